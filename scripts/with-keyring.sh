@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs a command with a throwaway, unlocked gnome-keyring answering the Secret Service on the session bus.
+# Meant to run inside `dbus-run-session`.
+set -euo pipefail
+keyring_home=$(mktemp -d)
+trap 'kill "${GNOME_KEYRING_PID:-0}" 2>/dev/null || true; rm -rf "$keyring_home"' EXIT
+export XDG_DATA_HOME="$keyring_home/data"
+export XDG_CONFIG_HOME="$keyring_home/config"
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR}" ]; then
+  export XDG_RUNTIME_DIR="$keyring_home/runtime"
+fi
+mkdir -p "$XDG_DATA_HOME/keyrings" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+# --unlock creates and unlocks the login keyring (the default collection) with this throwaway password.
+eval "$(printf 'velmora-throwaway' | gnome-keyring-daemon --unlock --components=secrets)"
+eval "$(gnome-keyring-daemon --start --components=secrets)"
+export GNOME_KEYRING_CONTROL GNOME_KEYRING_PID 2>/dev/null || true
+"$@"

@@ -1,0 +1,276 @@
+#pragma once
+
+#include "platform/Expected.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <concepts>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace velmora {
+
+// Why a document could not be read: the path of the failing member ("$.apps[2].id") and what was
+// wrong with it.
+struct JsonError
+{
+    QString path;
+    QString message;
+
+    QString text() const { return path.isEmpty() ? message : path + QStringLiteral(": ") + message; }
+};
+
+class JsonReader;
+
+// How a type is read from JSON. Specialised below for the JSON scalars, QList, std::vector, QMap and
+// std::optional; a record type provides `static T fromJson(const JsonReader &)` and reports what is
+// wrong through the reader (required members, JsonReader::fail).
+template<class T>
+struct JsonRead;
+
+template<class T>
+concept HasFromJson = requires(const JsonReader &in) {
+    { T::fromJson(in) } -> std::convertible_to<T>;
+};
+
+// A cursor over one JSON value being decoded, with the path that leads to it. Reads follow fixed rules:
+// - required<T>(): missing, null or of the wrong kind fails the whole decode;
+// - optional<T>(): missing or null gives nothing; present but of the wrong kind fails;
+// - lenient<T>(): any failure gives nothing and leaves the decode untouched;
+// - arrays fail whole: one bad element fails the array;
+// - integers must be whole and fit 64 bits (12.0 reads as 12, 12.5 does not).
+// The first failure is kept; later reads still return values (defaults) so decoders read straight on.
+class JsonReader
+{
+public:
+    explicit JsonReader(const QJsonValue &value);
+
+    JsonReader operator[](QStringView key) const;
+    JsonReader operator[](const char *key) const { return (*this)[QString::fromLatin1(key)]; }
+    JsonReader at(qsizetype index) const;
+
+    const QJsonValue &raw() const { return m_value; }
+    const QString &path() const { return m_path; }
+    bool isMissing() const { return m_value.isUndefined(); }
+    bool isNull() const { return m_value.isNull(); }
+    bool isAbsent() const { return isMissing() || isNull(); }
+    bool isObject() const { return m_value.isObject(); }
+    bool isArray() const { return m_value.isArray(); }
+    qsizetype size() const; // elements of an array, members of an object, else 0
+    QStringList keys() const; // members of an object, sorted
+
+    template<class T>
+    T required() const
+    {
+        if (isAbsent()) {
+            fail(isMissing() ? QStringLiteral("is missing") : QStringLiteral("is null"));
+            return T {};
+        }
+        return readAs<T>().value_or(T {});
+    }
+
+    template<class T>
+    std::optional<T> optional() const
+    {
+        if (isAbsent())
+            return std::nullopt;
+        return readAs<T>();
+    }
+
+    // optional<T>() with a default for the absent case.
+    template<class T>
+    T optional(T fallback) const
+    {
+        auto value = optional<T>();
+        return value ? std::move(*value) : std::move(fallback);
+    }
+
+    template<class T>
+    std::optional<T> lenient() const
+    {
+        if (isAbsent())
+            return std::nullopt;
+        JsonReader isolated(m_value, m_path, std::make_shared<Sink>());
+        auto value = isolated.readAs<T>();
+        if (isolated.failed())
+            return std::nullopt;
+        return value;
+    }
+
+    // Reads this value as T whatever it is (null and missing included), recording any failure.
+    template<class T>
+    std::optional<T> readAs() const
+    {
+        const auto before = m_sink->count;
+        std::optional<T> value;
+        if constexpr (HasFromJson<T>)
+            value = T::fromJson(*this);
+        else
+            value = JsonRead<T>::read(*this);
+        if (m_sink->count != before)
+            return std::nullopt;
+        return value;
+    }
+
+    // Records a failure at this value's path (the first failure of a decode is the one reported).
+    void fail(const QString &message) const;
+    // Records "expected an object" and returns false unless this is an object.
+    bool expectObject() const;
+    bool expectArray() const;
+
+    bool failed() const { return m_sink->count > 0; }
+    std::optional<JsonError> error() const { return m_sink->first; }
+
+private:
+    struct Sink
+    {
+        int count = 0;
+        std::optional<JsonError> first;
+    };
+    JsonReader(QJsonValue value, QString path, std::shared_ptr<Sink> sink);
+
+    QJsonValue m_value;
+    QString m_path;
+    std::shared_ptr<Sink> m_sink;
+};
+
+template<>
+struct JsonRead<bool>
+{
+    static std::optional<bool> read(const JsonReader &in);
+};
+template<>
+struct JsonRead<qint64>
+{
+    static std::optional<qint64> read(const JsonReader &in);
+};
+template<>
+struct JsonRead<int>
+{
+    static std::optional<int> read(const JsonReader &in);
+};
+template<>
+struct JsonRead<double>
+{
+    static std::optional<double> read(const JsonReader &in);
+};
+template<>
+struct JsonRead<QString>
+{
+    static std::optional<QString> read(const JsonReader &in);
+};
+template<>
+struct JsonRead<QJsonValue>
+{
+    static std::optional<QJsonValue> read(const JsonReader &in) { return in.raw(); }
+};
+template<>
+struct JsonRead<QJsonObject>
+{
+    static std::optional<QJsonObject> read(const JsonReader &in);
+};
+template<>
+struct JsonRead<QJsonArray>
+{
+    static std::optional<QJsonArray> read(const JsonReader &in);
+};
+
+// Null elements inside an array or map read as nothing.
+template<class T>
+struct JsonRead<std::optional<T>>
+{
+    static std::optional<std::optional<T>> read(const JsonReader &in)
+    {
+        if (in.isAbsent())
+            return std::optional<T> {};
+        auto value = in.readAs<T>();
+        if (!value)
+            return std::nullopt;
+        return std::optional<T> { std::move(*value) };
+    }
+};
+
+template<class T>
+struct JsonRead<QList<T>>
+{
+    static std::optional<QList<T>> read(const JsonReader &in)
+    {
+        if (!in.expectArray())
+            return std::nullopt;
+        QList<T> list;
+        const qsizetype count = in.size();
+        list.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            auto element = in.at(i).readAs<T>();
+            if (!element)
+                return std::nullopt;
+            list.append(std::move(*element));
+        }
+        return list;
+    }
+};
+
+template<class T>
+struct JsonRead<std::vector<T>>
+{
+    static std::optional<std::vector<T>> read(const JsonReader &in)
+    {
+        auto list = JsonRead<QList<T>>::read(in);
+        if (!list)
+            return std::nullopt;
+        return std::vector<T>(std::make_move_iterator(list->begin()), std::make_move_iterator(list->end()));
+    }
+};
+
+template<class T>
+struct JsonRead<QMap<QString, T>>
+{
+    static std::optional<QMap<QString, T>> read(const JsonReader &in)
+    {
+        if (!in.expectObject())
+            return std::nullopt;
+        QMap<QString, T> map;
+        for (const QString &key : in.keys()) {
+            auto element = in[key].template readAs<T>();
+            if (!element)
+                return std::nullopt;
+            map.insert(key, std::move(*element));
+        }
+        return map;
+    }
+};
+
+// Parses JSON text. Any value is accepted at the top level, scalars included.
+Expected<QJsonValue, JsonError> parseJson(const QByteArray &bytes);
+
+// Compact JSON with sorted keys and unescaped slashes (also for a scalar at the top level).
+QByteArray encodeJson(const QJsonValue &value);
+
+template<class T>
+Expected<T, JsonError> decodeJson(const QJsonValue &value)
+{
+    JsonReader in(value);
+    auto decoded = in.readAs<T>();
+    if (!decoded || in.failed())
+        return Unexpected(in.error().value_or(JsonError { QStringLiteral("$"), QStringLiteral("cannot be read") }));
+    return std::move(*decoded);
+}
+
+template<class T>
+Expected<T, JsonError> decodeJson(const QByteArray &bytes)
+{
+    auto parsed = parseJson(bytes);
+    if (!parsed)
+        return Unexpected(parsed.error());
+    return decodeJson<T>(*parsed);
+}
+
+} // namespace velmora

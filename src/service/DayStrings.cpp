@@ -1,0 +1,150 @@
+#include "service/DayStrings.h"
+
+#include <QList>
+
+#include <array>
+#include <limits>
+
+namespace velmora {
+
+namespace {
+
+// A decimal integer with an optional sign and nothing else; overflow is not an integer.
+std::optional<qint64> readInteger(QStringView piece)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (!piece.isEmpty() && (piece[0] == u'+' || piece[0] == u'-')) {
+        negative = piece[0] == u'-';
+        i = 1;
+    }
+    if (i == piece.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < piece.size(); ++i) {
+        const char16_t c = piece[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int digit = c - u'0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+// Year, month and day: the pieces between "-" that are integers, when exactly three are.
+std::optional<std::array<qint64, 3>> readNumbers(QStringView text)
+{
+    QList<qint64> numbers;
+    for (const auto piece : text.split(u'-', Qt::SkipEmptyParts)) {
+        if (const auto value = readInteger(piece))
+            numbers.append(*value);
+    }
+    if (numbers.size() != 3)
+        return std::nullopt;
+    return std::array<qint64, 3> { numbers[0], numbers[1], numbers[2] };
+}
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    qint64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+std::optional<QDate> compose(const std::array<qint64, 3> &numbers)
+{
+    constexpr qint64 bound = 1'000'000;
+    const auto [year, month, day] = numbers;
+    if (year < -bound || year > bound || month < -bound * 12 || month > bound * 12 || day < -bound * 400
+        || day > bound * 400)
+        return std::nullopt;
+    const qint64 months = month - 1;
+    const qint64 normalizedYear = year + floorDiv(months, 12);
+    const int normalizedMonth = int(months - floorDiv(months, 12) * 12) + 1;
+    const QDate first(int(normalizedYear), normalizedMonth, 1);
+    if (!first.isValid())
+        return std::nullopt;
+    const QDate date = first.addDays(day - 1);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+QString format(const QDate &date)
+{
+    return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
+}
+
+} // namespace
+
+std::optional<QDateTime> utcDay(QStringView text)
+{
+    const auto numbers = readNumbers(text.left(10));
+    if (!numbers)
+        return std::nullopt;
+    const auto date = compose(*numbers);
+    if (!date)
+        return std::nullopt;
+    return QDateTime(*date, QTime(0, 0), QTimeZone::utc());
+}
+
+std::optional<qint64> daysBetween(QStringView day, const QDateTime &start)
+{
+    const auto date = utcDay(day);
+    if (!date)
+        return std::nullopt;
+    // UTC has no daylight saving: whole days are whole multiples of 86,400 s, truncated toward zero.
+    return start.secsTo(*date) / 86400;
+}
+
+QString addDays(const QDateTime &date, qint64 days)
+{
+    QDateTime shifted = date.toUTC().addDays(days);
+    if (!shifted.isValid())
+        shifted = date.toUTC();
+    return format(shifted.date());
+}
+
+QString monthLabel(QStringView month)
+{
+    static const std::array<const char16_t *, 12> names = { u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+        u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec" };
+    const auto number = readInteger(month.right(2)).value_or(1);
+    const auto index = std::clamp<qint64>(number - 1, 0, 11);
+    return QString::fromUtf16(names[size_t(index)]) + u' ' + month.left(4);
+}
+
+std::optional<QDateTime> parseDay(QStringView text, const QTimeZone &zone)
+{
+    const auto numbers = readNumbers(text);
+    if (!numbers)
+        return std::nullopt;
+    const auto date = compose(*numbers);
+    if (!date)
+        return std::nullopt;
+    return QDateTime(*date, QTime(0, 0), zone);
+}
+
+QString formatDay(const QDateTime &date, const QTimeZone &zone)
+{
+    return format(date.toTimeZone(zone).date());
+}
+
+QString shiftDay(QStringView day, qint64 days)
+{
+    const QTimeZone utc(QTimeZone::utc());
+    const auto date = parseDay(day, utc);
+    if (!date)
+        return day.toString();
+    return formatDay(date->addDays(days), utc);
+}
+
+QTimeZone losAngelesTimeZone()
+{
+    return QTimeZone(QByteArrayLiteral("America/Los_Angeles"));
+}
+
+} // namespace velmora

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace velmora::test {
+
+using FakeHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
+// One request as the fake received it.
+struct RecordedRequest
+{
+    QByteArray method;
+    QByteArray path; // without the query, percent-decoded as the server saw it
+    QByteArray target; // the raw request target, query included
+    QByteArray query; // the raw query, without "?"
+    FakeHeaders headers;
+    QByteArray body;
+
+    QByteArray header(QByteArrayView name) const; // empty when absent
+    bool hasHeader(QByteArrayView name) const;
+};
+
+// What the fake answers.
+struct FakeReply
+{
+    int status = 200;
+    FakeHeaders headers;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    std::chrono::milliseconds delay { 0 }; // before answering
+    bool hang = false; // never answer (until the server goes away)
+    bool drop = false; // send the headers, then close the connection mid-body
+
+    static FakeReply json(const QByteArray &body, int status = 200);
+    static FakeReply text(const QByteArray &body, int status, const QByteArray &contentType = "text/plain");
+    static FakeReply redirect(const QByteArray &location, int status = 302);
+};
+
+using FakeHandler = std::function<FakeReply(const RecordedRequest &)>;
+
+// An HTTP server on 127.0.0.1 with an ephemeral port, scripted per test. Replies queue per method and
+// path: each request takes the next one, and the last one keeps answering. Unscripted requests get a
+// 404. Every request is recorded. The local development service runs on the same server.
+class FakeServer
+{
+public:
+    explicit FakeServer(QByteArray host = "127.0.0.1", int port = 0);
+    ~FakeServer();
+    FakeServer(const FakeServer &) = delete;
+    FakeServer &operator=(const FakeServer &) = delete;
+
+    int port() const;
+    // The server's address, with the path resolved against it ("api/v1/plan" → http://127.0.0.1:port/api/v1/plan).
+    QUrl url(const QString &path = {}) const;
+    bool isListening() const;
+
+    void on(const QByteArray &method, const QByteArray &path, FakeReply reply);
+    void on(const QByteArray &method, const QByteArray &path, FakeHandler handler);
+    // Answers every path under the prefix that no exact route takes.
+    void onPrefix(const QByteArray &method, const QByteArray &prefix, FakeHandler handler);
+    void clearRoutes();
+
+    QList<RecordedRequest> requests() const;
+    QList<RecordedRequest> requests(const QByteArray &method, const QByteArray &path) const;
+    int count(const QByteArray &method, const QByteArray &path) const;
+    void clearRequests();
+
+    // Lets hanging replies end (they answer 503).
+    void releaseHangs();
+
+    // Blocks until the server stops (for the development service).
+    void waitUntilStopped();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace velmora::test
