@@ -1,1 +1,170 @@
-int main(){return 0;}
+#include "platform/Json.h"
+
+#include <QTest>
+
+using namespace velmora;
+
+namespace {
+
+struct Inner
+{
+    qint64 id = 0;
+    static Inner fromJson(const JsonReader &in)
+    {
+        Inner inner;
+        if (!in.expectObject())
+            return inner;
+        inner.id = in["id"].required<qint64>();
+        return inner;
+    }
+};
+
+struct Record
+{
+    QString name;
+    std::optional<int> count;
+    std::optional<QString> note;
+    QList<Inner> items;
+    std::optional<QList<qint64>> loose;
+    static Record fromJson(const JsonReader &in)
+    {
+        Record record;
+        if (!in.expectObject())
+            return record;
+        record.name = in["name"].required<QString>();
+        record.count = in["count"].optional<int>();
+        record.note = in["note"].lenient<QString>();
+        record.items = in["items"].optional<QList<Inner>>(QList<Inner> {});
+        record.loose = in["loose"].lenient<QList<qint64>>();
+        return record;
+    }
+};
+
+} // namespace
+
+class TestJson : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void integers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("whole") << QByteArray("12") << true << qint64(12);
+        QTest::newRow("whole written with a point") << QByteArray("12.0") << true << qint64(12);
+        QTest::newRow("exponent") << QByteArray("1e3") << true << qint64(1000);
+        QTest::newRow("fraction") << QByteArray("12.5") << false << qint64(0);
+        QTest::newRow("int64 max") << QByteArray("9223372036854775807") << true << qint64(9223372036854775807LL);
+        QTest::newRow("int64 min") << QByteArray("-9223372036854775808") << true << qint64(-9223372036854775807LL - 1);
+        QTest::newRow("past int64") << QByteArray("9223372036854775808") << false << qint64(0);
+        QTest::newRow("huge") << QByteArray("1e300") << false << qint64(0);
+        QTest::newRow("text") << QByteArray("\"12\"") << false << qint64(0);
+        QTest::newRow("bool") << QByteArray("true") << false << qint64(0);
+    }
+    void integers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, ok);
+        QFETCH(qint64, value);
+        const auto decoded = decodeJson<qint64>(json);
+        QCOMPARE(decoded.hasValue(), ok);
+        if (ok)
+            QCOMPARE(*decoded, value);
+        else
+            QCOMPARE(decoded.error().path, QStringLiteral("$"));
+    }
+
+    void intMustFit32Bits()
+    {
+        QVERIFY(decodeJson<int>(QByteArray("2147483647")).hasValue());
+        QVERIFY(!decodeJson<int>(QByteArray("2147483648")).hasValue());
+    }
+
+    void topLevelScalars()
+    {
+        QCOMPARE(*decodeJson<QString>(QByteArray(" \"a/b\" ")), QStringLiteral("a/b"));
+        QCOMPARE(*decodeJson<bool>(QByteArray("false")), false);
+        QCOMPARE(*decodeJson<double>(QByteArray("2.5")), 2.5);
+        QVERIFY(parseJson("null")->isNull());
+        QVERIFY(!parseJson("").hasValue());
+        QVERIFY(!parseJson("1,2").hasValue());
+        QVERIFY(!parseJson("{\"a\":1} x").hasValue());
+    }
+
+    void recordRules_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("failingPath"); // empty: decodes
+
+        QTest::newRow("all present") << QByteArray(R"({"name":"a","count":3,"note":"n","items":[{"id":1}]})") << QString();
+        QTest::newRow("optional missing or null") << QByteArray(R"({"name":"a","count":null})") << QString();
+        QTest::newRow("required missing") << QByteArray(R"({"count":3})") << QStringLiteral("$.name");
+        QTest::newRow("required null") << QByteArray(R"({"name":null})") << QStringLiteral("$.name");
+        QTest::newRow("required wrong type") << QByteArray(R"({"name":5})") << QStringLiteral("$.name");
+        QTest::newRow("optional wrong type fails") << QByteArray(R"({"name":"a","count":"3"})") << QStringLiteral("$.count");
+        QTest::newRow("optional fraction fails") << QByteArray(R"({"name":"a","count":3.5})") << QStringLiteral("$.count");
+        QTest::newRow("lenient wrong type is absent") << QByteArray(R"({"name":"a","note":7})") << QString();
+        QTest::newRow("lenient array with a bad element is absent") << QByteArray(R"({"name":"a","loose":[1,"x"]})") << QString();
+        QTest::newRow("one bad element fails the array") << QByteArray(R"({"name":"a","items":[{"id":1},{"id":"2"}]})") << QStringLiteral("$.items[1].id");
+        QTest::newRow("element of the wrong kind") << QByteArray(R"({"name":"a","items":[{"id":1},3]})") << QStringLiteral("$.items[1]");
+        QTest::newRow("not an object") << QByteArray(R"([1])") << QStringLiteral("$");
+        QTest::newRow("unknown members are ignored") << QByteArray(R"({"name":"a","extra":{"x":[1]}})") << QString();
+    }
+    void recordRules()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, failingPath);
+        const auto decoded = decodeJson<Record>(json);
+        if (failingPath.isEmpty()) {
+            QVERIFY2(decoded.hasValue(), qPrintable(decoded.hasValue() ? QString() : decoded.error().text()));
+        } else {
+            QVERIFY(!decoded.hasValue());
+            QCOMPARE(decoded.error().path, failingPath);
+        }
+    }
+
+    void lenientAndOptionalValues()
+    {
+        const auto decoded = decodeJson<Record>(QByteArray(R"({"name":"a","note":7,"loose":[4,5]})"));
+        QVERIFY(decoded.hasValue());
+        QCOMPARE(decoded->note, std::nullopt);
+        QCOMPARE(decoded->count, std::nullopt);
+        QCOMPARE(decoded->loose, std::optional<QList<qint64>>(QList<qint64> { 4, 5 }));
+        QVERIFY(decoded->items.isEmpty());
+    }
+
+    void nullElementsReadAsNothingWhenAllowed()
+    {
+        const auto values = decodeJson<QList<std::optional<qint64>>>(QByteArray("[1,null,3]"));
+        QVERIFY(values.hasValue());
+        QCOMPARE(values->size(), 3);
+        QCOMPARE(values->at(1), std::nullopt);
+        QVERIFY(!decodeJson<QList<qint64>>(QByteArray("[1,null,3]")).hasValue());
+    }
+
+    void maps()
+    {
+        const auto map = decodeJson<QMap<QString, qint64>>(QByteArray(R"({"b":2,"a":1})"));
+        QVERIFY(map.hasValue());
+        QCOMPARE(map->keys(), QStringList({ QStringLiteral("a"), QStringLiteral("b") }));
+        const auto bad = decodeJson<QMap<QString, qint64>>(QByteArray(R"({"a":1,"b":"x"})"));
+        QCOMPARE(bad.error().path, QStringLiteral("$.b"));
+    }
+
+    void encoderSortsKeysAndLeavesSlashes()
+    {
+        QJsonObject object;
+        object.insert(QStringLiteral("z"), QStringLiteral("https://a.example/b"));
+        object.insert(QStringLiteral("a"), QJsonArray { 1, 2.5, QJsonValue::Null });
+        object.insert(QStringLiteral("m"), QJsonObject { { QStringLiteral("y"), true }, { QStringLiteral("b"), false } });
+        const QByteArray expected = "{\"a\":[1,2.5,null],\"m\":{\"b\":false,\"y\":true},\"z\":\"https:/" "/a.example/b\"}";
+        QCOMPARE(encodeJson(object), expected);
+        QCOMPARE(encodeJson(QJsonValue(QStringLiteral("a/b"))), QByteArray(R"("a/b")"));
+        QCOMPARE(encodeJson(QJsonValue(7)), QByteArray("7"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJson)
+#include "tst_Json.moc"

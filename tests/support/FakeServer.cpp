@@ -168,8 +168,12 @@ FakeServer::FakeServer(QByteArray host, int port) : d(std::make_unique<Impl>())
     } else {
         d->port = d->server.bind_to_port(host.toStdString(), port) ? port : -1;
     }
-    if (d->port > 0)
+    if (d->port > 0) {
         d->thread = std::thread([this] { d->server.listen_after_bind(); });
+        // stop() is ignored until the loop runs: wait for it so a quick destruction cannot hang.
+        for (int i = 0; i < 5000 && !d->server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 FakeServer::~FakeServer()

@@ -1,0 +1,96 @@
+#include "DevService.h"
+#include "platform/CurlTransport.h"
+#include "service/VelmoraAPI.h"
+#include "support/FakeVelmoraService.h"
+
+#include <QTest>
+
+using namespace velmora;
+
+namespace {
+
+// The checkers' records are theirs; here any JSON object the service sends will do.
+struct AnyObject
+{
+    QJsonObject object;
+    static AnyObject fromJson(const JsonReader &in) { return { in.readAs<QJsonObject>().value_or(QJsonObject {}) }; }
+};
+
+QDir sampleData()
+{
+    return QDir(qEnvironmentVariable("VELMORA_TEST_SOURCE_DIR") + QStringLiteral("/tools/devservice/data"));
+}
+
+} // namespace
+
+// The development service answers every call of the service client with something the client accepts.
+class TestDevServiceRoutes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void answersTheSyncCalls()
+    {
+        dev::DevService service(0, sampleData());
+        CurlTransport transport;
+        const VelmoraAPI api(service.server().url(), QStringLiteral("dev-token-demo"), transport, QStringLiteral("dev"));
+
+        const auto plan = api.ascPlan();
+        QVERIFY2(plan, qPrintable(test::outcomeText(plan)));
+        QVERIFY(!plan->apps.isEmpty());
+        QVERIFY(plan->sales.dates.isEmpty());
+        QVERIFY(api.sendASCReports(R"({"items":[]})"));
+
+        const auto first = api.upload(QByteArray(100, 'z'));
+        const auto second = api.upload(QByteArray(10, 'z'));
+        QVERIFY2(first && second, qPrintable(test::outcomeText(first)));
+        QVERIFY(*first != *second);
+        QCOMPARE(service.server().requests("PUT", "/dev-storage/1").size(), 1);
+        QCOMPARE(service.server().requests("PUT", "/dev-storage/1").first().body, QByteArray(100, 'z'));
+    }
+
+    void answersTheCheckPlansWithNoWork()
+    {
+        dev::DevService service(0, sampleData());
+        CurlTransport transport;
+        const VelmoraAPI api(service.server().url(), QStringLiteral("dev-token-demo"), transport, QStringLiteral("dev"));
+
+        const auto ranks = api.ranksPlan<AnyObject>(QStringLiteral("2024-03-09"));
+        QVERIFY(ranks);
+        QCOMPARE(ranks->object.value(QStringLiteral("date")).toString(), QStringLiteral("2024-03-09"));
+        QVERIFY(ranks->object.value(QStringLiteral("searches")).toArray().isEmpty());
+        const auto suggestions = api.suggestionsPlan<AnyObject>();
+        QVERIFY(suggestions);
+        QVERIFY(suggestions->object.value(QStringLiteral("prefixes")).toArray().isEmpty());
+        const auto lookups = api.lookupsPlan<AnyObject>();
+        QVERIFY(lookups);
+        QVERIFY(lookups->object.value(QStringLiteral("apps")).toArray().isEmpty());
+        QVERIFY(lookups->object.value(QStringLiteral("ratings")).toObject().contains(QStringLiteral("countries")));
+
+        QVERIFY(api.sendRanks<AnyObject>("{}"));
+        QVERIFY(api.sendSuggestions<AnyObject>("{}"));
+        QVERIFY(api.sendLookups<AnyObject>("{}"));
+    }
+
+    void answersViewsAndActions()
+    {
+        dev::DevService service(0, sampleData());
+        CurlTransport transport;
+        const VelmoraAPI api(service.server().url(), QStringLiteral("dev-token-demo"), transport, QStringLiteral("dev"));
+
+        const auto overview = api.fetchData(QStringLiteral("api/v1/mac/overview"));
+        QVERIFY(overview);
+        QVERIFY(parseJson(*overview).hasValue());
+
+        const auto missing = api.fetchMacView(QStringLiteral("demo-app-1"), QStringLiteral("no-such-view"));
+        QCOMPARE(test::outcomeText(missing).left(8), QStringLiteral("http 404"));
+
+        const auto action = api.performAction(QStringLiteral("addKeyword"), QStringLiteral("demo-app-1"),
+            { { QStringLiteral("term"), JSONValue(QStringLiteral("notes")) } });
+        QVERIFY(action);
+        QCOMPARE(*action, QByteArray("null"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDevServiceRoutes)
+#include "tst_DevServiceRoutes.moc"

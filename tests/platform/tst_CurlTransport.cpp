@@ -1,0 +1,191 @@
+#include "platform/CurlTransport.h"
+#include "support/FakeServer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <thread>
+
+using namespace velmora;
+using namespace velmora::test;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(TransportError::Kind)
+
+class TestCurlTransport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sendsHeadersAndBodyAndReadsTheAnswer()
+    {
+        FakeServer fake;
+        FakeReply reply = FakeReply::json(R"({"ok":true})", 201);
+        reply.headers.append({ QByteArray("X-Answer"), QByteArray("42") });
+        fake.on("POST", "/api/v1/things", reply);
+
+        HttpRequest request;
+        request.method = "POST";
+        request.url = fake.url(QStringLiteral("api/v1/things?b=2&a=1"));
+        request.setHeader("Content-Type", "application/json");
+        request.setHeader("X-Velmora-Client", "test");
+        request.body = R"({"x":1})";
+        CurlTransport transport;
+        const auto result = transport.send(request);
+
+        QVERIFY(result.hasValue());
+        QCOMPARE(result->status, 201);
+        QCOMPARE(result->header("x-answer"), QByteArray("42"));
+        QCOMPARE(result->body, QByteArray(R"({"ok":true})"));
+        const auto sent = fake.requests();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].method, QByteArray("POST"));
+        QCOMPARE(sent[0].query, QByteArray("b=2&a=1"));
+        QCOMPARE(sent[0].body, QByteArray(R"({"x":1})"));
+        QCOMPARE(sent[0].header("X-Velmora-Client"), QByteArray("test"));
+        QCOMPARE(sent[0].header("Content-Type"), QByteArray("application/json"));
+        // Nothing the caller did not ask for: no default Accept, user agent or Expect.
+        QVERIFY(!sent[0].hasHeader("Accept"));
+        QVERIFY(!sent[0].hasHeader("User-Agent"));
+        QVERIFY(!sent[0].hasHeader("Expect"));
+    }
+
+    void putSendsOnlyItsContentType()
+    {
+        FakeServer fake;
+        fake.on("PUT", "/upload", FakeReply::text("", 200));
+        HttpRequest request;
+        request.method = "PUT";
+        request.url = fake.url(QStringLiteral("upload"));
+        request.setHeader("Content-Type", "application/gzip");
+        request.body = QByteArray("\x1f\x8b\x08\x00", 4);
+        CurlTransport transport;
+        QCOMPARE(transport.send(request)->status, 200);
+        const auto sent = fake.requests().at(0);
+        QCOMPARE(sent.body, request.body);
+        QStringList names;
+        for (const auto &header : sent.headers)
+            names.append(QString::fromLatin1(header.first).toLower());
+        names.sort();
+        QCOMPARE(names, QStringList({ QStringLiteral("content-length"), QStringLiteral("content-type"), QStringLiteral("host") }));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("replyKind"); // 0 none, 1 slow, 2 too large, 3 dropped
+        QTest::addColumn<TransportError::Kind>("kind");
+        QTest::newRow("file scheme") << QStringLiteral("file:///etc/passwd") << 0 << TransportError::Kind::Refused;
+        QTest::newRow("ftp scheme") << QStringLiteral("ftp://127.0.0.1/x") << 0 << TransportError::Kind::Refused;
+        QTest::newRow("no host") << QStringLiteral("http:///x") << 0 << TransportError::Kind::Refused;
+        QTest::newRow("idle time-out") << QStringLiteral("slow") << 1 << TransportError::Kind::TimedOut;
+        QTest::newRow("size cap") << QStringLiteral("big") << 2 << TransportError::Kind::TooLarge;
+        QTest::newRow("dropped connection") << QStringLiteral("drop") << 3 << TransportError::Kind::Failed;
+    }
+    void failures()
+    {
+        QFETCH(QString, url);
+        QFETCH(int, replyKind);
+        QFETCH(TransportError::Kind, kind);
+        FakeServer fake;
+        FakeReply slow = FakeReply::json("{}");
+        slow.delay = 2500ms;
+        fake.on("GET", "/slow", slow);
+        fake.on("GET", "/big", FakeReply::json(QByteArray(5000, 'x')));
+        FakeReply drop = FakeReply::json(QByteArray(600, 'x'));
+        drop.drop = true;
+        fake.on("GET", "/drop", drop);
+
+        HttpRequest request;
+        request.url = replyKind == 0 ? QUrl(url) : fake.url(url);
+        request.idleTimeout = 1s;
+        request.maxResponseBytes = 1000;
+        CurlTransport transport;
+        const auto result = transport.send(request);
+        QVERIFY(!result.hasValue());
+        QCOMPARE(result.error().kind, kind);
+    }
+
+    void unreachablePort()
+    {
+        int port = 0;
+        {
+            FakeServer closed;
+            port = closed.port();
+        }
+        HttpRequest request;
+        request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        CurlTransport transport;
+        QCOMPARE(transport.send(request).error().kind, TransportError::Kind::Unreachable);
+    }
+
+    void stopBeforeSendingSendsNothing()
+    {
+        FakeServer fake;
+        std::stop_source stop;
+        stop.request_stop();
+        HttpRequest request;
+        request.url = fake.url(QStringLiteral("x"));
+        CurlTransport transport;
+        const auto result = transport.send(request, stop.get_token());
+        QVERIFY(result.error().isCancelled());
+        QVERIFY(fake.requests().isEmpty());
+    }
+
+    void stopDuringAHangingRequestEndsIt()
+    {
+        FakeServer fake;
+        FakeReply hang;
+        hang.hang = true;
+        fake.on("GET", "/hang", hang);
+        HttpRequest request;
+        request.url = fake.url(QStringLiteral("hang"));
+        CurlTransport transport;
+        std::stop_source stop;
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(200ms);
+            stop.request_stop();
+        });
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = transport.send(request, stop.get_token());
+        stopper.join();
+        QVERIFY(result.error().isCancelled());
+        // The hang lasts a minute; the stop must end the wait long before that.
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        fake.releaseHangs();
+    }
+
+    void redirectsKeepAuthorizationOnlyOnTheSameHost()
+    {
+        FakeServer target("127.0.0.1");
+        target.on("GET", "/landing", FakeReply::json("{}"));
+        FakeServer origin;
+        const QByteArray foreign = "http://localhost:" + QByteArray::number(target.port()) + "/landing";
+        origin.on("GET", "/away", FakeReply::redirect(foreign));
+        origin.on("GET", "/here", FakeReply::redirect("/landing"));
+        origin.on("GET", "/landing", FakeReply::json("{}"));
+        origin.on("GET", "/ftp", FakeReply::redirect("ftp://127.0.0.1/file"));
+
+        CurlTransport transport;
+        HttpRequest request;
+        request.setHeader("Authorization", "Bearer secret");
+
+        request.url = origin.url(QStringLiteral("away"));
+        auto result = transport.send(request);
+        QCOMPARE(result->status, 200);
+        QCOMPARE(target.requests().size(), 1);
+        QVERIFY(!target.requests().at(0).hasHeader("Authorization"));
+
+        request.url = origin.url(QStringLiteral("here"));
+        result = transport.send(request);
+        QCOMPARE(result->status, 200);
+        QCOMPARE(origin.requests("GET", "/landing").at(0).header("Authorization"), QByteArray("Bearer secret"));
+
+        request.url = origin.url(QStringLiteral("ftp"));
+        QCOMPARE(transport.send(request).error().kind, TransportError::Kind::Refused);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCurlTransport)
+#include "tst_CurlTransport.moc"
