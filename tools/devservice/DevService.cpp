@@ -1,5 +1,7 @@
 #include "DevService.h"
 
+#include "ServiceRoutes.h"
+
 #include <QFile>
 
 namespace velmora::dev {
@@ -13,6 +15,7 @@ DevService::DevService(int port, QDir data)
 {
     addSignIn();
     addDocuments();
+    addServiceRoutes(*m_server, m_data);
 }
 
 QByteArray DevService::document(const QString &name) const

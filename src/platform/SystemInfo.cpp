@@ -1,0 +1,74 @@
+#include "platform/SystemInfo.h"
+
+#include <QFile>
+#include <QList>
+#include <QSysInfo>
+
+namespace velmora {
+
+namespace {
+
+// Undoes shell quoting the way systemd writes machine-info: single quotes literal, double quotes and
+// bare words with backslash escapes.
+QString unquote(QByteArrayView raw)
+{
+    QByteArray out;
+    char quote = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (quote == '\'') {
+            if (c == '\'')
+                quote = 0;
+            else
+                out.append(c);
+        } else if (c == '\\' && i + 1 < raw.size()) {
+            out.append(raw[++i]);
+        } else if (quote == '"') {
+            if (c == '"')
+                quote = 0;
+            else
+                out.append(c);
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else {
+            out.append(c);
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+} // namespace
+
+QString systemNameAndVersion()
+{
+    QString pretty = QSysInfo::prettyProductName().simplified();
+    if (pretty.isEmpty() || pretty.startsWith(QLatin1String("Unknown")))
+        pretty = QString(QSysInfo::productType() + u' ' + QSysInfo::productVersion()).simplified();
+    if (pretty.isEmpty())
+        pretty = QString(QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion()).simplified();
+    return pretty;
+}
+
+QString prettyHostnameFromMachineInfo(const QByteArray &contents)
+{
+    QString name;
+    for (const QByteArray &line : contents.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith("PRETTY_HOSTNAME="))
+            name = unquote(QByteArrayView(trimmed).sliced(int(sizeof("PRETTY_HOSTNAME=")) - 1)).trimmed();
+    }
+    return name;
+}
+
+QString computerName()
+{
+    QFile machineInfo(QStringLiteral("/etc/machine-info"));
+    if (machineInfo.open(QIODevice::ReadOnly)) {
+        const QString pretty = prettyHostnameFromMachineInfo(machineInfo.read(64 * 1024));
+        if (!pretty.isEmpty())
+            return pretty;
+    }
+    return QSysInfo::machineHostName().trimmed();
+}
+
+} // namespace velmora

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace velmora {
+
+// What this computer says about itself, for the service's client header and the device name a
+// sign-in registers under.
+
+// The running system's name and version, e.g. "Debian GNU/Linux 12 (bookworm)".
+QString systemNameAndVersion();
+
+// The name the user gave this computer: the pretty host name when one is set, else the host name;
+// empty when the system has neither.
+QString computerName();
+
+// PRETTY_HOSTNAME of a machine-info file (shell-style KEY=VALUE lines, values optionally quoted);
+// empty when the file sets none.
+QString prettyHostnameFromMachineInfo(const QByteArray &contents);
+
+} // namespace velmora
