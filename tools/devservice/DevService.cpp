@@ -1,5 +1,6 @@
 #include "DevService.h"
 
+#include "CheckRoutes.h"
 #include "ServiceRoutes.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@ DevService::DevService(int port, QDir data)
     addSignIn();
     addDocuments();
     addServiceRoutes(*m_server, m_data);
+    addAppStoreRoutes(*m_server);
 }
 
 QByteArray DevService::document(const QString &name) const

@@ -1,0 +1,174 @@
+#include "appstoreconnect/KeychainStore.h"
+
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QStringDecoder>
+#include <QThread>
+#include <future>
+#include <mutex>
+#include <qt6keychain/keychain.h>
+
+namespace velmora {
+
+namespace {
+
+KeychainError errorOf(const KeychainStore::Outcome &outcome)
+{
+    return KeychainError { qint32(outcome.error), outcome.errorString };
+}
+
+struct KeychainThread
+{
+    std::mutex mutex;
+    QThread *thread = nullptr;
+    QObject *context = nullptr; // lives on the thread: the jobs' parent and the target of queued calls
+    bool stopped = false;
+};
+
+KeychainThread &keychainThread()
+{
+    static KeychainThread shared;
+    return shared;
+}
+
+void stopKeychainThread()
+{
+    KeychainThread &shared = keychainThread();
+    std::lock_guard lock(shared.mutex);
+    if (!shared.thread)
+        return;
+    shared.thread->quit();
+    shared.thread->wait();
+    delete shared.context; // its thread has ended, so nothing else can touch it now
+    delete shared.thread;
+    shared.context = nullptr;
+    shared.thread = nullptr;
+    shared.stopped = true;
+}
+
+// The running keychain thread's context object, started on first use; null once the application
+// object is gone.
+QObject *keychainContext()
+{
+    KeychainThread &shared = keychainThread();
+    std::lock_guard lock(shared.mutex);
+    if (!shared.thread && !shared.stopped) {
+        shared.thread = new QThread;
+        shared.thread->setObjectName(QStringLiteral("keychain"));
+        shared.context = new QObject;
+        shared.context->moveToThread(shared.thread);
+        shared.thread->start();
+        qAddPostRoutine(&stopKeychainThread);
+    }
+    return shared.context;
+}
+
+} // namespace
+
+KeychainStore::KeychainStore(QString service)
+    : m_service(std::move(service))
+{ }
+
+KeychainStore::Outcome KeychainStore::run(const std::function<QKeychain::Job *()> &makeJob)
+{
+    QObject *context = keychainContext();
+    if (!context)
+        return Outcome { QKeychain::OtherError, QStringLiteral("the keychain thread has ended"), {} };
+    if (QThread::currentThread() == context->thread())
+        return Outcome { QKeychain::OtherError, QStringLiteral("called from the keychain thread"), {} };
+
+    auto promise = std::make_shared<std::promise<Outcome>>();
+    auto future = promise->get_future();
+    const bool posted = QMetaObject::invokeMethod(
+        context,
+        [context, promise, makeJob] {
+            QKeychain::Job *job = makeJob();
+            job->setParent(context);
+            job->setAutoDelete(false);
+            job->setInsecureFallback(false);
+            QObject::connect(job, &QKeychain::Job::finished, context, [promise](QKeychain::Job *done) {
+                Outcome outcome { int(done->error()), done->errorString(), {} };
+                if (auto *reading = qobject_cast<QKeychain::ReadPasswordJob *>(done))
+                    outcome.data = reading->binaryData();
+                done->deleteLater();
+                promise->set_value(std::move(outcome));
+            });
+            job->start();
+        },
+        Qt::QueuedConnection);
+    if (!posted)
+        return Outcome { QKeychain::OtherError, QStringLiteral("the keychain thread is not running"), {} };
+    return future.get();
+}
+
+KeychainStore::Outcome KeychainStore::readAccount(const QString &account)
+{
+    return run([this, account] {
+        auto *job = new QKeychain::ReadPasswordJob(m_service);
+        job->setKey(account);
+        return job;
+    });
+}
+
+KeychainStore::Outcome KeychainStore::writeAccount(const QString &account, const QByteArray &data)
+{
+    return run([this, account, data] {
+        auto *job = new QKeychain::WritePasswordJob(m_service);
+        job->setKey(account);
+        job->setBinaryData(data);
+        return job;
+    });
+}
+
+KeychainStore::Outcome KeychainStore::removeAccount(const QString &account)
+{
+    return run([this, account] {
+        auto *job = new QKeychain::DeletePasswordJob(m_service);
+        job->setKey(account);
+        return job;
+    });
+}
+
+Expected<std::optional<QString>, KeychainError> KeychainStore::read(SecretKey key)
+{
+    const Outcome outcome = readAccount(secretKeyAccount(key));
+    if (outcome.error == QKeychain::EntryNotFound)
+        return std::optional<QString> {};
+    if (outcome.error != QKeychain::NoError) {
+        qCWarning(lcKeychain) << "Reading" << secretKeyAccount(key)
+                              << "failed:" << errorOf(outcome).description();
+        return Unexpected(errorOf(outcome));
+    }
+    // Bytes that are not UTF-8 were not written by this store; treat them as no secret at all.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(outcome.data);
+    if (decoder.hasError())
+        return std::optional<QString> {};
+    return std::optional<QString> { std::move(text) };
+}
+
+Expected<Done, KeychainError> KeychainStore::write(const QString &value, SecretKey key)
+{
+    const Outcome outcome = writeAccount(secretKeyAccount(key), value.toUtf8());
+    if (outcome.error != QKeychain::NoError) {
+        qCWarning(lcKeychain) << "Writing" << secretKeyAccount(key)
+                              << "failed:" << errorOf(outcome).description();
+        return Unexpected(errorOf(outcome));
+    }
+    return Done {};
+}
+
+Expected<Done, KeychainError> KeychainStore::remove(SecretKey key)
+{
+    const Outcome outcome = removeAccount(secretKeyAccount(key));
+    if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound) {
+        qCWarning(lcKeychain) << "Deleting" << secretKeyAccount(key)
+                              << "failed:" << errorOf(outcome).description();
+        return Unexpected(errorOf(outcome));
+    }
+    return Done {};
+}
+
+} // namespace velmora

@@ -1,0 +1,189 @@
+#include "CheckRoutes.h"
+
+#include <QList>
+#include <QUrlQuery>
+
+namespace velmora::dev {
+
+using test::FakeReply;
+using test::RecordedRequest;
+
+namespace {
+
+struct DemoApp
+{
+    qint64 id;
+    const char *name;
+    const char *subtitle;
+    const char *seller;
+};
+
+// The tracked demo app first (the same id as the sync plan's), then its rivals.
+const QList<DemoApp> &demoApps()
+{
+    static const QList<DemoApp> apps {
+        { 6444000001, "Fieldnotes", "Notes for the outdoors", "Quenwick Demo" },
+        { 6444000002, "Trailbook", "Hiking journal and maps", "Northpath" },
+        { 6444000003, "Pocket Field Guide", "Plants, birds and bugs", "Greenleaf" },
+        { 6444000004, "Campfire Notes", "Write by the fire", "Ember Apps" },
+    };
+    return apps;
+}
+
+const DemoApp *findApp(qint64 id)
+{
+    for (const DemoApp &app : demoApps()) {
+        if (app.id == id)
+            return &app;
+    }
+    return nullptr;
+}
+
+QString queryValue(const RecordedRequest &request, const QString &key)
+{
+    return QUrlQuery(QString::fromLatin1(request.query)).queryItemValue(key, QUrl::FullyDecoded);
+}
+
+QByteArray jsonText(const QString &text)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\')
+            out += '\\';
+        out += QString(c).toUtf8();
+    }
+    return out;
+}
+
+FakeReply search(const RecordedRequest &request)
+{
+    // The tracked app moves with the term, so different searches show different ranks.
+    const QString term = queryValue(request, QStringLiteral("term"));
+    QList<qint64> ids { 6444000002, 6444000003, 6444000004 };
+    ids.insert(int(qHash(term.toLower()) % 4), 6444000001);
+    QByteArray items;
+    for (const qint64 id : ids)
+        items += (items.isEmpty() ? "" : ",") + QByteArray("{\"id\":\"") + QByteArray::number(id) + "\"}";
+    return FakeReply::json("{\"bubbles\":[{\"name\":\"software\",\"results\":[" + items + "]}]}");
+}
+
+FakeReply hints(const RecordedRequest &request)
+{
+    const QString prefix = queryValue(request, QStringLiteral("term")).toLower();
+    QByteArray dicts;
+    for (const char *ending : { "", " notes", " journal", " app" }) {
+        const QString term = QString(prefix + QString::fromLatin1(ending)).toHtmlEscaped();
+        dicts += "<dict><key>term</key><string>" + term.toUtf8() + "</string></dict>";
+    }
+    return FakeReply::text("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>hints</key><array>" + dicts
+                               + "</array></dict></plist>",
+                           200, "text/xml");
+}
+
+FakeReply lookup(const RecordedRequest &request)
+{
+    const QByteArray base = "http://" + request.header("Host") + "/appstore";
+    QByteArray results;
+    for (const QString &idText : queryValue(request, QStringLiteral("id")).split(u',', Qt::SkipEmptyParts)) {
+        const DemoApp *app = findApp(idText.toLongLong());
+        if (!app)
+            continue;
+        const QByteArray id = QByteArray::number(app->id);
+        results += (results.isEmpty() ? "" : ",") + QByteArray("{\"wrapperType\":\"software\",\"trackId\":") + id + ",\"trackName\":\"" + app->name
+                   + "\",\"sellerName\":\"" + app->seller + "\",\"version\":\"2.4\",\"averageUserRating\":4.6,\"userRatingCount\":"
+                   + QByteArray::number(app->id % 1000 * 37) + ",\"artworkUrl512\":\"" + base + "/icon/" + id + ".bmp\",\"description\":\""
+                   + jsonText(QString::fromLatin1(app->subtitle)) + ".\",\"primaryGenreName\":\"Productivity\",\"formattedPrice\":\"Free\"}";
+    }
+    return FakeReply::json("{\"resultCount\":0,\"results\":[" + results + "]}");
+}
+
+FakeReply reviews(int page)
+{
+    QByteArray entries;
+    if (page == 1) {
+        for (int i = 1; i <= 3; ++i) {
+            entries += (i > 1 ? "," : "") + QByteArray("{\"id\":{\"label\":\"demo-review-") + QByteArray::number(i)
+                       + "\"},\"im:rating\":{\"label\":\"5\"},\"title\":{\"label\":\"Just what I needed\"},\"content\":{\"label\":\"Works offline on the trail.\"}}";
+        }
+    }
+    return FakeReply::json("{\"feed\":{\"entry\":[" + entries + "]}}");
+}
+
+FakeReply productPage(qint64 id)
+{
+    const DemoApp *app = findApp(id);
+    if (!app)
+        return FakeReply::text("<html><body>Not Found</body></html>", 404, "text/html");
+    return FakeReply::text(QByteArray("<!doctype html><html><body><h1 class=\"product-header__title\">") + app->name
+                               + "</h1><h2 class=\"product-header__subtitle\">" + app->subtitle + "</h2></body></html>",
+                           200, "text/html; charset=utf-8");
+}
+
+// A 16 by 16 picture, uncompressed (BMP), whose light and dark parts depend on the id.
+QByteArray icon(qint64 id)
+{
+    constexpr int side = 16;
+    const int rowBytes = side * 3;
+    const int imageBytes = rowBytes * side;
+    QByteArray bmp;
+    auto le = [&bmp](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bmp += char((value >> (8 * i)) & 0xff);
+    };
+    bmp += "BM";
+    le(54 + imageBytes, 4);
+    le(0, 4);
+    le(54, 4);
+    le(40, 4);
+    le(side, 4);
+    le(side, 4);
+    le(1, 2);
+    le(24, 2);
+    le(0, 4);
+    le(imageBytes, 4);
+    le(2835, 4);
+    le(2835, 4);
+    le(0, 4);
+    le(0, 4);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const bool light = ((x * 7 + y * 3 + id) % 5) > 1;
+            const char value = light ? char(230) : char(40);
+            bmp += value;
+            bmp += char(x * 15);
+            bmp += value;
+        }
+    }
+    return bmp;
+}
+
+FakeReply appStore(const RecordedRequest &request)
+{
+    const QByteArray path = request.path.mid(int(sizeof("/appstore")) - 1);
+    if (path == "/WebObjects/MZStore.woa/wa/search")
+        return search(request);
+    if (path == "/WebObjects/MZSearchHints.woa/wa/hints")
+        return hints(request);
+    if (path == "/lookup")
+        return lookup(request);
+    const QList<QByteArray> parts = path.split('/');
+    // "/us/rss/customerreviews/page=1/id=6444000001/sortby=mostrecent/json"
+    if (parts.size() == 8 && parts[2] == "rss" && parts[4].startsWith("page="))
+        return reviews(parts[4].mid(5).toInt());
+    // "/us/app/id6444000001"
+    if (parts.size() == 4 && parts[2] == "app" && parts[3].startsWith("id"))
+        return productPage(parts[3].mid(2).toLongLong());
+    // "/icon/6444000001.bmp"
+    if (parts.size() == 3 && parts[1] == "icon" && parts[2].endsWith(".bmp"))
+        return FakeReply::text(icon(parts[2].chopped(4).toLongLong()), 200, "image/bmp");
+    return FakeReply::json("{}", 404);
+}
+
+} // namespace
+
+void addAppStoreRoutes(test::FakeServer &server)
+{
+    server.onPrefix("GET", "/appstore/", appStore);
+}
+
+} // namespace velmora::dev
