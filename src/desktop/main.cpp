@@ -1,32 +1,20 @@
-#include <QApplication>
-#include <QLabel>
-#include <QSettings>
-#include <QVBoxLayout>
-#include <QWidget>
+#include "desktop/AppDelegate.h"
 
-// Until the application shell lands, the window only says which service it talks to.
+#include <QApplication>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quenwick"));
     QApplication::setOrganizationDomain(QStringLiteral("quenwick.com"));
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    // The application lives in the tray: closing its last window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    const QSettings settings;
-    const QString service = settings.value(QStringLiteral("VelmoraBaseURL")).toString();
-
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Velmora"));
-    auto *layout = new QVBoxLayout(&window);
-    auto *title = new QLabel(QStringLiteral("Velmora"), &window);
-    QFont font = title->font();
-    font.setPointSize(font.pointSize() * 2);
-    font.setBold(true);
-    title->setFont(font);
-    auto *address = new QLabel(QStringLiteral("Service: ") + (service.isEmpty() ? QStringLiteral("built-in") : service), &window);
-    address->setTextFormat(Qt::PlainText);
-    layout->addWidget(title);
-    layout->addWidget(address);
-    window.resize(480, 200);
-    window.show();
-    return app.exec();
+    velmora::AppDelegate delegate(velmora::DesktopEnvironment::fromProcess());
+    if (delegate.launch() == velmora::AppDelegate::LaunchResult::Exit)
+        return 0;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.terminate(); });
+    return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include "CheckRoutes.h"
 #include "ServiceRoutes.h"
+#include "SyncRoutes.h"
 
 #include <QFile>
 
@@ -18,6 +19,7 @@ DevService::DevService(int port, QDir data)
     addDocuments();
     addServiceRoutes(*m_server, m_data);
     addAppStoreRoutes(*m_server);
+    addSyncRoutes(*m_server);
 }
 
 QByteArray DevService::document(const QString &name) const

@@ -1,0 +1,165 @@
+// A whole sync against the loopback fakes of the service and App Store Connect, without pacing:
+// how many requests a second the engine gets through, and how much memory a 20 MB analytics segment
+// costs on its way to the file storage. Peak memory is the process's, so it includes the fakes' own
+// copies of the segment (the App Store Connect fake serves it, the service fake records the PUT).
+
+#include "appstoreconnect/AppleClient.h"
+#include "platform/CurlTransport.h"
+#include "support/FakeAppStoreConnect.h"
+#include "support/FakeTime.h"
+#include "support/FakeVelmoraService.h"
+#include "support/ThrowawayKey.h"
+#include "sync/Gzip.h"
+#include "sync/SyncEngine.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+constexpr qint64 kAppId = 1111111111;
+
+// Resident-set high-water mark of this process in bytes; resetPeak() starts a new measurement.
+qint64 peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
+}
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct Bench
+{
+    FakeVelmoraService service;
+    FakeAppStoreConnect asc;
+    CurlTransport transport;
+    FakeClock clock;
+    FakeSleeper sleeper { &clock };
+    ThrowawayKey key = ThrowawayKey::generate();
+
+    Bench()
+    {
+        asc.setApps({ FakeApp { kAppId, QStringLiteral("Pal"), QStringLiteral("com.example.pal"), QStringLiteral("PAL1") } });
+        asc.addReportRequest(kAppId, true, QStringLiteral("req"));
+        service.acceptUploads();
+        service.server().on("POST", "/api/v1/asc/reports", FakeReply::json(R"({"saved":{}})"));
+    }
+
+    void setPlan(const QJsonObject &plan)
+    {
+        service.server().clearRequests();
+        asc.server().clearRequests();
+        service.server().on("GET", "/api/v1/asc/plan", FakeReply::json(QJsonDocument(plan).toJson(QJsonDocument::Compact)));
+    }
+
+    SyncOutcome sync()
+    {
+        AppleClientSettings settings;
+        settings.pacing = std::chrono::milliseconds(0);
+        settings.maxRetries = 0;
+        settings.apiRoot = asc.apiRoot();
+        AppleClient apple(AppleCredentials { QStringLiteral("issuer"), QStringLiteral("KEY123"), key.pkcs8Pem() }, transport, sleeper,
+            clock, settings, [](int) { return 0; });
+        SyncEngine engine(service.api(), apple, QStringLiteral("85012345"), QStringLiteral("2026-03-05"), SyncEngine::Limits {},
+            [](QString) { }, sleeper);
+        auto result = engine.run();
+        return result ? *result : SyncOutcome {};
+    }
+
+    qint64 requestsSeen() { return service.server().requests().size() + asc.requests().size(); }
+};
+
+QJsonObject basePlan()
+{
+    return QJsonObject { { QStringLiteral("apps"),
+        QJsonArray { QJsonObject { { QStringLiteral("id"), QStringLiteral("a1") }, { QStringLiteral("app_store_id"), kAppId },
+            { QStringLiteral("name"), QStringLiteral("Pal") } } } } };
+}
+
+// Many small report days and a few review pages: the cost per request of the engine and its clients.
+void BM_SyncRequests(benchmark::State &state)
+{
+    Bench bench;
+    const int days = int(state.range(0));
+    QStringList list;
+    for (int i = 0; i < days; ++i) {
+        const QString day = QStringLiteral("2025-%1").arg(i, 3, 10, QLatin1Char('0'));
+        bench.asc.setSalesReport(QStringLiteral("SALES"), day,
+            FakeReply::text(gzipCompress("Provider\tSKU\tUnits\nAPPLE\tPAL1\t" + QByteArray::number(i) + '\n'), 200, "application/a-gzip"));
+        list.append(day);
+    }
+    QJsonObject plan = basePlan();
+    plan.insert(QStringLiteral("sales"), QJsonObject { { QStringLiteral("dates"), QJsonArray::fromStringList(list) } });
+    plan.insert(QStringLiteral("reviews"),
+        QJsonArray { QJsonObject { { QStringLiteral("app_store_id"), kAppId }, { QStringLiteral("pages"), 5 } } });
+
+    qint64 requests = 0;
+    for (auto _ : state) {
+        bench.setPlan(plan);
+        benchmark::DoNotOptimize(bench.sync());
+        requests += bench.requestsSeen();
+    }
+    state.counters["requests_per_s"] = benchmark::Counter(double(requests), benchmark::Counter::kIsRate);
+    state.counters["requests_per_sync"] = double(requests) / double(state.iterations());
+}
+BENCHMARK(BM_SyncRequests)->Arg(50)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One analytics instance whose only segment is 20 MB: downloaded, then stored through the service.
+void BM_LargeSegment(benchmark::State &state)
+{
+    Bench bench;
+    const qsizetype size = 20 * 1024 * 1024;
+    QByteArray segment(size, '\0');
+    quint32 x = 2463534242u;
+    for (qsizetype i = 0; i < size; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        segment[i] = char(x);
+    }
+    bench.asc.addReport(QStringLiteral("req"), QStringLiteral("APP_USAGE"), QStringLiteral("rep"), QStringLiteral("App Sessions"));
+    bench.asc.addInstance(QStringLiteral("rep"), QStringLiteral("DAILY"), QStringLiteral("inst"), QStringLiteral("2026-03-01"));
+    bench.asc.addSegment(QStringLiteral("inst"), QStringLiteral("big.gz"), segment);
+    segment = {};
+    QJsonObject plan = basePlan();
+    plan.insert(QStringLiteral("analytics"),
+        QJsonObject { { QStringLiteral("reports"),
+            QJsonArray { QJsonObject { { QStringLiteral("key"), QStringLiteral("sessions") }, { QStringLiteral("category"), QStringLiteral("APP_USAGE") },
+                { QStringLiteral("name_pattern"), QStringLiteral("sessions") }, { QStringLiteral("granularities"), QJsonArray { QStringLiteral("DAILY") } } } } } });
+
+    qint64 peakAbove = 0;
+    for (auto _ : state) {
+        bench.setPlan(plan);
+        state.PauseTiming();
+        resetPeak();
+        const qint64 before = peakResidentBytes();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(bench.sync());
+        peakAbove = std::max(peakAbove, peakResidentBytes() - before);
+    }
+    state.counters["peak_MB_above_start"] = double(peakAbove) / (1024.0 * 1024.0);
+    state.counters["segment_MB"] = double(size) / (1024.0 * 1024.0);
+    state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_LargeSegment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,220 @@
+#include "app/AppState.h"
+
+#include "app/AppStateRuns.h"
+#include "app/AppStateWorkers.h"
+#include "app/LaunchAtLogin.h"
+#include "app/Settings.h"
+#include "appstoreconnect/SecretStore.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "service/DayStrings.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace velmora {
+
+AppState::AppState(Config config, QObject *parent) : QObject(parent), m_config(std::move(config))
+{
+    if (!m_config.syncWork)
+        m_config.syncWork = defaultSyncWork();
+    if (!m_config.checkWork)
+        m_config.checkWork = defaultCheckWork();
+    if (!m_config.checkKey)
+        m_config.checkKey = [](AppleClient &client, const std::optional<QString> &vendor, const QList<qint64> &ids,
+                                const QString &today, std::stop_token stop) { return checkKey(client, vendor, ids, today, stop); };
+    if (!m_config.ensureAnalytics)
+        m_config.ensureAnalytics = [](AppleClient &client, const QList<qint64> &ids, std::stop_token stop) {
+            return ensureAnalyticsRequests(client, ids, stop);
+        };
+    m_baseURL = loadBaseURL(m_config.settings);
+    m_showDeveloper = m_config.settings.boolean(SettingKey::showDeveloper);
+    reload();
+}
+
+AppState::~AppState()
+{
+    if (m_syncRun)
+        m_syncRun->stop.request_stop();
+    if (m_checkRun)
+        m_checkRun->stop.request_stop();
+    if (m_keyJob)
+        m_keyJob->stop.request_stop();
+    m_workers.clear(); // joins
+}
+
+template<class T>
+void AppState::assign(T &field, T value, void (AppState::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*changed)();
+}
+
+void AppState::reapWorker(quint64 id)
+{
+    m_workers.erase(id);
+}
+
+void AppState::setShowDeveloper(bool show)
+{
+    assign(m_showDeveloper, show, &AppState::showDeveloperChanged);
+}
+
+std::optional<QString> AppState::readSecret(SecretKey key) const
+{
+    auto value = m_config.secrets.read(key);
+    if (!value)
+        return std::nullopt; // an unreadable secret counts as absent
+    return *value;
+}
+
+QString AppState::todayInLosAngeles() const
+{
+    return formatDay(m_config.clock.now(), losAngelesTimeZone());
+}
+
+void AppState::reload()
+{
+    assign(m_token, readSecret(SecretKey::Token), &AppState::tokenChanged);
+    assign(m_signedIn, m_token.has_value(), &AppState::signedInChanged);
+    assign(m_email, m_config.settings.string(SettingKey::accountEmail), &AppState::emailChanged);
+
+    const std::optional<QString> keyId = readSecret((SecretKey::KeyId));
+    const std::optional<QString> privateKey = readSecret((SecretKey::PrivateKey));
+    assign(m_hasKey, keyId.has_value() && privateKey.has_value(), &AppState::hasKeyChanged);
+    assign(m_keyIdSuffix, keyId ? std::optional<QString>(keyId->right(4)) : std::nullopt, &AppState::keyIdSuffixChanged);
+    assign(m_vendorNumber, readSecret((SecretKey::VendorNumber)), &AppState::vendorNumberChanged);
+
+    if (m_config.settings.contains(SettingKey::lastAccess)) {
+        std::optional<KeyAccess> decoded;
+        if (const std::optional<QByteArray> data = m_config.settings.data(SettingKey::lastAccess)) {
+            if (auto access = decodeJson<KeyAccess>(*data))
+                decoded = *access;
+        }
+        assign(m_access, decoded, &AppState::accessChanged);
+    }
+    assign(m_appNames, m_config.settings.stringList(SettingKey::appNames), &AppState::appNamesChanged);
+    assign(m_problems, m_config.settings.stringList(SettingKey::lastProblems), &AppState::problemsChanged);
+    assign(m_lastSyncAt, m_config.settings.date(SettingKey::lastSuccessfulSync), &AppState::lastSyncAtChanged);
+}
+
+bool AppState::isUsableServiceAddress(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    if (url.scheme() != QLatin1String("http"))
+        return false;
+    // Plain http only reaches the local development service: a token never crosses a network in the clear.
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (host == QLatin1String("::1"))
+        return true;
+    const QStringList octets = host.split(QLatin1Char('.'));
+    if (octets.size() != 4 || octets.first() != QLatin1String("127"))
+        return false;
+    for (const QString &octet : octets) {
+        bool ok = false;
+        const int value = octet.toInt(&ok);
+        if (!ok || value < 0 || value > 255)
+            return false;
+    }
+    return true;
+}
+
+QUrl AppState::loadBaseURL(const Settings &settings)
+{
+    if (const std::optional<QString> stored = settings.string(SettingKey::baseURL)) {
+        const QUrl url(*stored, QUrl::StrictMode);
+        if (isUsableServiceAddress(url))
+            return url;
+    }
+    return VelmoraAPI::defaultBaseUrl();
+}
+
+void AppState::recordAccess(const KeyAccess &access, const QStringList &problems,
+                            const QList<std::pair<qint64, QString>> &apps)
+{
+    QStringList names;
+    QVariantList ids;
+    for (const auto &[id, name] : apps) {
+        names.append(name);
+        ids.append(id);
+    }
+    assign(m_access, std::optional<KeyAccess>(access), &AppState::accessChanged);
+    assign(m_problems, problems, &AppState::problemsChanged);
+    assign(m_appNames, names, &AppState::appNamesChanged);
+
+    m_config.settings.setValue(SettingKey::lastAccess, QJsonDocument(access.toJson()).toJson(QJsonDocument::Compact));
+    m_config.settings.setValue(SettingKey::lastProblems, problems);
+    m_config.settings.setValue(SettingKey::appNames, names);
+    m_config.settings.setValue(SettingKey::appIds, ids);
+}
+
+void AppState::configureLaunchAtLoginOnce()
+{
+    LaunchAtLogin *launch = m_config.launchAtLogin;
+    if (!launch || !launch->isInstalled())
+        return;
+    if (m_config.settings.boolean(SettingKey::launchAtLoginConfigured))
+        return;
+    m_config.settings.setValue(SettingKey::launchAtLoginConfigured, true);
+    if (auto enabled = launch->setEnabled(true, m_config.settings); !enabled)
+        qCInfo(lcApp) << "Open at login not registered:" << enabled.error().detail;
+}
+
+void AppState::saveSignIn(const DeviceToken &token)
+{
+    if (auto written = m_config.secrets.write(token.token, SecretKey::Token); !written) {
+        assign(m_alert, std::optional<StatusAlert>(StatusAlert::text(QStringLiteral("Couldn't save the sign-in to your Keychain."))),
+               &AppState::alertChanged);
+        qCCritical(lcApp, "Saving token failed: %s", qUtf8Printable(written.error().description()));
+        return;
+    }
+    if (token.email)
+        m_config.settings.setValue(SettingKey::accountEmail, *token.email);
+    else
+        m_config.settings.remove(SettingKey::accountEmail);
+    if (m_alert && m_alert->kind == StatusAlert::Kind::SignInAgain)
+        assign(m_alert, std::optional<StatusAlert>(), &AppState::alertChanged);
+    reload();
+    if (m_signedIn && m_hasKey)
+        startSync();
+}
+
+void AppState::signOut()
+{
+    if (m_syncRun)
+        m_syncRun->stop.request_stop();
+    if (m_checkRun)
+        m_checkRun->stop.request_stop();
+    (void)m_config.secrets.remove(SecretKey::Token);
+    if (m_config.clearViewCache)
+        m_config.clearViewCache();
+    m_config.settings.remove(SettingKey::accountEmail);
+    reload();
+}
+
+void AppState::setBaseURL(const std::optional<QUrl> &url)
+{
+    if (url && *url != VelmoraAPI::defaultBaseUrl())
+        m_config.settings.setValue(SettingKey::baseURL, url->toString(QUrl::FullyEncoded));
+    else
+        m_config.settings.remove(SettingKey::baseURL);
+    const QUrl effective = loadBaseURL(m_config.settings);
+    if (effective == m_baseURL)
+        return;
+    assign(m_baseURL, effective, &AppState::baseURLChanged);
+    signOut(); // a token belongs to the service that issued it
+}
+
+VelmoraAPI AppState::makeAPI() const
+{
+    return VelmoraAPI(m_baseURL, readSecret((SecretKey::Token)), m_config.transport, m_config.clientHeader);
+}
+
+} // namespace velmora

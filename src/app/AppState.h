@@ -1,0 +1,235 @@
+#pragma once
+
+#include "app/StatusAlert.h"
+#include "appstoreconnect/AppleClient.h"
+#include "appstoreconnect/AppleCredentials.h"
+#include "appstoreconnect/KeyCheck.h"
+#include "appstoreconnect/SecretStore.h"
+#include "service/AccountRecords.h"
+#include "service/VelmoraAPI.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <thread>
+
+namespace velmora {
+
+class Clock;
+class HttpTransport;
+class LaunchAtLogin;
+class SecretStore;
+class Settings;
+class Sleeper;
+class SyncWork;
+class CheckWork;
+
+// The application-wide state that windows, the status item and the scheduler watch: the account, the
+// stored key and what it may read, the last sync and the progress of running work. Lives on the main
+// thread; every property has its own change signal, which fires only when the value really changes.
+//
+// Syncs, check runs and key checks run on worker threads and report back through queued calls, so
+// nothing here blocks the user interface. Signing out and removing the key only ask the running work
+// to stop; each run clears its own handle when it ends.
+class AppState final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppState)
+public:
+    // How the App Store Connect key is checked and analytics switched on; tests put fakes here.
+    using KeyChecker = std::function<Expected<KeyCheckResult, KeyCheckFailure>(AppleClient &client,
+        const std::optional<QString> &vendorNumber, const QList<qint64> &trackedAppIds, const QString &today,
+        std::stop_token stop)>;
+    using AnalyticsSwitch = std::function<AppleResult<Done>(AppleClient &client, const QList<qint64> &appIds,
+        std::stop_token stop)>;
+
+    struct Config
+    {
+        SecretStore &secrets;
+        Settings &settings;
+        HttpTransport &transport; // shared by every client this state builds
+        const Clock &clock;
+        Sleeper &sleeper;
+        QString clientHeader;
+        // Deletes every cached server view on disk (the view store's cache); called on sign-out.
+        std::function<void()> clearViewCache;
+        LaunchAtLogin *launchAtLogin = nullptr;
+        QUrl appleApiRoot = AppleClientSettings::defaultApiRoot();
+        KeyChecker checkKey; // empty: the real check
+        AnalyticsSwitch ensureAnalytics; // empty: the real requests
+        // The sync engine and the three checkers, built per run; empty: the real ones.
+        std::shared_ptr<SyncWork> syncWork;
+        std::shared_ptr<CheckWork> checkWork;
+    };
+
+    explicit AppState(Config config, QObject *parent = nullptr);
+    ~AppState() override;
+
+    // --- Observed state ---
+    bool signedIn() const { return m_signedIn; }
+    const std::optional<QString> &email() const { return m_email; }
+    bool hasKey() const { return m_hasKey; }
+    const std::optional<QString> &keyIdSuffix() const { return m_keyIdSuffix; }
+    const std::optional<QString> &vendorNumber() const { return m_vendorNumber; }
+    const std::optional<KeyAccess> &access() const { return m_access; }
+    const QStringList &appNames() const { return m_appNames; }
+    const QStringList &problems() const { return m_problems; }
+    const QStringList &localIssues() const { return m_localIssues; }
+    const std::optional<QDateTime> &lastSyncAt() const { return m_lastSyncAt; }
+    const std::optional<QDateTime> &sentDataAt() const { return m_sentDataAt; }
+    bool syncing() const { return m_syncing; }
+    const std::optional<QString> &status() const { return m_status; }
+    const std::optional<StatusAlert> &alert() const { return m_alert; }
+    bool showDeveloper() const { return m_showDeveloper; }
+    const QUrl &baseURL() const { return m_baseURL; }
+    // The service token as of the last reload, kept in memory for the view store so that no view
+    // fetch waits for the secret store; never persisted anywhere else.
+    const std::optional<QString> &token() const { return m_token; }
+    // Signed in and a key stored.
+    bool isReady() const { return m_signedIn && m_hasKey; }
+
+    void setShowDeveloper(bool show);
+
+    Settings &settings() const { return m_config.settings; }
+    SecretStore &secrets() const { return m_config.secrets; }
+    const Clock &clock() const { return m_config.clock; }
+    HttpTransport &transport() const { return m_config.transport; }
+    const QString &clientHeader() const { return m_config.clientHeader; }
+    LaunchAtLogin *launchAtLogin() const { return m_config.launchAtLogin; }
+
+    // --- Persistence ---
+    void reload();
+    // The service address in effect: a stored override that is https, or http to this computer;
+    // otherwise the built-in address.
+    static QUrl loadBaseURL(const Settings &settings);
+    static bool isUsableServiceAddress(const QUrl &url);
+    void recordAccess(const KeyAccess &access, const QStringList &problems, const QList<std::pair<qint64, QString>> &apps);
+    void configureLaunchAtLoginOnce();
+
+    // --- Account and service address ---
+    void saveSignIn(const DeviceToken &token);
+    void signOut();
+    void setBaseURL(const std::optional<QUrl> &url);
+    VelmoraAPI makeAPI() const;
+
+    // --- Sync runs ---
+    void startSync();
+    void syncIfStale(double maxAgeSeconds);
+    bool isSyncRunning() const { return m_syncRun != nullptr; }
+    // Calls `then` once no sync runs (at once when none runs now).
+    void whenSyncEnds(std::function<void()> then);
+
+    // --- App Store check runs ---
+    // The checks activity's entry: runs the three stages when allowed; `done` runs when it ended.
+    void runChecks(std::function<void()> done = {});
+    void startChecks(const VelmoraAPI &api, std::function<void()> done = {});
+    bool isCheckRunning() const { return m_checkRun != nullptr; }
+
+    // --- App Store Connect key ---
+    // Each answers nothing on success or one sentence for the user. Two of them never run at once: a
+    // later call waits for the earlier one.
+    std::optional<AppleCredentials> storedCredentials() const;
+    std::unique_ptr<AppleClient> makeAppleClient() const;
+    QFuture<std::optional<QString>> saveKey(const QString &issuerId, const QString &keyId, const QString &vendorNumber,
+        const QString &keyText);
+    QFuture<std::optional<QString>> recheckKey();
+    QFuture<std::optional<QString>> switchOnAnalytics(const QString &adminKeyId, const QString &adminKeyText);
+    void removeKey();
+
+    // Today as the sync and key checks count days (America/Los_Angeles).
+    QString todayInLosAngeles() const;
+
+signals:
+    void signedInChanged();
+    void tokenChanged();
+    void emailChanged();
+    void hasKeyChanged();
+    void keyIdSuffixChanged();
+    void vendorNumberChanged();
+    void accessChanged();
+    void appNamesChanged();
+    void problemsChanged();
+    void localIssuesChanged();
+    void lastSyncAtChanged();
+    void sentDataAtChanged();
+    void syncingChanged();
+    void statusChanged();
+    void alertChanged();
+    void showDeveloperChanged();
+    void baseURLChanged();
+    // A sync run ended (on every path); the scheduler waits for it.
+    void syncEnded();
+
+private:
+    struct SyncRun;
+    struct CheckRun;
+    struct KeyJob;
+
+    template<class T>
+    void assign(T &field, T value, void (AppState::*changed)());
+
+    std::optional<QString> readSecret(SecretKey key) const;
+
+    // Sync
+    void finishSync();
+
+    // Checks
+    void runCheckStage(int stage);
+    void endCheckRun();
+    void showCheckProgress(const QString &text);
+
+    // Key operations
+    using KeyStep = std::function<void(const std::shared_ptr<KeyJob> &job)>;
+    QFuture<std::optional<QString>> enqueueKeyJob(KeyStep begin);
+    void startNextKeyJob();
+    void finishKeyJob(const std::shared_ptr<KeyJob> &job, std::optional<QString> answer);
+    void runKeyCheck(const std::shared_ptr<KeyJob> &job, const AppleCredentials &credentials,
+        const std::optional<QString> &vendorNumber,
+        std::function<void(Expected<KeyCheckResult, QString>)> then);
+    void recheckWithin(const std::shared_ptr<KeyJob> &job, std::function<void(std::optional<QString>)> then);
+    void continueSaveKey(const std::shared_ptr<KeyJob> &job, const AppleCredentials &credentials,
+        const std::optional<QString> &vendorNumber, const KeyCheckResult &result);
+    // Runs `work` on a worker thread and `then` with its result back on this thread.
+    template<class Work, class Then>
+    void onWorker(std::stop_token stop, Work work, Then then);
+    void reapWorker(quint64 id);
+
+    Config m_config;
+
+    std::optional<QString> m_token;
+    bool m_signedIn = false;
+    std::optional<QString> m_email;
+    bool m_hasKey = false;
+    std::optional<QString> m_keyIdSuffix;
+    std::optional<QString> m_vendorNumber;
+    std::optional<KeyAccess> m_access;
+    QStringList m_appNames;
+    QStringList m_problems;
+    QStringList m_localIssues;
+    std::optional<QDateTime> m_lastSyncAt;
+    std::optional<QDateTime> m_sentDataAt;
+    bool m_syncing = false;
+    std::optional<QString> m_status;
+    std::optional<StatusAlert> m_alert;
+    bool m_showDeveloper = false;
+    QUrl m_baseURL;
+
+    std::unique_ptr<SyncRun> m_syncRun;
+    std::unique_ptr<CheckRun> m_checkRun;
+    std::shared_ptr<KeyJob> m_keyJob;
+    std::deque<std::shared_ptr<KeyJob>> m_waitingKeyJobs;
+    std::vector<std::function<void()>> m_syncWaiters;
+    std::map<quint64, std::jthread> m_workers;
+    quint64 m_nextWorker = 1;
+};
+
+} // namespace velmora

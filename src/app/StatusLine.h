@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/StatusAlert.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+class AppState;
+
+// The parts of the application state that the status item shows.
+struct StatusFacts
+{
+    std::optional<StatusAlert> alert;
+    bool syncing = false;
+    std::optional<QString> status;
+    bool signedIn = false;
+    bool hasKey = false;
+    std::optional<QDateTime> lastSyncAt;
+
+    static StatusFacts of(const AppState &state);
+};
+
+// "5 minutes ago", "yesterday", "in 2 hours": the largest whole unit, with the named words.
+QString relativeTime(const QDateTime &when, const QDateTime &now);
+
+// One sentence about what the application does or what the user must do; an alert wins over
+// everything, then a running sync, then other progress, then what is missing.
+QString statusLine(const StatusFacts &facts, const QDateTime &now);
+
+enum class TrayIcon { Application, Syncing, Alert };
+// A running sync wins over an alert for the icon (the text says the alert).
+TrayIcon trayIcon(const StatusFacts &facts);
+// The symbol names the design kit knows for the two states; none for the application's own image.
+std::optional<QString> statusSymbolName(const StatusFacts &facts);
+QString trayToolTip(const StatusFacts &facts, const QDateTime &now);
+
+enum class MenuAction { None, Open, SyncNow, Settings, Help, Privacy, Quit };
+
+struct MenuRow
+{
+    bool separator = false;
+    QString title;
+    QString shortcut; // a key sequence in portable text, e.g. "Ctrl+,"
+    MenuAction action = MenuAction::None;
+    bool enabled = false;
+
+    friend bool operator==(const MenuRow &, const MenuRow &) = default;
+};
+
+// The status item's menu, built anew each time it opens.
+QList<MenuRow> statusMenu(const StatusFacts &facts, const QDateTime &now);
+
+} // namespace velmora

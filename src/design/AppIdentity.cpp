@@ -1,0 +1,51 @@
+#include "design/AppIdentity.h"
+
+namespace velmora {
+
+namespace {
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
+}
+} // namespace
+
+QString shortAppName(const QString &name)
+{
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    if (colon < 0 || colon + 1 >= name.size())
+        return name;
+    qsizetype begin = colon + 1;
+    qsizetype end = name.size();
+    while (begin < end && isBlank(name.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(name.at(end - 1)))
+        --end;
+    return name.mid(begin, end - begin);
+}
+
+std::optional<QUrl> appIconUrl(const std::optional<QString> &iconUrl)
+{
+    if (!iconUrl)
+        return std::nullopt;
+    const QUrl url(*iconUrl, QUrl::StrictMode);
+    if (!url.isValid() || url.isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+const QSet<QString> &dashboardPageIds()
+{
+    static const QSet<QString> ids{
+        QStringLiteral("overview"),        QStringLiteral("rankings"),       QStringLiteral("top10"),
+        QStringLiteral("countries"),       QStringLiteral("releases"),       QStringLiteral("downloads"),
+        QStringLiteral("marketing"),       QStringLiteral("usage"),          QStringLiteral("revenue"),
+        QStringLiteral("ratings"),         QStringLiteral("competitors"),    QStringLiteral("recommendations"),
+        QStringLiteral("opportunities"),   QStringLiteral("wording"),        QStringLiteral("metadata"),
+        QStringLiteral("ab-tests"),         QStringLiteral("stage-posts"),     QStringLiteral("stage-impressions"),
+        QStringLiteral("stage-page-views"),  QStringLiteral("stage-downloads"), QStringLiteral("stage-retained"),
+        QStringLiteral("stage-paying"),
+    };
+    return ids;
+}
+
+} // namespace velmora

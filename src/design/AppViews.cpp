@@ -1,0 +1,311 @@
+#include "design/AppViews.h"
+
+#include "design/Fonts.h"
+#include "design/TextLabel.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace velmora {
+
+namespace {
+AppIconLookup &iconLookup()
+{
+    static AppIconLookup lookup;
+    return lookup;
+}
+
+QHBoxLayout *bareRow(QWidget *owner, int spacing)
+{
+    auto *row = new QHBoxLayout(owner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    return row;
+}
+} // namespace
+
+void setAppIconLookup(AppIconLookup lookup)
+{
+    iconLookup() = std::move(lookup);
+    appIconsChanged();
+}
+
+void appIconsChanged()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *w : widgets) {
+        if (qobject_cast<AppIconView *>(w) || qobject_cast<AppIconStack *>(w) || qobject_cast<RDFilterChip *>(w))
+            w->update();
+    }
+}
+
+void paintAppIcon(QPainter &painter, const QRectF &square, const std::optional<QUrl> &url)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal radius = square.width() * 0.225;
+    QPainterPath shape;
+    shape.addRoundedRect(square, radius, radius);
+    QPixmap image;
+    if (url && iconLookup())
+        image = iconLookup()(*url);
+    if (!image.isNull()) {
+        painter.setClipPath(shape);
+        painter.drawPixmap(square, image, QRectF(image.rect()));
+        painter.setClipping(false);
+    } else {
+        painter.fillPath(shape, BrandColor::ube.color(0.15));
+    }
+    QColor separator = RDColor::border.color();
+    separator.setAlphaF(separator.alphaF() * 0.5f);
+    painter.setPen(QPen(separator, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    painter.restore();
+}
+
+AppIconView::AppIconView(const std::optional<QUrl> &url, qreal size, QWidget *parent)
+    : QWidget(parent), m_url(url), m_size(size)
+{
+    setFixedSize(sizeHint());
+}
+
+QSize AppIconView::sizeHint() const
+{
+    return QSize(qRound(m_size), qRound(m_size));
+}
+
+void AppIconView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintAppIcon(painter, QRectF(0, 0, m_size, m_size), m_url);
+}
+
+AppTag::AppTag(const AppIdentity &app, qreal size, QWidget *parent) : QWidget(parent)
+{
+    QHBoxLayout *row = bareRow(this, 5);
+    row->addWidget(new AppIconView(appIconUrl(app.iconUrl), size, this), 0, Qt::AlignVCenter);
+    row->addWidget(new TextLabel(shortAppName(app.name), uiFont(11.5), RDColor::secondary, this), 1, Qt::AlignVCenter);
+    setToolTip(app.name);
+    setAccessibleName(app.name);
+}
+
+AppIconStack::AppIconStack(const std::vector<AppIdentity> &apps, qreal size, QWidget *parent)
+    : QWidget(parent), m_apps(apps), m_size(size)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setMouseTracking(true);
+}
+
+std::vector<qreal> AppIconStack::iconOffsets(std::size_t count, qreal size)
+{
+    std::vector<qreal> offsets;
+    for (std::size_t i = 0; i < count; ++i)
+        offsets.push_back(qreal(i) * size * 0.7);
+    return offsets;
+}
+
+qreal AppIconStack::totalWidth(std::size_t count, qreal size)
+{
+    return count == 0 ? 0.0 : size + qreal(count - 1) * size * 0.7;
+}
+
+QSize AppIconStack::sizeHint() const
+{
+    return QSize(qCeil(totalWidth(m_apps.size(), m_size)), m_apps.empty() ? 0 : qRound(m_size));
+}
+
+void AppIconStack::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const std::vector<qreal> offsets = iconOffsets(m_apps.size(), m_size);
+    for (std::size_t i = 0; i < m_apps.size(); ++i) {
+        const QRectF square(offsets[i], 0, m_size, m_size);
+        paintAppIcon(painter, square, appIconUrl(m_apps[i].iconUrl));
+        const qreal radius = m_size * 0.225;
+        painter.setPen(QPen(RDColor::card.color(), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    }
+}
+
+bool AppIconStack::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const std::vector<qreal> offsets = iconOffsets(m_apps.size(), m_size);
+        // Later icons lie on top, so look from the last one back.
+        for (std::size_t i = m_apps.size(); i-- > 0;) {
+            if (QRectF(offsets[i], 0, m_size, m_size).contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), m_apps[i].name, this);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+RDFilterChip::RDFilterChip(const QString &title, const std::optional<QUrl> &icon, bool on, QWidget *parent)
+    : QAbstractButton(parent), m_icon(icon), m_on(on)
+{
+    setText(title);
+    setFont(uiFont(12, QFont::DemiBold));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(title);
+}
+
+void RDFilterChip::setOn(bool on)
+{
+    m_on = on;
+    update();
+}
+
+QSize RDFilterChip::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    const int leading = m_icon ? 5 + 16 + 6 : 11;
+    return QSize(leading + fm.horizontalAdvance(text()) + 11, 26);
+}
+
+void RDFilterChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF capsule(rect());
+    const qreal r = capsule.height() / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_on ? RDColor::brandPurple.color() : RDColor::card.color());
+    painter.drawRoundedRect(capsule, r, r);
+    painter.setPen(QPen(m_on ? RDColor::brandPurple.color() : RDColor::border.color(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5, r - 0.5);
+    qreal x = 11;
+    if (m_icon) {
+        paintAppIcon(painter, QRectF(5, (capsule.height() - 16) / 2, 16, 16), m_icon);
+        x = 5 + 16 + 6;
+    }
+    painter.setPen(m_on ? QColor(Qt::white) : RDColor::ink.color());
+    painter.setFont(font());
+    painter.drawText(QRectF(x, 0, capsule.width() - x - 11, capsule.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+AppFilterChips::AppFilterChips(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked,
+                               QWidget *parent)
+    : QWidget(parent), m_apps(apps), m_picked(picked)
+{
+    QHBoxLayout *row = bareRow(this, 6);
+    auto *all = new RDFilterChip(QStringLiteral("All apps"), std::nullopt, false, this);
+    connect(all, &QAbstractButton::clicked, this, [this] { choose(std::nullopt); });
+    m_chips.push_back(all);
+    row->addWidget(all);
+    for (const AppIdentity &app : m_apps) {
+        auto *chip = new RDFilterChip(shortAppName(app.name), appIconUrl(app.iconUrl), false, this);
+        chip->setToolTip(app.name);
+        const QString id = app.id;
+        connect(chip, &QAbstractButton::clicked, this, [this, id] { choose(id); });
+        m_chips.push_back(chip);
+        row->addWidget(chip);
+    }
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setPicked(picked);
+}
+
+void AppFilterChips::setPicked(const std::optional<QString> &picked)
+{
+    m_picked = picked;
+    m_chips[0]->setOn(!picked);
+    for (std::size_t i = 0; i < m_apps.size(); ++i)
+        m_chips[i + 1]->setOn(picked && *picked == m_apps[i].id);
+}
+
+void AppFilterChips::choose(const std::optional<QString> &picked)
+{
+    setPicked(picked);
+    emit pickedChanged(picked);
+}
+
+AppBlockHeader::AppBlockHeader(const AppIdentity &app, QWidget *parent) : QWidget(parent)
+{
+    QHBoxLayout *row = bareRow(this, 8);
+    row->addWidget(new AppIconView(appIconUrl(app.iconUrl), 22, this), 0, Qt::AlignVCenter);
+    auto *name = new TextLabel(shortAppName(app.name), uiFont(15, QFont::DemiBold), RDColor::ink, this);
+    name->setLines(TextLabel::Lines::wrap);
+    row->addWidget(name, 1, Qt::AlignVCenter);
+}
+
+AppNameTag::AppNameTag(const AppIdentity &app, qreal size, QWidget *parent) : QWidget(parent)
+{
+    QHBoxLayout *row = bareRow(this, 5);
+    row->addWidget(new AppIconView(appIconUrl(app.iconUrl), size, this), 0, Qt::AlignVCenter);
+    row->addWidget(new TextLabel(shortAppName(app.name), uiFont(12, QFont::DemiBold), RDColor::secondary, this), 1,
+                   Qt::AlignVCenter);
+}
+
+RowAppIcon::RowAppIcon(const std::optional<AppIdentity> &app, qreal size, QWidget *parent) : QWidget(parent)
+{
+    QHBoxLayout *row = bareRow(this, 0);
+    row->addWidget(new AppIconView(app ? appIconUrl(app->iconUrl) : std::nullopt, size, this));
+    const QString name = app ? app->name : QString();
+    setToolTip(name);
+    setAccessibleName(name);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+RDTag::RDTag(const QString &text, DynamicColor colour, QWidget *parent) : QWidget(parent), m_text(text), m_colour(colour)
+{
+    setFont(uiFont(10.5, QFont::DemiBold));
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(text);
+}
+
+QSize RDTag::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return QSize(fm.horizontalAdvance(m_text) + 16, fm.height() + 4);
+}
+
+QSize RDTag::minimumSizeHint() const
+{
+    const QFontMetrics fm(font());
+    return QSize(qMin(sizeHint().width(), 14 + fm.averageCharWidth() * 3), fm.height() + 4);
+}
+
+void RDTag::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF capsule(rect());
+    const qreal r = capsule.height() / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(RDColor::track.color());
+    painter.drawRoundedRect(capsule, r, r);
+    painter.setPen(m_colour.color());
+    painter.setFont(font());
+    const QRectF textRect = capsule.adjusted(7, 0, -7, 0);
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine,
+                     QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, int(textRect.width())));
+}
+
+QHBoxLayout *makeInsightRow()
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    return row;
+}
+
+} // namespace velmora

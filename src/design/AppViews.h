@@ -1,0 +1,163 @@
+#pragma once
+
+#include "design/AppIdentity.h"
+#include "design/Palette.h"
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QHBoxLayout;
+class QPainter;
+
+namespace velmora {
+
+// Where app icons come from: the view store installs a lookup that answers a cached image (or a null
+// pixmap while it loads) and calls appIconsChanged() when more arrive. Without one, icons show their
+// placeholder.
+using AppIconLookup = std::function<QPixmap(const QUrl &)>;
+void setAppIconLookup(AppIconLookup lookup);
+void appIconsChanged();
+
+// An app icon in a rounded square (radius 0.225 × side) with a faint border; the brand colour at
+// 0.15 as placeholder until an image is there.
+void paintAppIcon(QPainter &painter, const QRectF &square, const std::optional<QUrl> &url);
+
+class AppIconView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AppIconView(const std::optional<QUrl> &url, qreal size, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<QUrl> m_url;
+    qreal m_size;
+};
+
+// An app's icon and its short name; the text takes the given font and colour.
+class AppTag final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AppTag(const AppIdentity &app, qreal size, QWidget *parent = nullptr);
+};
+
+// Overlapping icons (each over the one before by 30 % of its side), separated by a card-coloured ring.
+class AppIconStack final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AppIconStack(const std::vector<AppIdentity> &apps, qreal size, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    // The x of each icon's left edge, and the total width.
+    static std::vector<qreal> iconOffsets(std::size_t count, qreal size);
+    static qreal totalWidth(std::size_t count, qreal size);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    std::vector<AppIdentity> m_apps;
+    qreal m_size;
+};
+
+// A capsule chip: purple when on, card-coloured otherwise, with an optional app icon.
+class RDFilterChip final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    RDFilterChip(const QString &title, const std::optional<QUrl> &icon, bool on, QWidget *parent = nullptr);
+    void setOn(bool on);
+    bool isOn() const { return m_on; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<QUrl> m_icon;
+    bool m_on;
+};
+
+// "All apps" and one chip per app; picking writes the app id (nullopt for all apps).
+class AppFilterChips final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AppFilterChips(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked,
+                   QWidget *parent = nullptr);
+    std::optional<QString> picked() const { return m_picked; }
+    void setPicked(const std::optional<QString> &picked);
+
+signals:
+    void pickedChanged(const std::optional<QString> &picked);
+
+private:
+    void choose(const std::optional<QString> &picked);
+
+    std::vector<AppIdentity> m_apps;
+    std::optional<QString> m_picked;
+    std::vector<RDFilterChip *> m_chips; // [0] is "All apps"
+};
+
+class AppBlockHeader final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AppBlockHeader(const AppIdentity &app, QWidget *parent = nullptr);
+};
+
+class AppNameTag final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AppNameTag(const AppIdentity &app, qreal size, QWidget *parent = nullptr);
+};
+
+// The bare icon at the start of a table row, named by tooltip and accessible name.
+class RowAppIcon final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RowAppIcon(const std::optional<AppIdentity> &app, qreal size, QWidget *parent = nullptr);
+};
+
+// A small capsule on the neutral track colour with coloured text, one line.
+class RDTag final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RDTag(const QString &text, DynamicColor colour, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    DynamicColor m_colour;
+};
+
+// Insight cards side by side, top-aligned, 12 apart, all at the height of the tallest.
+QHBoxLayout *makeInsightRow();
+
+} // namespace velmora

@@ -1,0 +1,160 @@
+#include "design/Bars.h"
+
+#include "design/Fonts.h"
+#include "design/KitGeometry.h"
+#include "design/TextLabel.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace velmora {
+
+namespace {
+class ShareBar final : public QWidget
+{
+public:
+    ShareBar(double share, DynamicColor fill, QWidget *parent) : QWidget(parent), m_share(share), m_fill(fill)
+    {
+        setFixedHeight(6);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF track(rect());
+        const qreal r = track.height() / 2;
+        painter.setBrush(RDColor::track.color());
+        painter.drawRoundedRect(track, r, r);
+        painter.setBrush(m_fill.color());
+        painter.drawRoundedRect(QRectF(0, 0, miniBarFillWidth(m_share, track.width()), track.height()), r, r);
+    }
+
+private:
+    double m_share;
+    DynamicColor m_fill;
+};
+} // namespace
+
+MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, DynamicColor valueColour,
+                       qreal leadingWidth, QWidget *leading, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto *leadingArea = new QWidget(this);
+    leadingArea->setFixedWidth(qRound(leadingWidth));
+    auto *leadingLayout = new QHBoxLayout(leadingArea);
+    leadingLayout->setContentsMargins(0, 0, 0, 0);
+    if (leading) {
+        leading->setParent(leadingArea);
+        leadingLayout->addWidget(leading);
+    }
+    leadingLayout->addStretch(1);
+    row->addWidget(leadingArea, 0, Qt::AlignVCenter);
+    row->addWidget(new ShareBar(share, fill, this), 1, Qt::AlignVCenter);
+    auto *valueLabel = new TextLabel(value, uiFont(11.5, QFont::DemiBold), valueColour, this);
+    valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    valueLabel->setKeepsIdealWidth(true);
+    valueLabel->setMinimumWidth(44);
+    row->addWidget(valueLabel, 0, Qt::AlignVCenter);
+}
+
+ConversionChip::ConversionChip(const QString &text, bool worst, bool falling, QWidget *parent)
+    : QWidget(parent), m_text(text), m_worst(worst), m_falling(falling)
+{
+    setFont(uiFont(11, QFont::DemiBold));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(rateText());
+}
+
+QString ConversionChip::rateText() const
+{
+    return m_falling ? QStringLiteral("\u25BC ") + m_text : m_text;
+}
+
+QSize ConversionChip::sizeHint() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const int width = QFontMetrics(font()).horizontalAdvance(rateText()) + 2
+                      + QFontMetrics(bold).horizontalAdvance(QStringLiteral("\u203A"));
+    return QSize(width + 18, 22);
+}
+
+QSize ConversionChip::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void ConversionChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF capsule(rect());
+    const qreal r = capsule.height() / 2;
+    const QColor alert = RDColor::alertRed.color();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_worst ? alert : RDColor::card.color());
+    painter.drawRoundedRect(capsule, r, r);
+    painter.setPen(QPen(m_worst ? alert : RDColor::border.color(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5, r - 0.5);
+
+    const QString rate = rateText();
+    const QFontMetrics fm(font());
+    const qreal rateWidth = fm.horizontalAdvance(rate);
+    painter.setFont(font());
+    painter.setPen(m_worst ? QColor(Qt::white) : RDColor::ink.color());
+    const QRectF content = capsule.adjusted(9, 0, -9, 0);
+    painter.drawText(QRectF(content.left(), 0, rateWidth, capsule.height()), Qt::AlignLeft | Qt::AlignVCenter, rate);
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(m_worst ? QColor(255, 255, 255, 204) : RDColor::muted.color());
+    painter.drawText(QRectF(content.left() + rateWidth + 2, 0, content.width() - rateWidth - 2, capsule.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("\u203A"));
+}
+
+RanksBar::RanksBar(std::int64_t top3, std::int64_t top10, std::int64_t top50, std::int64_t tracked, qreal height,
+                   QWidget *parent)
+    : QWidget(parent), m_top3(top3), m_top10(top10), m_top50(top50), m_tracked(tracked), m_height(height)
+{
+    setFixedHeight(qRound(height));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(ranksBarAccessibleText(top3, top10, top50, tracked));
+}
+
+QSize RanksBar::sizeHint() const
+{
+    return QSize(200, qRound(m_height));
+}
+
+void RanksBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bar(rect());
+    const qreal r = bar.height() / 2;
+    QPainterPath capsule;
+    capsule.addRoundedRect(bar, r, r);
+    painter.setClipPath(capsule);
+    painter.fillRect(bar, RDColor::track.color());
+    const double opacities[3] = {1.0, 0.7, 0.4};
+    qreal x = 0;
+    const auto widths = ranksBarSegmentWidths(m_top3, m_top10, m_top50, m_tracked, bar.width());
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        if (!widths[i])
+            continue;
+        painter.fillRect(QRectF(x, 0, *widths[i], bar.height()), RDColor::iconColor.color(opacities[i]));
+        x += *widths[i] + 2;
+    }
+}
+
+} // namespace velmora

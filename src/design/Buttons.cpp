@@ -1,0 +1,169 @@
+#include "design/Buttons.h"
+
+#include "design/Fonts.h"
+#include "design/Motion.h"
+#include "design/Palette.h"
+#include "design/Symbols.h"
+
+#include <QEasingCurve>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace velmora {
+
+namespace {
+constexpr qreal kArrowSize = 11;
+constexpr int kArrowGap = 4;
+} // namespace
+
+PrimaryButton::PrimaryButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
+{
+    setText(text);
+    setFont(uiFont(13, QFont::DemiBold));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize PrimaryButton::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return QSize(fm.horizontalAdvance(text()) + 32, fm.height() + 16);
+}
+
+qreal PrimaryButton::fillOpacity(bool enabled, bool pressed)
+{
+    if (!enabled)
+        return 0.45;
+    return pressed ? 0.8 : 1.0;
+}
+
+void PrimaryButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(BrandColor::purple.color(fillOpacity(isEnabled(), isDown())));
+    painter.drawRoundedRect(QRectF(rect()), 9, 9);
+    painter.setPen(Qt::white);
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+InkPrimaryButton::InkPrimaryButton(const QString &text, QWidget *parent)
+    : QAbstractButton(parent), m_animation(new QVariantAnimation(this))
+{
+    setText(text);
+    setFont(uiFont(12.5, QFont::Bold));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    m_animation->setDuration(kHoverAnimationMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_arrow = v.toReal();
+        updateGeometry();
+        update();
+    });
+}
+
+QSize InkPrimaryButton::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    const int arrow = m_arrow > 0 ? qRound((kArrowSize + kArrowGap) * m_arrow) : 0;
+    return QSize(fm.horizontalAdvance(text()) + 30 + arrow, fm.height() + 14);
+}
+
+QSize InkPrimaryButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void InkPrimaryButton::setLit(bool lit)
+{
+    m_lit = lit;
+    update();
+}
+
+void InkPrimaryButton::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    animateArrow(true);
+}
+
+void InkPrimaryButton::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    animateArrow(false);
+}
+
+void InkPrimaryButton::animateArrow(bool shown)
+{
+    m_animation->stop();
+    m_animation->setStartValue(m_arrow);
+    m_animation->setEndValue(shown ? 1.0 : 0.0);
+    m_animation->start();
+}
+
+void InkPrimaryButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isDown())
+        painter.setOpacity(0.85);
+    const QRectF capsule(rect());
+    const qreal r = capsule.height() / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(BrandColor::yellow.color());
+    painter.drawRoundedRect(capsule, r, r);
+    if (m_lit) {
+        painter.setBrush(QColor(255, 255, 255, 38));
+        painter.drawRoundedRect(capsule, r, r);
+    }
+    const QColor ink = BrandColor::ink.color();
+    const QRectF content = capsule.adjusted(14, 0, -14, 0);
+    painter.setPen(ink);
+    painter.setFont(font());
+    const QFontMetrics fm(font());
+    const QString shown = fm.elidedText(text(), Qt::ElideRight, int(content.width() - (kArrowSize + kArrowGap) * m_arrow));
+    painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    if (m_arrow > 0) {
+        const qreal slide = reduceMotion() ? 0.0 : -4.0 * (1.0 - m_arrow);
+        QColor arrowColour = ink;
+        arrowColour.setAlphaF(float(m_arrow));
+        const QRectF arrowRect(content.right() - kArrowSize + slide, content.top(), kArrowSize, content.height());
+        drawSymbol(painter, QStringLiteral("arrow.right"), arrowRect, kArrowSize + 2, arrowColour);
+    }
+}
+
+RDLink::RDLink(const QString &title, QWidget *parent) : QAbstractButton(parent)
+{
+    setText(title);
+    setFont(uiFont(12.5, QFont::DemiBold));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize RDLink::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return QSize(fm.horizontalAdvance(text()) + 2, fm.height());
+}
+
+void RDLink::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(RDColor::accent.color(isDown() ? 0.7 : 1.0));
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+}
+
+DoThisButton::DoThisButton(const QString &title, QWidget *parent) : QWidget(parent), m_button(new InkPrimaryButton(title, this))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_button);
+    row->addStretch(1);
+    connect(m_button, &QAbstractButton::clicked, this, &DoThisButton::clicked);
+}
+
+} // namespace velmora

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QAbstractButton>
+
+class QVariantAnimation;
+
+namespace velmora {
+
+// The filled purple button of the setup guide: white semibold text, 16 × 8 padding, radius 9;
+// 0.8 opacity while pressed, 0.45 while disabled (pressed or not). No hover effect.
+class PrimaryButton final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit PrimaryButton(const QString &text, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    // The fill opacity for a state.
+    static qreal fillOpacity(bool enabled, bool pressed);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The yellow ink capsule: a small trailing arrow slides in (or fades in with reduce motion) while the
+// pointer is over it; 0.85 opacity while pressed. The text stays on one line.
+class InkPrimaryButton final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit InkPrimaryButton(const QString &text, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // Brightens the capsule with white at 0.15 (the button itself never sets it).
+    void setLit(bool lit);
+    qreal arrowProgress() const { return m_arrow; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void animateArrow(bool shown);
+
+    bool m_lit = false;
+    qreal m_arrow = 0;
+    QVariantAnimation *m_animation;
+};
+
+// A text link in the accent colour that runs its action on click.
+class RDLink final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit RDLink(const QString &title, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The call-to-action button: an ink capsule at its ideal size.
+class DoThisButton final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DoThisButton(const QString &title, QWidget *parent = nullptr);
+    InkPrimaryButton *button() const { return m_button; }
+
+signals:
+    void clicked();
+
+private:
+    InkPrimaryButton *m_button;
+};
+
+} // namespace velmora

@@ -1,0 +1,24 @@
+#include "design/Card.h"
+
+#include "design/CardPainter.h"
+
+#include <QPainter>
+
+namespace velmora {
+
+Card::Card(qreal padding, qreal radius, QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this)), m_radius(radius)
+{
+    const int m = qRound(padding) + kCardShadowMargin;
+    m_layout->setContentsMargins(m, m, m, m);
+    m_layout->setSpacing(0);
+    m_layout->setAlignment(Qt::AlignTop);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void Card::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintCard(painter, cardPanelRect(rect()), restingCardLook(m_radius));
+}
+
+} // namespace velmora

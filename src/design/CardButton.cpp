@@ -1,0 +1,152 @@
+#include "design/CardButton.h"
+
+#include "design/CardPainter.h"
+#include "design/Motion.h"
+#include "design/Palette.h"
+#include "design/Symbols.h"
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+namespace velmora {
+
+namespace {
+QColor mix(const QColor &a, const QColor &b, qreal t)
+{
+    const auto lerp = [t](float x, float y) { return x + (y - x) * float(t); };
+    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
+                            lerp(a.alphaF(), b.alphaF()));
+}
+} // namespace
+
+RDCardButton::RDCardButton(qreal padding, qreal radius, QWidget *parent)
+    : QAbstractButton(parent), m_layout(new QVBoxLayout(this)), m_radius(radius), m_animation(new QVariantAnimation(this))
+{
+    const int m = qRound(padding) + kCardShadowMargin;
+    m_layout->setContentsMargins(m, m, m, m);
+    m_layout->setSpacing(0);
+    m_layout->setAlignment(Qt::AlignTop);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    m_animation->setDuration(kHoverAnimationMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setProgress(value.toReal()); });
+    connect(this, &QAbstractButton::pressed, this, &RDCardButton::updatePressedLook);
+    connect(this, &QAbstractButton::released, this, &RDCardButton::updatePressedLook);
+}
+
+QSize RDCardButton::sizeHint() const
+{
+    return m_layout->sizeHint();
+}
+
+QSize RDCardButton::minimumSizeHint() const
+{
+    return m_layout->minimumSize();
+}
+
+void RDCardButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    CardLook look = restingCardLook(m_radius);
+    look.border = mix(RDColor::border.color(), RDColor::accent.color(0.5), m_progress);
+    look.shadowBlur = 1 + 3 * m_progress;
+    paintCard(painter, cardPanelRect(rect()), look);
+}
+
+void RDCardButton::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    setHovered(true);
+}
+
+void RDCardButton::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    setHovered(false);
+}
+
+bool RDCardButton::hitButton(const QPoint &pos) const
+{
+    QPainterPath shape;
+    shape.addRoundedRect(cardPanelRect(rect()), m_radius, m_radius);
+    return shape.contains(pos);
+}
+
+void RDCardButton::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    m_animation->stop();
+    m_animation->setStartValue(m_progress);
+    m_animation->setEndValue(hovered ? 1.0 : 0.0);
+    if (isVisible())
+        m_animation->start();
+    else
+        setProgress(hovered ? 1.0 : 0.0);
+}
+
+void RDCardButton::setProgress(qreal progress)
+{
+    m_progress = progress;
+    update();
+    emit hoverProgressChanged(progress);
+}
+
+void RDCardButton::updatePressedLook()
+{
+    // The effect lives only while the button is held down, so resting cards carry none.
+    if (isDown()) {
+        auto *effect = new QGraphicsOpacityEffect(this);
+        effect->setOpacity(0.8);
+        setGraphicsEffect(effect);
+    } else {
+        setGraphicsEffect(nullptr);
+    }
+}
+
+RDCardChevron::RDCardChevron(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QSize RDCardChevron::sizeHint() const
+{
+    return QSize(16, 16);
+}
+
+RDCardButton *RDCardChevron::owningCard() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *card = qobject_cast<RDCardButton *>(w))
+            return card;
+    }
+    return nullptr;
+}
+
+void RDCardChevron::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (RDCardButton *card = owningCard())
+        connect(card, &RDCardButton::hoverProgressChanged, this, qOverload<>(&QWidget::update), Qt::UniqueConnection);
+}
+
+void RDCardChevron::paintEvent(QPaintEvent *)
+{
+    const RDCardButton *card = owningCard();
+    const qreal t = card ? card->hoverProgress() : 0.0;
+    const QColor colour = mix(RDColor::muted.color(), RDColor::accent.color(), t);
+    const qreal dx = reduceMotion() ? 0.0 : 2.0 * t;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawSymbol(painter, QStringLiteral("chevron.right"), QRectF(rect()).translated(dx - 2, 0), 14, colour);
+}
+
+} // namespace velmora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QVBoxLayout>
+
+class QVariantAnimation;
+
+namespace velmora {
+
+// A card that acts as a button: the whole panel takes clicks; while hovered its border turns to the
+// accent at half opacity and its shadow widens (over 0.15 s); pressed, it is drawn at 0.8 opacity.
+class RDCardButton final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit RDCardButton(qreal padding = 16, qreal radius = 16, QWidget *parent = nullptr);
+
+    QVBoxLayout *contentLayout() const { return m_layout; }
+    bool isHovered() const { return m_hovered; }
+    // 0 at rest, 1 fully hovered; animated between.
+    qreal hoverProgress() const { return m_progress; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void hoverProgressChanged(qreal progress);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+
+private:
+    void setHovered(bool hovered);
+    void setProgress(qreal progress);
+    void updatePressedLook();
+
+    QVBoxLayout *m_layout;
+    qreal m_radius;
+    bool m_hovered = false;
+    qreal m_progress = 0;
+    QVariantAnimation *m_animation;
+};
+
+// The trailing chevron of a clickable card: muted at rest, accent and nudged 2 points right while its
+// card is hovered (colour only when reduce motion is on). Outside a card button it stays at rest.
+class RDCardChevron final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RDCardChevron(QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    RDCardButton *owningCard() const;
+};
+
+} // namespace velmora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "design/Palette.h"
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+
+namespace velmora {
+
+// Room around a card's panel for its painted shadow, on every side. Cards, card buttons and tiles
+// reserve it so that their panels line up in a column.
+inline constexpr int kCardShadowMargin = 4;
+
+struct CardLook
+{
+    qreal radius = 16;
+    QColor fill;
+    QColor border;
+    qreal borderWidth = 1;
+    qreal shadowBlur = 1; // 0: no shadow
+};
+
+// The panel of a card inside a widget rectangle (the shadow margin taken off).
+QRectF cardPanelRect(const QRectF &widgetRect);
+// The resting look of a card in the current appearance.
+CardLook restingCardLook(qreal radius);
+// Paints shadow, fill and inner border of a card panel. The shadow is a few translucent layers offset
+// one point down, standing in for a blur; in the dark appearance its colour is clear.
+void paintCard(QPainter &painter, const QRectF &panel, const CardLook &look);
+
+} // namespace velmora

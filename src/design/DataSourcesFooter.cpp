@@ -1,0 +1,153 @@
+#include "design/DataSourcesFooter.h"
+
+#include "design/Buttons.h"
+#include "design/Card.h"
+#include "design/CardPainter.h"
+#include "design/Fonts.h"
+#include "design/Palette.h"
+#include "design/StepIcon.h"
+#include "design/TextLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+QString unitPhrase(qint64 n, const char *unit, bool past)
+{
+    const QString count = QString::number(n) + QLatin1Char(' ') + QLatin1String(unit) + (n == 1 ? QString() : QStringLiteral("s"));
+    return past ? count + QStringLiteral(" ago") : QStringLiteral("in ") + count;
+}
+
+class Dot final : public QWidget
+{
+public:
+    Dot(bool fresh, QWidget *parent) : QWidget(parent), m_fresh(fresh) { setFixedSize(6, 6); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fresh ? RDColor::good.color() : RDColor::warn.color());
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    bool m_fresh;
+};
+
+QWidget *sourceCard(const DataSourceItem &item, QWidget *parent)
+{
+    auto *card = new Card(12, 16, parent);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(new StepIcon(StepIconStyle{item.symbol, RDColor::accent, RDColor::accentSoft, 30}, card), 0,
+                   Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(new TextLabel(item.title, uiFont(13, QFont::DemiBold), RDColor::ink, card));
+    auto *status = new QHBoxLayout;
+    status->setSpacing(5);
+    status->addWidget(new Dot(item.fresh, card), 0, Qt::AlignVCenter);
+    status->addWidget(new TextLabel(item.line, uiFont(11), RDColor::muted, card), 1, Qt::AlignVCenter);
+    texts->addLayout(status);
+    row->addLayout(texts, 1);
+    card->contentLayout()->addLayout(row);
+    return card;
+}
+
+} // namespace
+
+QString relativeTimeText(const QDateTime &date, const QDateTime &now)
+{
+    const qint64 seconds = date.secsTo(now);
+    const bool past = seconds >= 0;
+    const qint64 s = past ? seconds : -seconds;
+    if (s < 1)
+        return QStringLiteral("now");
+    if (s < 60)
+        return unitPhrase(s, "second", past);
+    if (s < 3600)
+        return unitPhrase(s / 60, "minute", past);
+    if (s < 86400)
+        return unitPhrase(s / 3600, "hour", past);
+    const qint64 days = s / 86400;
+    if (days < 7)
+        return days == 1 ? (past ? QStringLiteral("yesterday") : QStringLiteral("tomorrow")) : unitPhrase(days, "day", past);
+    if (days < 30) {
+        const qint64 weeks = days / 7;
+        return weeks == 1 ? (past ? QStringLiteral("last week") : QStringLiteral("next week"))
+                          : unitPhrase(weeks, "week", past);
+    }
+    if (days < 365) {
+        const qint64 months = days / 30;
+        return months == 1 ? (past ? QStringLiteral("last month") : QStringLiteral("next month"))
+                           : unitPhrase(months, "month", past);
+    }
+    const qint64 years = days / 365;
+    return years == 1 ? (past ? QStringLiteral("last year") : QStringLiteral("next year")) : unitPhrase(years, "year", past);
+}
+
+DataSourcesFooter::DataSourcesFooter(const std::vector<DataSourceItem> &items, const std::optional<QDateTime> &updated,
+                                     std::function<void()> refresh, QWidget *parent)
+    : QWidget(parent), m_updated(updated), m_now([] { return QDateTime::currentDateTimeUtc(); })
+{
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(10);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(10);
+    // Line the heading up with the cards' panels, which sit inside their shadow margin.
+    header->setContentsMargins(kCardShadowMargin, 0, kCardShadowMargin, 0);
+    header->addWidget(new TextLabel(QStringLiteral("Data sources"), uiFont(15, QFont::DemiBold), RDColor::ink, this), 0,
+                      Qt::AlignBottom);
+    header->addStretch(1);
+    if (m_updated) {
+        m_updatedLabel = new TextLabel(QString(), uiFont(12), RDColor::muted, this);
+        m_updatedLabel->setKeepsIdealWidth(true);
+        header->addWidget(m_updatedLabel, 0, Qt::AlignBottom);
+        m_timer = new QTimer(this);
+        m_timer->setInterval(60 * 1000);
+        connect(m_timer, &QTimer::timeout, this, &DataSourcesFooter::refreshUpdatedText);
+        m_timer->start();
+        refreshUpdatedText();
+    }
+    if (refresh) {
+        auto *link = new RDLink(QStringLiteral("Refresh"), this);
+        connect(link, &QAbstractButton::clicked, this, [refresh = std::move(refresh)] { refresh(); });
+        header->addWidget(link, 0, Qt::AlignBottom);
+    }
+    stack->addLayout(header);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12 - 2 * kCardShadowMargin);
+    for (const DataSourceItem &item : items)
+        row->addWidget(sourceCard(item, this), 1, Qt::AlignTop);
+    stack->addLayout(row);
+}
+
+void DataSourcesFooter::setNow(std::function<QDateTime()> now)
+{
+    m_now = std::move(now);
+    refreshUpdatedText();
+}
+
+QString DataSourcesFooter::updatedText() const
+{
+    return m_updatedLabel ? m_updatedLabel->text() : QString();
+}
+
+void DataSourcesFooter::refreshUpdatedText()
+{
+    if (!m_updatedLabel || !m_updated)
+        return;
+    m_updatedLabel->setText(QStringLiteral("Updated ") + relativeTimeText(*m_updated, m_now()));
+    m_updatedLabel->updateGeometry();
+}
+
+} // namespace velmora

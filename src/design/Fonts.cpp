@@ -1,0 +1,36 @@
+#include "design/Fonts.h"
+
+#include "design/Symbols.h"
+
+#include <QGuiApplication>
+
+namespace velmora {
+
+QString uiFontFamily()
+{
+    return QStringLiteral("DejaVu Sans");
+}
+
+QString monoFontFamily()
+{
+    return QStringLiteral("DejaVu Sans Mono");
+}
+
+void installDesignFonts()
+{
+    loadSymbolFont();
+    QGuiApplication::setFont(uiFont(13));
+}
+
+QFont uiFont(qreal size, QFont::Weight weight, qreal tracking, bool mono)
+{
+    QFont font(mono ? monoFontFamily() : uiFontFamily());
+    font.setPixelSize(qMax(1, qRound(size)));
+    font.setWeight(weight);
+    if (tracking != 0.0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    return font;
+}
+
+} // namespace velmora

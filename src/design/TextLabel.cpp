@@ -1,0 +1,135 @@
+#include "design/TextLabel.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace velmora {
+
+TextLabel::TextLabel(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent)
+    : QWidget(parent), m_text(text), m_font(font), m_colour(colour)
+{
+    setFont(font);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(text);
+    refreshPolicy();
+}
+
+void TextLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void TextLabel::setColour(DynamicColor colour, double opacity)
+{
+    m_colour = colour;
+    m_opacity = opacity;
+    update();
+}
+
+void TextLabel::setLines(Lines lines)
+{
+    m_lines = lines;
+    refreshPolicy();
+    updateGeometry();
+}
+
+void TextLabel::setMinScale(qreal minScale)
+{
+    m_minScale = qBound<qreal>(0.1, minScale, 1.0);
+    updateGeometry();
+}
+
+void TextLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void TextLabel::setKeepsIdealWidth(bool keep)
+{
+    m_keepIdealWidth = keep;
+    refreshPolicy();
+    updateGeometry();
+}
+
+void TextLabel::refreshPolicy()
+{
+    QSizePolicy policy(m_keepIdealWidth ? QSizePolicy::Minimum : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(m_lines == Lines::wrap);
+    setSizePolicy(policy);
+}
+
+QSize TextLabel::sizeHint() const
+{
+    const QFontMetrics fm(m_font);
+    const int width = fm.horizontalAdvance(m_text) + 2;
+    if (m_lines == Lines::wrap)
+        return QSize(qMin(width, 480), heightForWidth(qMin(width, 480)));
+    return QSize(width, fm.height());
+}
+
+QSize TextLabel::minimumSizeHint() const
+{
+    const QFontMetrics fm(m_font);
+    if (m_keepIdealWidth)
+        return sizeHint();
+    if (m_lines == Lines::wrap)
+        return QSize(fm.averageCharWidth() * 4, fm.height());
+    return QSize(qMin(sizeHint().width(), fm.averageCharWidth() * 3), fm.height());
+}
+
+bool TextLabel::hasHeightForWidth() const
+{
+    return m_lines == Lines::wrap;
+}
+
+int TextLabel::heightForWidth(int width) const
+{
+    const QFontMetrics fm(m_font);
+    if (m_lines == Lines::one)
+        return fm.height();
+    const QRect bounds = fm.boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap, m_text);
+    return qMax(fm.height(), bounds.height());
+}
+
+QFont TextLabel::fittedFont(int width) const
+{
+    QFont font = m_font;
+    if (m_lines == Lines::wrap || m_minScale >= 1.0)
+        return font;
+    const int full = QFontMetrics(font).horizontalAdvance(m_text);
+    if (full <= width || full <= 0)
+        return font;
+    const qreal scale = qMax(m_minScale, qreal(width) / qreal(full));
+    font.setPixelSize(qMax(1, int(m_font.pixelSize() * scale)));
+    return font;
+}
+
+QString TextLabel::shownText(int width) const
+{
+    if (m_lines == Lines::wrap)
+        return m_text;
+    return QFontMetrics(fittedFont(width)).elidedText(m_text, Qt::ElideRight, width);
+}
+
+void TextLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(m_colour.color(m_opacity));
+    const int width = rect().width();
+    if (m_lines == Lines::wrap) {
+        painter.setFont(m_font);
+        painter.drawText(rect(), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, m_text);
+        return;
+    }
+    painter.setFont(fittedFont(width));
+    painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, shownText(width));
+}
+
+} // namespace velmora

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "design/Palette.h"
+
+#include <QFont>
+#include <QWidget>
+
+namespace velmora {
+
+// A plain-text label whose colour is a palette colour resolved at paint time. One-line labels elide
+// (after shrinking down to minScale of their size, when allowed); wrapping labels grow in height and
+// are never cut.
+class TextLabel final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Lines { one, wrap };
+
+    TextLabel(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    void setColour(DynamicColor colour, double opacity = 1.0);
+    DynamicColor colour() const { return m_colour; }
+    void setLines(Lines lines);
+    void setMinScale(qreal minScale);
+    void setAlignment(Qt::Alignment alignment);
+    // Never narrower than its text (a figure that must not be cut or wrapped).
+    void setKeepsIdealWidth(bool keep);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+    // The font actually used at a given width (after shrinking), and the text drawn.
+    QFont fittedFont(int width) const;
+    QString shownText(int width) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refreshPolicy();
+
+    QString m_text;
+    QFont m_font;
+    DynamicColor m_colour;
+    double m_opacity = 1.0;
+    Lines m_lines = Lines::one;
+    qreal m_minScale = 1.0;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool m_keepIdealWidth = false;
+};
+
+} // namespace velmora

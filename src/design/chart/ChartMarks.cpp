@@ -1,0 +1,223 @@
+#include "design/chart/ChartMarks.h"
+
+#include "design/Fonts.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::chart {
+
+QPen makePen(const QColor &colour, const Stroke &stroke)
+{
+    QPen pen(colour);
+    pen.setWidthF(stroke.width);
+    pen.setCapStyle(stroke.cap);
+    pen.setJoinStyle(stroke.join);
+    pen.setMiterLimit(stroke.miterLimit);
+    if (!stroke.dash.isEmpty() && stroke.width > 0) {
+        QList<qreal> pattern;
+        for (const double length : stroke.dash)
+            pattern.append(std::max(length, 0.01) / stroke.width);
+        if (pattern.size() % 2 != 0)
+            pattern.append(pattern.constFirst());
+        pen.setDashPattern(pattern);
+    }
+    return pen;
+}
+
+QFont chartFont(double points, QFont::Weight weight)
+{
+    return uiFont(points, weight);
+}
+
+QRectF placeAnnotation(QPointF anchor, QSizeF size, AnnotationPosition position, double gap, const QRectF &bounds,
+                       bool fitHorizontally, bool fitVertically)
+{
+    QRectF rect(QPointF(anchor.x() - size.width() / 2, 0), size);
+    if (position == AnnotationPosition::top)
+        rect.moveBottom(anchor.y() - gap);
+    else
+        rect.moveTop(anchor.y() + gap);
+    // Bigger than the bounds: keep the leading or top edge visible.
+    if (fitHorizontally) {
+        if (rect.right() > bounds.right())
+            rect.moveRight(bounds.right());
+        if (rect.left() < bounds.left())
+            rect.moveLeft(bounds.left());
+    }
+    if (fitVertically) {
+        if (rect.bottom() > bounds.bottom())
+            rect.moveBottom(bounds.bottom());
+        if (rect.top() < bounds.top())
+            rect.moveTop(bounds.top());
+    }
+    return rect;
+}
+
+QList<QPolygonF> splitRuns(const QList<QPointF> &points, const QList<int> &runs)
+{
+    QList<QPolygonF> lines;
+    int current = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const int run = i < runs.size() ? runs.at(i) : 0;
+        if (lines.isEmpty() || run != current) {
+            lines.append(QPolygonF());
+            current = run;
+        }
+        lines.last().append(points.at(i));
+    }
+    return lines;
+}
+
+QList<StackSegment> stackValues(const QList<std::optional<double>> &values)
+{
+    QList<StackSegment> segments;
+    double top = 0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const std::optional<double> &value = values.at(i);
+        if (!value || !std::isfinite(*value) || *value <= 0)
+            continue;
+        segments.append({int(i), top, top + *value});
+        top += *value;
+    }
+    return segments;
+}
+
+std::pair<double, double> barExtent(double x0, double x1, double gapRatio)
+{
+    const double width = x1 - x0;
+    // Under three pixels a gap would leave bars of a pixel or less: fill the bin instead.
+    if (width < 3)
+        return {x0, x1};
+    const double gap = width * gapRatio;
+    return {x0 + gap / 2, x1 - gap / 2};
+}
+
+std::pair<double, double> groupedBarExtent(double x0, double x1, int index, int count, double gapRatio)
+{
+    const auto [left, right] = barExtent(x0, x1, gapRatio);
+    if (count <= 1)
+        return {left, right};
+    const double each = (right - left) / count;
+    return {left + index * each, left + (index + 1) * each};
+}
+
+void fillBar(QPainter &painter, const QRectF &rect, const QColor &colour)
+{
+    painter.fillRect(rect, colour);
+}
+
+void strokePolyline(QPainter &painter, const QPolygonF &line, const QColor &colour, const Stroke &stroke)
+{
+    if (line.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(makePen(colour, stroke));
+    painter.setBrush(Qt::NoBrush);
+    if (line.size() == 1) {
+        // A lone point of a line still shows, as a dot the width of the stroke.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(line.constFirst(), stroke.width / 2, stroke.width / 2);
+    } else {
+        painter.drawPolyline(line);
+    }
+    painter.restore();
+}
+
+void fillArea(QPainter &painter, const QPolygonF &line, double baselineY, const QColor &colour)
+{
+    if (line.size() < 2)
+        return;
+    QPolygonF shape = line;
+    shape.append(QPointF(line.constLast().x(), baselineY));
+    shape.append(QPointF(line.constFirst().x(), baselineY));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(shape);
+    painter.restore();
+}
+
+void drawVerticalRule(QPainter &painter, double x, double top, double bottom, const QColor &colour,
+                      const Stroke &stroke)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(makePen(colour, stroke));
+    painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+    painter.restore();
+}
+
+void drawHorizontalRule(QPainter &painter, double y, double left, double right, const QColor &colour,
+                        const Stroke &stroke)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(makePen(colour, stroke));
+    painter.drawLine(QPointF(left, y), QPointF(right, y));
+    painter.restore();
+}
+
+void fillRect(QPainter &painter, const QRectF &rect, const QColor &colour, double radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    if (radius > 0)
+        painter.drawRoundedRect(rect, radius, radius);
+    else
+        painter.drawRect(rect);
+    painter.restore();
+}
+
+void drawSymbol(QPainter &painter, QPointF centre, double area, Symbol symbol, const QColor &colour)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const double safeArea = std::max(area, 0.0);
+    switch (symbol) {
+    case Symbol::circle: {
+        const double r = std::sqrt(safeArea / M_PI);
+        painter.drawEllipse(centre, r, r);
+        break;
+    }
+    case Symbol::square: {
+        const double side = std::sqrt(safeArea);
+        painter.drawRect(QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side));
+        break;
+    }
+    case Symbol::diamond: {
+        // A square of the same area turned by 45 degrees.
+        const double half = std::sqrt(safeArea / 2);
+        const QPolygonF shape{QPointF(centre.x(), centre.y() - half), QPointF(centre.x() + half, centre.y()),
+                              QPointF(centre.x(), centre.y() + half), QPointF(centre.x() - half, centre.y())};
+        painter.drawPolygon(shape);
+        break;
+    }
+    }
+    painter.restore();
+}
+
+void drawLabel(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font, const QColor &colour,
+               Qt::Alignment alignment)
+{
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(colour);
+    const QFontMetricsF metrics(font);
+    painter.drawText(rect, int(alignment | Qt::TextSingleLine), metrics.elidedText(text, Qt::ElideRight, rect.width()));
+    painter.restore();
+}
+
+} // namespace velmora::chart

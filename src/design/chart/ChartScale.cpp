@@ -1,0 +1,220 @@
+#include "design/chart/ChartScale.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+#include <array>
+#include <cmath>
+
+namespace velmora::chart {
+
+double LinearScale::map(double value) const
+{
+    if (d1 == d0)
+        return (r0 + r1) / 2;
+    return r0 + (value - d0) / (d1 - d0) * (r1 - r0);
+}
+
+double LinearScale::invert(double pixel) const
+{
+    if (r1 == r0)
+        return (d0 + d1) / 2;
+    return d0 + (pixel - r0) / (r1 - r0) * (d1 - d0);
+}
+
+QDateTime addUnits(const QDateTime &date, TimeUnit unit, int count)
+{
+    switch (unit) {
+    case TimeUnit::day:
+        return date.addDays(count);
+    case TimeUnit::week:
+        return date.addDays(qint64(count) * 7);
+    case TimeUnit::month:
+        return date.addMonths(count);
+    }
+    return {};
+}
+
+bool sameUnit(const QDateTime &a, const QDateTime &b, TimeUnit unit)
+{
+    const QDate da = a.toTimeSpec(b.timeSpec()).date();
+    const QDate db = b.date();
+    switch (unit) {
+    case TimeUnit::day:
+        return da == db;
+    case TimeUnit::week: {
+        int ya = 0;
+        int yb = 0;
+        const int wa = da.weekNumber(&ya);
+        const int wb = db.weekNumber(&yb);
+        return wa == wb && ya == yb;
+    }
+    case TimeUnit::month:
+        return da.year() == db.year() && da.month() == db.month();
+    }
+    return false;
+}
+
+QDateTime startOfDay(const QDateTime &date)
+{
+    if (date.timeSpec() == Qt::TimeZone)
+        return date.date().startOfDay(date.timeZone());
+    return date.date().startOfDay(date.timeSpec(), date.offsetFromUtc());
+}
+
+double epochSeconds(const QDateTime &date)
+{
+    return double(date.toMSecsSinceEpoch()) / 1000.0;
+}
+
+QDateTime fromEpochSeconds(double seconds, const QDateTime &like)
+{
+    const auto ms = qint64(std::llround(seconds * 1000.0));
+    QDateTime result = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    if (like.isValid())
+        result = like.timeSpec() == Qt::TimeZone ? result.toTimeZone(like.timeZone())
+                                                 : result.toTimeSpec(like.timeSpec());
+    return result;
+}
+
+LinearScale DateScale::linear() const
+{
+    return {epochSeconds(from), epochSeconds(to), r0, r1};
+}
+
+double DateScale::map(const QDateTime &date) const
+{
+    return linear().map(epochSeconds(date));
+}
+
+QDateTime DateScale::invert(double pixel) const
+{
+    return fromEpochSeconds(linear().invert(pixel), from);
+}
+
+double DateScale::binEnd(const QDateTime &date, TimeUnit unit) const
+{
+    const QDateTime end = addUnits(date, unit);
+    return end.isValid() ? map(end) : map(date);
+}
+
+double DateScale::binMiddle(const QDateTime &date, TimeUnit unit) const
+{
+    return (binStart(date) + binEnd(date, unit)) / 2;
+}
+
+double niceStepAtLeast(double atLeast)
+{
+    if (!std::isfinite(atLeast) || atLeast <= 0)
+        return 1;
+    const double base = std::pow(10.0, std::floor(std::log10(atLeast)));
+    for (const double factor : {1.0, 2.0, 5.0})
+        if (factor * base >= atLeast)
+            return factor * base;
+    return 10 * base;
+}
+
+QList<double> strideValues(double step, double top)
+{
+    QList<double> values;
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(top) || top < 0)
+        return values;
+    const double slack = step * 1e-9;
+    for (int k = 0; k * step <= top + slack && k <= 1000; ++k)
+        values.append(k * step);
+    return values;
+}
+
+QList<double> autoValues(double lo, double hi, int desired)
+{
+    QList<double> values;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || hi < lo || desired < 1)
+        return values;
+    if (hi == lo) {
+        values.append(lo);
+        return values;
+    }
+    const double rough = (hi - lo) / desired;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    const double error = rough / power;
+    double step = power;
+    if (error >= std::sqrt(50.0))
+        step = 10 * power;
+    else if (error >= std::sqrt(10.0))
+        step = 5 * power;
+    else if (error >= std::sqrt(2.0))
+        step = 2 * power;
+    const double first = std::ceil(lo / step - 1e-9);
+    const double last = std::floor(hi / step + 1e-9);
+    for (double k = first; k <= last && values.size() <= 1000; ++k)
+        values.append(k * step == 0 ? 0.0 : k * step);
+    return values;
+}
+
+namespace {
+
+QList<QDateTime> dayValues(const QDateTime &from, const QDateTime &to, int stride, bool weekAligned)
+{
+    QList<QDateTime> values;
+    QDateTime day = startOfDay(from);
+    if (day < from)
+        day = day.addDays(1);
+    if (weekAligned) {
+        const int firstDay = int(QLocale().firstDayOfWeek());
+        while (day.date().dayOfWeek() != firstDay)
+            day = day.addDays(1);
+    } else {
+        const qint64 index = QDate(1970, 1, 1).daysTo(day.date());
+        const qint64 offset = ((index % stride) + stride) % stride;
+        if (offset != 0)
+            day = day.addDays(stride - offset);
+    }
+    for (; day.isValid() && day <= to && values.size() <= 400; day = day.addDays(stride))
+        values.append(day);
+    return values;
+}
+
+QList<QDateTime> monthValues(const QDateTime &from, const QDateTime &to, int stride)
+{
+    QList<QDateTime> values;
+    QDateTime month = startOfDay(from).addDays(1 - from.date().day());
+    if (month < from)
+        month = month.addMonths(1);
+    while ((month.date().month() - 1) % stride != 0)
+        month = month.addMonths(1);
+    for (; month.isValid() && month <= to && values.size() <= 400; month = month.addMonths(stride))
+        values.append(month);
+    return values;
+}
+
+} // namespace
+
+QList<QDateTime> autoDateValues(const QDateTime &from, const QDateTime &to, int desired)
+{
+    if (!from.isValid() || !to.isValid() || to < from || desired < 1)
+        return {};
+    const double days = (epochSeconds(to) - epochSeconds(from)) / 86400.0;
+    struct Stride
+    {
+        int days;
+        int months;
+    };
+    constexpr std::array<Stride, 10> strides{{{1, 0}, {2, 0}, {3, 0}, {7, 0}, {14, 0},
+                                              {0, 1}, {0, 2}, {0, 3}, {0, 6}, {0, 12}}};
+    for (const Stride &stride : strides) {
+        const double approxDays = stride.days > 0 ? stride.days : stride.months * 30.44;
+        if (days / approxDays > desired + 1)
+            continue;
+        QList<QDateTime> values = stride.days > 0 ? dayValues(from, to, stride.days, stride.days % 7 == 0)
+                                                  : monthValues(from, to, stride.months);
+        if (values.size() <= desired)
+            return values;
+    }
+    for (int years = 2;; years *= 2) {
+        QList<QDateTime> values = monthValues(from, to, 12 * years);
+        if (values.size() <= desired || years > 1000)
+            return values;
+    }
+}
+
+} // namespace velmora::chart

@@ -1,0 +1,183 @@
+#include "design/chart/TrendChartModel.h"
+
+#include "design/chart/ChartMarks.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::trendchart {
+
+using chart::Stroke;
+
+namespace {
+
+constexpr double labelGap = 6;
+constexpr double releaseLabelGap = 2;
+
+const Stroke releaseStroke{1, {3, 3}};
+const Stroke beforeStroke{1.5, {4, 4}, Qt::FlatCap, Qt::MiterJoin, 10};
+const Stroke nowStroke{2, {}, Qt::RoundCap, Qt::RoundJoin};
+const Stroke gridStroke{1, {}};
+
+} // namespace
+
+bool isEmpty(const TrendChartInput &input)
+{
+    return input.before.size() + input.now.size() < 2;
+}
+
+double yMax(const TrendChartInput &input)
+{
+    std::optional<double> largest;
+    for (const QList<double> *values : {&input.before, &input.now})
+        for (const double v : *values)
+            if (std::isfinite(v) && (!largest || v > *largest))
+                largest = v;
+    if (!largest || *largest <= 1)
+        return 1.1;
+    return *largest * 1.1;
+}
+
+QList<QPointF> beforePoints(const TrendChartInput &input)
+{
+    QList<QPointF> points;
+    if (input.before.isEmpty())
+        return points;
+    for (qsizetype i = 0; i < input.before.size(); ++i)
+        points.append(QPointF(double(i), input.before.at(i)));
+    if (!input.now.isEmpty())
+        points.append(QPointF(double(input.before.size()), input.now.constFirst()));
+    return points;
+}
+
+QList<QPointF> nowPoints(const TrendChartInput &input)
+{
+    QList<QPointF> points;
+    const auto offset = double(input.before.size());
+    for (qsizetype i = 0; i < input.now.size(); ++i)
+        points.append(QPointF(offset + double(i), input.now.at(i)));
+    return points;
+}
+
+QList<double> releasePositions(const TrendChartInput &input)
+{
+    QList<double> positions;
+    for (const TrendRelease &release : input.releases)
+        positions.append(double(input.before.size()) + release.index);
+    return positions;
+}
+
+QList<double> yAxisValues(const TrendChartInput &input)
+{
+    return chart::autoValues(0, yMax(input), 3);
+}
+
+bool hasDateRow(const TrendChartInput &input)
+{
+    return input.firstDate.has_value() || input.lastDate.has_value();
+}
+
+double totalHeight(const TrendChartInput &input, const chart::ChartTextMetrics &metrics)
+{
+    if (isEmpty(input))
+        return 1;
+    double height = std::max(1.0, input.height);
+    if (hasDateRow(input))
+        height += dateRowSpacing + metrics.lineHeight(dateFontPoints);
+    return height;
+}
+
+Scene layout(const TrendChartInput &input, double width, const chart::ChartTextMetrics &metrics)
+{
+    Scene scene;
+    scene.size = QSizeF(width, totalHeight(input, metrics));
+    scene.empty = isEmpty(input);
+    if (scene.empty)
+        return scene;
+    const auto format = input.format ? input.format : std::function<QString(double)>(wholeNumberText);
+    const double line = metrics.lineHeight(axisFontPoints);
+    scene.yTop = yMax(input);
+
+    double labelWidth = 0;
+    for (const double value : yAxisValues(input)) {
+        YLabel label{value, 0, format(value), {}};
+        labelWidth = std::max(labelWidth, metrics.width(label.text, axisFontPoints, QFont::Normal));
+        scene.yLabels.append(label);
+    }
+    const double chartHeight = std::max(1.0, input.height);
+    const double topInset = input.releases.isEmpty() ? line / 2 : line + releaseLabelGap;
+    const double left = std::ceil(labelWidth + labelGap);
+    scene.plot = QRectF(QPointF(left, std::min(topInset, chartHeight - 1)),
+                        QPointF(std::max(left + 1, width - 1), std::max(topInset + 1, chartHeight - line / 2)));
+    const auto count = double(input.before.size() + input.now.size());
+    const chart::LinearScale x{0, count - 1, scene.plot.left(), scene.plot.right()};
+    const chart::LinearScale y{0, scene.yTop, scene.plot.bottom(), scene.plot.top()};
+    const auto place = [&x, &y](const QList<QPointF> &points) {
+        QPolygonF placed;
+        for (const QPointF &point : points)
+            placed.append(QPointF(x.map(point.x()), y.map(point.y())));
+        return placed;
+    };
+
+    for (YLabel &label : scene.yLabels) {
+        label.y = y.map(label.value);
+        label.rect = QRectF(0, label.y - line / 2, labelWidth, line);
+    }
+    const QRectF bounds(0, 0, width, chartHeight);
+    const QList<double> positions = releasePositions(input);
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+        ReleaseRule rule{x.map(positions.at(i)), QLatin1Char('v') + input.releases.at(i).label, {}};
+        const QSizeF size(metrics.width(rule.label, axisFontPoints, QFont::Normal), line);
+        rule.labelRect = chart::placeAnnotation(QPointF(rule.x, scene.plot.top()), size, chart::AnnotationPosition::top,
+                                                releaseLabelGap, bounds);
+        scene.releases.append(rule);
+    }
+    scene.before = place(beforePoints(input));
+    scene.now = place(nowPoints(input));
+    if (hasDateRow(input)) {
+        scene.dateRow = QRectF(dateRowLeadingPadding, chartHeight + dateRowSpacing,
+                               std::max(0.0, width - dateRowLeadingPadding), metrics.lineHeight(dateFontPoints));
+        scene.firstDate = input.firstDate;
+        scene.lastDate = input.lastDate;
+    }
+    return scene;
+}
+
+void paint(QPainter &painter, const Scene &scene, const TrendChartInput &input)
+{
+    if (scene.empty)
+        return;
+    const QColor muted = RDColor::muted.color();
+    const QFont axisFont = chart::chartFont(axisFontPoints);
+    const QRectF &plot = scene.plot;
+    for (const YLabel &label : scene.yLabels) {
+        chart::drawHorizontalRule(painter, label.y, plot.left(), plot.right(), RDColor::border.color(), gridStroke);
+        chart::drawLabel(painter, label.rect.adjusted(-2, 0, 0, 0), label.text, axisFont, muted,
+                         Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (const ReleaseRule &rule : scene.releases) {
+        // Releases outside the days keep to the domain: no rule beyond the plot's ends.
+        if (rule.x < plot.left() - 0.5 || rule.x > plot.right() + 0.5)
+            continue;
+        chart::drawVerticalRule(painter, rule.x, plot.top(), plot.bottom(), RDColor::muted.color(0.7), releaseStroke);
+        chart::drawLabel(painter, rule.labelRect.adjusted(-1, 0, 1, 0), rule.label, axisFont, muted, Qt::AlignCenter);
+    }
+    painter.save();
+    painter.setClipRect(plot.adjusted(-2, -2, 2, 2));
+    if (scene.before.size() > 1)
+        chart::strokePolyline(painter, scene.before, muted, beforeStroke);
+    chart::fillArea(painter, scene.now, plot.bottom(), input.color.color(0.1));
+    chart::strokePolyline(painter, scene.now, input.color.color(), nowStroke);
+    painter.restore();
+    if (!scene.dateRow.isEmpty()) {
+        const QFont dateFont = chart::chartFont(dateFontPoints);
+        chart::drawLabel(painter, scene.dateRow, scene.firstDate.value_or(QString()), dateFont, muted,
+                         Qt::AlignLeft | Qt::AlignVCenter);
+        chart::drawLabel(painter, scene.dateRow, scene.lastDate.value_or(QString()), dateFont, muted,
+                         Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+} // namespace velmora::trendchart

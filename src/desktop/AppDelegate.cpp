@@ -1,0 +1,406 @@
+#include "desktop/AppDelegate.h"
+
+#include "app/AppState.h"
+#include "app/LaunchAtLogin.h"
+#include "app/RunningTests.h"
+#include "app/Settings.h"
+#include "app/SingleInstance.h"
+#include "app/SyncScheduler.h"
+#include "app/Timers.h"
+#include "app/UpdateGate.h"
+#include "app/Updater.h"
+#include "appstoreconnect/InMemorySecretStore.h"
+#include "appstoreconnect/KeychainStore.h"
+#include "design/Appearance.h"
+#include "desktop/AppWindows.h"
+#include "desktop/PlaceholderViews.h"
+#include "desktop/StatusItemController.h"
+#include "platform/Clock.h"
+#include "platform/CurlTransport.h"
+#include "platform/InstanceRegistry.h"
+#include "platform/Sleeper.h"
+#include "platform/WakeWatcher.h"
+#include "platform/XdgAutostart.h"
+#include "store/MainStore.h"
+#include "store/ViewCache.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+const QString kMainWindowFrame = QStringLiteral("MainWindow");
+
+} // namespace
+
+DesktopEnvironment DesktopEnvironment::fromProcess()
+{
+    DesktopEnvironment env;
+    const QString program = QCoreApplication::applicationFilePath();
+    env.program = QFileInfo(program).canonicalFilePath().isEmpty() ? program : QFileInfo(program).canonicalFilePath();
+    env.home = QDir::homePath();
+    env.runtimeFolder = InstanceRegistry::defaultFolder();
+    env.configFolder = XdgAutostart::defaultConfigDir();
+    env.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    env.underTest = isRunningTests();
+    return env;
+}
+
+AppDelegate::AppDelegate(DesktopEnvironment environment, WindowContent content, QObject *parent)
+    : QObject(parent), m_env(std::move(environment)), m_content(std::move(content))
+{
+    if (!m_env.secrets) {
+        if (m_env.underTest)
+            m_env.secrets = std::make_shared<InMemorySecretStore>();
+        else
+            m_env.secrets = std::make_shared<KeychainStore>(KeychainStore::defaultService());
+    }
+    if (!m_env.settings)
+        m_env.settings = std::make_shared<FileSettings>();
+    if (!m_env.updater)
+        m_env.updater = std::make_shared<NullUpdater>();
+    if (!m_env.trayAvailable)
+        m_env.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+
+    m_transport = std::make_shared<CurlTransport>();
+    m_clock = std::make_unique<SystemClock>();
+    m_sleeper = std::make_unique<RealSleeper>();
+    m_autostart = std::make_unique<XdgAutostart>(m_env.configFolder, m_env.program);
+    m_launchAtLogin = std::make_unique<LaunchAtLogin>(*m_autostart, m_env.program, m_env.home);
+
+    const QString dataFolder = m_env.dataFolder;
+    AppState::Config config {
+        *m_env.secrets,
+        *m_env.settings,
+        *m_transport,
+        *m_clock,
+        *m_sleeper,
+        VelmoraAPI::makeClientHeader(QCoreApplication::applicationVersion(), QStringLiteral("0")),
+        [dataFolder] {
+            if (!dataFolder.isEmpty())
+                ViewCache::clearAll(dataFolder);
+        },
+        m_launchAtLogin.get(),
+    };
+    m_state = std::make_unique<AppState>(std::move(config));
+
+    m_timers = std::make_unique<QtTimers>();
+    m_scheduler = std::make_unique<SyncScheduler>(*m_timers);
+    m_registry = std::make_unique<InstanceRegistry>(m_env.runtimeFolder);
+    m_singleInstance = std::make_unique<SingleInstance>(*m_registry, *m_timers);
+    m_updateGate = std::make_unique<UpdateGate>(*m_timers, [this] {
+        const bool mainShown = m_mainWindow && m_mainWindow->isVisible();
+        const bool setupShown = m_setupWindow && m_setupWindow->isVisible();
+        return !m_state->syncing() && !mainShown && !setupShown;
+    });
+}
+
+AppDelegate::~AppDelegate()
+{
+    // The windows' views hold references into the state and the store: they go first.
+    m_mainWindow.reset();
+    m_setupWindow.reset();
+    m_statusItem.reset();
+    delete m_mainStore;
+    m_mainStore = nullptr;
+}
+
+bool AppDelegate::isReady() const
+{
+    return m_state->isReady();
+}
+
+AppDelegate::LaunchResult AppDelegate::launch()
+{
+    if (m_env.underTest)
+        return LaunchResult::Running;
+
+    AppearanceManager::instance().setChoice(
+        appAppearanceFromText(m_env.settings->string(SettingKey::appearance).value_or(QString())));
+    m_env.settings->setValue(SettingKey::overviewPeriod, QStringLiteral("month"));
+    m_env.settings->setValue(SettingKey::rankingsMode, QStringLiteral("table"));
+
+    const InstanceDecision::Role role = m_singleInstance->check(m_env.program, m_launchAtLogin->isInstalled());
+    if (role == InstanceDecision::Role::HandOver)
+        return LaunchResult::Exit;
+    connect(m_registry.get(), &InstanceRegistry::reopenRequested, this, &AppDelegate::showMainOrSetup);
+    connect(m_registry.get(), &InstanceRegistry::quitRequested, this, [] { QCoreApplication::quit(); });
+
+    if (role == InstanceDecision::Role::Guest) {
+        m_isGuest = true;
+        showMainOrSetup();
+        return LaunchResult::Running;
+    }
+
+    const bool tray = m_env.trayAvailable();
+    if (tray) {
+        QPointer<AppDelegate> self(this);
+        m_statusItem = std::make_unique<StatusItemController>(*m_state,
+            StatusItemController::Actions {
+                [self] {
+                    if (self)
+                        self->showMainOrSetup();
+                },
+                [self](bool developer) {
+                    if (self)
+                        self->openSettings(developer);
+                },
+                [] { QCoreApplication::quit(); },
+            });
+        m_statusItem->show();
+    }
+    m_env.updater->start();
+    m_updaterStarted = true;
+
+    m_wake = new WakeWatcher(this);
+    AppState *state = m_state.get();
+    m_scheduler->start(
+        ScheduledWork {
+            [state](double maxAge) { state->syncIfStale(maxAge); },
+            [state](std::function<void()> then) { state->whenSyncEnds(std::move(then)); },
+            [state](std::function<void()> done) { state->runChecks(std::move(done)); },
+        },
+        m_wake);
+    m_launchAtLogin->repairIfMoved(*m_env.settings);
+
+    if (isReady()) {
+        m_state->configureLaunchAtLoginOnce();
+        // Without a tray there is nothing to find the application by: show the window instead.
+        if (!tray)
+            showMainWindow();
+    } else {
+        showSetup(false);
+    }
+    return LaunchResult::Running;
+}
+
+void AppDelegate::terminate()
+{
+    m_scheduler->stop();
+    saveMainWindowFrame();
+    m_registry->unregisterSelf();
+}
+
+MainStore &AppDelegate::mainStore()
+{
+    if (!m_mainStore) {
+        AppState *state = m_state.get();
+        StoreContext context;
+        context.baseURL = [state] { return state->baseURL(); };
+        context.token = [state] { return state->token(); };
+        context.sentDataAt = [state] { return state->sentDataAt(); };
+        context.isRunningTests = m_env.underTest;
+        context.dataFolder = m_env.dataFolder;
+        context.transport = m_transport;
+        context.clientHeader = state->clientHeader();
+        m_mainStore = new MainStore(std::move(context));
+        // The store keeps one cache per account and service.
+        for (auto signal : { &AppState::signedInChanged, &AppState::tokenChanged, &AppState::baseURLChanged })
+            connect(state, signal, m_mainStore, &MainStore::syncDiskAccount);
+    }
+    return *m_mainStore;
+}
+
+void AppDelegate::showMainOrSetup()
+{
+    if (isReady())
+        showMainWindow();
+    else
+        showSetup(false);
+}
+
+void AppDelegate::showSetup(bool replacing)
+{
+    if (replacing && m_setupWindow) {
+        m_setupWindow->close();
+        m_setupWindow.reset();
+    }
+    if (!m_setupWindow) {
+        m_setupWindow = std::make_unique<SetupWindow>();
+        QPointer<AppDelegate> self(this);
+        WindowContent::SetupCallbacks callbacks {
+            [self] {
+                if (self)
+                    self->openSettings(false);
+            },
+            [self] {
+                if (self && self->m_setupWindow)
+                    self->m_setupWindow->close();
+            },
+            [self] {
+                if (!self)
+                    return;
+                if (self->m_setupWindow)
+                    self->m_setupWindow->close();
+                self->showMainWindow();
+            },
+        };
+        QWidget *content = m_content.setup ? m_content.setup(*m_state, mainStore(), replacing, callbacks)
+                                           : makePlaceholderSetupView(*m_state, callbacks.close, callbacks.finish);
+        auto *layout = new QVBoxLayout(m_setupWindow.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = m_setupWindow->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            m_setupWindow->move(frame.topLeft());
+        }
+    }
+    m_setupWindow->show();
+    m_setupWindow->raise();
+    m_setupWindow->activateWindow();
+    emit setupWindowShown();
+}
+
+void AppDelegate::showMainWindow()
+{
+    if (!m_mainWindow) {
+        m_mainWindow = std::make_unique<MainWindow>();
+        QPointer<AppDelegate> self(this);
+        const auto presentSettings = [self](bool open) {
+            if (self)
+                self->showSettings(open);
+        };
+        QWidget *content = m_content.main ? m_content.main(*m_state, mainStore(), presentSettings)
+                                          : makePlaceholderMainView(*m_state, mainStore(), presentSettings);
+        m_mainWindow->setCentralWidget(content);
+        connect(m_mainWindow.get(), &MainWindow::closing, this, &AppDelegate::mainWindowClosing);
+
+        const std::optional<QByteArray> frame = m_env.settings->data(kMainWindowFrame);
+        if (!frame || !m_mainWindow->restoreGeometry(*frame)) {
+            if (QScreen *screen = QGuiApplication::primaryScreen()) {
+                QRect geometry = m_mainWindow->frameGeometry();
+                geometry.moveCenter(screen->availableGeometry().center());
+                m_mainWindow->move(geometry.topLeft());
+            }
+        }
+    }
+    m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+    emit mainWindowShown();
+}
+
+void AppDelegate::openSettings(bool developer)
+{
+    if (developer) {
+        m_state->setShowDeveloper(true);
+        mainStore().setSettingsPane(SettingsPane::Developer);
+    } else if (!isReady()) {
+        showSetup(false);
+        return;
+    }
+    showMainWindow();
+    mainStore().setSettingsOpen(true);
+    showSettings(true);
+}
+
+void AppDelegate::showSettings(bool open)
+{
+    if (!m_mainWindow)
+        return;
+    if (open) {
+        if (QWidget *overlay = m_mainWindow->overlay()) {
+            overlay->raise();
+            overlay->setFocus();
+            return;
+        }
+        QPointer<AppDelegate> self(this);
+        WindowContent::SettingsCallbacks callbacks {
+            [self] {
+                if (self)
+                    self->checkForUpdates();
+            },
+            [self](bool replacing) {
+                if (self)
+                    self->showSetup(replacing);
+            },
+        };
+        QWidget *overlay = m_content.settings ? m_content.settings(*m_state, mainStore(), callbacks)
+                                              : makePlaceholderSettingsView(*m_state, mainStore());
+        m_mainWindow->setOverlay(overlay);
+        overlay->setFocus();
+        return;
+    }
+    // A short grace, so that hiding and showing again at once keeps the same overlay.
+    QTimer::singleShot(200, this, [this] {
+        if (!mainStore().settingsOpen())
+            closeSettings();
+    });
+}
+
+void AppDelegate::closeSettings()
+{
+    if (!m_mainWindow)
+        return;
+    QWidget *overlay = m_mainWindow->overlay();
+    if (!overlay)
+        return;
+    m_mainWindow->setOverlay(nullptr);
+    overlay->hide();
+    overlay->deleteLater();
+    if (m_mainWindow->isVisible())
+        m_mainWindow->activateWindow();
+}
+
+void AppDelegate::mainWindowClosing()
+{
+    saveMainWindowFrame();
+    if (m_mainStore)
+        m_mainStore->setSettingsOpen(false);
+    closeSettings();
+    if (m_isGuest) {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        return;
+    }
+    // The window is still on screen while it closes; look once it is gone.
+    QTimer::singleShot(0, this, &AppDelegate::installUpdateIfIdle);
+}
+
+void AppDelegate::saveMainWindowFrame()
+{
+    if (m_mainWindow)
+        m_env.settings->setValue(kMainWindowFrame, m_mainWindow->saveGeometry());
+}
+
+void AppDelegate::checkForUpdates()
+{
+    if (m_updaterStarted)
+        m_env.updater->checkForUpdates();
+}
+
+bool AppDelegate::updateReadyToInstall(std::function<void()> install)
+{
+    return m_updateGate->updateReadyToInstall(std::move(install));
+}
+
+void AppDelegate::installUpdateIfIdle()
+{
+    m_updateGate->installUpdateIfIdle();
+}
+
+QWidget *AppDelegate::mainWindow() const
+{
+    return m_mainWindow.get();
+}
+
+QWidget *AppDelegate::setupWindow() const
+{
+    return m_setupWindow.get();
+}
+
+QWidget *AppDelegate::settingsOverlay() const
+{
+    return m_mainWindow ? m_mainWindow->overlay() : nullptr;
+}
+
+} // namespace velmora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QWidget>
+
+namespace velmora {
+
+// The main window: "Velmora", 1180 by 780, never smaller than 1120 by 560. It only announces its
+// closing; the application controller decides what closing means (back to the tray, or quit).
+class MainWindow final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+
+    // Lays the widget over the window's content and keeps it there as the window changes size.
+    void setOverlay(QWidget *overlay);
+    QWidget *overlay() const { return m_overlay; }
+
+signals:
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followContent();
+
+    QPointer<QWidget> m_overlay;
+};
+
+// The setup window: "Set up Velmora", 1000 by 720, not resizable.
+class SetupWindow final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SetupWindow(QWidget *parent = nullptr);
+};
+
+} // namespace velmora

@@ -1,0 +1,112 @@
+#include "desktop/StatusItemController.h"
+
+#include "app/AppState.h"
+#include "desktop/TrayIcons.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace velmora {
+
+StatusItemController::StatusItemController(AppState &state, Actions actions, QObject *parent)
+    : QObject(parent), m_state(state), m_actions(std::move(actions)), m_menu(std::make_unique<QMenu>()),
+      m_tray(std::make_unique<QSystemTrayIcon>())
+{
+    m_tray->setContextMenu(m_menu.get());
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItemController::rebuildMenu);
+    connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            trigger(MenuAction::Open);
+    });
+    // Only these two change the icon and the tooltip; progress texts show when the menu opens.
+    connect(&m_state, &AppState::syncingChanged, this, &StatusItemController::refreshIcon);
+    connect(&m_state, &AppState::alertChanged, this, &StatusItemController::refreshIcon);
+    rebuildMenu();
+    refreshIcon();
+}
+
+StatusItemController::~StatusItemController() = default;
+
+void StatusItemController::show()
+{
+    m_tray->show();
+}
+
+QUrl StatusItemController::servicePage(const QUrl &base, const QString &page)
+{
+    QUrl url = base;
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + page);
+    url.setQuery(QString());
+    url.setFragment(QString());
+    return url;
+}
+
+void StatusItemController::trigger(MenuAction action)
+{
+    switch (action) {
+    case MenuAction::None:
+        break;
+    case MenuAction::Open:
+        if (m_actions.open)
+            m_actions.open();
+        break;
+    case MenuAction::SyncNow:
+        m_state.startSync();
+        break;
+    case MenuAction::Settings:
+        if (m_actions.openSettings)
+            m_actions.openSettings(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier));
+        break;
+    case MenuAction::Help:
+    case MenuAction::Privacy: {
+        const QUrl page = servicePage(m_state.baseURL(), action == MenuAction::Help ? QStringLiteral("support") : QStringLiteral("privacy"));
+        if ((page.scheme() == QLatin1String("https") || page.scheme() == QLatin1String("http")) && !page.host().isEmpty())
+            QDesktopServices::openUrl(page);
+        break;
+    }
+    case MenuAction::Quit:
+        if (m_actions.quit)
+            m_actions.quit();
+        break;
+    }
+}
+
+void StatusItemController::rebuildMenu()
+{
+    m_menu->clear();
+    const QList<MenuRow> rows = statusMenu(StatusFacts::of(m_state), m_state.clock().now());
+    for (const MenuRow &row : rows) {
+        if (row.separator) {
+            m_menu->addSeparator();
+            continue;
+        }
+        QString title = row.title;
+        title.replace(QLatin1Char('&'), QLatin1String("&&")); // outside text never makes a mnemonic
+        QAction *item = m_menu->addAction(title);
+        item->setEnabled(row.enabled);
+        if (!row.shortcut.isEmpty())
+            item->setShortcut(QKeySequence(row.shortcut));
+        const MenuAction action = row.action;
+        if (action != MenuAction::None)
+            connect(item, &QAction::triggered, this, [this, action] { trigger(action); });
+    }
+}
+
+void StatusItemController::refreshIcon()
+{
+    const StatusFacts facts = StatusFacts::of(m_state);
+    const TrayIcon icon = velmora::trayIcon(facts);
+    if (m_shownIcon != icon) {
+        m_tray->setIcon(trayIconImage(icon));
+        m_shownIcon = icon;
+    }
+    m_tray->setToolTip(trayToolTip(facts, m_state.clock().now()));
+}
+
+} // namespace velmora

@@ -1,0 +1,77 @@
+#include "pages/overview/DashboardPayload.h"
+
+namespace velmora {
+
+LifetimeEntry::App LifetimeEntry::App::fromJson(const JsonReader &in)
+{
+    App app;
+    if (!in.expectObject())
+        return app;
+    app.id = in["id"].required<QString>();
+    app.name = in["name"].required<QString>();
+    app.iconUrl = in["icon_url"].optional<QString>();
+    return app;
+}
+
+LifetimeEntry LifetimeEntry::fromJson(const JsonReader &in)
+{
+    LifetimeEntry entry;
+    if (!in.expectObject())
+        return entry;
+    entry.app = in["app"].required<App>();
+    entry.lifetime = in["lifetime"].optional<QJsonObject>();
+    return entry;
+}
+
+LifetimePayload LifetimePayload::fromJson(const JsonReader &in)
+{
+    LifetimePayload payload;
+    if (!in.expectObject())
+        return payload;
+    payload.lifetime = in["lifetime"].required<QList<LifetimeEntry>>();
+    payload.funnel = in["funnel"].lenient<HomeFunnel>();
+    return payload;
+}
+
+std::optional<DashboardPayload> decodeOverview(const QByteArray &body, DashboardPeriod period)
+{
+    const auto parsed = parseJson(body);
+    if (!parsed)
+        return std::nullopt;
+    auto overview = decodeJson<OverviewData>(*parsed);
+    if (period != DashboardPeriod::All) {
+        if (!overview)
+            return std::nullopt;
+        return DashboardPayload { std::move(*overview) };
+    }
+    if (overview && overview->home)
+        return DashboardPayload { std::move(*overview) };
+    auto lifetime = decodeJson<LifetimePayload>(*parsed);
+    if (!lifetime)
+        return std::nullopt;
+    return DashboardPayload { DashboardPayload::Lifetime { std::move(lifetime->lifetime), std::move(lifetime->funnel) } };
+}
+
+DashboardCodec overviewDashboardCodec()
+{
+    DashboardCodec codec;
+    codec.decode = [](const QByteArray &bytes, DashboardPeriod period) -> std::shared_ptr<const DashboardPayload> {
+        auto payload = decodeOverview(bytes, period);
+        if (!payload)
+            return nullptr;
+        return std::make_shared<const DashboardPayload>(std::move(*payload));
+    };
+    codec.briefHome = [](const DashboardPayload &payload) -> std::optional<BriefHome> {
+        const OverviewData *overview = payload.home();
+        if (!overview || !overview->home)
+            return std::nullopt;
+        BriefHome brief;
+        brief.anchor = overview->home->anchor;
+        for (const HomeData::Action &action : overview->home->actions.value_or(QList<HomeData::Action> {}))
+            brief.actions.append({ action.appId, action.source });
+        return brief;
+    };
+    return codec;
+}
+
+} // namespace velmora

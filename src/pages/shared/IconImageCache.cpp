@@ -1,0 +1,98 @@
+#include "pages/shared/IconImageCache.h"
+
+#include "store/FutureHelpers.h"
+
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace velmora {
+
+namespace {
+
+QPointer<IconImageCache> &sharedCache()
+{
+    static QPointer<IconImageCache> cache;
+    return cache;
+}
+
+} // namespace
+
+IconImageCache::IconImageCache(std::shared_ptr<HttpTransport> transport, QObject *parent)
+    : QObject(parent)
+    , m_transport(std::move(transport))
+    , m_images(kMaxEntries)
+{
+    m_pool.setMaxThreadCount(4);
+}
+
+IconImageCache::~IconImageCache()
+{
+    m_lifetime.request_stop();
+    m_pool.waitForDone();
+}
+
+bool IconImageCache::isLoadable(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && !url.host().isEmpty();
+}
+
+QImage IconImageCache::cached(const QUrl &url) const
+{
+    const QImage *image = m_images.object(url);
+    return image ? *image : QImage();
+}
+
+QFuture<QImage> IconImageCache::image(const QUrl &url)
+{
+    if (!isLoadable(url) || !m_transport)
+        return QtFuture::makeReadyFuture(QImage());
+    if (const QImage *image = m_images.object(url))
+        return QtFuture::makeReadyFuture(*image);
+
+    auto promise = std::make_shared<QPromise<QImage>>();
+    promise->start();
+    QFuture<QImage> future = promise->future();
+    auto &waiters = m_waiting[url];
+    waiters.append(promise);
+    if (waiters.size() > 1)
+        return future;
+
+    HttpRequest request;
+    request.url = url;
+    request.maxResponseBytes = kMaxImageBytes;
+    request.connectTimeout = std::chrono::seconds(15);
+    request.idleTimeout = std::chrono::seconds(20);
+    auto transport = m_transport;
+    const std::stop_token stop = m_lifetime.get_token();
+    auto loading = QtConcurrent::run(&m_pool, [transport, request, stop] {
+        const HttpResult result = transport->send(request, stop);
+        if (!result || result->status != 200)
+            return QImage();
+        QImage image;
+        image.loadFromData(result->body);
+        return image;
+    });
+    continueOn(loading, this, [this, url](const QImage &image) {
+        if (!image.isNull())
+            m_images.insert(url, new QImage(image), int(qMax<qsizetype>(1, image.sizeInBytes() / 1024 / 64)));
+        const auto waiters = m_waiting.take(url);
+        for (const auto &waiter : waiters) {
+            waiter->addResult(image);
+            waiter->finish();
+        }
+    });
+    return future;
+}
+
+IconImageCache *IconImageCache::shared()
+{
+    return sharedCache();
+}
+
+void IconImageCache::setShared(IconImageCache *cache)
+{
+    sharedCache() = cache;
+}
+
+} // namespace velmora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/HttpTransport.h"
+
+#include <QCache>
+#include <QFuture>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPromise>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <memory>
+#include <stop_token>
+
+namespace velmora {
+
+// App icons in memory, loaded once per address. Only http(s) addresses with a host are fetched, with
+// a size cap, off the main thread; a failure gives a null image and is not remembered, so the icon is
+// asked again the next time it is drawn. Lives on the main thread.
+class IconImageCache final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(IconImageCache)
+
+public:
+    explicit IconImageCache(std::shared_ptr<HttpTransport> transport, QObject *parent = nullptr);
+    ~IconImageCache() override;
+
+    static bool isLoadable(const QUrl &url);
+    // The cached image, or a null one.
+    QImage cached(const QUrl &url) const;
+    // A null image for an address that may not be loaded or that fails.
+    QFuture<QImage> image(const QUrl &url);
+
+    // The cache the icon views use; the application sets it once at start.
+    static IconImageCache *shared();
+    static void setShared(IconImageCache *cache);
+
+    static constexpr qint64 kMaxImageBytes = 2 * 1024 * 1024;
+    static constexpr int kMaxEntries = 300;
+
+private:
+    std::shared_ptr<HttpTransport> m_transport;
+    QThreadPool m_pool;
+    std::stop_source m_lifetime;
+    QCache<QUrl, QImage> m_images;
+    QHash<QUrl, QList<std::shared_ptr<QPromise<QImage>>>> m_waiting;
+};
+
+} // namespace velmora

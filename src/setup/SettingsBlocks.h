@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace velmora {
+
+class AppState;
+
+// A pane's card: an optional title row with a trailing widget, then the content.
+class SettingsCard final : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit SettingsCard(const QString &title = {}, QWidget *trailing = nullptr, QWidget *parent = nullptr);
+    QVBoxLayout *content() const { return m_content; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QVBoxLayout *m_content = nullptr;
+};
+
+// A coloured dot and a short status text, beside a card's title.
+QWidget *makeStatusDot(const QString &text, const QColor &color, QWidget *parent = nullptr);
+
+// One label-and-value row with a rule below it.
+QWidget *makeSettingsRow(const QString &label, QWidget *value, QWidget *parent = nullptr);
+
+// The red message under a control; takes no space without text.
+class ErrorNote final : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ErrorNote(QWidget *parent = nullptr);
+    void setMessage(const std::optional<QString> &message);
+};
+
+// What the stored key brings in, following the application state.
+class ChecklistView final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ChecklistView(AppState &state, QWidget *parent = nullptr);
+
+private:
+    void rebuild();
+    AppState &m_state;
+};
+
+// Opens an address in the default browser, only when it is http(s) with a host.
+bool openWebAddress(const QUrl &url);
+// Puts plain text on the clipboard, replacing whatever was there.
+void copyToClipboard(const QString &text);
+
+// A label whose text is shown as plain text (outside texts never become markup).
+QLabel *plainLabel(const QString &text, QWidget *parent = nullptr, bool wrap = true);
+// A label for the guide's own texts, with **bold** words.
+QLabel *markdownLabel(const QString &text, QWidget *parent = nullptr);
+
+} // namespace velmora

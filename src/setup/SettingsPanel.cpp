@@ -1,0 +1,634 @@
+#include "setup/SettingsPanel.h"
+
+#include "app/AppState.h"
+#include "app/LaunchAtLogin.h"
+#include "app/Settings.h"
+#include "design/Appearance.h"
+#include "design/Palette.h"
+#include "service/DeviceSignIn.h"
+#include "setup/SettingsBlocks.h"
+#include "setup/SettingsModel.h"
+#include "store/MainStore.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+constexpr DynamicColor kChrome = dynamicColor(0xEDEDF3, 0x171A35);
+constexpr DynamicColor kRowSelected = dynamicColor(0xDFDFE8, 0x2A2E52);
+
+QWidget *accountPane(AppState &state, DeviceSignIn *signIn, MainStore *store, QWidget *parent)
+{
+    auto *card = new SettingsCard(QStringLiteral("Account"),
+                                  makeStatusDot(state.signedIn() ? QStringLiteral("Signed in") : QStringLiteral("Signed out"),
+                                                state.signedIn() ? RDColor::good.color() : RDColor::muted.color()),
+                                  parent);
+    if (state.signedIn()) {
+        card->content()->addWidget(makeSettingsRow(QStringLiteral("Email"),
+                                                   plainLabel(state.email().value_or(QStringLiteral("your account")), card, false), card));
+        if (store && store->account())
+            card->content()->addWidget(makeSettingsRow(QStringLiteral("Apps"), plainLabel(QString::number(store->ownApps().size()), card, false), card));
+        auto *signOut = new QPushButton(QStringLiteral("Sign out"), card);
+        QObject::connect(signOut, &QPushButton::clicked, &state, [&state] { state.signOut(); });
+        card->content()->addWidget(signOut, 0, Qt::AlignLeft);
+    } else {
+        auto *start = new QPushButton(QStringLiteral("Sign in with your browser"), card);
+        start->setEnabled(signIn != nullptr);
+        QPointer<DeviceSignIn> flow(signIn);
+        QPointer<AppState> guarded(&state);
+        QObject::connect(start, &QPushButton::clicked, card, [flow, guarded] {
+            if (flow && guarded)
+                flow->startSignIn(guarded->baseURL(), [guarded](const DeviceToken &token) {
+                    if (guarded)
+                        guarded->saveSignIn(token);
+                });
+        });
+        card->content()->addWidget(start, 0, Qt::AlignLeft);
+    }
+    return card;
+}
+
+QWidget *appsPane(MainStore *store, QWidget *parent)
+{
+    auto *card = new SettingsCard(QStringLiteral("Your apps"), nullptr, parent);
+    if (!store || store->ownApps().isEmpty()) {
+        card->content()->addWidget(plainLabel(QStringLiteral("No apps yet."), card));
+    } else {
+        for (const TrackedApp &app : store->ownApps())
+            card->content()->addWidget(makeSettingsRow(app.name, plainLabel(app.country.toUpper(), card, false), card));
+    }
+    if (store) {
+        auto *add = new QPushButton(QStringLiteral("Add an app…"), card);
+        QPointer<MainStore> guarded(store);
+        QObject::connect(add, &QPushButton::clicked, card, [guarded] {
+            if (!guarded)
+                return;
+            guarded->setSettingsOpen(false);
+            guarded->setAddAppRequested(true);
+        });
+        card->content()->addWidget(add, 0, Qt::AlignLeft);
+    }
+    return card;
+}
+
+QWidget *keyPane(AppState &state, const std::function<void(bool)> &openSetup, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    auto *card = new SettingsCard(QStringLiteral("API key"),
+                                  makeStatusDot(state.hasKey() ? QStringLiteral("Connected") : QStringLiteral("No key"),
+                                                state.hasKey() ? RDColor::good.color() : RDColor::muted.color()),
+                                  box);
+    if (state.hasKey()) {
+        card->content()->addWidget(makeSettingsRow(QStringLiteral("Key ID"),
+                                                   plainLabel(QStringLiteral("…") + state.keyIdSuffix().value_or(QString()), card, false), card));
+        card->content()->addWidget(makeSettingsRow(QStringLiteral("Vendor number"),
+                                                   plainLabel(state.vendorNumber().value_or(QStringLiteral("None")), card, false), card));
+        card->content()->addWidget(new ChecklistView(state, card));
+        auto *error = new ErrorNote(card);
+        auto *row = new QHBoxLayout;
+        auto *recheck = new QPushButton(QStringLiteral("Check again"), card);
+        QPointer<AppState> guarded(&state);
+        QPointer<ErrorNote> note(error);
+        QPointer<QPushButton> button(recheck);
+        QObject::connect(recheck, &QPushButton::clicked, card, [guarded, note, button] {
+            if (!guarded)
+                return;
+            button->setEnabled(false);
+            button->setText(QStringLiteral("Checking with Apple…"));
+            guarded->recheckKey().then(QCoreApplication::instance(), [note, button](std::optional<QString> message) {
+                if (note)
+                    note->setMessage(message);
+                if (button) {
+                    button->setEnabled(true);
+                    button->setText(QStringLiteral("Check again"));
+                }
+            });
+        });
+        auto *replace = new QPushButton(QStringLiteral("Use a different key…"), card);
+        QObject::connect(replace, &QPushButton::clicked, card, [openSetup] {
+            if (openSetup)
+                openSetup(true);
+        });
+        auto *remove = new QPushButton(QStringLiteral("Remove key"), card);
+        QObject::connect(remove, &QPushButton::clicked, card, [guarded] {
+            if (guarded)
+                guarded->removeKey();
+        });
+        row->addWidget(recheck);
+        row->addWidget(replace);
+        row->addStretch(1);
+        row->addWidget(remove);
+        card->content()->addLayout(row);
+        card->content()->addWidget(error);
+    } else {
+        card->content()->addWidget(plainLabel(QStringLiteral("Add your App Store Connect key to bring in downloads, money and reviews."), card));
+        auto *open = new QPushButton(QStringLiteral("Open the setup guide"), card);
+        QObject::connect(open, &QPushButton::clicked, card, [openSetup] {
+            if (openSetup)
+                openSetup(false);
+        });
+        card->content()->addWidget(open, 0, Qt::AlignLeft);
+    }
+    column->addWidget(card);
+    return box;
+}
+
+QString appVersionText()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return (version.isEmpty() ? QStringLiteral("?") : version) + QStringLiteral(" (?)");
+}
+
+QWidget *syncPane(AppState &state, const std::function<void()> &checkForUpdates, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    QString status;
+    if (state.syncing())
+        status = state.status().value_or(QStringLiteral("Syncing"));
+    else if (!state.lastSyncAt())
+        status = QStringLiteral("Not synced yet");
+    else
+        status = QStringLiteral("Synced ") + QLocale().toString(state.lastSyncAt()->toLocalTime(), QLocale::ShortFormat);
+    auto *statusLabel = plainLabel(status, box, false);
+    statusLabel->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::muted.color().name()));
+    auto *schedule = new SettingsCard(QStringLiteral("Schedule"), statusLabel, box);
+    schedule->content()->addWidget(makeSettingsRow(QStringLiteral("App Store numbers"), plainLabel(QStringLiteral("Every 6 hours"), schedule, false), schedule));
+    schedule->content()->addWidget(makeSettingsRow(QStringLiteral("Rank checks"), plainLabel(QStringLiteral("Every 3 hours"), schedule, false), schedule));
+    auto *error = new ErrorNote(schedule);
+    if (LaunchAtLogin *login = state.launchAtLogin()) {
+        auto *toggle = new QCheckBox(schedule);
+        toggle->setChecked(login->isEnabled());
+        toggle->setEnabled(login->isInstalled());
+        if (!login->isInstalled())
+            toggle->setToolTip(QStringLiteral("Open at login works from the installed copy."));
+        QPointer<AppState> guarded(&state);
+        QObject::connect(toggle, &QCheckBox::toggled, schedule, [guarded, toggle, error](bool on) {
+            if (!guarded || !guarded->launchAtLogin())
+                return;
+            const auto changed = guarded->launchAtLogin()->setEnabled(on, guarded->settings());
+            error->setMessage(changed ? std::nullopt
+                                      : std::optional<QString>(QStringLiteral("Couldn't change that. Check the autostart entries in your desktop's settings.")));
+            const QSignalBlocker block(toggle);
+            toggle->setChecked(guarded->launchAtLogin()->isEnabled());
+        });
+        schedule->content()->addWidget(makeSettingsRow(QStringLiteral("Open at login"), toggle, schedule));
+    }
+    schedule->content()->addWidget(error);
+    auto *syncNow = new QPushButton(state.syncing() ? QStringLiteral("Syncing…") : QStringLiteral("Sync now"), schedule);
+    syncNow->setEnabled(!state.syncing() && state.signedIn() && state.hasKey());
+    QObject::connect(syncNow, &QPushButton::clicked, &state, &AppState::startSync);
+    schedule->content()->addWidget(syncNow, 0, Qt::AlignLeft);
+    column->addWidget(schedule);
+    auto *updates = new SettingsCard(QStringLiteral("Updates"), nullptr, box);
+    auto *check = new QPushButton(QStringLiteral("Check for updates…"), updates);
+    QObject::connect(check, &QPushButton::clicked, updates, [checkForUpdates] {
+        if (checkForUpdates)
+            checkForUpdates();
+    });
+    updates->content()->addWidget(makeSettingsRow(QStringLiteral("Version ") + appVersionText(), check, updates));
+    column->addWidget(updates);
+    return box;
+}
+
+QWidget *appearancePane(AppState &state, QWidget *parent)
+{
+    auto *card = new SettingsCard(QString(), nullptr, parent);
+    auto *row = new QHBoxLayout;
+    const AppAppearance current = appAppearanceFromText(state.settings().string(SettingKey::appearance).value_or(QString()));
+    for (AppAppearance appearance : allAppAppearances) {
+        static const char *const labels[] = { "Automatic", "Light", "Dark" };
+        auto *choice = new QRadioButton(QString::fromLatin1(labels[int(appearance)]), card);
+        choice->setObjectName(appAppearanceText(appearance));
+        choice->setChecked(appearance == current);
+        QPointer<AppState> guarded(&state);
+        QObject::connect(choice, &QRadioButton::toggled, card, [guarded, appearance](bool on) {
+            if (!on || !guarded)
+                return;
+            guarded->settings().setValue(SettingKey::appearance, appAppearanceText(appearance));
+            AppearanceManager::instance().setChoice(appearance);
+        });
+        row->addWidget(choice);
+    }
+    row->addStretch(1);
+    card->content()->addLayout(row);
+    return card;
+}
+
+QWidget *assistantPane(AppState &state, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(plainLabel(
+        QStringLiteral("Log TikTok and Reddit posts from a screenshot, then ask if they moved your ranks. No key to copy."), box));
+    column->addWidget(plainLabel(QStringLiteral("1. Open in Claude, paste the address, click Continue."), box));
+    column->addWidget(plainLabel(QStringLiteral("2. Click Connect, then Allow on ") + ServiceAddresses::webHost() + QStringLiteral("."), box));
+    auto *row = new QHBoxLayout;
+    auto *open = new QPushButton(QStringLiteral("Open in Claude"), box);
+    QObject::connect(open, &QPushButton::clicked, box, [] { openWebAddress(ServiceAddresses::claudeConnectorPage()); });
+    auto *copyAddress = new QPushButton(QStringLiteral("Copy address"), box);
+    copyAddress->setObjectName(QStringLiteral("copyAddress"));
+    auto *pictures = new QPushButton(QStringLiteral("Pictures of each step…"), box);
+    pictures->setFlat(true);
+    QPointer<AppState> guarded(&state);
+    QObject::connect(pictures, &QPushButton::clicked, box, [guarded] {
+        if (guarded)
+            openWebAddress(ServiceAddresses::appending(guarded->baseURL(), QStringLiteral("connect")));
+    });
+    row->addWidget(open);
+    row->addWidget(copyAddress);
+    row->addStretch(1);
+    row->addWidget(pictures);
+    column->addLayout(row);
+    auto *codeRow = new QHBoxLayout;
+    auto *code = plainLabel(QStringLiteral("Claude Code"), box, false);
+    code->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::secondary.color().name()));
+    codeRow->addWidget(code);
+    codeRow->addStretch(1);
+    auto *copyCommand = new QPushButton(QStringLiteral("Copy command"), box);
+    copyCommand->setObjectName(QStringLiteral("copyCommand"));
+    codeRow->addWidget(copyCommand);
+    column->addLayout(codeRow);
+
+    // Which button reads "Copied"; each press's timer clears only its own mark.
+    auto copied = std::make_shared<QString>();
+    const auto show = [copyAddress, copyCommand, copied] {
+        copyAddress->setText(*copied == QLatin1String("url") ? QStringLiteral("Copied") : QStringLiteral("Copy address"));
+        copyCommand->setText(*copied == QLatin1String("code") ? QStringLiteral("Copied") : QStringLiteral("Copy command"));
+    };
+    const auto mark = [box, copied, show](const QString &id) {
+        *copied = id;
+        show();
+        QTimer::singleShot(1500, box, [copied, show, id] {
+            if (*copied == id) {
+                copied->clear();
+                show();
+            }
+        });
+    };
+    QObject::connect(copyAddress, &QPushButton::clicked, box, [mark] {
+        copyToClipboard(ServiceAddresses::mcpAddress().toString());
+        mark(QStringLiteral("url"));
+    });
+    QObject::connect(copyCommand, &QPushButton::clicked, box, [mark] {
+        copyToClipboard(ServiceAddresses::claudeCodeCommand());
+        mark(QStringLiteral("code"));
+    });
+    return box;
+}
+
+QWidget *developerPane(AppState &state, QWidget *parent)
+{
+    auto *card = new SettingsCard(QString(), nullptr, parent);
+    auto *line = plainLabel(QString(), card);
+    line->setObjectName(QStringLiteral("serverLine"));
+    line->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::secondary.color().name()));
+    const auto showLine = [line, &state] {
+        line->setText(QStringLiteral("Server: ") + state.baseURL().toString() + QStringLiteral(". Changing it signs this computer out."));
+    };
+    showLine();
+    QObject::connect(&state, &AppState::baseURLChanged, line, showLine);
+    card->content()->addWidget(line);
+    auto *field = new QLineEdit(state.baseURL().toString(), card);
+    field->setObjectName(QStringLiteral("serverField"));
+    field->setPlaceholderText(ServiceAddresses::localServer().toString());
+    card->content()->addWidget(field);
+    auto *row = new QHBoxLayout;
+    auto *local = new QPushButton(QStringLiteral("Use ") + ServiceAddresses::localServer().authority(), card);
+    auto *builtIn = new QPushButton(QStringLiteral("Use ") + ServiceAddresses::webHost(), card);
+    auto *save = new QPushButton(QStringLiteral("Save"), card);
+    save->setObjectName(QStringLiteral("saveServer"));
+    QPointer<AppState> guarded(&state);
+    QObject::connect(local, &QPushButton::clicked, card, [guarded] {
+        if (guarded)
+            guarded->setBaseURL(ServiceAddresses::localServer());
+    });
+    QObject::connect(builtIn, &QPushButton::clicked, card, [guarded] {
+        if (guarded)
+            guarded->setBaseURL(std::nullopt);
+    });
+    QObject::connect(save, &QPushButton::clicked, card, [guarded, field] {
+        if (!guarded)
+            return;
+        if (const auto url = ServiceAddresses::acceptServerText(field->text()))
+            guarded->setBaseURL(*url);
+    });
+    row->addWidget(local);
+    row->addWidget(builtIn);
+    row->addStretch(1);
+    row->addWidget(save);
+    card->content()->addLayout(row);
+    return card;
+}
+
+} // namespace
+
+SettingsView::SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *store, Actions actions, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_signIn(signIn)
+    , m_store(store)
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("settingsCard"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *header = new QWidget(this);
+    header->setFixedHeight(50);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 0, 12, 0);
+    auto *title = plainLabel(QStringLiteral("Settings"), header, false);
+    title->setStyleSheet(QStringLiteral("font-size:14px;font-weight:600;"));
+    headerRow->addWidget(title);
+    headerRow->addStretch(1);
+    auto *close = new QPushButton(QStringLiteral("✕"), header);
+    close->setObjectName(QStringLiteral("closeSettings"));
+    close->setFlat(true);
+    close->setFixedSize(28, 28);
+    close->setToolTip(QStringLiteral("Close (Esc)"));
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (m_actions.close)
+            m_actions.close();
+    });
+    headerRow->addWidget(close);
+    outer->addWidget(header);
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    auto *listColumn = new QWidget(this);
+    listColumn->setObjectName(QStringLiteral("paneList"));
+    listColumn->setFixedWidth(210);
+    auto *listLayout = new QVBoxLayout(listColumn);
+    listLayout->setContentsMargins(12, 12, 12, 12);
+    m_search = new QLineEdit(listColumn);
+    m_search->setObjectName(QStringLiteral("settingsSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search"));
+    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, this, [this] {
+        rebuildList();
+        // Keep the open pane among those listed.
+        QList<QList<SettingsPane>> groups = SettingsPanes::visible(m_search->text(), m_state.showDeveloper());
+        if (const auto next = SettingsPanes::keepVisible(groups, pane()))
+            setPane(*next);
+    });
+    listLayout->addWidget(m_search);
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(2);
+    listLayout->addLayout(m_list);
+    listLayout->addStretch(1);
+    auto *web = new QPushButton(QStringLiteral("Web settings ↗"), listColumn);
+    web->setFlat(true);
+    web->setToolTip(QStringLiteral("Email and account on the web"));
+    connect(web, &QPushButton::clicked, this, [this] {
+        openWebAddress(ServiceAddresses::appending(m_state.baseURL(), QStringLiteral("dashboard/settings")));
+    });
+    listLayout->addWidget(web);
+    body->addWidget(listColumn);
+    m_detail = new QScrollArea(this);
+    m_detail->setObjectName(QStringLiteral("paneDetail"));
+    m_detail->setWidgetResizable(true);
+    m_detail->setFrameShape(QFrame::NoFrame);
+    body->addWidget(m_detail, 1);
+    outer->addLayout(body, 1);
+
+    if (m_store)
+        connect(m_store, &MainStore::settingsPaneChanged, this, [this] {
+            rebuildList();
+            rebuildDetail();
+            emit paneChanged();
+        });
+    connect(&m_state, &AppState::showDeveloperChanged, this, [this] {
+        if (!m_state.showDeveloper() && pane() == SettingsPane::Developer)
+            setPane(SettingsPane::Account);
+        rebuildList();
+    });
+    for (auto signal : { &AppState::signedInChanged, &AppState::hasKeyChanged, &AppState::syncingChanged,
+                         &AppState::lastSyncAtChanged })
+        connect(&m_state, signal, this, [this] { QTimer::singleShot(0, this, &SettingsView::rebuildDetail); });
+    rebuildList();
+    rebuildDetail();
+}
+
+SettingsPane SettingsView::pane() const
+{
+    return m_store ? m_store->settingsPane() : m_localPane;
+}
+
+void SettingsView::setPane(SettingsPane pane)
+{
+    if (m_store) {
+        m_store->setSettingsPane(pane);
+        return;
+    }
+    if (m_localPane == pane)
+        return;
+    m_localPane = pane;
+    rebuildList();
+    rebuildDetail();
+    emit paneChanged();
+}
+
+void SettingsView::setQuery(const QString &query)
+{
+    m_search->setText(query);
+}
+
+QString SettingsView::query() const
+{
+    return m_search->text();
+}
+
+QList<SettingsPane> SettingsView::listedPanes() const
+{
+    return m_listed;
+}
+
+void SettingsView::rebuildList()
+{
+    while (QLayoutItem *item = m_list->takeAt(0)) {
+        // Rows may be the sender of the click that led here.
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setObjectName(QString());
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_listed.clear();
+    const auto groups = SettingsPanes::visible(m_search->text(), m_state.showDeveloper());
+    if (groups.isEmpty()) {
+        auto *none = plainLabel(QStringLiteral("No settings match"), this, false);
+        none->setObjectName(QStringLiteral("noMatch"));
+        none->setStyleSheet(QStringLiteral("color:%1;padding:8px 10px;").arg(RDColor::muted.color().name()));
+        m_list->addWidget(none);
+        return;
+    }
+    for (int g = 0; g < groups.size(); ++g) {
+        if (g > 0) {
+            auto *rule = new QFrame(this);
+            rule->setFixedHeight(1);
+            rule->setStyleSheet(QStringLiteral("background:%1;margin:0 10px;").arg(RDColor::border.color().name()));
+            m_list->addSpacing(8);
+            m_list->addWidget(rule);
+            m_list->addSpacing(8);
+        }
+        for (SettingsPane pane : groups[g]) {
+            m_listed.append(pane);
+            auto *row = new QPushButton(SettingsPanes::title(pane), this);
+            row->setObjectName(QStringLiteral("pane_") + settingsPaneRawValue(pane));
+            row->setFlat(true);
+            row->setCheckable(true);
+            row->setChecked(pane == this->pane());
+            row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:7px 10px;border:none;border-radius:8px;color:%1;}"
+                                              "QPushButton:checked{background:%2;font-weight:500;}")
+                                   .arg(RDColor::ink.color().name(), kRowSelected.color().name()));
+            connect(row, &QPushButton::clicked, this, [this, pane] { setPane(pane); });
+            m_list->addWidget(row);
+        }
+    }
+}
+
+QWidget *SettingsView::makePane(SettingsPane pane, QWidget *parent)
+{
+    switch (pane) {
+    case SettingsPane::Account:
+        return accountPane(m_state, m_signIn, m_store, parent);
+    case SettingsPane::Apps:
+        return appsPane(m_store, parent);
+    case SettingsPane::AppStoreConnect:
+        return keyPane(m_state, m_actions.openSetup, parent);
+    case SettingsPane::Sync:
+        return syncPane(m_state, m_actions.checkForUpdates, parent);
+    case SettingsPane::Appearance:
+        return appearancePane(m_state, parent);
+    case SettingsPane::Assistants:
+        return assistantPane(m_state, parent);
+    case SettingsPane::Developer:
+        return developerPane(m_state, parent);
+    }
+    return new QWidget(parent);
+}
+
+void SettingsView::rebuildDetail()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("pane_detail_") + settingsPaneRawValue(pane()));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(28, 20, 28, 28);
+    column->setSpacing(14);
+    auto *title = plainLabel(SettingsPanes::title(pane()), page, false);
+    title->setObjectName(QStringLiteral("paneTitle"));
+    title->setStyleSheet(QStringLiteral("font-size:17px;font-weight:600;"));
+    column->addWidget(title);
+    column->addWidget(makePane(pane(), page));
+    column->addStretch(1);
+    m_detail->setWidget(page);
+}
+
+void SettingsView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 22, 22);
+    painter.setClipPath(shape);
+    painter.fillRect(rect(), RDColor::page.color());
+    painter.fillRect(QRect(0, 0, width(), 50), kChrome.color());
+    painter.fillRect(QRect(0, 50, 210, height() - 50), kChrome.color());
+    painter.setPen(QPen(RDColor::border.color(), 1));
+    painter.drawLine(0, 50, width(), 50);
+    painter.drawLine(210, 50, 210, height());
+    painter.setClipping(false);
+    painter.drawPath(shape);
+}
+
+SettingsLayer::SettingsLayer(AppState &state, MainStore &store, DeviceSignIn *signIn, double cornerRadius, Actions actions,
+                             QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_cornerRadius(cornerRadius)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    QPointer<MainStore> guarded(&store);
+    auto openSetup = actions.openSetup;
+    m_view = new SettingsView(state, signIn, &store,
+                              SettingsView::Actions {
+                                  actions.checkForUpdates,
+                                  [guarded, openSetup](bool replacing) {
+                                      if (guarded)
+                                          guarded->setSettingsOpen(false);
+                                      if (openSetup)
+                                          openSetup(replacing);
+                                  },
+                                  [this] { dismiss(); },
+                              },
+                              this);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &SettingsLayer::dismiss);
+}
+
+void SettingsLayer::dismiss()
+{
+    m_store.setSettingsOpen(false);
+}
+
+void SettingsLayer::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath scrim;
+    scrim.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    painter.fillPath(scrim, QColor(0, 0, 0, int(255 * (isDarkAppearance() ? 0.5 : 0.32))));
+}
+
+void SettingsLayer::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_view->geometry().contains(event->position().toPoint()))
+        dismiss();
+}
+
+void SettingsLayer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SettingsLayer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int w = std::min(860, width() - 80);
+    const int h = std::min(640, height() - 72);
+    m_view->setGeometry((width() - w) / 2, (height() - h) / 2, std::max(0, w), std::max(0, h));
+}
+
+} // namespace velmora

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "store/StoreRequests.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QVBoxLayout;
+class QScrollArea;
+class QPushButton;
+
+namespace velmora {
+
+class AppState;
+class DeviceSignIn;
+class MainStore;
+
+// The settings card: the searchable pane list on the left, the open pane on the right.
+class SettingsView final : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Actions
+    {
+        std::function<void()> checkForUpdates;
+        std::function<void(bool replacing)> openSetup;
+        std::function<void()> close;
+    };
+
+    SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *store, Actions actions, QWidget *parent = nullptr);
+
+    SettingsPane pane() const;
+    void setPane(SettingsPane pane);
+    void setQuery(const QString &query);
+    QString query() const;
+    QList<SettingsPane> listedPanes() const;
+
+signals:
+    void paneChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void rebuildList();
+    void rebuildDetail();
+    QWidget *makePane(SettingsPane pane, QWidget *parent);
+
+    AppState &m_state;
+    QPointer<DeviceSignIn> m_signIn;
+    QPointer<MainStore> m_store;
+    Actions m_actions;
+    SettingsPane m_localPane = SettingsPane::Account;
+    QLineEdit *m_search = nullptr;
+    QVBoxLayout *m_list = nullptr;
+    QScrollArea *m_detail = nullptr;
+    QList<SettingsPane> m_listed;
+};
+
+// What the settings overlay hosts: the scrim over the main window and the card in its middle.
+// Closing only sets the store's settingsOpen to false.
+class SettingsLayer final : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Actions
+    {
+        std::function<void()> checkForUpdates;
+        std::function<void(bool replacing)> openSetup;
+    };
+
+    SettingsLayer(AppState &state, MainStore &store, DeviceSignIn *signIn, double cornerRadius, Actions actions,
+                  QWidget *parent = nullptr);
+    SettingsView *view() const { return m_view; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void dismiss();
+
+    MainStore &m_store;
+    double m_cornerRadius;
+    SettingsView *m_view = nullptr;
+};
+
+} // namespace velmora

@@ -1,0 +1,756 @@
+#include "setup/SetupGuideView.h"
+#include "store/FutureHelpers.h"
+
+#include "app/AppState.h"
+#include "design/Buttons.h"
+#include "design/Palette.h"
+#include "service/DeviceSignIn.h"
+#include "setup/SettingsBlocks.h"
+#include "setup/SettingsModel.h"
+#include "store/MainStore.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsBlurEffect>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+using Step = SetupModel::Step;
+
+std::optional<QString> DialogKeyFilePicker::pickFile(const QString &message, const QString &confirmLabel,
+                                                     const QString &startFolder)
+{
+    QFileDialog dialog(m_parent, message, startFolder);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::Accept, confirmLabel);
+    dialog.setFilter(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+GlancePreview::GlancePreview(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void GlancePreview::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool dark = isDarkAppearance();
+    p.fillRect(rect(), RDColor::page.color());
+    // Header band.
+    const QRectF header(0, 0, width(), 74);
+    p.fillRect(header, BrandColor::ink.color());
+    QFont font = p.font();
+    font.setPointSizeF(15);
+    font.setWeight(QFont::DemiBold);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(20, 34, 300, 26), Qt::AlignVCenter, QStringLiteral("Velmora"));
+    QPainterPath pill;
+    pill.addRoundedRect(QRectF(width() - 100, 36, 80, 22), 11, 11);
+    p.fillPath(pill, BrandColor::lightPurple.color());
+    font.setPointSizeF(9);
+    p.setFont(font);
+    p.setPen(BrandColor::ink.color());
+    p.drawText(QRectF(width() - 100, 36, 80, 22), Qt::AlignCenter, QStringLiteral("This week"));
+
+    const auto &apps = Glance::sampleTwoApps().apps;
+    const int count = std::min<int>(3, int(apps.size()));
+    const double gap = 16;
+    const double cardWidth = (width() - 40 - gap * (count - 1)) / std::max(1, count);
+    for (int i = 0; i < count; ++i) {
+        const GlanceApp &app = apps[i];
+        const QRectF cardRect(20 + i * (cardWidth + gap), 94, cardWidth, height() - 114);
+        QPainterPath card;
+        card.addRoundedRect(cardRect, 14, 14);
+        p.fillPath(card, RDColor::card.color());
+        p.setPen(QPen(RDColor::border.color(), 1));
+        p.drawPath(card);
+        double y = cardRect.top() + 18;
+        const double x = cardRect.left() + 18;
+        const double w = cardRect.width() - 36;
+        QPainterPath icon;
+        icon.addRoundedRect(QRectF(x, y, 34, 34), 34 * 0.225, 34 * 0.225);
+        p.fillPath(icon, BrandColor::purple.color());
+        font.setPointSizeF(12);
+        p.setFont(font);
+        p.setPen(RDColor::ink.color());
+        p.drawText(QRectF(x + 44, y, w - 44, 34), Qt::AlignVCenter, app.name);
+        y += 46;
+        font.setPointSizeF(9);
+        font.setWeight(QFont::Normal);
+        p.setFont(font);
+        p.setPen(RDColor::secondary.color());
+        p.drawText(QRectF(x, y, w, 16), Qt::AlignVCenter, QStringLiteral("Downloads, last 7 days"));
+        y += 20;
+        font.setPointSizeF(22);
+        font.setWeight(QFont::DemiBold);
+        p.setFont(font);
+        p.setPen(RDColor::ink.color());
+        const QString number = Glance::downloadsText(app.last7);
+        p.drawText(QRectF(x, y, w, 36), Qt::AlignVCenter, number);
+        const double numberWidth = QFontMetricsF(font).horizontalAdvance(number);
+        if (const auto change = Glance::changeText(app.last7, app.prev7)) {
+            QFont small = font;
+            small.setPointSizeF(11);
+            p.setFont(small);
+            p.setPen(RDColor::secondary.color());
+            p.drawText(QRectF(x + numberWidth + 8, y, w, 36), Qt::AlignVCenter, *change);
+        }
+        y += 44;
+        QList<std::optional<qint64>> values;
+        for (const auto &day : app.downloads)
+            values.append(day.downloads);
+        const auto heights = Glance::barHeights(values, 120);
+        const double barGap = 3;
+        const double barWidth = (w - barGap * (heights.size() - 1)) / std::max<qsizetype>(1, heights.size());
+        for (int b = 0; b < heights.size(); ++b) {
+            QPainterPath bar;
+            bar.addRoundedRect(QRectF(x + b * (barWidth + barGap), y + 120 - heights[b], barWidth, heights[b]), 2, 2);
+            p.fillPath(bar, values[b] ? BrandColor::ube.color() : QColor(dark ? 255 : 0, dark ? 255 : 0, dark ? 255 : 0, 38));
+        }
+        y += 130;
+        font.setPointSizeF(9);
+        font.setWeight(QFont::Normal);
+        p.setFont(font);
+        p.setPen(RDColor::muted.color());
+        p.drawText(QRectF(x, y, w, 14), Qt::AlignLeft, QStringLiteral("2 weeks ago"));
+        p.drawText(QRectF(x, y, w, 14), Qt::AlignRight, QStringLiteral("Yesterday"));
+        y += 24;
+        p.setPen(RDColor::border.color());
+        p.drawLine(QPointF(x, y), QPointF(x + w, y));
+        y += 10;
+        p.setPen(RDColor::secondary.color());
+        p.drawText(QRectF(x, y, w, 16), Qt::AlignVCenter, QStringLiteral("Best searches"));
+        y += 24;
+        for (int k = 0; k < std::min<int>(5, int(app.keywords.size())); ++k) {
+            const auto &keyword = app.keywords[k];
+            font.setPointSizeF(10);
+            p.setFont(font);
+            p.setPen(RDColor::ink.color());
+            p.drawText(QRectF(x, y, 38, 18), Qt::AlignVCenter, Glance::rankText(keyword.rank));
+            p.drawText(QRectF(x + 46, y, w - 90, 18), Qt::AlignVCenter, keyword.term);
+            if (const auto mark = Glance::changeMark(keyword.change)) {
+                p.setPen(*keyword.change > 0 ? BrandColor::green.color() : BrandColor::red.color());
+                p.drawText(QRectF(x, y, w, 18), Qt::AlignVCenter | Qt::AlignRight, *mark);
+            }
+            y += 24;
+        }
+    }
+}
+
+namespace {
+
+QLabel *stepTitle(const QString &text, QWidget *parent)
+{
+    auto *label = plainLabel(text, parent, false);
+    QFont font = label->font();
+    font.setPointSizeF(15);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    return label;
+}
+
+QLabel *secondaryText(const QString &text, QWidget *parent)
+{
+    auto *label = markdownLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::secondary.color().name()));
+    return label;
+}
+
+QPushButton *linkButton(const QString &text, const QUrl &url, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("color:%1;text-align:left;border:none;").arg(BrandColor::ube.color().name()));
+    QObject::connect(button, &QPushButton::clicked, button, [url] { openWebAddress(url); });
+    return button;
+}
+
+QWidget *summaryRow(const QString &label, const QString &value, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *name = plainLabel(label, row, false);
+    name->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::secondary.color().name()));
+    line->addWidget(name);
+    line->addStretch(1);
+    auto *shown = plainLabel(value.isEmpty() ? QStringLiteral("Missing") : value, row, false);
+    shown->setFont(QFont(QStringLiteral("monospace")));
+    if (value.isEmpty())
+        shown->setStyleSheet(QStringLiteral("color:#d64545;"));
+    line->addWidget(shown);
+    return row;
+}
+
+} // namespace
+
+SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore &store, Actions actions, SetupModel *model,
+                               KeyFilePicker *picker, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_signIn(signIn)
+    , m_store(store)
+    , m_actions(std::move(actions))
+    , m_model(model)
+{
+    m_model->setParent(this);
+    if (!picker) {
+        m_ownPicker = std::make_unique<DialogKeyFilePicker>(this);
+        picker = m_ownPicker.get();
+    }
+    m_picker = picker;
+    setWindowTitle(QStringLiteral("Set up Velmora"));
+    setMinimumSize(1000, 720);
+
+    m_preview = new GlancePreview(this);
+    auto *blur = new QGraphicsBlurEffect(m_preview);
+    blur->setBlurHints(QGraphicsBlurEffect::QualityHint);
+    m_preview->setGraphicsEffect(blur);
+    m_dim = new QWidget(this);
+    m_dim->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_card = new QFrame(this);
+    m_card->setObjectName(QStringLiteral("setupCard"));
+    m_card->setFixedWidth(500);
+    auto *column = new QVBoxLayout(m_card);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto *icon = new QLabel(m_card);
+    icon->setFixedSize(44, 44);
+    icon->setStyleSheet(QStringLiteral("background:%1;border-radius:10px;").arg(BrandColor::purple.color().name()));
+    header->addWidget(icon);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    m_title = plainLabel(QString(), m_card, false);
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(17);
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
+    m_subtitle = plainLabel(QString(), m_card);
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    header->addLayout(titles, 1);
+    column->addLayout(header);
+    column->addSpacing(16);
+    m_rail = new QHBoxLayout;
+    m_rail->setSpacing(0);
+    for (int raw = 0; raw < SetupModel::kStepCount; ++raw) {
+        auto *item = new QPushButton(m_card);
+        item->setFlat(true);
+        item->setObjectName(QStringLiteral("railStep%1").arg(raw));
+        item->setMinimumHeight(48);
+        connect(item, &QPushButton::clicked, this, [this, raw] { m_model->setStep(Step(raw)); });
+        m_rail->addWidget(item, 1);
+    }
+    column->addLayout(m_rail);
+    column->addSpacing(16);
+    auto *divider = new QFrame(m_card);
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    column->addSpacing(16);
+    m_bodyHolder = new QVBoxLayout;
+    column->addLayout(m_bodyHolder);
+    column->addSpacing(20);
+    auto *footer = new QHBoxLayout;
+    m_back = new QPushButton(QStringLiteral("Back"), m_card);
+    connect(m_back, &QPushButton::clicked, this, [this] {
+        if (int(m_model->step()) > 0)
+            m_model->setStep(Step(int(m_model->step()) - 1));
+    });
+    footer->addWidget(m_back);
+    footer->addStretch(1);
+    m_summary = plainLabel(QString(), m_card, false);
+    m_summary->setStyleSheet(QStringLiteral("color:#d64545;"));
+    footer->addWidget(m_summary);
+    m_primary = new PrimaryButton(QString(), m_card);
+    m_primary->setObjectName(QStringLiteral("primary"));
+    connect(m_primary, &QAbstractButton::clicked, this, &SetupGuideView::primaryClicked);
+    footer->addWidget(m_primary);
+    column->addLayout(footer);
+    auto *shadow = new QGraphicsDropShadowEffect(m_card);
+    shadow->setBlurRadius(30);
+    shadow->setOffset(0, 12);
+    shadow->setColor(QColor(0, 0, 0, 64));
+    m_card->setGraphicsEffect(shadow);
+
+    m_banner = new QFrame(this);
+    m_banner->setObjectName(QStringLiteral("doneBanner"));
+    m_banner->setStyleSheet(QStringLiteral("#doneBanner{background:%1;border-radius:16px;}").arg(BrandColor::ink.color().name()));
+    auto *bannerRow = new QHBoxLayout(m_banner);
+    bannerRow->setContentsMargins(20, 16, 20, 16);
+    bannerRow->setSpacing(14);
+    auto *stars = plainLabel(QStringLiteral("✦"), m_banner, false);
+    stars->setStyleSheet(QStringLiteral("color:%1;font-size:22px;").arg(BrandColor::yellow.color().name()));
+    bannerRow->addWidget(stars);
+    auto *bannerTexts = new QVBoxLayout;
+    auto *allSet = plainLabel(QStringLiteral("You're all set"), m_banner, false);
+    allSet->setStyleSheet(QStringLiteral("color:white;font-weight:600;"));
+    auto *bannerDetail = plainLabel(
+        QStringLiteral("Velmora syncs once a day by itself. Open this window any time from the menu bar."), m_banner);
+    bannerDetail->setStyleSheet(QStringLiteral("color:rgba(255,255,255,190);"));
+    bannerTexts->addWidget(allSet);
+    bannerTexts->addWidget(bannerDetail);
+    bannerRow->addLayout(bannerTexts, 1);
+    auto *openButton = new PrimaryButton(QStringLiteral("Open Velmora"), m_banner);
+    openButton->setObjectName(QStringLiteral("bannerOpen"));
+    connect(openButton, &QAbstractButton::clicked, this, [this] {
+        if (m_actions.finish)
+            m_actions.finish();
+    });
+    bannerRow->addWidget(openButton);
+
+    const auto queueRebuild = [this] {
+        if (m_rebuildQueued)
+            return;
+        m_rebuildQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rebuildQueued = false;
+            rebuildBody();
+            refreshFrame();
+        });
+    };
+    for (auto signal : { &SetupModel::stepChanged, &SetupModel::privateKeyChanged, &SetupModel::fileErrorChanged,
+                         &SetupModel::checkErrorChanged, &SetupModel::checkingChanged, &SetupModel::replacingChanged,
+                         &SetupModel::fieldErrorsChanged })
+        connect(m_model, signal, this, queueRebuild);
+    for (auto signal : { &AppState::hasKeyChanged, &AppState::syncingChanged, &AppState::statusChanged,
+                         &AppState::accessChanged, &AppState::emailChanged, &AppState::lastSyncAtChanged })
+        connect(&m_state, signal, this, queueRebuild);
+    connect(&m_store, &MainStore::overviewChanged, this, &SetupGuideView::refreshFrame);
+    connect(&m_state, &AppState::signedInChanged, this, [this, queueRebuild] {
+        if (m_state.signedIn() && m_model->step() == Step::SignIn)
+            m_model->setStep(m_model->keyInPlace() ? Step::Check : Step::CreateKey);
+        queueRebuild();
+        restartRefreshLoop();
+    });
+    connect(&m_state, &AppState::syncingChanged, this, &SetupGuideView::restartRefreshLoop);
+    if (m_signIn)
+        connect(m_signIn, &DeviceSignIn::phaseChanged, this, queueRebuild);
+
+    m_reload = new QTimer(this);
+    m_reload->setSingleShot(true);
+    connect(m_reload, &QTimer::timeout, this, &SetupGuideView::reloadStore);
+    restartRefreshLoop();
+    rebuildBody();
+    refreshFrame();
+}
+
+SetupGuideView::~SetupGuideView() = default;
+
+GuideFrame SetupGuideView::frame() const
+{
+    return GuideFrame::of(*m_model, { m_state.signedIn(), m_store.overview().has_value(), m_state.syncing(),
+                                      m_state.lastSyncAt().has_value() });
+}
+
+void SetupGuideView::restartRefreshLoop()
+{
+    m_reload->stop();
+    if (m_state.signedIn())
+        reloadStore();
+}
+
+void SetupGuideView::reloadStore()
+{
+    if (!m_state.signedIn())
+        return;
+    QPointer<SetupGuideView> self(this);
+    continueOn(m_store.loadApps(true), this, [self] {
+        if (!self || !self->m_state.signedIn())
+            return;
+        self->refreshFrame();
+        self->m_reload->start(self->m_state.syncing() ? 20'000 : 120'000);
+    });
+}
+
+void SetupGuideView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_preview->setGeometry(rect());
+    m_dim->setGeometry(rect());
+    m_card->adjustSize();
+    const QSize cardSize(500, m_card->sizeHint().height());
+    m_card->setGeometry(QRect(QPoint((width() - cardSize.width()) / 2, std::max(0, (height() - cardSize.height()) / 2)), cardSize));
+    const int bannerHeight = m_banner->sizeHint().height();
+    m_banner->setGeometry(20, height() - 20 - bannerHeight, width() - 40, bannerHeight);
+}
+
+void SetupGuideView::refreshFrame()
+{
+    const GuideFrame f = frame();
+    static_cast<QGraphicsBlurEffect *>(m_preview->graphicsEffect())->setBlurRadius(f.previewBlur * 2);
+    m_dim->setStyleSheet(f.finished ? QString() : QStringLiteral("background:rgba(0,0,0,31);"));
+    m_card->setVisible(!f.finished);
+    m_banner->setVisible(f.finished);
+    const bool dark = isDarkAppearance();
+    m_card->setStyleSheet(QStringLiteral("#setupCard{background:%1;border:1px solid rgba(255,255,255,46);border-radius:20px;}")
+                              .arg(dark ? QStringLiteral("rgba(40,42,70,240)") : QStringLiteral("rgba(250,250,252,240)")));
+    m_title->setText(f.headerTitle);
+    m_subtitle->setText(f.headerSubtitle);
+    m_subtitle->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::secondary.color().name()));
+    for (int raw = 0; raw < f.rail.size(); ++raw) {
+        const auto &item = f.rail[raw];
+        auto *button = static_cast<QPushButton *>(m_rail->itemAt(raw)->widget());
+        const QString mark = item.completed ? QStringLiteral("✓") : QString::number(raw + 1);
+        button->setText(mark + QStringLiteral("\n") + SetupModel::stepTitle(item.step));
+        button->setEnabled(item.enabled);
+        button->setAccessibleName(item.accessibleName);
+        const QString circle = item.current ? BrandColor::purple.color().name()
+                                            : item.completed ? BrandColor::ube.color().name() : RDColor::muted.color().name();
+        button->setStyleSheet(QStringLiteral("QPushButton{border:none;font-size:11px;color:%1;}QPushButton:disabled{color:%1;}")
+                                  .arg(item.current ? RDColor::ink.color().name() : circle));
+    }
+    m_back->setVisible(f.showsBack);
+    m_back->setEnabled(f.backEnabled);
+    const auto summary = m_model->step() == Step::EnterIds ? m_model->idsErrorSummary() : std::nullopt;
+    m_summary->setText(summary.value_or(QString()));
+    m_summary->setVisible(summary.has_value());
+    m_primary->setText(f.primaryTitle);
+    m_primary->setVisible(!f.primaryTitle.isEmpty());
+    m_primary->setEnabled(f.primaryEnabled);
+    m_primary->updateGeometry();
+    m_card->adjustSize();
+    if (width() > 0)
+        resizeEvent(nullptr);
+}
+
+void SetupGuideView::primaryClicked()
+{
+    switch (m_model->step()) {
+    case Step::SignIn:
+        if (m_state.signedIn())
+            m_model->setStep(Step::CreateKey);
+        break;
+    case Step::CreateKey:
+        m_model->setStep(Step::EnterIds);
+        break;
+    case Step::EnterIds:
+        m_model->validateIds();
+        refreshFrame();
+        break;
+    case Step::ChooseFile:
+        m_model->continueFromFile();
+        break;
+    case Step::Check:
+        if (m_model->keyInPlace()) {
+            if (m_actions.finish)
+                m_actions.finish();
+        } else {
+            m_model->check();
+        }
+        break;
+    }
+}
+
+void SetupGuideView::rebuildBody()
+{
+    if (m_body) {
+        m_bodyHolder->removeWidget(m_body);
+        m_body->deleteLater();
+    }
+    switch (m_model->step()) {
+    case Step::SignIn:
+        m_body = signInBody();
+        break;
+    case Step::CreateKey:
+        m_body = createKeyBody();
+        break;
+    case Step::EnterIds:
+        m_body = enterIdsBody();
+        break;
+    case Step::ChooseFile:
+        m_body = chooseFileBody();
+        break;
+    case Step::Check:
+        m_body = checkBody();
+        break;
+    }
+    m_body->setObjectName(QStringLiteral("stepBody"));
+    m_bodyHolder->addWidget(m_body);
+}
+
+QWidget *SetupGuideView::signInBody()
+{
+    auto *body = new QWidget(m_card);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(stepTitle(QStringLiteral("Sign in to Velmora"), body));
+    column->addWidget(secondaryText(
+        QStringLiteral("So this Mac knows which apps are yours. You approve it in your browser, so there's no password here."), body));
+    if (m_state.signedIn()) {
+        auto *done = plainLabel(QStringLiteral("✔ Signed in as ") + m_state.email().value_or(QStringLiteral("your account")), body);
+        done->setStyleSheet(QStringLiteral("color:%1;").arg(BrandColor::green.color().name()));
+        column->addWidget(done);
+        return body;
+    }
+    const auto phase = m_signIn ? m_signIn->phase() : DeviceSignIn::Phase::idle();
+    using Kind = DeviceSignIn::Phase::Kind;
+    if (phase.kind == Kind::Requesting) {
+        column->addWidget(secondaryText(QStringLiteral("Getting a code…"), body));
+    } else if (phase.kind == Kind::Waiting) {
+        column->addWidget(secondaryText(QStringLiteral("Check that your browser shows this code, then approve it."), body));
+        auto *code = plainLabel(phase.userCode, body, false);
+        code->setObjectName(QStringLiteral("userCode"));
+        code->setAlignment(Qt::AlignCenter);
+        code->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        code->setStyleSheet(QStringLiteral("font-family:monospace;font-size:30px;font-weight:600;padding:6px;border-radius:10px;"
+                                           "background:rgba(91,60,196,20);"));
+        column->addWidget(code);
+        auto *row = new QHBoxLayout;
+        row->addWidget(secondaryText(QStringLiteral("Waiting for you to approve…"), body), 1);
+        auto *again = new QPushButton(QStringLiteral("Open browser again"), body);
+        connect(again, &QPushButton::clicked, this, [this] {
+            if (m_signIn)
+                m_signIn->openLinkAgain();
+        });
+        auto *cancel = new QPushButton(QStringLiteral("Cancel"), body);
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            if (m_signIn)
+                m_signIn->cancel();
+        });
+        row->addWidget(again);
+        row->addWidget(cancel);
+        column->addLayout(row);
+    } else {
+        auto *note = new ErrorNote(body);
+        if (phase.kind == Kind::Failed)
+            note->setMessage(phase.message);
+        column->addWidget(note);
+        auto *start = new PrimaryButton(QStringLiteral("Sign in with your browser"), body);
+        start->setObjectName(QStringLiteral("signInButton"));
+        start->setEnabled(m_signIn != nullptr);
+        connect(start, &QAbstractButton::clicked, this, [this] {
+            if (!m_signIn)
+                return;
+            QPointer<AppState> state(&m_state);
+            m_signIn->startSignIn(m_state.baseURL(), [state](const DeviceToken &token) {
+                if (state)
+                    state->saveSignIn(token);
+            });
+        });
+        column->addWidget(start, 0, Qt::AlignLeft);
+        column->addWidget(secondaryText(QStringLiteral("No account yet? You can make one in the browser, then come back."), body));
+    }
+    return body;
+}
+
+QWidget *SetupGuideView::createKeyBody()
+{
+    auto *body = new QWidget(m_card);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(stepTitle(QStringLiteral("Make an App Store Connect API key"), body));
+    column->addWidget(secondaryText(
+        QStringLiteral("Velmora reads your reports with it. It stays in this computer's keyring and only ever goes to Apple."), body));
+    const QStringList steps {
+        QStringLiteral("In App Store Connect, open **Users and Access**, then **Integrations**, then **App Store Connect API**."),
+        QStringLiteral("Under **Team Keys**, click **+**. Name it Velmora."),
+        QStringLiteral("For **Access**, choose **Sales**. Add **Customer Support** too, for reviews from every country."),
+        QStringLiteral("Click **Generate**, then **Download** in the key's row. Apple lets you download it only once, so keep the file."),
+    };
+    for (int i = 0; i < steps.size(); ++i)
+        column->addWidget(markdownLabel(QStringLiteral("%1. ").arg(i + 1) + steps[i], body));
+    column->addWidget(linkButton(QStringLiteral("Open App Store Connect ↗"), SetupModel::apiKeysPageURL(), body), 0, Qt::AlignLeft);
+    column->addWidget(secondaryText(QStringLiteral("Already have a key with the Sales role and its file? You can use that one."), body));
+    return body;
+}
+
+QWidget *SetupGuideView::enterIdsBody()
+{
+    auto *body = new QWidget(m_card);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(stepTitle(QStringLiteral("Add the key's IDs"), body));
+    QLineEdit *vendorField = nullptr;
+    QPushButton *vendorLink = nullptr;
+    ErrorNote *vendorError = nullptr;
+    const auto field = [&](const QString &label, SetupModel::Field which, const QString &value,
+                           void (SetupModel::*setter)(const QString &), const QString &help, const QString &linkText,
+                           const QUrl &link) {
+        column->addWidget(plainLabel(label, body, false));
+        auto *edit = new QLineEdit(value, body);
+        edit->setObjectName(label);
+        edit->setAccessibleName(label);
+        connect(edit, &QLineEdit::textEdited, m_model, setter);
+        column->addWidget(edit);
+        auto *error = new ErrorNote(body);
+        error->setMessage(m_model->fieldErrors().contains(which) ? std::optional<QString>(m_model->fieldErrors().value(which))
+                                                                 : std::nullopt);
+        column->addWidget(error);
+        auto *helpRow = new QHBoxLayout;
+        auto *helpText = secondaryText(help, body);
+        helpRow->addWidget(helpText, 1);
+        QPushButton *linkButtonWidget = nullptr;
+        if (!linkText.isEmpty()) {
+            linkButtonWidget = linkButton(linkText, link, body);
+            helpRow->addWidget(linkButtonWidget);
+        }
+        column->addLayout(helpRow);
+        if (which == SetupModel::Field::VendorNumber) {
+            vendorField = edit;
+            vendorLink = linkButtonWidget;
+            vendorError = error;
+        }
+    };
+    field(QStringLiteral("Issuer ID"), SetupModel::Field::IssuerId, m_model->issuerId(), &SetupModel::setIssuerId,
+          QStringLiteral("On the same Integrations page, above the list of keys. Click Copy next to it."),
+          QStringLiteral("Open Integrations"), SetupModel::apiKeysPageURL());
+    field(QStringLiteral("Key ID"), SetupModel::Field::KeyId, m_model->keyId(), &SetupModel::setKeyId,
+          QStringLiteral("In your key's row, under Key ID. You can leave it empty: it fills in from the .p8 file's name."), QString(),
+          QUrl());
+    field(QStringLiteral("Vendor number"), SetupModel::Field::VendorNumber, m_model->vendorNumber(), &SetupModel::setVendorNumber,
+          QStringLiteral("In Payments and Financial Reports, the number at the top left under your name. Downloads and money need it."),
+          QStringLiteral("Open Payments and Financial Reports"), SetupModel::paymentsPageURL());
+    auto *skip = new QCheckBox(
+        QStringLiteral("I can't open Payments and Financial Reports. Skip it for now (no downloads or money until it's added)."), body);
+    skip->setObjectName(QStringLiteral("skipVendor"));
+    skip->setChecked(m_model->skipVendor());
+    const auto applySkip = [vendorField, vendorLink, vendorError](bool skipped) {
+        vendorField->setEnabled(!skipped);
+        if (vendorLink)
+            vendorLink->setEnabled(!skipped);
+        if (skipped)
+            vendorError->setMessage(std::nullopt);
+    };
+    applySkip(m_model->skipVendor());
+    connect(skip, &QCheckBox::toggled, this, [this, applySkip](bool checked) {
+        m_model->setSkipVendor(checked);
+        applySkip(checked);
+    });
+    column->addWidget(skip);
+    return body;
+}
+
+QWidget *SetupGuideView::chooseFileBody()
+{
+    auto *body = new QWidget(m_card);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(stepTitle(QStringLiteral("Choose the key file"), body));
+    column->addWidget(secondaryText(
+        QStringLiteral("The file is called AuthKey_ and the key ID, ending in .p8. It's usually in Downloads."), body));
+    if (m_model->fileName() && !m_model->fileError()) {
+        auto *chosen = plainLabel(QStringLiteral("✔ ") + *m_model->fileName(), body, false);
+        chosen->setObjectName(QStringLiteral("chosenFile"));
+        chosen->setStyleSheet(QStringLiteral("color:%1;font-weight:500;").arg(BrandColor::green.color().name()));
+        column->addWidget(chosen);
+    }
+    if (!m_model->fileName()) {
+        const QStringList found = m_model->foundKeyFiles();
+        if (!found.isEmpty()) {
+            auto *row = new QFrame(body);
+            row->setStyleSheet(QStringLiteral("QFrame{background:rgba(91,60,196,20);border-radius:10px;}"));
+            auto *line = new QHBoxLayout(row);
+            line->setContentsMargins(10, 10, 10, 10);
+            line->addWidget(markdownLabel(QStringLiteral("Found **") + QFileInfo(found.first()).fileName().toHtmlEscaped()
+                                              + QStringLiteral("**"),
+                                          row),
+                            1);
+            auto *use = new QPushButton(QStringLiteral("Use it"), row);
+            use->setObjectName(QStringLiteral("useFound"));
+            const QString path = found.first();
+            connect(use, &QPushButton::clicked, this, [this, path] { m_model->loadKeyFile(path); });
+            line->addWidget(use);
+            column->addWidget(row);
+        }
+    }
+    auto *choose = new QPushButton(m_model->fileName() ? QStringLiteral("Choose a different file…") : QStringLiteral("Choose the .p8 file…"),
+                                   body);
+    choose->setObjectName(QStringLiteral("chooseFile"));
+    connect(choose, &QPushButton::clicked, this, [this] { m_model->chooseKeyFile(*m_picker); });
+    column->addWidget(choose, 0, Qt::AlignLeft);
+    auto *error = new ErrorNote(body);
+    error->setMessage(m_model->fileError());
+    column->addWidget(error);
+    column->addSpacing(4);
+    auto *cant = plainLabel(QStringLiteral("Can't find it?"), body, false);
+    cant->setStyleSheet(QStringLiteral("font-weight:600;"));
+    column->addWidget(cant);
+    column->addWidget(secondaryText(
+        QStringLiteral("In the file window, press **Ctrl+H** to show hidden folders, or type **~/.appstoreconnect/private_keys**. "
+                       "That hidden folder is where Apple's tools keep keys. Or try **~/Downloads**."),
+        body));
+    return body;
+}
+
+QWidget *SetupGuideView::checkBody()
+{
+    auto *body = new QWidget(m_card);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    if (m_model->keyInPlace()) {
+        column->addWidget(stepTitle(m_state.syncing() ? QStringLiteral("Bringing in your numbers") : QStringLiteral("You're connected"),
+                                    body));
+        column->addWidget(new ChecklistView(m_state, body));
+        if (m_state.access() && m_state.access()->analytics == AnalyticsAccess::NeedsAdmin) {
+            auto *row = new QHBoxLayout;
+            row->addWidget(secondaryText(QStringLiteral("Analytics needs an Admin key once. You can do it later in Settings."), body), 1);
+            auto *open = new QPushButton(QStringLiteral("Open Settings"), body);
+            connect(open, &QPushButton::clicked, this, [this] {
+                if (m_actions.openSettings)
+                    m_actions.openSettings();
+            });
+            row->addWidget(open);
+            column->addLayout(row);
+        }
+        if (m_state.syncing()) {
+            column->addWidget(plainLabel(m_state.status().value_or(QStringLiteral("Syncing")), body));
+            column->addWidget(secondaryText(
+                QStringLiteral("It can take a while. You can close this window: it keeps going from the tray icon."), body));
+        }
+        return body;
+    }
+    column->addWidget(stepTitle(QStringLiteral("Check it with Apple"), body));
+    column->addWidget(secondaryText(
+        QStringLiteral("Velmora asks Apple what this key can read, saves it in your keyring, then starts the first sync."), body));
+    column->addWidget(summaryRow(QStringLiteral("Issuer ID"), m_model->issuerId(), body));
+    column->addWidget(summaryRow(QStringLiteral("Key ID"), m_model->keyId().toUpper(), body));
+    column->addWidget(summaryRow(QStringLiteral("Vendor number"),
+                                 m_model->skipVendor() ? QStringLiteral("Skipped") : m_model->vendorNumber(), body));
+    column->addWidget(summaryRow(QStringLiteral("Key file"), m_model->fileName().value_or(QString()), body));
+    if (m_model->checking())
+        column->addWidget(secondaryText(QStringLiteral("Asking Apple about this key…"), body));
+    if (m_model->checkError()) {
+        auto *error = new ErrorNote(body);
+        error->setObjectName(QStringLiteral("checkError"));
+        error->setMessage(m_model->checkError());
+        column->addWidget(error);
+        auto *row = new QHBoxLayout;
+        auto *ids = new QPushButton(QStringLiteral("Change the IDs"), body);
+        connect(ids, &QPushButton::clicked, this, [this] { m_model->setStep(Step::EnterIds); });
+        auto *file = new QPushButton(QStringLiteral("Choose another file"), body);
+        connect(file, &QPushButton::clicked, this, [this] { m_model->setStep(Step::ChooseFile); });
+        row->addWidget(ids);
+        row->addWidget(file);
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+    column->addWidget(secondaryText(
+        QStringLiteral("Your key stays in this computer's keyring and is only ever sent to Apple. Velmora never sees it."), body));
+    return body;
+}
+
+} // namespace velmora

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "setup/SetupModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QAbstractButton;
+class QTimer;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace velmora {
+
+class AppState;
+class DeviceSignIn;
+class MainStore;
+
+// The file dialog the guide and the key pane choose key files with.
+class DialogKeyFilePicker final : public KeyFilePicker
+{
+public:
+    explicit DialogKeyFilePicker(QWidget *parent = nullptr) : m_parent(parent) {}
+    std::optional<QString> pickFile(const QString &message, const QString &confirmLabel, const QString &startFolder) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+// The sample glance of two apps painted behind the guide's card.
+class GlancePreview final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GlancePreview(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The whole content of the setup window: the preview behind, the card with the step rail, the
+// current step and the footer in front, and the done banner once the first sync brought data in.
+class SetupGuideView final : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Actions
+    {
+        std::function<void()> openSettings;
+        std::function<void()> close;
+        std::function<void()> finish;
+    };
+
+    // Takes `model` as its child. `signIn` may be null (the sign-in step then offers no button);
+    // `picker` null means the file dialog.
+    SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore &store, Actions actions, SetupModel *model,
+                   KeyFilePicker *picker = nullptr, QWidget *parent = nullptr);
+    ~SetupGuideView() override;
+
+    SetupModel &model() const { return *m_model; }
+    GuideFrame frame() const;
+    QWidget *card() const { return m_card; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+    void rebuildBody();
+    void refreshFrame();
+    void restartRefreshLoop();
+    void reloadStore();
+    QWidget *signInBody();
+    QWidget *createKeyBody();
+    QWidget *enterIdsBody();
+    QWidget *chooseFileBody();
+    QWidget *checkBody();
+    void primaryClicked();
+
+    AppState &m_state;
+    QPointer<DeviceSignIn> m_signIn;
+    MainStore &m_store;
+    Actions m_actions;
+    SetupModel *m_model;
+    std::unique_ptr<KeyFilePicker> m_ownPicker;
+    KeyFilePicker *m_picker;
+
+    GlancePreview *m_preview = nullptr;
+    QWidget *m_dim = nullptr;
+    QWidget *m_card = nullptr;
+    QWidget *m_banner = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_subtitle = nullptr;
+    QHBoxLayout *m_rail = nullptr;
+    QVBoxLayout *m_bodyHolder = nullptr;
+    QWidget *m_body = nullptr;
+    QPushButton *m_back = nullptr;
+    QLabel *m_summary = nullptr;
+    QAbstractButton *m_primary = nullptr;
+    QTimer *m_reload = nullptr;
+    bool m_rebuildQueued = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QThread>
+
+#include <memory>
+
+namespace velmora {
+
+// A promise that several continuations can hold; a QFuture of Qt 6.4 takes only one continuation, so
+// every caller gets a future of its own, made from one of these.
+template<class T>
+std::shared_ptr<QPromise<T>> startedPromise()
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    return promise;
+}
+
+template<class T>
+void fulfil(QPromise<T> &promise, T value)
+{
+    promise.addResult(std::move(value));
+    promise.finish();
+}
+
+inline QFuture<void> readyFuture()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+template<class T>
+QFuture<T> readyFuture(T value)
+{
+    return QtFuture::makeReadyFuture(std::move(value));
+}
+
+// Runs fn with the future's result on context's thread, unless context is gone by then. Use it in
+// place of future.then(context, fn) wherever the context may be destroyed before the future ends (a
+// page or widget waiting for the store): Qt 6.4 asserts on a continuation whose context died.
+template<class T, class F>
+void continueOn(QFuture<T> future, QObject *context, F fn)
+{
+    QPointer<QObject> guard(context);
+    future.then(QtFuture::Launch::Sync, [guard, fn = std::move(fn)](QFuture<T> done) mutable {
+        if (!guard || done.isCanceled())
+            return;
+        auto run = [guard, fn = std::move(fn), done]() mutable {
+            if (!guard)
+                return;
+            if constexpr (std::is_void_v<T>)
+                fn();
+            else if (done.resultCount() > 0)
+                fn(done.result());
+        };
+        if (guard->thread() == QThread::currentThread())
+            run();
+        else
+            QMetaObject::invokeMethod(guard.data(), std::move(run), Qt::QueuedConnection);
+    });
+}
+
+} // namespace velmora

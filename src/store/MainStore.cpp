@@ -1,0 +1,266 @@
+#include "store/MainStore.h"
+
+#include "platform/Log.h"
+#include "store/FutureHelpers.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace velmora {
+
+struct MainStore::Flight
+{
+    std::stop_source stop;
+    QList<std::shared_ptr<QPromise<ViewAnswer>>> waiters;
+
+    QFuture<ViewAnswer> addWaiter()
+    {
+        auto promise = startedPromise<ViewAnswer>();
+        waiters.append(promise);
+        return promise->future();
+    }
+    void answerAll(const ViewAnswer &answer)
+    {
+        const auto all = std::exchange(waiters, {});
+        for (const auto &promise : all)
+            fulfil(*promise, answer);
+    }
+};
+
+MainStore::MainStore(StoreContext context, QObject *parent)
+    : QObject(parent)
+    , m_context(std::move(context))
+{
+    if (!m_context.clock)
+        m_context.clock = std::make_shared<SystemClock>();
+    if (!m_context.sleeper)
+        m_context.sleeper = std::make_shared<RealSleeper>();
+    m_pool.setMaxThreadCount(std::max(1, m_context.maxThreads));
+}
+
+MainStore::~MainStore()
+{
+    m_lifetime.request_stop();
+    for (const auto &flight : std::as_const(m_inflight))
+        flight->stop.request_stop();
+    m_pool.waitForDone();
+    // Answer every waiter now, while this store is whole: continuations queued to it are then dropped
+    // with it instead of running later against a destroyed context.
+    const auto flights = std::exchange(m_inflight, {});
+    for (const auto &flight : flights)
+        flight->answerAll(ViewAnswer::failed(StoreError::cancelled()));
+}
+
+QDateTime MainStore::now() const
+{
+    return m_context.clock->now();
+}
+
+std::optional<QString> MainStore::currentToken() const
+{
+    if (!m_context.token)
+        return std::nullopt;
+    auto token = m_context.token();
+    if (token && token->isEmpty())
+        return std::nullopt;
+    return token;
+}
+
+ServiceAccess MainStore::serviceAccess() const
+{
+    return ServiceAccess { m_context.baseURL ? m_context.baseURL() : QUrl(), currentToken(), m_context.transport, m_context.clientHeader };
+}
+
+bool MainStore::isFresh(const QString &key) const
+{
+    const auto it = m_memory.constFind(key);
+    if (it == m_memory.cend())
+        return false;
+    const std::optional<QDateTime> sent = m_context.sentDataAt ? m_context.sentDataAt() : std::nullopt;
+    return isFreshEntry(it->at, now(), sent);
+}
+
+std::optional<ViewCache::Entry> MainStore::memoryEntry(const QString &key) const
+{
+    const auto it = m_memory.constFind(key);
+    if (it == m_memory.cend())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<QByteArray> MainStore::cachedData(const QString &key)
+{
+    syncDiskAccount();
+    if (const auto it = m_memory.constFind(key); it != m_memory.cend())
+        return it->data;
+    auto entry = m_disk.read(key);
+    if (!entry)
+        return std::nullopt;
+    m_memory.insert(key, *entry);
+    return entry->data;
+}
+
+QFuture<ViewAnswer> MainStore::loadView(const QString &appId, const QString &view, const ViewQuery &query)
+{
+    const QString key = viewKey(appId, view, query);
+    // Freshness first: a copy that is only on disk is not looked at here.
+    if (isFresh(key)) {
+        if (auto bytes = cachedData(key))
+            return readyFuture(ViewAnswer::ok(*bytes));
+    }
+    return sharedFetch(key, macViewCall(appId, view, query));
+}
+
+QFuture<ViewAnswer> MainStore::sharedFetch(const QString &key, ServiceCall call)
+{
+    syncDiskAccount();
+    if (const auto running = m_inflight.value(key))
+        return running->addWaiter();
+
+    auto flight = std::make_shared<Flight>();
+    m_inflight.insert(key, flight);
+    QFuture<ViewAnswer> mine = flight->addWaiter();
+    const ServiceAccess access = serviceAccess();
+    const std::stop_token stop = flight->stop.get_token();
+    QtConcurrent::run(&m_pool, [call = std::move(call), access, stop] { return call(access, stop); })
+        .then(this, [this, key, flight](ViewAnswer answer) { finishFlight(key, flight, std::move(answer)); });
+    return mine;
+}
+
+void MainStore::finishFlight(const QString &key, const std::shared_ptr<Flight> &flight, ViewAnswer answer)
+{
+    // A fetch cancelled by an identity change must not fill the new identity's cache.
+    if (flight->stop.stop_requested()) {
+        answer = ViewAnswer::failed(StoreError::cancelled());
+    } else if (answer) {
+        m_memory.insert(key, ViewCache::Entry { now(), answer.data });
+        m_disk.write(answer.data, key);
+    }
+    if (m_inflight.value(key) == flight)
+        m_inflight.remove(key);
+    flight->answerAll(answer);
+}
+
+void MainStore::syncDiskAccount()
+{
+    std::optional<QString> identity;
+    if (const auto token = currentToken())
+        identity = cacheIdentity(m_context.baseURL ? m_context.baseURL() : QUrl(), *token);
+    if (identity == m_diskAccount)
+        return;
+
+    m_diskAccount = identity;
+    m_disk = ViewCache(identity, m_context.dataFolder, m_context.isRunningTests, now(), &m_pool);
+    m_memory.clear();
+    ++m_identityEpoch;
+    if (!m_dashboards.isEmpty()) {
+        m_dashboards.clear();
+        emit dashboardsChanged();
+    }
+    if (!m_stageFunnels.isEmpty()) {
+        m_stageFunnels.clear();
+        emit stageFunnelsChanged();
+    }
+    const auto flights = std::exchange(m_inflight, {});
+    for (const auto &flight : flights) {
+        flight->stop.request_stop();
+        flight->answerAll(ViewAnswer::failed(StoreError::cancelled()));
+    }
+}
+
+void MainStore::invalidate(const QString &appId, const QString &view)
+{
+    const QString prefix = appId + QLatin1Char('|') + view;
+    for (auto it = m_memory.begin(); it != m_memory.end(); ++it) {
+        if (it.key().startsWith(prefix))
+            it->at = distantPast();
+    }
+}
+
+void MainStore::markAllStale()
+{
+    for (auto it = m_memory.begin(); it != m_memory.end(); ++it)
+        it->at = distantPast();
+}
+
+void MainStore::bumpGeneration()
+{
+    ++m_generation;
+    emit generationChanged(m_generation);
+}
+
+QFuture<void> MainStore::invalidateAll()
+{
+    markAllStale();
+    bumpGeneration();
+    return loadApps(false);
+}
+
+QFuture<void> MainStore::refresh()
+{
+    setRefreshing(true);
+    markAllStale();
+    bumpGeneration();
+    return loadApps(true).then(this, [this] { setRefreshing(false); });
+}
+
+void MainStore::setStageFunnel(const QString &key, std::shared_ptr<const StageNumbers> numbers)
+{
+    m_stageFunnels.insert(key, std::move(numbers));
+    emit stageFunnelsChanged();
+}
+
+void MainStore::setRefreshing(bool refreshing)
+{
+    if (m_refreshing == refreshing)
+        return;
+    m_refreshing = refreshing;
+    emit refreshingChanged();
+}
+
+void MainStore::setPendingSearch(const std::optional<PendingSearch> &search)
+{
+    if (m_pendingSearch == search)
+        return;
+    m_pendingSearch = search;
+    emit pendingSearchChanged();
+}
+
+void MainStore::setSettingsOpen(bool open)
+{
+    if (m_settingsOpen == open)
+        return;
+    m_settingsOpen = open;
+    emit settingsOpenChanged();
+}
+
+void MainStore::setSettingsPane(SettingsPane pane)
+{
+    if (m_settingsPane == pane)
+        return;
+    m_settingsPane = pane;
+    emit settingsPaneChanged();
+}
+
+void MainStore::setAddAppRequested(bool requested)
+{
+    if (m_addAppRequested == requested)
+        return;
+    m_addAppRequested = requested;
+    emit addAppRequestedChanged();
+}
+
+void MainStore::setOpenSectionRequested(const std::optional<QString> &section)
+{
+    if (m_openSectionRequested == section)
+        return;
+    m_openSectionRequested = section;
+    emit openSectionRequestedChanged();
+}
+
+void MainStore::toggleQuickOpen()
+{
+    ++m_quickOpenToggles;
+    emit quickOpenTogglesChanged();
+}
+
+} // namespace velmora

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/HttpTransport.h"
+#include "store/StoreError.h"
+#include "store/ViewKeys.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+namespace velmora {
+
+// The answer of one view fetch: the bytes, or why there are none.
+struct ViewAnswer
+{
+    QByteArray data;
+    std::optional<StoreError> error;
+
+    explicit operator bool() const { return !error; }
+    static ViewAnswer ok(QByteArray bytes) { return { std::move(bytes), std::nullopt }; }
+    static ViewAnswer failed(StoreError e) { return { {}, std::move(e) }; }
+};
+
+// The service as it was when a fetch started: taken on the main thread, used on a worker, so an
+// identity change while the request runs cannot mix accounts.
+struct ServiceAccess
+{
+    QUrl baseURL;
+    std::optional<QString> token;
+    std::shared_ptr<HttpTransport> transport;
+    QString clientHeader;
+};
+
+// A blocking request on a worker thread; stops promptly when the token is triggered.
+using ServiceCall = std::function<ViewAnswer(const ServiceAccess &, std::stop_token)>;
+
+// GET "api/v1/mac/apps/<appId>/<view>" with the query.
+ServiceCall macViewCall(const QString &appId, const QString &view, const ViewQuery &query);
+// GET of a service path ("api/v1/mac/overview") with the query.
+ServiceCall serviceDataCall(const QString &path, const ViewQuery &query);
+
+} // namespace velmora

@@ -1,0 +1,66 @@
+#include "sync/Gzip.h"
+
+#include <zlib.h>
+
+
+namespace velmora {
+
+namespace {
+
+// windowBits 15 plus 16 selects the gzip wrapper instead of zlib's own.
+constexpr int kGzipWindowBits = 15 + 16;
+constexpr qsizetype kChunk = 64 * 1024;
+
+} // namespace
+
+QByteArray gzipCompress(const QByteArray &plain)
+{
+    z_stream stream {};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out;
+    out.resize(qsizetype(deflateBound(&stream, uLong(plain.size()))) + 32);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+    stream.avail_in = uInt(plain.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    const qsizetype written = qsizetype(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return {};
+    out.truncate(written);
+    return out;
+}
+
+std::optional<QByteArray> gzipDecompress(const QByteArray &packed, qint64 maxBytes)
+{
+    z_stream stream {};
+    if (inflateInit2(&stream, kGzipWindowBits) != Z_OK)
+        return std::nullopt;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    QByteArray out;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        const qsizetype before = out.size();
+        out.resize(before + kChunk);
+        stream.next_out = reinterpret_cast<Bytef *>(out.data() + before);
+        stream.avail_out = uInt(kChunk);
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.resize(before + (kChunk - qsizetype(stream.avail_out)));
+        if (out.size() > maxBytes)
+            status = Z_MEM_ERROR;
+        else if (status == Z_BUF_ERROR && stream.avail_in == 0)
+            status = Z_DATA_ERROR; // the input ended before the stream did
+        else if (status == Z_BUF_ERROR)
+            status = Z_OK;
+    }
+    const bool whole = status == Z_STREAM_END && stream.avail_in == 0;
+    inflateEnd(&stream);
+    if (!whole)
+        return std::nullopt;
+    return out;
+}
+
+} // namespace velmora

@@ -1,0 +1,505 @@
+#include "window/MainWindowView.h"
+
+#include "app/AppState.h"
+#include "app/Settings.h"
+#include "pages/shared/SmallViews.h"
+#include "store/ErrorState.h"
+#include "store/LoadingState.h"
+#include "store/MainStore.h"
+#include "window/AccountBar.h"
+#include "window/KeywordsSection.h"
+#include "window/QuickOpenPalette.h"
+#include "window/Sidebar.h"
+#include "window/StageViews.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+// The dimming under the palette; a click on it closes the palette.
+class DimLayer final : public QWidget
+{
+public:
+    DimLayer(std::function<void()> clicked, QWidget *parent)
+        : QWidget(parent)
+        , m_clicked(std::move(clicked))
+    {
+        setObjectName(QStringLiteral("quickOpenLayer"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, qRound(0.18 * 255)));
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        m_clicked();
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+const QString kNotYetDetail = QStringLiteral("This page is not available in this version yet.");
+
+QWidget *placeholderPage(AppSection page, QWidget *parent)
+{
+    auto *empty = new EmptyState(sectionTitle(page), kNotYetDetail, sectionSymbol(page), std::nullopt, parent);
+    empty->setObjectName(QStringLiteral("placeholder-") + rawValue(page));
+    return empty;
+}
+
+} // namespace
+
+MainWindowView::MainWindowView(AppState &appState, MainStore &store, Settings &settings,
+                               std::function<void(bool)> presentSettings, QWidget *parent)
+    : QWidget(parent)
+    , m_appState(appState)
+    , m_store(store)
+    , m_settings(settings)
+    , m_presentSettings(std::move(presentSettings))
+    , m_periodRaw(settings.string(SettingKey::overviewPeriod).value_or(QStringLiteral("month")))
+    , m_stages(new StageNumbersLoader(store, this))
+{
+    setObjectName(QStringLiteral("mainWindowView"));
+    setMinimumSize(900, 560);
+
+    SidebarActions actions;
+    actions.select = [this](AppSection page) { change([&](WindowNavigation &nav) { selectPage(nav, page, ownCount()); }); };
+    actions.chooseAllApps = [this] { change([&](WindowNavigation &nav) { chooseAllAppsTile(nav, ownCount()); }); };
+    actions.chooseApp = [this](const QString &id) { change([&](WindowNavigation &nav) { chooseAppTile(nav, id); }); };
+    actions.addApp = [this] { change([](WindowNavigation &nav) { nav.addingApp = true; }); };
+    actions.move = [this](int delta) {
+        if (const auto next = movedSelection(m_nav.selection, delta))
+            change([&](WindowNavigation &nav) { selectPage(nav, *next, ownCount()); });
+    };
+    m_sidebar = new Sidebar(std::move(actions), this);
+    m_sidebar->setFixedWidth(240);
+
+    AccountBar::Actions accountActions;
+    accountActions.openInBrowser = [this] { openInBrowser(); };
+    accountActions.openSettings = [this] { m_store.setSettingsOpen(true); };
+    accountActions.refresh = [this] {
+        if (!m_store.refreshing())
+            m_store.refresh();
+    };
+    m_account = new AccountBar(std::move(accountActions), m_sidebar);
+    m_sidebar->setAccountBar(m_account);
+
+    m_toolbar = new WindowToolbar([this](const QString &raw) { setPeriodRaw(raw); }, [this] { m_store.toggleQuickOpen(); },
+                                  this);
+    m_pageArea = new QScrollArea(this);
+    m_pageArea->setObjectName(QStringLiteral("pageArea"));
+    m_pageArea->setWidgetResizable(true);
+    m_pageArea->setFrameShape(QFrame::NoFrame);
+    m_pageArea->viewport()->setAutoFillBackground(false);
+
+    auto *detail = new QVBoxLayout;
+    detail->setContentsMargins(0, 0, 0, 0);
+    detail->setSpacing(0);
+    detail->addWidget(m_toolbar);
+    detail->addWidget(m_pageArea, 1);
+    auto *split = new QHBoxLayout(this);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    split->addWidget(m_sidebar);
+    auto *divider = new QWidget(this);
+    divider->setFixedWidth(1);
+    divider->setObjectName(QStringLiteral("divider"));
+    split->addWidget(divider);
+    split->addLayout(detail, 1);
+
+    m_layer = new DimLayer([this] { setQuickOpen(false); }, this);
+    m_layer->hide();
+
+    auto *search = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    search->setContext(Qt::WindowShortcut);
+    connect(search, &QShortcut::activated, this, [this] { m_store.toggleQuickOpen(); });
+
+    connect(&m_store, &MainStore::appsChanged, this, [this] {
+        change([&](WindowNavigation &nav) { keepAppChosen(nav, m_store.apps()); });
+    });
+    for (auto signal : { &MainStore::overviewChanged, &MainStore::appsErrorChanged, &MainStore::stageFunnelsChanged,
+                         &MainStore::accountChanged, &MainStore::refreshingChanged }) {
+        connect(&m_store, signal, this, [this] { render(); });
+    }
+    connect(&m_store, &MainStore::generationChanged, this, [this] { render(); });
+    connect(&m_store, &MainStore::settingsOpenChanged, this, [this] {
+        if (m_presentSettings)
+            m_presentSettings(m_store.settingsOpen());
+    });
+    connect(&m_store, &MainStore::openSectionRequestedChanged, this, [this] {
+        const std::optional<QString> raw = m_store.openSectionRequested();
+        if (!raw)
+            return;
+        m_store.setOpenSectionRequested(std::nullopt);
+        if (const auto page = appSectionFromRaw(*raw))
+            change([&](WindowNavigation &nav) { handleOpenSectionRequest(nav, *page, ownCount()); });
+    });
+    connect(&m_store, &MainStore::addAppRequestedChanged, this, [this] {
+        if (!m_store.addAppRequested())
+            return;
+        m_store.setAddAppRequested(false);
+        QTimer::singleShot(250, this, [this] { change([](WindowNavigation &nav) { nav.addingApp = true; }); });
+    });
+    connect(&m_store, &MainStore::quickOpenTogglesChanged, this, [this] { setQuickOpen(!quickOpenShown()); });
+
+    connect(&m_appState, &AppState::sentDataAtChanged, this, [this] { m_store.invalidateAll(); });
+    for (auto signal : { &AppState::syncingChanged, &AppState::statusChanged, &AppState::alertChanged,
+                         &AppState::lastSyncAtChanged, &AppState::emailChanged }) {
+        connect(&m_appState, signal, this, [this] { renderAccount(); });
+    }
+
+    change([&](WindowNavigation &nav) { keepAppChosen(nav, m_store.apps()); });
+}
+
+MainWindowView::~MainWindowView() = default;
+
+qsizetype MainWindowView::ownCount() const
+{
+    return m_store.ownApps().size();
+}
+
+std::optional<TrackedApp> MainWindowView::currentApp() const
+{
+    return velmora::currentApp(m_nav, m_store.apps());
+}
+
+void MainWindowView::change(const std::function<void(WindowNavigation &)> &step)
+{
+    const WindowNavigation before = m_nav;
+    step(m_nav);
+    if (m_nav.addingApp && !before.addingApp)
+        emit addAppSheetRequested();
+    if (m_nav.settingsFor) {
+        const TrackedApp app = *m_nav.settingsFor;
+        m_nav.settingsFor.reset(); // the sheet is the application's; the window only asks for it
+        emit appSettingsRequested(app);
+    }
+    render();
+}
+
+void MainWindowView::addAppSheetClosed()
+{
+    m_nav.addingApp = false;
+}
+
+void MainWindowView::setPeriodRaw(const QString &raw)
+{
+    if (raw == m_periodRaw)
+        return;
+    m_periodRaw = raw;
+    m_settings.setValue(SettingKey::overviewPeriod, raw);
+    render();
+}
+
+void MainWindowView::openPage(AppSection page, const std::optional<QString> &appId)
+{
+    change([&](WindowNavigation &nav) { velmora::openPage(nav, page, appId, ownCount()); });
+}
+
+void MainWindowView::setToolbarCountry(const std::optional<ToolbarCountry> &country)
+{
+    m_toolbarCountry = country;
+    m_toolbar->setCountry(country);
+}
+
+QUrl MainWindowView::browserURL() const
+{
+    return velmora::browserURL(m_appState.baseURL(), m_nav, m_store.apps());
+}
+
+void MainWindowView::openInBrowser()
+{
+    const QUrl url = browserURL();
+    if (isOpenableLink(url))
+        QDesktopServices::openUrl(url);
+}
+
+QList<QuickOpenAction> MainWindowView::windowActions()
+{
+    return {
+        { QStringLiteral("Add an app\u2026"), QStringLiteral("plus"), std::nullopt,
+          [this] { change([](WindowNavigation &nav) { nav.addingApp = true; }); } },
+        { QStringLiteral("Refresh"), QStringLiteral("arrow.clockwise"), QStringLiteral("\u2318R"),
+          [this] {
+              if (!m_store.refreshing()) // a second refresh joins the running one
+                  m_store.refresh();
+          } },
+        { QStringLiteral("Check ranks now"), QStringLiteral("arrow.triangle.2.circlepath"), std::nullopt,
+          [this] { m_appState.startSync(); } },
+        { QStringLiteral("Open in browser"), QStringLiteral("safari"), std::nullopt, [this] { openInBrowser(); } },
+        { QStringLiteral("Settings\u2026"), QStringLiteral("gearshape"), std::nullopt,
+          [this] { m_store.setSettingsOpen(true); } },
+    };
+}
+
+void MainWindowView::setQuickOpen(bool open)
+{
+    if (open) {
+        if (m_store.settingsOpen() || m_palette)
+            return;
+        QuickOpenSource source;
+        source.ownApps = m_store.ownApps();
+        source.pickedAppId = m_nav.appId;
+        source.actions = windowActions();
+        source.goTo = [this](std::optional<QString> appId, AppSection page) {
+            if (appId)
+                openPage(page, appId);
+            else
+                change([&](WindowNavigation &nav) { goToAllApps(nav, ownCount()); });
+        };
+        source.openSearch = [this](const QString &appId, const QString &keywordId) {
+            m_store.setPendingSearch(PendingSearch { appId, keywordId });
+            openPage(AppSection::rankings, appId);
+        };
+        m_palette = new QuickOpenPalette(m_store, std::move(source), QString(), [this] { setQuickOpen(false); }, m_layer);
+        m_layer->setGeometry(rect());
+        m_layer->show();
+        m_layer->raise();
+        m_palette->move((width() - m_palette->width()) / 2, 90);
+        m_palette->show();
+        m_palette->field()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (m_palette) {
+        m_palette->hide();
+        m_palette->deleteLater(); // a key handler of the palette may still be on the stack
+        m_palette = nullptr;
+    }
+    m_layer->hide();
+}
+
+void MainWindowView::render()
+{
+    renderSidebar();
+    renderAccount();
+    renderPage();
+    loadStageNumbers();
+}
+
+void MainWindowView::renderSidebar()
+{
+    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
+    SidebarModel model;
+    model.ownApps = m_store.ownApps();
+    model.currentApp = currentApp();
+    model.allAppsMode = isAllAppsMode(m_nav, model.ownApps.size());
+    model.appId = m_nav.appId;
+    model.selection = m_nav.selection;
+    model.numbers = cachedStageNumbers(m_store, stageAppId(m_nav, model.ownApps.size()), period);
+    m_sidebar->setModel(model);
+}
+
+void MainWindowView::renderAccount()
+{
+    AccountBarModel model;
+    const std::optional<MacAccount> &account = m_store.account();
+    model.displayName = accountDisplayName(account ? account->firstName : std::nullopt,
+                                           account ? account->email : std::nullopt, m_appState.email());
+    model.email = account && account->email ? account->email : m_appState.email();
+    model.sync = SyncFacts { m_appState.syncing(), m_appState.status(), m_store.refreshing(), m_appState.alert(),
+                             m_appState.lastSyncAt() };
+    model.now = QDateTime::currentDateTimeUtc();
+    m_account->setModel(model);
+}
+
+void MainWindowView::loadStageNumbers()
+{
+    const std::optional<QString> appId = stageAppId(m_nav, ownCount());
+    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
+    const QString key = stageKey(appId, period) + QLatin1Char('|') + QString::number(m_store.generation());
+    if (key == m_stageTaskKey || m_store.ownApps().isEmpty())
+        return;
+    m_stageTaskKey = key;
+    m_stages->load(appId, period, m_store.generation());
+}
+
+void MainWindowView::renderPage()
+{
+    PageAreaFacts facts;
+    facts.appsError = m_store.appsError().has_value();
+    facts.apps = m_store.apps();
+    facts.overviewLoaded = m_store.overview().has_value();
+    const PageAreaChoice choice = choosePageArea(m_nav, facts);
+
+    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
+    const bool competitor = choice.app && choice.app->isCompetitor;
+    const bool segments = !m_nav.drillDown && m_nav.selection && showsPeriodSegments(*m_nav.selection);
+    m_toolbar->setPeriod(m_periodRaw, segments);
+
+    // Rebuild only when what the page shows changed, so a page keeps its own state between renders.
+    const auto numbers = cachedStageNumbers(m_store, stageAppId(m_nav, ownCount()), period);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                            .arg(int(choice.kind))
+                            .arg(int(choice.page))
+                            .arg(choice.app ? choice.app->id : QString())
+                            .arg(competitor)
+                            .arg(m_periodRaw)
+                            .arg(quintptr(numbers.get()))
+                            .arg(facts.appsError ? *m_store.appsError() : QString())
+                            .arg(int(m_nav.keywordsTab));
+    if (key == m_shownKey && m_pageContent)
+        return;
+    m_shownKey = key;
+    m_shownChoice = choice;
+    m_pageContent = buildPage(choice);
+    // The old page goes later: the click that asked for this page may still be on its stack.
+    if (QWidget *old = m_pageArea->takeWidget())
+        old->deleteLater();
+    m_pageArea->setWidget(m_pageContent);
+}
+
+QWidget *MainWindowView::buildPage(const PageAreaChoice &choice)
+{
+    using Kind = PageAreaChoice::Kind;
+    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
+    switch (choice.kind) {
+    case Kind::appsError: {
+        m_toolbar->setTitle(QStringLiteral("Velmora"), std::nullopt);
+        auto *error = new ErrorState(*m_store.appsError());
+        connect(error, &ErrorState::retryRequested, this, [this] { m_store.loadApps(true); });
+        return error;
+    }
+    case Kind::loading:
+        m_toolbar->setTitle(QStringLiteral("Velmora"), std::nullopt);
+        return new LoadingState();
+    case Kind::noApps: {
+        m_toolbar->setTitle(QStringLiteral("Velmora"), std::nullopt);
+        auto *empty = new EmptyState(QStringLiteral("No apps yet"),
+                                     QStringLiteral("Add your app to see its searches, downloads and ratings here."),
+                                     QStringLiteral("chart.xyaxis.line"),
+                                     EmptyState::Action { QStringLiteral("Add an app"), [this] {
+                                                             change([](WindowNavigation &nav) { nav.addingApp = true; });
+                                                         } });
+        empty->setObjectName(QStringLiteral("noApps"));
+        return empty;
+    }
+    case Kind::allAppsOverview: {
+        m_toolbar->setTitle(QStringLiteral("All apps"), std::nullopt);
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        column->setContentsMargins(28, 28, 28, 28);
+        column->addWidget(placeholderPage(AppSection::overview, page));
+        return page;
+    }
+    case Kind::allAppsPage:
+    case Kind::appPage:
+        break;
+    }
+
+    const bool allApps = choice.kind == Kind::allAppsPage;
+    const AppSection page = choice.page;
+    const bool competitor = choice.app && choice.app->isCompetitor;
+    if (allApps)
+        m_toolbar->setTitle(QStringLiteral("All apps"), subtitleText(page));
+    else
+        m_toolbar->setTitle(choice.app->name,
+                            page == AppSection::overview ? std::nullopt : std::optional<QString>(subtitleText(page)));
+
+    auto *outer = new QWidget;
+    auto *centre = new QHBoxLayout(outer);
+    centre->setContentsMargins(24, 24, 24, 24);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(16);
+    auto *framed = new QWidget(outer);
+    framed->setLayout(column);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (page != AppSection::rankings)
+        framed->setMaximumWidth(1100);
+    centre->addWidget(framed, 1);
+
+    if (showsStageStrip(page, competitor)) {
+        const FunnelStep step = *sidebarGroup(page);
+        const auto numbers = cachedStageNumbers(m_store, allApps ? std::nullopt : std::optional<QString>(choice.app->id), period);
+        auto *strip = new StageStrip(step, numbers, period, true, framed);
+        strip->setObjectName(QStringLiteral("stageStrip"));
+        connect(strip, &QAbstractButton::clicked, this,
+                [this, step] { change([&](WindowNavigation &nav) { openStage(nav, step, ownCount()); }); });
+        column->addWidget(strip);
+    }
+    if (competitor) {
+        auto *header = new QWidget(framed);
+        auto *row = new QHBoxLayout(header);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        auto *back = new QPushButton(QStringLiteral("Back"), header);
+        back->setObjectName(QStringLiteral("competitorBack"));
+        back->setFlat(true);
+        connect(back, &QPushButton::clicked, this, [this] { change([](WindowNavigation &nav) { nav.drillDown.reset(); }); });
+        auto *settings = new QPushButton(QStringLiteral("Competitor settings"), header);
+        settings->setFlat(true);
+        settings->setToolTip(QStringLiteral("App Store link, remove"));
+        connect(settings, &QPushButton::clicked, this,
+                [this, app = *choice.app] { change([&](WindowNavigation &nav) { nav.settingsFor = app; }); });
+        row->addWidget(back);
+        row->addSpacing(16);
+        row->addWidget(settings);
+        row->addStretch(1);
+        column->addWidget(header);
+    }
+    const QList<TrackedApp> apps = allApps ? m_store.ownApps() : QList<TrackedApp> { *choice.app };
+    column->addWidget(pageBody(page, apps, competitor), 1);
+    column->addStretch(0);
+    return outer;
+}
+
+QWidget *MainWindowView::pageBody(AppSection page, const QList<TrackedApp> &apps, bool)
+{
+    if (page == AppSection::metadata || page == AppSection::wording) {
+        auto view = [](KeywordsTab tab, const QList<TrackedApp> &, std::optional<QString> *, QWidget *parent) -> QWidget * {
+            return placeholderPage(tab == KeywordsTab::words ? AppSection::metadata : AppSection::wording, parent);
+        };
+        return new KeywordsSection(
+            apps, m_nav.keywordsTab,
+            [this](KeywordsTab tab) { change([&](WindowNavigation &nav) { nav.keywordsTab = tab; }); }, view);
+    }
+    return placeholderPage(page, nullptr);
+}
+
+void MainWindowView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_store.loadApps(false);
+    render();
+}
+
+void MainWindowView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_layer->setGeometry(rect());
+    if (m_palette)
+        m_palette->move((width() - m_palette->width()) / 2, 90);
+}
+
+void MainWindowView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), RDColor::page.color());
+    painter.fillRect(QRect(m_sidebar->width(), 0, 1, height()), RDColor::border.color());
+}
+
+bool MainWindowView::event(QEvent *event)
+{
+    // A change of appearance repaints every colour from the palette.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        m_shownKey.clear();
+    return QWidget::event(event);
+}
+
+} // namespace velmora

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "window/QuickOpenItem.h"
+#include "window/StageNumbers.h"
+#include "window/WindowNavigation.h"
+#include "window/WindowToolbar.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+
+namespace velmora {
+
+class AccountBar;
+class AppState;
+class MainStore;
+class QuickOpenPalette;
+class Settings;
+class Sidebar;
+
+// The root of the main window: the sidebar, the toolbar and the page area, with the quick-open layer
+// over them. It owns the navigation state for as long as the application runs; only the page period
+// outlives the process, in the "overviewPeriod" setting.
+class MainWindowView final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindowView)
+
+public:
+    // presentSettings(true) shows the settings overlay, (false) removes it.
+    MainWindowView(AppState &appState, MainStore &store, Settings &settings,
+                   std::function<void(bool)> presentSettings, QWidget *parent = nullptr);
+    ~MainWindowView() override;
+
+    const WindowNavigation &navigation() const { return m_nav; }
+    QString periodRaw() const { return m_periodRaw; }
+    void setPeriodRaw(const QString &raw);
+    std::optional<TrackedApp> currentApp() const;
+
+    void openPage(AppSection page, const std::optional<QString> &appId = std::nullopt);
+    void setQuickOpen(bool open);
+    bool quickOpenShown() const { return m_palette != nullptr; }
+    QuickOpenPalette *palette() const { return m_palette; }
+    void setToolbarCountry(const std::optional<ToolbarCountry> &country);
+    QUrl browserURL() const;
+    QList<QuickOpenAction> windowActions();
+    Sidebar *sidebar() const { return m_sidebar; }
+    QWidget *pageContent() const { return m_pageContent; }
+
+signals:
+    // The add-app sheet is asked for (the application shows it; reset with addAppSheetClosed()).
+    void addAppSheetRequested();
+    // The settings sheet of one tracked app is asked for.
+    void appSettingsRequested(const velmora::TrackedApp &app);
+
+public slots:
+    void addAppSheetClosed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void change(const std::function<void(WindowNavigation &)> &step);
+    void render();
+    void renderSidebar();
+    void renderAccount();
+    void renderPage();
+    QWidget *buildPage(const PageAreaChoice &choice);
+    QWidget *pageBody(AppSection page, const QList<TrackedApp> &apps, bool competitor);
+    void loadStageNumbers();
+    qsizetype ownCount() const;
+    void openInBrowser();
+
+    AppState &m_appState;
+    MainStore &m_store;
+    Settings &m_settings;
+    std::function<void(bool)> m_presentSettings;
+    WindowNavigation m_nav;
+    QString m_periodRaw;
+    std::optional<ToolbarCountry> m_toolbarCountry;
+    QString m_stageTaskKey;
+    std::optional<PageAreaChoice> m_shownChoice;
+    QString m_shownKey;
+
+    StageNumbersLoader *m_stages;
+    Sidebar *m_sidebar;
+    AccountBar *m_account;
+    WindowToolbar *m_toolbar;
+    QScrollArea *m_pageArea;
+    QWidget *m_pageContent = nullptr;
+    QWidget *m_layer;
+    QPointer<QuickOpenPalette> m_palette;
+};
+
+} // namespace velmora

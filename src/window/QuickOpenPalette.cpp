@@ -1,0 +1,344 @@
+#include "window/QuickOpenPalette.h"
+#include "store/FutureHelpers.h"
+
+#include "design/AppViews.h"
+#include "design/Symbols.h"
+#include "store/MainStore.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace velmora {
+
+namespace {
+
+QFont systemFont(qreal pixelSize, QFont::Weight weight = QFont::Normal)
+{
+    QFont font;
+    font.setPixelSize(qRound(pixelSize));
+    font.setWeight(weight);
+    return font;
+}
+
+void paintChip(QPainter &painter, const QRectF &box, const QString &text)
+{
+    painter.setPen(QPen(RDColor::border.color(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.setPen(RDColor::muted.color());
+    painter.setFont(systemFont(11, QFont::DemiBold));
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+qreal chipWidth(const QString &text)
+{
+    return QFontMetricsF(systemFont(11, QFont::DemiBold)).horizontalAdvance(text) + 14;
+}
+
+// One result row; the palette owns the highlight.
+class ResultRow final : public QWidget
+{
+public:
+    ResultRow(QuickOpenItem item, int index, bool highlighted, QuickOpenPalette *palette)
+        : QWidget(palette)
+        , m_item(std::move(item))
+        , m_index(index)
+        , m_highlighted(highlighted)
+        , m_palette(palette)
+    {
+        setObjectName(QStringLiteral("quickOpenRow"));
+        setFixedHeight(36);
+        setMouseTracking(true);
+        setAccessibleName(m_item.title);
+    }
+
+    void setHighlighted(bool on)
+    {
+        if (m_highlighted != on) {
+            m_highlighted = on;
+            update();
+        }
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent *) override
+    {
+        if (m_palette->highlighted() != m_index)
+            m_palette->setHighlighted(m_index);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_palette->activateRow(m_index);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (m_highlighted) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(RDColor::accentSoft.color());
+            painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        }
+        const QRectF icon(10, 7, 22, 22);
+        switch (m_item.icon.type) {
+        case QuickOpenItem::Icon::Type::symbol:
+            drawSymbol(painter, m_item.icon.symbol, icon, 14, m_item.icon.color.color());
+            break;
+        case QuickOpenItem::Icon::Type::app:
+            paintAppIcon(painter, icon, m_item.icon.url);
+            break;
+        case QuickOpenItem::Icon::Type::allApps:
+            paintAppIcon(painter, QRectF(icon.x() + 7, icon.y() + 7, 15, 15), m_item.icon.urls.value(1));
+            paintAppIcon(painter, QRectF(icon.x(), icon.y(), 15, 15), m_item.icon.urls.value(0));
+            break;
+        }
+        qreal right = width() - 10;
+        std::optional<QString> chip = m_item.shortcut;
+        if (!chip && m_highlighted)
+            chip = QStringLiteral("\u21A9");
+        if (chip) {
+            const qreal w = chipWidth(*chip);
+            paintChip(painter, QRectF(right - w, 8, w, 20), *chip);
+            right -= w + 10;
+        }
+        if (m_item.kind == QuickOpenItem::Kind::searches) {
+            const QString rank = m_item.rank ? QStringLiteral("#%1").arg(*m_item.rank) : QStringLiteral("\u2013");
+            const QFont font = systemFont(11, QFont::DemiBold);
+            const qreal w = QFontMetricsF(font).horizontalAdvance(rank) + 12;
+            const QRectF box(right - w, 8, w, 20);
+            const bool top = m_item.rank && *m_item.rank < 11;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(top ? RDColor::accentSoft.color() : RDColor::track.color());
+            painter.drawRoundedRect(box, 10, 10);
+            painter.setPen(top ? RDColor::accent.color() : RDColor::secondary.color());
+            painter.setFont(font);
+            painter.drawText(box, Qt::AlignCenter, rank);
+            right -= w + 10;
+        }
+        if (!m_item.caption.isEmpty()) {
+            painter.setFont(systemFont(12));
+            const qreal w = QFontMetricsF(painter.font()).horizontalAdvance(m_item.caption);
+            painter.setPen(RDColor::muted.color());
+            painter.drawText(QRectF(right - w, 0, w + 1, height()), Qt::AlignVCenter | Qt::AlignRight, m_item.caption);
+            right -= w + 12;
+        }
+        const QFont titleFont = systemFont(13.5, m_item.kind == QuickOpenItem::Kind::apps ? QFont::DemiBold : QFont::Normal);
+        painter.setFont(titleFont);
+        painter.setPen(RDColor::ink.color());
+        const QRectF title(42, 0, std::max<qreal>(0, right - 42), height());
+        painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
+                         QFontMetricsF(titleFont).elidedText(m_item.title, Qt::ElideRight, title.width()));
+    }
+
+private:
+    QuickOpenItem m_item;
+    int m_index;
+    bool m_highlighted;
+    QuickOpenPalette *m_palette;
+};
+
+} // namespace
+
+QuickOpenPalette::QuickOpenPalette(MainStore &store, QuickOpenSource source, const QString &initialQuery,
+                                   std::function<void()> close, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_source(std::move(source))
+    , m_close(std::move(close))
+    , m_field(new QLineEdit(this))
+    , m_scroll(new QScrollArea(this))
+{
+    setObjectName(QStringLiteral("quickOpenPalette"));
+    setFixedWidth(640);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *fieldRow = new QWidget(this);
+    fieldRow->setFixedHeight(58);
+    auto *fieldLayout = new QHBoxLayout(fieldRow);
+    fieldLayout->setContentsMargins(20 + 24 + 12, 0, 20, 0);
+    fieldLayout->setSpacing(12);
+    m_field->setObjectName(QStringLiteral("quickOpenField"));
+    m_field->setPlaceholderText(QStringLiteral("Apps, pages, searches"));
+    m_field->setFrame(false);
+    m_field->setFont(systemFont(20));
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(RDColor::ink.color().name()));
+    m_field->setText(initialQuery);
+    m_field->installEventFilter(this);
+    fieldLayout->addWidget(m_field, 1);
+    auto *esc = new QLabel(QStringLiteral("esc"), fieldRow);
+    esc->setFont(systemFont(11, QFont::DemiBold));
+    esc->setFixedSize(qRound(chipWidth(QStringLiteral("esc"))), 20);
+    esc->setAlignment(Qt::AlignCenter);
+    esc->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %2; border-radius: 6px; }")
+                           .arg(RDColor::muted.color().name(), RDColor::border.color().name()));
+    fieldLayout->addWidget(esc);
+    column->addWidget(fieldRow);
+
+    auto *rule = new QWidget(this);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(RDColor::border.color().name()));
+    column->addWidget(rule);
+
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    column->addWidget(m_scroll);
+
+    connect(m_field, &QLineEdit::textChanged, this, [this] {
+        m_highlighted = 0;
+        rebuildList();
+    });
+    rebuildList();
+}
+
+QList<QuickOpenItem> QuickOpenPalette::results() const
+{
+    return quickOpenResults(m_source, m_field->text());
+}
+
+void QuickOpenPalette::activate()
+{
+    activateRow(m_highlighted);
+}
+
+void QuickOpenPalette::activateRow(int index)
+{
+    const QList<QuickOpenItem> items = results();
+    if (index < 0 || index >= items.size())
+        return;
+    const auto run = items.at(index).run;
+    const auto close = m_close;
+    close(); // may delete this palette: nothing of it is touched afterwards
+    if (run)
+        run();
+}
+
+void QuickOpenPalette::moveHighlight(int delta)
+{
+    const qsizetype n = results().size();
+    if (n == 0)
+        return;
+    setHighlighted(int((m_highlighted + delta + n) % n));
+}
+
+void QuickOpenPalette::setHighlighted(int index)
+{
+    m_highlighted = index;
+    for (int i = 0; i < m_rows.size(); ++i)
+        static_cast<ResultRow *>(m_rows.at(i))->setHighlighted(i == index);
+    if (index >= 0 && index < m_rows.size())
+        m_scroll->ensureWidgetVisible(m_rows.at(index), 0, 0);
+}
+
+void QuickOpenPalette::rebuildList()
+{
+    const QList<QuickOpenItem> items = results();
+    m_rows.clear();
+    m_list = new QWidget;
+    m_list->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(m_list);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(0);
+    if (items.isEmpty()) {
+        auto *none = new QLabel(QStringLiteral("No matches"), m_list);
+        none->setFont(systemFont(13.5));
+        none->setMinimumHeight(36);
+        none->setContentsMargins(10, 0, 10, 0);
+        none->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::muted.color().name()));
+        column->addWidget(none);
+    }
+    std::optional<QuickOpenItem::Kind> kind;
+    for (int i = 0; i < items.size(); ++i) {
+        const QuickOpenItem &item = items.at(i);
+        if (kind != item.kind) {
+            kind = item.kind;
+            auto *header = new QLabel(quickOpenHeader(item.kind), m_list);
+            header->setFont(systemFont(11, QFont::DemiBold));
+            header->setContentsMargins(10, 8, 10, 4);
+            header->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::muted.color().name()));
+            column->addWidget(header);
+        }
+        auto *row = new ResultRow(item, i, i == m_highlighted, this);
+        row->setParent(m_list);
+        column->addWidget(row);
+        m_rows.append(row);
+    }
+    column->addStretch(1);
+    if (QWidget *old = m_scroll->takeWidget())
+        old->deleteLater();
+    m_scroll->setWidget(m_list);
+    const int height = std::clamp(column->sizeHint().height(), 52, 420);
+    m_scroll->setFixedHeight(height);
+    adjustSize();
+}
+
+void QuickOpenPalette::loadSearches()
+{
+    for (const TrackedApp &app : m_source.ownApps) {
+        continueOn(m_store.loadView(app.id, QStringLiteral("rankings")), this, [this, id = app.id](ViewAnswer answer) {
+            if (!answer)
+                return;
+            continueOn(QtConcurrent::run([data = answer.data] { return decodeQuickOpenRankings(data); }), this,
+                [this, id](std::optional<QList<QuickOpenRankingsRow>> rows) {
+                    if (!rows)
+                        return;
+                    m_source.searches.insert(id, *rows);
+                    rebuildList();
+                });
+        });
+    }
+}
+
+void QuickOpenPalette::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_field->setFocus(Qt::OtherFocusReason);
+    if (!m_loadStarted) {
+        m_loadStarted = true;
+        loadSearches();
+    }
+}
+
+bool QuickOpenPalette::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Down: moveHighlight(1); return true;
+        case Qt::Key_Up: moveHighlight(-1); return true;
+        case Qt::Key_Escape: m_close(); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: activate(); return true;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QuickOpenPalette::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 22, 22);
+    painter.fillPath(shape, RDColor::card.color());
+    painter.setPen(QPen(RDColor::border.color(), 1));
+    painter.drawPath(shape);
+    drawSymbol(painter, QStringLiteral("magnifyingglass"), QRectF(20, 17, 24, 24), 18, RDColor::muted.color());
+}
+
+} // namespace velmora

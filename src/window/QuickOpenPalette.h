@@ -1,0 +1,54 @@
+#pragma once
+
+#include "window/QuickOpenMatching.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace velmora {
+
+class MainStore;
+
+// The floating palette: a search field over a grouped list of results, driven by the keyboard and
+// the pointer. A new palette is made for every opening, so it keeps nothing between openings.
+class QuickOpenPalette final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(QuickOpenPalette)
+
+public:
+    QuickOpenPalette(MainStore &store, QuickOpenSource source, const QString &initialQuery, std::function<void()> close,
+                     QWidget *parent = nullptr);
+
+    QLineEdit *field() const { return m_field; }
+    int highlighted() const { return m_highlighted; }
+    QList<QuickOpenItem> results() const;
+    void activate();
+    void moveHighlight(int delta);
+    void activateRow(int index);
+    void setHighlighted(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void rebuildList();
+    void loadSearches();
+
+    MainStore &m_store;
+    QuickOpenSource m_source;
+    std::function<void()> m_close;
+    QLineEdit *m_field;
+    QScrollArea *m_scroll;
+    QWidget *m_list = nullptr;
+    QList<QWidget *> m_rows;
+    int m_highlighted = 0;
+    bool m_loadStarted = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "store/TrackedApp.h"
+#include "window/AppSection.h"
+#include "window/StageNumbers.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace velmora {
+
+// What the sidebar draws, handed down by the window on every change.
+struct SidebarModel
+{
+    QList<TrackedApp> ownApps;
+    std::optional<TrackedApp> currentApp;
+    bool allAppsMode = false;
+    std::optional<QString> appId;
+    std::optional<AppSection> selection;
+    std::shared_ptr<const StageNumbers> numbers;
+};
+
+struct SidebarActions
+{
+    std::function<void(AppSection)> select;
+    std::function<void()> chooseAllApps;
+    std::function<void(const QString &appId)> chooseApp;
+    std::function<void()> addApp;
+    std::function<void(int delta)> move;
+};
+
+// One page row: the page's symbol and title on a rounded fill while selected.
+class SidebarRow final : public QAbstractButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SidebarRow)
+
+public:
+    SidebarRow(AppSection page, DynamicColor tint, DynamicColor fill, bool on, QWidget *parent = nullptr);
+    QSize sizeHint() const override { return { 200, 28 }; }
+    bool isOn() const { return m_on; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    AppSection m_page;
+    DynamicColor m_tint;
+    DynamicColor m_fill;
+    bool m_on;
+};
+
+// An app tile (icon or the all-apps stack) or the dashed add tile.
+class SidebarTile final : public QAbstractButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SidebarTile)
+
+public:
+    enum class Kind { allApps, app, add };
+    SidebarTile(Kind kind, QList<std::optional<QUrl>> icons, bool on, const QString &help, QWidget *parent = nullptr);
+    QSize sizeHint() const override { return { 38, 38 }; }
+    bool isOn() const { return m_on; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Kind m_kind;
+    QList<std::optional<QUrl>> m_icons;
+    bool m_on;
+};
+
+// The sidebar's scrolling content: header, tiles, page rows and stage groups. The arrow keys move
+// the selection through the sidebar order while it has the focus.
+class Sidebar final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Sidebar)
+
+public:
+    explicit Sidebar(SidebarActions actions, QWidget *parent = nullptr);
+    void setModel(const SidebarModel &model);
+    // The account bar pinned under the scrolling content.
+    void setAccountBar(QWidget *bar);
+
+    static DynamicColor stepTint(FunnelStep step);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void rebuild();
+
+    SidebarActions m_actions;
+    SidebarModel m_model;
+    QScrollArea *m_scroll;
+    QVBoxLayout *m_outer;
+};
+
+} // namespace velmora

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "window/StageNumbers.h"
+
+#include <QAbstractButton>
+
+#include <memory>
+#include <optional>
+
+namespace velmora {
+
+// The fixed fill of an open stage header or a selected grouped row.
+DynamicColor stageSolidFill(FunnelStep step);
+
+// The heading of a stage group in the sidebar: symbol, title and figure; a click opens the stage page.
+class StageHeader final : public QAbstractButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StageHeader)
+
+public:
+    StageHeader(FunnelStep stage, std::optional<QString> value, bool on, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    FunnelStep m_stage;
+    std::optional<QString> m_value;
+    bool m_on;
+};
+
+// The wide card above a grouped page: the stage's figure, its change, the conversion that starts at
+// it and the period. With an action the whole card is a button.
+class StageStrip final : public QAbstractButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StageStrip)
+
+public:
+    StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period, bool opens,
+               QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+    QString figureText() const;
+    std::optional<OverviewFunnelModel::ChangeText> change() const;
+    const OverviewFunnelModel::Chip *chip() const;
+    // "to Downloads" after a percentage; nothing after "3 of 1,204" or "–".
+    static bool showsChipSuffix(const QString &chipText);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    FunnelStep m_stage;
+    std::shared_ptr<const StageNumbers> m_numbers;
+    OverviewPeriod m_period;
+    bool m_opens;
+};
+
+} // namespace velmora

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "window/AppSection.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QButtonGroup;
+class QLabel;
+class QToolButton;
+class QHBoxLayout;
+
+namespace velmora {
+
+// A page's country choice for the toolbar. Equal when the country and the list are; the handler is
+// not compared, so publishing again with a new handler is no change.
+struct ToolbarCountry
+{
+    QString current;
+    QStringList codes;
+    std::function<void(const QString &)> pick;
+
+    friend bool operator==(const ToolbarCountry &a, const ToolbarCountry &b)
+    {
+        return a.current == b.current && a.codes == b.codes;
+    }
+};
+
+// The window's toolbar: the shown page's title and subtitle, the period segments, the country menu
+// of the page and the Search pill (Ctrl+K).
+class WindowToolbar final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WindowToolbar)
+
+public:
+    WindowToolbar(std::function<void(const QString &periodRaw)> setPeriod, std::function<void()> toggleSearch,
+                  QWidget *parent = nullptr);
+
+    void setTitle(const QString &title, const std::optional<QString> &subtitle);
+    void setPeriod(const QString &periodRaw, bool shown);
+    void setCountry(const std::optional<ToolbarCountry> &country);
+    QToolButton *searchButton() const { return m_search; }
+    QToolButton *countryButton() const { return m_country; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::function<void(const QString &)> m_setPeriod;
+    QLabel *m_title;
+    QLabel *m_subtitle;
+    QWidget *m_segments;
+    QButtonGroup *m_periods;
+    QToolButton *m_country;
+    QToolButton *m_search;
+    std::optional<ToolbarCountry> m_choice;
+};
+
+} // namespace velmora

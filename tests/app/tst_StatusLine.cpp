@@ -1,0 +1,155 @@
+#include "app/StatusLine.h"
+
+#include <QTest>
+
+using namespace velmora;
+
+Q_DECLARE_METATYPE(velmora::StatusFacts)
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc());
+
+StatusFacts ready()
+{
+    StatusFacts facts;
+    facts.signedIn = true;
+    facts.hasKey = true;
+    facts.lastSyncAt = kNow.addSecs(-300);
+    return facts;
+}
+
+} // namespace
+
+class TestStatusLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void precedence_data()
+    {
+        QTest::addColumn<StatusFacts>("facts");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("toolTip");
+
+        const QString plain = QStringLiteral("Velmora");
+        StatusFacts f = ready();
+        QTest::newRow("synced") << f << QStringLiteral("Synced 5 minutes ago") << int(TrayIcon::Application) << plain;
+
+        f = ready();
+        f.alert = StatusAlert::signInAgain();
+        f.signedIn = false;
+        QTest::newRow("sign in again") << f << QStringLiteral("Signed out. Open Settings to sign in again") << int(TrayIcon::Alert)
+                                       << QStringLiteral("Signed out. Open Settings to sign in again");
+
+        f = ready();
+        f.alert = StatusAlert::appleRejected();
+        f.syncing = true;
+        f.status = QStringLiteral("Getting the plan");
+        QTest::newRow("alert text wins, syncing icon wins") << f << QStringLiteral("Apple didn't accept your key")
+                                                           << int(TrayIcon::Syncing) << QStringLiteral("Apple didn't accept your key");
+
+        f = ready();
+        f.alert = StatusAlert::text(QStringLiteral("Velmora answered 500."));
+        f.status = QStringLiteral("Checking ranks (1 of 4)");
+        QTest::newRow("message over progress") << f << QStringLiteral("Velmora answered 500.") << int(TrayIcon::Alert)
+                                               << QStringLiteral("Velmora answered 500.");
+
+        f = ready();
+        f.syncing = true;
+        QTest::newRow("syncing without text") << f << QStringLiteral("Syncing") << int(TrayIcon::Syncing) << plain;
+
+        f.status = QStringLiteral("Checking your key");
+        QTest::newRow("syncing with text") << f << QStringLiteral("Checking your key") << int(TrayIcon::Syncing) << plain;
+
+        f = ready();
+        f.status = QStringLiteral("Checking ranks (1 of 4)");
+        f.signedIn = false;
+        QTest::newRow("check progress over account") << f << QStringLiteral("Checking ranks (1 of 4)") << int(TrayIcon::Application) << plain;
+
+        f = ready();
+        f.signedIn = false;
+        f.hasKey = false;
+        QTest::newRow("signed out") << f << QStringLiteral("Not signed in") << int(TrayIcon::Application) << plain;
+
+        f = ready();
+        f.hasKey = false;
+        QTest::newRow("no key") << f << QStringLiteral("Add your App Store Connect key to start") << int(TrayIcon::Application) << plain;
+
+        f = ready();
+        f.lastSyncAt.reset();
+        QTest::newRow("never synced") << f << QStringLiteral("Not synced yet") << int(TrayIcon::Application) << plain;
+    }
+    void precedence()
+    {
+        QFETCH(StatusFacts, facts);
+        QFETCH(QString, line);
+        QFETCH(int, icon);
+        QFETCH(QString, toolTip);
+        QCOMPARE(statusLine(facts, kNow), line);
+        QCOMPARE(int(trayIcon(facts)), icon);
+        QCOMPARE(trayToolTip(facts, kNow), toolTip);
+        const std::optional<QString> symbol = statusSymbolName(facts);
+        QCOMPARE(symbol.has_value(), icon != int(TrayIcon::Application));
+    }
+
+    void relativeTimes_data()
+    {
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("now") << qint64(0) << QStringLiteral("now");
+        QTest::newRow("seconds") << qint64(42) << QStringLiteral("42 seconds ago");
+        QTest::newRow("one minute") << qint64(60) << QStringLiteral("1 minute ago");
+        QTest::newRow("hours") << qint64(3 * 3600 + 59) << QStringLiteral("3 hours ago");
+        QTest::newRow("yesterday") << qint64(30 * 3600) << QStringLiteral("yesterday");
+        QTest::newRow("days") << qint64(3 * 86400) << QStringLiteral("3 days ago");
+        QTest::newRow("last week") << qint64(8 * 86400) << QStringLiteral("last week");
+        QTest::newRow("months") << qint64(70 * 86400) << QStringLiteral("2 months ago");
+        QTest::newRow("last year") << qint64(400 * 86400) << QStringLiteral("last year");
+        QTest::newRow("future") << qint64(-2 * 3600) << QStringLiteral("in 2 hours");
+        QTest::newRow("tomorrow") << qint64(-86400) << QStringLiteral("tomorrow");
+    }
+    void relativeTimes()
+    {
+        QFETCH(qint64, secondsAgo);
+        QFETCH(QString, text);
+        QCOMPARE(relativeTime(kNow.addSecs(-secondsAgo), kNow), text);
+    }
+
+    void menuRows()
+    {
+        StatusFacts facts = ready();
+        QList<MenuRow> rows = statusMenu(facts, kNow);
+        QCOMPARE(rows.first().title, QStringLiteral("Synced 5 minutes ago"));
+        QVERIFY(!rows.first().enabled);
+        QStringList titles;
+        for (const MenuRow &row : rows)
+            titles.append(row.separator ? QStringLiteral("-") : row.title);
+        QCOMPARE(titles, (QStringList { QStringLiteral("Synced 5 minutes ago"), QStringLiteral("-"), QStringLiteral("Open Velmora"),
+                                        QStringLiteral("Sync now"), QStringLiteral("Settings…"), QStringLiteral("-"),
+                                        QStringLiteral("Help and Support"), QStringLiteral("Privacy Policy"), QStringLiteral("-"),
+                                        QStringLiteral("Quit Velmora") }));
+        const auto syncNowEnabled = [](const StatusFacts &f) {
+            for (const MenuRow &row : statusMenu(f, kNow)) {
+                if (row.action == MenuAction::SyncNow)
+                    return row.enabled;
+            }
+            return false;
+        };
+        QVERIFY(syncNowEnabled(facts));
+        facts.syncing = true;
+        QVERIFY(!syncNowEnabled(facts));
+        facts = ready();
+        facts.signedIn = false;
+        facts.alert = StatusAlert::signInAgain();
+        QVERIFY(!syncNowEnabled(facts));
+        facts = ready();
+        facts.hasKey = false;
+        QVERIFY(!syncNowEnabled(facts));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatusLine)
+#include "tst_StatusLine.moc"

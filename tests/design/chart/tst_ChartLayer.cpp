@@ -1,0 +1,186 @@
+#include "design/chart/ChartHover.h"
+#include "design/chart/ChartMarks.h"
+#include "design/chart/ChartScale.h"
+
+#include <QPen>
+#include <QTest>
+
+using namespace velmora::chart;
+
+class TestChartLayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linearScaleRoundTrips()
+    {
+        const LinearScale y{0, 270, 200, 10};
+        QCOMPARE(y.map(0), 200.0);
+        QCOMPARE(y.map(270), 10.0);
+        QCOMPARE(y.invert(105), 135.0);
+        // A degenerate domain must not divide by zero.
+        const LinearScale flat{5, 5, 0, 100};
+        QCOMPARE(flat.map(5), 50.0);
+        QVERIFY(std::isfinite(flat.invert(20)));
+    }
+
+    void autoValues_data()
+    {
+        QTest::addColumn<double>("hi");
+        QTest::addColumn<int>("desired");
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("0 to 1.08 by halves") << 1.08 << 3 << QList<double>{0, 0.5, 1};
+        QTest::newRow("0 to 1.1") << 1.1 << 3 << QList<double>{0, 0.5, 1};
+        QTest::newRow("0 to 220") << 220.0 << 3 << QList<double>{0, 100, 200};
+        QTest::newRow("0 to 1650") << 1650.0 << 3 << QList<double>{0, 500, 1000, 1500};
+        QTest::newRow("0 to 7 by twos") << 7.0 << 3 << QList<double>{0, 2, 4, 6};
+    }
+    void autoValues()
+    {
+        QFETCH(double, hi);
+        QFETCH(int, desired);
+        QFETCH(QList<double>, values);
+        QCOMPARE(velmora::chart::autoValues(0, hi, desired), values);
+    }
+
+    void strideAndNiceStep()
+    {
+        QCOMPARE(strideValues(100, 270), (QList<double>{0, 100, 200}));
+        QCOMPARE(strideValues(0.1, 0.3).size(), 4); // rounding must not drop the last mark
+        QVERIFY(strideValues(0, 10).isEmpty());
+        QCOMPARE(niceStepAtLeast(83.3), 100.0);
+        QCOMPARE(niceStepAtLeast(0.3), 0.5);
+        QCOMPARE(niceStepAtLeast(-1), 1.0);
+        QCOMPARE(niceStepAtLeast(std::numeric_limits<double>::infinity()), 1.0);
+    }
+
+    void dateValues_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("firstMonthDay");
+        QTest::addColumn<bool>("monthStarts");
+        QTest::newRow("a week, daily") << 7 << 0 << false;
+        QTest::newRow("a month") << 31 << 0 << false;
+        QTest::newRow("a year, month starts") << 365 << 1 << true;
+        QTest::newRow("five years") << 5 * 365 << 1 << true;
+    }
+    void dateValues()
+    {
+        QFETCH(int, days);
+        QFETCH(int, firstMonthDay);
+        QFETCH(bool, monthStarts);
+        const QDateTime from(QDate(2026, 1, 5), QTime(0, 0), Qt::UTC);
+        const QDateTime to = from.addDays(days);
+        const QList<QDateTime> values = autoDateValues(from, to, 6);
+        QVERIFY(!values.isEmpty());
+        QVERIFY(values.size() <= 6);
+        for (const QDateTime &value : values) {
+            QVERIFY(value >= from && value <= to);
+            QCOMPARE(value.time(), QTime(0, 0));
+            if (monthStarts)
+                QCOMPARE(value.date().day(), firstMonthDay);
+        }
+        QVERIFY(autoDateValues(to, from, 6).isEmpty());
+    }
+
+    void unitsAndSameUnit()
+    {
+        const QDateTime jan31(QDate(2026, 1, 31), QTime(0, 0), Qt::UTC);
+        QCOMPARE(addUnits(jan31, TimeUnit::month).date(), QDate(2026, 2, 28));
+        QCOMPARE(addUnits(jan31, TimeUnit::week).date(), QDate(2026, 2, 7));
+        QVERIFY(sameUnit(jan31, jan31.addSecs(3600 * 23), TimeUnit::day));
+        QVERIFY(!sameUnit(jan31, jan31.addDays(1), TimeUnit::day));
+        QVERIFY(!sameUnit(jan31, jan31.addDays(1), TimeUnit::month));
+        // Thursday 2026-01-01 and Sunday 2026-01-04 share ISO week 1; Monday the 5th starts week 2.
+        const QDateTime thu(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+        QVERIFY(sameUnit(thu, thu.addDays(3), TimeUnit::week));
+        QVERIFY(!sameUnit(thu, thu.addDays(4), TimeUnit::week));
+    }
+
+    void annotationsStayInside_data()
+    {
+        QTest::addColumn<QPointF>("anchor");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QRectF>("expected");
+        const QRectF bounds(0, 0, 200, 100);
+        Q_UNUSED(bounds);
+        QTest::newRow("room above") << QPointF(100, 50) << int(AnnotationPosition::top) << QRectF(80, 28, 40, 20);
+        QTest::newRow("pushed in from the left") << QPointF(5, 50) << int(AnnotationPosition::top)
+                                                 << QRectF(0, 28, 40, 20);
+        QTest::newRow("pushed in from the right") << QPointF(199, 50) << int(AnnotationPosition::top)
+                                                  << QRectF(160, 28, 40, 20);
+        QTest::newRow("pushed down from the top") << QPointF(100, 5) << int(AnnotationPosition::top)
+                                                  << QRectF(80, 0, 40, 20);
+        QTest::newRow("below, pushed up") << QPointF(100, 95) << int(AnnotationPosition::bottom)
+                                          << QRectF(80, 80, 40, 20);
+    }
+    void annotationsStayInside()
+    {
+        QFETCH(QPointF, anchor);
+        QFETCH(int, position);
+        QFETCH(QRectF, expected);
+        QCOMPARE(placeAnnotation(anchor, QSizeF(40, 20), AnnotationPosition(position), 2, QRectF(0, 0, 200, 100)),
+                 expected);
+    }
+
+    void runsSplitLines()
+    {
+        const QList<QPointF> points{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
+        const QList<QPolygonF> lines = splitRuns(points, {0, 0, 1, 3, 3});
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0).size(), 2);
+        QCOMPARE(lines.at(1).size(), 1);
+        QCOMPARE(lines.at(2).constLast(), QPointF(4, 4));
+        QVERIFY(splitRuns({}, {}).isEmpty());
+    }
+
+    void stackingAndGrouping()
+    {
+        const QList<StackSegment> stack = stackValues({10.0, std::nullopt, 5.0, -3.0, 0.0, 2.0});
+        QCOMPARE(stack.size(), 3);
+        QCOMPARE(stack.at(0).from, 0.0);
+        QCOMPARE(stack.at(1).series, 2);
+        QCOMPARE(stack.at(1).from, 10.0);
+        QCOMPARE(stack.at(2).to, 17.0);
+
+        const auto [left, right] = barExtent(0, 10);
+        QCOMPARE(left, 1.0);
+        QCOMPARE(right, 9.0);
+        // A bin too narrow for a gap is filled.
+        QCOMPARE(barExtent(0, 2), (std::pair<double, double>{0, 2}));
+        QCOMPARE(groupedBarExtent(0, 10, 0, 2), (std::pair<double, double>{1, 5}));
+        QCOMPARE(groupedBarExtent(0, 10, 1, 2), (std::pair<double, double>{5, 9}));
+    }
+
+    void dashesAreInPoints()
+    {
+        // Qt measures dashes in pen widths: 4 points on a 1.5-point pen is 8/3 widths.
+        const QPen pen = makePen(Qt::black, Stroke{1.5, {4, 4}});
+        QCOMPARE(pen.dashPattern().size(), 2);
+        QVERIFY(qAbs(pen.dashPattern().at(0) - 4 / 1.5) < 1e-9);
+        QCOMPARE(pen.style(), Qt::CustomDashLine);
+        QCOMPARE(makePen(Qt::black, Stroke{2, {}}).style(), Qt::SolidLine);
+        // An odd pattern repeats so on and off alternate.
+        QCOMPARE(makePen(Qt::black, Stroke{1, {3}}).dashPattern().size(), 2);
+    }
+
+    void hoverMapsBack()
+    {
+        const QDateTime from(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
+        const DateScale scale{from, from.addDays(10), 0, 1000};
+        QCOMPARE(scale.binMiddle(from, TimeUnit::day), 50.0);
+        QCOMPARE(hoverDateAt(50, scale, TimeUnit::day), from);
+        QCOMPARE(hoverDateAt(550, scale, TimeUnit::day), from.addDays(5));
+        QCOMPARE(nearestDate({from, from.addDays(2)}, from.addDays(1)), std::optional<QDateTime>(from));
+        QVERIFY(!nearestDate({}, from));
+
+        const LinearScale x{0, 9, 100, 1000};
+        QCOMPARE(nearestIndex(0, x, 10), std::optional<int>(0));
+        QCOMPARE(nearestIndex(5000, x, 10), std::optional<int>(9));
+        QCOMPARE(nearestIndex(560, x, 10), std::optional<int>(5));
+        QVERIFY(!nearestIndex(500, x, 0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChartLayer)
+#include "tst_ChartLayer.moc"

@@ -1,0 +1,169 @@
+#include "app/AppState.h"
+#include "app/Settings.h"
+#include "appstoreconnect/InMemorySecretStore.h"
+#include "desktop/AppDelegate.h"
+#include "desktop/StatusItemController.h"
+#include "store/MainStore.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velmora;
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::shared_ptr<InMemorySecretStore> secrets = std::make_shared<InMemorySecretStore>();
+    std::shared_ptr<MemorySettings> settings = std::make_shared<MemorySettings>();
+
+    void makeReady()
+    {
+        (void)secrets->write(QStringLiteral("tok"), SecretKey::Token);
+        (void)secrets->write(QStringLiteral("KEYID12345"), SecretKey::KeyId);
+        (void)secrets->write(QStringLiteral("pem"), SecretKey::PrivateKey);
+        // A recent sync keeps the launch catch-up quiet.
+        settings->setValue(SettingKey::lastSuccessfulSync, QDateTime::currentDateTimeUtc());
+    }
+
+    std::unique_ptr<AppDelegate> launch(bool tray, const QString &program = {})
+    {
+        DesktopEnvironment env;
+        env.secrets = secrets;
+        env.settings = settings;
+        env.program = program.isEmpty() ? dir.path() + QStringLiteral("/build/velmora") : program;
+        env.home = dir.path() + QStringLiteral("/home");
+        env.runtimeFolder = dir.path() + QStringLiteral("/run");
+        env.configFolder = dir.path() + QStringLiteral("/config");
+        env.dataFolder = dir.path() + QStringLiteral("/data");
+        env.trayAvailable = [tray] { return tray; };
+        auto delegate = std::make_unique<AppDelegate>(std::move(env));
+        if (delegate->launch() != AppDelegate::LaunchResult::Running)
+            return nullptr;
+        return delegate;
+    }
+};
+
+bool visible(QWidget *window)
+{
+    return window && window->isVisible();
+}
+
+} // namespace
+
+class TestAppDelegate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void launchWritesTheDefaultsAndOpensSetupWhenNotReady()
+    {
+        Fixture f;
+        f.settings->setValue(SettingKey::overviewPeriod, QStringLiteral("week"));
+        f.settings->setValue(SettingKey::rankingsMode, QStringLiteral("pivot"));
+        auto delegate = f.launch(true);
+        QVERIFY(delegate);
+        QCOMPARE(f.settings->string(SettingKey::overviewPeriod), std::optional(QStringLiteral("month")));
+        QCOMPARE(f.settings->string(SettingKey::rankingsMode), std::optional(QStringLiteral("table")));
+        QVERIFY(visible(delegate->setupWindow()));
+        QVERIFY(!delegate->mainWindow());
+        QVERIFY(delegate->statusItem());
+        QVERIFY(!f.settings->contains(SettingKey::launchAtLoginConfigured));
+        delegate->terminate();
+    }
+
+    void readyLaunchStaysInTheTrayOrOpensTheWindowWithoutOne()
+    {
+        Fixture f;
+        f.makeReady();
+        auto withTray = f.launch(true);
+        QVERIFY(!withTray->mainWindow());
+        QVERIFY(!withTray->setupWindow());
+        withTray->terminate();
+        withTray.reset();
+
+        auto withoutTray = f.launch(false);
+        QVERIFY(visible(withoutTray->mainWindow()));
+        QVERIFY(!withoutTray->statusItem());
+        withoutTray->terminate();
+    }
+
+    void settingsFromTheTray()
+    {
+        Fixture f;
+        auto delegate = f.launch(true);
+        QVERIFY(delegate);
+        delegate->setupWindow()->close();
+
+        // Not ready: the plain command opens setup, the developer command opens the window anyway.
+        delegate->openSettings(false);
+        QVERIFY(visible(delegate->setupWindow()));
+        QVERIFY(!delegate->mainWindow());
+        delegate->openSettings(true);
+        QVERIFY(visible(delegate->mainWindow()));
+        QVERIFY(delegate->appState().showDeveloper());
+        QCOMPARE(delegate->mainStore().settingsPane(), SettingsPane::Developer);
+        QVERIFY(delegate->mainStore().settingsOpen());
+        QWidget *overlay = delegate->settingsOverlay();
+        QVERIFY(overlay);
+
+        // Asking again only brings the same overlay forward; it covers the content and follows it.
+        delegate->openSettings(true);
+        QCOMPARE(delegate->settingsOverlay(), overlay);
+        delegate->mainWindow()->resize(1300, 900);
+        QTRY_COMPARE(overlay->size(), overlay->parentWidget()->size());
+
+        // Hidden and shown again within the grace: the same overlay stays.
+        delegate->mainStore().setSettingsOpen(false);
+        delegate->mainStore().setSettingsOpen(true);
+        QTest::qWait(300);
+        QCOMPARE(delegate->settingsOverlay(), overlay);
+        delegate->mainStore().setSettingsOpen(false);
+        QTRY_VERIFY(!delegate->settingsOverlay());
+
+        // Closing the window removes the overlay at once.
+        delegate->openSettings(true);
+        QVERIFY(delegate->settingsOverlay());
+        delegate->mainWindow()->close();
+        QVERIFY(!delegate->settingsOverlay());
+        QVERIFY(!delegate->mainStore().settingsOpen());
+        delegate->terminate();
+    }
+
+    void trayMenuFollowsTheState()
+    {
+        Fixture f;
+        f.makeReady();
+        auto delegate = f.launch(true);
+        StatusItemController *item = delegate->statusItem();
+        QVERIFY(item);
+        item->rebuildMenu();
+        const QList<QAction *> actions = item->menu()->actions();
+        QVERIFY(actions.first()->text().startsWith(QStringLiteral("Synced ")));
+        QVERIFY(!actions.first()->isEnabled());
+        item->trigger(MenuAction::Open);
+        QVERIFY(visible(delegate->mainWindow()));
+        QCOMPARE(StatusItemController::servicePage(QUrl(QStringLiteral("https://example.com/velmora")), QStringLiteral("support")),
+                 QUrl(QStringLiteral("https://example.com/velmora/support")));
+        delegate->terminate();
+    }
+
+    void updateWaitsForTheWindows()
+    {
+        Fixture f;
+        f.makeReady();
+        auto delegate = f.launch(true);
+        delegate->showMainWindow();
+        int installs = 0;
+        QVERIFY(delegate->updateReadyToInstall([&] { ++installs; }));
+        QCOMPARE(installs, 0);
+        delegate->mainWindow()->close();
+        QTRY_COMPARE(installs, 1);
+        delegate->terminate();
+    }
+};
+
+QTEST_MAIN(TestAppDelegate)
+#include "tst_AppDelegate.moc"

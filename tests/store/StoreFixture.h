@@ -1,0 +1,110 @@
+#pragma once
+
+#include "support/FakeServer.h"
+#include "support/FakeTime.h"
+#include "platform/CurlTransport.h"
+#include "platform/Json.h"
+#include "store/MainStore.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+
+// The store holds dashboards without knowing their type; the tests give it one of their own.
+namespace velmora {
+struct DashboardPayload
+{
+    QByteArray bytes;
+    std::optional<BriefHome> home;
+};
+} // namespace velmora
+
+namespace velmora::test {
+
+// Runs the event loop until the future is done (continuations come back through it).
+template<class T>
+bool waitFor(const QFuture<T> &future, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!future.isFinished() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    QCoreApplication::processEvents();
+    return future.isFinished();
+}
+
+inline void spin(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
+// Reads what the brief run needs from an overview body: {"home": {"anchor": ..., "actions": [...]}}.
+// A body containing "slow" takes 300 ms, so decodes can be made to finish out of order.
+inline DashboardCodec testDashboardCodec()
+{
+    DashboardCodec codec;
+    codec.decode = [](const QByteArray &bytes, DashboardPeriod) -> std::shared_ptr<const DashboardPayload> {
+        if (bytes.contains("slow"))
+            QThread::msleep(300);
+        const auto parsed = parseJson(bytes);
+        if (!parsed || !parsed->isObject())
+            return nullptr;
+        auto payload = std::make_shared<DashboardPayload>();
+        payload->bytes = bytes;
+        const JsonReader home = JsonReader(*parsed)["home"];
+        if (home.isObject()) {
+            BriefHome brief;
+            brief.anchor = home["anchor"].lenient<QString>();
+            const JsonReader actions = home["actions"];
+            for (qsizetype i = 0; i < actions.size(); ++i)
+                brief.actions.append({ actions.at(i)["appId"].lenient<QString>(), actions.at(i)["source"].lenient<QString>() });
+            payload->home = brief;
+        }
+        return payload;
+    };
+    codec.briefHome = [](const DashboardPayload &payload) { return payload.home; };
+    return codec;
+}
+
+struct StoreFixture
+{
+    FakeServer fake;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
+    QTemporaryDir data;
+    std::optional<QString> token = QStringLiteral("token-1");
+    std::optional<QDateTime> sentDataAt;
+    QUrl base = fake.url();
+    std::unique_ptr<MainStore> store;
+
+    MainStore &make()
+    {
+        StoreContext context;
+        context.baseURL = [this] { return base; };
+        context.token = [this] { return token; };
+        context.sentDataAt = [this] { return sentDataAt; };
+        context.dataFolder = data.path();
+        context.transport = std::make_shared<CurlTransport>();
+        context.clientHeader = QStringLiteral("1.0 (1); Test");
+        context.dashboards = testDashboardCodec();
+        context.clock = clock;
+        context.sleeper = sleeper;
+        store = std::make_unique<MainStore>(std::move(context));
+        return *store;
+    }
+
+    ViewCache diskOf(const QString &tokenText) const
+    {
+        return ViewCache(cacheIdentity(base, tokenText), data.path(), false, clock->now());
+    }
+};
+
+} // namespace velmora::test

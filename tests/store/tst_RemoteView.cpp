@@ -1,0 +1,267 @@
+#include "StoreFixture.h"
+#include "store/ErrorState.h"
+#include "store/RemoteLoader.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct DemoModel
+{
+    QString title;
+    static DemoModel fromJson(const JsonReader &in)
+    {
+        DemoModel model;
+        if (in.expectObject())
+            model.title = in["title"].required<QString>();
+        return model;
+    }
+};
+
+QByteArray titled(const char *title)
+{
+    return QByteArray(R"({"title":")") + title + "\"}";
+}
+
+// A page that shows one app's "demo" view and remembers every model it was given.
+struct DemoPage
+{
+    QLabel *label = new QLabel;
+    QStringList shown;
+    std::unique_ptr<RemoteView<DemoModel>> loader;
+
+    DemoPage(MainStore &store, const ViewQuery &query = {})
+    {
+        loader = std::make_unique<RemoteView<DemoModel>>(store, QStringLiteral("a1"), QStringLiteral("demo"), query, label,
+                                                         [this](const DemoModel &model) {
+                                                             label->setText(model.title);
+                                                             shown.append(model.title);
+                                                         });
+        loader->resize(400, 400);
+        loader->show();
+    }
+};
+
+void backdate(const ViewCache &disk, const QString &key, const QDateTime &when)
+{
+    QFile file(disk.filePath(key));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+const QByteArray kDemo = "/api/v1/mac/apps/a1/demo";
+
+} // namespace
+
+class tst_RemoteView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadingThenContent()
+    {
+        StoreFixture f;
+        FakeReply reply = FakeReply::json(titled("Ranks"));
+        reply.delay = 150ms;
+        f.fake.on("GET", kDemo, reply);
+        DemoPage page(f.make());
+        QCOMPARE(page.loader->state(), RemoteLoader::State::Loading);
+        QTRY_COMPARE(page.loader->state(), RemoteLoader::State::Content);
+        QCOMPARE(page.label->text(), QStringLiteral("Ranks"));
+        QCOMPARE(page.loader->loadIdentity(), QStringLiteral("a1|demo|0"));
+    }
+
+    void cachedCopyShownAtOnce_data()
+    {
+        QTest::addColumn<int>("copyAgeSeconds");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("copy 100 s old: no request") << 100 << 0;
+        QTest::newRow("copy an hour old: shown, then reloaded") << 3600 << 1;
+    }
+    void cachedCopyShownAtOnce()
+    {
+        QFETCH(int, copyAgeSeconds);
+        QFETCH(int, requests);
+        StoreFixture f;
+        FakeReply reply = FakeReply::json(titled("new"));
+        reply.delay = 100ms;
+        f.fake.on("GET", kDemo, reply);
+        const ViewCache disk = f.diskOf(*f.token);
+        disk.write(titled("cached"), QStringLiteral("a1|demo")).waitForFinished();
+        backdate(disk, QStringLiteral("a1|demo"), f.clock->now().addSecs(-copyAgeSeconds));
+
+        DemoPage page(f.make());
+        QCOMPARE(page.loader->state(), RemoteLoader::State::Content);
+        QCOMPARE(page.label->text(), QStringLiteral("cached"));
+        spin(400);
+        QCOMPARE(f.fake.count("GET", kDemo), requests);
+        QCOMPARE(page.shown, requests ? (QStringList { QStringLiteral("cached"), QStringLiteral("new") })
+                                      : QStringList { QStringLiteral("cached") });
+    }
+
+    void failureWithContentShownStaysSilent()
+    {
+        StoreFixture f;
+        f.fake.on("GET", kDemo, FakeReply::json(R"({"error":"Down for maintenance."})", 503));
+        const ViewCache disk = f.diskOf(*f.token);
+        disk.write(titled("cached"), QStringLiteral("a1|demo")).waitForFinished();
+        backdate(disk, QStringLiteral("a1|demo"), f.clock->now().addSecs(-3600));
+
+        DemoPage page(f.make());
+        QTRY_COMPARE(f.fake.count("GET", kDemo), 1);
+        spin(200);
+        QCOMPARE(page.loader->state(), RemoteLoader::State::Content);
+        QVERIFY(!page.loader->errorText());
+        QCOMPARE(page.label->text(), QStringLiteral("cached"));
+    }
+
+    void errorThenTryAgain_data()
+    {
+        QTest::addColumn<QByteArray>("firstBody");
+        QTest::addColumn<int>("firstStatus");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("service message") << QByteArray(R"({"error":"Down for maintenance."})") << 503
+                                         << QStringLiteral("Down for maintenance.");
+        QTest::newRow("answer does not fit the page") << QByteArray(R"({"name":"x"})") << 200
+                                                      << QStringLiteral("This view changed on the server. Update Velmora to see it.");
+    }
+    void errorThenTryAgain()
+    {
+        QFETCH(QByteArray, firstBody);
+        QFETCH(int, firstStatus);
+        QFETCH(QString, sentence);
+        StoreFixture f;
+        f.fake.on("GET", kDemo, FakeReply::json(firstBody, firstStatus));
+        f.fake.on("GET", kDemo, FakeReply::json(titled("Back")));
+        MainStore &store = f.make();
+        DemoPage page(store);
+        QTRY_COMPARE(page.loader->state(), RemoteLoader::State::Error);
+        QCOMPARE(page.loader->errorText(), std::optional<QString>(sentence));
+        auto *error = page.loader->findChild<ErrorState *>();
+        QCOMPARE(error->message(), sentence);
+
+        store.invalidate(QStringLiteral("a1"), QStringLiteral("demo")); // a bad answer may sit fresh in the cache
+        QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(page.loader->state(), RemoteLoader::State::Content);
+        QCOMPARE(page.label->text(), QStringLiteral("Back"));
+    }
+
+    void keySwitchNeverShowsTheOldModel()
+    {
+        StoreFixture f;
+        f.fake.on("GET", kDemo, [](const RecordedRequest &request) {
+            FakeReply reply = FakeReply::json(titled(request.query.constData()));
+            reply.delay = request.query == "period=month" ? 300ms : 100ms;
+            return reply;
+        });
+        MainStore &store = f.make();
+        DemoPage page(store, { { QStringLiteral("period"), QStringLiteral("month") } });
+        QTRY_COMPARE(f.fake.count("GET", kDemo), 1);
+        page.loader->setQuery({ { QStringLiteral("period"), QStringLiteral("week") } });
+        QCOMPARE(page.loader->state(), RemoteLoader::State::Loading);
+        QTRY_COMPARE(page.loader->state(), RemoteLoader::State::Content);
+        spin(400); // the month answer arrives too, into the cache only
+        QCOMPARE(page.shown, QStringList { QStringLiteral("period=week") });
+        QVERIFY(store.cachedData(QStringLiteral("a1|demo|period=month")));
+
+        // Back to the month, loaded moments ago: at once and without a request.
+        page.loader->setQuery({ { QStringLiteral("period"), QStringLiteral("month") } });
+        QCOMPARE(page.loader->state(), RemoteLoader::State::Content);
+        QCOMPARE(page.label->text(), QStringLiteral("period=month"));
+        spin(100);
+        QCOMPARE(f.fake.count("GET", kDemo), 2);
+    }
+
+    void generationBumpReloads()
+    {
+        StoreFixture f;
+        f.fake.on("GET", kDemo, FakeReply::json(titled("first")));
+        f.fake.on("GET", kDemo, FakeReply::json(titled("second")));
+        f.fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
+        MainStore &store = f.make();
+        DemoPage page(store);
+        QTRY_COMPARE(page.label->text(), QStringLiteral("first"));
+
+        QVERIFY(waitFor(store.refresh()));
+        QCOMPARE(page.loader->state(), RemoteLoader::State::Content); // the page stays while it reloads
+        QTRY_COMPARE(page.label->text(), QStringLiteral("second"));
+        QCOMPARE(f.fake.count("GET", kDemo), 2);
+        QCOMPARE(page.loader->loadIdentity(), QStringLiteral("a1|demo|1"));
+    }
+
+    void multiNeverShowsAPartialMerge()
+    {
+        StoreFixture f;
+        f.fake.on("GET", "/api/v1/mac/apps/a1/demo", FakeReply::json(titled("one")));
+        f.fake.on("GET", "/api/v1/mac/apps/a2/demo", FakeReply::json(R"({"error":""})", 500));
+        f.fake.on("GET", "/api/v1/mac/apps/a2/demo", FakeReply::json(titled("two")));
+        f.fake.on("GET", "/api/v1/mac/apps/a3/demo", FakeReply::json(titled("three")));
+        MainStore &store = f.make();
+        QList<QHash<QString, DemoModel>> merges;
+        MultiRemoteView<DemoModel> loader(store, { QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3") },
+                                          QStringLiteral("demo"), {}, new QLabel,
+                                          [&merges](const QHash<QString, DemoModel> &models) { merges.append(models); });
+        loader.show();
+        QTRY_COMPARE(loader.state(), RemoteLoader::State::Error);
+        QCOMPARE(loader.errorText(), std::optional<QString>(QStringLiteral("Velmora couldn't load this.")));
+        QVERIFY(merges.isEmpty());
+        QCOMPARE(f.fake.count("GET", "/api/v1/mac/apps/a3/demo"), 0);
+
+        loader.reload();
+        QTRY_COMPARE(loader.state(), RemoteLoader::State::Content);
+        QCOMPARE(merges.size(), 1);
+        QCOMPARE(merges.first().size(), 3);
+        QCOMPARE(merges.first().value(QStringLiteral("a3")).title, QStringLiteral("three"));
+        QCOMPARE(f.fake.count("GET", "/api/v1/mac/apps/a1/demo"), 1); // still fresh: not asked again
+        QCOMPARE(loader.loadIdentity(), QStringLiteral("a1|demo&a2|demo&a3|demo|0"));
+    }
+
+    void multiWithNoAppsShowsEmptyContent()
+    {
+        StoreFixture f;
+        MainStore &store = f.make();
+        int merges = 0;
+        MultiRemoteView<DemoModel> loader(store, {}, QStringLiteral("demo"), {}, new QLabel,
+                                          [&merges](const QHash<QString, DemoModel> &models) { merges += models.isEmpty() ? 1 : 100; });
+        loader.show();
+        QCOMPARE(loader.state(), RemoteLoader::State::Content);
+        QCOMPARE(merges, 1);
+        QCOMPARE(f.fake.requests().size(), 0);
+    }
+
+    void pageClosedMidLoad()
+    {
+        StoreFixture f;
+        FakeReply reply = FakeReply::json(titled("late"));
+        reply.delay = 200ms;
+        f.fake.on("GET", kDemo, reply);
+        MainStore &store = f.make();
+        {
+            DemoPage page(store);
+            QTRY_COMPARE(f.fake.count("GET", kDemo), 1);
+        }
+        // The answer still fills the cache for the next page; the closed one is left alone.
+        QTRY_VERIFY(store.cachedData(QStringLiteral("a1|demo")));
+        DemoPage again(store);
+        QCOMPARE(again.label->text(), QStringLiteral("late"));
+    }
+
+    void valueWriterWritesOnlyChanges()
+    {
+        QList<int> written;
+        ValueWriter<int> writer([&written](const int &value) { written.append(value); });
+        writer.setValue(3);
+        writer.setValue(3);
+        writer.setValue(4);
+        QCOMPARE(written, (QList<int> { 3, 4 }));
+    }
+};
+
+QTEST_MAIN(tst_RemoteView)
+#include "tst_RemoteView.moc"

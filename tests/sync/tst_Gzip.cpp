@@ -1,0 +1,53 @@
+#include "sync/Gzip.h"
+
+#include <QTest>
+
+using namespace velmora;
+
+class TestGzip : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("report text") << QByteArray("Provider\tSKU\tUnits\nAPPLE\tPAL1\t3\n");
+        QByteArray large(300'000, '\0');
+        for (qsizetype i = 0; i < large.size(); ++i)
+            large[i] = char((i * 2654435761u) >> 13);
+        QTest::newRow("several inflate chunks") << large;
+    }
+    void roundTrip()
+    {
+        QFETCH(QByteArray, plain);
+        const QByteArray packed = gzipCompress(plain);
+        QVERIFY(packed.startsWith("\x1f\x8b")); // the gzip magic, not a bare zlib stream
+        QCOMPARE(gzipDecompress(packed), std::optional(plain));
+    }
+
+    void refusesBrokenOrOversizedInput_data()
+    {
+        const QByteArray packed = gzipCompress(QByteArray(1000, 'x'));
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("cap equal to the size") << packed << qint64(1000) << true;
+        QTest::newRow("one byte over the cap") << packed << qint64(999) << false;
+        QTest::newRow("cut short") << packed.chopped(4) << qint64(1 << 20) << false;
+        QTest::newRow("trailing bytes") << packed + "junk" << qint64(1 << 20) << false;
+        QTest::newRow("not gzip") << QByteArray("Provider\tSKU") << qint64(1 << 20) << false;
+        QTest::newRow("nothing") << QByteArray() << qint64(1 << 20) << false;
+    }
+    void refusesBrokenOrOversizedInput()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, maxBytes);
+        QFETCH(bool, accepted);
+        QCOMPARE(gzipDecompress(bytes, maxBytes).has_value(), accepted);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGzip)
+#include "tst_Gzip.moc"

@@ -1,0 +1,189 @@
+#include "app/AppState.h"
+#include "app/Settings.h"
+#include "appstoreconnect/InMemorySecretStore.h"
+#include "design/Palette.h"
+#include "pages/overview/DashboardPayload.h"
+#include "platform/CurlTransport.h"
+#include "store/MainStore.h"
+#include "support/FakeServer.h"
+#include "support/FakeTime.h"
+#include "window/MainWindowView.h"
+#include "window/QuickOpenPalette.h"
+#include "window/Sidebar.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+const QByteArray kOverview = R"({"apps":[
+    {"id":"a1","name":"Alpha: Notes","app_store_id":11,"country":"us","is_competitor":false},
+    {"id":"a2","name":"Beta","app_store_id":12,"country":"us","is_competitor":false},
+    {"id":"c1","name":"Rival","app_store_id":13,"country":"us","is_competitor":true,"competes_with_app_id":"a1"}],
+    "account":{"firstName":"Ann","email":"ann@example.com"}})";
+
+// A window on a store that talks to a loopback service.
+struct WindowFixture
+{
+    FakeServer fake;
+    QTemporaryDir data;
+    InMemorySecretStore secrets;
+    MemorySettings settings;
+    CurlTransport transport;
+    FakeClock clock;
+    FakeSleeper sleeper { &clock };
+    std::unique_ptr<MainStore> store;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<MainWindowView> view;
+    QList<bool> presented;
+
+    WindowFixture()
+    {
+        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(kOverview));
+        fake.onPrefix("GET", "/api/v1/mac/apps/", [](const RecordedRequest &) { return FakeReply::json("{}", 404); });
+        settings.setValue(SettingKey::baseURL, fake.url().toString());
+
+        StoreContext context;
+        const QUrl base = fake.url();
+        context.baseURL = [base] { return base; };
+        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
+        context.sentDataAt = [] { return std::optional<QDateTime>(); };
+        context.dataFolder = data.path();
+        context.transport = std::make_shared<CurlTransport>();
+        context.clientHeader = QStringLiteral("1.0 (1); Test");
+        context.dashboards = overviewDashboardCodec();
+        store = std::make_unique<MainStore>(std::move(context));
+
+        AppState::Config config {
+            secrets, settings, transport, clock, sleeper, QStringLiteral("1.0 (1); Test"), [] {}, nullptr, fake.url(), {}, {}, {}, {},
+        };
+        state = std::make_unique<AppState>(std::move(config));
+        view = std::make_unique<MainWindowView>(*state, *store, settings, [this](bool shown) { presented.append(shown); });
+        view->resize(1180, 760);
+    }
+
+    ~WindowFixture()
+    {
+        // Let the store's own load chains settle: it must not be destroyed in the middle of one.
+        view.reset();
+        (void)QTest::qWaitFor([this] { return !store->loadingApps(); }, 5000);
+        QTest::qWait(100);
+    }
+
+    bool showAndLoad()
+    {
+        view->show();
+        const bool loaded = QTest::qWaitFor([this] { return store->overview().has_value() && !store->apps().isEmpty(); }, 10000);
+        if (!loaded)
+            qWarning() << "requests" << fake.requests().size() << "apps" << store->apps().size() << "error" << store->appsError().value_or(QString());
+        return loaded;
+    }
+
+    QStringList tileHelps() const
+    {
+        QStringList helps;
+        for (const auto *tile : view->sidebar()->findChildren<SidebarTile *>())
+            helps.append(tile->toolTip());
+        return helps;
+    }
+};
+
+} // namespace
+
+class TestMainWindowView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listsTheOwnAppsAndMovesWithTheArrowKeys()
+    {
+        WindowFixture f;
+        QVERIFY(f.showAndLoad());
+        QTRY_COMPARE(f.tileHelps(), (QStringList { QStringLiteral("All apps"), QStringLiteral("Alpha: Notes"),
+                                                   QStringLiteral("Beta"), QStringLiteral("Add an app") }));
+        const auto *header = f.view->sidebar()->findChild<QLabel *>(QStringLiteral("sidebarHeader"));
+        QVERIFY(header);
+        QCOMPARE(header->text(), QStringLiteral("All apps"));
+        QCOMPARE(f.view->navigation().appId, std::optional<QString>(QStringLiteral("a1")));
+
+        Sidebar *sidebar = f.view->sidebar();
+        sidebar->setFocus();
+        QTest::keyClick(sidebar, Qt::Key_Down);
+        QCOMPARE(f.view->navigation().selection, std::optional<AppSection>(AppSection::releases));
+        QTest::keyClick(sidebar, Qt::Key_Up);
+        QTest::keyClick(sidebar, Qt::Key_Up); // already first: nothing changes
+        QCOMPARE(f.view->navigation().selection, std::optional<AppSection>(AppSection::overview));
+
+        // Picking one app shows its short name; the page stays.
+        f.view->openPage(AppSection::ratings, QStringLiteral("a1"));
+        QCOMPARE(header->text().isEmpty(), false);
+        const auto *shownHeader = f.view->sidebar()->findChild<QLabel *>(QStringLiteral("sidebarHeader"));
+        QCOMPARE(shownHeader->text(), QStringLiteral("Notes"));
+        QCOMPARE(shownHeader->toolTip(), QStringLiteral("Alpha: Notes"));
+    }
+
+    void quickOpenGoesToTheTypedPage()
+    {
+        WindowFixture f;
+        QVERIFY(f.showAndLoad());
+        f.store->toggleQuickOpen();
+        QVERIFY(f.view->quickOpenShown());
+        QuickOpenPalette *palette = f.view->palette();
+        QTest::keyClicks(palette->field(), QStringLiteral("ppo"));
+        QTest::keyClick(palette->field(), Qt::Key_Return);
+        QVERIFY(!f.view->quickOpenShown());
+        QCOMPARE(f.view->navigation().selection, std::optional<AppSection>(AppSection::abTests));
+        QVERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("placeholder-ab-tests")));
+
+        // Each opening starts empty, and a toggle while the settings are shown opens nothing.
+        f.store->toggleQuickOpen();
+        QCOMPARE(f.view->palette()->field()->text(), QString());
+        f.store->toggleQuickOpen();
+        QVERIFY(!f.view->quickOpenShown());
+        f.store->setSettingsOpen(true);
+        QCOMPARE(f.presented, QList<bool> { true });
+        f.store->toggleQuickOpen();
+        QVERIFY(!f.view->quickOpenShown());
+    }
+
+    void storeRequestsOpenPages()
+    {
+        WindowFixture f;
+        QVERIFY(f.showAndLoad());
+        f.store->setOpenSectionRequested(QStringLiteral("wording"));
+        QCOMPARE(f.store->openSectionRequested(), std::optional<QString>());
+        QCOMPARE(f.view->navigation().selection, std::optional<AppSection>(AppSection::metadata));
+        QCOMPARE(f.view->navigation().keywordsTab, KeywordsTab::pairs);
+        QVERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("placeholder-wording")));
+    }
+
+    void gallery()
+    {
+        const QString folder = qEnvironmentVariable("VELMORA_GALLERY_DIR");
+        if (folder.isEmpty())
+            QSKIP("VELMORA_GALLERY_DIR is not set");
+        QDir().mkpath(folder);
+        for (bool dark : { false, true }) {
+            setDarkAppearance(dark);
+            WindowFixture f;
+            QVERIFY(f.showAndLoad());
+            f.view->openPage(AppSection::downloads, QStringLiteral("a1"));
+            QTest::qWait(50);
+            const QString name = QStringLiteral("/main-window-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            QVERIFY(f.view->grab().save(folder + name));
+            f.store->toggleQuickOpen();
+            QTest::qWait(50);
+            QVERIFY(f.view->grab().save(folder + QStringLiteral("/quick-open-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+        }
+        setDarkAppearance(false);
+    }
+};
+
+QTEST_MAIN(TestMainWindowView)
+#include "tst_MainWindowView.moc"
