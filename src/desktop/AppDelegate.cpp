@@ -1,4 +1,5 @@
 #include "desktop/AppDelegate.h"
+#include "pages/overview/DashboardPayload.h"
 
 #include "app/AppState.h"
 #include "app/LaunchAtLogin.h"
@@ -202,6 +203,7 @@ MainStore &AppDelegate::mainStore()
         context.dataFolder = m_env.dataFolder;
         context.transport = m_transport;
         context.clientHeader = state->clientHeader();
+        context.dashboards = overviewDashboardCodec();
         m_mainStore = new MainStore(std::move(context));
         // The store keeps one cache per account and service.
         for (auto signal : { &AppState::signedInChanged, &AppState::tokenChanged, &AppState::baseURLChanged })

@@ -1,6 +1,46 @@
+#include "app/AppState.h"
 #include "desktop/AppDelegate.h"
+#include "store/MainStore.h"
+#include "window/QuickOpenPalette.h"
+#include "platform/Clock.h"
+#include "platform/CurlTransport.h"
+#include "platform/Sleeper.h"
+#include "service/DeviceSignIn.h"
+#include "service/VelmoraAPI.h"
+#include "setup/SettingsModel.h"
+#include "setup/SettingsPanel.h"
+#include "setup/SetupGuideView.h"
+#include "window/MainWindowView.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+
+using namespace velmora;
+
+namespace {
+
+// The window contents: the main window, the setup guide and the settings overlay, all sharing the one
+// sign-in flow of the process.
+WindowContent windowContent(DeviceSignIn *signIn)
+{
+    WindowContent content;
+    content.main = [](AppState &state, MainStore &store, std::function<void(bool)> presentSettings) -> QWidget * {
+        return new MainWindowView(state, store, state.settings(), std::move(presentSettings));
+    };
+    content.setup = [signIn](AppState &state, MainStore &store, bool replacing,
+                        WindowContent::SetupCallbacks callbacks) -> QWidget * {
+        return new SetupGuideView(state, signIn, store, { callbacks.openSettings, callbacks.close, callbacks.finish },
+            new SetupModel(state, replacing));
+    };
+    content.settings = [signIn](AppState &state, MainStore &store, WindowContent::SettingsCallbacks callbacks) -> QWidget * {
+        constexpr double cornerRadius = 12;
+        return new SettingsLayer(state, store, signIn, cornerRadius,
+            SettingsLayer::Actions { callbacks.checkForUpdates, callbacks.openSetup });
+    };
+    return content;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -12,8 +52,15 @@ int main(int argc, char *argv[])
     // The application lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    velmora::AppDelegate delegate(velmora::DesktopEnvironment::fromProcess());
-    if (delegate.launch() == velmora::AppDelegate::LaunchResult::Exit)
+    CurlTransport transport;
+    RealSleeper sleeper;
+    SystemClock clock;
+    DeviceSignIn signIn({ transport, sleeper, clock,
+        VelmoraAPI::makeClientHeader(QCoreApplication::applicationVersion(), QStringLiteral("0")),
+        [](const QUrl &url) { QDesktopServices::openUrl(url); } });
+
+    AppDelegate delegate(DesktopEnvironment::fromProcess(), windowContent(&signIn));
+    if (delegate.launch() == AppDelegate::LaunchResult::Exit)
         return 0;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.terminate(); });
     return QApplication::exec();
