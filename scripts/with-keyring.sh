@@ -3,7 +3,12 @@
 # Meant to run inside `dbus-run-session`.
 set -euo pipefail
 keyring_home=$(mktemp -d)
-trap 'kill "${GNOME_KEYRING_PID:-0}" 2>/dev/null || true; rm -rf "$keyring_home"' EXIT
+cleanup() {
+  # Never `kill 0`: with no daemon pid that would signal this whole process group, the caller included.
+  if [ -n "${GNOME_KEYRING_PID:-}" ]; then kill "$GNOME_KEYRING_PID" 2>/dev/null || true; fi
+  rm -rf "$keyring_home"
+}
+trap cleanup EXIT
 export XDG_DATA_HOME="$keyring_home/data"
 export XDG_CONFIG_HOME="$keyring_home/config"
 if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR}" ]; then
