@@ -1,4 +1,5 @@
 #include "desktop/StatusItemController.h"
+#include "platform/WebLink.h"
 
 #include "app/AppState.h"
 #include "desktop/TrayIcons.h"
@@ -66,7 +67,7 @@ void StatusItemController::trigger(MenuAction action)
     case MenuAction::Help:
     case MenuAction::Privacy: {
         const QUrl page = servicePage(m_state.baseURL(), action == MenuAction::Help ? QStringLiteral("support") : QStringLiteral("privacy"));
-        if ((page.scheme() == QLatin1String("https") || page.scheme() == QLatin1String("http")) && !page.host().isEmpty())
+        if (isWebLink(page))
             QDesktopServices::openUrl(page);
         break;
     }

@@ -1,4 +1,5 @@
 #include "setup/SettingsBlocks.h"
+#include "platform/WebLink.h"
 
 #include "app/AppState.h"
 #include "design/Palette.h"
@@ -160,8 +161,7 @@ void ChecklistView::rebuild()
 
 bool openWebAddress(const QUrl &url)
 {
-    const QString scheme = url.scheme();
-    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+    if (!isWebLink(url))
         return false;
     return QDesktopServices::openUrl(url);
 }

@@ -1,4 +1,5 @@
 #include "window/WindowNavigation.h"
+#include "platform/WebLink.h"
 
 namespace velmora {
 
@@ -224,8 +225,7 @@ QUrl browserURL(const QUrl &baseURL, const WindowNavigation &nav, const QList<Tr
 
 bool isOpenableLink(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+    return isWebLink(url);
 }
 
 } // namespace velmora
