@@ -2,9 +2,12 @@
 // how many requests a second the engine gets through, and how much memory a 20 MB analytics segment
 // costs on its way to the file storage. Peak memory is the process's, so it includes the fakes' own
 // copies of the segment (the App Store Connect fake serves it, the service fake records the PUT).
+// With the real pacing, a small sync is timed against its floor: App Store Connect requests × pacing.
 
 #include "appstoreconnect/AppleClient.h"
+#include "platform/Clock.h"
 #include "platform/CurlTransport.h"
+#include "platform/Sleeper.h"
 #include "support/FakeAppStoreConnect.h"
 #include "support/FakeTime.h"
 #include "support/FakeVelmoraService.h"
@@ -69,14 +72,14 @@ struct Bench
         service.server().on("GET", "/api/v1/asc/plan", FakeReply::json(QJsonDocument(plan).toJson(QJsonDocument::Compact)));
     }
 
-    SyncOutcome sync()
+    SyncOutcome sync() { return sync(AppleClientSettings { std::chrono::milliseconds(0), 0 }, sleeper, clock); }
+
+    // `settings` without its root, which is the fake's.
+    SyncOutcome sync(AppleClientSettings settings, Sleeper &appleSleeper, const Clock &appleClock)
     {
-        AppleClientSettings settings;
-        settings.pacing = std::chrono::milliseconds(0);
-        settings.maxRetries = 0;
         settings.apiRoot = asc.apiRoot();
-        AppleClient apple(AppleCredentials { QStringLiteral("issuer"), QStringLiteral("KEY123"), key.pkcs8Pem() }, transport, sleeper,
-            clock, settings, [](int) { return 0; });
+        AppleClient apple(AppleCredentials { QStringLiteral("issuer"), QStringLiteral("KEY123"), key.pkcs8Pem() }, transport,
+            appleSleeper, appleClock, settings, [](int) { return 0; });
         SyncEngine engine(service.api(), apple, QStringLiteral("85012345"), QStringLiteral("2026-03-05"), SyncEngine::Limits {},
             [](QString) { }, sleeper);
         auto result = engine.run();
@@ -159,6 +162,46 @@ void BM_LargeSegment(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_LargeSegment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A small sync (the key check, two Sales days and one review page) with the sync's own pacing and real
+// waits. Every App Store Connect request but the first waits for its turn, so the floor is close to
+// requests × pacing and the ratio shows what the engine and the loopback add on top.
+void BM_PacedSync(benchmark::State &state)
+{
+    Bench bench;
+    QStringList days;
+    for (const char *day : { "2026-03-01", "2026-03-02" }) {
+        bench.asc.setSalesReport(QStringLiteral("SALES"), QString::fromLatin1(day),
+            FakeReply::text(gzipCompress("Provider\tSKU\tUnits\nAPPLE\tPAL1\t3\n"), 200, "application/a-gzip"));
+        days.append(QString::fromLatin1(day));
+    }
+    QJsonObject plan = basePlan();
+    plan.insert(QStringLiteral("sales"), QJsonObject { { QStringLiteral("dates"), QJsonArray::fromStringList(days) } });
+    plan.insert(QStringLiteral("reviews"),
+        QJsonArray { QJsonObject { { QStringLiteral("app_store_id"), kAppId }, { QStringLiteral("pages"), 1 } } });
+
+    const AppleClientSettings paced = AppleClientSettings::forSync();
+    RealSleeper realSleeper;
+    SystemClock systemClock;
+    qint64 appleRequests = 0;
+    std::chrono::duration<double> spent { 0 };
+    for (auto _ : state) {
+        bench.setPlan(plan);
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(bench.sync(paced, realSleeper, systemClock));
+        spent += std::chrono::steady_clock::now() - start;
+        appleRequests += bench.asc.requests().size();
+    }
+    const double iterations = double(state.iterations());
+    const double perSync = double(appleRequests) / iterations;
+    const double floorSeconds = perSync * std::chrono::duration<double>(paced.pacing).count();
+    state.counters["asc_requests_per_sync"] = perSync;
+    state.counters["pacing_floor_s"] = floorSeconds;
+    state.counters["sync_s"] = spent.count() / iterations;
+    // Below 1 when the engine adds little: the first request does not wait for its turn.
+    state.counters["time_over_floor"] = floorSeconds > 0 ? spent.count() / iterations / floorSeconds : 0.0;
+}
+BENCHMARK(BM_PacedSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -6,9 +6,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/install-deps.sh
 
-build=build/run
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j"${VELMORA_JOBS:-$(nproc)}" --target velmora velmora-devservice
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "There is no desktop to show the window on: run this from a desktop session (or under xvfb-run)." >&2
@@ -27,6 +27,18 @@ if [ -d tools/devservice/demo-home ]; then
   cp -rn tools/devservice/demo-home/. "$demo/home/"
 fi
 
+# A throwaway App Store Connect key where the setup guide looks for key files, made once. The
+# development service accepts any key, so this one never leaves the demo.
+keys="$demo/home/.appstoreconnect/private_keys"
+mkdir -p "$keys"
+chmod 700 "$demo/home/.appstoreconnect" "$keys"
+if ! command -v openssl >/dev/null; then
+  echo "openssl is missing, so the demo has no App Store Connect key file to pick in the setup guide." >&2
+elif ! compgen -G "$keys/AuthKey_*.p8" >/dev/null; then
+  key_id=$(LC_ALL=C tr -dc 'A-Z0-9' </dev/urandom | head -c 10 || true)
+  (umask 077; openssl ecparam -name prime256v1 -genkey | openssl pkcs8 -topk8 -nocrypt -out "$keys/AuthKey_$key_id.p8")
+fi
+
 "$build/tools/devservice/velmora-devservice" --port 3000 &
 service_pid=$!
 trap 'kill "$service_pid" 2>/dev/null || true' EXIT
@@ -36,9 +48,13 @@ if ! kill -0 "$service_pid" 2>/dev/null; then
   exit 1
 fi
 
+# The App Store and App Store Connect fakes of the development service stand in for the real hosts.
 run_app() {
   XDG_CONFIG_HOME="$demo/config" XDG_DATA_HOME="$demo/data" XDG_CACHE_HOME="$demo/cache" \
-  VELMORA_HOME="$demo/home" "$root/$build/src/desktop/velmora" "$@"
+  VELMORA_HOME="$demo/home" \
+  VELMORA_APPSTORE_URL="http://127.0.0.1:3000/appstore" \
+  VELMORA_APPSTORECONNECT_URL="http://127.0.0.1:3000/appstoreconnect/" \
+  "$root/$build/src/desktop/velmora" "$@"
 }
 
 secrets_answer() {

@@ -43,15 +43,6 @@ AppState::~AppState()
     m_workers.clear(); // joins
 }
 
-template<class T>
-void AppState::assign(T &field, T value, void (AppState::*changed)())
-{
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit(this->*changed)();
-}
-
 void AppState::reapWorker(quint64 id)
 {
     m_workers.erase(id);

@@ -69,6 +69,8 @@ public:
         // The sync engine and the three checkers, built per run; empty: the real ones.
         std::shared_ptr<SyncWork> syncWork;
         std::shared_ptr<CheckWork> checkWork;
+        // One host standing in for every App Store host (a local fake); none: the App Store itself.
+        std::optional<QUrl> appStoreBase;
     };
 
     explicit AppState(Config config, QObject *parent = nullptr);
@@ -231,5 +233,16 @@ private:
     std::map<quint64, std::jthread> m_workers;
     quint64 m_nextWorker = 1;
 };
+
+// Defined here so that every file of the class instantiates it: an optimised build inlines the uses in
+// AppState.cpp and would leave the other files without a definition to link.
+template<class T>
+void AppState::assign(T &field, T value, void (AppState::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*changed)();
+}
 
 } // namespace velmora

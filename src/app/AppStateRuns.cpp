@@ -214,6 +214,7 @@ void AppState::runCheckStage(int stageNumber)
         &m_config.transport,
         &m_config.sleeper,
         &m_config.clock,
+        m_config.appStoreBase,
     };
     std::shared_ptr<CheckWork> work = m_config.checkWork;
     onWorker(

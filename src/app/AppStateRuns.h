@@ -50,6 +50,7 @@ struct CheckJob
     HttpTransport *transport = nullptr;
     Sleeper *sleeper = nullptr;
     const Clock *clock = nullptr;
+    std::optional<QUrl> appStoreBase; // none: the App Store's own hosts
 };
 
 // Runs one stage of a check run on the calling (worker) thread. The stage's own outcome is not kept;

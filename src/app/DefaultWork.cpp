@@ -39,6 +39,11 @@ public:
     Expected<Done, VelmoraFailure> run(const CheckJob &job, std::stop_token stop) override
     {
         HttpTransport &transport = *job.transport;
+        const QUrl searchBase = job.appStoreBase.value_or(AppStoreSearch::defaultBase());
+        const QUrl suggestBase = job.appStoreBase.value_or(AppStoreSuggest::defaultBase());
+        AppStoreLookup::Bases lookupBases;
+        if (job.appStoreBase)
+            lookupBases = { *job.appStoreBase, *job.appStoreBase };
         switch (job.stage) {
         case CheckStage::Ranks: {
             RankChecker::Limits limits;
@@ -46,7 +51,7 @@ public:
             limits.maxRounds = 25;
             limits.throttleWait = std::chrono::seconds(60);
             limits.stopAfterRefusals = 3;
-            RankChecker checker(job.api, AppStoreSearch(transport), limits, job.progress, *job.sleeper, *job.clock);
+            RankChecker checker(job.api, AppStoreSearch(transport, searchBase), limits, job.progress, *job.sleeper, *job.clock);
             return stageResult(checker.run(stop));
         }
         case CheckStage::Suggestions: {
@@ -55,7 +60,7 @@ public:
             limits.maxRounds = 10;
             limits.throttleWait = std::chrono::seconds(60);
             limits.stopAfterRefusals = 3;
-            SuggestionChecker checker(job.api, AppStoreSuggest(transport), limits, job.progress, *job.sleeper);
+            SuggestionChecker checker(job.api, AppStoreSuggest(transport, suggestBase), limits, job.progress, *job.sleeper);
             return stageResult(checker.run(stop));
         }
         case CheckStage::Lookups:
@@ -66,7 +71,7 @@ public:
         limits.maxBodyBytes = 3'000'000;
         limits.throttleWait = std::chrono::seconds(60);
         limits.stopAfterRefusals = 3;
-        LookupChecker checker(job.api, AppStoreLookup(transport), AppStoreSuggest(transport), limits, job.progress, *job.sleeper);
+        LookupChecker checker(job.api, AppStoreLookup(transport, lookupBases), AppStoreSuggest(transport, suggestBase), limits, job.progress, *job.sleeper);
         return stageResult(checker.run(stop));
     }
 };

@@ -42,11 +42,6 @@ QStringList strings(const JSONValue &result, const char *key)
     return list;
 }
 
-std::optional<QUrl> webUrl(const QString &text)
-{
-    return appStoreUrl(text);
-}
-
 } // namespace
 
 const QSet<QString> &hitLookupFields()
@@ -80,7 +75,7 @@ std::optional<AppStoreHit> AppStoreHit::fromLookupResult(const JSONValue &result
         if (!member)
             continue;
         if (auto url = member->toString())
-            hit.iconURL = webUrl(*url);
+            hit.iconURL = appStoreUrl(*url);
         break;
     }
     hit.category = text(result, "primaryGenreName");
@@ -104,7 +99,7 @@ std::optional<AppStoreHit> AppStoreHit::fromLookupResult(const JSONValue &result
     if (shots.isEmpty())
         shots = strings(result, "ipadScreenshotUrls");
     for (const QString &shot : shots) {
-        if (auto url = webUrl(shot))
+        if (auto url = appStoreUrl(shot))
             hit.screenshots.append(*url);
     }
     return hit;

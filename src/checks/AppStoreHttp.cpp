@@ -1,5 +1,7 @@
 #include "checks/AppStoreHttp.h"
 
+#include "platform/WebLink.h"
+
 #include <chrono>
 
 namespace velmora {
@@ -46,10 +48,7 @@ QString baseText(const QUrl &base)
 std::optional<QUrl> appStoreUrl(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return std::nullopt;
-    const QString scheme = url.scheme();
-    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+    if (!isWebLink(url))
         return std::nullopt;
     return url;
 }

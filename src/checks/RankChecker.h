@@ -51,7 +51,8 @@ public:
     SearchResult checkOne(const QString &term, qint64 storeFront, std::stop_token stop);
 
 private:
-    VelmoraResult<qint64> upload(const QString &date, QList<SearchResultUpload> &results, QList<SkippedSearch> &skipped, std::stop_token stop);
+    VelmoraResult<qint64> upload(const QString &date, const QList<SearchResultUpload> &results, const QList<SkippedSearch> &skipped,
+                                 std::stop_token stop);
 
     VelmoraAPI m_api;
     AppStoreSearch m_search;

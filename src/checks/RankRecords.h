@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Json.h"
+#include "checks/PlannedQuery.h"
 
 #include <QByteArray>
 #include <QList>
@@ -8,25 +8,19 @@
 
 namespace velmora {
 
-// What the service sends for a rank check and what goes back. Every member is required.
-struct PlannedSearch
+// What the service sends for a rank check and what goes back: search terms, and the app ids each found.
+struct RankWire
 {
-    QString term;
-    QString country;
-    qint64 storeFront = 0;
-
-    static PlannedSearch fromJson(const JsonReader &in);
+    static constexpr const char *queryKey = "term";
+    static constexpr const char *listKey = "searches";
+    static constexpr const char *foundKey = "ordered_ids";
+    using Found = QList<qint64>;
 };
 
-struct RanksPlan
-{
-    QString date;
-    qint64 paceMs = 0;
-    QList<PlannedSearch> searches;
-    qint64 remaining = 0;
-
-    static RanksPlan fromJson(const JsonReader &in);
-};
+using PlannedSearch = PlannedQuery<RankWire>;
+using RanksPlan = QueryPlan<RankWire>;
+using SearchResultUpload = QueryResult<RankWire>;
+using SkippedSearch = SkippedQuery<RankWire>;
 
 struct RanksResponse
 {
@@ -36,21 +30,6 @@ struct RanksResponse
     static RanksResponse fromJson(const JsonReader &in);
 };
 
-struct SearchResultUpload
-{
-    QString term;
-    QString country;
-    QList<qint64> orderedIds;
-};
-
-struct SkippedSearch
-{
-    QString term;
-    QString country;
-    QString reason;
-};
-
-// The upload body, keys sorted and slashes left alone.
 QByteArray encodeRanksBody(const QString &date, const QList<SearchResultUpload> &results, const QList<SkippedSearch> &skipped);
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #include "checks/Storefront.h"
 
+#include "service/CountryFlag.h"
+
 #include <QCollator>
 #include <QRegularExpression>
 
@@ -102,17 +104,8 @@ StorefrontChoices storefrontChoices(const QStringList &recentCodes, const QStrin
 
 QString flagEmoji(const QString &code)
 {
-    const QString lower = code.toLower();
-    if (lower.size() != 2)
-        return {};
-    QString flag;
-    for (const QChar c : lower) {
-        if (c < QLatin1Char('a') || c > QLatin1Char('z'))
-            return {};
-        const char32_t indicator = char32_t(0x1F1E6 + (c.unicode() - u'a'));
-        flag += QString::fromUcs4(&indicator, 1);
-    }
-    return flag;
+    // The country picker shows nothing in place of a flag a code does not have.
+    return hasCountryFlag(code) ? countryFlag(code) : QString();
 }
 
 QStringList pushRecentCountry(const QString &code, const QStringList &recent, int maximum)

@@ -48,7 +48,8 @@ public:
     HintsResult fetchWithRetry(const QString &prefix, qint64 storeFront, std::stop_token stop);
 
 private:
-    VelmoraResult<qint64> upload(const QString &date, QList<SuggestionUpload> &results, QList<SkippedPrefix> &skipped, std::stop_token stop);
+    VelmoraResult<qint64> upload(const QString &date, const QList<SuggestionUpload> &results, const QList<SkippedPrefix> &skipped,
+                                 std::stop_token stop);
 
     VelmoraAPI m_api;
     AppStoreSuggest m_suggest;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Json.h"
+#include "checks/PlannedQuery.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,45 +9,26 @@
 
 namespace velmora {
 
-// What the service sends for a suggestion check and what goes back. Every member is required.
-struct PlannedPrefix
+// What the service sends for a suggestion check and what goes back: watched prefixes, and the terms
+// the store suggested for each.
+struct SuggestionWire
 {
-    QString prefix;
-    QString country;
-    qint64 storeFront = 0;
-
-    static PlannedPrefix fromJson(const JsonReader &in);
+    static constexpr const char *queryKey = "prefix";
+    static constexpr const char *listKey = "prefixes";
+    static constexpr const char *foundKey = "terms";
+    using Found = QStringList;
 };
 
-struct SuggestionsPlan
-{
-    QString date;
-    qint64 paceMs = 0;
-    QList<PlannedPrefix> prefixes;
-    qint64 remaining = 0;
-
-    static SuggestionsPlan fromJson(const JsonReader &in);
-};
+using PlannedPrefix = PlannedQuery<SuggestionWire>;
+using SuggestionsPlan = QueryPlan<SuggestionWire>;
+using SuggestionUpload = QueryResult<SuggestionWire>;
+using SkippedPrefix = SkippedQuery<SuggestionWire>;
 
 struct SuggestionsResponse
 {
     qint64 saved = 0;
 
     static SuggestionsResponse fromJson(const JsonReader &in);
-};
-
-struct SuggestionUpload
-{
-    QString prefix;
-    QString country;
-    QStringList terms;
-};
-
-struct SkippedPrefix
-{
-    QString prefix;
-    QString country;
-    QString reason;
 };
 
 QByteArray encodeSuggestionsBody(const QString &date, const QList<SuggestionUpload> &results, const QList<SkippedPrefix> &skipped);

@@ -53,6 +53,7 @@ DesktopEnvironment DesktopEnvironment::fromProcess()
     env.configFolder = XdgAutostart::defaultConfigDir();
     env.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     env.underTest = isRunningTests();
+    env.addresses = DeveloperAddresses::fromEnvironment();
     return env;
 }
 
@@ -91,7 +92,9 @@ AppDelegate::AppDelegate(DesktopEnvironment environment, WindowContent content, 
                 ViewCache::clearAll(dataFolder);
         },
         m_launchAtLogin.get(),
+        m_env.addresses.appStoreConnect,
     };
+    config.appStoreBase = m_env.addresses.appStore;
     m_state = std::make_unique<AppState>(std::move(config));
 
     m_timers = std::make_unique<QtTimers>();

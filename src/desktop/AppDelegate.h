@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DeveloperAddresses.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -43,6 +45,7 @@ struct DesktopEnvironment
     QString dataFolder; // the view cache lives below it
     std::function<bool()> trayAvailable; // empty: ask the desktop
     std::shared_ptr<Updater> updater; // empty: the null updater
+    DeveloperAddresses addresses; // the App Store and App Store Connect hosts
     bool underTest = false;
 
     static DesktopEnvironment fromProcess();

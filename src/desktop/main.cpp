@@ -1,5 +1,7 @@
 #include "app/AppState.h"
+#include "app/LaunchProbe.h"
 #include "desktop/AppDelegate.h"
+#include "design/Fonts.h"
 #include "store/MainStore.h"
 #include "window/QuickOpenPalette.h"
 #include "platform/Clock.h"
@@ -51,6 +53,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     // The application lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The figures rely on the interface font's equal-width digits; symbols come from the icon font.
+    installDesignFonts();
 
     CurlTransport transport;
     RealSleeper sleeper;
@@ -62,6 +66,7 @@ int main(int argc, char *argv[])
     AppDelegate delegate(DesktopEnvironment::fromProcess(), windowContent(&signIn));
     if (delegate.launch() == AppDelegate::LaunchResult::Exit)
         return 0;
+    exitWhenReadyIfAsked();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.terminate(); });
     return QApplication::exec();
 }

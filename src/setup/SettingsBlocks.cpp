@@ -2,6 +2,7 @@
 #include "platform/WebLink.h"
 
 #include "app/AppState.h"
+#include "design/Fonts.h"
 #include "design/Palette.h"
 #include "setup/SettingsModel.h"
 
@@ -24,10 +25,7 @@ SettingsCard::SettingsCard(const QString &title, QWidget *trailing, QWidget *par
     if (!title.isEmpty()) {
         auto *row = new QHBoxLayout;
         auto *titleLabel = plainLabel(title, this, false);
-        QFont font = titleLabel->font();
-        font.setPointSizeF(14);
-        font.setWeight(QFont::DemiBold);
-        titleLabel->setFont(font);
+        titleLabel->setFont(uiFont(14, QFont::DemiBold));
         row->addWidget(titleLabel);
         row->addStretch(1);
         row->addSpacing(8);

@@ -1,22 +1,23 @@
 #include "setup/SettingsPanel.h"
 
 #include "app/AppState.h"
-#include "app/LaunchAtLogin.h"
 #include "app/Settings.h"
 #include "design/Appearance.h"
 #include "design/Palette.h"
 #include "service/DeviceSignIn.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsModel.h"
+#include "setup/panes/AccountPane.h"
+#include "setup/panes/AppsPane.h"
+#include "setup/panes/KeyPane.h"
+#include "setup/panes/SyncPane.h"
 #include "store/MainStore.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,185 +35,6 @@ namespace {
 
 constexpr DynamicColor kChrome = dynamicColor(0xEDEDF3, 0x171A35);
 constexpr DynamicColor kRowSelected = dynamicColor(0xDFDFE8, 0x2A2E52);
-
-QWidget *accountPane(AppState &state, DeviceSignIn *signIn, MainStore *store, QWidget *parent)
-{
-    auto *card = new SettingsCard(QStringLiteral("Account"),
-                                  makeStatusDot(state.signedIn() ? QStringLiteral("Signed in") : QStringLiteral("Signed out"),
-                                                state.signedIn() ? RDColor::good.color() : RDColor::muted.color()),
-                                  parent);
-    if (state.signedIn()) {
-        card->content()->addWidget(makeSettingsRow(QStringLiteral("Email"),
-                                                   plainLabel(state.email().value_or(QStringLiteral("your account")), card, false), card));
-        if (store && store->account())
-            card->content()->addWidget(makeSettingsRow(QStringLiteral("Apps"), plainLabel(QString::number(store->ownApps().size()), card, false), card));
-        auto *signOut = new QPushButton(QStringLiteral("Sign out"), card);
-        QObject::connect(signOut, &QPushButton::clicked, &state, [&state] { state.signOut(); });
-        card->content()->addWidget(signOut, 0, Qt::AlignLeft);
-    } else {
-        auto *start = new QPushButton(QStringLiteral("Sign in with your browser"), card);
-        start->setEnabled(signIn != nullptr);
-        QPointer<DeviceSignIn> flow(signIn);
-        QPointer<AppState> guarded(&state);
-        QObject::connect(start, &QPushButton::clicked, card, [flow, guarded] {
-            if (flow && guarded)
-                flow->startSignIn(guarded->baseURL(), [guarded](const DeviceToken &token) {
-                    if (guarded)
-                        guarded->saveSignIn(token);
-                });
-        });
-        card->content()->addWidget(start, 0, Qt::AlignLeft);
-    }
-    return card;
-}
-
-QWidget *appsPane(MainStore *store, QWidget *parent)
-{
-    auto *card = new SettingsCard(QStringLiteral("Your apps"), nullptr, parent);
-    if (!store || store->ownApps().isEmpty()) {
-        card->content()->addWidget(plainLabel(QStringLiteral("No apps yet."), card));
-    } else {
-        for (const TrackedApp &app : store->ownApps())
-            card->content()->addWidget(makeSettingsRow(app.name, plainLabel(app.country.toUpper(), card, false), card));
-    }
-    if (store) {
-        auto *add = new QPushButton(QStringLiteral("Add an app…"), card);
-        QPointer<MainStore> guarded(store);
-        QObject::connect(add, &QPushButton::clicked, card, [guarded] {
-            if (!guarded)
-                return;
-            guarded->setSettingsOpen(false);
-            guarded->setAddAppRequested(true);
-        });
-        card->content()->addWidget(add, 0, Qt::AlignLeft);
-    }
-    return card;
-}
-
-QWidget *keyPane(AppState &state, const std::function<void(bool)> &openSetup, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-    auto *card = new SettingsCard(QStringLiteral("API key"),
-                                  makeStatusDot(state.hasKey() ? QStringLiteral("Connected") : QStringLiteral("No key"),
-                                                state.hasKey() ? RDColor::good.color() : RDColor::muted.color()),
-                                  box);
-    if (state.hasKey()) {
-        card->content()->addWidget(makeSettingsRow(QStringLiteral("Key ID"),
-                                                   plainLabel(QStringLiteral("…") + state.keyIdSuffix().value_or(QString()), card, false), card));
-        card->content()->addWidget(makeSettingsRow(QStringLiteral("Vendor number"),
-                                                   plainLabel(state.vendorNumber().value_or(QStringLiteral("None")), card, false), card));
-        card->content()->addWidget(new ChecklistView(state, card));
-        auto *error = new ErrorNote(card);
-        auto *row = new QHBoxLayout;
-        auto *recheck = new QPushButton(QStringLiteral("Check again"), card);
-        QPointer<AppState> guarded(&state);
-        QPointer<ErrorNote> note(error);
-        QPointer<QPushButton> button(recheck);
-        QObject::connect(recheck, &QPushButton::clicked, card, [guarded, note, button] {
-            if (!guarded)
-                return;
-            button->setEnabled(false);
-            button->setText(QStringLiteral("Checking with Apple…"));
-            guarded->recheckKey().then(QCoreApplication::instance(), [note, button](std::optional<QString> message) {
-                if (note)
-                    note->setMessage(message);
-                if (button) {
-                    button->setEnabled(true);
-                    button->setText(QStringLiteral("Check again"));
-                }
-            });
-        });
-        auto *replace = new QPushButton(QStringLiteral("Use a different key…"), card);
-        QObject::connect(replace, &QPushButton::clicked, card, [openSetup] {
-            if (openSetup)
-                openSetup(true);
-        });
-        auto *remove = new QPushButton(QStringLiteral("Remove key"), card);
-        QObject::connect(remove, &QPushButton::clicked, card, [guarded] {
-            if (guarded)
-                guarded->removeKey();
-        });
-        row->addWidget(recheck);
-        row->addWidget(replace);
-        row->addStretch(1);
-        row->addWidget(remove);
-        card->content()->addLayout(row);
-        card->content()->addWidget(error);
-    } else {
-        card->content()->addWidget(plainLabel(QStringLiteral("Add your App Store Connect key to bring in downloads, money and reviews."), card));
-        auto *open = new QPushButton(QStringLiteral("Open the setup guide"), card);
-        QObject::connect(open, &QPushButton::clicked, card, [openSetup] {
-            if (openSetup)
-                openSetup(false);
-        });
-        card->content()->addWidget(open, 0, Qt::AlignLeft);
-    }
-    column->addWidget(card);
-    return box;
-}
-
-QString appVersionText()
-{
-    const QString version = QCoreApplication::applicationVersion();
-    return (version.isEmpty() ? QStringLiteral("?") : version) + QStringLiteral(" (?)");
-}
-
-QWidget *syncPane(AppState &state, const std::function<void()> &checkForUpdates, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-    QString status;
-    if (state.syncing())
-        status = state.status().value_or(QStringLiteral("Syncing"));
-    else if (!state.lastSyncAt())
-        status = QStringLiteral("Not synced yet");
-    else
-        status = QStringLiteral("Synced ") + QLocale().toString(state.lastSyncAt()->toLocalTime(), QLocale::ShortFormat);
-    auto *statusLabel = plainLabel(status, box, false);
-    statusLabel->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::muted.color().name()));
-    auto *schedule = new SettingsCard(QStringLiteral("Schedule"), statusLabel, box);
-    schedule->content()->addWidget(makeSettingsRow(QStringLiteral("App Store numbers"), plainLabel(QStringLiteral("Every 6 hours"), schedule, false), schedule));
-    schedule->content()->addWidget(makeSettingsRow(QStringLiteral("Rank checks"), plainLabel(QStringLiteral("Every 3 hours"), schedule, false), schedule));
-    auto *error = new ErrorNote(schedule);
-    if (LaunchAtLogin *login = state.launchAtLogin()) {
-        auto *toggle = new QCheckBox(schedule);
-        toggle->setChecked(login->isEnabled());
-        toggle->setEnabled(login->isInstalled());
-        if (!login->isInstalled())
-            toggle->setToolTip(QStringLiteral("Open at login works from the installed copy."));
-        QPointer<AppState> guarded(&state);
-        QObject::connect(toggle, &QCheckBox::toggled, schedule, [guarded, toggle, error](bool on) {
-            if (!guarded || !guarded->launchAtLogin())
-                return;
-            const auto changed = guarded->launchAtLogin()->setEnabled(on, guarded->settings());
-            error->setMessage(changed ? std::nullopt
-                                      : std::optional<QString>(QStringLiteral("Couldn't change that. Check the autostart entries in your desktop's settings.")));
-            const QSignalBlocker block(toggle);
-            toggle->setChecked(guarded->launchAtLogin()->isEnabled());
-        });
-        schedule->content()->addWidget(makeSettingsRow(QStringLiteral("Open at login"), toggle, schedule));
-    }
-    schedule->content()->addWidget(error);
-    auto *syncNow = new QPushButton(state.syncing() ? QStringLiteral("Syncing…") : QStringLiteral("Sync now"), schedule);
-    syncNow->setEnabled(!state.syncing() && state.signedIn() && state.hasKey());
-    QObject::connect(syncNow, &QPushButton::clicked, &state, &AppState::startSync);
-    schedule->content()->addWidget(syncNow, 0, Qt::AlignLeft);
-    column->addWidget(schedule);
-    auto *updates = new SettingsCard(QStringLiteral("Updates"), nullptr, box);
-    auto *check = new QPushButton(QStringLiteral("Check for updates…"), updates);
-    QObject::connect(check, &QPushButton::clicked, updates, [checkForUpdates] {
-        if (checkForUpdates)
-            checkForUpdates();
-    });
-    updates->content()->addWidget(makeSettingsRow(QStringLiteral("Version ") + appVersionText(), check, updates));
-    column->addWidget(updates);
-    return box;
-}
 
 QWidget *appearancePane(AppState &state, QWidget *parent)
 {
@@ -349,11 +171,18 @@ QWidget *developerPane(AppState &state, QWidget *parent)
 } // namespace
 
 SettingsView::SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *store, Actions actions, QWidget *parent)
+    : SettingsView(state, signIn, store, std::move(actions), PaneSeams {}, parent)
+{
+}
+
+SettingsView::SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *store, Actions actions, PaneSeams seams,
+                           QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_signIn(signIn)
     , m_store(store)
     , m_actions(std::move(actions))
+    , m_seams(seams)
 {
     setObjectName(QStringLiteral("settingsCard"));
     auto *outer = new QVBoxLayout(this);
@@ -427,9 +256,6 @@ SettingsView::SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *sto
             setPane(SettingsPane::Account);
         rebuildList();
     });
-    for (auto signal : { &AppState::signedInChanged, &AppState::hasKeyChanged, &AppState::syncingChanged,
-                         &AppState::lastSyncAtChanged })
-        connect(&m_state, signal, this, [this] { QTimer::singleShot(0, this, &SettingsView::rebuildDetail); });
     rebuildList();
     rebuildDetail();
 }
@@ -517,13 +343,13 @@ QWidget *SettingsView::makePane(SettingsPane pane, QWidget *parent)
 {
     switch (pane) {
     case SettingsPane::Account:
-        return accountPane(m_state, m_signIn, m_store, parent);
+        return new AccountSection(m_state, m_signIn, m_store, parent);
     case SettingsPane::Apps:
-        return appsPane(m_store, parent);
+        return new AppsSection(m_state, m_store, parent);
     case SettingsPane::AppStoreConnect:
-        return keyPane(m_state, m_actions.openSetup, parent);
+        return new KeySection(m_state, m_actions.openSetup, m_seams.picker, parent);
     case SettingsPane::Sync:
-        return syncPane(m_state, m_actions.checkForUpdates, parent);
+        return new SyncSection(m_state, m_actions.checkForUpdates, m_seams.timers, parent);
     case SettingsPane::Appearance:
         return appearancePane(m_state, parent);
     case SettingsPane::Assistants:
@@ -569,6 +395,12 @@ void SettingsView::paintEvent(QPaintEvent *)
 
 SettingsLayer::SettingsLayer(AppState &state, MainStore &store, DeviceSignIn *signIn, double cornerRadius, Actions actions,
                              QWidget *parent)
+    : SettingsLayer(state, store, signIn, cornerRadius, std::move(actions), PaneSeams {}, parent)
+{
+}
+
+SettingsLayer::SettingsLayer(AppState &state, MainStore &store, DeviceSignIn *signIn, double cornerRadius, Actions actions,
+                             PaneSeams seams, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_cornerRadius(cornerRadius)
@@ -588,7 +420,7 @@ SettingsLayer::SettingsLayer(AppState &state, MainStore &store, DeviceSignIn *si
                                   },
                                   [this] { dismiss(); },
                               },
-                              this);
+                              seams, this);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &SettingsLayer::dismiss);

@@ -17,7 +17,17 @@ namespace velmora {
 
 class AppState;
 class DeviceSignIn;
+class KeyFilePicker;
 class MainStore;
+class Timers;
+
+// What the panes take from outside besides the state: the key file picker and the timers of the sync
+// pane's clock line. Null means the file dialog and the panes' own timers.
+struct PaneSeams
+{
+    KeyFilePicker *picker = nullptr;
+    Timers *timers = nullptr;
+};
 
 // The settings card: the searchable pane list on the left, the open pane on the right.
 class SettingsView final : public QWidget
@@ -32,6 +42,8 @@ public:
     };
 
     SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *store, Actions actions, QWidget *parent = nullptr);
+    SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *store, Actions actions, PaneSeams seams,
+                 QWidget *parent = nullptr);
 
     SettingsPane pane() const;
     void setPane(SettingsPane pane);
@@ -54,6 +66,7 @@ private:
     QPointer<DeviceSignIn> m_signIn;
     QPointer<MainStore> m_store;
     Actions m_actions;
+    PaneSeams m_seams;
     SettingsPane m_localPane = SettingsPane::Account;
     QLineEdit *m_search = nullptr;
     QVBoxLayout *m_list = nullptr;
@@ -75,6 +88,8 @@ public:
 
     SettingsLayer(AppState &state, MainStore &store, DeviceSignIn *signIn, double cornerRadius, Actions actions,
                   QWidget *parent = nullptr);
+    SettingsLayer(AppState &state, MainStore &store, DeviceSignIn *signIn, double cornerRadius, Actions actions,
+                  PaneSeams seams, QWidget *parent = nullptr);
     SettingsView *view() const { return m_view; }
 
 protected:

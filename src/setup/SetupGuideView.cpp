@@ -5,11 +5,13 @@
 #include "design/Buttons.h"
 #include "design/Palette.h"
 #include "service/DeviceSignIn.h"
+#include "setup/GlancePreview.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsModel.h"
 #include "store/MainStore.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsBlurEffect>
@@ -36,120 +38,6 @@ std::optional<QString> DialogKeyFilePicker::pickFile(const QString &message, con
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
-}
-
-GlancePreview::GlancePreview(QWidget *parent)
-    : QWidget(parent)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void GlancePreview::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const bool dark = isDarkAppearance();
-    p.fillRect(rect(), RDColor::page.color());
-    // Header band.
-    const QRectF header(0, 0, width(), 74);
-    p.fillRect(header, BrandColor::ink.color());
-    QFont font = p.font();
-    font.setPointSizeF(15);
-    font.setWeight(QFont::DemiBold);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(20, 34, 300, 26), Qt::AlignVCenter, QStringLiteral("Velmora"));
-    QPainterPath pill;
-    pill.addRoundedRect(QRectF(width() - 100, 36, 80, 22), 11, 11);
-    p.fillPath(pill, BrandColor::lightPurple.color());
-    font.setPointSizeF(9);
-    p.setFont(font);
-    p.setPen(BrandColor::ink.color());
-    p.drawText(QRectF(width() - 100, 36, 80, 22), Qt::AlignCenter, QStringLiteral("This week"));
-
-    const auto &apps = Glance::sampleTwoApps().apps;
-    const int count = std::min<int>(3, int(apps.size()));
-    const double gap = 16;
-    const double cardWidth = (width() - 40 - gap * (count - 1)) / std::max(1, count);
-    for (int i = 0; i < count; ++i) {
-        const GlanceApp &app = apps[i];
-        const QRectF cardRect(20 + i * (cardWidth + gap), 94, cardWidth, height() - 114);
-        QPainterPath card;
-        card.addRoundedRect(cardRect, 14, 14);
-        p.fillPath(card, RDColor::card.color());
-        p.setPen(QPen(RDColor::border.color(), 1));
-        p.drawPath(card);
-        double y = cardRect.top() + 18;
-        const double x = cardRect.left() + 18;
-        const double w = cardRect.width() - 36;
-        QPainterPath icon;
-        icon.addRoundedRect(QRectF(x, y, 34, 34), 34 * 0.225, 34 * 0.225);
-        p.fillPath(icon, BrandColor::purple.color());
-        font.setPointSizeF(12);
-        p.setFont(font);
-        p.setPen(RDColor::ink.color());
-        p.drawText(QRectF(x + 44, y, w - 44, 34), Qt::AlignVCenter, app.name);
-        y += 46;
-        font.setPointSizeF(9);
-        font.setWeight(QFont::Normal);
-        p.setFont(font);
-        p.setPen(RDColor::secondary.color());
-        p.drawText(QRectF(x, y, w, 16), Qt::AlignVCenter, QStringLiteral("Downloads, last 7 days"));
-        y += 20;
-        font.setPointSizeF(22);
-        font.setWeight(QFont::DemiBold);
-        p.setFont(font);
-        p.setPen(RDColor::ink.color());
-        const QString number = Glance::downloadsText(app.last7);
-        p.drawText(QRectF(x, y, w, 36), Qt::AlignVCenter, number);
-        const double numberWidth = QFontMetricsF(font).horizontalAdvance(number);
-        if (const auto change = Glance::changeText(app.last7, app.prev7)) {
-            QFont small = font;
-            small.setPointSizeF(11);
-            p.setFont(small);
-            p.setPen(RDColor::secondary.color());
-            p.drawText(QRectF(x + numberWidth + 8, y, w, 36), Qt::AlignVCenter, *change);
-        }
-        y += 44;
-        QList<std::optional<qint64>> values;
-        for (const auto &day : app.downloads)
-            values.append(day.downloads);
-        const auto heights = Glance::barHeights(values, 120);
-        const double barGap = 3;
-        const double barWidth = (w - barGap * (heights.size() - 1)) / std::max<qsizetype>(1, heights.size());
-        for (int b = 0; b < heights.size(); ++b) {
-            QPainterPath bar;
-            bar.addRoundedRect(QRectF(x + b * (barWidth + barGap), y + 120 - heights[b], barWidth, heights[b]), 2, 2);
-            p.fillPath(bar, values[b] ? BrandColor::ube.color() : QColor(dark ? 255 : 0, dark ? 255 : 0, dark ? 255 : 0, 38));
-        }
-        y += 130;
-        font.setPointSizeF(9);
-        font.setWeight(QFont::Normal);
-        p.setFont(font);
-        p.setPen(RDColor::muted.color());
-        p.drawText(QRectF(x, y, w, 14), Qt::AlignLeft, QStringLiteral("2 weeks ago"));
-        p.drawText(QRectF(x, y, w, 14), Qt::AlignRight, QStringLiteral("Yesterday"));
-        y += 24;
-        p.setPen(RDColor::border.color());
-        p.drawLine(QPointF(x, y), QPointF(x + w, y));
-        y += 10;
-        p.setPen(RDColor::secondary.color());
-        p.drawText(QRectF(x, y, w, 16), Qt::AlignVCenter, QStringLiteral("Best searches"));
-        y += 24;
-        for (int k = 0; k < std::min<int>(5, int(app.keywords.size())); ++k) {
-            const auto &keyword = app.keywords[k];
-            font.setPointSizeF(10);
-            p.setFont(font);
-            p.setPen(RDColor::ink.color());
-            p.drawText(QRectF(x, y, 38, 18), Qt::AlignVCenter, Glance::rankText(keyword.rank));
-            p.drawText(QRectF(x + 46, y, w - 90, 18), Qt::AlignVCenter, keyword.term);
-            if (const auto mark = Glance::changeMark(keyword.change)) {
-                p.setPen(*keyword.change > 0 ? BrandColor::green.color() : BrandColor::red.color());
-                p.drawText(QRectF(x, y, w, 18), Qt::AlignVCenter | Qt::AlignRight, *mark);
-            }
-            y += 24;
-        }
-    }
 }
 
 namespace {
@@ -218,10 +106,6 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     setWindowTitle(QStringLiteral("Set up Velmora"));
     setMinimumSize(1000, 720);
 
-    m_preview = new GlancePreview(this);
-    auto *blur = new QGraphicsBlurEffect(m_preview);
-    blur->setBlurHints(QGraphicsBlurEffect::QualityHint);
-    m_preview->setGraphicsEffect(blur);
     m_dim = new QWidget(this);
     m_dim->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -290,6 +174,8 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     shadow->setOffset(0, 12);
     shadow->setColor(QColor(0, 0, 0, 64));
     m_card->setGraphicsEffect(shadow);
+    // The card takes its height from its content; whenever that changes, it is placed again.
+    m_card->installEventFilter(this);
 
     m_banner = new QFrame(this);
     m_banner->setObjectName(QStringLiteral("doneBanner"));
@@ -328,9 +214,10 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
         });
     };
     for (auto signal : { &SetupModel::stepChanged, &SetupModel::privateKeyChanged, &SetupModel::fileErrorChanged,
-                         &SetupModel::checkErrorChanged, &SetupModel::checkingChanged, &SetupModel::replacingChanged,
-                         &SetupModel::fieldErrorsChanged })
+                         &SetupModel::checkErrorChanged, &SetupModel::checkingChanged, &SetupModel::replacingChanged })
         connect(m_model, signal, this, queueRebuild);
+    // The IDs step shows its messages in place; only the footer's summary follows them here.
+    connect(m_model, &SetupModel::fieldErrorsChanged, this, &SetupGuideView::refreshFrame);
     for (auto signal : { &AppState::hasKeyChanged, &AppState::syncingChanged, &AppState::statusChanged,
                          &AppState::accessChanged, &AppState::emailChanged, &AppState::lastSyncAtChanged })
         connect(&m_state, signal, this, queueRebuild);
@@ -348,12 +235,42 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     m_reload = new QTimer(this);
     m_reload->setSingleShot(true);
     connect(m_reload, &QTimer::timeout, this, &SetupGuideView::reloadStore);
+    showPreview(false);
     restartRefreshLoop();
     rebuildBody();
     refreshFrame();
 }
 
 SetupGuideView::~SetupGuideView() = default;
+
+void SetupGuideView::setOverviewPage(DashboardPreview::PageMaker makePage)
+{
+    m_makePage = std::move(makePage);
+    if (m_previewIsDashboard) {
+        m_previewIsDashboard = false;
+        showPreview(true);
+        refreshFrame();
+    }
+}
+
+void SetupGuideView::showPreview(bool dashboard)
+{
+    if (m_preview && dashboard == m_previewIsDashboard)
+        return;
+    delete m_preview;
+    if (dashboard)
+        m_preview = new DashboardPreview(m_store, m_makePage, this);
+    else
+        m_preview = new GlancePreview(Glance::sampleTwoApps(), this);
+    m_preview->setObjectName(dashboard ? QStringLiteral("dashboardPreview") : QStringLiteral("glancePreview"));
+    m_previewIsDashboard = dashboard;
+    auto *blur = new QGraphicsBlurEffect(m_preview);
+    blur->setBlurHints(QGraphicsBlurEffect::QualityHint);
+    m_preview->setGraphicsEffect(blur);
+    m_preview->setGeometry(rect());
+    m_preview->lower();
+    m_preview->show();
+}
 
 GuideFrame SetupGuideView::frame() const
 {
@@ -384,18 +301,35 @@ void SetupGuideView::reloadStore()
 void SetupGuideView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_preview->setGeometry(rect());
+    placeChildren();
+}
+
+bool SetupGuideView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_card && event->type() == QEvent::LayoutRequest)
+        placeChildren();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SetupGuideView::placeChildren()
+{
+    if (m_preview)
+        m_preview->setGeometry(rect());
     m_dim->setGeometry(rect());
-    m_card->adjustSize();
-    const QSize cardSize(500, m_card->sizeHint().height());
-    m_card->setGeometry(QRect(QPoint((width() - cardSize.width()) / 2, std::max(0, (height() - cardSize.height()) / 2)), cardSize));
-    const int bannerHeight = m_banner->sizeHint().height();
-    m_banner->setGeometry(20, height() - 20 - bannerHeight, width() - 40, bannerHeight);
+    // Wrapped texts make the card's height depend on its fixed width, so ask the layout for that.
+    constexpr int cardWidth = 500;
+    const int cardHeight = m_card->hasHeightForWidth() ? m_card->heightForWidth(cardWidth) : m_card->sizeHint().height();
+    const QSize cardSize(cardWidth, cardHeight);
+    m_card->setGeometry(QRect(QPoint((width() - cardWidth) / 2, std::max(0, (height() - cardHeight) / 2)), cardSize));
+    const int bannerWidth = std::max(0, width() - 40);
+    const int bannerHeight = m_banner->hasHeightForWidth() ? m_banner->heightForWidth(bannerWidth) : m_banner->sizeHint().height();
+    m_banner->setGeometry(20, height() - 20 - bannerHeight, bannerWidth, bannerHeight);
 }
 
 void SetupGuideView::refreshFrame()
 {
     const GuideFrame f = frame();
+    showPreview(f.hasDashboard);
     static_cast<QGraphicsBlurEffect *>(m_preview->graphicsEffect())->setBlurRadius(f.previewBlur * 2);
     m_dim->setStyleSheet(f.finished ? QString() : QStringLiteral("background:rgba(0,0,0,31);"));
     m_card->setVisible(!f.finished);
@@ -427,9 +361,7 @@ void SetupGuideView::refreshFrame()
     m_primary->setVisible(!f.primaryTitle.isEmpty());
     m_primary->setEnabled(f.primaryEnabled);
     m_primary->updateGeometry();
-    m_card->adjustSize();
-    if (width() > 0)
-        resizeEvent(nullptr);
+    placeChildren();
 }
 
 void SetupGuideView::primaryClicked()
@@ -485,6 +417,9 @@ void SetupGuideView::rebuildBody()
     }
     m_body->setObjectName(QStringLiteral("stepBody"));
     m_bodyHolder->addWidget(m_body);
+    // A widget added to a shown card would only be shown on the next turn of the event loop, and until
+    // then the layout leaves it out of the card's height.
+    m_body->show();
 }
 
 QWidget *SetupGuideView::signInBody()
@@ -516,7 +451,7 @@ QWidget *SetupGuideView::signInBody()
                                            "background:rgba(91,60,196,20);"));
         column->addWidget(code);
         auto *row = new QHBoxLayout;
-        row->addWidget(secondaryText(QStringLiteral("Waiting for you to approve…"), body), 1);
+        row->addWidget(secondaryText(QStringLiteral("Waiting for you to approve it"), body), 1);
         auto *again = new QPushButton(QStringLiteral("Open browser again"), body);
         connect(again, &QPushButton::clicked, this, [this] {
             if (m_signIn)
@@ -584,7 +519,8 @@ QWidget *SetupGuideView::enterIdsBody()
     column->addWidget(stepTitle(QStringLiteral("Add the key's IDs"), body));
     QLineEdit *vendorField = nullptr;
     QPushButton *vendorLink = nullptr;
-    ErrorNote *vendorError = nullptr;
+    // Each field shows its message in place of its help and link; typing clears it without rebuilding
+    // the step, so the field keeps its focus.
     const auto field = [&](const QString &label, SetupModel::Field which, const QString &value,
                            void (SetupModel::*setter)(const QString &), const QString &help, const QString &linkText,
                            const QUrl &link) {
@@ -592,25 +528,35 @@ QWidget *SetupGuideView::enterIdsBody()
         auto *edit = new QLineEdit(value, body);
         edit->setObjectName(label);
         edit->setAccessibleName(label);
-        connect(edit, &QLineEdit::textEdited, m_model, setter);
+        connect(edit, &QLineEdit::textEdited, m_model, [model = m_model, which, setter](const QString &text) {
+            (model->*setter)(text);
+            model->clearFieldError(which);
+        });
         column->addWidget(edit);
         auto *error = new ErrorNote(body);
-        error->setMessage(m_model->fieldErrors().contains(which) ? std::optional<QString>(m_model->fieldErrors().value(which))
-                                                                 : std::nullopt);
         column->addWidget(error);
-        auto *helpRow = new QHBoxLayout;
         auto *helpText = secondaryText(help, body);
-        helpRow->addWidget(helpText, 1);
+        column->addWidget(helpText);
         QPushButton *linkButtonWidget = nullptr;
         if (!linkText.isEmpty()) {
             linkButtonWidget = linkButton(linkText, link, body);
-            helpRow->addWidget(linkButtonWidget);
+            column->addWidget(linkButtonWidget, 0, Qt::AlignLeft);
         }
-        column->addLayout(helpRow);
+        const auto show = [model = m_model, which, edit, error, helpText, linkButtonWidget] {
+            const bool failed = model->fieldErrors().contains(which);
+            error->setMessage(failed ? std::optional<QString>(model->fieldErrors().value(which)) : std::nullopt);
+            helpText->setVisible(!failed);
+            if (linkButtonWidget)
+                linkButtonWidget->setVisible(!failed);
+            edit->setStyleSheet(failed ? QStringLiteral("QLineEdit{border:1.5px solid #d64545;border-radius:6px;padding:3px;}")
+                                       : QString());
+        };
+        show();
+        connect(m_model, &SetupModel::fieldErrorsChanged, body, show);
+        column->addSpacing(4);
         if (which == SetupModel::Field::VendorNumber) {
             vendorField = edit;
             vendorLink = linkButtonWidget;
-            vendorError = error;
         }
     };
     field(QStringLiteral("Issuer ID"), SetupModel::Field::IssuerId, m_model->issuerId(), &SetupModel::setIssuerId,
@@ -622,20 +568,20 @@ QWidget *SetupGuideView::enterIdsBody()
     field(QStringLiteral("Vendor number"), SetupModel::Field::VendorNumber, m_model->vendorNumber(), &SetupModel::setVendorNumber,
           QStringLiteral("In Payments and Financial Reports, the number at the top left under your name. Downloads and money need it."),
           QStringLiteral("Open Payments and Financial Reports"), SetupModel::paymentsPageURL());
+    // A check box does not wrap its text: the line break keeps it inside the card.
     auto *skip = new QCheckBox(
-        QStringLiteral("I can't open Payments and Financial Reports. Skip it for now (no downloads or money until it's added)."), body);
+        QStringLiteral("I can't open Payments and Financial Reports.\nSkip it for now (no downloads or money until it's added)."), body);
     skip->setObjectName(QStringLiteral("skipVendor"));
     skip->setChecked(m_model->skipVendor());
-    const auto applySkip = [vendorField, vendorLink, vendorError](bool skipped) {
+    const auto applySkip = [vendorField, vendorLink](bool skipped) {
         vendorField->setEnabled(!skipped);
         if (vendorLink)
             vendorLink->setEnabled(!skipped);
-        if (skipped)
-            vendorError->setMessage(std::nullopt);
     };
     applySkip(m_model->skipVendor());
     connect(skip, &QCheckBox::toggled, this, [this, applySkip](bool checked) {
         m_model->setSkipVendor(checked);
+        m_model->clearFieldError(SetupModel::Field::VendorNumber);
         applySkip(checked);
     });
     column->addWidget(skip);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/DashboardPreview.h"
 #include "setup/SetupModel.h"
 
 #include <QPointer>
@@ -31,17 +32,6 @@ private:
     QPointer<QWidget> m_parent;
 };
 
-// The sample glance of two apps painted behind the guide's card.
-class GlancePreview final : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit GlancePreview(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // The whole content of the setup window: the preview behind, the card with the step rail, the
 // current step and the footer in front, and the done banner once the first sync brought data in.
 class SetupGuideView final : public QWidget
@@ -61,17 +51,25 @@ public:
                    KeyFilePicker *picker = nullptr, QWidget *parent = nullptr);
     ~SetupGuideView() override;
 
+    // Makes the account's overview page for the background once the store holds the overview.
+    void setOverviewPage(DashboardPreview::PageMaker makePage);
+
     SetupModel &model() const { return *m_model; }
     GuideFrame frame() const;
     QWidget *card() const { return m_card; }
+    // The preview behind the card: the sample glance, or the account's dashboard.
+    QWidget *preview() const { return m_preview; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
     void rebuildBody();
     void refreshFrame();
+    void showPreview(bool dashboard);
+    void placeChildren();
     void restartRefreshLoop();
     void reloadStore();
     QWidget *signInBody();
@@ -89,7 +87,9 @@ private:
     std::unique_ptr<KeyFilePicker> m_ownPicker;
     KeyFilePicker *m_picker;
 
-    GlancePreview *m_preview = nullptr;
+    DashboardPreview::PageMaker m_makePage;
+    QWidget *m_preview = nullptr;
+    bool m_previewIsDashboard = false;
     QWidget *m_dim = nullptr;
     QWidget *m_card = nullptr;
     QWidget *m_banner = nullptr;

@@ -213,6 +213,12 @@ void SetupModel::validateIds()
         setStep(Step::ChooseFile);
 }
 
+void SetupModel::clearFieldError(Field field)
+{
+    if (m_fieldErrors.remove(field) > 0)
+        emit fieldErrorsChanged();
+}
+
 void SetupModel::continueFromFile()
 {
     if (m_privateKey) {

@@ -89,6 +89,8 @@ public:
 
     std::optional<QString> idsErrorSummary() const;
     void validateIds();
+    // Editing a field drops its message.
+    void clearFieldError(Field field);
     void continueFromFile();
     // Paths of the key files in the key folder, those naming the typed key ID when any does.
     QStringList foundKeyFiles() const;

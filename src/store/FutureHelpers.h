@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QFuture>
 #include <QObject>
 #include <QPointer>
@@ -41,11 +42,17 @@ QFuture<T> readyFuture(T value)
 // Runs fn with the future's result on context's thread, unless context is gone by then. Use it in
 // place of future.then(context, fn) wherever the context may be destroyed before the future ends (a
 // page or widget waiting for the store): Qt 6.4 asserts on a continuation whose context died.
+//
+// A future may end on a worker while context is being destroyed on its own thread, so the worker never
+// touches context itself: it only reads the guard (an atomic weak reference) and posts to the event
+// dispatcher of context's thread, which outlives it; the guard is checked again over there. A dropped
+// continuation releases what fn holds, so promises held by fn end as cancelled instead of hanging.
 template<class T, class F>
 void continueOn(QFuture<T> future, QObject *context, F fn)
 {
     QPointer<QObject> guard(context);
-    future.then(QtFuture::Launch::Sync, [guard, fn = std::move(fn)](QFuture<T> done) mutable {
+    QThread *const home = context->thread();
+    future.then(QtFuture::Launch::Sync, [guard, home, fn = std::move(fn)](QFuture<T> done) mutable {
         if (!guard || done.isCanceled())
             return;
         auto run = [guard, fn = std::move(fn), done]() mutable {
@@ -56,10 +63,10 @@ void continueOn(QFuture<T> future, QObject *context, F fn)
             else if (done.resultCount() > 0)
                 fn(done.result());
         };
-        if (guard->thread() == QThread::currentThread())
+        if (home == QThread::currentThread())
             run();
-        else
-            QMetaObject::invokeMethod(guard.data(), std::move(run), Qt::QueuedConnection);
+        else if (QObject *dispatcher = QAbstractEventDispatcher::instance(home))
+            QMetaObject::invokeMethod(dispatcher, std::move(run), Qt::QueuedConnection);
     });
 }
 

@@ -42,9 +42,11 @@ MainStore::~MainStore()
     m_lifetime.request_stop();
     for (const auto &flight : std::as_const(m_inflight))
         flight->stop.request_stop();
+    // Requests, decodes and waits all end promptly on the stop; none of them touches the store.
     m_pool.waitForDone();
-    // Answer every waiter now, while this store is whole: continuations queued to it are then dropped
-    // with it instead of running later against a destroyed context.
+    // From here on no step of the store's own runs: a step still queued or yet to come is dropped, and
+    // the promises it held end as cancelled for whoever waits on them.
+    m_steps.reset();
     const auto flights = std::exchange(m_inflight, {});
     for (const auto &flight : flights)
         flight->answerAll(ViewAnswer::failed(StoreError::cancelled()));
@@ -112,6 +114,9 @@ QFuture<ViewAnswer> MainStore::loadView(const QString &appId, const QString &vie
 
 QFuture<ViewAnswer> MainStore::sharedFetch(const QString &key, ServiceCall call)
 {
+    // A caller answered during destruction gets nothing new started behind it.
+    if (closing())
+        return readyFuture(ViewAnswer::failed(StoreError::cancelled()));
     syncDiskAccount();
     if (const auto running = m_inflight.value(key))
         return running->addWaiter();
@@ -121,8 +126,8 @@ QFuture<ViewAnswer> MainStore::sharedFetch(const QString &key, ServiceCall call)
     QFuture<ViewAnswer> mine = flight->addWaiter();
     const ServiceAccess access = serviceAccess();
     const std::stop_token stop = flight->stop.get_token();
-    QtConcurrent::run(&m_pool, [call = std::move(call), access, stop] { return call(access, stop); })
-        .then(this, [this, key, flight](ViewAnswer answer) { finishFlight(key, flight, std::move(answer)); });
+    whenDone(QtConcurrent::run(&m_pool, [call = std::move(call), access, stop] { return call(access, stop); }),
+             [this, key, flight](ViewAnswer answer) { finishFlight(key, flight, std::move(answer)); });
     return mine;
 }
 
@@ -200,7 +205,12 @@ QFuture<void> MainStore::refresh()
     setRefreshing(true);
     markAllStale();
     bumpGeneration();
-    return loadApps(true).then(this, [this] { setRefreshing(false); });
+    auto done = startedPromise<void>();
+    whenDone(loadApps(true), [this, done] {
+        setRefreshing(false);
+        done->finish();
+    });
+    return done->future();
 }
 
 void MainStore::setStageFunnel(const QString &key, std::shared_ptr<const StageNumbers> numbers)

@@ -2,6 +2,7 @@
 
 #include "service/AccountRecords.h"
 #include "store/DashboardPeriod.h"
+#include "store/FutureHelpers.h"
 #include "store/PageViews.h"
 #include "store/ServiceCall.h"
 #include "store/StoreContext.h"
@@ -24,7 +25,8 @@ namespace velmora {
 // called there. Views come from memory, then from the identity's disk cache, then from the service, one
 // request per key however many callers wait. Requests run on the store's own pool; every answer is
 // handed back on the main thread and each caller gets a future of its own, so callers continue with
-// `future.then(this, ...)`.
+// `continueOn(future, this, ...)`. Destroying the store mid-load stops its requests, answers every
+// waiting caller with a cancellation and drops its own pending steps.
 class MainStore final : public QObject
 {
     Q_OBJECT
@@ -126,6 +128,14 @@ private:
     struct Flight;
     struct BriefRun;
 
+    // The store's own next step after future; dropped once the store is being destroyed.
+    template<class T, class F>
+    void whenDone(QFuture<T> future, F fn)
+    {
+        continueOn(std::move(future), m_steps.get(), std::move(fn));
+    }
+    bool closing() const { return m_lifetime.stop_requested(); }
+
     QDateTime now() const;
     std::optional<QString> currentToken() const;
     void markAllStale();
@@ -137,7 +147,7 @@ private:
     void setAppsError(const std::optional<QString> &error);
     void setRefreshing(bool refreshing);
     void finishFlight(const QString &key, const std::shared_ptr<Flight> &flight, ViewAnswer answer);
-    QFuture<void> fetchApps(bool force);
+    QFuture<void> fetchApps();
     void prefetchStep(std::shared_ptr<QPromise<void>> done, QList<DashboardPeriod> periods, DashboardPeriod current,
                       std::stop_token stop);
     void askNextBrief(std::shared_ptr<BriefRun> run);
@@ -147,6 +157,9 @@ private:
     StoreContext m_context;
     QThreadPool m_pool;
     std::stop_source m_lifetime;
+    // The context of the store's own continuations. It goes first in the destructor, so that none of
+    // them runs into a store that is half destroyed (Qt 6.4 asserts when a .then() context dies first).
+    std::unique_ptr<QObject> m_steps = std::make_unique<QObject>();
 
     QHash<QString, ViewCache::Entry> m_memory;
     QHash<QString, std::shared_ptr<Flight>> m_inflight;

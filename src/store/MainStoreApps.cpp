@@ -128,68 +128,77 @@ QFuture<void> MainStore::loadApps(bool force)
             }
         }
     }
-    installed.then(this, [this, force, done] {
+    whenDone(installed, [this, force, done] {
         if (!force && m_overview && isFresh(kOverviewKey)) {
             done->finish();
             return;
         }
-        fetchApps(force).then(this, [done] { done->finish(); });
+        whenDone(fetchApps(), [done] { done->finish(); });
     });
     return result;
 }
 
-QFuture<void> MainStore::fetchApps(bool)
+QFuture<void> MainStore::fetchApps()
 {
     if (!m_overview)
         setLoadingApps(true);
-    return sharedFetch(kOverviewKey, serviceDataCall(kOverviewPath, {}))
-        .then(this,
-              [this](ViewAnswer answer) -> QFuture<void> {
-                  if (!answer) {
-                      if (!answer.error->isCancelled())
-                          setAppsError(userMessage(*answer.error));
-                      setLoadingApps(false);
-                      return readyFuture();
-                  }
-                  auto apps = decodeApps(answer.data);
-                  if (!apps) {
-                      // The bytes stay cached all the same; only this load counts as failed.
-                      setAppsError(userMessage(StoreError::badResponse()));
-                      setLoadingApps(false);
-                      return readyFuture();
-                  }
-                  setApps(*apps);
-                  if (auto account = decodeAccount(answer.data))
-                      setAccount(account);
-                  setOverview(answer.data);
-                  setAppsError(std::nullopt);
-                  return installDashboard(DashboardPeriod::Week, answer.data).then(this, [this] { setLoadingApps(false); });
-              })
-        .unwrap();
+    auto done = startedPromise<void>();
+    whenDone(sharedFetch(kOverviewKey, serviceDataCall(kOverviewPath, {})), [this, done](const ViewAnswer &answer) {
+        auto finish = [this, done] {
+            setLoadingApps(false);
+            done->finish();
+        };
+        if (!answer) {
+            if (!answer.error->isCancelled())
+                setAppsError(userMessage(*answer.error));
+            finish();
+            return;
+        }
+        auto apps = decodeApps(answer.data);
+        if (!apps) {
+            // The bytes stay cached all the same; only this load counts as failed.
+            setAppsError(userMessage(StoreError::badResponse()));
+            finish();
+            return;
+        }
+        setApps(*apps);
+        if (auto account = decodeAccount(answer.data))
+            setAccount(account);
+        setOverview(answer.data);
+        setAppsError(std::nullopt);
+        whenDone(installDashboard(DashboardPeriod::Week, answer.data), finish);
+    });
+    return done->future();
 }
 
 QFuture<void> MainStore::installDashboard(DashboardPeriod period, const QByteArray &bytes)
 {
-    if (!m_context.dashboards.decode)
+    if (!m_context.dashboards.decode || closing())
         return readyFuture();
     // Tickets keep a slow decode of an older answer from replacing a newer one that finished first.
     const quint64 ticket = ++m_dashboardIssued[period];
     const quint64 epoch = m_identityEpoch;
     auto decode = m_context.dashboards.decode;
-    return QtConcurrent::run(&m_pool, [decode, bytes, period] { return decode(bytes, period); })
-        .then(this, [this, period, ticket, epoch](std::shared_ptr<const DashboardPayload> payload) {
-            if (!payload || epoch != m_identityEpoch || ticket <= m_dashboardApplied.value(period))
-                return;
-            m_dashboardApplied[period] = ticket;
-            m_dashboards.insert(period, std::move(payload));
-            emit dashboardsChanged();
-        });
+    auto done = startedPromise<void>();
+    whenDone(QtConcurrent::run(&m_pool, [decode, bytes, period] { return decode(bytes, period); }),
+             [this, period, ticket, epoch, done](std::shared_ptr<const DashboardPayload> payload) {
+                 if (payload && epoch == m_identityEpoch && ticket > m_dashboardApplied.value(period)) {
+                     m_dashboardApplied[period] = ticket;
+                     m_dashboards.insert(period, std::move(payload));
+                     emit dashboardsChanged();
+                 }
+                 done->finish();
+             });
+    return done->future();
 }
 
 QFuture<ViewAnswer> MainStore::loadDashboard(DashboardPeriod period)
 {
-    if (period == DashboardPeriod::Week)
-        return loadApps(false).then([] { return ViewAnswer::ok({}); });
+    auto done = startedPromise<ViewAnswer>();
+    if (period == DashboardPeriod::Week) {
+        whenDone(loadApps(false), [done] { fulfil(*done, ViewAnswer::ok({})); });
+        return done->future();
+    }
 
     const QString name = dashboardPeriodRawValue(period);
     const QString key = QStringLiteral("overview|") + name;
@@ -198,21 +207,20 @@ QFuture<ViewAnswer> MainStore::loadDashboard(DashboardPeriod period)
         if (const auto bytes = cachedData(key))
             installed = installDashboard(period, *bytes);
     }
-    return installed
-        .then(this,
-              [this, period, key, name]() -> QFuture<ViewAnswer> {
-                  if (m_dashboards.contains(period) && isFresh(key))
-                      return readyFuture(ViewAnswer::ok({}));
-                  return overviewData(name)
-                      .then(this,
-                            [this, period](ViewAnswer answer) -> QFuture<ViewAnswer> {
-                                if (!answer)
-                                    return readyFuture(answer);
-                                return installDashboard(period, answer.data).then([answer] { return answer; });
-                            })
-                      .unwrap();
-              })
-        .unwrap();
+    whenDone(installed, [this, period, key, name, done] {
+        if (m_dashboards.contains(period) && isFresh(key)) {
+            fulfil(*done, ViewAnswer::ok({}));
+            return;
+        }
+        whenDone(overviewData(name), [this, period, done](const ViewAnswer &answer) {
+            if (!answer) {
+                fulfil(*done, answer);
+                return;
+            }
+            whenDone(installDashboard(period, answer.data), [done, answer] { fulfil(*done, answer); });
+        });
+    });
+    return done->future();
 }
 
 QFuture<ViewAnswer> MainStore::overviewData(const QString &period)
@@ -260,9 +268,9 @@ void MainStore::prefetchStep(std::shared_ptr<QPromise<void>> done, QList<Dashboa
     auto next = [this, done, periods, current, stop] { prefetchStep(done, periods, current, stop); };
     // A cached copy, stale or not, is installed as it is; only a missing one is loaded.
     if (const auto bytes = cachedData(QStringLiteral("overview|") + dashboardPeriodRawValue(period)))
-        installDashboard(period, *bytes).then(this, next);
+        whenDone(installDashboard(period, *bytes), next);
     else
-        loadDashboard(period).then(this, [next](const ViewAnswer &) { next(); });
+        whenDone(loadDashboard(period), [next](const ViewAnswer &) { next(); });
 }
 
 } // namespace velmora

@@ -62,11 +62,11 @@ QFuture<std::optional<double>> MainStore::pageViews(const QString &appId, const 
 {
     if (!isOverviewPeriodName(period))
         return readyFuture(std::optional<double>());
-    return loadView(appId, kDownloads).then(this, [this, appId, period](const ViewAnswer &answer) {
-        if (answer)
-            return sumPeriodPageViews(answer.data, period);
-        return cachedPageViews(appId, period);
+    auto done = startedPromise<std::optional<double>>();
+    whenDone(loadView(appId, kDownloads), [this, appId, period, done](const ViewAnswer &answer) {
+        fulfil(*done, answer ? sumPeriodPageViews(answer.data, period) : cachedPageViews(appId, period));
     });
+    return done->future();
 }
 
 std::optional<PageViewsTrend> MainStore::pageViewsTrends(const QStringList &appIds, const QString &period)
@@ -81,7 +81,7 @@ std::optional<PageViewsTrend> MainStore::pageViewsTrends(const QStringList &appI
 
 QFuture<void> MainStore::prepareBriefs()
 {
-    if (m_askingBriefs || !currentToken() || !m_context.dashboards.briefHome)
+    if (m_askingBriefs || closing() || !currentToken() || !m_context.dashboards.briefHome)
         return readyFuture();
 
     std::optional<BriefHome> home;
@@ -136,8 +136,8 @@ void MainStore::askBrief(std::shared_ptr<BriefRun> run, bool mayWait)
     const ServiceCall call = macViewCall(appId, QStringLiteral("brief"), {});
     const ServiceAccess access = serviceAccess();
     const std::stop_token stop = m_lifetime.get_token();
-    QtConcurrent::run(&m_pool, [call, access, stop] { return call(access, stop); })
-        .then(this, [this, run, mayWait](const ViewAnswer &answer) {
+    whenDone(QtConcurrent::run(&m_pool, [call, access, stop] { return call(access, stop); }),
+        [this, run, mayWait](const ViewAnswer &answer) {
             std::optional<QString> status;
             if (answer) {
                 if (auto decoded = decodeJson<BriefAnswer>(answer.data))
@@ -148,8 +148,8 @@ void MainStore::askBrief(std::shared_ptr<BriefRun> run, bool mayWait)
             if (status == QStringLiteral("pending") && mayWait) {
                 auto sleeper = m_context.sleeper;
                 const std::stop_token stop = m_lifetime.get_token();
-                QtConcurrent::run(&m_pool, [sleeper, stop] { sleeper->sleepFor(kBriefWait, stop); })
-                    .then(this, [this, run] { askBrief(run, false); });
+                whenDone(QtConcurrent::run(&m_pool, [sleeper, stop] { sleeper->sleepFor(kBriefWait, stop); }),
+                         [this, run] { askBrief(run, false); });
                 return;
             }
             ++run->index;
@@ -169,7 +169,7 @@ void MainStore::finishBriefRun(std::shared_ptr<BriefRun> run)
             it->at = distantPast();
     }
     bumpGeneration();
-    loadApps(true).then(this, [this, run] {
+    whenDone(loadApps(true), [this, run] {
         m_askingBriefs = false;
         run->done->finish();
     });

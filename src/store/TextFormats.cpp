@@ -209,16 +209,4 @@ QString formatSignedNumber(double value, int maxDigits, const QLocale &locale)
     return magnitude;
 }
 
-QString countryFlag(const QString &code)
-{
-    QString flag;
-    for (char32_t scalar : code.toUpper().toUcs4()) {
-        const char32_t shifted = scalar + 0x1F1A5;
-        if (shifted > 0x10FFFF || (shifted >= 0xD800 && shifted <= 0xDFFF))
-            continue;
-        flag += QString::fromUcs4(&shifted, 1);
-    }
-    return flag;
-}
-
 } // namespace velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/CountryFlag.h" // countryFlag, for the views that use these texts
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -43,9 +45,6 @@ QString formatPercent(std::optional<double> value, int maxDigits, const QLocale 
 QString formatDecimal(std::optional<double> value, int maxDigits, const QLocale &locale = QLocale());
 // The magnitude as formatDecimal, with "+" above zero and "−" (U+2212) below; none for zero.
 QString formatSignedNumber(double value, int maxDigits, const QLocale &locale = QLocale());
-
-// Each scalar of the upper-cased code moved to its regional indicator: "gb" gives the British flag.
-QString countryFlag(const QString &code);
 
 inline const QString kMissingText = QStringLiteral("\u2013");
 

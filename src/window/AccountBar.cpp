@@ -26,32 +26,123 @@ QIcon symbolIcon(const QString &name, const QColor &colour, int size = 18)
     return QIcon(pixmap);
 }
 
-// The initial on a purple circle.
-QIcon badgeIcon(const QString &initial)
+QFont rowFont(int pixelSize, QFont::Weight weight)
 {
-    QPixmap pixmap(44, 44);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(BrandColor::purple.color());
-    painter.drawEllipse(QRectF(0, 0, 22, 22));
     QFont font;
-    font.setPixelSize(11);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(0, 0, 22, 22), Qt::AlignCenter, initial);
-    return QIcon(pixmap);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
 }
 
+constexpr int kBadge = 22;
+constexpr int kChevron = 12;
+constexpr int kGap = 8;
+constexpr int kPadX = 6;
+constexpr int kPadY = 4;
+
+// The plain look of the bar's small buttons: no bevel, only their symbol.
+const QString kBareButton = QStringLiteral("QToolButton { border: none; background: transparent; }");
+
 } // namespace
+
+AccountRow::AccountRow(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("accountRow"));
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void AccountRow::setDisplayName(const QString &name)
+{
+    m_name = name;
+    setAccessibleName(name);
+    setToolTip(showsName() ? QString() : m_name);
+    updateGeometry();
+    update();
+}
+
+int AccountRow::compactWidth() const
+{
+    return kPadX + kBadge + kGap + kChevron + kPadX;
+}
+
+int AccountRow::fullWidth() const
+{
+    const int name = QFontMetrics(rowFont(13, QFont::DemiBold)).horizontalAdvance(m_name);
+    return compactWidth() + name + kGap;
+}
+
+QSize AccountRow::sizeHint() const
+{
+    return { fullWidth(), kBadge + 2 * kPadY };
+}
+
+QSize AccountRow::minimumSizeHint() const
+{
+    return { compactWidth(), kBadge + 2 * kPadY };
+}
+
+bool AccountRow::showsName() const
+{
+    return width() >= fullWidth();
+}
+
+QRectF AccountRow::rowRect() const
+{
+    const int w = showsName() ? fullWidth() : compactWidth();
+    return { 0, (height() - (kBadge + 2 * kPadY)) / 2.0, qreal(w), qreal(kBadge + 2 * kPadY) };
+}
+
+bool AccountRow::hitButton(const QPoint &pos) const
+{
+    return rowRect().contains(pos);
+}
+
+void AccountRow::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    setToolTip(showsName() ? QString() : m_name);
+}
+
+void AccountRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rowRect();
+    if (underMouse() || isDown()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(RDColor::ink.color(0.07));
+        painter.drawRoundedRect(box, 7, 7);
+    }
+    qreal x = box.left() + kPadX;
+    const qreal mid = box.center().y();
+    const QRectF badge(x, mid - kBadge / 2.0, kBadge, kBadge);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(BrandColor::purple.color());
+    painter.drawEllipse(badge);
+    painter.setFont(rowFont(11, QFont::DemiBold));
+    painter.setPen(Qt::white);
+    painter.drawText(badge, Qt::AlignCenter, accountInitial(m_name));
+    x += kBadge + kGap;
+    if (showsName()) {
+        const QFont font = rowFont(13, QFont::DemiBold);
+        const int w = QFontMetrics(font).horizontalAdvance(m_name);
+        painter.setFont(font);
+        painter.setPen(RDColor::ink.color());
+        painter.drawText(QRectF(x, box.top(), w + 1, box.height()), Qt::AlignVCenter | Qt::AlignLeft, m_name);
+        x += w + kGap;
+    }
+    drawSymbol(painter, QStringLiteral("chevron.up.chevron.down"), QRectF(x, mid - kChevron / 2.0, kChevron, kChevron), 12,
+               RDColor::secondary.color());
+}
 
 AccountBar::AccountBar(Actions actions, QWidget *parent)
     : QWidget(parent)
     , m_actions(std::move(actions))
-    , m_account(new QToolButton(this))
+    , m_account(new AccountRow(this))
     , m_sync(new QToolButton(this))
     , m_settings(new QToolButton(this))
     , m_tipDelay(new QTimer(this))
@@ -62,19 +153,20 @@ AccountBar::AccountBar(Actions actions, QWidget *parent)
     row->setContentsMargins(8, 0, 10, 0);
     row->setSpacing(2);
 
-    m_account->setObjectName(QStringLiteral("accountRow"));
-    m_account->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_account->setPopupMode(QToolButton::InstantPopup);
-    m_account->setAutoRaise(true);
-    m_account->setIconSize(QSize(22, 22));
-    m_account->setFocusPolicy(Qt::NoFocus);
-    row->addWidget(m_account, 0);
-    row->addStretch(1);
+    // The menu opens without a nested event loop, above the row at the bottom of the window.
+    connect(m_account, &QAbstractButton::clicked, this, [this] {
+        if (m_menu)
+            m_menu->popup(m_account->mapToGlobal(QPoint(0, -m_menu->sizeHint().height() - 4)));
+    });
+    row->addWidget(m_account, 1);
+    row->addSpacing(4);
 
     m_sync->setObjectName(QStringLiteral("syncButton"));
-    m_sync->setAutoRaise(true);
+    m_sync->setStyleSheet(kBareButton);
+    m_sync->setIconSize(QSize(18, 18));
+    m_sync->setCursor(Qt::PointingHandCursor);
     m_sync->setFixedSize(24, 24);
-    m_sync->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_sync->setShortcut(refreshKey());
     m_sync->setFocusPolicy(Qt::NoFocus);
     m_sync->installEventFilter(this);
     connect(m_sync, &QToolButton::clicked, this, [this] {
@@ -88,7 +180,9 @@ AccountBar::AccountBar(Actions actions, QWidget *parent)
     row->addWidget(m_sync);
 
     m_settings->setObjectName(QStringLiteral("settingsButton"));
-    m_settings->setAutoRaise(true);
+    m_settings->setStyleSheet(kBareButton);
+    m_settings->setIconSize(QSize(18, 18));
+    m_settings->setCursor(Qt::PointingHandCursor);
     m_settings->setFixedSize(24, 24);
     m_settings->setToolTip(QStringLiteral("Settings"));
     m_settings->setFocusPolicy(Qt::NoFocus);
@@ -115,11 +209,12 @@ AccountBar::AccountBar(Actions actions, QWidget *parent)
 void AccountBar::setModel(const AccountBarModel &model)
 {
     m_model = model;
-    const QString initial = accountInitial(model.displayName);
-    m_account->setIcon(badgeIcon(initial));
-    m_account->setText(model.displayName + QStringLiteral("  \u2195"));
-    m_account->setToolTip(model.displayName);
-    m_account->setAccessibleName(model.displayName);
+    m_account->setDisplayName(model.displayName);
+    m_settings->setIcon(symbolIcon(QStringLiteral("gearshape"), RDColor::secondary.color()));
+    updateSync();
+    // An open menu stays as it is; the next render after it closes brings it up to date.
+    if (m_menu && m_menu->isVisible())
+        return;
 
     auto *menu = new QMenu(m_account);
     if (model.email) {
@@ -131,11 +226,9 @@ void AccountBar::setModel(const AccountBarModel &model)
     menu->addSeparator();
     menu->addAction(symbolIcon(QStringLiteral("gearshape"), RDColor::ink.color()), QStringLiteral("Settings\u2026"), this,
                     [this] { m_actions.openSettings(); });
-    if (QMenu *old = m_account->menu())
-        old->deleteLater();
-    m_account->setMenu(menu);
-    m_settings->setIcon(symbolIcon(QStringLiteral("gearshape"), RDColor::secondary.color()));
-    updateSync();
+    if (m_menu)
+        m_menu->deleteLater();
+    m_menu = menu;
 }
 
 void AccountBar::updateSync()

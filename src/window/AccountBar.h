@@ -2,15 +2,45 @@
 
 #include "window/SyncStatus.h"
 
+#include <QAbstractButton>
+#include <QKeySequence>
 #include <QWidget>
 
 #include <functional>
 
-class QLabel;
+class QMenu;
 class QToolButton;
 class QTimer;
 
 namespace velmora {
+
+// The label of the account menu: the initial badge, the display name and an up-down chevron. When the
+// name does not fit, only the badge and the chevron show and the name becomes the tooltip.
+class AccountRow final : public QAbstractButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AccountRow)
+
+public:
+    explicit AccountRow(QWidget *parent = nullptr);
+    void setDisplayName(const QString &name);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The name shows only while the full row fits.
+    bool showsName() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+
+private:
+    QRectF rowRect() const;
+    int fullWidth() const;
+    int compactWidth() const;
+
+    QString m_name;
+};
 
 struct AccountBarModel
 {
@@ -36,8 +66,12 @@ public:
     };
 
     explicit AccountBar(Actions actions, QWidget *parent = nullptr);
+    // The sync button's key; the palette's "Refresh" shows it as its hint.
+    static QKeySequence refreshKey() { return QKeySequence(Qt::CTRL | Qt::Key_R); }
     void setModel(const AccountBarModel &model);
     QToolButton *syncButton() const { return m_sync; }
+    AccountRow *accountRow() const { return m_account; }
+    QMenu *accountMenu() const { return m_menu; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -48,7 +82,8 @@ private:
 
     Actions m_actions;
     AccountBarModel m_model;
-    QToolButton *m_account;
+    AccountRow *m_account;
+    QMenu *m_menu = nullptr;
     QToolButton *m_sync;
     QToolButton *m_settings;
     QTimer *m_tipDelay;

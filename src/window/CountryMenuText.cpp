@@ -1,5 +1,7 @@
 #include "window/CountryMenuText.h"
 
+#include "service/CountryFlag.h"
+
 #include <QLocale>
 
 namespace velmora {
@@ -17,15 +19,7 @@ bool isTwoLetters(const QString &code)
 
 QString toolbarCountryFlag(const QString &code)
 {
-    const QString upper = code.toUpper();
-    if (!isTwoLetters(upper))
-        return upper;
-    QString flag;
-    for (QChar letter : upper) {
-        const char32_t indicator = 0x1F1E6 + (letter.unicode() - u'A');
-        flag += QString::fromUcs4(&indicator, 1);
-    }
-    return flag;
+    return countryFlag(code);
 }
 
 QString toolbarCountryName(const QString &code)

@@ -236,7 +236,7 @@ QList<QuickOpenAction> MainWindowView::windowActions()
     return {
         { QStringLiteral("Add an app\u2026"), QStringLiteral("plus"), std::nullopt,
           [this] { change([](WindowNavigation &nav) { nav.addingApp = true; }); } },
-        { QStringLiteral("Refresh"), QStringLiteral("arrow.clockwise"), QStringLiteral("\u2318R"),
+        { QStringLiteral("Refresh"), QStringLiteral("arrow.clockwise"), AccountBar::refreshKey().toString(QKeySequence::NativeText),
           [this] {
               if (!m_store.refreshing()) // a second refresh joins the running one
                   m_store.refresh();
@@ -388,7 +388,7 @@ QWidget *MainWindowView::buildPage(const PageAreaChoice &choice)
                                                              change([](WindowNavigation &nav) { nav.addingApp = true; });
                                                          } });
         empty->setObjectName(QStringLiteral("noApps"));
-        return empty;
+            return empty;
     }
     case Kind::allAppsOverview: {
         m_toolbar->setTitle(QStringLiteral("All apps"), std::nullopt);

@@ -4,8 +4,10 @@
 #include "design/AppViews.h"
 #include "design/Symbols.h"
 #include "store/MainStore.h"
+#include "window/SlimScrollBar.h"
 
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -160,6 +162,11 @@ QuickOpenPalette::QuickOpenPalette(MainStore &store, QuickOpenSource source, con
 {
     setObjectName(QStringLiteral("quickOpenPalette"));
     setFixedWidth(640);
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(40);
+    shadow->setOffset(0, 16);
+    shadow->setColor(QColor(0, 0, 0, qRound(0.25 * 255)));
+    setGraphicsEffect(shadow);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -196,6 +203,7 @@ QuickOpenPalette::QuickOpenPalette(MainStore &store, QuickOpenSource source, con
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    useSlimScrollBar(m_scroll, 16); // clear of the panel's rounded bottom corner
     column->addWidget(m_scroll);
 
     connect(m_field, &QLineEdit::textChanged, this, [this] {
@@ -281,6 +289,7 @@ void QuickOpenPalette::rebuildList()
     if (QWidget *old = m_scroll->takeWidget())
         old->deleteLater();
     m_scroll->setWidget(m_list);
+    m_list->setAutoFillBackground(false); // setWidget turns it on; the panel paints the background
     const int height = std::clamp(column->sizeHint().height(), 52, 420);
     m_scroll->setFixedHeight(height);
     adjustSize();

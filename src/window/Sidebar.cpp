@@ -3,12 +3,14 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Symbols.h"
+#include "window/SlimScrollBar.h"
 #include "window/StageViews.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -132,6 +134,7 @@ Sidebar::Sidebar(SidebarActions actions, QWidget *parent)
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    useSlimScrollBar(m_scroll);
     m_outer->addWidget(m_scroll, 1);
     rebuild();
 }
@@ -167,20 +170,28 @@ void Sidebar::keyPressEvent(QKeyEvent *event)
 void Sidebar::rebuild()
 {
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 0, 12, 12);
+    // The top margin keeps the header clear of the window's top edge, level with the page title.
+    column->setContentsMargins(12, 14, 12, 12);
     column->setSpacing(0);
-    // The old rows go later: the click that asked for this rebuild may still be on the stack.
+    fillContent(content, column);
+    column->addStretch(1);
+    // The content goes in whole, so the scroll area sizes it from its finished layout; the old rows go
+    // later: the click that asked for this rebuild may still be on the stack.
+    // A rebuild keeps the scroll position: picking a row far down must not jump the list to its top.
+    const int scrolled = m_scroll->verticalScrollBar()->value();
     if (QWidget *old = m_scroll->takeWidget())
         old->deleteLater();
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on; the sidebar paints its own colour
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}
 
+void Sidebar::fillContent(QWidget *content, QVBoxLayout *column)
+{
     const SidebarModel &model = m_model;
-    if (model.ownApps.isEmpty()) {
-        column->addStretch(1);
+    if (model.ownApps.isEmpty())
         return;
-    }
 
     auto *header = new QLabel(content);
     header->setObjectName(QStringLiteral("sidebarHeader"));
@@ -261,6 +272,8 @@ void Sidebar::rebuild()
         const AppSection stage = stagePage(group.stage);
         auto *head = new StageHeader(group.stage, value, model.selection == stage, content);
         head->setObjectName(QStringLiteral("row-") + rawValue(stage));
+        // Headers keep their height; a long list scrolls instead of squeezing them.
+        head->setFixedHeight(head->sizeHint().height());
         connect(head, &QAbstractButton::clicked, this, [this, stage] {
             setFocus(Qt::MouseFocusReason);
             m_actions.select(stage);
@@ -271,7 +284,6 @@ void Sidebar::rebuild()
             addRow(stack, page, stepTint(group.stage), stageSolidFill(group.stage));
         column->addLayout(stack);
     }
-    column->addStretch(1);
 }
 
 } // namespace velmora

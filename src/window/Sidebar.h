@@ -98,6 +98,7 @@ protected:
 
 private:
     void rebuild();
+    void fillContent(QWidget *content, QVBoxLayout *column);
 
     SidebarActions m_actions;
     SidebarModel m_model;

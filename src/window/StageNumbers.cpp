@@ -2,6 +2,7 @@
 #include "store/FutureHelpers.h"
 
 #include "pages/overview/DashboardPayload.h"
+#include "pages/overview/OverviewTexts.h"
 #include "platform/Json.h"
 #include "store/MainStore.h"
 
@@ -42,6 +43,11 @@ std::optional<QString> stageValueText(const StageNumbers &numbers, FunnelStep st
     if (!row->value)
         return QStringLiteral("\u2013");
     return (row->estimate ? QStringLiteral("~") : QString()) + formatCompactCount(*row->value);
+}
+
+OverviewFunnelModel stageFunnelModel(const HomeFunnel &funnel, std::optional<double> pageViews)
+{
+    return buildFunnelModel(funnel, std::nullopt, {}, pageViews, {}, std::nullopt, {});
 }
 
 std::optional<double> totalPageViews(const QList<std::optional<double>> &values)
@@ -145,7 +151,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
                 }
                 run->funnel = std::move(funnel);
                 continueOn(m_store.pageViews(appId, periodRaw), this, [this, run, appId, periodRaw](std::optional<double> views) {
-                    auto model = buildFunnelModel(*run->funnel, views);
+                    auto model = stageFunnelModel(*run->funnel, views);
                     model.applyPageViewsTrend(m_store.pageViewsTrends({ appId }, periodRaw));
                     store(*run, std::move(model));
                     finish(*run);
@@ -158,7 +164,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
         if (auto cached = m_store.cachedData(viewKey(appId, QStringLiteral("overview"), query))) {
             continueOn(decodeOffThread(*cached), this, [this, run, appId, periodRaw, network](std::optional<HomeFunnel> funnel) {
                 if (funnel)
-                    store(*run, buildFunnelModel(*funnel, m_store.cachedPageViews(appId, periodRaw)));
+                    store(*run, stageFunnelModel(*funnel, m_store.cachedPageViews(appId, periodRaw)));
                 network();
             });
             return;
@@ -188,7 +194,7 @@ void StageNumbersLoader::loadAll(std::shared_ptr<Run> run)
             run->appIds.append(app.id);
             cached.append(m_store.cachedPageViews(app.id, periodRaw));
         }
-        store(*run, buildFunnelModel(*run->funnel, totalPageViews(cached)));
+        store(*run, stageFunnelModel(*run->funnel, totalPageViews(cached)));
         nextPageViews(run);
     });
 }
@@ -197,7 +203,7 @@ void StageNumbersLoader::nextPageViews(std::shared_ptr<Run> run)
 {
     const QString periodRaw = overviewPeriodRawValue(run->period);
     if (run->pageViews.size() == run->appIds.size()) {
-        auto model = buildFunnelModel(*run->funnel, totalPageViews(run->pageViews));
+        auto model = stageFunnelModel(*run->funnel, totalPageViews(run->pageViews));
         model.applyPageViewsTrend(m_store.pageViewsTrends(run->appIds, periodRaw));
         store(*run, std::move(model));
         finish(*run);

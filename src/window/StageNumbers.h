@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/FunnelModel.h"
+#include "pages/overview/OverviewFunnelModel.h"
 #include "pages/overview/OverviewPeriod.h"
 
 #include <QByteArray>
@@ -27,6 +27,9 @@ QString stageKey(const std::optional<QString> &appId, OverviewPeriod period);
 // Nothing without a row for the step; "–" for a row without a value; else the compact count, "~"
 // in front of an estimate.
 std::optional<QString> stageValueText(const StageNumbers &numbers, FunnelStep step);
+// The overview's funnel model as the stage figures use it: the funnel and the page-views total only,
+// without per-app or by-month inputs.
+OverviewFunnelModel stageFunnelModel(const HomeFunnel &funnel, std::optional<double> pageViews);
 // Absent for no apps or when any app's figure is absent.
 std::optional<double> totalPageViews(const QList<std::optional<double>> &values);
 // The "funnel" of an overview payload; none when absent, null or when the payload does not decode.

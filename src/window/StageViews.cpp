@@ -1,21 +1,55 @@
 #include "window/StageViews.h"
 
+#include "design/Fonts.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace velmora {
 
 namespace {
 
-QFont systemFont(qreal pixelSize, QFont::Weight weight = QFont::Normal)
+// Both rows of a strip column share one baseline for their big figure, however tall the text beside it.
+struct StripFonts
 {
-    QFont font;
-    font.setPixelSize(qRound(pixelSize));
-    font.setWeight(weight);
-    return font;
+    QFont title = uiFont(12);
+    QFont figure = uiFont(22, QFont::Bold);
+    QFont change = uiFont(12, QFont::DemiBold);
+    QFont arrow = uiFont(10);
+    QFont suffix = uiFont(13);
+    QFont period = uiFont(11);
+};
+
+constexpr qreal kStripPadX = 16;
+constexpr qreal kStripPadY = 12;
+constexpr qreal kStripIcon = 34;
+constexpr qreal kChipIcon = 18;
+constexpr qreal kChevron = 14;
+
+qreal textWidth(const QFont &font, const QString &text)
+{
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+QColor toneColour(OverviewFunnelModel::Tone tone)
+{
+    switch (tone) {
+    case OverviewFunnelModel::Tone::up: return RDColor::good.color();
+    case OverviewFunnelModel::Tone::down: return RDColor::bad.color();
+    case OverviewFunnelModel::Tone::neutral: break;
+    }
+    return RDColor::muted.color();
+}
+
+// The figure column's height: the title line, 1 apart, the figure line.
+qreal columnHeight(const StripFonts &fonts, qreal firstLine)
+{
+    return firstLine + 1 + QFontMetricsF(fonts.figure).height();
 }
 
 } // namespace
@@ -61,25 +95,28 @@ void StageHeader::paintEvent(QPaintEvent *)
     painter.setBrush(m_on ? stageSolidFill(m_stage).color() : funnelStepTint(m_stage).color());
     painter.drawRoundedRect(box, 8, 8);
     if (underMouse() && !m_on) {
-        QColor border = colour;
-        border.setAlphaF(0.55);
-        painter.setPen(QPen(border, 1));
+        painter.setPen(QPen(funnelStepColor(m_stage).color(0.55), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, 8, 8);
     }
     const QColor fore = m_on ? QColor(Qt::white) : colour;
     drawSymbol(painter, funnelStepSymbol(m_stage), QRectF(8, (height() - 20) / 2.0, 20, 20), 13, fore);
-    painter.setPen(m_on ? QColor(Qt::white) : RDColor::ink.color());
-    painter.setFont(systemFont(13, QFont::DemiBold));
-    const QRectF text(36, 0, width() - 44, height());
-    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, funnelStepTitle(m_stage));
+
+    qreal titleRight = width() - 8;
     if (m_value) {
-        painter.setPen(fore);
-        QFont figure = systemFont(12.5, QFont::DemiBold);
-        figure.setStyleHint(QFont::Monospace);
+        const QFont figure = uiFont(12.5, QFont::DemiBold);
         painter.setFont(figure);
-        painter.drawText(text, Qt::AlignVCenter | Qt::AlignRight, *m_value);
+        painter.setPen(fore);
+        const qreal w = textWidth(figure, *m_value);
+        painter.drawText(QRectF(width() - 8 - w - 1, 0, w + 1, height()), Qt::AlignVCenter | Qt::AlignRight, *m_value);
+        titleRight -= w + 6;
     }
+    const QFont title = uiFont(13, QFont::DemiBold);
+    painter.setFont(title);
+    painter.setPen(m_on ? QColor(Qt::white) : RDColor::ink.color());
+    const QRectF titleBox(36, 0, std::max<qreal>(0, titleRight - 36), height());
+    const QString text = QFontMetricsF(title).elidedText(funnelStepTitle(m_stage), Qt::ElideRight, titleBox.width());
+    painter.drawText(titleBox, Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 
 StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period, bool opens,
@@ -97,13 +134,23 @@ StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> num
         setCursor(Qt::PointingHandCursor);
         setToolTip(funnelStepTitle(stage) + QStringLiteral(" overview"));
     }
-    setAccessibleName(funnelStepTitle(stage) + QLatin1Char(' ') + figureText());
+    // One accessible element reads the whole card, as the eye does.
+    QStringList spoken { funnelStepTitle(stage), figureText() };
+    if (const auto changed = change())
+        spoken.append(changed->text);
+    if (const auto *conversion = chip())
+        spoken.append(conversion->label + QLatin1Char(' ') + conversion->text);
+    spoken.append(overviewPeriodTitle(period));
+    setAccessibleName(spoken.join(QStringLiteral(", ")));
     setMinimumHeight(sizeHint().height());
 }
 
 QSize StageStrip::sizeHint() const
 {
-    return { 600, 24 + 52 };
+    const StripFonts fonts;
+    const qreal content = std::max({ kStripIcon, columnHeight(fonts, QFontMetricsF(fonts.title).height()),
+                                     columnHeight(fonts, kChipIcon) });
+    return { 600, qCeil(content + 2 * kStripPadY) };
 }
 
 QString StageStrip::figureText() const
@@ -122,7 +169,7 @@ std::optional<OverviewFunnelModel::ChangeText> StageStrip::change() const
     const auto *row = m_numbers->model.row(m_stage);
     if (!row || !row->value)
         return std::nullopt;
-    return OverviewFunnelModel::changeText(*row);
+    return row->changeText();
 }
 
 const OverviewFunnelModel::Chip *StageStrip::chip() const
@@ -145,76 +192,96 @@ void StageStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const StripFonts fonts;
     const bool hovering = m_opens && underMouse();
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setBrush(funnelStepTint(m_stage).color());
-    QColor border = hovering ? funnelStepColor(m_stage).color(0.55) : RDColor::border.color();
-    painter.setPen(QPen(border, 1));
+    painter.setPen(QPen(hovering ? funnelStepColor(m_stage).color(0.55) : RDColor::border.color(), 1));
     painter.drawRoundedRect(box, 14, 14);
 
-    qreal x = 16;
     const qreal mid = height() / 2.0;
-    StepIconStyle icon = stepIconStyle(m_stage, 34);
+    const QFontMetricsF titleMetrics(fonts.title);
+    const QFontMetricsF figureMetrics(fonts.figure);
+    qreal x = kStripPadX;
+    StepIconStyle icon = stepIconStyle(m_stage, kStripIcon);
     icon.tint = RDColor::card;
-    paintStepIcon(painter, QRectF(x, mid - 17, 34, 34), icon);
-    x += 34 + 14;
+    paintStepIcon(painter, QRectF(x, mid - kStripIcon / 2, kStripIcon, kStripIcon), icon);
+    x += kStripIcon + 14;
 
+    // Title over figure and change.
+    const qreal top = mid - columnHeight(fonts, titleMetrics.height()) / 2;
+    const QString title = funnelStepTitle(m_stage);
+    painter.setFont(fonts.title);
     painter.setPen(RDColor::secondary.color());
-    painter.setFont(systemFont(12));
-    painter.drawText(QRectF(x, mid - 24, 300, 16), Qt::AlignLeft | Qt::AlignVCenter, funnelStepTitle(m_stage));
-    QFont big = systemFont(22, QFont::Bold);
-    painter.setFont(big);
-    painter.setPen(RDColor::ink.color());
+    painter.drawText(QPointF(x, top + titleMetrics.ascent()), title);
+    const qreal figureBaseline = top + titleMetrics.height() + 1 + figureMetrics.ascent();
     const QString figure = figureText();
-    const qreal figureWidth = QFontMetricsF(big).horizontalAdvance(figure);
-    painter.drawText(QRectF(x, mid - 8, figureWidth + 2, 30), Qt::AlignLeft | Qt::AlignVCenter, figure);
-    qreal columnEnd = x + figureWidth;
+    painter.setFont(fonts.figure);
+    painter.setPen(RDColor::ink.color());
+    painter.drawText(QPointF(x, figureBaseline), figure);
+    qreal rowWidth = textWidth(fonts.figure, figure);
     if (const auto changed = change()) {
-        const QColor tone = changed->tone == OverviewFunnelModel::Tone::up   ? RDColor::good.color()
-            : changed->tone == OverviewFunnelModel::Tone::down ? RDColor::bad.color()
-                                                               : RDColor::muted.color();
-        painter.setPen(tone);
-        painter.setFont(systemFont(12, QFont::DemiBold));
-        const qreal w = QFontMetricsF(painter.font()).horizontalAdvance(changed->text);
-        painter.drawText(QRectF(x + figureWidth + 7, mid - 4, w + 2, 26), Qt::AlignLeft | Qt::AlignVCenter, changed->text);
-        columnEnd += 7 + w;
+        painter.setFont(fonts.change);
+        painter.setPen(toneColour(changed->tone));
+        painter.drawText(QPointF(x + rowWidth + 7, figureBaseline), changed->text);
+        rowWidth += 7 + textWidth(fonts.change, changed->text);
     }
-    x = std::max(x + 120, columnEnd + 14);
+    x += std::max(rowWidth, textWidth(fonts.title, title)) + 14;
 
     if (const auto *conversion = chip()) {
-        painter.fillRect(QRectF(x, 12, 1, height() - 24), RDColor::border.color());
-        x += 15;
-        StepIconStyle from = stepIconStyle(conversion->from, 18);
+        painter.fillRect(QRectF(x, kStripPadY, 1, height() - 2 * kStripPadY), RDColor::border.color());
+        x += 1 + 14;
+        const qreal chipTop = mid - columnHeight(fonts, kChipIcon) / 2;
+        StepIconStyle from = stepIconStyle(conversion->from, kChipIcon);
         from.tint = RDColor::card;
-        StepIconStyle to = stepIconStyle(conversion->to, 18);
-        to.tint = RDColor::card;
-        paintStepIcon(painter, QRectF(x, mid - 24, 18, 18), from);
+        paintStepIcon(painter, QRectF(x, chipTop, kChipIcon, kChipIcon), from);
+        qreal cx = x + kChipIcon + 5;
+        const QString arrow = QStringLiteral("\u2192");
+        painter.setFont(fonts.arrow);
         painter.setPen(RDColor::muted.color());
-        painter.setFont(systemFont(10));
-        painter.drawText(QRectF(x + 20, mid - 24, 12, 18), Qt::AlignCenter, QStringLiteral("\u2192"));
-        paintStepIcon(painter, QRectF(x + 34, mid - 24, 18, 18), to);
+        const qreal arrowWidth = textWidth(fonts.arrow, arrow);
+        painter.drawText(QRectF(cx, chipTop, arrowWidth + 1, kChipIcon), Qt::AlignCenter, arrow);
+        cx += arrowWidth + 5;
+        StepIconStyle to = stepIconStyle(conversion->to, kChipIcon);
+        to.tint = RDColor::card;
+        paintStepIcon(painter, QRectF(cx, chipTop, kChipIcon, kChipIcon), to);
+        cx += kChipIcon + 5 + 2;
+        painter.setFont(fonts.title);
         painter.setPen(RDColor::secondary.color());
-        painter.setFont(systemFont(12));
-        painter.drawText(QRectF(x + 58, mid - 24, 200, 18), Qt::AlignLeft | Qt::AlignVCenter, conversion->label);
-        painter.setFont(big);
+        const qreal labelWidth = textWidth(fonts.title, conversion->label);
+        painter.drawText(QRectF(cx, chipTop, labelWidth + 1, kChipIcon), Qt::AlignVCenter | Qt::AlignLeft, conversion->label);
+        const qreal chipWidth = cx + labelWidth - x;
+
+        const qreal chipBaseline = chipTop + kChipIcon + 1 + figureMetrics.ascent();
+        painter.setFont(fonts.figure);
         painter.setPen(conversion->worst ? RDColor::bad.color() : RDColor::ink.color());
-        const qreal w = QFontMetricsF(big).horizontalAdvance(conversion->text);
-        painter.drawText(QRectF(x, mid - 8, w + 2, 30), Qt::AlignLeft | Qt::AlignVCenter, conversion->text);
+        painter.drawText(QPointF(x, chipBaseline), conversion->text);
+        qreal textRow = textWidth(fonts.figure, conversion->text);
         if (showsChipSuffix(conversion->text)) {
+            const QString suffix = QStringLiteral("to ") + funnelStepTitle(conversion->to);
+            painter.setFont(fonts.suffix);
             painter.setPen(RDColor::secondary.color());
-            painter.setFont(systemFont(13));
-            painter.drawText(QRectF(x + w + 6, mid - 6, 200, 28), Qt::AlignLeft | Qt::AlignVCenter,
-                             QStringLiteral("to ") + funnelStepTitle(conversion->to));
+            painter.drawText(QPointF(x + textRow + 6, chipBaseline), suffix);
+            textRow += 6 + textWidth(fonts.suffix, suffix);
         }
+        x += std::max(chipWidth, textRow);
     }
 
-    const qreal right = width() - 16 - (m_opens ? 22 : 0);
-    painter.setPen(RDColor::muted.color());
-    painter.setFont(systemFont(11));
-    painter.drawText(QRectF(right - 200, 0, 200, height()), Qt::AlignRight | Qt::AlignVCenter, overviewPeriodTitle(m_period));
+    qreal right = width() - kStripPadX;
     if (m_opens) {
         const QColor chevron = hovering ? funnelStepColor(m_stage).color() : RDColor::muted.color();
-        drawSymbol(painter, QStringLiteral("chevron.right"), QRectF(right + 6 + (hovering ? 2 : 0), mid - 8, 16, 16), 12, chevron);
+        drawSymbol(painter, QStringLiteral("chevron.right"),
+                   QRectF(right - kChevron + (hovering ? 2 : 0), mid - kChevron / 2, kChevron, kChevron), 12, chevron);
+        right -= kChevron + 14;
+    }
+    // The period keeps at least 8 from the figures; on a narrow strip it is shortened rather than drawn over them.
+    const qreal periodLeft = x + 8;
+    if (right > periodLeft) {
+        painter.setFont(fonts.period);
+        painter.setPen(RDColor::muted.color());
+        const QString period = QFontMetricsF(fonts.period).elidedText(overviewPeriodTitle(m_period), Qt::ElideRight,
+                                                                      right - periodLeft);
+        painter.drawText(QRectF(periodLeft, 0, right - periodLeft, height()), Qt::AlignRight | Qt::AlignVCenter, period);
     }
 }
 

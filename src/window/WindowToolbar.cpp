@@ -11,7 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,15 +20,116 @@ namespace velmora {
 
 namespace {
 
-QIcon searchIcon()
+QString searchHint()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    drawSymbol(painter, QStringLiteral("magnifyingglass"), QRectF(0, 0, 16, 16), 14, RDColor::secondary.color());
-    return QIcon(pixmap);
+    return QKeySequence(Qt::CTRL | Qt::Key_K).toString(QKeySequence::NativeText);
 }
+
+QFont toolbarFont(int pixelSize, QFont::Weight weight)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+// Gives a label one kit colour while it keeps inheriting every other role.
+void setTextColour(QLabel *label, const DynamicColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour.color());
+    label->setPalette(palette);
+}
+
+// One segment of the period control; the control draws the shared track behind the segments.
+class PeriodSegment final : public QAbstractButton
+{
+public:
+    PeriodSegment(const QString &text, QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setText(text);
+        setCheckable(true);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(46, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (isChecked()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(RDColor::accentSoft.color());
+            painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        } else if (underMouse()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(RDColor::track.color(0.6));
+            painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        }
+        painter.setFont(toolbarFont(12, isChecked() ? QFont::DemiBold : QFont::Medium));
+        painter.setPen(isChecked() ? RDColor::accent.color() : (underMouse() ? RDColor::ink : RDColor::secondary).color());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+// The track of the period control: a capsule outlined like the kit's cards.
+class SegmentTrack final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(RDColor::border.color(), 1));
+        painter.setBrush(RDColor::card.color());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+// The capsule that asks for the palette: a magnifier, "Search" and the key hint at the trailing end.
+class SearchPill final : public QToolButton
+{
+public:
+    SearchPill(const QString &hint, QWidget *parent)
+        : QToolButton(parent)
+        , m_hint(hint)
+    {
+        setText(QStringLiteral("Search"));
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        const int hintWidth = QFontMetrics(toolbarFont(11, QFont::Medium)).horizontalAdvance(m_hint);
+        setFixedSize(std::max(150, 10 + 16 + 6 + 60 + hintWidth + 12), 28);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(RDColor::border.color(), 1));
+        painter.setBrush(underMouse() ? RDColor::track.color() : RDColor::card.color());
+        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        drawSymbol(painter, QStringLiteral("magnifyingglass"), QRectF(10, 6, 16, 16), 14, RDColor::secondary.color());
+        painter.setFont(toolbarFont(12, QFont::Normal));
+        painter.setPen(RDColor::secondary.color());
+        painter.drawText(QRectF(32, 0, width() - 32, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        painter.setFont(toolbarFont(11, QFont::Medium));
+        painter.setPen(RDColor::muted.color());
+        painter.drawText(QRectF(0, 0, width() - 12, height()), Qt::AlignVCenter | Qt::AlignRight, m_hint);
+    }
+
+private:
+    QString m_hint;
+};
 
 } // namespace
 
@@ -37,10 +139,10 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     , m_setPeriod(std::move(setPeriod))
     , m_title(new QLabel(this))
     , m_subtitle(new QLabel(this))
-    , m_segments(new QWidget(this))
+    , m_segments(new SegmentTrack(this))
     , m_periods(new QButtonGroup(this))
     , m_country(new QToolButton(this))
-    , m_search(new QToolButton(this))
+    , m_search(new SearchPill(searchHint(), this))
 {
     setObjectName(QStringLiteral("windowToolbar"));
     setFixedHeight(52);
@@ -52,15 +154,10 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     titles->setSpacing(0);
     m_title->setObjectName(QStringLiteral("pageTitle"));
     m_title->setTextFormat(Qt::PlainText);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(15);
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
+    m_title->setFont(toolbarFont(15, QFont::DemiBold));
     m_subtitle->setObjectName(QStringLiteral("pageSubtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
-    QFont subFont = m_subtitle->font();
-    subFont.setPixelSize(11);
-    m_subtitle->setFont(subFont);
+    m_subtitle->setFont(toolbarFont(11, QFont::Normal));
     titles->addStretch(1);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
@@ -68,54 +165,64 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     row->addLayout(titles);
     row->addStretch(1);
 
+    m_segments->setObjectName(QStringLiteral("periodSegments"));
     m_segments->setToolTip(QStringLiteral("Period, for every page"));
     auto *segmentRow = new QHBoxLayout(m_segments);
-    segmentRow->setContentsMargins(0, 0, 0, 0);
-    segmentRow->setSpacing(0);
+    segmentRow->setContentsMargins(2, 2, 2, 2);
+    segmentRow->setSpacing(2);
     for (OverviewPeriod period : allOverviewPeriods()) {
-        auto *button = new QPushButton(overviewPeriodSegment(period), m_segments);
+        auto *button = new PeriodSegment(overviewPeriodSegment(period), m_segments);
         button->setObjectName(QStringLiteral("period-") + overviewPeriodRawValue(period));
-        button->setCheckable(true);
-        button->setFocusPolicy(Qt::NoFocus);
         m_periods->addButton(button, int(period));
         segmentRow->addWidget(button);
     }
+    m_segments->setFixedSize(m_segments->sizeHint());
     m_periods->setExclusive(true);
     connect(m_periods, &QButtonGroup::idClicked, this,
             [this](int id) { m_setPeriod(overviewPeriodRawValue(OverviewPeriod(id))); });
-    row->addWidget(m_segments);
-    row->addStretch(1);
+    // The segments sit in the toolbar's centre (placeSegments), not after the title, so they stay put
+    // while titles of different lengths come and go.
 
     m_country->setObjectName(QStringLiteral("countryMenu"));
-    m_country->setPopupMode(QToolButton::InstantPopup);
     m_country->setAutoRaise(true);
+    m_country->setFocusPolicy(Qt::NoFocus);
     m_country->hide();
+    // The menu pops up without a nested event loop.
+    connect(m_country, &QToolButton::clicked, this, [this] {
+        if (m_countryMenu)
+            m_countryMenu->popup(m_country->mapToGlobal(QPoint(0, m_country->height() + 2)));
+    });
     row->addWidget(m_country);
 
-    // On Linux the Search pill lives at the trailing end of the toolbar; the key is Ctrl+K.
+    // The Search pill lives at the trailing end of the toolbar; the key is Ctrl+K.
     m_search->setObjectName(QStringLiteral("searchPill"));
-    m_search->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_search->setIcon(searchIcon());
-    const QString hint = QKeySequence(Qt::CTRL | Qt::Key_K).toString(QKeySequence::NativeText);
-    m_search->setText(QStringLiteral("Search") + QStringLiteral("        ") + hint);
-    m_search->setToolTip(QStringLiteral("Jump to any view or search (%1)").arg(hint));
-    m_search->setMinimumWidth(136 + 8);
-    m_search->setFocusPolicy(Qt::NoFocus);
-    m_search->setStyleSheet(QStringLiteral("QToolButton#searchPill { border: 1px solid %1; border-radius: 14px;"
-                                           " padding: 4px 10px; color: %2; background: %3; }")
-                                .arg(RDColor::border.color().name(), RDColor::secondary.color().name(),
-                                     RDColor::card.color().name()));
+    m_search->setToolTip(QStringLiteral("Jump to any view or search (%1)").arg(searchHint()));
     connect(m_search, &QToolButton::clicked, this, [toggleSearch] { toggleSearch(); });
     row->addWidget(m_search);
+    applyColours();
 }
 
 void WindowToolbar::setTitle(const QString &title, const std::optional<QString> &subtitle)
 {
     m_title->setText(title);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::ink.color().name()));
     m_subtitle->setText(subtitle.value_or(QString()));
     m_subtitle->setVisible(subtitle.has_value());
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::secondary.color().name()));
+    layout()->activate();
+    placeSegments();
+}
+
+void WindowToolbar::applyColours()
+{
+    setTextColour(m_title, RDColor::ink);
+    setTextColour(m_subtitle, RDColor::secondary);
+}
+
+void WindowToolbar::changeEvent(QEvent *event)
+{
+    // The application palette changes with the appearance; the labels take the kit's colours again.
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
+    QWidget::changeEvent(event);
 }
 
 void WindowToolbar::setPeriod(const QString &periodRaw, bool shown)
@@ -133,10 +240,14 @@ void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)
     }
     m_choice = country;
     m_country->setVisible(country.has_value());
+    if (country) {
+        m_country->setText(toolbarCountryLabel(country->current));
+        m_country->setToolTip(QStringLiteral("App Store country: ") + toolbarCountryName(country->current));
+    }
+    layout()->activate();
+    placeSegments();
     if (!country)
         return;
-    m_country->setText(toolbarCountryLabel(country->current));
-    m_country->setToolTip(QStringLiteral("App Store country: ") + toolbarCountryName(country->current));
     auto *menu = new QMenu(m_country);
     auto *group = new QActionGroup(menu);
     for (const QString &code : country->codes) {
@@ -150,9 +261,26 @@ void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)
                 m_choice->pick(code);
         });
     }
-    if (QMenu *old = m_country->menu())
-        old->deleteLater();
-    m_country->setMenu(menu);
+    if (m_countryMenu)
+        m_countryMenu->deleteLater();
+    m_countryMenu = menu;
+}
+
+void WindowToolbar::placeSegments()
+{
+    const int w = m_segments->width();
+    const int right = (m_country->isVisible() ? m_country->geometry().left() : m_search->geometry().left()) - 12;
+    const int titleRight = std::max(m_title->geometry().right(), m_subtitle->isVisible() ? m_subtitle->geometry().right() : 0);
+    int x = (width() - w) / 2;
+    x = std::max(x, titleRight + 16);
+    x = std::min(x, right - w);
+    m_segments->move(x, (height() - m_segments->height()) / 2);
+}
+
+void WindowToolbar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeSegments();
 }
 
 void WindowToolbar::paintEvent(QPaintEvent *)

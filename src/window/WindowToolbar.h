@@ -9,6 +9,7 @@
 
 class QButtonGroup;
 class QLabel;
+class QMenu;
 class QToolButton;
 class QHBoxLayout;
 
@@ -44,17 +45,24 @@ public:
     void setCountry(const std::optional<ToolbarCountry> &country);
     QToolButton *searchButton() const { return m_search; }
     QToolButton *countryButton() const { return m_country; }
+    QMenu *countryMenu() const { return m_countryMenu; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void applyColours();
+    void placeSegments();
+
     std::function<void(const QString &)> m_setPeriod;
     QLabel *m_title;
     QLabel *m_subtitle;
     QWidget *m_segments;
     QButtonGroup *m_periods;
     QToolButton *m_country;
+    QMenu *m_countryMenu = nullptr;
     QToolButton *m_search;
     std::optional<ToolbarCountry> m_choice;
 };

@@ -82,6 +82,7 @@ public:
         {
             std::lock_guard lock(mutex);
             stages.append(job.stage);
+            appStoreBases.append(job.appStoreBase);
         }
         for (const QString &text : progressTexts)
             job.progress(text);
@@ -100,6 +101,7 @@ public:
 
     std::mutex mutex;
     QList<CheckStage> stages;
+    QList<std::optional<QUrl>> appStoreBases;
     std::map<CheckStage, VelmoraFailure> failures;
     QStringList progressTexts;
 };
@@ -131,6 +133,7 @@ struct AppStateHarness
     std::function<AppleResult<Done>()> analyticsAnswer = [] { return AppleResult<Done>(Done {}); };
     int viewCacheClears = 0;
     LaunchAtLogin *launchAtLogin = nullptr;
+    std::optional<QUrl> appStoreBase;
 
     AppStateHarness()
     {
@@ -158,6 +161,7 @@ struct AppStateHarness
             [this](AppleClient &, const QList<qint64> &, std::stop_token) { return analyticsAnswer(); },
             sync,
             checks,
+            appStoreBase,
         };
         return std::make_unique<AppState>(std::move(config));
     }

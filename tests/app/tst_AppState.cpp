@@ -537,6 +537,22 @@ private slots:
 
     // --- Check runs ---
 
+    void checkStagesUseTheStateAppStore()
+    {
+        for (const std::optional<QUrl> &base : { std::optional<QUrl>(), std::optional<QUrl>(QUrl(QStringLiteral("http://127.0.0.1:3000/appstore"))) }) {
+            AppStateHarness h;
+            h.signIn();
+            h.storeKey();
+            h.appStoreBase = base;
+            auto state = h.make();
+            state->startChecks(state->makeAPI());
+            QVERIFY(settle(*state));
+            QCOMPARE(h.checks->ranStages().size(), 3);
+            std::lock_guard lock(h.checks->mutex);
+            QCOMPARE(h.checks->appStoreBases, QList<std::optional<QUrl>>(3, base));
+        }
+    }
+
     void checkRunStages_data()
     {
         QTest::addColumn<int>("failingStage");

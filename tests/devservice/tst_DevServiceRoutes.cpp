@@ -3,6 +3,7 @@
 #include "service/VelmoraAPI.h"
 #include "support/FakeVelmoraService.h"
 
+#include <QDate>
 #include <QTest>
 
 using namespace velmora;
@@ -37,9 +38,20 @@ private Q_SLOTS:
 
         const auto plan = api.ascPlan();
         QVERIFY2(plan, qPrintable(test::outcomeText(plan)));
-        QVERIFY(!plan->apps.isEmpty());
-        QVERIFY(plan->sales.dates.isEmpty());
-        QVERIFY(api.sendASCReports(R"({"items":[]})"));
+        QCOMPARE(plan->apps.size(), 4);
+        QCOMPARE(plan->reviews.size(), 4);
+        QCOMPARE(plan->analytics.reports.size(), 1);
+        const QDate today = QDate::currentDate();
+        QCOMPARE(plan->sales.dates,
+            (QStringList { today.addDays(-3).toString(Qt::ISODate), today.addDays(-2).toString(Qt::ISODate) }));
+        QCOMPARE(plan->subscriber.dates, QStringList { today.addDays(-2).toString(Qt::ISODate) });
+
+        // A batch is answered with what was kept of each type; anything else is turned down.
+        const auto saved = api.sendASCReports(R"({"asc_apps":[],"access":{},"finish":false,)"
+                                              R"("items":[{"type":"sales"},{"type":"reviews"},{"type":"sales"}]})");
+        QVERIFY2(saved, qPrintable(test::outcomeText(saved)));
+        QCOMPARE(saved->saved, (QMap<QString, qint64> { { QStringLiteral("sales"), 2 }, { QStringLiteral("reviews"), 1 } }));
+        QCOMPARE(test::outcomeText(api.sendASCReports(R"({"items":[]})")).left(8), QStringLiteral("http 400"));
 
         const auto first = api.upload(QByteArray(100, 'z'));
         const auto second = api.upload(QByteArray(10, 'z'));
@@ -49,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(service.server().requests("PUT", "/dev-storage/1").first().body, QByteArray(100, 'z'));
     }
 
-    void answersTheCheckPlansWithNoWork()
+    void answersTheCheckPlans()
     {
         dev::DevService service(0, sampleData());
         CurlTransport transport;
@@ -58,13 +70,10 @@ private Q_SLOTS:
         const auto ranks = api.ranksPlan<AnyObject>(QStringLiteral("2024-03-09"));
         QVERIFY(ranks);
         QCOMPARE(ranks->object.value(QStringLiteral("date")).toString(), QStringLiteral("2024-03-09"));
-        QVERIFY(ranks->object.value(QStringLiteral("searches")).toArray().isEmpty());
         const auto suggestions = api.suggestionsPlan<AnyObject>();
         QVERIFY(suggestions);
-        QVERIFY(suggestions->object.value(QStringLiteral("prefixes")).toArray().isEmpty());
         const auto lookups = api.lookupsPlan<AnyObject>();
         QVERIFY(lookups);
-        QVERIFY(lookups->object.value(QStringLiteral("apps")).toArray().isEmpty());
         QVERIFY(lookups->object.value(QStringLiteral("ratings")).toObject().contains(QStringLiteral("countries")));
 
         QVERIFY(api.sendRanks<AnyObject>("{}"));

@@ -268,6 +268,53 @@ private slots:
         QCOMPARE(got, result);
     }
 
+    // One app record serves the funnel, lifetime and home blocks; only the icon's key differs.
+    void appRecordIconKeys_data()
+    {
+        QTest::addColumn<QString>("record"); // funnel, lifetime, home funnel
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("decodes");
+        QTest::addColumn<bool>("hasIcon");
+        QTest::newRow("funnel app, snake key") << QStringLiteral("funnel") << QByteArray(R"({"id":"a","name":"A","icon_url":"x"})") << true << true;
+        QTest::newRow("funnel app, camel key ignored") << QStringLiteral("funnel") << QByteArray(R"({"id":"a","name":"A","iconUrl":"x"})") << true << false;
+        QTest::newRow("lifetime app, snake key") << QStringLiteral("lifetime") << QByteArray(R"({"id":"a","name":"A","icon_url":"x"})") << true << true;
+        QTest::newRow("home funnel app, camel key") << QStringLiteral("home funnel") << QByteArray(R"({"id":"a","name":"A","iconUrl":"x"})") << true << true;
+        QTest::newRow("home funnel app, snake key ignored") << QStringLiteral("home funnel") << QByteArray(R"({"id":"a","name":"A","icon_url":"x"})") << true << false;
+        QTest::newRow("home funnel app, icon not text") << QStringLiteral("home funnel") << QByteArray(R"({"id":"a","name":"A","iconUrl":3})") << false << false;
+        QTest::newRow("funnel app without a name") << QStringLiteral("funnel") << QByteArray(R"({"id":"a","icon_url":"x"})") << false << false;
+    }
+    void appRecordIconKeys()
+    {
+        QFETCH(QString, record);
+        QFETCH(QByteArray, json);
+        QFETCH(bool, decodes);
+        QFETCH(bool, hasIcon);
+        std::optional<QString> icon;
+        bool decoded = false;
+        if (record == QLatin1String("funnel")) {
+            const auto app = decodeJson<FunnelData::FunnelApp>(json);
+            decoded = bool(app);
+            icon = app ? app->iconUrl : std::nullopt;
+        } else if (record == QLatin1String("lifetime")) {
+            const auto app = decodeJson<LifetimeEntry::App>(json);
+            decoded = bool(app);
+            icon = app ? app->iconUrl : std::nullopt;
+        } else {
+            const auto app = decodeJson<HomeFunnel::FunnelApp>(json);
+            decoded = bool(app);
+            icon = app ? app->iconUrl : std::nullopt;
+        }
+        QCOMPARE(decoded, decodes);
+        QCOMPARE(icon.has_value(), hasIcon);
+    }
+
+    void releasesNeedBothTexts()
+    {
+        QCOMPARE(decodeJson<HomeData::Release>(QByteArray(R"({"version":"2.1","on":"2026-01-02"})"))->on, QStringLiteral("2026-01-02"));
+        QVERIFY(!decodeJson<OverviewData::Update>(QByteArray(R"({"version":"2.1"})")));
+        QVERIFY(!decodeJson<HomeData::Release>(QByteArray(R"({"version":2,"on":"2026-01-02"})")));
+    }
+
     void periods()
     {
         QCOMPARE(dashboardPeriodFromRawValue(u"day"), std::optional<DashboardPeriod>(DashboardPeriod::Day));

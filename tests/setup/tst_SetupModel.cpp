@@ -1,4 +1,5 @@
 #include "setup/SetupModel.h"
+#include "setup/SetupPreview.h"
 #include "support/ThrowawayKey.h"
 
 #include <QPromise>
@@ -539,6 +540,59 @@ private slots:
             QVERIFY(!item.enabled);
         QCOMPARE(frame.rail[2].accessibleName, QStringLiteral("Step 3, Add its IDs, done"));
         fake.answer(QStringLiteral("no"));
+    }
+
+    // Icons come from outside data: only an http(s) address with a host is ever loaded.
+    void previewIconAddress_data()
+    {
+        QTest::addColumn<std::optional<QString>>("iconUrl");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("absent") << std::optional<QString>() << false;
+        QTest::newRow("https") << std::optional<QString>(QStringLiteral("https://is1.example.com/icon/100x100.png")) << true;
+        QTest::newRow("http upper-case scheme") << std::optional<QString>(QStringLiteral("HTTP://icons.example.com/a.png")) << true;
+        QTest::newRow("file") << std::optional<QString>(QStringLiteral("file:///etc/passwd")) << false;
+        QTest::newRow("data") << std::optional<QString>(QStringLiteral("data:image/png;base64,AAAA")) << false;
+        QTest::newRow("ftp") << std::optional<QString>(QStringLiteral("ftp://example.com/icon.png")) << false;
+        QTest::newRow("no host") << std::optional<QString>(QStringLiteral("https:///icon.png")) << false;
+        QTest::newRow("relative") << std::optional<QString>(QStringLiteral("icon.png")) << false;
+        QTest::newRow("not an address") << std::optional<QString>(QStringLiteral("https://exa mple.com/%zz")) << false;
+        QTest::newRow("empty") << std::optional<QString>(QString()) << false;
+    }
+    void previewIconAddress()
+    {
+        QFETCH(std::optional<QString>, iconUrl);
+        QFETCH(bool, loaded);
+        const auto address = SetupPreview::iconAddress(iconUrl);
+        QCOMPARE(address.has_value(), loaded);
+        if (address)
+            QCOMPARE(address->toString(), QUrl(*iconUrl).toString());
+    }
+
+    void previewShowsThreeAppsAndFiveSearches()
+    {
+        GlanceApp app;
+        for (int i = 0; i < 7; ++i)
+            app.keywords.append({ QStringLiteral("term %1").arg(i), i + 1, 0 });
+        Glance glance;
+        for (int i = 0; i < 4; ++i) {
+            app.appStoreId = i + 1;
+            glance.apps.append(app);
+        }
+        const auto apps = SetupPreview::shownApps(glance);
+        QCOMPARE(apps.size(), 3);
+        QCOMPARE(apps.last().appStoreId, 3);
+        QCOMPARE(SetupPreview::shownKeywords(app).size(), 5);
+        QCOMPARE(SetupPreview::shownKeywords(app).last().term, QStringLiteral("term 4"));
+        QCOMPARE(SetupPreview::shownApps(Glance::sampleTwoApps()).size(), 2);
+        QCOMPARE(SetupPreview::shownKeywords(GlanceApp {}).size(), 0);
+    }
+
+    void previewPageKeepsItsNaturalHeight()
+    {
+        // A page taller than the window is not squeezed: the preview clips it at the bottom.
+        QCOMPARE(SetupPreview::pageGeometry(QSize(1000, 720), 2000), QRect(24, 74 + 24, 952, 2000));
+        QCOMPARE(SetupPreview::pageGeometry(QSize(1000, 720), 300), QRect(24, 98, 952, 300));
+        QCOMPARE(SetupPreview::pageGeometry(QSize(30, 20), -5), QRect(24, 98, 0, 0));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "../app/AppStateHarness.h"
+#include "SetupWidgetTesting.h"
 
 #include "design/Appearance.h"
 #include "setup/SettingsPanel.h"
@@ -23,12 +24,6 @@ using Step = SetupModel::Step;
 
 namespace {
 
-struct Picker : KeyFilePicker
-{
-    std::optional<QString> answer;
-    std::optional<QString> pickFile(const QString &, const QString &, const QString &) override { return answer; }
-};
-
 // The application state on the loopback service, the view store and the widgets' surroundings.
 struct Fixture
 {
@@ -46,14 +41,7 @@ struct Fixture
     void make()
     {
         state = harness.make();
-        StoreContext context;
-        context.baseURL = [this] { return state->baseURL(); };
-        context.token = [this] { return state->token(); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        store = std::make_unique<MainStore>(std::move(context));
+        store = makeStoreFor(*state, data.path());
     }
 };
 
@@ -63,34 +51,6 @@ W *find(QWidget *root, const QString &name)
     return root->findChild<W *>(name);
 }
 
-QAbstractButton *buttonTitled(QWidget *root, const QString &text)
-{
-    for (auto *button : root->findChildren<QAbstractButton *>()) {
-        if (button->text() == text && button->isVisible())
-            return button;
-    }
-    return nullptr;
-}
-
-bool waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10'000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::processEvents();
-    return done();
-}
-
-void save(QWidget &widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("VELMORA_GALLERY_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-
 } // namespace
 
 class TestSetupWidgets : public QObject
@@ -98,66 +58,6 @@ class TestSetupWidgets : public QObject
     Q_OBJECT
 
 private slots:
-    void guideWalksToTheDoneBanner()
-    {
-        Fixture fx;
-        fx.make();
-        QTemporaryDir home;
-        const QString keyPath = home.filePath(QStringLiteral("AuthKey_ABCD123456.p8"));
-        {
-            QFile file(keyPath);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(ThrowawayKey::generate().pkcs8Pem().toUtf8());
-        }
-        Picker picker;
-        picker.answer = keyPath;
-        int finished = 0;
-        auto *model = new SetupModel(*fx.state, false);
-        SetupGuideView view(*fx.state, nullptr, *fx.store, { {}, {}, [&] { ++finished; } }, model, &picker);
-        view.resize(1000, 720);
-        view.show();
-        QCOMPARE(model->step(), Step::SignIn);
-        QVERIFY(!view.frame().primaryTitle.size());
-
-        // Signing in elsewhere moves the guide on by itself.
-        fx.harness.signIn();
-        fx.state->reload();
-        QVERIFY(waitFor([&] { return model->step() == Step::CreateKey; }));
-        QVERIFY(waitFor([&] { return buttonTitled(&view, QStringLiteral("I have the key file")); }));
-        buttonTitled(&view, QStringLiteral("I have the key file"))->click();
-        QVERIFY(waitFor([&] { return find<QLineEdit>(&view, QStringLiteral("Issuer ID")); }));
-
-        // Continue with nothing typed names the fields in the footer.
-        buttonTitled(&view, QStringLiteral("Continue"))->click();
-        QVERIFY(waitFor([&] { return model->idsErrorSummary().has_value(); }));
-        QCOMPARE(model->step(), Step::EnterIds);
-        QVERIFY(waitFor([&] { return find<QLineEdit>(&view, QStringLiteral("Issuer ID")); }));
-        QTest::keyClicks(find<QLineEdit>(&view, QStringLiteral("Issuer ID")), kIssuer);
-        QTest::keyClicks(find<QLineEdit>(&view, QStringLiteral("Vendor number")), QStringLiteral("85012345"));
-        buttonTitled(&view, QStringLiteral("Continue"))->click();
-        QVERIFY(waitFor([&] { return model->step() == Step::ChooseFile; }));
-
-        QVERIFY(waitFor([&] { return find<QPushButton>(&view, QStringLiteral("chooseFile")); }));
-        find<QPushButton>(&view, QStringLiteral("chooseFile"))->click();
-        QCOMPARE(model->keyId(), QStringLiteral("ABCD123456"));
-        buttonTitled(&view, QStringLiteral("Continue"))->click();
-        QVERIFY(waitFor([&] { return model->step() == Step::Check; }));
-
-        // Nothing is stored before the check has passed.
-        QVERIFY(!fx.harness.secrets.peek(SecretKey::PrivateKey));
-        QVERIFY(!fx.state->hasKey());
-        QVERIFY(waitFor([&] { return buttonTitled(&view, QStringLiteral("Check with Apple")); }));
-        buttonTitled(&view, QStringLiteral("Check with Apple"))->click();
-        QVERIFY(waitFor([&] { return fx.state->hasKey(); }));
-        QVERIFY(!model->privateKey());
-        QCOMPARE(fx.harness.secrets.peek(SecretKey::KeyId), QStringLiteral("ABCD123456"));
-        QVERIFY(settle(*fx.state));
-        QVERIFY(waitFor([&] { return view.frame().finished; }));
-        QVERIFY(waitFor([&] { return find<QWidget>(&view, QStringLiteral("doneBanner"))->isVisible(); }));
-        buttonTitled(&view, QStringLiteral("Open Velmora"))->click();
-        QCOMPARE(finished, 1);
-    }
-
     void failedCheckStoresNothing()
     {
         Fixture fx;
@@ -286,7 +186,7 @@ private slots:
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             QVERIFY(find<QWidget>(&view, QStringLiteral("stepBody")));
-            save(view, QStringLiteral("setup-step%1").arg(raw) + suffix);
+            saveToGallery(view, QStringLiteral("setup-step%1").arg(raw) + suffix);
         }
         fx.state->setShowDeveloper(true);
         SettingsLayer layer(*fx.state, *fx.store, nullptr, 10, {});
@@ -296,7 +196,7 @@ private slots:
             fx.store->setSettingsPane(pane);
             QCoreApplication::processEvents();
             QCOMPARE(find<QLabel>(&layer, QStringLiteral("paneTitle"))->text(), SettingsPanes::title(pane));
-            save(layer, QStringLiteral("settings-") + settingsPaneRawValue(pane) + suffix);
+            saveToGallery(layer, QStringLiteral("settings-") + settingsPaneRawValue(pane) + suffix);
         }
         AppearanceManager::instance().setChoice(AppAppearance::system);
     }

@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
@@ -471,6 +472,75 @@ private slots:
         QVERIFY(waitFor(month));
         QCOMPARE(month.result(), std::optional<double>(150));
         QCOMPARE(store.cachedPageViews(QStringLiteral("a1"), QStringLiteral("month")), std::optional<double>(150));
+    }
+
+    // The window may close while loads run: the store must stop its requests at once, end every
+    // future it handed out, and run none of its own steps afterwards (they would touch freed memory).
+    void destroyedMidLoad_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("view request hanging") << QStringLiteral("view");
+        QTest::newRow("apps request hanging") << QStringLiteral("apps");
+        QTest::newRow("week dashboard decoding") << QStringLiteral("decode");
+        QTest::newRow("prefetch request hanging") << QStringLiteral("prefetch");
+        QTest::newRow("brief ask hanging") << QStringLiteral("brief");
+    }
+    void destroyedMidLoad()
+    {
+        QFETCH(QString, phase);
+        StoreFixture f;
+        FakeReply hang;
+        hang.hang = true;
+        QByteArray body = appsBody();
+        body.insert(1, R"("home":{"anchor":"2026-03-04","actions":[]},)");
+        if (phase == QStringLiteral("decode"))
+            body.insert(1, R"("note":"slow",)");
+        // The plain overview answers (or hangs); a period's overview hangs.
+        const bool appsHang = phase == QStringLiteral("apps");
+        f.fake.on("GET", kOverviewPath, [body, appsHang, hang](const RecordedRequest &request) {
+            return appsHang || !request.query.isEmpty() ? hang : FakeReply::json(body);
+        });
+        f.fake.on("GET", kViewPath, hang);
+        f.fake.on("GET", "/api/v1/mac/apps/a1/downloads", hang);
+        f.fake.on("GET", "/api/v1/mac/apps/a1/brief", hang);
+        MainStore &store = f.make();
+
+        QObject page; // a caller that outlives the store
+        std::optional<ViewAnswer> pageAnswer;
+        QList<QFuture<void>> handedOut;
+        if (phase == QStringLiteral("view")) {
+            auto view = store.loadView(QStringLiteral("a1"), QStringLiteral("rankings"));
+            continueOn(view, &page, [&pageAnswer](const ViewAnswer &answer) { pageAnswer = answer; });
+            handedOut << QFuture<void>(view) << QFuture<void>(store.pageViews(QStringLiteral("a1"), QStringLiteral("month")));
+            QTRY_COMPARE(f.fake.requests().size(), 2);
+        } else if (phase == QStringLiteral("apps")) {
+            handedOut << store.loadApps(false) << store.refresh()
+                      << QFuture<void>(store.loadDashboard(DashboardPeriod::Week));
+            QTRY_COMPARE(f.fake.count("GET", kOverviewPath), 1);
+        } else if (phase == QStringLiteral("decode")) {
+            handedOut << store.loadApps(false);
+            QTRY_VERIFY(store.overview()); // the answer is in; its dashboard decode has just begun
+        } else if (phase == QStringLiteral("prefetch")) {
+            QVERIFY(waitFor(store.loadApps(false)));
+            handedOut << store.prefetchDashboards(DashboardPeriod::Week)
+                      << QFuture<void>(store.loadDashboard(DashboardPeriod::Month));
+            QTRY_COMPARE(f.fake.count("GET", kOverviewPath), 3);
+        } else {
+            QVERIFY(waitFor(store.loadApps(false)));
+            handedOut << store.prepareBriefs();
+            QTRY_COMPARE(f.fake.count("GET", "/api/v1/mac/apps/a1/brief"), 1);
+        }
+
+        QElapsedTimer closing;
+        closing.start();
+        f.store.reset();
+        QVERIFY2(closing.elapsed() < 3000, "a hanging request held up the store's destruction");
+        spin(400); // whatever is still queued would run now
+        for (const QFuture<void> &future : std::as_const(handedOut))
+            QVERIFY(future.isFinished());
+        if (phase == QStringLiteral("view"))
+            QVERIFY(pageAnswer && pageAnswer->error && pageAnswer->error->isCancelled());
+        f.fake.releaseHangs();
     }
 };
 

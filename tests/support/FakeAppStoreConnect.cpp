@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUrlQuery>
+#include <algorithm>
 #include <map>
 
 namespace velmora::test {
@@ -15,16 +16,29 @@ QByteArray compact(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// Keys match however the client escaped them: "filter[reportDate]" or "filter%5BreportDate%5D".
 QString queryValue(const RecordedRequest &request, const QString &name)
 {
     const QUrlQuery query(QString::fromLatin1(request.query));
-    return query.queryItemValue(name, QUrl::FullyDecoded);
+    const QList<std::pair<QString, QString>> items = query.queryItems(QUrl::FullyDecoded);
+    for (const auto &[key, value] : items) {
+        if (key == name)
+            return value;
+    }
+    return {};
 }
 
+// A JWT as the client signs it: header, claims and signature, none of them empty. The signature is not
+// checked: a fake has no key to check it with.
 bool hasBearer(const RecordedRequest &request)
 {
-    return request.header("Authorization").startsWith("Bearer ")
-        && request.header("Authorization").size() > 7;
+    const QByteArray authorization = request.header("Authorization");
+    if (!authorization.startsWith("Bearer "))
+        return false;
+    const QList<QByteArray> parts = authorization.mid(7).split('.');
+    return parts.size() == 3 && std::none_of(parts.cbegin(), parts.cend(), [](const QByteArray &part) {
+        return part.isEmpty();
+    });
 }
 
 } // namespace
@@ -37,9 +51,26 @@ struct FakeAppStoreConnect::State
         bool stopped = false;
     };
 
+    State(FakeServer &server, QByteArray prefix)
+        : server(server)
+        , prefix(std::move(prefix))
+    {
+    }
+
+    FakeReply answerGet(const RecordedRequest &request);
+    FakeReply answerCreate(const RecordedRequest &request);
+    FakeReply answerSegment(const RecordedRequest &request);
+    // A path as the fake's own, from "/v1/…" on ("/" stands for the prefix).
+    QByteArray local(const QByteArray &path) const { return path.mid(prefix.size() - 1); }
+
+    // Not owned: the server owns the routes, and the routes own this state.
+    FakeServer &server;
+    const QByteArray prefix;
+
     mutable std::mutex mutex;
     std::map<QByteArray, QList<QJsonValue>> collections;
     std::map<std::pair<QString, QString>, FakeReply> sales;
+    std::function<FakeReply(const QString &, const QString &)> otherSales;
     std::map<std::pair<qint64, bool>, QList<Request>> reportRequests;
     std::map<std::pair<qint64, bool>, FakeReply> failedListings;
     std::optional<FakeReply> createReply;
@@ -52,21 +83,46 @@ struct FakeAppStoreConnect::State
 };
 
 FakeAppStoreConnect::FakeAppStoreConnect()
-    : m_state(std::make_unique<State>())
+    : m_ownServer(std::make_unique<FakeServer>())
+    , m_server(m_ownServer.get())
+    , m_state(std::make_shared<State>(*m_server, "/"))
 {
-    m_server.onPrefix("GET", "/v1/", [this](const RecordedRequest &request) { return answerGet(request); });
-    m_server.onPrefix("POST", "/v1/analyticsReportRequests",
-        [this](const RecordedRequest &request) { return answerCreate(request); });
-    m_server.onPrefix("GET", "/segments/", [this](const RecordedRequest &request) {
-        if (request.hasHeader("Authorization"))
-            return FakeReply::text("Only one auth mechanism allowed", 400, "application/xml");
-        std::lock_guard lock(m_state->mutex);
-        const auto found
-            = m_state->segmentFiles.find(QString::fromUtf8(request.path.mid(int(qstrlen("/segments/")))));
-        if (found == m_state->segmentFiles.end())
-            return FakeReply::text("NoSuchKey", 404, "application/xml");
-        return FakeReply::text(found->second, 200, "application/octet-stream");
-    });
+    addRoutes();
+}
+
+FakeAppStoreConnect::FakeAppStoreConnect(FakeServer &server, const QByteArray &prefix)
+    : m_server(&server)
+    , m_state(std::make_shared<State>(server, prefix))
+{
+    Q_ASSERT(prefix.startsWith('/') && prefix.endsWith('/'));
+    addRoutes();
+}
+
+void FakeAppStoreConnect::addRoutes()
+{
+    const QByteArray &prefix = m_state->prefix;
+    m_server->onPrefix("GET", prefix + "v1/",
+        [state = m_state](const RecordedRequest &request) { return state->answerGet(request); });
+    m_server->onPrefix("POST", prefix + "v1/analyticsReportRequests",
+        [state = m_state](const RecordedRequest &request) { return state->answerCreate(request); });
+    m_server->onPrefix("GET", prefix + "segments/",
+        [state = m_state](const RecordedRequest &request) { return state->answerSegment(request); });
+}
+
+QUrl FakeAppStoreConnect::apiRoot() const
+{
+    return m_server->url(QString::fromLatin1(m_state->prefix.mid(1)));
+}
+
+FakeReply FakeAppStoreConnect::State::answerSegment(const RecordedRequest &request)
+{
+    if (request.hasHeader("Authorization"))
+        return FakeReply::text("Only one auth mechanism allowed", 400, "application/xml");
+    std::lock_guard lock(mutex);
+    const auto found = segmentFiles.find(QString::fromUtf8(local(request.path).mid(int(qstrlen("/segments/")))));
+    if (found == segmentFiles.end())
+        return FakeReply::text("NoSuchKey", 404, "application/xml");
+    return FakeReply::text(found->second, 200, "application/octet-stream");
 }
 
 FakeAppStoreConnect::~FakeAppStoreConnect() = default;
@@ -117,6 +173,13 @@ void FakeAppStoreConnect::setSalesReport(
 {
     std::lock_guard lock(m_state->mutex);
     m_state->sales.insert_or_assign({ reportType, reportDate }, std::move(reply));
+}
+
+void FakeAppStoreConnect::setOtherSalesReports(
+    std::function<FakeReply(const QString &reportType, const QString &reportDate)> answer)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->otherSales = std::move(answer);
 }
 
 void FakeAppStoreConnect::addReportRequest(
@@ -173,7 +236,8 @@ void FakeAppStoreConnect::addSegment(const QString &instanceId, const QString &n
 
 QUrl FakeAppStoreConnect::segmentUrl(const QString &name) const
 {
-    return m_server.url(QStringLiteral("segments/") + name + QStringLiteral("?X-Amz-Signature=fake"));
+    return m_server->url(QString::fromLatin1(m_state->prefix.mid(1)) + QStringLiteral("segments/") + name
+        + QStringLiteral("?X-Amz-Signature=fake"));
 }
 
 namespace {
@@ -207,7 +271,7 @@ FakeReply page(const FakeServer &server, const RecordedRequest &request, const Q
 
 } // namespace
 
-FakeReply FakeAppStoreConnect::answerGet(const RecordedRequest &request)
+FakeReply FakeAppStoreConnect::State::answerGet(const RecordedRequest &request)
 {
     if (!hasBearer(request))
         return error(401,
@@ -222,63 +286,69 @@ FakeReply FakeAppStoreConnect::answerGet(const RecordedRequest &request)
         QStringLiteral("^/v1/analyticsReportInstances/([^/]+)/segments$"));
     static const QRegularExpression reviewsPath(QStringLiteral("^/v1/apps/([0-9]+)/customerReviews$"));
     // Ids are matched as the client encoded them, so that an id holding "/" stays one segment.
-    const QByteArray rawPath = request.target.left(
-        request.target.indexOf('?') < 0 ? request.target.size() : request.target.indexOf('?'));
+    const QByteArray rawPath = local(request.target.left(
+        request.target.indexOf('?') < 0 ? request.target.size() : request.target.indexOf('?')));
+    const QByteArray localPath = local(request.path);
     const QString path = QString::fromLatin1(rawPath);
     const auto id = [](const QRegularExpressionMatch &match) {
         return QUrl::fromPercentEncoding(match.captured(1).toLatin1());
     };
 
-    std::unique_lock lock(m_state->mutex);
-    if (const auto found = m_state->collections.find(request.path); found != m_state->collections.end())
-        return page(m_server, request, found->second);
+    std::unique_lock lock(mutex);
+    if (const auto found = collections.find(localPath); found != collections.end())
+        return page(server, request, found->second);
     if (reviewsPath.match(path).hasMatch())
-        return page(m_server, request, {});
+        return page(server, request, {});
 
-    if (request.path == "/v1/salesReports") {
-        const auto found = m_state->sales.find({ queryValue(request, QStringLiteral("filter[reportType]")),
-            queryValue(request, QStringLiteral("filter[reportDate]")) });
-        if (found != m_state->sales.end())
+    if (localPath == "/v1/salesReports") {
+        const QString type = queryValue(request, QStringLiteral("filter[reportType]"));
+        const QString date = queryValue(request, QStringLiteral("filter[reportDate]"));
+        if (const auto found = sales.find({ type, date }); found != sales.end())
             return found->second;
+        if (otherSales) {
+            const auto answer = otherSales;
+            lock.unlock();
+            return answer(type, date);
+        }
         return error(404, QStringLiteral("There were no reports available for the date specified."));
     }
     if (const auto match = appPath.match(path); match.hasMatch()) {
         const qint64 appId = match.captured(1).toLongLong();
         const bool ongoing
             = queryValue(request, QStringLiteral("filter[accessType]")) == QLatin1String("ONGOING");
-        if (const auto failed = m_state->failedListings.find({ appId, ongoing });
-            failed != m_state->failedListings.end())
+        if (const auto failed = failedListings.find({ appId, ongoing });
+            failed != failedListings.end())
             return failed->second;
         QList<QJsonValue> items;
-        for (const State::Request &each : m_state->reportRequests[{ appId, ongoing }]) {
+        for (const State::Request &each : reportRequests[{ appId, ongoing }]) {
             items.append(resource(QStringLiteral("analyticsReportRequests"), each.id,
                 QJsonObject { { QStringLiteral("accessType"),
                                   ongoing ? QStringLiteral("ONGOING") : QStringLiteral("ONE_TIME_SNAPSHOT") },
                     { QStringLiteral("stoppedDueToInactivity"), each.stopped } }));
         }
-        return page(m_server, request, items);
+        return page(server, request, items);
     }
     if (const auto match = reportsPath.match(path); match.hasMatch())
-        return page(m_server, request,
-            m_state->reports[{ id(match), queryValue(request, QStringLiteral("filter[category]")) }]);
+        return page(server, request,
+            reports[{ id(match), queryValue(request, QStringLiteral("filter[category]")) }]);
     if (const auto match = instancesPath.match(path); match.hasMatch())
-        return page(m_server, request,
-            m_state->instances[{ id(match), queryValue(request, QStringLiteral("filter[granularity]")) }]);
+        return page(server, request,
+            instances[{ id(match), queryValue(request, QStringLiteral("filter[granularity]")) }]);
     if (const auto match = segmentsPath.match(path); match.hasMatch())
-        return page(m_server, request, m_state->segments[id(match)]);
+        return page(server, request, segments[id(match)]);
     return error(404, QStringLiteral("The specified resource does not exist"));
 }
 
-FakeReply FakeAppStoreConnect::answerCreate(const RecordedRequest &request)
+FakeReply FakeAppStoreConnect::State::answerCreate(const RecordedRequest &request)
 {
     if (!hasBearer(request))
         return error(401, QStringLiteral("Provide a properly configured and signed bearer token."));
-    if (request.path != "/v1/analyticsReportRequests")
+    if (local(request.path) != "/v1/analyticsReportRequests")
         return error(404, QStringLiteral("The specified resource does not exist"));
 
-    std::lock_guard lock(m_state->mutex);
-    if (m_state->createReply && (m_state->createReply->status < 200 || m_state->createReply->status > 299))
-        return *m_state->createReply;
+    std::lock_guard lock(mutex);
+    if (createReply && (createReply->status < 200 || createReply->status > 299))
+        return *createReply;
 
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     const QJsonObject data = body.value(QStringLiteral("data")).toObject();
@@ -298,11 +368,11 @@ FakeReply FakeAppStoreConnect::answerCreate(const RecordedRequest &request)
         return error(422, QStringLiteral("The request entity is not valid."));
 
     const bool ongoing = accessType == QLatin1String("ONGOING");
-    const QString id = QStringLiteral("created-%1").arg(m_state->nextRequestNumber++);
-    m_state->reportRequests[{ appId.toString().toLongLong(), ongoing }].append(State::Request { id, false });
-    m_state->created.append(body);
-    if (m_state->createReply)
-        return *m_state->createReply;
+    const QString id = QStringLiteral("created-%1").arg(nextRequestNumber++);
+    reportRequests[{ appId.toString().toLongLong(), ongoing }].append(State::Request { id, false });
+    created.append(body);
+    if (createReply)
+        return *createReply;
     return FakeReply::json(compact(QJsonObject { { QStringLiteral("data"),
                                resource(QStringLiteral("analyticsReportRequests"), id,
                                    QJsonObject { { QStringLiteral("accessType"), accessType },

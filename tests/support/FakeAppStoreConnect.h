@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,8 +25,9 @@ struct FakeApp
 
 // A scripted App Store Connect on loopback. Everything lives under "/v1" of apiRoot() and answers like
 // Apple: JSON:API collections paged by the request's "limit" (50 when absent) with absolute "next"
-// links, Apple's error documents, 401 to any request without a bearer token. The analytics report
-// requests are kept as state: a successful POST creates one that later listings show.
+// links, Apple's error documents, 401 to any request without a bearer token that has the three
+// dot-separated parts of a JWT. The analytics report requests are kept as state: a successful POST
+// creates one that later listings show.
 //
 // Routes scripted on server() with on() take precedence over everything here, for one-off answers.
 // Segment files are served outside "/v1" and answer 400 when they get an Authorization header, as a
@@ -33,14 +35,18 @@ struct FakeApp
 class FakeAppStoreConnect
 {
 public:
+    // On a server of its own, with its root at "/".
     FakeAppStoreConnect();
+    // On `server` below `prefix` ("/name/"), beside the server's other routes. The routes keep what
+    // was set up here alive, so this object may go away once it has been scripted.
+    FakeAppStoreConnect(FakeServer &server, const QByteArray &prefix);
     ~FakeAppStoreConnect();
     FakeAppStoreConnect(const FakeAppStoreConnect &) = delete;
     FakeAppStoreConnect &operator=(const FakeAppStoreConnect &) = delete;
 
-    FakeServer &server() { return m_server; }
+    FakeServer &server() { return *m_server; }
     // The root to configure the client with (its version-1 resources are under "<root>v1").
-    QUrl apiRoot() const { return m_server.url(); }
+    QUrl apiRoot() const;
 
     // Apple's error document with one entry.
     static QByteArray errorBody(const QString &title, const QString &detail);
@@ -55,6 +61,8 @@ public:
     // The answer to a daily report of a type ("SALES", "SUBSCRIBER", "SUBSCRIPTION") and day; any other
     // report is a 404 without "no sales" in it (not available yet).
     void setSalesReport(const QString &reportType, const QString &reportDate, FakeReply reply);
+    // Answers every report that setSalesReport does not name.
+    void setOtherSalesReports(std::function<FakeReply(const QString &reportType, const QString &reportDate)> answer);
 
     void addReportRequest(qint64 appId, bool ongoing, const QString &id, bool stoppedDueToInactivity = false);
     // What creating a report request answers: nothing set creates it (201); a reply outside 2xx is
@@ -71,15 +79,15 @@ public:
     void addSegment(const QString &instanceId, const QString &name, const QByteArray &bytes);
     QUrl segmentUrl(const QString &name) const;
 
-    QList<RecordedRequest> requests() const { return m_server.requests(); }
+    QList<RecordedRequest> requests() const { return m_server->requests(); }
 
 private:
     struct State;
-    FakeReply answerGet(const RecordedRequest &request);
-    FakeReply answerCreate(const RecordedRequest &request);
+    void addRoutes();
 
-    FakeServer m_server;
-    std::unique_ptr<State> m_state;
+    std::unique_ptr<FakeServer> m_ownServer;
+    FakeServer *m_server = nullptr;
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace velmora::test

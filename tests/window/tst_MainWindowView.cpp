@@ -1,6 +1,8 @@
 #include "app/AppState.h"
 #include "app/Settings.h"
 #include "appstoreconnect/InMemorySecretStore.h"
+#include "design/Appearance.h"
+#include "design/Fonts.h"
 #include "design/Palette.h"
 #include "pages/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -101,6 +104,8 @@ class TestMainWindowView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { installDesignFonts(); }
+
     void listsTheOwnAppsAndMovesWithTheArrowKeys()
     {
         WindowFixture f;
@@ -163,6 +168,21 @@ private Q_SLOTS:
         QVERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("placeholder-wording")));
     }
 
+    // The palette's key hints name the keys the window really binds, in this platform's words.
+    void refreshHintNamesTheSyncButtonsKey()
+    {
+        WindowFixture f;
+        std::optional<QString> hint;
+        for (const QuickOpenAction &action : f.view->windowActions()) {
+            if (action.title == QStringLiteral("Refresh"))
+                hint = action.shortcut;
+        }
+        QCOMPARE(hint, std::optional<QString>(QStringLiteral("Ctrl+R")));
+        const auto *sync = f.view->findChild<QToolButton *>(QStringLiteral("syncButton"));
+        QVERIFY(sync);
+        QCOMPARE(sync->shortcut().toString(QKeySequence::NativeText), *hint);
+    }
+
     void gallery()
     {
         const QString folder = qEnvironmentVariable("VELMORA_GALLERY_DIR");
@@ -170,7 +190,8 @@ private Q_SLOTS:
             QSKIP("VELMORA_GALLERY_DIR is not set");
         QDir().mkpath(folder);
         for (bool dark : { false, true }) {
-            setDarkAppearance(dark);
+            // As the application does: the kit's colours and the standard widgets' palette switch together.
+            AppearanceManager::instance().setChoice(dark ? AppAppearance::dark : AppAppearance::light);
             WindowFixture f;
             QVERIFY(f.showAndLoad());
             f.view->openPage(AppSection::downloads, QStringLiteral("a1"));
@@ -181,7 +202,7 @@ private Q_SLOTS:
             QTest::qWait(50);
             QVERIFY(f.view->grab().save(folder + QStringLiteral("/quick-open-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))));
         }
-        setDarkAppearance(false);
+        AppearanceManager::instance().setChoice(AppAppearance::light);
     }
 };
 

@@ -64,16 +64,16 @@ private Q_SLOTS:
         QFETCH(QByteArray, stageJson);
         QFETCH(std::optional<QString>, text);
         const HomeFunnel funnel = funnelOf(funnelJson(stageJson));
-        const StageNumbers numbers { buildFunnelModel(funnel, std::nullopt) };
+        const StageNumbers numbers { stageFunnelModel(funnel, std::nullopt) };
         QCOMPARE(stageValueText(numbers, FunnelStep::downloads), text);
     }
 
     void pageViewsComeOnlyFromTheTotal()
     {
         const HomeFunnel funnel = funnelOf(funnelJson(stage("seen", "1000") + "," + stage("downloads", "50")));
-        const StageNumbers without { buildFunnelModel(funnel, std::nullopt) };
+        const StageNumbers without { stageFunnelModel(funnel, std::nullopt) };
         QCOMPARE(stageValueText(without, FunnelStep::pageViews), std::optional<QString>());
-        const StageNumbers numbers { buildFunnelModel(funnel, 200) };
+        const StageNumbers numbers { stageFunnelModel(funnel, 200) };
         QCOMPARE(stageValueText(numbers, FunnelStep::pageViews), std::optional<QString>(QStringLiteral("200")));
         // Conversions follow the rows that exist: impressions -> page views -> downloads.
         QCOMPARE(numbers.model.chips.size(), 2);

@@ -1,7 +1,14 @@
 #include "CheckRoutes.h"
 
+#include "platform/Json.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace velmora::dev {
 
@@ -179,11 +186,160 @@ FakeReply appStore(const RecordedRequest &request)
     return FakeReply::json("{}", 404);
 }
 
+struct DemoCountry
+{
+    const char *code;
+    qint64 storeFront;
+};
+
+const QList<DemoCountry> &demoCountries()
+{
+    static const QList<DemoCountry> countries { { "us", 143441 }, { "gb", 143444 } };
+    return countries;
+}
+
+// A few keywords and watched prefixes, each checked in every demo country.
+const QList<const char *> &demoKeywords()
+{
+    static const QList<const char *> keywords { "field notes", "hiking journal", "nature guide" };
+    return keywords;
+}
+
+const QList<const char *> &demoPrefixes()
+{
+    static const QList<const char *> prefixes { "fie", "hik", "nat" };
+    return prefixes;
+}
+
+qint64 trackedAppId()
+{
+    return demoApps().first().id;
+}
+
+QJsonArray demoAppIds(qsizetype from)
+{
+    QJsonArray ids;
+    for (qsizetype i = from; i < demoApps().size(); ++i)
+        ids.append(demoApps()[i].id);
+    return ids;
+}
+
+FakeReply jsonReply(const QJsonObject &object)
+{
+    return FakeReply::json(encodeJson(object));
+}
+
+FakeReply queryPlan(const QByteArray &day, const char *listKey, const char *queryKey, const QList<const char *> &queries)
+{
+    QJsonArray planned;
+    for (const DemoCountry &country : demoCountries()) {
+        for (const char *query : queries) {
+            planned.append(QJsonObject { { QLatin1String(queryKey), QLatin1String(query) },
+                                         { QStringLiteral("country"), QLatin1String(country.code) },
+                                         { QStringLiteral("store_front"), country.storeFront } });
+        }
+    }
+    // Nothing remains beyond the plan: the checker's next plan repeats it, brings nothing new and ends the run.
+    return jsonReply({ { QStringLiteral("date"), QString::fromUtf8(day) },
+                  { QStringLiteral("pace_ms"), 600 },
+                  { QLatin1String(listKey), planned },
+                  { QStringLiteral("remaining"), 0 } });
+}
+
+std::optional<QJsonObject> uploadedObject(const RecordedRequest &request)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(request.body);
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+qsizetype entries(const QJsonObject &body, const char *key)
+{
+    return body.value(QLatin1String(key)).toArray().size();
+}
+
+FakeReply notAnUpload()
+{
+    return FakeReply::json(R"({"error":"The upload is not a JSON object."})", 400);
+}
+
 } // namespace
 
 void addAppStoreRoutes(test::FakeServer &server)
 {
     server.onPrefix("GET", "/appstore/", appStore);
+}
+
+FakeReply ranksPlan(const QByteArray &day)
+{
+    return queryPlan(day, "searches", "term", demoKeywords());
+}
+
+FakeReply suggestionsPlan(const QByteArray &day)
+{
+    return queryPlan(day, "prefixes", "prefix", demoPrefixes());
+}
+
+FakeReply lookupsPlan(const QByteArray &day)
+{
+    const auto demand = [](const char *term, const DemoCountry &country, const char *shortPrefix, const char *longPrefix) {
+        return QJsonObject { { QStringLiteral("term"), QLatin1String(term) },
+                             { QStringLiteral("country"), QLatin1String(country.code) },
+                             { QStringLiteral("store_front"), country.storeFront },
+                             { QStringLiteral("prefixes"), QJsonArray { QLatin1String(shortPrefix), QLatin1String(longPrefix) } } };
+    };
+    return jsonReply({
+        { QStringLiteral("date"), QString::fromUtf8(day) },
+        { QStringLiteral("pace_ms"), 500 },
+        { QStringLiteral("apps"),
+          QJsonArray { QJsonObject { { QStringLiteral("app_store_id"), trackedAppId() },
+                                     { QStringLiteral("country"), QStringLiteral("us") },
+                                     { QStringLiteral("reviews_pages"), 2 } } } },
+        { QStringLiteral("rivals"),
+          QJsonArray { QJsonObject { { QStringLiteral("country"), QStringLiteral("us") }, { QStringLiteral("app_store_ids"), demoAppIds(1) } } } },
+        { QStringLiteral("ratings"),
+          QJsonObject { { QStringLiteral("app_store_ids"), demoAppIds(0) },
+                        { QStringLiteral("countries"), QJsonArray { QStringLiteral("us"), QStringLiteral("gb") } } } },
+        // The hints of a prefix are the prefix with " notes", " journal" or " app": only the longer prefix finds the term.
+        { QStringLiteral("demand"),
+          QJsonArray { demand("field notes", demoCountries()[0], "fi", "field"), demand("trail journal", demoCountries()[1], "tr", "trail") } },
+    });
+}
+
+FakeReply acceptRanks(const RecordedRequest &request)
+{
+    const auto body = uploadedObject(request);
+    if (!body)
+        return notAnUpload();
+    // A rank is kept for each search that found the tracked app.
+    const QJsonArray results = body->value(QStringLiteral("results")).toArray();
+    qint64 ranks = 0;
+    for (const QJsonValue &result : results) {
+        const QJsonArray ids = result.toObject().value(QStringLiteral("ordered_ids")).toArray();
+        ranks += std::any_of(ids.begin(), ids.end(), [](const QJsonValue &id) { return id.toInteger() == trackedAppId(); });
+    }
+    return jsonReply({ { QStringLiteral("saved"), results.size() }, { QStringLiteral("ranks"), ranks } });
+}
+
+FakeReply acceptSuggestions(const RecordedRequest &request)
+{
+    const auto body = uploadedObject(request);
+    if (!body)
+        return notAnUpload();
+    return jsonReply({ { QStringLiteral("saved"), entries(*body, "results") } });
+}
+
+FakeReply acceptLookups(const RecordedRequest &request)
+{
+    const auto body = uploadedObject(request);
+    if (!body)
+        return notAnUpload();
+    return jsonReply({ { QStringLiteral("saved"),
+                    QJsonObject { { QStringLiteral("apps"), entries(*body, "apps") },
+                                  { QStringLiteral("rivals"), entries(*body, "rivals") },
+                                  { QStringLiteral("ratings"), entries(*body, "ratings") },
+                                  { QStringLiteral("demand"), entries(*body, "demand") } } } });
 }
 
 } // namespace velmora::dev

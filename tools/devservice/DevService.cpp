@@ -1,5 +1,6 @@
 #include "DevService.h"
 
+#include "AppStoreConnectRoutes.h"
 #include "CheckRoutes.h"
 #include "ServiceRoutes.h"
 #include "SyncRoutes.h"
@@ -20,6 +21,7 @@ DevService::DevService(int port, QDir data)
     addServiceRoutes(*m_server, m_data);
     addAppStoreRoutes(*m_server);
     addSyncRoutes(*m_server);
+    addAppStoreConnectRoutes(*m_server);
 }
 
 QByteArray DevService::document(const QString &name) const

@@ -1,13 +1,12 @@
 #include "ServiceRoutes.h"
 
+#include "CheckRoutes.h"
+
 #include <QDate>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
-
-#include <atomic>
-#include <memory>
 
 namespace velmora::dev {
 
@@ -52,43 +51,16 @@ void getUnlessDocumented(FakeServer &server, const QDir &data, const QByteArray 
         server.on("GET", path, std::move(handler));
 }
 
-void addSync(FakeServer &server, const QDir &data)
-{
-    getUnlessDocumented(server, data, "/api/v1/asc/plan", [](const RecordedRequest &) {
-        return FakeReply::json(R"({"apps":[{"id":"demo-app-1","app_store_id":6444000001,"name":"Fieldnotes","country":"us"}],)"
-                               R"("sales":{"dates":[]},"subscriber":{"dates":[]},"subscription_summary":{"dates":[]},)"
-                               R"("analytics":{"reports":[],"through":{}},"reviews":[],)"
-                               R"("last_synced_at":"2026-03-04T09:30:00Z"})");
-    });
-    server.on("POST", "/api/v1/asc/reports", FakeReply::json(R"({"saved":{}})"));
-
-    const QByteArray base = "http://127.0.0.1:" + QByteArray::number(server.port());
-    auto uploads = std::make_shared<std::atomic<int>>(0);
-    server.on("POST", "/api/v1/asc/uploads", [base, uploads](const RecordedRequest &) {
-        const QByteArray n = QByteArray::number(uploads->fetch_add(1) + 1);
-        return FakeReply::json(R"({"path":"uploads/dev-)" + n + R"(.json.gz","upload_url":")" + base + "/dev-storage/"
-            + n + R"("})");
-    });
-    server.onPrefix("PUT", "/dev-storage/", [](const RecordedRequest &) { return FakeReply::text({}, 200); });
-}
-
 void addChecks(FakeServer &server, const QDir &data)
 {
-    getUnlessDocumented(server, data, "/api/v1/ranks/plan", [](const RecordedRequest &request) {
-        return FakeReply::json(R"({"date":")" + planDay(request) + R"(","pace_ms":1000,"searches":[],"remaining":0})");
-    });
-    server.on("POST", "/api/v1/ranks", FakeReply::json(R"({"saved":0,"ranks":0})"));
+    getUnlessDocumented(server, data, "/api/v1/ranks/plan", [](const RecordedRequest &request) { return ranksPlan(planDay(request)); });
+    server.on("POST", "/api/v1/ranks", acceptRanks);
 
-    getUnlessDocumented(server, data, "/api/v1/suggestions/plan", [](const RecordedRequest &request) {
-        return FakeReply::json(R"({"date":")" + planDay(request) + R"(","pace_ms":1000,"prefixes":[],"remaining":0})");
-    });
-    server.on("POST", "/api/v1/suggestions", FakeReply::json(R"({"saved":0})"));
+    getUnlessDocumented(server, data, "/api/v1/suggestions/plan", [](const RecordedRequest &request) { return suggestionsPlan(planDay(request)); });
+    server.on("POST", "/api/v1/suggestions", acceptSuggestions);
 
-    getUnlessDocumented(server, data, "/api/v1/lookups/plan", [](const RecordedRequest &request) {
-        return FakeReply::json(R"({"date":")" + planDay(request) + R"(","pace_ms":1500,"apps":[],"rivals":[],)"
-                               R"("ratings":{"app_store_ids":[],"countries":[]},"demand":[]})");
-    });
-    server.on("POST", "/api/v1/lookups", FakeReply::json(R"({"saved":{"apps":0,"rivals":0,"ratings":0,"demand":0}})"));
+    getUnlessDocumented(server, data, "/api/v1/lookups/plan", [](const RecordedRequest &request) { return lookupsPlan(planDay(request)); });
+    server.on("POST", "/api/v1/lookups", acceptLookups);
 }
 
 void addViewsAndActions(FakeServer &server, const QDir &data)
@@ -121,7 +93,6 @@ void addViewsAndActions(FakeServer &server, const QDir &data)
 
 void addServiceRoutes(FakeServer &server, const QDir &data)
 {
-    addSync(server, data);
     addChecks(server, data);
     addViewsAndActions(server, data);
 }

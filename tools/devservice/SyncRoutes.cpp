@@ -1,8 +1,15 @@
 #include "SyncRoutes.h"
 
-#include <QUrlQuery>
+#include "AppStoreConnectRoutes.h"
 
-#include <array>
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+
+#include <atomic>
+#include <memory>
 
 namespace velmora::dev {
 
@@ -11,97 +18,76 @@ using test::RecordedRequest;
 
 namespace {
 
-constexpr const char *kAppId = "6444000001";
-
-quint32 crc32(const QByteArray &bytes)
+QJsonObject days(std::initializer_list<QDate> list)
 {
-    static const auto table = [] {
-        std::array<quint32, 256> entries {};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[i] = c;
-        }
-        return entries;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (char byte : bytes)
-        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    QJsonArray dates;
+    for (const QDate day : list)
+        dates.append(day.toString(Qt::ISODate));
+    return QJsonObject { { QStringLiteral("dates"), dates } };
 }
 
-void appendLittleEndian(QByteArray &out, quint32 value, int bytes)
+// Days are counted back from the day the plan is asked for, as the service does.
+QByteArray syncPlan(QDate today)
 {
-    for (int i = 0; i < bytes; ++i)
-        out += char((value >> (8 * i)) & 0xFF);
+    QJsonArray apps;
+    QJsonArray reviews;
+    for (qsizetype i = 0; i < demoAccountApps().size(); ++i) {
+        const DemoAccountApp &app = demoAccountApps()[i];
+        apps.append(QJsonObject { { QStringLiteral("id"), QStringLiteral("demo-app-%1").arg(i + 1) },
+            { QStringLiteral("app_store_id"), app.id }, { QStringLiteral("name"), app.name },
+            { QStringLiteral("country"), QStringLiteral("us") } });
+        reviews.append(QJsonObject { { QStringLiteral("app_store_id"), app.id }, { QStringLiteral("pages"), 1 } });
+    }
+    const QJsonObject downloads { { QStringLiteral("key"), QStringLiteral("app_downloads") },
+        { QStringLiteral("category"), QStringLiteral("COMMERCE") },
+        { QStringLiteral("name_pattern"), QStringLiteral("^App Downloads Standard$") },
+        { QStringLiteral("granularities"), QJsonArray { QStringLiteral("DAILY") } } };
+    const QJsonObject plan { { QStringLiteral("apps"), apps },
+        { QStringLiteral("sales"), days({ today.addDays(-3), today.addDays(-2) }) },
+        { QStringLiteral("subscriber"), days({ today.addDays(-2) }) },
+        { QStringLiteral("subscription_summary"), days({ today.addDays(-2) }) },
+        { QStringLiteral("analytics"),
+            QJsonObject { { QStringLiteral("reports"), QJsonArray { downloads } },
+                { QStringLiteral("through"), QJsonObject {} } } },
+        { QStringLiteral("reviews"), reviews } };
+    return QJsonDocument(plan).toJson(QJsonDocument::Compact);
 }
 
-// A gzip file with one stored (uncompressed) deflate block: the demo's files are tiny, and the
-// development service has no compression library of its own.
-QByteArray gzipStored(const QByteArray &plain)
+// Takes a batch of report items and answers how many of each type it keeps.
+FakeReply acceptReports(const RecordedRequest &request)
 {
-    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
-    out += char(0x01); // final block, stored
-    appendLittleEndian(out, quint32(plain.size()), 2);
-    appendLittleEndian(out, quint32(~plain.size()) & 0xFFFF, 2);
-    out += plain;
-    appendLittleEndian(out, crc32(plain), 4);
-    appendLittleEndian(out, quint32(plain.size()), 4);
-    return out;
-}
+    const QJsonDocument document = QJsonDocument::fromJson(request.body);
+    const QJsonObject envelope = document.object();
+    if (!document.isObject() || !envelope.value(QStringLiteral("asc_apps")).isArray()
+        || !envelope.value(QStringLiteral("access")).isObject() || !envelope.value(QStringLiteral("finish")).isBool()
+        || !envelope.value(QStringLiteral("items")).isArray())
+        return FakeReply::json(R"({"error":"That upload isn't a report batch."})", 400);
 
-QByteArray collection(const QByteArray &data)
-{
-    return R"({"data":[)" + data + R"(],"links":{}})";
-}
-
-QString queryValue(const RecordedRequest &request, const QString &name)
-{
-    // Brackets in the keys may come percent-encoded ("filter%5BreportDate%5D") or raw.
-    return QUrlQuery(QUrl::fromPercentEncoding(request.query)).queryItemValue(name);
+    QMap<QString, int> saved;
+    for (const QJsonValue &item : envelope.value(QStringLiteral("items")).toArray())
+        ++saved[item.toObject().value(QStringLiteral("type")).toString()];
+    QJsonObject counts;
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+        counts.insert(it.key(), it.value());
+    return FakeReply::json(QJsonDocument(QJsonObject { { QStringLiteral("saved"), counts } }).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
 
 void addSyncRoutes(test::FakeServer &server)
 {
-    const QByteArray app = kAppId;
+    server.on("GET", "/api/v1/asc/plan",
+        [](const RecordedRequest &) { return FakeReply::json(syncPlan(QDate::currentDate())); });
+    server.on("POST", "/api/v1/asc/reports", acceptReports);
+
     const QByteArray base = "http://127.0.0.1:" + QByteArray::number(server.port());
-    server.on("GET", "/appstoreconnect/v1/apps",
-        FakeReply::json(collection(R"({"type":"apps","id":")" + app
-            + R"(","attributes":{"name":"Fieldnotes","bundleId":"com.example.fieldnotes","sku":"FIELDNOTES"}})")));
-
-    server.on("GET", "/appstoreconnect/v1/salesReports", [](const RecordedRequest &request) {
-        const QByteArray day = queryValue(request, QStringLiteral("filter[reportDate]")).toLatin1();
-        const QByteArray type = queryValue(request, QStringLiteral("filter[reportType]")).toLatin1();
-        const QByteArray rows = "Provider\tSKU\tTitle\tUnits\tBegin Date\tReport Type\n"
-                                "APPLE\tFIELDNOTES\tFieldnotes\t12\t"
-            + day + '\t' + type + '\n';
-        return FakeReply::text(gzipStored(rows), 200, "application/a-gzip");
+    auto uploads = std::make_shared<std::atomic<int>>(0);
+    server.on("POST", "/api/v1/asc/uploads", [base, uploads](const RecordedRequest &) {
+        const QByteArray n = QByteArray::number(uploads->fetch_add(1) + 1);
+        return FakeReply::json(R"({"path":"uploads/dev-)" + n + R"(.gz","upload_url":")" + base + "/dev-storage/"
+            + n + R"("})");
     });
-
-    server.on("GET", "/appstoreconnect/v1/apps/" + app + "/customerReviews",
-        FakeReply::json(collection(R"({"type":"customerReviews","id":"dev-review-1","attributes":{"rating":5,)"
-                                   R"("title":"Lovely","body":"Does what it says.","reviewerNickname":"demo",)"
-                                   R"("createdDate":"2026-03-01T10:00:00-08:00","territory":"USA"}})")));
-
-    server.on("GET", "/appstoreconnect/v1/apps/" + app + "/analyticsReportRequests", [](const RecordedRequest &request) {
-        if (queryValue(request, QStringLiteral("filter[accessType]")) != QLatin1String("ONGOING"))
-            return FakeReply::json(collection({}));
-        return FakeReply::json(collection(
-            R"({"type":"analyticsReportRequests","id":"dev-request-1","attributes":{"accessType":"ONGOING","stoppedDueToInactivity":false}})"));
-    });
-    server.on("GET", "/appstoreconnect/v1/analyticsReportRequests/dev-request-1/reports",
-        FakeReply::json(collection(R"({"type":"analyticsReports","id":"dev-report-1","attributes":{"name":"App Downloads Standard","category":"COMMERCE"}})")));
-    server.on("GET", "/appstoreconnect/v1/analyticsReports/dev-report-1/instances",
-        FakeReply::json(collection(R"({"type":"analyticsReportInstances","id":"dev-instance-1","attributes":{"granularity":"DAILY","processingDate":"2026-03-01"}})")));
-    server.on("GET", "/appstoreconnect/v1/analyticsReportInstances/dev-instance-1/segments",
-        FakeReply::json(collection(R"({"type":"analyticsReportSegments","id":"dev-segment-1","attributes":{"url":")" + base
-            + R"(/appstoreconnect-segments/dev-segment-1.gz","sizeInBytes":120}})")));
-    server.on("GET", "/appstoreconnect-segments/dev-segment-1.gz",
-        FakeReply::text(gzipStored("Date\tApp Name\tApp Apple Identifier\tCounts\n2026-03-01\tFieldnotes\t" + app + "\t40\n"), 200,
-            "application/octet-stream"));
+    server.onPrefix("PUT", "/dev-storage/", [](const RecordedRequest &) { return FakeReply::text({}, 200); });
 }
 
 } // namespace velmora::dev

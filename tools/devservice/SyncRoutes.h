@@ -4,10 +4,9 @@
 
 namespace velmora::dev {
 
-// A small App Store Connect for the demo's sync, under "/appstoreconnect/": the demo app, a daily
-// Sales and subscriber report for any day, one page of customer reviews and one App Analytics report
-// with one instance and one segment. The demo points its App Store Connect client at
-// "<service address>/appstoreconnect/"; plain http is accepted there because the address is loopback.
+// The service's side of the demo's sync: a plan that asks for a few recent report days, the demo
+// apps' analytics and a page of reviews per app; the upload of report batches (answered with what was
+// saved, per item type) and of large files (the upload address is a path of this server).
 void addSyncRoutes(test::FakeServer &server);
 
 } // namespace velmora::dev

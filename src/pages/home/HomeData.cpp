@@ -34,16 +34,6 @@ HomeData::Series HomeData::Series::fromJson(const JsonReader &in)
     return series;
 }
 
-HomeData::Release HomeData::Release::fromJson(const JsonReader &in)
-{
-    Release release;
-    if (!in.expectObject())
-        return release;
-    release.version = in["version"].required<QString>();
-    release.on = in["on"].required<QString>();
-    return release;
-}
-
 HomeData::Search::SearchApp HomeData::Search::SearchApp::fromJson(const JsonReader &in)
 {
     SearchApp app;

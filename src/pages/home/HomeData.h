@@ -30,12 +30,7 @@ struct HomeData
         QList<Day> now;
         static Series fromJson(const JsonReader &in);
     };
-    struct Release
-    {
-        QString version;
-        QString on;
-        static Release fromJson(const JsonReader &in);
-    };
+    using Release = VersionDay;
     struct Search
     {
         struct SearchApp

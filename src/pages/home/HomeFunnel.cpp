@@ -41,26 +41,11 @@ HomeFunnel::Stage HomeFunnel::Stage::fromJson(const JsonReader &in)
     Stage stage;
     if (!in.expectObject())
         return stage;
-    stage.key = in["key"].required<QString>();
-    stage.label = in["label"].required<QString>();
-    stage.detail = in["detail"].required<QString>();
-    stage.value = in["value"].required<double>();
-    stage.estimate = in["estimate"].required<bool>();
+    stage.readHead(in);
     stage.change = in["change"].optional<Change>();
     stage.sample = in["sample"].lenient<Sample>();
     stage.using_ = in["using"].lenient<Using>();
     return stage;
-}
-
-HomeFunnel::FunnelApp HomeFunnel::FunnelApp::fromJson(const JsonReader &in)
-{
-    FunnelApp app;
-    if (!in.expectObject())
-        return app;
-    app.id = in["id"].required<QString>();
-    app.name = in["name"].required<QString>();
-    app.iconUrl = in["iconUrl"].optional<QString>();
-    return app;
 }
 
 HomeFunnel::PerApp HomeFunnel::PerApp::fromJson(const JsonReader &in)

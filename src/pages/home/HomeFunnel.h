@@ -30,25 +30,14 @@ struct HomeFunnel
         QString to;
         static Using fromJson(const JsonReader &in);
     };
-    struct Stage
+    struct Stage : FunnelStageHead
     {
-        QString key;
-        QString label;
-        QString detail;
-        double value = 0;
-        bool estimate = false;
         std::optional<Change> change;
         std::optional<Sample> sample;
         std::optional<Using> using_;
         static Stage fromJson(const JsonReader &in);
     };
-    struct FunnelApp
-    {
-        QString id;
-        QString name;
-        std::optional<QString> iconUrl;
-        static FunnelApp fromJson(const JsonReader &in);
-    };
+    using FunnelApp = AppRecord<IconKey::camel>;
     struct PerApp
     {
         QString appId;

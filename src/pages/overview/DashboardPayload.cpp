@@ -2,17 +2,6 @@
 
 namespace velmora {
 
-LifetimeEntry::App LifetimeEntry::App::fromJson(const JsonReader &in)
-{
-    App app;
-    if (!in.expectObject())
-        return app;
-    app.id = in["id"].required<QString>();
-    app.name = in["name"].required<QString>();
-    app.iconUrl = in["icon_url"].optional<QString>();
-    return app;
-}
-
 LifetimeEntry LifetimeEntry::fromJson(const JsonReader &in)
 {
     LifetimeEntry entry;

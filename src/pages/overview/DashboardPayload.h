@@ -11,13 +11,7 @@ namespace velmora {
 // One app's all-time record in the lifetime answer.
 struct LifetimeEntry
 {
-    struct App
-    {
-        QString id;
-        QString name;
-        std::optional<QString> iconUrl; // "icon_url"
-        static App fromJson(const JsonReader &in);
-    };
+    using App = AppRecord<IconKey::snake>;
     App app;
     // The since-launch record, read by the lifetime card's own decoder.
     std::optional<QJsonObject> lifetime;

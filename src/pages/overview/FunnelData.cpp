@@ -18,12 +18,8 @@ Funnel::Stage Funnel::Stage::fromJson(const JsonReader &in)
     Stage stage;
     if (!in.expectObject())
         return stage;
-    stage.key = in["key"].required<QString>();
-    stage.label = in["label"].required<QString>();
-    stage.detail = in["detail"].required<QString>();
-    stage.value = in["value"].required<double>();
+    stage.readHead(in);
     stage.before = in["before"].optional<double>();
-    stage.estimate = in["estimate"].required<bool>();
     stage.parts = in["parts"].required<QList<Part>>();
     stage.daily = in["daily"].required<QList<double>>();
     return stage;
@@ -145,17 +141,6 @@ Funnel Funnel::fromJson(const JsonReader &in)
     funnel.conversionDaily = in["conversionDaily"].lenient<ConversionDaily>();
     funnel.series = in["series"].lenient<QJsonObject>();
     return funnel;
-}
-
-FunnelData::FunnelApp FunnelData::FunnelApp::fromJson(const JsonReader &in)
-{
-    FunnelApp app;
-    if (!in.expectObject())
-        return app;
-    app.id = in["id"].required<QString>();
-    app.name = in["name"].required<QString>();
-    app.iconUrl = in["icon_url"].optional<QString>();
-    return app;
 }
 
 FunnelData::Entry FunnelData::Entry::fromJson(const JsonReader &in)

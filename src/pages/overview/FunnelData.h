@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/overview/PayloadRecords.h"
 #include "platform/Json.h"
 
 #include <QJsonObject>
@@ -14,14 +15,9 @@ namespace velmora {
 // except the app's "icon_url". Read only; lenient members are absent when missing, null or malformed.
 struct Funnel
 {
-    struct Stage
+    struct Stage : FunnelStageHead
     {
-        QString key; // "posts", "seen", "downloads", "kept", "paid"
-        QString label;
-        QString detail;
-        double value = 0;
         std::optional<double> before;
-        bool estimate = false;
         struct Part
         {
             QString key;
@@ -131,13 +127,7 @@ struct Funnel
 
 struct FunnelData
 {
-    struct FunnelApp
-    {
-        QString id;
-        QString name;
-        std::optional<QString> iconUrl;
-        static FunnelApp fromJson(const JsonReader &in);
-    };
+    using FunnelApp = AppRecord<IconKey::snake>;
     struct Entry
     {
         FunnelApp app;

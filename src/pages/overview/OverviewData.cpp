@@ -78,16 +78,6 @@ OverviewData::Release OverviewData::Release::fromJson(const JsonReader &in)
     return release;
 }
 
-OverviewData::Update OverviewData::Update::fromJson(const JsonReader &in)
-{
-    Update update;
-    if (!in.expectObject())
-        return update;
-    update.version = in["version"].required<QString>();
-    update.on = in["on"].required<QString>();
-    return update;
-}
-
 OverviewData::Rival OverviewData::Rival::fromJson(const JsonReader &in)
 {
     Rival rival;

@@ -66,12 +66,7 @@ struct OverviewData
         std::optional<Verdict> verdict;
         static Release fromJson(const JsonReader &in);
     };
-    struct Update
-    {
-        QString version;
-        QString on;
-        static Update fromJson(const JsonReader &in);
-    };
+    using Update = VersionDay;
     struct Rival
     {
         QString appId;

@@ -1,5 +1,6 @@
 #include "pages/shared/IconImageCache.h"
 
+#include "platform/WebLink.h"
 #include "store/FutureHelpers.h"
 
 #include <QPointer>
@@ -33,8 +34,7 @@ IconImageCache::~IconImageCache()
 
 bool IconImageCache::isLoadable(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && !url.host().isEmpty();
+    return isWebLink(url);
 }
 
 QImage IconImageCache::cached(const QUrl &url) const

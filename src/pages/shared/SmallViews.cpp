@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -60,7 +61,13 @@ EmptyState::EmptyState(const QString &title, const QString &detail, const QStrin
     explanation->setAlignment(Qt::AlignCenter);
     explanation->setMaximumWidth(420);
     explanation->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(explanation, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by an item alignment: an aligned item is laid out at its preferred
+    // width while the column asks its height for the full width, which cut the second line off.
+    auto *explanationRow = new QHBoxLayout;
+    explanationRow->addStretch();
+    explanationRow->addWidget(explanation, 1);
+    explanationRow->addStretch();
+    layout->addLayout(explanationRow);
     if (action) {
         layout->addSpacing(6);
         auto *button = new QPushButton(action->title, this);

@@ -1,0 +1,186 @@
+#include "setup/SettingsPaneModel.h"
+
+#include "app/StatusLine.h"
+#include "appstoreconnect/AppleJWT.h"
+#include "appstoreconnect/KeyInputValidation.h"
+#include "store/TextFormats.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace AccountTexts {
+
+QString displayName(const std::optional<MacAccount> &account, const std::optional<QString> &storedEmail)
+{
+    if (account && account->firstName)
+        return *account->firstName;
+    if (account && account->email)
+        return *account->email;
+    if (storedEmail)
+        return *storedEmail;
+    return QStringLiteral("Your account");
+}
+
+QString avatarLetter(const QString &displayName)
+{
+    if (displayName.isEmpty())
+        return {};
+    // A letter outside the basic plane is two code units; never split it.
+    const qsizetype length = displayName.at(0).isHighSurrogate() && displayName.size() > 1 ? 2 : 1;
+    return displayName.left(length).toUpper();
+}
+
+QString detailLine(std::optional<qsizetype> apps, const std::optional<MacAccount> &account,
+                   const std::optional<QString> &storedEmail)
+{
+    QStringList parts;
+    if (apps)
+        parts.append(QString::number(*apps) + (*apps == 1 ? QStringLiteral(" app") : QStringLiteral(" apps")));
+    if (account && account->firstName) {
+        if (const auto email = account->email ? account->email : storedEmail)
+            parts.append(*email);
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString signInExplanation(const std::optional<StatusAlert> &alert)
+{
+    if (alert && alert->kind == StatusAlert::Kind::SignInAgain)
+        return QStringLiteral("Velmora signed this Mac out. Sign in again to keep syncing.");
+    return QStringLiteral("Sign in so this Mac knows which apps are yours. No password here: you approve it in your browser.");
+}
+
+} // namespace AccountTexts
+
+namespace AppsTexts {
+
+QString storefrontLine(const TrackedApp &app)
+{
+    return QStringLiteral("ID ") + QString::number(app.appStoreId) + QStringLiteral(" · ") + countryFlag(app.country)
+        + QLatin1Char(' ') + app.country.toUpper() + QStringLiteral(" storefront");
+}
+
+qsizetype competitorCount(const QList<TrackedApp> &apps)
+{
+    return std::count_if(apps.begin(), apps.end(), [](const TrackedApp &app) { return app.isCompetitor; });
+}
+
+std::optional<QUrl> iconURL(const std::optional<QString> &iconUrl)
+{
+    if (!iconUrl)
+        return std::nullopt;
+    const QUrl url(*iconUrl, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        return std::nullopt;
+    return url;
+}
+
+QString checkRanksTitle(bool syncing)
+{
+    return syncing ? QStringLiteral("Checking…") : QStringLiteral("Check ranks now");
+}
+
+bool checkRanksEnabled(bool syncing, bool signedIn, bool hasKey)
+{
+    return !syncing && signedIn && hasKey;
+}
+
+} // namespace AppsTexts
+
+namespace KeyTexts {
+
+StatusDotSpec keyStatus(bool hasKey, const std::optional<StatusAlert> &alert)
+{
+    if (!hasKey)
+        return { QStringLiteral("Not connected"), RDColor::muted };
+    if (alert && alert->kind == StatusAlert::Kind::AppleRejected)
+        return { QStringLiteral("Apple rejected the key"), RDColor::bad };
+    return { QStringLiteral("Connected"), RDColor::good };
+}
+
+QString keyTitle(const std::optional<QString> &keyIdSuffix)
+{
+    return QStringLiteral("API key …") + keyIdSuffix.value_or(QString());
+}
+
+std::optional<QString> keyIdFromFileName(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("AuthKey_([A-Z0-9]{8,12})\\.p8"));
+    const auto match = pattern.match(fileName);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
+}
+
+bool showsAnalyticsSwitch(const std::optional<KeyAccess> &access, const QStringList &appNames)
+{
+    return access && access->analytics == AnalyticsAccess::NeedsAdmin && !appNames.isEmpty();
+}
+
+KeyFileChoice readKeyFile(const QString &path)
+{
+    const QFileInfo info(path);
+    KeyFileChoice choice { info.fileName(), {} };
+    if (!info.isFile())
+        return choice;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return choice;
+    const QByteArray bytes = file.read(kKeyFileLimit);
+    if (file.error() != QFileDevice::NoError || bytes.size() >= kKeyFileLimit)
+        return choice;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (!decoder.hasError())
+        choice.text = std::move(text);
+    return choice;
+}
+
+std::optional<QString> keyTextProblem(const QString &text)
+{
+    if (!KeyInputValidation::isPrivateKeyText(text))
+        return QStringLiteral("That isn't the .p8 file. Download the key from App Store Connect and choose that file.");
+    if (!AppleJWT::checkPrivateKey(text))
+        return QStringLiteral("That file isn't an App Store Connect key. Choose the .p8 file App Store Connect gave you.");
+    return std::nullopt;
+}
+
+QString checkTitle(bool busy, const QString &idle)
+{
+    return busy ? QStringLiteral("Checking with Apple…") : idle;
+}
+
+} // namespace KeyTexts
+
+namespace SyncTexts {
+
+QString statusText(bool syncing, const std::optional<QString> &status, const std::optional<QDateTime> &lastSyncAt,
+                   const QDateTime &now)
+{
+    if (syncing)
+        return status.value_or(QStringLiteral("Syncing"));
+    if (!lastSyncAt)
+        return QStringLiteral("Not synced yet");
+    return QStringLiteral("Synced ") + relativeTime(*lastSyncAt, now);
+}
+
+QString appVersionText(const std::optional<QString> &shortVersion, const std::optional<QString> &build)
+{
+    return shortVersion.value_or(QStringLiteral("?")) + QStringLiteral(" (") + build.value_or(QStringLiteral("?"))
+        + QLatin1Char(')');
+}
+
+bool syncNowEnabled(bool syncing, bool signedIn, bool hasKey)
+{
+    return !syncing && signedIn && hasKey;
+}
+
+} // namespace SyncTexts
+
+} // namespace velmora

@@ -1,0 +1,320 @@
+#include "setup/panes/AppsPane.h"
+
+#include "app/AppState.h"
+#include "design/AppViews.h"
+#include "design/Fonts.h"
+#include "design/Symbols.h"
+#include "design/TextLabel.h"
+#include "service/VelmoraAPI.h"
+#include "setup/SettingsBlocks.h"
+#include "setup/SettingsPaneModel.h"
+#include "setup/panes/PaneKit.h"
+#include "store/FutureHelpers.h"
+#include "store/MainStore.h"
+#include "store/StoreError.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <iterator>
+
+namespace velmora {
+
+namespace {
+
+// The competitors page's symbol on a soft accent tile.
+class IconTile final : public QWidget
+{
+public:
+    IconTile(QString symbol, QWidget *parent) : QWidget(parent), m_symbol(std::move(symbol)) { setFixedSize(36, 36); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(RDColor::accentSoft.color());
+        painter.drawRoundedRect(QRectF(rect()), 9, 9);
+        drawSymbol(painter, m_symbol, QRectF(rect()), 14, RDColor::accent.color());
+    }
+
+private:
+    QString m_symbol;
+};
+
+QPushButton *linkButton(const QString &title, const QString &symbol, QWidget *parent)
+{
+    auto *link = new QPushButton(title, parent);
+    link->setFlat(true);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setFont(uiFont(12.5, QFont::DemiBold));
+    link->setIcon(symbolIcon(symbol, 12.5, RDColor::accent));
+    link->setIconSize(QSize(14, 14));
+    link->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:2px 4px;}").arg(RDColor::accent.color().name()));
+    return link;
+}
+
+const QString kRemoveTitle = QStringLiteral("Remove app");
+
+} // namespace
+
+AppSettingsRow::AppSettingsRow(AppState &state, const TrackedApp &app, int size, MainStore *store, QWidget *parent)
+    : QWidget(parent)
+    , m_state(&state)
+    , m_app(app)
+    , m_store(store)
+{
+    setObjectName(QStringLiteral("appRow_") + app.id);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 6, 0, 6);
+    column->setSpacing(4);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(new AppIconView(AppsTexts::iconURL(app.iconUrl), size, this), 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(paneText(app.name, 13, QFont::Medium, RDColor::ink, this));
+    auto *storefront = paneText(AppsTexts::storefrontLine(app), 12, QFont::Normal, RDColor::muted, this);
+    storefront->setObjectName(QStringLiteral("storefront"));
+    texts->addWidget(storefront);
+    row->addLayout(texts, 1);
+    row->addSpacing(8);
+
+    m_idleControls = new QWidget(this);
+    auto *idle = new QHBoxLayout(m_idleControls);
+    idle->setContentsMargins(0, 0, 0, 0);
+    idle->setSpacing(6);
+    auto *link = linkButton(QStringLiteral("App Store"), QStringLiteral("arrow.up.right.square"), m_idleControls);
+    link->setToolTip(QStringLiteral("See the listing as people see it"));
+    const QUrl page = app.appStoreURL();
+    connect(link, &QPushButton::clicked, this, [page] { openWebAddress(page); });
+    idle->addWidget(link);
+    auto *trash = new QPushButton(m_idleControls);
+    trash->setObjectName(QStringLiteral("removeApp"));
+    trash->setFlat(true);
+    trash->setFixedSize(26, 26);
+    trash->setIcon(symbolIcon(QStringLiteral("trash"), 12.5, RDColor::bad));
+    trash->setIconSize(QSize(16, 16));
+    trash->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
+    trash->setToolTip(QStringLiteral("Stop tracking it and delete its searches, ranks and competitors. App Store Connect "
+                                     "data comes back on this Mac's next sync."));
+    trash->setAccessibleName(kRemoveTitle);
+    connect(trash, &QPushButton::clicked, this, [this] { setConfirming(true); });
+    idle->addWidget(trash);
+    row->addWidget(m_idleControls, 0, Qt::AlignVCenter);
+
+    m_confirmControls = new QWidget(this);
+    auto *confirm = new QHBoxLayout(m_confirmControls);
+    confirm->setContentsMargins(0, 0, 0, 0);
+    confirm->setSpacing(6);
+    auto *cancel = smallButton(QStringLiteral("Cancel"), m_confirmControls);
+    connect(cancel, &QPushButton::clicked, this, [this] { setConfirming(false); });
+    confirm->addWidget(cancel);
+    m_confirm = destructiveProminentButton(kRemoveTitle, m_confirmControls);
+    m_confirm->setObjectName(QStringLiteral("confirmRemove"));
+    connect(m_confirm, &QPushButton::clicked, this, &AppSettingsRow::remove);
+    confirm->addWidget(m_confirm);
+    row->addWidget(m_confirmControls, 0, Qt::AlignVCenter);
+    column->addLayout(row);
+
+    m_explanation = paneText(QStringLiteral("Its searches, ranks and competitors are deleted. This can't be undone."), 12,
+                             QFont::Normal, RDColor::bad, this, true);
+    column->addWidget(m_explanation);
+    m_note = new ErrorNote(this);
+    column->addWidget(m_note);
+    refresh();
+}
+
+void AppSettingsRow::setConfirming(bool confirming)
+{
+    m_confirming = confirming;
+    refresh();
+}
+
+void AppSettingsRow::refresh()
+{
+    m_idleControls->setVisible(!m_confirming);
+    m_confirmControls->setVisible(m_confirming);
+    m_explanation->setVisible(m_confirming);
+    m_confirm->setEnabled(!m_working && m_store);
+    m_note->setMessage(m_error);
+}
+
+void AppSettingsRow::remove()
+{
+    if (!m_store || !m_state)
+        return;
+    m_working = true;
+    m_error.reset();
+    refresh();
+    // The request outlives the row: leaving the pane neither cancels it nor its refresh.
+    const VelmoraAPI api = m_state->makeAPI();
+    const QString appId = m_app.id;
+    QFuture<std::optional<QString>> sent = QtConcurrent::run([api, appId]() -> std::optional<QString> {
+        const auto answer = api.performAction(QStringLiteral("removeApp"), appId);
+        if (answer)
+            return std::nullopt;
+        return userMessage(answer.error());
+    });
+    QPointer<MainStore> store(m_store);
+    QPointer<AppSettingsRow> self(this);
+    continueOn(sent, store.data(), [store, self](const std::optional<QString> &failure) {
+        if (failure) {
+            if (self) {
+                self->m_error = failure;
+                self->m_working = false;
+                self->refresh();
+            }
+            return;
+        }
+        continueOn(store->refresh(), store.data(), [self] {
+            if (!self)
+                return;
+            self->m_confirming = false;
+            self->m_working = false;
+            self->refresh();
+        });
+    });
+}
+
+AppsSection::AppsSection(AppState &state, MainStore *store, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_store(store)
+{
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(14);
+
+    auto *trailing = new QWidget;
+    auto *buttons = new QHBoxLayout(trailing);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    m_check = smallButton(QString(), trailing, QStringLiteral("arrow.triangle.2.circlepath"));
+    m_check->setObjectName(QStringLiteral("checkRanks"));
+    m_check->setToolTip(QStringLiteral("Check today's ranks for every app's searches now"));
+    connect(m_check, &QPushButton::clicked, &m_state, &AppState::startSync);
+    buttons->addWidget(m_check);
+    auto *add = smallButton(QStringLiteral("Add an app"), trailing, QStringLiteral("plus"));
+    add->setObjectName(QStringLiteral("addApp"));
+    add->setEnabled(store != nullptr);
+    connect(add, &QPushButton::clicked, this, &AppsSection::requestAddApp);
+    buttons->addWidget(add);
+
+    auto *card = new SettingsCard(QStringLiteral("Your apps"), trailing, this);
+    card->setObjectName(QStringLiteral("appsCard"));
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(0);
+    card->content()->addLayout(m_list);
+    m_column->addWidget(card);
+
+    m_competitors = new SettingsCard(QString(), nullptr, this);
+    m_competitors->setObjectName(QStringLiteral("competitorsCard"));
+    m_column->addWidget(m_competitors);
+
+    for (auto signal : { &AppState::syncingChanged, &AppState::signedInChanged, &AppState::hasKeyChanged })
+        connect(&m_state, signal, this, &AppsSection::updateCheckButton);
+    if (store)
+        connect(store, &MainStore::appsChanged, this, &AppsSection::rebuildApps);
+    updateCheckButton();
+    rebuildApps();
+}
+
+void AppsSection::updateCheckButton()
+{
+    m_check->setText(AppsTexts::checkRanksTitle(m_state.syncing()));
+    m_check->setEnabled(AppsTexts::checkRanksEnabled(m_state.syncing(), m_state.signedIn(), m_state.hasKey()));
+}
+
+void AppsSection::rebuildApps()
+{
+    const QList<TrackedApp> apps = m_store ? m_store->apps() : QList<TrackedApp>();
+    QList<TrackedApp> own;
+    std::copy_if(apps.begin(), apps.end(), std::back_inserter(own), [](const TrackedApp &app) { return !app.isCompetitor; });
+
+    // A row that stays keeps its removal state; only rows of apps that went away are dropped.
+    QHash<QString, AppSettingsRow *> kept;
+    while (QLayoutItem *item = m_list->takeAt(0)) {
+        if (auto *row = qobject_cast<AppSettingsRow *>(item->widget())) {
+            kept.insert(row->objectName(), row);
+        } else if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (own.isEmpty()) {
+        auto *none = paneText(QStringLiteral("No apps yet"), 13, QFont::Normal, RDColor::muted, this);
+        none->setObjectName(QStringLiteral("noApps"));
+        m_list->addWidget(none);
+    }
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        if (i > 0)
+            m_list->addWidget(horizontalRule(this));
+        const QString name = QStringLiteral("appRow_") + own[i].id;
+        AppSettingsRow *row = kept.take(name);
+        if (row && row->app() != own[i]) {
+            kept.insert(name, row);
+            row = nullptr;
+        }
+        if (!row)
+            row = new AppSettingsRow(m_state, own[i], 36, m_store, this);
+        m_list->addWidget(row);
+        row->show();
+    }
+    for (AppSettingsRow *gone : std::as_const(kept)) {
+        if (gone->parentWidget() == this && m_list->indexOf(gone) >= 0)
+            continue;
+        gone->hide();
+        gone->deleteLater();
+    }
+
+    auto *card = static_cast<SettingsCard *>(m_competitors);
+    clearLayout(card->content());
+    m_competitors->setVisible(!own.isEmpty());
+    if (own.isEmpty())
+        return;
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(12);
+    row->addWidget(new IconTile(QStringLiteral("person.2"), card));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(paneText(QStringLiteral("Competitors"), 13, QFont::Medium, RDColor::ink, card));
+    auto *count = paneText(QString::number(AppsTexts::competitorCount(apps)) + QStringLiteral(" tracked"), 12,
+                           QFont::Normal, RDColor::muted, card);
+    count->setObjectName(QStringLiteral("competitorCount"));
+    texts->addWidget(count);
+    row->addLayout(texts, 1);
+    row->addSpacing(8);
+    auto *open = smallButton(QStringLiteral("Open Competitors"), card, QStringLiteral("arrow.right"));
+    open->setObjectName(QStringLiteral("openCompetitors"));
+    open->setEnabled(m_store != nullptr);
+    connect(open, &QPushButton::clicked, this, &AppsSection::openCompetitors);
+    row->addWidget(open, 0, Qt::AlignVCenter);
+    card->content()->addLayout(row);
+}
+
+void AppsSection::requestAddApp()
+{
+    if (!m_store)
+        return;
+    m_store->setSettingsOpen(false);
+    m_store->setAddAppRequested(true);
+}
+
+void AppsSection::openCompetitors()
+{
+    if (!m_store)
+        return;
+    m_store->setSettingsOpen(false);
+    m_store->setOpenSectionRequested(QStringLiteral("competitors"));
+}
+
+} // namespace velmora

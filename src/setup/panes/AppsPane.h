@@ -1,0 +1,75 @@
+#pragma once
+
+#include "store/TrackedApp.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QHBoxLayout;
+class QPushButton;
+class QVBoxLayout;
+
+namespace velmora {
+
+class AppState;
+class ErrorNote;
+class MainStore;
+class TextLabel;
+
+// One own app in the apps pane: its icon, name and storefront, a link to its App Store page and a
+// two-step removal that asks the service to stop tracking it.
+class AppSettingsRow final : public QWidget
+{
+    Q_OBJECT
+public:
+    AppSettingsRow(AppState &state, const TrackedApp &app, int size, MainStore *store, QWidget *parent = nullptr);
+
+    const TrackedApp &app() const { return m_app; }
+    bool confirming() const { return m_confirming; }
+    bool working() const { return m_working; }
+    const std::optional<QString> &error() const { return m_error; }
+
+private:
+    void setConfirming(bool confirming);
+    void remove();
+    void refresh();
+
+    QPointer<AppState> m_state;
+    TrackedApp m_app;
+    QPointer<MainStore> m_store;
+    bool m_confirming = false;
+    bool m_working = false;
+    std::optional<QString> m_error;
+
+    QWidget *m_idleControls = nullptr;
+    QWidget *m_confirmControls = nullptr;
+    QPushButton *m_confirm = nullptr;
+    TextLabel *m_explanation = nullptr;
+    ErrorNote *m_note = nullptr;
+};
+
+// The apps pane: the account's own apps with a rank check and an add button, then a card that leads
+// to the competitors page.
+class AppsSection final : public QWidget
+{
+    Q_OBJECT
+public:
+    AppsSection(AppState &state, MainStore *store, QWidget *parent = nullptr);
+
+private:
+    void rebuildApps();
+    void updateCheckButton();
+    void requestAddApp();
+    void openCompetitors();
+
+    AppState &m_state;
+    QPointer<MainStore> m_store;
+    QPushButton *m_check = nullptr;
+    QVBoxLayout *m_list = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_competitors = nullptr;
+};
+
+} // namespace velmora

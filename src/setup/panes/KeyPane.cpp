@@ -1,0 +1,372 @@
+#include "setup/panes/KeyPane.h"
+
+#include "app/AppState.h"
+#include "design/Buttons.h"
+#include "design/Fonts.h"
+#include "design/StepIcon.h"
+#include "design/TextLabel.h"
+#include "setup/SettingsBlocks.h"
+#include "setup/SettingsPaneModel.h"
+#include "setup/SetupModel.h"
+#include "setup/panes/AnalyticsSwitch.h"
+#include "setup/panes/PaneKit.h"
+#include "store/FutureHelpers.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+const QString kChooseKeyMessage = QStringLiteral("Choose the .p8 key file App Store Connect gave you.");
+const QString kKeyStaysHere
+    = QStringLiteral("Your key stays in this computer's keyring and is only ever sent to Apple. Velmora never sees it.");
+
+TextLabel *captionText(const QString &text, QWidget *parent)
+{
+    return paneText(text, 11, QFont::Normal, RDColor::secondary, parent, true);
+}
+
+} // namespace
+
+FieldWithHelp::FieldWithHelp(const QString &label, const QString &help,
+                             const std::optional<std::pair<QString, QUrl>> &link, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(paneText(label, 13, QFont::Normal, RDColor::ink, this));
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(label);
+    m_field->setAccessibleName(label);
+    column->addWidget(m_field);
+    // Help and link stacked straight in the column: a wrapped caption inside a nested row loses its
+    // height for width and gets squashed.
+    column->addWidget(captionText(help, this));
+    if (link) {
+        auto *open = new RDLink(link->first, this);
+        open->setFont(uiFont(11));
+        const QUrl url = link->second;
+        connect(open, &QAbstractButton::clicked, this, [url] { openWebAddress(url); });
+        column->addWidget(open, 0, Qt::AlignLeft);
+    }
+}
+
+KeySetupForm::KeySetupForm(AppState &state, KeyFilePicker *picker, std::function<void()> onDone,
+                           std::function<void()> onCancel, QWidget *parent)
+    : QWidget(parent)
+    , m_state(&state)
+    , m_picker(picker)
+    , m_onDone(std::move(onDone))
+    , m_onCancel(std::move(onCancel))
+{
+    setObjectName(QStringLiteral("keyForm"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    // Straight in the column: a nested layout loses the wrapped paragraph's height for width.
+    column->addWidget(paneText(QStringLiteral("1. Create an API key in App Store Connect"), 13, QFont::Medium, RDColor::ink, this));
+    column->addWidget(wrappingText(
+        QStringLiteral("Open Users and Access, then Integrations, then App Store Connect API, and add a Team Key with the "
+                       "Sales role. Add Customer Support too if you want reviews from every country. Download the key "
+                       "file (Apple only lets you do that once)."),
+        RDColor::secondary, this));
+    column->addWidget(captionText(QStringLiteral("The Sales role (plus Customer Support for reviews) is all this key needs."), this));
+    column->addWidget(paneText(QStringLiteral("2. Add it here"), 13, QFont::Medium, RDColor::ink, this));
+    m_issuer = new FieldWithHelp(QStringLiteral("Issuer ID"),
+                                 QStringLiteral("Above the list of keys on the Integrations page. Click Copy next to it."),
+                                 std::pair(QStringLiteral("Open Integrations"), SetupModel::apiKeysPageURL()), this);
+    column->addWidget(m_issuer);
+    m_keyId = new FieldWithHelp(QStringLiteral("Key ID"),
+                                QStringLiteral("In your key's row on the same page. It also fills in when you choose the .p8 file."),
+                                std::nullopt, this);
+    column->addWidget(m_keyId);
+    m_vendor = new FieldWithHelp(QStringLiteral("Vendor number"),
+                                 QStringLiteral("Digits at the top left of Payments and Financial Reports. Needed for downloads and money."),
+                                 std::pair(QStringLiteral("Open Payments and Financial Reports"), SetupModel::paymentsPageURL()),
+                                 this);
+    column->addWidget(m_vendor);
+    m_file = new QPushButton(this);
+    m_file->setObjectName(QStringLiteral("chooseKeyFile"));
+    connect(m_file, &QPushButton::clicked, this, &KeySetupForm::chooseFile);
+    column->addWidget(makeSettingsRow(QStringLiteral("Key file (.p8)"), m_file, this));
+    column->addWidget(captionText(kKeyStaysHere, this));
+    m_signInLine = captionText(QStringLiteral("Sign in to Velmora first, so we know which apps are yours."), this);
+    column->addWidget(m_signInLine);
+    m_note = new ErrorNote(this);
+    column->addWidget(m_note);
+    auto *buttons = new QHBoxLayout;
+    m_save = new PrimaryButton(QString(), this);
+    m_save->setObjectName(QStringLiteral("checkAndSave"));
+    connect(m_save, &QAbstractButton::clicked, this, &KeySetupForm::checkAndSave);
+    buttons->addWidget(m_save);
+    if (m_onCancel) {
+        m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        connect(m_cancel, &QPushButton::clicked, this, [this] { m_onCancel(); });
+        buttons->addWidget(m_cancel);
+    }
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    connect(&state, &AppState::signedInChanged, this, &KeySetupForm::refresh);
+    refresh();
+}
+
+QString KeySetupForm::keyId() const
+{
+    return m_keyId->field()->text();
+}
+
+void KeySetupForm::refresh()
+{
+    const bool signedIn = m_state && m_state->signedIn();
+    m_file->setText(m_fileName.value_or(QStringLiteral("Choose the .p8 file")));
+    m_signInLine->setVisible(!signedIn);
+    m_note->setMessage(m_error);
+    m_save->setText(KeyTexts::checkTitle(m_busy, QStringLiteral("Check and save")));
+    m_save->setEnabled(!m_busy && signedIn);
+    if (m_cancel)
+        m_cancel->setEnabled(!m_busy);
+}
+
+void KeySetupForm::setError(std::optional<QString> error)
+{
+    m_error = std::move(error);
+    refresh();
+}
+
+void KeySetupForm::chooseFile()
+{
+    setError(std::nullopt);
+    const auto chosen = chooseKeyFile(m_picker, this, kChooseKeyMessage);
+    if (!chosen)
+        return;
+    if (const auto problem = KeyTexts::keyTextProblem(chosen->text)) {
+        setError(problem);
+        return;
+    }
+    m_privateKey = chosen->text;
+    m_fileName = chosen->name;
+    if (m_keyId->field()->text().isEmpty()) {
+        if (const auto id = KeyTexts::keyIdFromFileName(chosen->name))
+            m_keyId->field()->setText(*id);
+    }
+    refresh();
+}
+
+void KeySetupForm::checkAndSave()
+{
+    setError(std::nullopt);
+    if (!m_privateKey) {
+        setError(kChooseKeyMessage);
+        return;
+    }
+    if (!m_state || m_busy)
+        return;
+    m_busy = true;
+    refresh();
+    QPointer<KeySetupForm> self(this);
+    const auto answer = m_state->saveKey(m_issuer->field()->text(), m_keyId->field()->text(), m_vendor->field()->text(),
+                                         *m_privateKey);
+    continueOn(answer, this, [self](const std::optional<QString> &message) {
+        self->m_busy = false;
+        if (message) {
+            self->setError(message);
+            return;
+        }
+        self->m_privateKey.reset();
+        self->refresh();
+        if (self->m_onDone)
+            self->m_onDone();
+    });
+}
+
+KeySection::KeySection(AppState &state, std::function<void(bool)> openSetup, KeyFilePicker *picker, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_openSetup(std::move(openSetup))
+    , m_picker(picker)
+{
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(14);
+    for (auto signal : { &AppState::hasKeyChanged, &AppState::alertChanged, &AppState::keyIdSuffixChanged,
+                         &AppState::vendorNumberChanged, &AppState::signedInChanged, &AppState::accessChanged,
+                         &AppState::appNamesChanged })
+        connect(&m_state, signal, this, &KeySection::rebuild);
+    rebuild();
+}
+
+void KeySection::rebuild()
+{
+    const Shown wanted = m_state.hasKey() ? Shown::Key : m_showForm ? Shown::Form : Shown::Invitation;
+    if (wanted == m_shown) {
+        // The form and the invitation follow the state by themselves.
+        if (wanted == Shown::Key)
+            updateKeyCard();
+        return;
+    }
+    clearLayout(m_column);
+    m_keyCard = nullptr;
+    m_analytics = nullptr;
+    m_shown = wanted;
+    switch (wanted) {
+    case Shown::Key:
+        addKeyCards();
+        break;
+    case Shown::Form:
+        addForm();
+        break;
+    case Shown::Invitation:
+    case Shown::None:
+        addInvitation();
+        break;
+    }
+}
+
+void KeySection::addInvitation()
+{
+    const StatusDotSpec status = KeyTexts::keyStatus(false, m_state.alert());
+    auto *card = new SettingsCard(QStringLiteral("App Store Connect"), makeStatusDot(status.text, status.color.color()), this);
+    card->setObjectName(QStringLiteral("keyInvitation"));
+    card->content()->addWidget(wrappingText(QStringLiteral("The setup guide walks you through making a key in App Store "
+                                                           "Connect and checks it with Apple. About five minutes."),
+                                            RDColor::secondary, card));
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 4, 0, 0);
+    auto *guide = new PrimaryButton(QStringLiteral("Open the setup guide"), card);
+    connect(guide, &QAbstractButton::clicked, this, [this] {
+        if (m_openSetup)
+            m_openSetup(false);
+    });
+    row->addWidget(guide);
+    row->addStretch(1);
+    auto *manual = new RDLink(QStringLiteral("I have the IDs and .p8 file"), card);
+    manual->setObjectName(QStringLiteral("showKeyForm"));
+    connect(manual, &QAbstractButton::clicked, this, [this] {
+        m_showForm = true;
+        rebuild();
+    });
+    row->addWidget(manual, 0, Qt::AlignVCenter);
+    card->content()->addLayout(row);
+    m_column->addWidget(card);
+}
+
+void KeySection::addForm()
+{
+    auto *card = new SettingsCard(QStringLiteral("App Store Connect"), nullptr, this);
+    const auto hide = [this] {
+        m_showForm = false;
+        // Later, because the form's own button is still running.
+        QMetaObject::invokeMethod(this, &KeySection::rebuild, Qt::QueuedConnection);
+    };
+    card->content()->addWidget(new KeySetupForm(m_state, m_picker, hide, hide, card));
+    m_column->addWidget(card);
+}
+
+void KeySection::addKeyCards()
+{
+    m_keyCard = new QWidget(this);
+    auto *holder = new QVBoxLayout(m_keyCard);
+    holder->setContentsMargins(0, 0, 0, 0);
+    m_column->addWidget(m_keyCard);
+
+    auto *brings = new SettingsCard(QStringLiteral("What it brings in"), nullptr, this);
+    brings->setObjectName(QStringLiteral("bringsInCard"));
+    brings->content()->addWidget(new ChecklistView(m_state, brings));
+    m_column->addWidget(brings);
+    updateKeyCard();
+}
+
+void KeySection::updateKeyCard()
+{
+    auto *holder = static_cast<QVBoxLayout *>(m_keyCard->layout());
+    clearLayout(holder);
+    const StatusDotSpec status = KeyTexts::keyStatus(true, m_state.alert());
+    auto *dot = makeStatusDot(status.text, status.color.color());
+    dot->setObjectName(QStringLiteral("keyStatus"));
+    auto *card = new SettingsCard(QStringLiteral("Key"), dot, m_keyCard);
+    card->setObjectName(QStringLiteral("keyCard"));
+
+    auto *keyRow = new QHBoxLayout;
+    keyRow->setContentsMargins(0, 4, 0, 4);
+    keyRow->setSpacing(12);
+    keyRow->addWidget(new StepIcon(accentIconStyle(QStringLiteral("key"), 30), card));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = paneText(KeyTexts::keyTitle(m_state.keyIdSuffix()), 13, QFont::Medium, RDColor::ink, card);
+    title->setObjectName(QStringLiteral("keyTitle"));
+    texts->addWidget(title);
+    auto *kept = paneText(QStringLiteral("Kept in this computer's keyring, only sent to Apple"), 12, QFont::Normal,
+                          RDColor::muted, card);
+    kept->setToolTip(kKeyStaysHere);
+    texts->addWidget(kept);
+    keyRow->addLayout(texts, 1);
+    keyRow->addSpacing(8);
+    auto *replace = new QPushButton(QStringLiteral("Replace"), card);
+    replace->setObjectName(QStringLiteral("replaceKey"));
+    connect(replace, &QPushButton::clicked, this, [this] {
+        if (m_openSetup)
+            m_openSetup(true);
+    });
+    keyRow->addWidget(replace, 0, Qt::AlignVCenter);
+    card->content()->addLayout(keyRow);
+    card->content()->addWidget(horizontalRule(card));
+    auto *vendor = paneText(m_state.vendorNumber().value_or(QStringLiteral("Not added")), 13, QFont::Normal,
+                            RDColor::secondary, card);
+    vendor->setObjectName(QStringLiteral("vendorValue"));
+    card->content()->addWidget(makeSettingsRow(QStringLiteral("Vendor number"), vendor, card));
+    m_note = new ErrorNote(card);
+    m_note->setMessage(m_error);
+    card->content()->addWidget(m_note);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 4, 0, 0);
+    m_recheck = new QPushButton(KeyTexts::checkTitle(m_busy, QStringLiteral("Check again")), card);
+    m_recheck->setObjectName(QStringLiteral("recheckKey"));
+    m_recheck->setEnabled(!m_busy && m_state.signedIn());
+    connect(m_recheck, &QPushButton::clicked, this, &KeySection::recheck);
+    buttons->addWidget(m_recheck);
+    buttons->addStretch(1);
+    auto *remove = destructiveButton(QStringLiteral("Remove key"), card);
+    remove->setObjectName(QStringLiteral("removeKey"));
+    connect(remove, &QPushButton::clicked, this, [this] {
+        m_showForm = false;
+        m_state.removeKey();
+    });
+    buttons->addWidget(remove);
+    card->content()->addLayout(buttons);
+    holder->addWidget(card);
+
+    // The switch keeps what was typed into it while it stays; it goes with the last reason to show it.
+    const bool wantsSwitch = KeyTexts::showsAnalyticsSwitch(m_state.access(), m_state.appNames());
+    if (wantsSwitch && !m_analytics) {
+        auto *analytics = new SettingsCard(QString(), nullptr, this);
+        analytics->setObjectName(QStringLiteral("analyticsCard"));
+        analytics->content()->addWidget(new AnalyticsSwitch(m_state, m_picker, analytics));
+        m_analytics = analytics;
+        m_column->addWidget(analytics);
+    } else if (!wantsSwitch && m_analytics) {
+        m_analytics->hide();
+        m_analytics->deleteLater();
+        m_analytics = nullptr;
+    }
+}
+
+void KeySection::recheck()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    updateKeyCard();
+    QPointer<KeySection> self(this);
+    continueOn(m_state.recheckKey(), this, [self](const std::optional<QString> &message) {
+        self->m_error = message;
+        self->m_busy = false;
+        self->updateKeyCard();
+    });
+}
+
+} // namespace velmora

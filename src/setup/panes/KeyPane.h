@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QAbstractButton;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace velmora {
+
+class AppState;
+class ErrorNote;
+class KeyFilePicker;
+class TextLabel;
+
+// A labelled text field with a line of help and an optional link below it.
+class FieldWithHelp final : public QWidget
+{
+    Q_OBJECT
+public:
+    FieldWithHelp(const QString &label, const QString &help, const std::optional<std::pair<QString, QUrl>> &link,
+                  QWidget *parent = nullptr);
+    QLineEdit *field() const { return m_field; }
+
+private:
+    QLineEdit *m_field = nullptr;
+};
+
+// Entering a key by hand: the three IDs and the key file, checked and saved by the application state.
+// The key text is dropped as soon as a save succeeds.
+class KeySetupForm final : public QWidget
+{
+    Q_OBJECT
+public:
+    KeySetupForm(AppState &state, KeyFilePicker *picker, std::function<void()> onDone,
+                 std::function<void()> onCancel = {}, QWidget *parent = nullptr);
+
+    QString keyId() const;
+    const std::optional<QString> &fileName() const { return m_fileName; }
+    bool hasKeyText() const { return m_privateKey.has_value(); }
+    const std::optional<QString> &error() const { return m_error; }
+
+    void chooseFile();
+    void checkAndSave();
+
+private:
+    void refresh();
+    void setError(std::optional<QString> error);
+
+    QPointer<AppState> m_state;
+    KeyFilePicker *m_picker;
+    std::function<void()> m_onDone;
+    std::function<void()> m_onCancel;
+    std::optional<QString> m_privateKey;
+    std::optional<QString> m_fileName;
+    bool m_busy = false;
+    std::optional<QString> m_error;
+
+    FieldWithHelp *m_issuer = nullptr;
+    FieldWithHelp *m_keyId = nullptr;
+    FieldWithHelp *m_vendor = nullptr;
+    QPushButton *m_file = nullptr;
+    TextLabel *m_signInLine = nullptr;
+    ErrorNote *m_note = nullptr;
+    QAbstractButton *m_save = nullptr;
+    QPushButton *m_cancel = nullptr;
+};
+
+// The App Store Connect pane: the stored key with its checks and what it brings in, or the way to add
+// one (the setup guide, or the form for those who have the IDs and file at hand).
+class KeySection final : public QWidget
+{
+    Q_OBJECT
+public:
+    KeySection(AppState &state, std::function<void(bool replacing)> openSetup, KeyFilePicker *picker,
+               QWidget *parent = nullptr);
+
+    void recheck();
+
+private:
+    void rebuild();
+    void addKeyCards();
+    void addInvitation();
+    void addForm();
+    void updateKeyCard();
+
+    AppState &m_state;
+    std::function<void(bool)> m_openSetup;
+    KeyFilePicker *m_picker;
+    bool m_showForm = false;
+    bool m_busy = false;
+    std::optional<QString> m_error;
+    // Which content stands, so that a change that keeps it does not throw away what is typed.
+    enum class Shown { None, Key, Form, Invitation };
+    Shown m_shown = Shown::None;
+
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_keyCard = nullptr;
+    QPushButton *m_recheck = nullptr;
+    ErrorNote *m_note = nullptr;
+    QWidget *m_analytics = nullptr;
+};
+
+} // namespace velmora

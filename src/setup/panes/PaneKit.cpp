@@ -1,0 +1,152 @@
+#include "setup/panes/PaneKit.h"
+
+#include "design/Fonts.h"
+#include "design/Symbols.h"
+#include "design/TextLabel.h"
+#include "setup/SetupModel.h"
+
+#include <QBoxLayout>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPixmap>
+#include <QtMath>
+
+namespace velmora {
+
+namespace {
+
+// The open panel of the key pane: one existing file, ".p8" files offered first.
+std::optional<QString> pickKeyFileWithDialog(QWidget *parent, const QString &message)
+{
+    QFileDialog dialog(parent, message);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({ QStringLiteral("App Store Connect key (*.p8)"), QStringLiteral("All files (*)") });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+class RuleLine final : public QWidget
+{
+public:
+    explicit RuleLine(QWidget *parent) : QWidget(parent)
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), RDColor::border.color());
+    }
+};
+
+} // namespace
+
+TextLabel *paneText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent, bool wrap)
+{
+    auto *label = new TextLabel(text, uiFont(size, weight), colour, parent);
+    if (wrap)
+        label->setLines(TextLabel::Lines::wrap);
+    return label;
+}
+
+TextLabel *wrappingText(const QString &text, DynamicColor colour, QWidget *parent, qreal size)
+{
+    return paneText(text, size, QFont::Normal, colour, parent, true);
+}
+
+SymbolView::SymbolView(const QString &symbol, qreal size, DynamicColor colour, QWidget *parent, int frame)
+    : QWidget(parent)
+    , m_symbol(symbol)
+    , m_size(size)
+    , m_colour(colour)
+{
+    const int side = frame > 0 ? frame : qCeil(size * 1.3);
+    setFixedSize(side, side);
+}
+
+void SymbolView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawSymbol(painter, m_symbol, QRectF(rect()), m_size, m_colour.color());
+}
+
+QIcon symbolIcon(const QString &symbol, qreal size, DynamicColor colour)
+{
+    const int side = qCeil(size * 1.3);
+    QPixmap pixmap(side * 2, side * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawSymbol(painter, symbol, QRectF(0, 0, side, side), size, colour.color());
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QPushButton *smallButton(const QString &title, QWidget *parent, const QString &symbol)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setFont(uiFont(12));
+    if (!symbol.isEmpty()) {
+        button->setIcon(symbolIcon(symbol, 12, RDColor::ink));
+        button->setIconSize(QSize(14, 14));
+    }
+    return button;
+}
+
+QPushButton *destructiveButton(const QString &title, QWidget *parent)
+{
+    auto *button = new QPushButton(title, parent);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, RDColor::bad.color());
+    button->setPalette(palette);
+    return button;
+}
+
+QPushButton *destructiveProminentButton(const QString &title, QWidget *parent)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setFont(uiFont(12, QFont::DemiBold));
+    const QString red = RDColor::alertRed.color().name();
+    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;padding:3px 10px;}"
+                                         "QPushButton:pressed{background:%2;}"
+                                         "QPushButton:disabled{background:%3;}")
+                              .arg(red, RDColor::alertRed.color(0.8).name(QColor::HexArgb),
+                                   RDColor::alertRed.color(0.45).name(QColor::HexArgb)));
+    return button;
+}
+
+QWidget *horizontalRule(QWidget *parent)
+{
+    return new RuleLine(parent);
+}
+
+void clearLayout(QBoxLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setObjectName(QString());
+            widget->deleteLater();
+        } else if (auto *inner = qobject_cast<QBoxLayout *>(item->layout())) {
+            clearLayout(inner);
+        }
+        delete item;
+    }
+}
+
+std::optional<KeyFileChoice> chooseKeyFile(KeyFilePicker *picker, QWidget *parent, const QString &message)
+{
+    const std::optional<QString> path = picker ? picker->pickFile(message, QStringLiteral("Choose"), QString())
+                                               : pickKeyFileWithDialog(parent, message);
+    if (!path)
+        return std::nullopt;
+    return KeyTexts::readKeyFile(*path);
+}
+
+} // namespace velmora

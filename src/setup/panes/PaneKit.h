@@ -1,0 +1,58 @@
+#pragma once
+
+#include "design/Palette.h"
+#include "setup/SettingsPaneModel.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QPushButton>
+#include <QWidget>
+
+#include <optional>
+
+class QBoxLayout;
+
+namespace velmora {
+
+class KeyFilePicker;
+class TextLabel;
+
+// Texts of the panes, coloured from the palette at paint time.
+TextLabel *paneText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent,
+                    bool wrap = false);
+TextLabel *wrappingText(const QString &text, DynamicColor colour, QWidget *parent, qreal size = 13);
+
+// A symbol of the kit drawn in a fixed square.
+class SymbolView final : public QWidget
+{
+    Q_OBJECT
+public:
+    SymbolView(const QString &symbol, qreal size, DynamicColor colour, QWidget *parent = nullptr, int frame = 0);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_symbol;
+    qreal m_size;
+    DynamicColor m_colour;
+};
+
+QIcon symbolIcon(const QString &symbol, qreal size, DynamicColor colour);
+// A button of the small control size, with a symbol before its title when one is given.
+QPushButton *smallButton(const QString &title, QWidget *parent, const QString &symbol = {});
+// A button whose title warns that it destroys something.
+QPushButton *destructiveButton(const QString &title, QWidget *parent);
+// The filled red confirm button of a destructive step.
+QPushButton *destructiveProminentButton(const QString &title, QWidget *parent);
+// A 1-point line in the border colour, resolved when drawn.
+QWidget *horizontalRule(QWidget *parent);
+// Removes and deletes every item of a layout; widgets go later, since one may be sending the click
+// that led here.
+void clearLayout(QBoxLayout *layout);
+
+// Runs the picker and reads the chosen file; nothing when the user cancelled. `picker` null means the
+// file dialog limited to ".p8" files.
+std::optional<KeyFileChoice> chooseKeyFile(KeyFilePicker *picker, QWidget *parent, const QString &message);
+
+} // namespace velmora

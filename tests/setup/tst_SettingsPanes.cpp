@@ -1,0 +1,611 @@
+#include "../app/AppStateHarness.h"
+
+#include "design/Appearance.h"
+#include "design/TextLabel.h"
+#include "service/DeviceSignIn.h"
+#include "setup/SettingsBlocks.h"
+#include "setup/SettingsPanel.h"
+#include "setup/SetupModel.h"
+#include "setup/panes/AnalyticsSwitch.h"
+#include "setup/panes/AppsPane.h"
+#include "setup/panes/KeyPane.h"
+#include "setup/panes/SyncPane.h"
+#include "store/MainStore.h"
+#include "support/FakeTimers.h"
+#include "support/ThrowawayKey.h"
+
+#include <QAbstractButton>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace velmora;
+using namespace velmora::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Picker : KeyFilePicker
+{
+    std::optional<QString> answer;
+    std::optional<QString> pickFile(const QString &, const QString &, const QString &) override { return answer; }
+};
+
+const QByteArray kOverview = R"({"account":{"firstName":"Ada","email":"ada@example.com"},"apps":[
+    {"id":"a1","name":"First","app_store_id":111,"country":"us","is_competitor":false},
+    {"id":"a2","name":"Second","app_store_id":222,"country":"gb","is_competitor":false},
+    {"id":"c1","name":"Rival","app_store_id":333,"country":"us","is_competitor":true,"competes_with_app_id":"a1"}]})";
+const QByteArray kOverviewWithoutFirst = R"({"account":{"firstName":"Ada","email":"ada@example.com"},"apps":[
+    {"id":"a2","name":"Second","app_store_id":222,"country":"gb","is_competitor":false}]})";
+
+// The state on the loopback service, the view store, and the panel with a scripted picker and timers.
+struct Fixture
+{
+    AppStateHarness harness;
+    std::unique_ptr<AppState> state;
+    QTemporaryDir data;
+    QTemporaryDir files;
+    std::unique_ptr<MainStore> store;
+    Picker picker;
+    FakeTimers timers { harness.clock };
+    std::unique_ptr<SettingsLayer> layer;
+
+    // An empty overview leaves the route to the test.
+    explicit Fixture(const QByteArray &overview = kOverview)
+    {
+        if (!overview.isEmpty())
+            harness.server.on("GET", "/api/v1/mac/overview", FakeReply::json(overview));
+    }
+
+    void make()
+    {
+        state = harness.make();
+        StoreContext context;
+        context.baseURL = [this] { return state->baseURL(); };
+        context.token = [this] { return state->token(); };
+        context.sentDataAt = [] { return std::optional<QDateTime>(); };
+        context.dataFolder = data.path();
+        context.transport = std::make_shared<CurlTransport>();
+        context.clientHeader = QStringLiteral("1.0 (1); Test");
+        store = std::make_unique<MainStore>(std::move(context));
+    }
+
+    SettingsLayer &open(SettingsPane pane, SettingsLayer::Actions actions = {}, DeviceSignIn *signIn = nullptr)
+    {
+        store->setSettingsPane(pane);
+        store->setSettingsOpen(true);
+        layer = std::make_unique<SettingsLayer>(*state, *store, signIn, 10, std::move(actions), PaneSeams { &picker, &timers });
+        layer->resize(1000, 720);
+        layer->show();
+        return *layer;
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+    QString writeKey(const QString &name) { return writeFile(name, ThrowawayKey::generate().pkcs8Pem().toUtf8()); }
+};
+
+template<class W>
+W *find(QWidget *root, const QString &name)
+{
+    return root->findChild<W *>(name);
+}
+
+// The shown text of a label of either kind.
+QString textOf(QWidget *root, const QString &name)
+{
+    QWidget *widget = find<QWidget>(root, name);
+    if (auto *label = qobject_cast<TextLabel *>(widget))
+        return label->text();
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    return QStringLiteral("<none>");
+}
+
+// The text beside a status dot.
+QString dotText(QWidget *root, const QString &name)
+{
+    QWidget *dot = find<QWidget>(root, name);
+    return dot ? dot->findChildren<QLabel *>().last()->text() : QStringLiteral("<none>");
+}
+
+bool showsText(QWidget *root, const QString &text)
+{
+    for (auto *label : root->findChildren<TextLabel *>()) {
+        if (label->isVisible() && label->text() == text)
+            return true;
+    }
+    for (auto *label : root->findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text() == text)
+            return true;
+    }
+    return false;
+}
+
+QAbstractButton *buttonTitled(QWidget *root, const QString &text)
+{
+    for (auto *button : root->findChildren<QAbstractButton *>()) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+std::optional<QString> noteText(QWidget *root)
+{
+    for (auto *note : root->findChildren<ErrorNote *>()) {
+        if (note->isVisible())
+            return note->text();
+    }
+    return std::nullopt;
+}
+
+bool waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+    return done();
+}
+
+bool finishes(QFuture<void> future)
+{
+    return waitFor([&] { return future.isFinished(); });
+}
+
+void flush()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void save(QWidget &widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VELMORA_GALLERY_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+const QByteArray kDeviceCode = "{\"device_code\":\"dev\",\"user_code\":\"WXYZ-1234\",\"verification_uri\":"
+                               "\"https://example.com/device\",\"expires_in\":600,\"interval\":5}";
+const QString kChooseKeyFile = QStringLiteral("Choose the .p8 key file App Store Connect gave you.");
+const QString kNotKeyFile = QStringLiteral("That isn't the .p8 file. Download the key from App Store Connect and choose that file.");
+const QString kChooseAdminKey = QStringLiteral("Choose the Admin key's .p8 file.");
+
+} // namespace
+
+class TestSettingsPanes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyPaneChecksReplacesAndRemoves()
+    {
+        Fixture fx;
+        fx.harness.signIn();
+        fx.harness.storeKey();
+        fx.make();
+        QList<bool> setups;
+        SettingsLayer &layer = fx.open(SettingsPane::AppStoreConnect, { {}, [&](bool replacing) { setups.append(replacing); } });
+        QCOMPARE(dotText(&layer, QStringLiteral("keyStatus")), QStringLiteral("Connected"));
+        QCOMPARE(textOf(&layer, QStringLiteral("keyTitle")), QStringLiteral("API key …1234"));
+        QCOMPARE(textOf(&layer, QStringLiteral("vendorValue")), QStringLiteral("85000000"));
+
+        // A failed check shows Apple's refusal under the card and gives the button back.
+        fx.harness.keyCheckAnswer = [] {
+            return Expected<KeyCheckResult, KeyCheckFailure>(Unexpected(KeyCheckFailure(KeyCheckError::AppleRejected)));
+        };
+        find<QAbstractButton>(&layer, QStringLiteral("recheckKey"))->click();
+        flush();
+        QCOMPARE(find<QAbstractButton>(&layer, QStringLiteral("recheckKey"))->text(), QStringLiteral("Checking with Apple…"));
+        QVERIFY(!find<QAbstractButton>(&layer, QStringLiteral("recheckKey"))->isEnabled());
+        QVERIFY(waitFor([&] { return noteText(&layer).has_value(); }));
+        QVERIFY(noteText(&layer)->startsWith(QStringLiteral("Apple didn't accept this key.")));
+        QVERIFY(find<QAbstractButton>(&layer, QStringLiteral("recheckKey"))->isEnabled());
+
+        // A sync that Apple refuses marks the key; the card's buttons stay usable.
+        fx.harness.sync->fail(SyncFailure(SyncError::appleRejected()));
+        fx.state->startSync();
+        QVERIFY(settle(*fx.state));
+        flush();
+        QCOMPARE(dotText(&layer, QStringLiteral("keyStatus")), QStringLiteral("Apple rejected the key"));
+        QVERIFY(noteText(&layer).has_value()); // the earlier message stays with the pane
+        find<QAbstractButton>(&layer, QStringLiteral("replaceKey"))->click();
+        QCOMPARE(setups, QList<bool> { true });
+        QVERIFY(!fx.store->settingsOpen());
+
+        find<QAbstractButton>(&layer, QStringLiteral("removeKey"))->click();
+        flush();
+        QVERIFY(!fx.state->hasKey());
+        for (SecretKey key : { SecretKey::IssuerId, SecretKey::KeyId, SecretKey::VendorNumber, SecretKey::PrivateKey })
+            QVERIFY(!fx.harness.secrets.peek(key));
+        QCOMPARE(fx.harness.secrets.peek(SecretKey::Token), QStringLiteral("tok-123"));
+        QVERIFY(find<QWidget>(&layer, QStringLiteral("keyInvitation"))->isVisible());
+        QVERIFY(!find<QWidget>(&layer, QStringLiteral("keyCard")));
+        QVERIFY(showsText(&layer, QStringLiteral("Not connected")));
+    }
+
+    void keyFormChoosesChecksAndSaves()
+    {
+        Fixture fx;
+        fx.harness.signIn();
+        fx.make();
+        SettingsLayer &layer = fx.open(SettingsPane::AppStoreConnect);
+        find<QAbstractButton>(&layer, QStringLiteral("showKeyForm"))->click();
+        flush();
+        auto *form = find<KeySetupForm>(&layer, QStringLiteral("keyForm"));
+        QVERIFY(form && form->isVisible());
+        QVERIFY(!showsText(&layer, QStringLiteral("Sign in to Velmora first, so we know which apps are yours.")));
+
+        // Nothing is sent without a file.
+        find<QAbstractButton>(form, QStringLiteral("checkAndSave"))->click();
+        QCOMPARE(form->error(), kChooseKeyFile);
+
+        // A file of 10,000 bytes never reaches the key parser; the typed key ID stays empty.
+        QByteArray big = ThrowawayKey::generate().pkcs8Pem().toUtf8();
+        big.append(QByteArray(10000 - big.size(), '\n'));
+        fx.picker.answer = fx.writeFile(QStringLiteral("AuthKey_ZZZZ999999.p8"), big);
+        form->chooseFile();
+        QCOMPARE(form->error(), kNotKeyFile);
+        QVERIFY(!form->fileName());
+        QCOMPARE(form->keyId(), QString());
+
+        fx.picker.answer = fx.writeKey(QStringLiteral("AuthKey_ABCD123456.p8"));
+        form->chooseFile();
+        QCOMPARE(form->error(), std::nullopt);
+        QCOMPARE(form->keyId(), QStringLiteral("ABCD123456"));
+        QCOMPARE(find<QAbstractButton>(form, QStringLiteral("chooseKeyFile"))->text(), QStringLiteral("AuthKey_ABCD123456.p8"));
+
+        // A bad second choice keeps the first file; cancelling only clears the message.
+        fx.picker.answer = fx.writeFile(QStringLiteral("notes.p8"), "hello");
+        form->chooseFile();
+        QCOMPARE(form->error(), kNotKeyFile);
+        QCOMPARE(form->fileName(), QStringLiteral("AuthKey_ABCD123456.p8"));
+        fx.picker.answer.reset();
+        form->chooseFile();
+        QCOMPARE(form->error(), std::nullopt);
+        QVERIFY(form->hasKeyText());
+
+        // The state answers a bad issuer ID without storing anything.
+        QTest::keyClicks(find<QLineEdit>(form, QStringLiteral("Issuer ID")), QStringLiteral("nope"));
+        form->checkAndSave();
+        QVERIFY(waitFor([&] { return form->error().has_value(); }));
+        QVERIFY(form->error()->startsWith(QStringLiteral("That issuer ID isn't complete.")));
+        QVERIFY(!fx.harness.secrets.peek(SecretKey::PrivateKey));
+        QVERIFY(form->hasKeyText());
+
+        find<QLineEdit>(form, QStringLiteral("Issuer ID"))->setText(kIssuer);
+        QTest::keyClicks(find<QLineEdit>(form, QStringLiteral("Vendor number")), QStringLiteral("85012345"));
+        find<QAbstractButton>(form, QStringLiteral("checkAndSave"))->click();
+        QCOMPARE(find<QAbstractButton>(form, QStringLiteral("checkAndSave"))->text(), QStringLiteral("Checking with Apple…"));
+        QVERIFY(waitFor([&] { return fx.state->hasKey(); }));
+        QCOMPARE(fx.harness.secrets.peek(SecretKey::KeyId), QStringLiteral("ABCD123456"));
+        QCOMPARE(fx.harness.secrets.peek(SecretKey::VendorNumber), QStringLiteral("85012345"));
+        QVERIFY(waitFor([&] { return find<QWidget>(&layer, QStringLiteral("keyCard")) != nullptr; }));
+        QVERIFY(settle(*fx.state));
+    }
+
+    void keyPaneWaitsForSignIn()
+    {
+        Fixture fx;
+        fx.harness.storeKey();
+        fx.make();
+        SettingsLayer &layer = fx.open(SettingsPane::AppStoreConnect);
+        QVERIFY(!find<QAbstractButton>(&layer, QStringLiteral("recheckKey"))->isEnabled());
+        QVERIFY(find<QAbstractButton>(&layer, QStringLiteral("removeKey"))->isEnabled());
+        fx.state->removeKey();
+        flush();
+        find<QAbstractButton>(&layer, QStringLiteral("showKeyForm"))->click();
+        flush();
+        QVERIFY(showsText(&layer, QStringLiteral("Sign in to Velmora first, so we know which apps are yours.")));
+        QVERIFY(!find<QAbstractButton>(&layer, QStringLiteral("checkAndSave"))->isEnabled());
+        // Signing in elsewhere enables the form without losing it.
+        fx.harness.signIn();
+        fx.state->reload();
+        QVERIFY(find<QAbstractButton>(&layer, QStringLiteral("checkAndSave"))->isEnabled());
+        QVERIFY(!showsText(&layer, QStringLiteral("Sign in to Velmora first, so we know which apps are yours.")));
+        buttonTitled(&layer, QStringLiteral("Cancel"))->click();
+        flush();
+        QVERIFY(find<QWidget>(&layer, QStringLiteral("keyInvitation")));
+    }
+
+    void analyticsSwitchForgetsTheAdminKey()
+    {
+        Fixture fx;
+        fx.harness.signIn();
+        fx.harness.storeKey();
+        fx.make();
+        fx.state->recordAccess(KeyAccess { true, true, AnalyticsAccess::NeedsAdmin }, {}, { { 111, QStringLiteral("First") } });
+        SettingsLayer &layer = fx.open(SettingsPane::AppStoreConnect);
+        auto *form = layer.findChild<AnalyticsSwitch *>();
+        QVERIFY(form && form->isVisible());
+        auto *keyId = find<QLineEdit>(form, QStringLiteral("adminKeyId"));
+        auto *switchOn = find<QAbstractButton>(form, QStringLiteral("switchOnAnalytics"));
+
+        QTest::keyClicks(keyId, QStringLiteral("TYPED12345"));
+        switchOn->click();
+        QCOMPARE(form->error(), kChooseAdminKey);
+        QCOMPARE(form->keyId(), QStringLiteral("TYPED12345"));
+
+        // A file that is no key is taken without a word; the state refuses it, and every input goes.
+        fx.picker.answer = fx.writeFile(QStringLiteral("AuthKey_ADMIN12345.p8"), "hello");
+        form->chooseFile();
+        QCOMPARE(form->error(), kChooseAdminKey);
+        QCOMPARE(form->keyId(), QStringLiteral("TYPED12345"));
+        QCOMPARE(find<QAbstractButton>(form, QStringLiteral("chooseAdminKey"))->text(), QStringLiteral("AuthKey_ADMIN12345.p8"));
+        switchOn->click();
+        QVERIFY(waitFor([&] { return !form->busy(); }));
+        QCOMPARE(form->error(), QStringLiteral("That isn't the .p8 file. Download the Admin key and choose that file."));
+        QCOMPARE(form->keyId(), QString());
+        QVERIFY(!form->fileName() && !form->hasKeyText());
+        switchOn->click();
+        QCOMPARE(form->error(), kChooseAdminKey);
+
+        // Apple refuses a key without the Admin role.
+        fx.harness.analyticsAnswer = [] { return AppleResult<Done>(Unexpected(AppleFailure(AppleError { 403, QStringLiteral("Forbidden") }))); };
+        fx.picker.answer = fx.writeKey(QStringLiteral("AuthKey_ADMIN12345.p8"));
+        form->chooseFile();
+        QCOMPARE(form->keyId(), QStringLiteral("ADMIN12345"));
+        switchOn->click();
+        QCOMPARE(switchOn->text(), QStringLiteral("Switching on…"));
+        QVERIFY(!switchOn->isEnabled());
+        QVERIFY(waitFor([&] { return !form->busy(); }));
+        QCOMPARE(form->error(), QStringLiteral("This key can't switch on analytics. It needs the Admin role. You can revoke it right after."));
+        QCOMPARE(form->keyId(), QString());
+        QVERIFY(!form->hasKeyText());
+
+        // Switched on: the check that follows reports analytics on and the card goes.
+        fx.harness.analyticsAnswer = [] { return AppleResult<Done>(Done {}); };
+        fx.harness.keyCheckAnswer = [] {
+            KeyCheckResult result;
+            result.access = KeyAccess { true, true, AnalyticsAccess::On };
+            result.matched = { ASCApp { 111, QStringLiteral("First"), {}, {} } };
+            return Expected<KeyCheckResult, KeyCheckFailure>(result);
+        };
+        form->chooseFile();
+        switchOn->click();
+        QPointer<AnalyticsSwitch> guard(form);
+        QVERIFY(waitFor([&] { return !guard; }));
+        QVERIFY(!layer.findChild<QWidget *>(QStringLiteral("analyticsCard")));
+        QCOMPARE(fx.harness.secrets.peek(SecretKey::PrivateKey), QStringLiteral("old key text"));
+        QCOMPARE(fx.harness.secrets.peek(SecretKey::KeyId), QStringLiteral("OLDKEY1234"));
+        QVERIFY(settle(*fx.state));
+    }
+
+    void accountPaneSignsOutAndFollowsTheSignIn()
+    {
+        Fixture fx;
+        fx.harness.signIn();
+        fx.harness.server.on("POST", "/api/v1/device/code", FakeReply::json(kDeviceCode));
+        FakeReply hang;
+        hang.hang = true;
+        fx.harness.server.on("POST", "/api/v1/device/token", hang);
+        fx.make();
+        QVERIFY(finishes(fx.store->loadApps(true)));
+        QList<QUrl> opened;
+        DeviceSignIn signIn({ fx.harness.transport, fx.harness.sleeper, fx.harness.clock, QStringLiteral("1.0 (1); Test"),
+                              [&](const QUrl &url) { opened.append(url); } });
+        SettingsLayer &layer = fx.open(SettingsPane::Account, {}, &signIn);
+        QCOMPARE(textOf(&layer, QStringLiteral("accountName")), QStringLiteral("Ada"));
+        QCOMPARE(textOf(&layer, QStringLiteral("accountDetail")), QStringLiteral("2 apps · ada@example.com"));
+
+        buttonTitled(&layer, QStringLiteral("Sign out"))->click();
+        flush();
+        QVERIFY(!fx.state->signedIn());
+        QVERIFY(!fx.harness.secrets.peek(SecretKey::Token));
+        QVERIFY(find<QWidget>(&layer, QStringLiteral("signInCard"))->isVisible());
+        QVERIFY(showsText(&layer, QStringLiteral("Sign in so this Mac knows which apps are yours. No password here: you approve it in your browser.")));
+
+        find<QAbstractButton>(&layer, QStringLiteral("startSignIn"))->click();
+        QVERIFY(waitFor([&] { return textOf(&layer, QStringLiteral("userCode")) == QStringLiteral("WXYZ-1234"); }));
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(!showsText(&layer, QStringLiteral("https://example.com/device")));
+        buttonTitled(&layer, QStringLiteral("Open browser again"))->click();
+        QCOMPARE(opened.size(), 2);
+        buttonTitled(&layer, QStringLiteral("Cancel"))->click();
+        flush();
+        QCOMPARE(signIn.phase(), DeviceSignIn::Phase::idle());
+        QVERIFY(find<QAbstractButton>(&layer, QStringLiteral("startSignIn"))->isVisible());
+        fx.harness.server.releaseHangs();
+    }
+
+    void appsPaneRemovesAnApp()
+    {
+        Fixture fx { QByteArray() };
+        fx.harness.signIn();
+        bool removed = false;
+        int actions = 0;
+        QByteArray lastBody;
+        fx.harness.server.on("GET", "/api/v1/mac/overview", [&](const RecordedRequest &) {
+            return FakeReply::json(removed ? kOverviewWithoutFirst : kOverview);
+        });
+        fx.harness.server.on("POST", "/api/v1/mac/actions", [&](const RecordedRequest &request) {
+            lastBody = request.body;
+            if (++actions == 1)
+                return FakeReply::json(R"({"error":"Nope."})", 500);
+            removed = true;
+            return FakeReply::json(R"({"data":null})");
+        });
+        fx.make();
+        QVERIFY(finishes(fx.store->loadApps(true)));
+        SettingsLayer &layer = fx.open(SettingsPane::Apps);
+        QCOMPARE(textOf(&layer, QStringLiteral("competitorCount")), QStringLiteral("1 tracked"));
+        auto *check = find<QAbstractButton>(&layer, QStringLiteral("checkRanks"));
+        QCOMPARE(check->text(), QStringLiteral("Check ranks now"));
+        QVERIFY(!check->isEnabled()); // no key stored
+
+        QPointer<AppSettingsRow> row = find<AppSettingsRow>(&layer, QStringLiteral("appRow_a1"));
+        QVERIFY(row && find<AppSettingsRow>(&layer, QStringLiteral("appRow_a2")));
+        find<QAbstractButton>(row, QStringLiteral("removeApp"))->click();
+        QVERIFY(row->confirming());
+        QVERIFY(showsText(row, QStringLiteral("Its searches, ranks and competitors are deleted. This can't be undone.")));
+        auto *confirm = find<QAbstractButton>(row, QStringLiteral("confirmRemove"));
+        confirm->click();
+        QVERIFY(!confirm->isEnabled());
+        QVERIFY(waitFor([&] { return !row->working(); }));
+        QCOMPARE(row->error(), QStringLiteral("Nope."));
+        QVERIFY(row->confirming());
+        const QJsonObject sent = QJsonDocument::fromJson(lastBody).object();
+        QCOMPARE(sent.value(QStringLiteral("action")).toString(), QStringLiteral("removeApp"));
+        QCOMPARE(sent.value(QStringLiteral("appId")).toString(), QStringLiteral("a1"));
+
+        // A second confirm clears the message before it sends; success reloads and the row goes.
+        confirm->click();
+        QCOMPARE(row->error(), std::nullopt);
+        QVERIFY(waitFor([&] { return !row; }));
+        QVERIFY(find<AppSettingsRow>(&layer, QStringLiteral("appRow_a2")));
+        QCOMPARE(textOf(&layer, QStringLiteral("competitorCount")), QStringLiteral("0 tracked"));
+
+        find<QAbstractButton>(&layer, QStringLiteral("addApp"))->click();
+        QVERIFY(!fx.store->settingsOpen());
+        QVERIFY(fx.store->addAppRequested());
+        fx.store->setSettingsOpen(true);
+        find<QAbstractButton>(&layer, QStringLiteral("openCompetitors"))->click();
+        QVERIFY(!fx.store->settingsOpen());
+        QCOMPARE(fx.store->openSectionRequested(), QStringLiteral("competitors"));
+    }
+
+    void appsPaneWithoutApps()
+    {
+        Fixture fx { R"({"apps":[{"id":"c1","name":"Rival","app_store_id":333,"country":"us","is_competitor":true}]})" };
+        fx.harness.signIn();
+        fx.make();
+        QVERIFY(finishes(fx.store->loadApps(true)));
+        SettingsLayer &layer = fx.open(SettingsPane::Apps);
+        QVERIFY(find<QWidget>(&layer, QStringLiteral("noApps"))->isVisible());
+        QVERIFY(!find<QWidget>(&layer, QStringLiteral("competitorsCard"))->isVisible());
+
+        // Without a view store nothing can be added.
+        SettingsView bare(*fx.state, nullptr, nullptr, {});
+        bare.setPane(SettingsPane::Apps);
+        QVERIFY(!find<QAbstractButton>(&bare, QStringLiteral("addApp"))->isEnabled());
+        QVERIFY(find<QWidget>(&bare, QStringLiteral("noApps")));
+    }
+
+    void syncPaneKeepsItsTimeCurrent()
+    {
+        Fixture fx;
+        fx.harness.signIn();
+        fx.harness.storeKey();
+        fx.harness.settings.setValue(SettingKey::lastSuccessfulSync, fx.harness.clock.now().addSecs(-30));
+        fx.make();
+        SettingsLayer &layer = fx.open(SettingsPane::Sync);
+        auto *pane = layer.findChild<SyncSection *>();
+        QCOMPARE(pane->statusText(), QStringLiteral("Synced 30 seconds ago"));
+
+        // Only the minute tick redraws it.
+        fx.timers.advance(59s);
+        QCOMPARE(pane->statusText(), QStringLiteral("Synced 30 seconds ago"));
+        fx.timers.advance(1s);
+        QCOMPARE(pane->statusText(), QStringLiteral("Synced 1 minute ago"));
+        fx.timers.advance(60s);
+        QCOMPARE(pane->statusText(), QStringLiteral("Synced 2 minutes ago"));
+        QCOMPARE(fx.timers.pendingCount(), 1);
+
+        // A running sync shows its progress at once.
+        fx.harness.sync->waitForStop = true;
+        fx.harness.sync->progressTexts = { QStringLiteral("Reading Sales…") };
+        auto *syncNow = find<QAbstractButton>(&layer, QStringLiteral("syncNow"));
+        QVERIFY(syncNow->isEnabled());
+        syncNow->click();
+        QVERIFY(waitFor([&] { return pane->statusText() == QStringLiteral("Reading Sales…"); }));
+        QCOMPARE(syncNow->text(), QStringLiteral("Syncing…"));
+        QVERIFY(!syncNow->isEnabled());
+        fx.state->removeKey();
+        QVERIFY(settle(*fx.state));
+        QCOMPARE(syncNow->text(), QStringLiteral("Sync now"));
+        QVERIFY(!syncNow->isEnabled());
+
+        // No installed copy: the toggle cannot change anything.
+        QVERIFY(!find<QWidget>(&layer, QStringLiteral("openAtLogin"))->isEnabled());
+        QVERIFY(!find<QWidget>(&layer, QStringLiteral("openAtLogin"))->toolTip().isEmpty());
+
+        // Leaving the pane leaves no tick behind.
+        fx.store->setSettingsPane(SettingsPane::Account);
+        flush();
+        QCOMPARE(fx.timers.pendingCount(), 0);
+    }
+
+    void gallery_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void gallery()
+    {
+        QFETCH(bool, dark);
+        AppearanceManager::instance().setChoice(dark ? AppAppearance::dark : AppAppearance::light);
+        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        const auto shot = [&](Fixture &fx, SettingsPane pane, const QString &name, DeviceSignIn *signIn = nullptr) {
+            SettingsLayer &layer = fx.open(pane, {}, signIn);
+            flush();
+            save(layer, QStringLiteral("pane-") + name + suffix);
+            return &layer;
+        };
+        {
+            Fixture fx;
+            fx.harness.signIn();
+            fx.harness.storeKey();
+            fx.harness.settings.setValue(SettingKey::lastSuccessfulSync, fx.harness.clock.now().addSecs(-300));
+            fx.make();
+            QVERIFY(finishes(fx.store->loadApps(true)));
+            fx.state->recordAccess(KeyAccess { true, false, AnalyticsAccess::NeedsAdmin }, {},
+                                   { { 111, QStringLiteral("First") }, { 222, QStringLiteral("Second") } });
+            shot(fx, SettingsPane::Account, QStringLiteral("account"));
+            shot(fx, SettingsPane::Apps, QStringLiteral("apps"));
+            SettingsLayer *apps = fx.layer.get();
+            find<QAbstractButton>(apps, QStringLiteral("removeApp"))->click();
+            flush();
+            save(*apps, QStringLiteral("pane-apps-confirming") + suffix);
+            shot(fx, SettingsPane::AppStoreConnect, QStringLiteral("key"));
+            fx.layer->findChild<QScrollArea *>(QStringLiteral("paneDetail"))->verticalScrollBar()->setValue(10000);
+            flush();
+            save(*fx.layer, QStringLiteral("pane-key-analytics") + suffix);
+            shot(fx, SettingsPane::Sync, QStringLiteral("sync"));
+        }
+        {
+            Fixture fx;
+            fx.harness.server.on("POST", "/api/v1/device/code", FakeReply::json(kDeviceCode));
+            FakeReply hang;
+            hang.hang = true;
+            fx.harness.server.on("POST", "/api/v1/device/token", hang);
+            fx.make();
+            DeviceSignIn signIn({ fx.harness.transport, fx.harness.sleeper, fx.harness.clock, QStringLiteral("1.0 (1); Test"),
+                                  [](const QUrl &) {} });
+            SettingsLayer *layer = shot(fx, SettingsPane::Account, QStringLiteral("account-signin"), &signIn);
+            find<QAbstractButton>(layer, QStringLiteral("startSignIn"))->click();
+            QVERIFY(waitFor([&] { return textOf(layer, QStringLiteral("userCode")) == QStringLiteral("WXYZ-1234"); }));
+            flush();
+            save(*layer, QStringLiteral("pane-account-waiting") + suffix);
+            signIn.cancel();
+            fx.layer.reset();
+            fx.harness.server.releaseHangs();
+            shot(fx, SettingsPane::AppStoreConnect, QStringLiteral("key-invitation"));
+            find<QAbstractButton>(fx.layer.get(), QStringLiteral("showKeyForm"))->click();
+            flush();
+            save(*fx.layer, QStringLiteral("pane-key-form") + suffix);
+            shot(fx, SettingsPane::Apps, QStringLiteral("apps-empty"));
+            shot(fx, SettingsPane::Sync, QStringLiteral("sync-never"));
+        }
+        AppearanceManager::instance().setChoice(AppAppearance::system);
+    }
+};
+
+QTEST_MAIN(TestSettingsPanes)
+#include "tst_SettingsPanes.moc"

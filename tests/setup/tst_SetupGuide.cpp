@@ -1,0 +1,412 @@
+#include "../app/AppStateHarness.h"
+#include "SetupWidgetTesting.h"
+
+#include "design/Appearance.h"
+#include "service/DeviceSignIn.h"
+#include "setup/DashboardPreview.h"
+#include "setup/SetupGuideView.h"
+#include "setup/SetupPreview.h"
+#include "store/MainStore.h"
+#include "support/FakeVelmoraService.h"
+#include "support/ThrowawayKey.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <condition_variable>
+#include <mutex>
+
+using namespace velmora;
+using namespace velmora::test;
+using Step = SetupModel::Step;
+
+namespace {
+
+const QByteArray kOverview = R"({"apps":[{"id":"a1","name":"First","app_store_id":111,"country":"us","is_competitor":false},)"
+                             R"({"id":"a2","name":"Second","app_store_id":222,"country":"us","is_competitor":false}]})";
+
+struct Picker : KeyFilePicker
+{
+    std::optional<QString> answer;
+    std::optional<QString> pickFile(const QString &, const QString &, const QString &) override { return answer; }
+};
+
+// Holds the sign-in worker in its first wait between polls until the test lets it go on.
+struct Gate
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return open; });
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+};
+
+// The application state, the view store and the device sign-in, all on the loopback Velmora service.
+struct Fixture
+{
+    FakeVelmoraService service;
+    AppStateHarness harness;
+    FakeClock signInClock;
+    FakeSleeper signInSleeper { &signInClock };
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    QList<QUrl> opened;
+    std::unique_ptr<AppState> state;
+    QTemporaryDir data;
+    std::unique_ptr<MainStore> store;
+    std::unique_ptr<DeviceSignIn> signIn;
+
+    Fixture()
+    {
+        harness.settings.setValue(SettingKey::baseURL, service.baseUrl().toString());
+        service.server().on("GET", "/api/v1/asc/plan",
+                            FakeReply::json(R"({"apps":[{"id":"a1","app_store_id":111,"name":"First"}]})"));
+        service.server().on("GET", "/api/v1/mac/overview", FakeReply::json(kOverview));
+        signInSleeper.setOnSleep([gate = gate](std::chrono::milliseconds) { gate->wait(); });
+    }
+
+    ~Fixture()
+    {
+        // A worker still held at the gate must be able to see its stop.
+        gate->release();
+    }
+
+    void make()
+    {
+        state = harness.make();
+        store = makeStoreFor(*state, data.path());
+        signIn = std::make_unique<DeviceSignIn>(DeviceSignIn::Dependencies {
+            service.transport(), signInSleeper, signInClock, QStringLiteral("1.0 (1); Test"),
+            [this](const QUrl &url) { opened.append(url); }, [] { return QStringLiteral("Test computer"); } });
+    }
+};
+
+void settleLayout()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+QString writeKeyFile(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the key file");
+    file.write(ThrowawayKey::generate().pkcs8Pem().toUtf8());
+    return path;
+}
+
+// Every visible widget of the card lies inside it, and the widgets of one column never overlap.
+QString layoutFault(QWidget *card)
+{
+    const QRect inside = card->rect();
+    for (QWidget *child : card->findChildren<QWidget *>()) {
+        if (!child->isVisibleTo(card) || child->size().isEmpty())
+            continue;
+        const QRect placed(child->mapTo(card, QPoint(0, 0)), child->size());
+        if (!inside.contains(placed))
+            return QString::fromLatin1(child->metaObject()->className()) + QStringLiteral(" '") + child->objectName()
+                   + QStringLiteral("' outside the card");
+        if (child->height() < child->minimumSizeHint().height() && child->minimumSizeHint().height() > 0)
+            return QString::fromLatin1(child->metaObject()->className()) + QStringLiteral(" '") + child->objectName()
+                   + QStringLiteral("' squeezed below its minimum height");
+    }
+    auto *body = card->findChild<QWidget *>(QStringLiteral("stepBody"));
+    if (!body)
+        return QStringLiteral("no step body");
+    QList<QRect> rows;
+    for (QWidget *child : body->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisibleTo(card) && !child->size().isEmpty())
+            rows.append(child->geometry());
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        for (qsizetype j = i + 1; j < rows.size(); ++j) {
+            if (rows[i].intersects(rows[j]))
+                return QStringLiteral("two parts of the step body overlap");
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestSetupGuide : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void walksFromDeviceSignInToTheDoneBanner()
+    {
+        Fixture fx;
+        fx.service.scriptSignIn(fx.service.deviceCodeJson(5),
+                                { FakeVelmoraService::pollPending(), FakeVelmoraService::pollApproved("approved-token") });
+        fx.make();
+        QTemporaryDir home;
+        Picker picker;
+        picker.answer = writeKeyFile(home, QStringLiteral("AuthKey_ABCD123456.p8"));
+        int finished = 0;
+        auto *model = new SetupModel(*fx.state, false);
+        SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, { {}, {}, [&] { ++finished; } }, model, &picker);
+        view.resize(1000, 720);
+        view.show();
+        QCOMPARE(model->step(), Step::SignIn);
+        QVERIFY(view.frame().primaryTitle.isEmpty());
+
+        // The code shows and the browser opens; nothing is stored until the service approves.
+        view.findChild<QAbstractButton *>(QStringLiteral("signInButton"))->click();
+        QVERIFY(waitFor([&] {
+            auto *code = view.findChild<QLabel *>(QStringLiteral("userCode"));
+            return code && code->isVisible() && code->text() == QStringLiteral("WXYZ-1234");
+        }));
+        QCOMPARE(fx.opened.size(), 1);
+        QCOMPARE(fx.opened[0].host(), fx.service.baseUrl().host());
+        QCOMPARE(fx.opened[0].query(), QStringLiteral("code=WXYZ-1234"));
+        QVERIFY(!fx.harness.secrets.peek(SecretKey::Token));
+        QVERIFY(!fx.state->signedIn());
+        QCOMPARE(model->step(), Step::SignIn);
+
+        // Approval (after one pending poll) signs the computer in and moves the guide on by itself.
+        fx.gate->release();
+        QVERIFY(waitFor([&] { return model->step() == Step::CreateKey; }));
+        QCOMPARE(fx.harness.secrets.peek(SecretKey::Token), QStringLiteral("approved-token"));
+        QCOMPARE(fx.service.server().requests("POST", "/api/v1/device/token").size(), 2);
+        QCOMPARE(fx.signInSleeper.waits(), (std::vector<std::chrono::milliseconds> { std::chrono::seconds(5), std::chrono::seconds(5) }));
+        QVERIFY(!fx.harness.secrets.peek(SecretKey::PrivateKey));
+
+        QVERIFY(waitFor([&] { return buttonTitled(&view, QStringLiteral("I have the key file")); }));
+        buttonTitled(&view, QStringLiteral("I have the key file"))->click();
+        QVERIFY(waitFor([&] { return view.findChild<QLineEdit *>(QStringLiteral("Issuer ID")); }));
+
+        // Continue with nothing typed flags two fields; typing into one drops its message at once and
+        // the field keeps its focus.
+        buttonTitled(&view, QStringLiteral("Continue"))->click();
+        QVERIFY(waitFor([&] { return model->fieldErrors().size() == 2; }));
+        auto *issuer = view.findChild<QLineEdit *>(QStringLiteral("Issuer ID"));
+        issuer->setFocus();
+        QTest::keyClicks(issuer, kIssuer.left(1));
+        QVERIFY(!model->fieldErrors().contains(SetupModel::Field::IssuerId));
+        QVERIFY(model->fieldErrors().contains(SetupModel::Field::VendorNumber));
+        QTest::keyClicks(issuer, kIssuer.mid(1));
+        QCOMPARE(view.findChild<QLineEdit *>(QStringLiteral("Issuer ID")), issuer);
+        QCOMPARE(model->issuerId(), kIssuer);
+        QTest::keyClicks(view.findChild<QLineEdit *>(QStringLiteral("Vendor number")), QStringLiteral("85012345"));
+        QVERIFY(model->fieldErrors().isEmpty());
+        buttonTitled(&view, QStringLiteral("Continue"))->click();
+        QVERIFY(waitFor([&] { return model->step() == Step::ChooseFile; }));
+
+        // The key ID comes from the file's name.
+        QVERIFY(waitFor([&] { return view.findChild<QPushButton *>(QStringLiteral("chooseFile")); }));
+        view.findChild<QPushButton *>(QStringLiteral("chooseFile"))->click();
+        QCOMPARE(model->keyId(), QStringLiteral("ABCD123456"));
+        QVERIFY(waitFor([&] { return view.findChild<QLabel *>(QStringLiteral("chosenFile")); }));
+        buttonTitled(&view, QStringLiteral("Continue"))->click();
+        QVERIFY(waitFor([&] { return model->step() == Step::Check; }));
+
+        for (SecretKey key : { SecretKey::IssuerId, SecretKey::KeyId, SecretKey::VendorNumber, SecretKey::PrivateKey })
+            QVERIFY(!fx.harness.secrets.peek(key));
+        QVERIFY(!fx.state->hasKey());
+        QCOMPARE(fx.harness.keyChecks.load(), 0);
+
+        QVERIFY(waitFor([&] { return buttonTitled(&view, QStringLiteral("Check with Apple")); }));
+        buttonTitled(&view, QStringLiteral("Check with Apple"))->click();
+        QVERIFY(waitFor([&] { return fx.state->hasKey(); }));
+        QCOMPARE(fx.harness.keyChecks.load(), 1);
+        QVERIFY(!model->privateKey());
+        QCOMPARE(fx.harness.secrets.peek(SecretKey::KeyId), QStringLiteral("ABCD123456"));
+        QCOMPARE(fx.harness.secrets.peek(SecretKey::VendorNumber), QStringLiteral("85012345"));
+
+        // The first sync ends and the overview is in: the banner replaces the card over the account's dashboard.
+        QVERIFY(settle(*fx.state));
+        QVERIFY(waitFor([&] { return view.frame().finished; }));
+        QCOMPARE(view.preview()->objectName(), QStringLiteral("dashboardPreview"));
+        QVERIFY(waitFor([&] { return view.findChild<QWidget *>(QStringLiteral("doneBanner"))->isVisible(); }));
+        QVERIFY(!view.card()->isVisible());
+        view.findChild<QAbstractButton *>(QStringLiteral("bannerOpen"))->click();
+        QCOMPARE(finished, 1);
+    }
+
+    void cancelWhileWaitingLeavesNothingBehind()
+    {
+        Fixture fx;
+        fx.service.scriptSignIn(fx.service.deviceCodeJson(5), { FakeVelmoraService::pollApproved("late-token") });
+        fx.make();
+        auto *model = new SetupModel(*fx.state, false);
+        SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
+        view.resize(1000, 720);
+        view.show();
+        view.findChild<QAbstractButton *>(QStringLiteral("signInButton"))->click();
+        QVERIFY(waitFor([&] { return buttonTitled(&view, QStringLiteral("Cancel")); }));
+        buttonTitled(&view, QStringLiteral("Cancel"))->click();
+        fx.gate->release();
+        QVERIFY(waitFor([&] { return view.findChild<QAbstractButton *>(QStringLiteral("signInButton")); }));
+        QVERIFY(!view.findChild<QLabel *>(QStringLiteral("userCode")));
+        // The cancelled flow's approval, had it come, may not sign the computer in.
+        QTest::qWait(50);
+        QVERIFY(!fx.harness.secrets.peek(SecretKey::Token));
+        QCOMPARE(model->step(), Step::SignIn);
+    }
+
+    // The card's height comes from its content: no step body runs past it or over itself, whatever
+    // order the body and the card's size were worked out in.
+    void everyStepFitsItsCard_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("withErrors");
+        for (int raw = 0; raw < SetupModel::kStepCount; ++raw) {
+            QTest::addRow("%s", qPrintable(SetupModel::stepTitle(Step(raw)))) << raw << false;
+            QTest::addRow("%s with messages", qPrintable(SetupModel::stepTitle(Step(raw)))) << raw << true;
+        }
+    }
+    void everyStepFitsItsCard()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, withErrors);
+        Fixture fx;
+        fx.harness.signIn();
+        fx.make();
+        auto *model = new SetupModel(*fx.state, false);
+        SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
+        view.resize(1000, 720);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        if (withErrors) {
+            model->setIssuerId(QStringLiteral("not an issuer"));
+            model->validateIds();
+            model->continueFromFile();
+            model->check();
+        }
+        model->setStep(Step(step));
+        settleLayout();
+        QCOMPARE(layoutFault(view.card()), QString());
+        const int natural = view.card()->heightForWidth(500);
+        QCOMPARE(view.card()->height(), natural);
+    }
+
+    void backgroundFollowsTheAccountsOverview()
+    {
+        Fixture fx;
+        fx.make();
+        QList<MainStore *> madeWith;
+        auto *model = new SetupModel(*fx.state, false);
+        SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
+        view.setOverviewPage([&](MainStore &store, QWidget *parent) -> QWidget * {
+            madeWith.append(&store);
+            auto *page = new QWidget(parent);
+            page->setMinimumHeight(2000); // taller than the window: it keeps its height and is clipped
+            return page;
+        });
+        view.resize(1000, 720);
+        view.show();
+        QCOMPARE(view.preview()->objectName(), QStringLiteral("glancePreview"));
+        QCOMPARE(view.frame().previewBlur, 12.0);
+
+        fx.harness.signIn();
+        fx.state->reload();
+        QVERIFY(waitFor([&] { return view.preview()->objectName() == QStringLiteral("dashboardPreview"); }));
+        QCOMPARE(madeWith.size(), 1);
+        QVERIFY(madeWith[0] == fx.store.get());
+        QCOMPARE(view.frame().previewBlur, 10.0);
+        auto *page = view.preview()->findChild<QWidget *>(QStringLiteral("previewPage"));
+        QVERIFY(page);
+        QCOMPARE(page->geometry(), QRect(24, SetupPreview::kHeaderHeight + 24, 1000 - 48, 2000));
+
+        fx.state->signOut();
+        QVERIFY(waitFor([&] { return view.preview()->objectName() == QStringLiteral("glancePreview"); }));
+    }
+
+    void gallery_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void gallery()
+    {
+        QFETCH(bool, dark);
+        AppearanceManager::instance().setChoice(dark ? AppAppearance::dark : AppAppearance::light);
+        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        Fixture fx;
+        fx.service.scriptSignIn(fx.service.deviceCodeJson(5), { FakeVelmoraService::pollPending() });
+        fx.make();
+        QTemporaryDir home;
+        const QString keyPath = writeKeyFile(home, QStringLiteral("AuthKey_ABCD123456.p8"));
+        auto *model = new SetupModel(*fx.state, false);
+        SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
+        view.resize(1000, 720);
+        view.show();
+        const auto shoot = [&](const QString &name) {
+            settleLayout();
+            QCOMPARE(layoutFault(view.card()), QString());
+            saveToGallery(view, QStringLiteral("guide-") + name + suffix);
+        };
+        shoot(QStringLiteral("1-sign-in"));
+        view.findChild<QAbstractButton *>(QStringLiteral("signInButton"))->click();
+        QVERIFY(waitFor([&] { return view.findChild<QLabel *>(QStringLiteral("userCode")); }));
+        shoot(QStringLiteral("1-sign-in-code"));
+        fx.signIn->cancel();
+
+        fx.harness.signIn();
+        fx.state->reload();
+        QVERIFY(waitFor([&] { return model->step() == Step::CreateKey && view.frame().hasDashboard; }));
+        shoot(QStringLiteral("2-make-a-key"));
+        model->setStep(Step::EnterIds);
+        shoot(QStringLiteral("3-ids"));
+        model->setIssuerId(QStringLiteral("not an issuer"));
+        model->validateIds();
+        shoot(QStringLiteral("3-ids-messages"));
+        model->setIssuerId(kIssuer);
+        model->setVendorNumber(QStringLiteral("85012345"));
+        model->validateIds();
+        model->continueFromFile();
+        shoot(QStringLiteral("4-key-file-missing"));
+        model->loadKeyFile(keyPath);
+        shoot(QStringLiteral("4-key-file"));
+        model->continueFromFile();
+        shoot(QStringLiteral("5-check"));
+        fx.harness.keyCheckAnswer = [] {
+            return Expected<KeyCheckResult, KeyCheckFailure>(Unexpected(KeyCheckFailure(KeyCheckError::AppleRejected)));
+        };
+        model->check();
+        QVERIFY(waitFor([&] { return model->checkError().has_value(); }));
+        shoot(QStringLiteral("5-check-refused"));
+        fx.harness.keyCheckAnswer = [] {
+            KeyCheckResult result;
+            result.access.sales = true;
+            result.access.analytics = AnalyticsAccess::NeedsAdmin;
+            return Expected<KeyCheckResult, KeyCheckFailure>(result);
+        };
+        model->check();
+        QVERIFY(waitFor([&] { return fx.state->hasKey(); }));
+        QVERIFY(settle(*fx.state));
+        QVERIFY(waitFor([&] { return view.frame().finished; }));
+        settleLayout();
+        saveToGallery(view, QStringLiteral("guide-6-done") + suffix);
+
+        // A later sync brings the card back with its progress, until that sync ends.
+        fx.harness.sync->waitForStop = true;
+        fx.harness.sync->progressTexts = { QStringLiteral("Reading Sales reports") };
+        fx.state->startSync();
+        QVERIFY(waitFor([&] { return fx.state->syncing() && view.card()->isVisible(); }));
+        shoot(QStringLiteral("5-check-syncing"));
+        AppearanceManager::instance().setChoice(AppAppearance::system);
+    }
+};
+
+QTEST_MAIN(TestSetupGuide)
+#include "tst_SetupGuide.moc"

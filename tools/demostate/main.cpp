@@ -1,0 +1,51 @@
+// Puts the demo into the ready state without walking the setup guide: the development service's
+// token and an App Store Connect key from a .p8 file go into the secret store, the account's address
+// into the settings. For screenshots and launch measurements against tools/devservice only.
+#include "app/Settings.h"
+#include "appstoreconnect/KeychainStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+using namespace velmora;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quenwick"));
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: velmora-demostate <folder>/AuthKey_<KEY ID>.p8\n");
+        return 2;
+    }
+    const QString path = arguments.at(1);
+    const auto name = QRegularExpression(QStringLiteral("^AuthKey_([A-Z0-9]{10})\\.p8$")).match(QFileInfo(path).fileName());
+    QFile file(path);
+    if (!name.hasMatch() || !file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "velmora-demostate: cannot read an AuthKey_<KEY ID>.p8 file at %s\n", qPrintable(path));
+        return 1;
+    }
+
+    // The same values the development service hands out and accepts.
+    const QList<std::pair<SecretKey, QString>> secrets {
+        { SecretKey::Token, QStringLiteral("dev-token-demo") },
+        { SecretKey::IssuerId, QStringLiteral("00000000-0000-4000-8000-000000000000") },
+        { SecretKey::KeyId, name.captured(1) },
+        { SecretKey::PrivateKey, QString::fromUtf8(file.readAll()) },
+    };
+    KeychainStore store;
+    for (const auto &[key, value] : secrets) {
+        if (auto written = store.write(value, key); !written) {
+            std::fprintf(stderr, "velmora-demostate: the secret store refused a write: %s\n",
+                         qPrintable(written.error().description()));
+            return 1;
+        }
+    }
+    FileSettings().setValue(SettingKey::accountEmail, QStringLiteral("demo@velmora.test"));
+    return 0;
+}
