@@ -52,6 +52,7 @@ const QHash<QString, char16_t> &symbolTable()
         {QStringLiteral("exclamationmark.circle.fill"), 0xe000},
         {QStringLiteral("flag"), 0xe16e},
         {QStringLiteral("flag.fill"), 0xe153},
+        {QStringLiteral("house"), 0xe88a},
         {QStringLiteral("chart.bar"), 0xe26b},
         {QStringLiteral("chart.xyaxis.line"), 0xe6e1},
         {QStringLiteral("chart.line.uptrend.xyaxis"), 0xe8e5},

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "design/Appearance.h"
 #include "design/Palette.h"
+#include "design/SlimScrollBar.h"
 #include "service/DeviceSignIn.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsModel.h"
@@ -242,6 +243,7 @@ SettingsView::SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *sto
     m_detail->setObjectName(QStringLiteral("paneDetail"));
     m_detail->setWidgetResizable(true);
     m_detail->setFrameShape(QFrame::NoFrame);
+    useSlimScrollBar(m_detail);
     body->addWidget(m_detail, 1);
     outer->addLayout(body, 1);
 

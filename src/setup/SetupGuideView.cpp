@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "design/Buttons.h"
 #include "design/Palette.h"
+#include "design/ProgressSpinner.h"
 #include "service/DeviceSignIn.h"
 #include "setup/GlancePreview.h"
 #include "setup/SettingsBlocks.h"
@@ -57,6 +58,44 @@ QLabel *secondaryText(const QString &text, QWidget *parent)
     auto *label = markdownLabel(text, parent);
     label->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::secondary.color().name()));
     return label;
+}
+
+// A "working" sentence with the small progress indicator before it.
+QWidget *progressRow(QLabel *sentence, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    line->addWidget(new ProgressSpinner(row), 0, Qt::AlignVCenter);
+    sentence->setParent(row);
+    line->addWidget(sentence, 1);
+    return row;
+}
+
+// One numbered instruction: the number in a soft circle, the wrapping text beside it.
+QWidget *numberedRow(int n, const QString &text, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    auto *number = new QLabel(QString::number(n), row);
+    number->setFixedSize(20, 20);
+    number->setAlignment(Qt::AlignCenter);
+    QFont font = number->font();
+    font.setBold(true);
+    font.setPixelSize(11);
+    number->setFont(font);
+    const QColor ube = BrandColor::ube.color();
+    number->setStyleSheet(QStringLiteral("color:%1;background:rgba(%2,%3,%4,31);border-radius:10px;")
+                              .arg(ube.name())
+                              .arg(ube.red())
+                              .arg(ube.green())
+                              .arg(ube.blue()));
+    line->addWidget(number, 0, Qt::AlignTop);
+    line->addWidget(markdownLabel(text, row), 1);
+    return row;
 }
 
 QPushButton *linkButton(const QString &text, const QUrl &url, QWidget *parent)
@@ -440,7 +479,7 @@ QWidget *SetupGuideView::signInBody()
     const auto phase = m_signIn ? m_signIn->phase() : DeviceSignIn::Phase::idle();
     using Kind = DeviceSignIn::Phase::Kind;
     if (phase.kind == Kind::Requesting) {
-        column->addWidget(secondaryText(QStringLiteral("Getting a code…"), body));
+        column->addWidget(progressRow(secondaryText(QStringLiteral("Getting a code…"), body), body));
     } else if (phase.kind == Kind::Waiting) {
         column->addWidget(secondaryText(QStringLiteral("Check that your browser shows this code, then approve it."), body));
         auto *code = plainLabel(phase.userCode, body, false);
@@ -451,6 +490,7 @@ QWidget *SetupGuideView::signInBody()
                                            "background:rgba(91,60,196,20);"));
         column->addWidget(code);
         auto *row = new QHBoxLayout;
+        row->addWidget(new ProgressSpinner(body), 0, Qt::AlignVCenter);
         row->addWidget(secondaryText(QStringLiteral("Waiting for you to approve it"), body), 1);
         auto *again = new QPushButton(QStringLiteral("Open browser again"), body);
         connect(again, &QPushButton::clicked, this, [this] {
@@ -504,7 +544,7 @@ QWidget *SetupGuideView::createKeyBody()
         QStringLiteral("Click **Generate**, then **Download** in the key's row. Apple lets you download it only once, so keep the file."),
     };
     for (int i = 0; i < steps.size(); ++i)
-        column->addWidget(markdownLabel(QStringLiteral("%1. ").arg(i + 1) + steps[i], body));
+        column->addWidget(numberedRow(i + 1, steps[i], body));
     column->addWidget(linkButton(QStringLiteral("Open App Store Connect ↗"), SetupModel::apiKeysPageURL(), body), 0, Qt::AlignLeft);
     column->addWidget(secondaryText(QStringLiteral("Already have a key with the Sales role and its file? You can use that one."), body));
     return body;
@@ -663,7 +703,7 @@ QWidget *SetupGuideView::checkBody()
             column->addLayout(row);
         }
         if (m_state.syncing()) {
-            column->addWidget(plainLabel(m_state.status().value_or(QStringLiteral("Syncing")), body));
+            column->addWidget(progressRow(plainLabel(m_state.status().value_or(QStringLiteral("Syncing")), body), body));
             column->addWidget(secondaryText(
                 QStringLiteral("It can take a while. You can close this window: it keeps going from the tray icon."), body));
         }
@@ -678,7 +718,7 @@ QWidget *SetupGuideView::checkBody()
                                  m_model->skipVendor() ? QStringLiteral("Skipped") : m_model->vendorNumber(), body));
     column->addWidget(summaryRow(QStringLiteral("Key file"), m_model->fileName().value_or(QString()), body));
     if (m_model->checking())
-        column->addWidget(secondaryText(QStringLiteral("Asking Apple about this key…"), body));
+        column->addWidget(progressRow(secondaryText(QStringLiteral("Asking Apple about this key…"), body), body));
     if (m_model->checkError()) {
         auto *error = new ErrorNote(body);
         error->setObjectName(QStringLiteral("checkError"));

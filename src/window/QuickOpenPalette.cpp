@@ -4,7 +4,7 @@
 #include "design/AppViews.h"
 #include "design/Symbols.h"
 #include "store/MainStore.h"
-#include "window/SlimScrollBar.h"
+#include "design/SlimScrollBar.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

@@ -3,7 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Symbols.h"
-#include "window/SlimScrollBar.h"
+#include "design/SlimScrollBar.h"
 #include "window/StageViews.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,5 @@
 #include "pages/overview/DashboardPayload.h"
+#include "support/JsonEdit.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -38,14 +39,7 @@ QJsonObject home()
     return object(R"({"period":"week","subtitle":"s","apps":[{"id":"a1","name":"One","shortName":"O"}]})");
 }
 
-QJsonObject with(QJsonObject base, const QString &key, const QJsonValue &value)
-{
-    if (value.isUndefined())
-        base.remove(key);
-    else
-        base.insert(key, value);
-    return base;
-}
+using test::with;
 
 QJsonValue json(const char *text)
 {

@@ -178,6 +178,10 @@ void save(QWidget &widget, const QString &name)
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
+    // A rebuilt pane settles over a few turns: new children are shown, then their layout requests
+    // climb to the scroll area.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
     widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 

@@ -1,4 +1,4 @@
-#include "window/SlimScrollBar.h"
+#include "design/SlimScrollBar.h"
 
 #include "design/Palette.h"
 
