@@ -1,11 +1,10 @@
 #include "desktop/StatusItemController.h"
-#include "platform/WebLink.h"
 
 #include "app/AppState.h"
+#include "design/WebAddress.h"
 #include "desktop/TrayIcons.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -67,8 +66,7 @@ void StatusItemController::trigger(MenuAction action)
     case MenuAction::Help:
     case MenuAction::Privacy: {
         const QUrl page = servicePage(m_state.baseURL(), action == MenuAction::Help ? QStringLiteral("support") : QStringLiteral("privacy"));
-        if (isWebLink(page))
-            QDesktopServices::openUrl(page);
+        openWebAddress(page);
         break;
     }
     case MenuAction::Quit:

@@ -1,9 +1,8 @@
 #include "app/AppState.h"
 #include "app/LaunchProbe.h"
-#include "desktop/AppDelegate.h"
 #include "design/Fonts.h"
-#include "store/MainStore.h"
-#include "window/QuickOpenPalette.h"
+#include "design/WebAddress.h"
+#include "desktop/AppDelegate.h"
 #include "platform/Clock.h"
 #include "platform/CurlTransport.h"
 #include "platform/Sleeper.h"
@@ -12,10 +11,11 @@
 #include "setup/SettingsModel.h"
 #include "setup/SettingsPanel.h"
 #include "setup/SetupGuideView.h"
+#include "store/MainStore.h"
 #include "window/MainWindowView.h"
+#include "window/QuickOpenPalette.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 
 using namespace velmora;
 
@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     SystemClock clock;
     DeviceSignIn signIn({ transport, sleeper, clock,
         VelmoraAPI::makeClientHeader(QCoreApplication::applicationVersion(), QStringLiteral("0")),
-        [](const QUrl &url) { QDesktopServices::openUrl(url); } });
+        [](const QUrl &url) { openWebAddress(url); } });
 
     AppDelegate delegate(DesktopEnvironment::fromProcess(), windowContent(&signIn));
     if (delegate.launch() == AppDelegate::LaunchResult::Exit)

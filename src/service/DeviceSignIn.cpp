@@ -1,6 +1,7 @@
 #include "service/DeviceSignIn.h"
 
 #include "platform/SystemInfo.h"
+#include "platform/WebLink.h"
 #include "service/VelmoraAPI.h"
 
 #include <QPointer>
@@ -23,12 +24,6 @@ constexpr qint64 kSlowDownSeconds = 5;
 // Bounds on the service's numbers, so that arithmetic on them cannot overflow.
 constexpr qint64 kLongestInterval = 24 * 60 * 60;
 constexpr qint64 kLongestLifetime = 366LL * 24 * 60 * 60;
-
-// Only a web page is handed to the browser.
-bool isOpenableLink(const QUrl &url)
-{
-    return url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http") && !url.host().isEmpty();
-}
 
 } // namespace
 
@@ -145,7 +140,7 @@ void DeviceSignIn::run(Flow flow, std::stop_token stop)
     }
 
     const QUrl link(code->verificationUriComplete.value_or(code->verificationUri), QUrl::StrictMode);
-    if (!isOpenableLink(link)) {
+    if (!isWebLink(link)) {
         flow.fail(kBadLink);
         return;
     }

@@ -1,5 +1,4 @@
 #include "setup/SettingsBlocks.h"
-#include "platform/WebLink.h"
 
 #include "app/AppState.h"
 #include "design/Fonts.h"
@@ -7,7 +6,6 @@
 #include "setup/SettingsModel.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -155,13 +153,6 @@ void ChecklistView::rebuild()
     auto *footer = plainLabel(Checklist::footer(m_state.appNames()), this);
     footer->setStyleSheet(QStringLiteral("color:%1;").arg(secondary));
     column->addWidget(footer);
-}
-
-bool openWebAddress(const QUrl &url)
-{
-    if (!isWebLink(url))
-        return false;
-    return QDesktopServices::openUrl(url);
 }
 
 void copyToClipboard(const QString &text)

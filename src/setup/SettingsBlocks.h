@@ -57,7 +57,6 @@ private:
 };
 
 // Opens an address in the default browser, only when it is http(s) with a host.
-bool openWebAddress(const QUrl &url);
 // Puts plain text on the clipboard, replacing whatever was there.
 void copyToClipboard(const QString &text);
 

@@ -5,6 +5,7 @@
 #include "design/Appearance.h"
 #include "design/Palette.h"
 #include "design/SlimScrollBar.h"
+#include "design/WebAddress.h"
 #include "service/DeviceSignIn.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsModel.h"

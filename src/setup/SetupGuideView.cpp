@@ -5,6 +5,7 @@
 #include "design/Buttons.h"
 #include "design/Palette.h"
 #include "design/ProgressSpinner.h"
+#include "design/WebAddress.h"
 #include "service/DeviceSignIn.h"
 #include "setup/GlancePreview.h"
 #include "setup/SettingsBlocks.h"
@@ -650,10 +651,12 @@ QWidget *SetupGuideView::chooseFileBody()
             row->setStyleSheet(QStringLiteral("QFrame{background:rgba(91,60,196,20);border-radius:10px;}"));
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(10, 10, 10, 10);
-            line->addWidget(markdownLabel(QStringLiteral("Found **") + QFileInfo(found.first()).fileName().toHtmlEscaped()
-                                              + QStringLiteral("**"),
-                                          row),
-                            1);
+            // The file name is the user's own text: plain, never markup.
+            auto *foundName = plainLabel(QStringLiteral("Found ") + QFileInfo(found.first()).fileName(), row);
+            QFont bold = foundName->font();
+            bold.setBold(true);
+            foundName->setFont(bold);
+            line->addWidget(foundName, 1);
             auto *use = new QPushButton(QStringLiteral("Use it"), row);
             use->setObjectName(QStringLiteral("useFound"));
             const QString path = found.first();

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Settings.h"
+#include "design/WebAddress.h"
 #include "pages/shared/SmallViews.h"
 #include "store/ErrorState.h"
 #include "store/LoadingState.h"
@@ -12,7 +13,6 @@
 #include "window/Sidebar.h"
 #include "window/StageViews.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,9 +226,7 @@ QUrl MainWindowView::browserURL() const
 
 void MainWindowView::openInBrowser()
 {
-    const QUrl url = browserURL();
-    if (isOpenableLink(url))
-        QDesktopServices::openUrl(url);
+    openWebAddress(browserURL());
 }
 
 QList<QuickOpenAction> MainWindowView::windowActions()

@@ -1,5 +1,4 @@
 #include "window/WindowNavigation.h"
-#include "platform/WebLink.h"
 
 namespace velmora {
 
@@ -221,11 +220,6 @@ QUrl browserURL(const QUrl &baseURL, const WindowNavigation &nav, const QList<Tr
         tab = AppSection::wording;
     url.setQuery(QStringLiteral("tab=") + rawValue(tab));
     return url;
-}
-
-bool isOpenableLink(const QUrl &url)
-{
-    return isWebLink(url);
 }
 
 } // namespace velmora

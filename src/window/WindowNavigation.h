@@ -84,7 +84,5 @@ bool showsStageStrip(AppSection page, bool competitor);
 
 // The web dashboard address of what the window shows.
 QUrl browserURL(const QUrl &baseURL, const WindowNavigation &nav, const QList<TrackedApp> &apps);
-// Only http(s) addresses with a host are handed to the desktop.
-bool isOpenableLink(const QUrl &url);
 
 } // namespace velmora

@@ -1,4 +1,5 @@
 #include "window/WindowNavigation.h"
+#include "platform/WebLink.h"
 
 #include <QTest>
 
@@ -312,7 +313,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, url);
         QFETCH(bool, openable);
-        QCOMPARE(isOpenableLink(QUrl(url)), openable);
+        QCOMPARE(isWebLink(QUrl(url)), openable);
     }
 };
 

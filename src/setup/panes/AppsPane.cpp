@@ -5,6 +5,7 @@
 #include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
+#include "design/WebAddress.h"
 #include "service/VelmoraAPI.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsPaneModel.h"

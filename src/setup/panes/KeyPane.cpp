@@ -5,6 +5,7 @@
 #include "design/Fonts.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
+#include "design/WebAddress.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsPaneModel.h"
 #include "setup/SetupModel.h"
