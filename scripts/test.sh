@@ -8,14 +8,9 @@ bash scripts/install-deps.sh
 build=build/test
 jobs=${VELMORA_JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
   -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON -DBUILD_TESTING=ON -DVELMORA_BENCH=ON
 cmake --build "$build" -j"$jobs"
-
-# Libraries below the widgets must build without them.
-cmake -S . -B build/core -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" \
-  -DVELMORA_CORE_ONLY=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build/core -j"$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1

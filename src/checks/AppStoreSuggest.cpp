@@ -2,26 +2,9 @@
 
 #include "checks/AppStoreHttp.h"
 #include "checks/PropertyList.h"
+#include "service/TextTrim.h"
 
 namespace velmora {
-
-namespace {
-
-// Blanks and tabs go, line breaks stay: a hint with a line break in it is kept as the store wrote it.
-QString trimBlanks(const QString &text)
-{
-    auto isBlank = [](QChar c) { return c.isSpace() && c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QChar(0x0b) && c != QChar(0x0c)
-                                         && c != QChar(0x85) && c != QChar(0x2028) && c != QChar(0x2029); };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-} // namespace
 
 AppStoreSuggest::AppStoreSuggest(HttpTransport &transport, QUrl base) : m_transport(transport), m_base(std::move(base)) { }
 

@@ -1,6 +1,7 @@
 #include "checks/Storefront.h"
 
 #include "service/CountryFlag.h"
+#include "service/TextTrim.h"
 
 #include <QCollator>
 #include <QRegularExpression>
@@ -10,18 +11,6 @@
 namespace velmora {
 
 namespace {
-
-QString trimBlanks(const QString &text)
-{
-    auto isBlank = [](QChar c) { return c.isSpace() && c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QChar(0x2028) && c != QChar(0x2029); };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // Lower-cased with accents taken off, for "turk" to find "Türkiye".
 QString folded(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "appstoreconnect/AppleJWT.h"
+#include "service/TextTrim.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,18 +36,6 @@ QString joinForUser(const QStringList &names)
 }
 
 } // namespace
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 SetupModel::Account SetupModel::accountOf(AppState &state)
 {

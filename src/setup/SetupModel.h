@@ -132,9 +132,6 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-// Trims spaces and tabs only, keeping line breaks.
-QString trimBlanks(const QString &text);
-
 // The guide's frame, derived from the model and what the application holds.
 struct GuideFrame
 {

@@ -35,7 +35,7 @@ QFont rowFont(int pixelSize, QFont::Weight weight)
 }
 
 constexpr int kBadge = 22;
-constexpr int kChevron = 12;
+constexpr int kMenuChevron = 12;
 constexpr int kGap = 8;
 constexpr int kPadX = 6;
 constexpr int kPadY = 4;
@@ -66,7 +66,7 @@ void AccountRow::setDisplayName(const QString &name)
 
 int AccountRow::compactWidth() const
 {
-    return kPadX + kBadge + kGap + kChevron + kPadX;
+    return kPadX + kBadge + kGap + kMenuChevron + kPadX;
 }
 
 int AccountRow::fullWidth() const
@@ -135,7 +135,7 @@ void AccountRow::paintEvent(QPaintEvent *)
         painter.drawText(QRectF(x, box.top(), w + 1, box.height()), Qt::AlignVCenter | Qt::AlignLeft, m_name);
         x += w + kGap;
     }
-    drawSymbol(painter, QStringLiteral("chevron.up.chevron.down"), QRectF(x, mid - kChevron / 2.0, kChevron, kChevron), 12,
+    drawSymbol(painter, QStringLiteral("chevron.up.chevron.down"), QRectF(x, mid - kMenuChevron / 2.0, kMenuChevron, kMenuChevron), 12,
                RDColor::secondary.color());
 }
 

@@ -3,6 +3,7 @@
 #include "app/LaunchAtLogin.h"
 #include "appstoreconnect/KeyInputValidation.h"
 #include "platform/XdgAutostart.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -1006,5 +1007,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppState)
+VELMORA_TEST_GUILESS_MAIN(TestAppState)
 #include "tst_AppState.moc"

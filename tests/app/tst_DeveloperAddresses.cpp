@@ -1,4 +1,5 @@
 #include "app/DeveloperAddresses.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -57,5 +58,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeveloperAddresses)
+VELMORA_TEST_GUILESS_MAIN(TestDeveloperAddresses)
 #include "tst_DeveloperAddresses.moc"

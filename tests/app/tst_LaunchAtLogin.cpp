@@ -1,11 +1,13 @@
 #include "app/LaunchAtLogin.h"
 #include "app/Settings.h"
 #include "platform/XdgAutostart.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace velmora;
 
@@ -171,5 +173,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLaunchAtLogin)
+VELMORA_TEST_GUILESS_MAIN(TestLaunchAtLogin)
 #include "tst_LaunchAtLogin.moc"

@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 #include "support/FakeTimers.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+VELMORA_TEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_SingleInstance.moc"

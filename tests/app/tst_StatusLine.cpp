@@ -1,6 +1,8 @@
 #include "app/StatusLine.h"
+#include "support/TestMain.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace velmora;
 
@@ -151,5 +153,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStatusLine)
+VELMORA_TEST_GUILESS_MAIN(TestStatusLine)
 #include "tst_StatusLine.moc"

@@ -2,6 +2,7 @@
 #include "app/UpdateGate.h"
 #include "platform/WakeWatcher.h"
 #include "support/FakeTimers.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -182,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSyncScheduler)
+VELMORA_TEST_GUILESS_MAIN(TestSyncScheduler)
 #include "tst_SyncScheduler.moc"

@@ -1,5 +1,6 @@
 #include "appstoreconnect/AppleClient.h"
 #include "support/FakeTime.h"
+#include "support/TestMain.h"
 #include "support/ThrowawayKey.h"
 
 #include <QTest>
@@ -348,5 +349,5 @@ private:
     AppleCredentials m_credentials;
 };
 
-QTEST_GUILESS_MAIN(AppleClientTest)
+VELMORA_TEST_GUILESS_MAIN(AppleClientTest)
 #include "tst_AppleClient.moc"

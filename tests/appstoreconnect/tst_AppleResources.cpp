@@ -2,6 +2,7 @@
 #include "platform/CurlTransport.h"
 #include "support/FakeAppStoreConnect.h"
 #include "support/FakeTime.h"
+#include "support/TestMain.h"
 #include "support/ThrowawayKey.h"
 
 #include <QJsonArray>
@@ -331,5 +332,5 @@ private:
     std::unique_ptr<AppleClient> m_client;
 };
 
-QTEST_GUILESS_MAIN(AppleResourcesTest)
+VELMORA_TEST_GUILESS_MAIN(AppleResourcesTest)
 #include "tst_AppleResources.moc"

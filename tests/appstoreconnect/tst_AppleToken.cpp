@@ -1,5 +1,6 @@
 #include "appstoreconnect/AppleJWT.h"
 #include "appstoreconnect/AppleTokenCache.h"
+#include "support/TestMain.h"
 #include "support/ThrowawayKey.h"
 
 #include <QJsonDocument>
@@ -164,5 +165,5 @@ private:
     ThrowawayKey m_key;
 };
 
-QTEST_GUILESS_MAIN(AppleTokenTest)
+VELMORA_TEST_GUILESS_MAIN(AppleTokenTest)
 #include "tst_AppleToken.moc"

@@ -2,6 +2,7 @@
 #include "platform/CurlTransport.h"
 #include "support/FakeAppStoreConnect.h"
 #include "support/FakeTime.h"
+#include "support/TestMain.h"
 #include "support/ThrowawayKey.h"
 
 #include <QTest>
@@ -475,5 +476,5 @@ private:
     QString m_key;
 };
 
-QTEST_GUILESS_MAIN(KeyCheckTest)
+VELMORA_TEST_GUILESS_MAIN(KeyCheckTest)
 #include "tst_KeyCheck.moc"

@@ -1,4 +1,5 @@
 #include "appstoreconnect/KeyInputValidation.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -177,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(KeyInputValidationTest)
+VELMORA_TEST_GUILESS_MAIN(KeyInputValidationTest)
 #include "tst_KeyInputValidation.moc"

@@ -1,5 +1,6 @@
 #include "appstoreconnect/InMemorySecretStore.h"
 #include "appstoreconnect/KeychainStore.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <memory>
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SecretStoreTest)
+VELMORA_TEST_GUILESS_MAIN(SecretStoreTest)
 #include "tst_SecretStore.moc"

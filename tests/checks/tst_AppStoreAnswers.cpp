@@ -2,6 +2,7 @@
 #include "checks/AppStoreSearch.h"
 #include "checks/AppStoreSuggest.h"
 #include "checks/PropertyList.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -274,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AppStoreAnswers)
+VELMORA_TEST_GUILESS_MAIN(tst_AppStoreAnswers)
 #include "tst_AppStoreAnswers.moc"

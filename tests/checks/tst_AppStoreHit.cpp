@@ -1,5 +1,6 @@
 #include "checks/AppStoreHit.h"
 #include "checks/Storefront.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AppStoreHit)
+VELMORA_TEST_GUILESS_MAIN(tst_AppStoreHit)
 #include "tst_AppStoreHit.moc"

@@ -4,6 +4,7 @@
 #include "checks/AppStoreSuggest.h"
 #include "platform/CurlTransport.h"
 #include "support/FakeAppStore.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -194,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AppStoreRequests)
+VELMORA_TEST_GUILESS_MAIN(tst_AppStoreRequests)
 #include "tst_AppStoreRequests.moc"

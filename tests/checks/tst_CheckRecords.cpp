@@ -1,6 +1,7 @@
 #include "checks/LookupRecords.h"
 #include "checks/RankRecords.h"
 #include "checks/SuggestionRecords.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -135,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CheckRecords)
+VELMORA_TEST_GUILESS_MAIN(tst_CheckRecords)
 #include "tst_CheckRecords.moc"

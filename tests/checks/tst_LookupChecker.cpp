@@ -2,6 +2,7 @@
 #include "support/FakeAppStore.h"
 #include "support/FakeTime.h"
 #include "support/FakeVelmoraService.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -472,5 +473,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LookupChecker)
+VELMORA_TEST_GUILESS_MAIN(tst_LookupChecker)
 #include "tst_LookupChecker.moc"

@@ -1,5 +1,6 @@
 #include "checks/IconHash.h"
 #include "checks/ProductPage.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -143,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ProductPage)
+VELMORA_TEST_GUILESS_MAIN(tst_ProductPage)
 #include "tst_ProductPage.moc"

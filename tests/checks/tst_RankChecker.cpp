@@ -3,6 +3,7 @@
 #include "support/FakeAppStore.h"
 #include "support/FakeTime.h"
 #include "support/FakeVelmoraService.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -311,5 +312,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_RankChecker)
+VELMORA_TEST_GUILESS_MAIN(tst_RankChecker)
 #include "tst_RankChecker.moc"

@@ -2,6 +2,7 @@
 #include "support/FakeAppStore.h"
 #include "support/FakeTime.h"
 #include "support/FakeVelmoraService.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -138,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SuggestionChecker)
+VELMORA_TEST_GUILESS_MAIN(tst_SuggestionChecker)
 #include "tst_SuggestionChecker.moc"

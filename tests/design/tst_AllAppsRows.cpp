@@ -1,5 +1,6 @@
 #include "design/AllAppsRows.h"
 #include "design/RowMerge.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -244,5 +245,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAllAppsRows)
+VELMORA_TEST_GUILESS_MAIN(TestAllAppsRows)
 #include "tst_AllAppsRows.moc"

@@ -13,6 +13,7 @@
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -450,5 +452,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGallery)
+VELMORA_TEST_MAIN(TestGallery)
 #include "tst_Gallery.moc"

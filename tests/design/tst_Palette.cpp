@@ -5,6 +5,7 @@
 #include "design/KitGeometry.h"
 #include "design/Palette.h"
 #include "design/StepIcon.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -183,5 +184,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPalette)
+VELMORA_TEST_GUILESS_MAIN(TestPalette)
 #include "tst_Palette.moc"

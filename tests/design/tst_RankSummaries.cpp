@@ -1,4 +1,5 @@
 #include "design/RankSummaries.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -163,5 +164,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRankSummaries)
+VELMORA_TEST_GUILESS_MAIN(TestRankSummaries)
 #include "tst_RankSummaries.moc"

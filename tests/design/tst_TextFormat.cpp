@@ -1,7 +1,9 @@
 #include "design/TextFormat.h"
+#include "support/TestMain.h"
 
 #include <QLocale>
 #include <QTest>
+#include <QTimeZone>
 
 #include <cmath>
 #include <limits>
@@ -332,5 +334,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextFormat)
+VELMORA_TEST_GUILESS_MAIN(TestTextFormat)
 #include "tst_TextFormat.moc"

@@ -4,6 +4,7 @@
 #include "desktop/AppDelegate.h"
 #include "desktop/StatusItemController.h"
 #include "store/MainStore.h"
+#include "support/TestMain.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
@@ -165,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppDelegate)
+VELMORA_TEST_MAIN(TestAppDelegate)
 #include "tst_AppDelegate.moc"

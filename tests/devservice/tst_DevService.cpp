@@ -1,6 +1,7 @@
 #include "DevService.h"
 #include "platform/CurlTransport.h"
 #include "platform/Json.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -53,5 +54,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDevService)
+VELMORA_TEST_GUILESS_MAIN(TestDevService)
 #include "tst_DevService.moc"

@@ -6,6 +6,7 @@
 #include "service/JSONValue.h"
 #include "support/FakeTime.h"
 #include "support/FakeVelmoraService.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -187,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDevServiceAppStore)
+VELMORA_TEST_GUILESS_MAIN(TestDevServiceAppStore)
 #include "tst_DevServiceAppStore.moc"

@@ -2,6 +2,7 @@
 #include "platform/CurlTransport.h"
 #include "service/VelmoraAPI.h"
 #include "support/FakeVelmoraService.h"
+#include "support/TestMain.h"
 
 #include <QDate>
 #include <QTest>
@@ -101,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDevServiceRoutes)
+VELMORA_TEST_GUILESS_MAIN(TestDevServiceRoutes)
 #include "tst_DevServiceRoutes.moc"

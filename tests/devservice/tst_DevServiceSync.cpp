@@ -3,6 +3,7 @@
 #include "appstoreconnect/AppleClient.h"
 #include "platform/CurlTransport.h"
 #include "support/FakeTime.h"
+#include "support/TestMain.h"
 #include "support/ThrowawayKey.h"
 #include "sync/Gzip.h"
 #include "sync/SyncEngine.h"
@@ -179,5 +180,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDevServiceSync)
+VELMORA_TEST_GUILESS_MAIN(TestDevServiceSync)
 #include "tst_DevServiceSync.moc"

@@ -3,6 +3,7 @@
 #include "pages/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
+#include "support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -239,5 +240,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDevServiceViews)
+VELMORA_TEST_GUILESS_MAIN(TestDevServiceViews)
 #include "tst_DevServiceViews.moc"

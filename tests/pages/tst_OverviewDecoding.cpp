@@ -1,5 +1,6 @@
 #include "pages/overview/DashboardPayload.h"
 #include "support/JsonEdit.h"
+#include "support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -335,5 +336,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_OverviewDecoding)
+VELMORA_TEST_GUILESS_MAIN(tst_OverviewDecoding)
 #include "tst_OverviewDecoding.moc"

@@ -1,4 +1,5 @@
 #include "pages/overview/OverviewFunnelModel.h"
+#include "support/TestMain.h"
 
 #include <QLocale>
 #include <QTest>
@@ -463,5 +464,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOverviewFunnelModel)
+VELMORA_TEST_GUILESS_MAIN(TestOverviewFunnelModel)
 #include "tst_OverviewFunnelModel.moc"

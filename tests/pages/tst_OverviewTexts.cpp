@@ -1,4 +1,5 @@
 #include "pages/overview/OverviewTexts.h"
+#include "support/TestMain.h"
 
 #include <QLocale>
 #include <QTest>
@@ -149,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOverviewTexts)
+VELMORA_TEST_GUILESS_MAIN(TestOverviewTexts)
 #include "tst_OverviewTexts.moc"

@@ -1,5 +1,6 @@
 #include "pages/rankings/RankingsData.h"
 #include "support/JsonEdit.h"
+#include "support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QLocale>
@@ -339,5 +340,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_RankingsData)
+VELMORA_TEST_GUILESS_MAIN(tst_RankingsData)
 #include "tst_RankingsData.moc"

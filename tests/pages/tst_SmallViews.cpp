@@ -5,6 +5,7 @@
 #include "platform/CurlTransport.h"
 #include "store/LoadingState.h"
 #include "support/FakeServer.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QPushButton>
@@ -149,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_SmallViews)
+VELMORA_TEST_MAIN(tst_SmallViews)
 #include "tst_SmallViews.moc"

@@ -1,5 +1,6 @@
 #include "platform/CurlTransport.h"
 #include "support/FakeServer.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -187,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCurlTransport)
+VELMORA_TEST_GUILESS_MAIN(TestCurlTransport)
 #include "tst_CurlTransport.moc"

@@ -1,4 +1,5 @@
 #include "platform/DesktopColorScheme.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -35,5 +36,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDesktopColorScheme)
+VELMORA_TEST_GUILESS_MAIN(TestDesktopColorScheme)
 #include "tst_DesktopColorScheme.moc"

@@ -1,4 +1,5 @@
 #include "platform/Json.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -166,5 +167,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJson)
+VELMORA_TEST_GUILESS_MAIN(TestJson)
 #include "tst_Json.moc"

@@ -1,4 +1,5 @@
 #include "platform/Sleeper.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -39,5 +40,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSleeper)
+VELMORA_TEST_GUILESS_MAIN(TestSleeper)
 #include "tst_Sleeper.moc"

@@ -1,4 +1,5 @@
 #include "platform/SystemInfo.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -41,5 +42,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSystemInfo)
+VELMORA_TEST_GUILESS_MAIN(TestSystemInfo)
 #include "tst_SystemInfo.moc"

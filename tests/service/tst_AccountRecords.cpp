@@ -1,4 +1,5 @@
 #include "service/AccountRecords.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -172,5 +173,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccountRecords)
+VELMORA_TEST_GUILESS_MAIN(TestAccountRecords)
 #include "tst_AccountRecords.moc"

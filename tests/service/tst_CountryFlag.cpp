@@ -1,4 +1,5 @@
 #include "service/CountryFlag.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -40,5 +41,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CountryFlag)
+VELMORA_TEST_GUILESS_MAIN(tst_CountryFlag)
 #include "tst_CountryFlag.moc"

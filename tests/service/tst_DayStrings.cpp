@@ -1,4 +1,5 @@
 #include "service/DayStrings.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -120,5 +121,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDayStrings)
+VELMORA_TEST_GUILESS_MAIN(TestDayStrings)
 #include "tst_DayStrings.moc"

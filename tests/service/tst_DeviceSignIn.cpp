@@ -1,6 +1,7 @@
 #include "service/DeviceSignIn.h"
 #include "support/FakeTime.h"
 #include "support/FakeVelmoraService.h"
+#include "support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -339,5 +340,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeviceSignIn)
+VELMORA_TEST_GUILESS_MAIN(TestDeviceSignIn)
 #include "tst_DeviceSignIn.moc"

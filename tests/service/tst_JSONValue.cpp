@@ -1,4 +1,5 @@
 #include "service/JSONValue.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -89,5 +90,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJSONValue)
+VELMORA_TEST_GUILESS_MAIN(TestJSONValue)
 #include "tst_JSONValue.moc"

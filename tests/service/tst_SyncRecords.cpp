@@ -1,4 +1,5 @@
 #include "service/SyncRecords.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -200,5 +201,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSyncRecords)
+VELMORA_TEST_GUILESS_MAIN(TestSyncRecords)
 #include "tst_SyncRecords.moc"

@@ -1,5 +1,6 @@
 #include "service/VelmoraAPI.h"
 #include "support/FakeVelmoraService.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -493,5 +494,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVelmoraAPI)
+VELMORA_TEST_GUILESS_MAIN(TestVelmoraAPI)
 #include "tst_VelmoraAPI.moc"

@@ -1,5 +1,6 @@
 #include "service/VelmoraAPI.h"
 #include "support/FakeVelmoraService.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -284,5 +285,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVelmoraViews)
+VELMORA_TEST_GUILESS_MAIN(TestVelmoraViews)
 #include "tst_VelmoraViews.moc"

@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 #include "setup/SettingsModel.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -214,5 +215,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsModel)
+VELMORA_TEST_GUILESS_MAIN(TestSettingsModel)
 #include "tst_SettingsModel.moc"

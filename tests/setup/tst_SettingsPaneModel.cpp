@@ -1,4 +1,5 @@
 #include "setup/SettingsPaneModel.h"
+#include "support/TestMain.h"
 #include "support/ThrowawayKey.h"
 
 #include <QTemporaryDir>
@@ -249,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsPaneModel)
+VELMORA_TEST_GUILESS_MAIN(TestSettingsPaneModel)
 #include "tst_SettingsPaneModel.moc"

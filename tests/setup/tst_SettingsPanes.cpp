@@ -12,6 +12,7 @@
 #include "setup/panes/SyncPane.h"
 #include "store/MainStore.h"
 #include "support/FakeTimers.h"
+#include "support/TestMain.h"
 #include "support/ThrowawayKey.h"
 
 #include <QAbstractButton>
@@ -611,5 +612,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettingsPanes)
+VELMORA_TEST_MAIN(TestSettingsPanes)
 #include "tst_SettingsPanes.moc"

@@ -8,6 +8,7 @@
 #include "setup/SetupPreview.h"
 #include "store/MainStore.h"
 #include "support/FakeVelmoraService.h"
+#include "support/TestMain.h"
 #include "support/ThrowawayKey.h"
 
 #include <QAbstractButton>
@@ -408,5 +409,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSetupGuide)
+VELMORA_TEST_MAIN(TestSetupGuide)
 #include "tst_SetupGuide.moc"

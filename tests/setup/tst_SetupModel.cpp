@@ -1,5 +1,6 @@
 #include "setup/SetupModel.h"
 #include "setup/SetupPreview.h"
+#include "support/TestMain.h"
 #include "support/ThrowawayKey.h"
 
 #include <QPromise>
@@ -596,5 +597,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSetupModel)
+VELMORA_TEST_GUILESS_MAIN(TestSetupModel)
 #include "tst_SetupModel.moc"

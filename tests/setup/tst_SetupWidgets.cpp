@@ -6,6 +6,7 @@
 #include "setup/SetupGuideView.h"
 #include "setup/SettingsModel.h"
 #include "store/MainStore.h"
+#include "support/TestMain.h"
 #include "support/ThrowawayKey.h"
 
 #include <QAbstractButton>
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSetupWidgets)
+VELMORA_TEST_MAIN(TestSetupWidgets)
 #include "tst_SetupWidgets.moc"

@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -544,5 +545,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MainStore)
+VELMORA_TEST_GUILESS_MAIN(tst_MainStore)
 #include "tst_MainStore.moc"

@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 #include "store/ErrorState.h"
 #include "store/RemoteLoader.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -263,5 +264,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_RemoteView)
+VELMORA_TEST_MAIN(tst_RemoteView)
 #include "tst_RemoteView.moc"

@@ -1,6 +1,7 @@
 #include "store/RankSummary.h"
 #include "store/StoreError.h"
 #include "store/TextFormats.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_StoreTexts)
+VELMORA_TEST_GUILESS_MAIN(tst_StoreTexts)
 #include "tst_StoreTexts.moc"

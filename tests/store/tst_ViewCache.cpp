@@ -1,4 +1,5 @@
 #include "store/ViewCache.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ViewCache)
+VELMORA_TEST_GUILESS_MAIN(tst_ViewCache)
 #include "tst_ViewCache.moc"

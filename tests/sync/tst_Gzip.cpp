@@ -1,3 +1,4 @@
+#include "support/TestMain.h"
 #include "sync/Gzip.h"
 
 #include <QTest>
@@ -49,5 +50,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGzip)
+VELMORA_TEST_GUILESS_MAIN(TestGzip)
 #include "tst_Gzip.moc"

@@ -1,5 +1,6 @@
 #include "SyncFixture.h"
 
+#include "support/TestMain.h"
 #include "sync/AnalyticsPlanner.h"
 
 #include <QTest>
@@ -332,5 +333,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSyncAnalytics)
+VELMORA_TEST_GUILESS_MAIN(TestSyncAnalytics)
 #include "tst_SyncAnalytics.moc"

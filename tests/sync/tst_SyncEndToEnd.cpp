@@ -1,5 +1,6 @@
 #include "SyncFixture.h"
 
+#include "support/TestMain.h"
 #include "sync/Gzip.h"
 
 #include <QElapsedTimer>
@@ -231,5 +232,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSyncEndToEnd)
+VELMORA_TEST_GUILESS_MAIN(TestSyncEndToEnd)
 #include "tst_SyncEndToEnd.moc"

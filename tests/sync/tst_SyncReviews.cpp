@@ -1,4 +1,5 @@
 #include "SyncFixture.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <QUrlQuery>
@@ -228,5 +229,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSyncReviews)
+VELMORA_TEST_GUILESS_MAIN(TestSyncReviews)
 #include "tst_SyncReviews.moc"

@@ -1,5 +1,6 @@
 #include "SyncFixture.h"
 
+#include "support/TestMain.h"
 #include "sync/Gzip.h"
 
 #include <QTest>
@@ -332,5 +333,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSyncRun)
+VELMORA_TEST_GUILESS_MAIN(TestSyncRun)
 #include "tst_SyncRun.moc"

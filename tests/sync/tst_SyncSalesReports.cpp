@@ -1,4 +1,5 @@
 #include "SyncFixture.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -286,5 +287,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSyncSalesReports)
+VELMORA_TEST_GUILESS_MAIN(TestSyncSalesReports)
 #include "tst_SyncSalesReports.moc"

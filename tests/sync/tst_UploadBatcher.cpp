@@ -1,3 +1,4 @@
+#include "support/TestMain.h"
 #include "sync/UploadBatcher.h"
 
 #include <QTest>
@@ -85,5 +86,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUploadBatcher)
+VELMORA_TEST_GUILESS_MAIN(TestUploadBatcher)
 #include "tst_UploadBatcher.moc"

@@ -1,3 +1,4 @@
+#include "support/TestMain.h"
 #include "sync/ReportItem.h"
 #include "sync/UploadEnvelope.h"
 
@@ -125,5 +126,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUploadEnvelope)
+VELMORA_TEST_GUILESS_MAIN(TestUploadEnvelope)
 #include "tst_UploadEnvelope.moc"

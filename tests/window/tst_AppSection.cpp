@@ -1,3 +1,4 @@
+#include "support/TestMain.h"
 #include "window/AppSection.h"
 
 #include <QTest>
@@ -99,5 +100,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppSection)
+VELMORA_TEST_GUILESS_MAIN(TestAppSection)
 #include "tst_AppSection.moc"

@@ -9,6 +9,7 @@
 #include "store/MainStore.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/TestMain.h"
 #include "window/MainWindowView.h"
 #include "window/QuickOpenPalette.h"
 #include "window/Sidebar.h"
@@ -206,5 +207,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMainWindowView)
+VELMORA_TEST_MAIN(TestMainWindowView)
 #include "tst_MainWindowView.moc"

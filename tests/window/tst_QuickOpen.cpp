@@ -1,3 +1,4 @@
+#include "support/TestMain.h"
 #include "window/QuickOpenMatching.h"
 
 #include <QTest>
@@ -186,5 +187,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQuickOpen)
+VELMORA_TEST_GUILESS_MAIN(TestQuickOpen)
 #include "tst_QuickOpen.moc"

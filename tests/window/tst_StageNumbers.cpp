@@ -1,3 +1,4 @@
+#include "support/TestMain.h"
 #include "window/StageNumbers.h"
 
 #include <QLocale>
@@ -114,5 +115,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStageNumbers)
+VELMORA_TEST_GUILESS_MAIN(TestStageNumbers)
 #include "tst_StageNumbers.moc"

@@ -1,4 +1,5 @@
 #include "design/Palette.h"
+#include "support/TestMain.h"
 #include "window/StageViews.h"
 
 #include <QDir>
@@ -160,5 +161,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStageViews)
+VELMORA_TEST_MAIN(TestStageViews)
 #include "tst_StageViews.moc"

@@ -1,3 +1,4 @@
+#include "support/TestMain.h"
 #include "window/CountryMenuText.h"
 #include "window/SyncStatus.h"
 
@@ -104,5 +105,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSyncStatus)
+VELMORA_TEST_GUILESS_MAIN(TestSyncStatus)
 #include "tst_SyncStatus.moc"

@@ -1,3 +1,4 @@
+#include "support/TestMain.h"
 #include "window/WindowNavigation.h"
 #include "platform/WebLink.h"
 
@@ -317,5 +318,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWindowNavigation)
+VELMORA_TEST_GUILESS_MAIN(TestWindowNavigation)
 #include "tst_WindowNavigation.moc"

@@ -11,7 +11,7 @@ namespace velmora {
 
 namespace {
 constexpr int entrySpacing = 14;
-constexpr int partSpacing = 5;
+constexpr int legendPartSpacing = 5;
 constexpr double iconSide = 14;
 constexpr double labelPoints = 12;
 } // namespace
@@ -55,7 +55,7 @@ GrowthLegend::GrowthLegend(const QList<Item> &items, QWidget *parent)
         entry->setObjectName(item.id);
         auto *parts = new QHBoxLayout(entry);
         parts->setContentsMargins(0, 0, 0, 0);
-        parts->setSpacing(partSpacing);
+        parts->setSpacing(legendPartSpacing);
         parts->addWidget(new LegendSample(item.color, item.dashed, entry), 0, Qt::AlignVCenter);
         if (item.icon)
             parts->addWidget(new AppIconView(item.icon, iconSide, entry), 0, Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "design/chart/GrowthMainCard.h"
 #include "design/chart/GrowthTimeChart.h"
 #include "design/chart/TrendChart.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QImage>
@@ -257,5 +258,5 @@ private:
     QString m_dir;
 };
 
-QTEST_MAIN(TestChartGallery)
+VELMORA_TEST_MAIN(TestChartGallery)
 #include "tst_ChartGallery.moc"

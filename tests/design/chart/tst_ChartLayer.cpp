@@ -1,6 +1,7 @@
 #include "design/chart/ChartHover.h"
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
+#include "support/TestMain.h"
 
 #include <QPen>
 #include <QTest>
@@ -182,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestChartLayer)
+VELMORA_TEST_GUILESS_MAIN(TestChartLayer)
 #include "tst_ChartLayer.moc"

@@ -1,6 +1,7 @@
 #include "design/chart/ChartHover.h"
 #include "design/chart/GrowthChartLayout.h"
 #include "design/chart/GrowthChartModel.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -504,5 +505,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGrowthChartModel)
+VELMORA_TEST_GUILESS_MAIN(TestGrowthChartModel)
 #include "tst_GrowthChartModel.moc"

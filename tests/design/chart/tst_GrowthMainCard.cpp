@@ -1,5 +1,6 @@
 #include "design/chart/GrowthMainCard.h"
 #include "design/chart/GrowthTimeChart.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QTest>
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGrowthMainCard)
+VELMORA_TEST_MAIN(TestGrowthMainCard)
 #include "tst_GrowthMainCard.moc"

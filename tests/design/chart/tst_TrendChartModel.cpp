@@ -1,4 +1,5 @@
 #include "design/chart/TrendChartModel.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -173,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTrendChartModel)
+VELMORA_TEST_GUILESS_MAIN(TestTrendChartModel)
 #include "tst_TrendChartModel.moc"
