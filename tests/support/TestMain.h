@@ -18,19 +18,19 @@ bool registerTestClass(const char *sourceFile, TestRun run);
 } // namespace velmora::test
 
 // The same steps as QTest's main macros: initMain(), the application object, 96 dpi, the source path.
-#define VELMORA_TEST_MAIN_IMPL(TestObject, ApplicationClass)                                          \
-    namespace {                                                                                       \
-    int velmoraRunTestClass(int argc, char *argv[])                                                   \
-    {                                                                                                 \
-        QTest::Internal::callInitMain<TestObject>();                                                  \
-        ApplicationClass app(argc, argv);                                                             \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                      \
-        TestObject tc;                                                                                \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                    \
-        return QTest::qExec(&tc, argc, argv);                                                         \
-    }                                                                                                 \
-    [[maybe_unused]] const bool velmoraTestClassRegistered =                                          \
-        velmora::test::registerTestClass(__FILE__, velmoraRunTestClass);                              \
+#define VELMORA_TEST_MAIN_IMPL(TestObject, ApplicationClass)                                                 \
+    namespace {                                                                                              \
+    int velmoraRun##TestObject(int argc, char *argv[])                                                       \
+    {                                                                                                        \
+        QTest::Internal::callInitMain<TestObject>();                                                         \
+        ApplicationClass app(argc, argv);                                                                    \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
+    }                                                                                                        \
+    [[maybe_unused]] const bool velmora##TestObject##Registered                                              \
+        = velmora::test::registerTestClass(__FILE__, velmoraRun##TestObject);                                \
     }
 
 #define VELMORA_TEST_MAIN(TestObject) VELMORA_TEST_MAIN_IMPL(TestObject, QApplication)
