@@ -3,10 +3,10 @@
 #include "app/AppState.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
+#include "support/Gallery.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -28,6 +28,12 @@ inline std::unique_ptr<MainStore> makeStoreFor(AppState &state, const QString &f
     return std::make_unique<MainStore>(std::move(context));
 }
 
+template<class W>
+W *find(QWidget *root, const QString &name)
+{
+    return root->findChild<W *>(name);
+}
+
 inline QAbstractButton *buttonTitled(QWidget *root, const QString &text)
 {
     for (auto *button : root->findChildren<QAbstractButton *>()) {
@@ -46,16 +52,6 @@ inline bool waitFor(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
     return done();
-}
-
-// Writes the widget as `name`.png into VELMORA_GALLERY_DIR, when that is set.
-inline void saveToGallery(QWidget &widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("VELMORA_GALLERY_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace velmora::test

@@ -1,4 +1,5 @@
 #include "../app/AppStateHarness.h"
+#include "SetupWidgetTesting.h"
 
 #include "design/Appearance.h"
 #include "design/TextLabel.h"
@@ -97,12 +98,6 @@ struct Fixture
     QString writeKey(const QString &name) { return writeFile(name, ThrowawayKey::generate().pkcs8Pem().toUtf8()); }
 };
 
-template<class W>
-W *find(QWidget *root, const QString &name)
-{
-    return root->findChild<W *>(name);
-}
-
 // The shown text of a label of either kind.
 QString textOf(QWidget *root, const QString &name)
 {
@@ -134,15 +129,6 @@ bool showsText(QWidget *root, const QString &text)
     return false;
 }
 
-QAbstractButton *buttonTitled(QWidget *root, const QString &text)
-{
-    for (auto *button : root->findChildren<QAbstractButton *>()) {
-        if (button->text() == text && button->isVisible())
-            return button;
-    }
-    return nullptr;
-}
-
 std::optional<QString> noteText(QWidget *root)
 {
     for (auto *note : root->findChildren<ErrorNote *>()) {
@@ -150,16 +136,6 @@ std::optional<QString> noteText(QWidget *root)
             return note->text();
     }
     return std::nullopt;
-}
-
-bool waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::processEvents();
-    return done();
 }
 
 bool finishes(QFuture<void> future)
@@ -171,19 +147,6 @@ void flush()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-}
-
-void save(QWidget &widget, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("VELMORA_GALLERY_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    // A rebuilt pane settles over a few turns: new children are shown, then their layout requests
-    // climb to the scroll area.
-    for (int turn = 0; turn < 3; ++turn)
-        QCoreApplication::processEvents();
-    widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 const QByteArray kDeviceCode = "{\"device_code\":\"dev\",\"user_code\":\"WXYZ-1234\",\"verification_uri\":"
@@ -546,21 +509,15 @@ private slots:
         QCOMPARE(fx.timers.pendingCount(), 0);
     }
 
-    void gallery_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void gallery_data() { addAppearanceRows(); }
     void gallery()
     {
         QFETCH(bool, dark);
-        AppearanceManager::instance().setChoice(dark ? AppAppearance::dark : AppAppearance::light);
-        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        const QString suffix = useAppearance(dark);
         const auto shot = [&](Fixture &fx, SettingsPane pane, const QString &name, DeviceSignIn *signIn = nullptr) {
             SettingsLayer &layer = fx.open(pane, {}, signIn);
             flush();
-            save(layer, QStringLiteral("pane-") + name + suffix);
+            saveToGallery(layer, QStringLiteral("pane-") + name + suffix);
             return &layer;
         };
         {
@@ -577,11 +534,11 @@ private slots:
             SettingsLayer *apps = fx.layer.get();
             find<QAbstractButton>(apps, QStringLiteral("removeApp"))->click();
             flush();
-            save(*apps, QStringLiteral("pane-apps-confirming") + suffix);
+            saveToGallery(*apps, QStringLiteral("pane-apps-confirming") + suffix);
             shot(fx, SettingsPane::AppStoreConnect, QStringLiteral("key"));
             fx.layer->findChild<QScrollArea *>(QStringLiteral("paneDetail"))->verticalScrollBar()->setValue(10000);
             flush();
-            save(*fx.layer, QStringLiteral("pane-key-analytics") + suffix);
+            saveToGallery(*fx.layer, QStringLiteral("pane-key-analytics") + suffix);
             shot(fx, SettingsPane::Sync, QStringLiteral("sync"));
         }
         {
@@ -597,14 +554,14 @@ private slots:
             find<QAbstractButton>(layer, QStringLiteral("startSignIn"))->click();
             QVERIFY(waitFor([&] { return textOf(layer, QStringLiteral("userCode")) == QStringLiteral("WXYZ-1234"); }));
             flush();
-            save(*layer, QStringLiteral("pane-account-waiting") + suffix);
+            saveToGallery(*layer, QStringLiteral("pane-account-waiting") + suffix);
             signIn.cancel();
             fx.layer.reset();
             fx.harness.server.releaseHangs();
             shot(fx, SettingsPane::AppStoreConnect, QStringLiteral("key-invitation"));
             find<QAbstractButton>(fx.layer.get(), QStringLiteral("showKeyForm"))->click();
             flush();
-            save(*fx.layer, QStringLiteral("pane-key-form") + suffix);
+            saveToGallery(*fx.layer, QStringLiteral("pane-key-form") + suffix);
             shot(fx, SettingsPane::Apps, QStringLiteral("apps-empty"));
             shot(fx, SettingsPane::Sync, QStringLiteral("sync-never"));
         }

@@ -331,17 +331,11 @@ private slots:
         QVERIFY(waitFor([&] { return view.preview()->objectName() == QStringLiteral("glancePreview"); }));
     }
 
-    void gallery_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void gallery_data() { addAppearanceRows(); }
     void gallery()
     {
         QFETCH(bool, dark);
-        AppearanceManager::instance().setChoice(dark ? AppAppearance::dark : AppAppearance::light);
-        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        const QString suffix = useAppearance(dark);
         Fixture fx;
         fx.service.scriptSignIn(fx.service.deviceCodeJson(5), { FakeVelmoraService::pollPending() });
         fx.make();

@@ -46,12 +46,6 @@ struct Fixture
     }
 };
 
-template<class W>
-W *find(QWidget *root, const QString &name)
-{
-    return root->findChild<W *>(name);
-}
-
 } // namespace
 
 class TestSetupWidgets : public QObject
@@ -164,17 +158,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(copyCommand->text(), QStringLiteral("Copy command"), 3000);
     }
 
-    void gallery_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void gallery_data() { addAppearanceRows(); }
     void gallery()
     {
         QFETCH(bool, dark);
-        AppearanceManager::instance().setChoice(dark ? AppAppearance::dark : AppAppearance::light);
-        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        const QString suffix = useAppearance(dark);
         Fixture fx;
         fx.harness.signIn();
         fx.make();

@@ -9,6 +9,7 @@
 #include "store/MainStore.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/Gallery.h"
 #include "support/TestMain.h"
 #include "window/MainWindowView.h"
 #include "window/QuickOpenPalette.h"
@@ -191,17 +192,15 @@ private Q_SLOTS:
             QSKIP("VELMORA_GALLERY_DIR is not set");
         QDir().mkpath(folder);
         for (bool dark : { false, true }) {
-            // As the application does: the kit's colours and the standard widgets' palette switch together.
-            AppearanceManager::instance().setChoice(dark ? AppAppearance::dark : AppAppearance::light);
+            const QString suffix = useAppearance(dark);
             WindowFixture f;
             QVERIFY(f.showAndLoad());
             f.view->openPage(AppSection::downloads, QStringLiteral("a1"));
             QTest::qWait(50);
-            const QString name = QStringLiteral("/main-window-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-            QVERIFY(f.view->grab().save(folder + name));
+            QVERIFY(f.view->grab().save(folder + QStringLiteral("/main-window") + suffix + QStringLiteral(".png")));
             f.store->toggleQuickOpen();
             QTest::qWait(50);
-            QVERIFY(f.view->grab().save(folder + QStringLiteral("/quick-open-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+            QVERIFY(f.view->grab().save(folder + QStringLiteral("/quick-open") + suffix + QStringLiteral(".png")));
         }
         AppearanceManager::instance().setChoice(AppAppearance::light);
     }
