@@ -1,5 +1,6 @@
 #include "setup/DashboardPreview.h"
 
+#include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
@@ -89,7 +90,7 @@ void AccountAppsPage::rebuild()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(18, 14, 18, 14);
         line->setSpacing(10);
-        line->addWidget(new AppIconView(SetupPreview::iconAddress(app.iconUrl), 34, row));
+        line->addWidget(new AppIconView(appIconUrl(app.iconUrl), 34, row));
         auto *name = plainLabel(app.name, row, false);
         name->setFont(uiFont(13, QFont::DemiBold));
         name->setStyleSheet(QStringLiteral("color:%1;border:none;background:transparent;").arg(RDColor::ink.color().name()));

@@ -1,5 +1,6 @@
 #include "setup/GlancePreview.h"
 
+#include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
@@ -32,7 +33,7 @@ void fillRounded(QPainter &p, const QRectF &rect, qreal radius, const QColor &co
 void paintGlanceIcon(QPainter &p, const QRectF &square, const std::optional<QString> &iconUrl)
 {
     fillRounded(p, square, square.width() * 0.225, BrandColor::purple.color());
-    if (const auto address = SetupPreview::iconAddress(iconUrl))
+    if (const auto address = appIconUrl(iconUrl))
         paintAppIcon(p, square, address);
 }
 

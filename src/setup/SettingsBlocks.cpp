@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/ProgressSpinner.h"
 #include "setup/SettingsModel.h"
 
 #include <QClipboard>
@@ -85,6 +86,18 @@ QWidget *makeSettingsRow(const QString &label, QWidget *value, QWidget *parent)
     rule->setStyleSheet(QStringLiteral("background:%1;").arg(RDColor::border.color().name()));
     column->addWidget(rule);
     return box;
+}
+
+QWidget *progressRow(QWidget *sentence, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    line->addWidget(new ProgressSpinner(row), 0, Qt::AlignVCenter);
+    sentence->setParent(row);
+    line->addWidget(sentence, 1);
+    return row;
 }
 
 ErrorNote::ErrorNote(QWidget *parent)

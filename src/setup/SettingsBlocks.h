@@ -35,6 +35,9 @@ QWidget *makeStatusDot(const QString &text, const QColor &color, QWidget *parent
 // One label-and-value row with a rule below it.
 QWidget *makeSettingsRow(const QString &label, QWidget *value, QWidget *parent = nullptr);
 
+// A "working" sentence with the kit's small progress indicator before it; takes `sentence` as its child.
+QWidget *progressRow(QWidget *sentence, QWidget *parent);
+
 // The red message under a control; takes no space without text.
 class ErrorNote final : public QLabel
 {
@@ -56,7 +59,6 @@ private:
     AppState &m_state;
 };
 
-// Opens an address in the default browser, only when it is http(s) with a host.
 // Puts plain text on the clipboard, replacing whatever was there.
 void copyToClipboard(const QString &text);
 

@@ -1,14 +1,8 @@
 #include "setup/SettingsPaneModel.h"
 
 #include "app/StatusLine.h"
-#include "appstoreconnect/AppleJWT.h"
-#include "appstoreconnect/KeyInputValidation.h"
 #include "store/TextFormats.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -71,24 +65,9 @@ qsizetype competitorCount(const QList<TrackedApp> &apps)
     return std::count_if(apps.begin(), apps.end(), [](const TrackedApp &app) { return app.isCompetitor; });
 }
 
-std::optional<QUrl> iconURL(const std::optional<QString> &iconUrl)
-{
-    if (!iconUrl)
-        return std::nullopt;
-    const QUrl url(*iconUrl, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative())
-        return std::nullopt;
-    return url;
-}
-
 QString checkRanksTitle(bool syncing)
 {
     return syncing ? QStringLiteral("Checking…") : QStringLiteral("Check ranks now");
-}
-
-bool checkRanksEnabled(bool syncing, bool signedIn, bool hasKey)
-{
-    return !syncing && signedIn && hasKey;
 }
 
 } // namespace AppsTexts
@@ -109,46 +88,9 @@ QString keyTitle(const std::optional<QString> &keyIdSuffix)
     return QStringLiteral("API key …") + keyIdSuffix.value_or(QString());
 }
 
-std::optional<QString> keyIdFromFileName(const QString &fileName)
-{
-    static const QRegularExpression pattern(QStringLiteral("AuthKey_([A-Z0-9]{8,12})\\.p8"));
-    const auto match = pattern.match(fileName);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return match.captured(1);
-}
-
 bool showsAnalyticsSwitch(const std::optional<KeyAccess> &access, const QStringList &appNames)
 {
     return access && access->analytics == AnalyticsAccess::NeedsAdmin && !appNames.isEmpty();
-}
-
-KeyFileChoice readKeyFile(const QString &path)
-{
-    const QFileInfo info(path);
-    KeyFileChoice choice { info.fileName(), {} };
-    if (!info.isFile())
-        return choice;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return choice;
-    const QByteArray bytes = file.read(kKeyFileLimit);
-    if (file.error() != QFileDevice::NoError || bytes.size() >= kKeyFileLimit)
-        return choice;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (!decoder.hasError())
-        choice.text = std::move(text);
-    return choice;
-}
-
-std::optional<QString> keyTextProblem(const QString &text)
-{
-    if (!KeyInputValidation::isPrivateKeyText(text))
-        return QStringLiteral("That isn't the .p8 file. Download the key from App Store Connect and choose that file.");
-    if (!AppleJWT::checkPrivateKey(text))
-        return QStringLiteral("That file isn't an App Store Connect key. Choose the .p8 file App Store Connect gave you.");
-    return std::nullopt;
 }
 
 QString checkTitle(bool busy, const QString &idle)
@@ -176,7 +118,7 @@ QString appVersionText(const std::optional<QString> &shortVersion, const std::op
         + QLatin1Char(')');
 }
 
-bool syncNowEnabled(bool syncing, bool signedIn, bool hasKey)
+bool canStartSync(bool syncing, bool signedIn, bool hasKey)
 {
     return !syncing && signedIn && hasKey;
 }

@@ -9,7 +9,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 #include <optional>
 
@@ -35,10 +34,7 @@ namespace AppsTexts {
 // "ID 123 · <flag> US storefront"
 QString storefrontLine(const TrackedApp &app);
 qsizetype competitorCount(const QList<TrackedApp> &apps);
-// The icon address, only when the text is a valid URL.
-std::optional<QUrl> iconURL(const std::optional<QString> &iconUrl);
 QString checkRanksTitle(bool syncing);
-bool checkRanksEnabled(bool syncing, bool signedIn, bool hasKey);
 
 } // namespace AppsTexts
 
@@ -51,32 +47,14 @@ struct StatusDotSpec
     friend bool operator==(const StatusDotSpec &, const StatusDotSpec &) = default;
 };
 
-// A key file as the picker handed it over: the file's name and its text, empty when the file could not
-// be used as text (not a regular file, unreadable, 10,000 bytes or more, not UTF-8).
-struct KeyFileChoice
-{
-    QString name;
-    QString text;
-
-    friend bool operator==(const KeyFileChoice &, const KeyFileChoice &) = default;
-};
-
 namespace KeyTexts {
 
 StatusDotSpec keyStatus(bool hasKey, const std::optional<StatusAlert> &alert);
 QString keyTitle(const std::optional<QString> &keyIdSuffix);
-// The first "AuthKey_" followed by 8 to 12 upper-case letters or digits and ".p8" in the name.
-std::optional<QString> keyIdFromFileName(const QString &fileName);
 // The analytics switch shows while the key only lacks the one-time Admin step and sees some app.
 bool showsAnalyticsSwitch(const std::optional<KeyAccess> &access, const QStringList &appNames);
-// Reads at most 10,000 bytes, and only from a regular file, so a device or fifo cannot hang the panel.
-KeyFileChoice readKeyFile(const QString &path);
-// Why a chosen file's text cannot be the App Store Connect key; nothing when it can.
-std::optional<QString> keyTextProblem(const QString &text);
 // The title of a check button while it runs or not.
 QString checkTitle(bool busy, const QString &idle);
-
-inline constexpr qint64 kKeyFileLimit = 10000;
 
 } // namespace KeyTexts
 
@@ -86,7 +64,8 @@ QString statusText(bool syncing, const std::optional<QString> &status, const std
                    const QDateTime &now);
 // "1.4 (52)"; a missing part reads "?".
 QString appVersionText(const std::optional<QString> &shortVersion, const std::optional<QString> &build);
-bool syncNowEnabled(bool syncing, bool signedIn, bool hasKey);
+// Whether "Sync now" and "Check ranks now" can start a sync.
+bool canStartSync(bool syncing, bool signedIn, bool hasKey);
 
 } // namespace SyncTexts
 

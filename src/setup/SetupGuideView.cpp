@@ -4,9 +4,9 @@
 #include "app/AppState.h"
 #include "design/Buttons.h"
 #include "design/Palette.h"
-#include "design/ProgressSpinner.h"
 #include "design/WebAddress.h"
 #include "service/DeviceSignIn.h"
+#include "setup/DialogKeyFilePicker.h"
 #include "setup/GlancePreview.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsModel.h"
@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsDropShadowEffect>
@@ -29,18 +28,6 @@
 namespace velmora {
 
 using Step = SetupModel::Step;
-
-std::optional<QString> DialogKeyFilePicker::pickFile(const QString &message, const QString &confirmLabel,
-                                                     const QString &startFolder)
-{
-    QFileDialog dialog(m_parent, message, startFolder);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setLabelText(QFileDialog::Accept, confirmLabel);
-    dialog.setFilter(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
-}
 
 namespace {
 
@@ -59,19 +46,6 @@ QLabel *secondaryText(const QString &text, QWidget *parent)
     auto *label = markdownLabel(text, parent);
     label->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::secondary.color().name()));
     return label;
-}
-
-// A "working" sentence with the small progress indicator before it.
-QWidget *progressRow(QLabel *sentence, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    line->addWidget(new ProgressSpinner(row), 0, Qt::AlignVCenter);
-    sentence->setParent(row);
-    line->addWidget(sentence, 1);
-    return row;
 }
 
 // One numbered instruction: the number in a soft circle, the wrapping text beside it.
@@ -491,8 +465,7 @@ QWidget *SetupGuideView::signInBody()
                                            "background:rgba(91,60,196,20);"));
         column->addWidget(code);
         auto *row = new QHBoxLayout;
-        row->addWidget(new ProgressSpinner(body), 0, Qt::AlignVCenter);
-        row->addWidget(secondaryText(QStringLiteral("Waiting for you to approve it"), body), 1);
+        row->addWidget(progressRow(secondaryText(QStringLiteral("Waiting for you to approve it"), body), body), 1);
         auto *again = new QPushButton(QStringLiteral("Open browser again"), body);
         connect(again, &QPushButton::clicked, this, [this] {
             if (m_signIn)

@@ -21,17 +21,6 @@ class AppState;
 class DeviceSignIn;
 class MainStore;
 
-// The file dialog the guide and the key pane choose key files with.
-class DialogKeyFilePicker final : public KeyFilePicker
-{
-public:
-    explicit DialogKeyFilePicker(QWidget *parent = nullptr) : m_parent(parent) {}
-    std::optional<QString> pickFile(const QString &message, const QString &confirmLabel, const QString &startFolder) override;
-
-private:
-    QPointer<QWidget> m_parent;
-};
-
 // The whole content of the setup window: the preview behind, the card with the step rail, the
 // current step and the footer in front, and the done banner once the first sync brought data in.
 class SetupGuideView final : public QWidget

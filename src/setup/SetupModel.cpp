@@ -1,17 +1,14 @@
 #include "setup/SetupModel.h"
 
 #include "app/AppState.h"
-#include "appstoreconnect/AppleJWT.h"
 #include "service/TextTrim.h"
+#include "setup/KeyFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -249,71 +246,32 @@ QStringList SetupModel::foundKeyFiles() const
 
 void SetupModel::loadKeyFile(const QString &path)
 {
-    assign(m_fileError, std::optional<QString>(), &SetupModel::fileErrorChanged);
-    const QString name = QFileInfo(path).fileName();
-    const auto fail = [&](const QString &message) {
-        assign(m_fileError, std::optional<QString>(message), &SetupModel::fileErrorChanged);
-    };
+    const KeyFile file = KeyFile::read(path);
+    const std::optional<QString> problem = file.problem();
+    assign(m_fileError, problem, &SetupModel::fileErrorChanged);
+    if (problem)
+        return;
+    assign(m_privateKey, file.text, &SetupModel::privateKeyChanged);
+    assign(m_fileName, std::optional<QString>(file.name), &SetupModel::privateKeyChanged);
+    if (!trimBlanks(m_keyId).isEmpty())
+        assign(m_fileError, file.keyIdMismatch(m_keyId), &SetupModel::fileErrorChanged);
+    else if (const auto fileKeyId = KeyFile::keyIdFromName(file.name))
+        setKeyId(*fileKeyId);
+}
 
-    // Only a regular file is read, and never more than one byte past the limit: a device or a fifo
-    // chosen by mistake must not hang or flood the guide.
-    QByteArray bytes;
-    bool readable = false;
-    const QFileInfo info(path);
-    if (info.exists() && info.isFile()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            bytes = file.read(kMaxKeyFileBytes + 1);
-            readable = file.error() == QFileDevice::NoError;
-        }
-    }
-    QString text;
-    if (readable && bytes.size() <= kMaxKeyFileBytes) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = decoder(bytes);
-        readable = !decoder.hasError();
-    } else {
-        readable = false;
-    }
-    if (!readable) {
-        fail(QStringLiteral("Couldn't read ") + name + QStringLiteral(". Choose the .p8 file App Store Connect gave you."));
-        return;
-    }
-    if (!KeyInputValidation::isPrivateKeyText(text)) {
-        fail(QStringLiteral("That isn't the .p8 file. Download the key from App Store Connect and choose that file."));
-        return;
-    }
-    if (!AppleJWT::checkPrivateKey(text)) {
-        fail(QStringLiteral("That file isn't an App Store Connect key. Choose the .p8 file App Store Connect gave you."));
-        return;
-    }
-    assign(m_privateKey, std::optional<QString>(text), &SetupModel::privateKeyChanged);
-    assign(m_fileName, std::optional<QString>(name), &SetupModel::privateKeyChanged);
-
-    static const QRegularExpression namePattern(QStringLiteral("AuthKey_([A-Z0-9]{8,12})\\.p8"));
-    const auto match = namePattern.match(name);
-    if (!match.hasMatch())
-        return;
-    const QString fileKeyId = match.captured(1);
-    const QString typed = trimBlanks(m_keyId);
-    if (typed.isEmpty())
-        setKeyId(fileKeyId);
-    else if (typed.toUpper() != fileKeyId)
-        fail(QStringLiteral("This file is for key ") + fileKeyId + QStringLiteral(", but you entered ") + m_keyId.toUpper()
-             + QStringLiteral(". Choose the file for that key, or go back and change the key ID."));
+QString SetupModel::keyFileStartFolder()
+{
+    if (QFileInfo::exists(defaultKeyFolder()))
+        return defaultKeyFolder();
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
 }
 
 void SetupModel::chooseKeyFile(KeyFilePicker &picker)
 {
-    QString start;
-    if (QFileInfo::exists(defaultKeyFolder()))
-        start = defaultKeyFolder();
-    else
-        start = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     const auto chosen = picker.pickFile(
         QStringLiteral("Choose the AuthKey_….p8 file App Store Connect gave you. Can't see the folder? Press "
                        "Ctrl+H to show hidden folders, or type its path."),
-        QStringLiteral("Use this key"), start);
+        QStringLiteral("Use this key"), keyFileStartFolder());
     if (chosen)
         loadKeyFile(*chosen);
 }

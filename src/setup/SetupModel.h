@@ -61,8 +61,9 @@ public:
     // "~/.appstoreconnect/private_keys" under the home folder (VELMORA_HOME when set).
     static QString defaultKeyFolder();
     static QString homeFolder();
+    // Where a key file dialog opens: the key folder when there is one, else the downloads.
+    static QString keyFileStartFolder();
     static QString keyIdPlaceholder() { return QStringLiteral("AAAAAAAAAA"); }
-    static constexpr qint64 kMaxKeyFileBytes = 9999;
 
     Step step() const { return m_step; }
     void setStep(Step step);

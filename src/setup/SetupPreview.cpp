@@ -1,20 +1,8 @@
 #include "setup/SetupPreview.h"
 
-#include "platform/WebLink.h"
-
 #include <algorithm>
 
 namespace velmora::SetupPreview {
-
-std::optional<QUrl> iconAddress(const std::optional<QString> &iconUrl)
-{
-    if (!iconUrl)
-        return std::nullopt;
-    const QUrl url(*iconUrl, QUrl::StrictMode);
-    if (!isWebLink(url))
-        return std::nullopt;
-    return url;
-}
 
 QList<GlanceApp> shownApps(const Glance &glance)
 {

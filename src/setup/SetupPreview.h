@@ -5,9 +5,6 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
-#include <QUrl>
-
-#include <optional>
 
 namespace velmora {
 
@@ -20,8 +17,6 @@ inline constexpr int kMaxKeywordRows = 5;
 inline constexpr int kHeaderHeight = 34 + 26 + 14;
 inline constexpr int kPageInset = 24;
 
-// An app icon comes from outside data: it is loaded only from an http(s) address with a host.
-std::optional<QUrl> iconAddress(const std::optional<QString> &iconUrl);
 QList<GlanceApp> shownApps(const Glance &glance);
 QList<GlanceApp::Keyword> shownKeywords(const GlanceApp &app);
 // Where the hosted overview page sits in a preview of `window`: inset under the header, at its own

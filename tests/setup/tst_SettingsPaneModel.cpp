@@ -1,8 +1,6 @@
 #include "setup/SettingsPaneModel.h"
 #include "support/TestMain.h"
-#include "support/ThrowawayKey.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace velmora;
@@ -16,9 +14,6 @@ MacAccount account(Text firstName, Text email)
 {
     return MacAccount { std::move(firstName), std::move(email) };
 }
-
-const QString kNotKeyFile = QStringLiteral("That isn't the .p8 file. Download the key from App Store Connect and choose that file.");
-const QString kNotAscKey = QStringLiteral("That file isn't an App Store Connect key. Choose the .p8 file App Store Connect gave you.");
 
 } // namespace
 
@@ -90,12 +85,6 @@ private slots:
         app.country = QStringLiteral("us");
         QCOMPARE(AppsTexts::storefrontLine(app), QStringLiteral("ID 1234567890 · \U0001F1FA\U0001F1F8 US storefront"));
 
-        QCOMPARE(AppsTexts::iconURL(std::nullopt), std::nullopt);
-        QCOMPARE(AppsTexts::iconURL(QStringLiteral("not a url")), std::nullopt);
-        QCOMPARE(AppsTexts::iconURL(QStringLiteral("icon.png")), std::nullopt);
-        QCOMPARE(AppsTexts::iconURL(QStringLiteral("https://cdn.example.com/i.png")),
-                 QUrl(QStringLiteral("https://cdn.example.com/i.png")));
-
         TrackedApp rival = app;
         rival.isCompetitor = true;
         QCOMPARE(AppsTexts::competitorCount({ app, rival, rival }), 2);
@@ -103,10 +92,14 @@ private slots:
 
         QCOMPARE(AppsTexts::checkRanksTitle(true), QStringLiteral("Checking…"));
         QCOMPARE(AppsTexts::checkRanksTitle(false), QStringLiteral("Check ranks now"));
-        QVERIFY(AppsTexts::checkRanksEnabled(false, true, true));
-        QVERIFY(!AppsTexts::checkRanksEnabled(true, true, true));
-        QVERIFY(!AppsTexts::checkRanksEnabled(false, false, true));
-        QVERIFY(!AppsTexts::checkRanksEnabled(false, true, false));
+    }
+
+    void syncStartsOnlyWhenSignedInWithAKey()
+    {
+        QVERIFY(SyncTexts::canStartSync(false, true, true));
+        QVERIFY(!SyncTexts::canStartSync(true, true, true));
+        QVERIFY(!SyncTexts::canStartSync(false, false, true));
+        QVERIFY(!SyncTexts::canStartSync(false, true, false));
     }
 
     void keyStatus()
@@ -119,27 +112,6 @@ private slots:
                  (StatusDotSpec { QStringLiteral("Connected"), RDColor::good }));
         QCOMPARE(KeyTexts::keyTitle(QStringLiteral("3456")), QStringLiteral("API key …3456"));
         QCOMPARE(KeyTexts::keyTitle(std::nullopt), QStringLiteral("API key …"));
-    }
-
-    void keyIdFromFileName_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<Text>("keyId");
-        QTest::newRow("ten") << QStringLiteral("AuthKey_ABCD123456.p8") << Text(QStringLiteral("ABCD123456"));
-        QTest::newRow("eight") << QStringLiteral("AuthKey_ABCD1234.p8") << Text(QStringLiteral("ABCD1234"));
-        QTest::newRow("twelve") << QStringLiteral("AuthKey_ABCD12345678.p8") << Text(QStringLiteral("ABCD12345678"));
-        QTest::newRow("inside a longer name") << QStringLiteral("copy of AuthKey_ABCD123456.p8 (1)")
-                                              << Text(QStringLiteral("ABCD123456"));
-        QTest::newRow("lower-case prefix") << QStringLiteral("authkey_ABCD123456.p8") << Text();
-        QTest::newRow("lower-case id") << QStringLiteral("AuthKey_abcd123456.p8") << Text();
-        QTest::newRow("three") << QStringLiteral("AuthKey_ABC.p8") << Text();
-        QTest::newRow("thirteen") << QStringLiteral("AuthKey_ABCD123456789.p8") << Text();
-        QTest::newRow("other extension") << QStringLiteral("AuthKey_ABCD123456.pem") << Text();
-    }
-    void keyIdFromFileName()
-    {
-        QFETCH(QString, name);
-        QTEST(KeyTexts::keyIdFromFileName(name), "keyId");
     }
 
     void analyticsSwitchShows_data()
@@ -160,61 +132,6 @@ private slots:
         QFETCH(std::optional<KeyAccess>, access);
         QFETCH(QStringList, names);
         QTEST(KeyTexts::showsAnalyticsSwitch(access, names), "shows");
-    }
-
-    void readingKeyFiles_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("usable");
-        const QByteArray key = test::ThrowawayKey::generate().pkcs8Pem().toUtf8();
-        QTest::newRow("a key") << key << true;
-        QTest::newRow("9,999 bytes") << QByteArray(key + QByteArray(9999 - key.size(), '\n')) << true;
-        QTest::newRow("10,000 bytes") << QByteArray(key + QByteArray(10000 - key.size(), '\n')) << false;
-        QTest::newRow("far too big") << QByteArray(key + QByteArray(200000, '\n')) << false;
-        QTest::newRow("not UTF-8") << QByteArray(key + "\xff\xfe") << false;
-        QTest::newRow("empty") << QByteArray() << true;
-    }
-    void readingKeyFiles()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(bool, usable);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("AuthKey_ABCD123456.p8"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        const KeyFileChoice choice = KeyTexts::readKeyFile(path);
-        QCOMPARE(choice.name, QStringLiteral("AuthKey_ABCD123456.p8"));
-        QCOMPARE(choice.text, usable ? QString::fromUtf8(bytes) : QString());
-    }
-
-    void readingWhatIsNoRegularFile()
-    {
-        QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("AuthKey_ABCD123456.p8"));
-        QVERIFY(QDir().mkpath(folder));
-        QCOMPARE(KeyTexts::readKeyFile(folder), (KeyFileChoice { QStringLiteral("AuthKey_ABCD123456.p8"), QString() }));
-        QCOMPARE(KeyTexts::readKeyFile(dir.filePath(QStringLiteral("gone.p8"))), (KeyFileChoice { QStringLiteral("gone.p8"), QString() }));
-        // A device never ends a plain read.
-        QCOMPARE(KeyTexts::readKeyFile(QStringLiteral("/dev/zero")).text, QString());
-    }
-
-    void keyTextProblems_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<Text>("problem");
-        QTest::newRow("empty (an unusable file)") << QString() << Text(kNotKeyFile);
-        QTest::newRow("some text") << QStringLiteral("hello") << Text(kNotKeyFile);
-        QTest::newRow("a P-256 key") << test::ThrowawayKey::generate().pkcs8Pem() << Text();
-        QTest::newRow("a P-384 key") << test::ThrowawayKey::generate("P-384").pkcs8Pem() << Text(kNotAscKey);
-        QTest::newRow("a block of junk") << QStringLiteral("-----BEGIN PRIVATE KEY-----\nabc\n-----END PRIVATE KEY-----")
-                                         << Text(kNotAscKey);
-    }
-    void keyTextProblems()
-    {
-        QFETCH(QString, text);
-        QTEST(KeyTexts::keyTextProblem(text), "problem");
     }
 
     void syncStatus_data()

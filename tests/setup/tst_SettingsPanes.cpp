@@ -1,4 +1,5 @@
 #include "../app/AppStateHarness.h"
+#include "KeyFileTesting.h"
 #include "SetupWidgetTesting.h"
 
 #include "design/Appearance.h"
@@ -14,7 +15,6 @@
 #include "store/MainStore.h"
 #include "support/FakeTimers.h"
 #include "support/TestMain.h"
-#include "support/ThrowawayKey.h"
 
 #include <QAbstractButton>
 #include <QJsonDocument>
@@ -32,12 +32,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Picker : KeyFilePicker
-{
-    std::optional<QString> answer;
-    std::optional<QString> pickFile(const QString &, const QString &, const QString &) override { return answer; }
-};
-
 const QByteArray kOverview = R"({"account":{"firstName":"Ada","email":"ada@example.com"},"apps":[
     {"id":"a1","name":"First","app_store_id":111,"country":"us","is_competitor":false},
     {"id":"a2","name":"Second","app_store_id":222,"country":"gb","is_competitor":false},
@@ -53,7 +47,7 @@ struct Fixture
     QTemporaryDir data;
     QTemporaryDir files;
     std::unique_ptr<MainStore> store;
-    Picker picker;
+    FakeKeyFilePicker picker;
     FakeTimers timers { harness.clock };
     std::unique_ptr<SettingsLayer> layer;
 
@@ -67,14 +61,7 @@ struct Fixture
     void make()
     {
         state = harness.make();
-        StoreContext context;
-        context.baseURL = [this] { return state->baseURL(); };
-        context.token = [this] { return state->token(); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        store = std::make_unique<MainStore>(std::move(context));
+        store = makeStoreFor(*state, data.path());
     }
 
     SettingsLayer &open(SettingsPane pane, SettingsLayer::Actions actions = {}, DeviceSignIn *signIn = nullptr)
@@ -87,15 +74,8 @@ struct Fixture
         return *layer;
     }
 
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
-    }
-    QString writeKey(const QString &name) { return writeFile(name, ThrowawayKey::generate().pkcs8Pem().toUtf8()); }
+    QString writeFile(const QString &name, const QByteArray &bytes) { return test::writeFile(files, name, bytes); }
+    QString writeKey(const QString &name) { return writeFile(name, keyOfSize(0)); }
 };
 
 // The shown text of a label of either kind.
@@ -224,14 +204,15 @@ private slots:
         find<QAbstractButton>(form, QStringLiteral("checkAndSave"))->click();
         QCOMPARE(form->error(), kChooseKeyFile);
 
-        // A file of 10,000 bytes never reaches the key parser; the typed key ID stays empty.
-        QByteArray big = ThrowawayKey::generate().pkcs8Pem().toUtf8();
-        big.append(QByteArray(10000 - big.size(), '\n'));
-        fx.picker.answer = fx.writeFile(QStringLiteral("AuthKey_ZZZZ999999.p8"), big);
+        // A file of 10,000 bytes is not read, and the form says so as the guide does; the key ID stays empty.
+        // The dialog opens where the guide's does.
+        fx.picker.answer = fx.writeFile(QStringLiteral("AuthKey_ZZZZ999999.p8"), keyOfSize(10000));
         form->chooseFile();
-        QCOMPARE(form->error(), kNotKeyFile);
+        QCOMPARE(form->error(), QStringLiteral("Couldn't read AuthKey_ZZZZ999999.p8. Choose the .p8 file App Store Connect gave you."));
         QVERIFY(!form->fileName());
         QCOMPARE(form->keyId(), QString());
+        QCOMPARE(fx.picker.startFolder, SetupModel::keyFileStartFolder());
+        QVERIFY(!fx.picker.startFolder.isEmpty());
 
         fx.picker.answer = fx.writeKey(QStringLiteral("AuthKey_ABCD123456.p8"));
         form->chooseFile();
@@ -248,6 +229,16 @@ private slots:
         form->chooseFile();
         QCOMPARE(form->error(), std::nullopt);
         QVERIFY(form->hasKeyText());
+
+        // A typed key ID the file's name contradicts is flagged; the file is still taken and the ID kept.
+        find<QLineEdit>(form, QStringLiteral("Key ID"))->setText(QStringLiteral("ZZZZ999999"));
+        fx.picker.answer = fx.writeKey(QStringLiteral("AuthKey_ABCD123456.p8"));
+        form->chooseFile();
+        QCOMPARE(form->error(), QStringLiteral("This file is for key ABCD123456, but you entered ZZZZ999999. Choose the file for "
+                                               "that key, or go back and change the key ID."));
+        QCOMPARE(form->fileName(), QStringLiteral("AuthKey_ABCD123456.p8"));
+        QCOMPARE(form->keyId(), QStringLiteral("ZZZZ999999"));
+        find<QLineEdit>(form, QStringLiteral("Key ID"))->setText(QStringLiteral("ABCD123456"));
 
         // The state answers a bad issuer ID without storing anything.
         QTest::keyClicks(find<QLineEdit>(form, QStringLiteral("Issuer ID")), QStringLiteral("nope"));

@@ -1,4 +1,5 @@
 #include "../app/AppStateHarness.h"
+#include "KeyFileTesting.h"
 #include "SetupWidgetTesting.h"
 
 #include "design/Appearance.h"
@@ -9,7 +10,6 @@
 #include "store/MainStore.h"
 #include "support/FakeVelmoraService.h"
 #include "support/TestMain.h"
-#include "support/ThrowawayKey.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -29,12 +29,6 @@ namespace {
 
 const QByteArray kOverview = R"({"apps":[{"id":"a1","name":"First","app_store_id":111,"country":"us","is_competitor":false},)"
                              R"({"id":"a2","name":"Second","app_store_id":222,"country":"us","is_competitor":false}]})";
-
-struct Picker : KeyFilePicker
-{
-    std::optional<QString> answer;
-    std::optional<QString> pickFile(const QString &, const QString &, const QString &) override { return answer; }
-};
 
 // Holds the sign-in worker in its first wait between polls until the test lets it go on.
 struct Gate
@@ -103,16 +97,6 @@ void settleLayout()
         QCoreApplication::processEvents();
 }
 
-QString writeKeyFile(const QTemporaryDir &dir, const QString &name)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write the key file");
-    file.write(ThrowawayKey::generate().pkcs8Pem().toUtf8());
-    return path;
-}
-
 // Every visible widget of the card lies inside it, and the widgets of one column never overlap.
 QString layoutFault(QWidget *card)
 {
@@ -159,8 +143,8 @@ private slots:
                                 { FakeVelmoraService::pollPending(), FakeVelmoraService::pollApproved("approved-token") });
         fx.make();
         QTemporaryDir home;
-        Picker picker;
-        picker.answer = writeKeyFile(home, QStringLiteral("AuthKey_ABCD123456.p8"));
+        FakeKeyFilePicker picker;
+        picker.answer = writeFile(home, QStringLiteral("AuthKey_ABCD123456.p8"), keyOfSize(0));
         int finished = 0;
         auto *model = new SetupModel(*fx.state, false);
         SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, { {}, {}, [&] { ++finished; } }, model, &picker);
@@ -340,7 +324,7 @@ private slots:
         fx.service.scriptSignIn(fx.service.deviceCodeJson(5), { FakeVelmoraService::pollPending() });
         fx.make();
         QTemporaryDir home;
-        const QString keyPath = writeKeyFile(home, QStringLiteral("AuthKey_ABCD123456.p8"));
+        const QString keyPath = writeFile(home, QStringLiteral("AuthKey_ABCD123456.p8"), keyOfSize(0));
         auto *model = new SetupModel(*fx.state, false);
         SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
         view.resize(1000, 720);

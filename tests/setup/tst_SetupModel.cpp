@@ -1,7 +1,8 @@
+#include "KeyFileTesting.h"
+
 #include "setup/SetupModel.h"
 #include "setup/SetupPreview.h"
 #include "support/TestMain.h"
-#include "support/ThrowawayKey.h"
 
 #include <QPromise>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include <memory>
 
 using namespace velmora;
+using namespace velmora::test;
 using Step = SetupModel::Step;
 using Field = SetupModel::Field;
 
@@ -53,25 +55,6 @@ struct FakeAccount
         QCoreApplication::processEvents();
     }
 };
-
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write test file");
-    file.write(bytes);
-    return path;
-}
-
-// A valid key padded with trailing blank lines to exactly `size` bytes.
-QByteArray keyOfSize(qsizetype size)
-{
-    QByteArray key = test::ThrowawayKey::generate().pkcs8Pem().toUtf8();
-    if (key.size() < size)
-        key.append(QByteArray(size - key.size(), '\n'));
-    return key;
-}
 
 } // namespace
 
@@ -197,6 +180,7 @@ private slots:
         QVERIFY(!model.idsErrorSummary());
     }
 
+    // What the model does with a file; which files are refused, and how, is the key file's own test.
     void loadKeyFile_data()
     {
         QTest::addColumn<QString>("fileName");
@@ -205,37 +189,19 @@ private slots:
         QTest::addColumn<bool>("loaded");
         QTest::addColumn<QString>("keyIdAfter");
         QTest::addColumn<QString>("error");
-        const QByteArray key = test::ThrowawayKey::generate().pkcs8Pem().toUtf8();
-        const QString couldntRead = QStringLiteral(". Choose the .p8 file App Store Connect gave you.");
-        const QString notP8 = QStringLiteral("That isn't the .p8 file. Download the key from App Store Connect and choose that file.");
-        const QString notKey = QStringLiteral("That file isn't an App Store Connect key. Choose the .p8 file App Store Connect gave you.");
+        const QByteArray key = keyOfSize(0);
 
         QTest::newRow("key ID from the name") << QStringLiteral("AuthKey_ABCD123456.p8") << key << QString() << true
                                               << QStringLiteral("ABCD123456") << QString();
-        QTest::newRow("same key typed loosely") << QStringLiteral("AuthKey_ABCD123456.p8") << key << QStringLiteral(" abcd123456\t")
-                                                << true << QStringLiteral(" abcd123456\t") << QString();
         QTest::newRow("another key typed") << QStringLiteral("AuthKey_ABCD123456.p8") << key << QStringLiteral("zzzz999999 ") << true
                                            << QStringLiteral("zzzz999999 ")
                                            << QStringLiteral("This file is for key ABCD123456, but you entered ZZZZ999999 . Choose the "
                                                              "file for that key, or go back and change the key ID.");
-        QTest::newRow("lower-case prefix gives no key ID") << QStringLiteral("authkey_ABCD123456.p8") << key << QString() << true
-                                                           << QString() << QString();
-        QTest::newRow("name inside a longer name") << QStringLiteral("copy of AuthKey_ABCD1234.p8.p8") << key << QString() << true
-                                                   << QStringLiteral("ABCD1234") << QString();
-        QTest::newRow("9,999 bytes") << QStringLiteral("AuthKey_ABCD123456.p8") << keyOfSize(9999) << QString() << true
-                                     << QStringLiteral("ABCD123456") << QString();
-        QTest::newRow("10,000 bytes") << QStringLiteral("AuthKey_ABCD123456.p8") << keyOfSize(10000) << QString() << false
-                                      << QString() << QStringLiteral("Couldn't read AuthKey_ABCD123456.p8") + couldntRead;
-        QTest::newRow("not UTF-8") << QStringLiteral("key.p8") << (key + QByteArray("\xff\xfe", 2)) << QString() << false << QString()
-                                   << QStringLiteral("Couldn't read key.p8") + couldntRead;
-        QTest::newRow("no PEM block") << QStringLiteral("notes.txt") << QByteArray("just some notes\n") << QString() << false
-                                      << QString() << notP8;
-        QTest::newRow("not P-256") << QStringLiteral("AuthKey_ABCD123456.p8")
-                                   << test::ThrowawayKey::generate("P-384").pkcs8Pem().toUtf8() << QString() << false << QString()
-                                   << notKey;
-        QTest::newRow("encrypted key asks no pass phrase") << QStringLiteral("AuthKey_ABCD123456.p8")
-                                                           << test::ThrowawayKey::generate().encryptedPem().toUtf8() << QString()
-                                                           << false << QString() << notP8;
+        QTest::newRow("name shows no key ID") << QStringLiteral("key.p8") << key << QString() << true << QString() << QString();
+        QTest::newRow("no key, typed ID kept") << QStringLiteral("notes.txt") << QByteArray("just some notes\n")
+                                               << QStringLiteral("ZZZZ999999") << false << QString()
+                                               << QStringLiteral("That isn't the .p8 file. Download the key from App Store "
+                                                                 "Connect and choose that file.");
     }
     void loadKeyFile()
     {
@@ -252,7 +218,7 @@ private slots:
         QTEST(model.fileError().value_or(QString()), "error");
         QCOMPARE(model.privateKey().has_value(), loaded);
         if (loaded) {
-            QCOMPARE(model.privateKey()->toUtf8(), bytes); // exactly as read, not trimmed
+            QCOMPARE(model.privateKey()->toUtf8(), bytes);
             QCOMPARE(model.fileName(), fileName);
             QTEST(model.keyId(), "keyIdAfter");
         } else {
@@ -272,10 +238,6 @@ private slots:
         QCOMPARE(model.fileError(), QStringLiteral("Couldn't read missing.p8. Choose the .p8 file App Store Connect gave you."));
         QCOMPARE(model.privateKey(), text);
         QCOMPARE(model.fileName(), QStringLiteral("AuthKey_ABCD123456.p8"));
-        // A folder, or anything but a regular file, is not read.
-        model.loadKeyFile(dir.path());
-        QVERIFY(model.fileError()->startsWith(QStringLiteral("Couldn't read ")));
-        QCOMPARE(model.privateKey(), text);
     }
 
     void continueFromFile()
@@ -401,24 +363,14 @@ private slots:
 
     void chooseKeyFile()
     {
-        struct Picker : KeyFilePicker
-        {
-            std::optional<QString> answer;
-            QString start;
-            std::optional<QString> pickFile(const QString &, const QString &, const QString &folder) override
-            {
-                start = folder;
-                return answer;
-            }
-        };
         QTemporaryDir home;
         qputenv("VELMORA_HOME", home.path().toUtf8());
         QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".appstoreconnect/private_keys")));
         FakeAccount fake;
         SetupModel model(fake.account(), false);
-        Picker picker;
+        FakeKeyFilePicker picker;
         model.chooseKeyFile(picker);
-        QCOMPARE(picker.start, SetupModel::defaultKeyFolder());
+        QCOMPARE(picker.startFolder, SetupModel::defaultKeyFolder());
         QVERIFY(!model.privateKey());
         QVERIFY(!model.fileError());
         picker.answer = writeFile(home, QStringLiteral("AuthKey_ABCD123456.p8"), keyOfSize(0));
@@ -541,32 +493,6 @@ private slots:
             QVERIFY(!item.enabled);
         QCOMPARE(frame.rail[2].accessibleName, QStringLiteral("Step 3, Add its IDs, done"));
         fake.answer(QStringLiteral("no"));
-    }
-
-    // Icons come from outside data: only an http(s) address with a host is ever loaded.
-    void previewIconAddress_data()
-    {
-        QTest::addColumn<std::optional<QString>>("iconUrl");
-        QTest::addColumn<bool>("loaded");
-        QTest::newRow("absent") << std::optional<QString>() << false;
-        QTest::newRow("https") << std::optional<QString>(QStringLiteral("https://is1.example.com/icon/100x100.png")) << true;
-        QTest::newRow("http upper-case scheme") << std::optional<QString>(QStringLiteral("HTTP://icons.example.com/a.png")) << true;
-        QTest::newRow("file") << std::optional<QString>(QStringLiteral("file:///etc/passwd")) << false;
-        QTest::newRow("data") << std::optional<QString>(QStringLiteral("data:image/png;base64,AAAA")) << false;
-        QTest::newRow("ftp") << std::optional<QString>(QStringLiteral("ftp://example.com/icon.png")) << false;
-        QTest::newRow("no host") << std::optional<QString>(QStringLiteral("https:///icon.png")) << false;
-        QTest::newRow("relative") << std::optional<QString>(QStringLiteral("icon.png")) << false;
-        QTest::newRow("not an address") << std::optional<QString>(QStringLiteral("https://exa mple.com/%zz")) << false;
-        QTest::newRow("empty") << std::optional<QString>(QString()) << false;
-    }
-    void previewIconAddress()
-    {
-        QFETCH(std::optional<QString>, iconUrl);
-        QFETCH(bool, loaded);
-        const auto address = SetupPreview::iconAddress(iconUrl);
-        QCOMPARE(address.has_value(), loaded);
-        if (address)
-            QCOMPARE(address->toString(), QUrl(*iconUrl).toString());
     }
 
     void previewShowsThreeAppsAndFiveSearches()

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -47,15 +46,6 @@ protected:
 private:
     QString m_letter;
 };
-
-QProgressBar *busyIndicator(QWidget *parent)
-{
-    auto *bar = new QProgressBar(parent);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(48, 6);
-    return bar;
-}
 
 } // namespace
 
@@ -157,11 +147,7 @@ void AccountSection::addSignInContent(QVBoxLayout *content, QWidget *card)
         break;
     }
     case Kind::Requesting: {
-        auto *row = new QHBoxLayout;
-        row->addWidget(busyIndicator(card));
-        row->addWidget(paneText(QStringLiteral("Getting a code…"), 13, QFont::Normal, RDColor::ink, card));
-        row->addStretch(1);
-        content->addLayout(row);
+        content->addWidget(progressRow(paneText(QStringLiteral("Getting a code…"), 13, QFont::Normal, RDColor::ink, card), card));
         break;
     }
     case Kind::Waiting: {
@@ -178,9 +164,10 @@ void AccountSection::addSignInContent(QVBoxLayout *content, QWidget *card)
         code->setContentsMargins(0, 8, 0, 8);
         content->addWidget(code);
         auto *row = new QHBoxLayout;
-        row->addWidget(busyIndicator(card));
-        row->addWidget(paneText(QStringLiteral("Waiting for you to approve it"), 13, QFont::Normal, RDColor::secondary, card));
-        row->addStretch(1);
+        row->addWidget(progressRow(paneText(QStringLiteral("Waiting for you to approve it"), 13, QFont::Normal,
+                                            RDColor::secondary, card),
+                                   card),
+                       1);
         auto *again = new QPushButton(QStringLiteral("Open browser again"), card);
         connect(again, &QPushButton::clicked, card, [flow] {
             if (flow)

@@ -2,8 +2,8 @@
 
 #include "app/AppState.h"
 #include "design/TextLabel.h"
+#include "setup/KeyFile.h"
 #include "setup/SettingsBlocks.h"
-#include "setup/SettingsPaneModel.h"
 #include "setup/panes/PaneKit.h"
 #include "store/FutureHelpers.h"
 
@@ -75,11 +75,11 @@ void AnalyticsSwitch::chooseFile()
     const auto chosen = chooseKeyFile(m_picker, this, kChooseAdminKey);
     if (!chosen)
         return;
-    // The state checks the text when switching on; an unusable file arrives here as an empty text.
-    m_privateKey = chosen->text;
+    // The state checks the text when switching on; an unreadable file goes to it as an empty text.
+    m_privateKey = chosen->text.value_or(QString());
     m_fileName = chosen->name;
     if (m_keyId->text().isEmpty()) {
-        if (const auto id = KeyTexts::keyIdFromFileName(chosen->name))
+        if (const auto id = KeyFile::keyIdFromName(chosen->name))
             m_keyId->setText(*id);
     }
     refresh();

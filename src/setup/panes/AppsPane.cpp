@@ -1,6 +1,7 @@
 #include "setup/panes/AppsPane.h"
 
 #include "app/AppState.h"
+#include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Fonts.h"
 #include "design/Symbols.h"
@@ -77,7 +78,7 @@ AppSettingsRow::AppSettingsRow(AppState &state, const TrackedApp &app, int size,
     column->setSpacing(4);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(new AppIconView(AppsTexts::iconURL(app.iconUrl), size, this), 0, Qt::AlignVCenter);
+    row->addWidget(new AppIconView(appIconUrl(app.iconUrl), size, this), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(paneText(app.name, 13, QFont::Medium, RDColor::ink, this));
@@ -230,7 +231,7 @@ AppsSection::AppsSection(AppState &state, MainStore *store, QWidget *parent)
 void AppsSection::updateCheckButton()
 {
     m_check->setText(AppsTexts::checkRanksTitle(m_state.syncing()));
-    m_check->setEnabled(AppsTexts::checkRanksEnabled(m_state.syncing(), m_state.signedIn(), m_state.hasKey()));
+    m_check->setEnabled(SyncTexts::canStartSync(m_state.syncing(), m_state.signedIn(), m_state.hasKey()));
 }
 
 void AppsSection::rebuildApps()

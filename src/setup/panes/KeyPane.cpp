@@ -6,6 +6,8 @@
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
 #include "design/WebAddress.h"
+#include "service/TextTrim.h"
+#include "setup/KeyFile.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsPaneModel.h"
 #include "setup/SetupModel.h"
@@ -145,16 +147,20 @@ void KeySetupForm::chooseFile()
     const auto chosen = chooseKeyFile(m_picker, this, kChooseKeyMessage);
     if (!chosen)
         return;
-    if (const auto problem = KeyTexts::keyTextProblem(chosen->text)) {
+    if (const auto problem = chosen->problem()) {
         setError(problem);
         return;
     }
     m_privateKey = chosen->text;
     m_fileName = chosen->name;
-    if (m_keyId->field()->text().isEmpty()) {
-        if (const auto id = KeyTexts::keyIdFromFileName(chosen->name))
-            m_keyId->field()->setText(*id);
+    // Like the guide: a key ID that differs from the file's is flagged, but does not hold the user back.
+    QLineEdit *keyId = m_keyId->field();
+    if (!trimBlanks(keyId->text()).isEmpty()) {
+        setError(chosen->keyIdMismatch(keyId->text()));
+        return;
     }
+    if (const auto id = KeyFile::keyIdFromName(chosen->name))
+        keyId->setText(*id);
     refresh();
 }
 

@@ -3,10 +3,9 @@
 #include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
-#include "setup/SetupModel.h"
+#include "setup/DialogKeyFilePicker.h"
 
 #include <QBoxLayout>
-#include <QFileDialog>
 #include <QPainter>
 #include <QPixmap>
 #include <QtMath>
@@ -14,17 +13,6 @@
 namespace velmora {
 
 namespace {
-
-// The open panel of the key pane: one existing file, ".p8" files offered first.
-std::optional<QString> pickKeyFileWithDialog(QWidget *parent, const QString &message)
-{
-    QFileDialog dialog(parent, message);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({ QStringLiteral("App Store Connect key (*.p8)"), QStringLiteral("All files (*)") });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
-}
 
 class RuleLine final : public QWidget
 {
@@ -140,13 +128,14 @@ void clearLayout(QBoxLayout *layout)
     }
 }
 
-std::optional<KeyFileChoice> chooseKeyFile(KeyFilePicker *picker, QWidget *parent, const QString &message)
+std::optional<KeyFile> chooseKeyFile(KeyFilePicker *picker, QWidget *parent, const QString &message)
 {
-    const std::optional<QString> path = picker ? picker->pickFile(message, QStringLiteral("Choose"), QString())
-                                               : pickKeyFileWithDialog(parent, message);
+    DialogKeyFilePicker dialog(parent);
+    KeyFilePicker &chooser = picker ? *picker : dialog;
+    const std::optional<QString> path = chooser.pickFile(message, QStringLiteral("Choose"), SetupModel::keyFileStartFolder());
     if (!path)
         return std::nullopt;
-    return KeyTexts::readKeyFile(*path);
+    return KeyFile::read(*path);
 }
 
 } // namespace velmora

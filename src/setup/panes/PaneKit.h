@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/Palette.h"
-#include "setup/SettingsPaneModel.h"
+#include "setup/KeyFile.h"
 
 #include <QFont>
 #include <QIcon>
@@ -52,7 +52,7 @@ QWidget *horizontalRule(QWidget *parent);
 void clearLayout(QBoxLayout *layout);
 
 // Runs the picker and reads the chosen file; nothing when the user cancelled. `picker` null means the
-// file dialog limited to ".p8" files.
-std::optional<KeyFileChoice> chooseKeyFile(KeyFilePicker *picker, QWidget *parent, const QString &message);
+// file dialog the setup guide uses, opened where the guide opens it.
+std::optional<KeyFile> chooseKeyFile(KeyFilePicker *picker, QWidget *parent, const QString &message);
 
 } // namespace velmora

@@ -144,7 +144,7 @@ void SyncSection::scheduleTick()
 void SyncSection::updateSyncButton()
 {
     m_syncNow->setText(m_state.syncing() ? QStringLiteral("Syncing…") : QStringLiteral("Sync now"));
-    m_syncNow->setEnabled(SyncTexts::syncNowEnabled(m_state.syncing(), m_state.signedIn(), m_state.hasKey()));
+    m_syncNow->setEnabled(SyncTexts::canStartSync(m_state.syncing(), m_state.signedIn(), m_state.hasKey()));
 }
 
 void SyncSection::setOpenAtLogin(bool on)
