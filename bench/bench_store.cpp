@@ -3,6 +3,7 @@
 // shared by several pages that ask for the same view at once.
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
+#include "support/EventLoopWait.h"
 #include "support/FakeServer.h"
 
 #include <QCoreApplication>
@@ -59,23 +60,18 @@ struct StoreBench
     }
 };
 
-// Lets the store's answers come back through the event loop, as they do in the application.
-template<class T>
-void waitFor(const QFuture<T> &future)
-{
-    while (!future.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-}
-
 void memoryHit(benchmark::State &state)
 {
     StoreBench bench;
     auto store = bench.makeStore();
-    waitFor(store->loadView(kApp, kView));
+    if (!waitFor(store->loadView(kApp, kView)))
+        state.SkipWithError("the first load did not finish");
     for (auto _ : state) {
         auto answer = store->loadView(kApp, kView);
-        if (!answer.isFinished() || !answer.result())
+        if (!answer.isFinished() || !answer.result()) {
             state.SkipWithError("the fresh copy was not answered from memory");
+            break;
+        }
         benchmark::DoNotOptimize(answer.result().data.constData());
     }
     state.counters["requests"] = bench.fake.count("GET", kViewPath);
@@ -97,8 +93,10 @@ void diskHit(benchmark::State &state)
         store->syncDiskAccount();
         state.ResumeTiming();
         const auto bytes = store->cachedData(key);
-        if (!bytes || bytes->size() != bench.body.size())
+        if (!bytes || bytes->size() != bench.body.size()) {
             state.SkipWithError("the disk copy was not read");
+            break;
+        }
         benchmark::DoNotOptimize(bytes);
         state.PauseTiming();
         store.reset();
@@ -112,17 +110,20 @@ void sharedFetch(benchmark::State &state)
 {
     StoreBench bench;
     auto store = bench.makeStore();
-    waitFor(store->loadView(kApp, kView));
+    if (!waitFor(store->loadView(kApp, kView)))
+        state.SkipWithError("the first load did not finish");
     bench.fake.clearRequests();
     for (auto _ : state) {
         store->invalidate(kApp, kView);
         QList<QFuture<ViewAnswer>> waiters;
         for (int i = 0; i < kWaiters; ++i)
             waiters.append(store->loadView(kApp, kView));
-        for (const auto &waiter : std::as_const(waiters)) {
-            waitFor(waiter);
-            if (!waiter.result())
-                state.SkipWithError("a waiter got no view");
+        bool answered = true;
+        for (const auto &waiter : std::as_const(waiters))
+            answered = waitFor(waiter) && waiter.result() && answered;
+        if (!answered) {
+            state.SkipWithError("a waiter got no view");
+            break;
         }
     }
     state.counters["requests_per_round"] = benchmark::Counter(double(bench.fake.count("GET", kViewPath)) / double(state.iterations()));

@@ -65,7 +65,10 @@ chmod 600 "$work/config/Quenwick/Velmora.conf"
 # Prints "<launch-to-ready ms> <resident kB>" for one launch of the program.
 measure_once() { # program
   local out start ready rss
-  out=$(date +%s%N; VELMORA_EXIT_WHEN_READY=$settle_ms "$1" 2>>"$work/programs.log")
+  # The App Store and App Store Connect are the development service's fakes, as in the demo: a sync that
+  # starts while the program settles must not reach Apple with the throwaway key.
+  out=$(date +%s%N; VELMORA_EXIT_WHEN_READY=$settle_ms VELMORA_APPSTORE_URL="${service}appstore" \
+    VELMORA_APPSTORECONNECT_URL="${service}appstoreconnect/" "$1" 2>>"$work/programs.log")
   start=$(sed -n 1p <<<"$out")
   ready=$(sed -n 's/^ready_at_ms=//p' <<<"$out")
   rss=$(sed -n 's/^rss_kb=//p' <<<"$out")

@@ -1,29 +1,14 @@
 #include "app/LaunchProbe.h"
 
+#include "platform/SystemInfo.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace velmora {
-
-namespace {
-
-QByteArray residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return "unknown";
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0);
-    }
-    return "unknown";
-}
-
-} // namespace
 
 void exitWhenReadyIfAsked()
 {
@@ -35,7 +20,8 @@ void exitWhenReadyIfAsked()
         std::printf("ready_at_ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
         std::fflush(stdout);
         QTimer::singleShot(settleMs, [] {
-            std::printf("rss_kb=%s\n", residentKilobytes().constData());
+            const std::optional<qint64> kilobytes = residentKilobytes();
+            std::printf("rss_kb=%s\n", kilobytes ? QByteArray::number(*kilobytes).constData() : "unknown");
             std::fflush(stdout);
             std::_Exit(0);
         });

@@ -1,6 +1,7 @@
 #include "design/AppViews.h"
 
 #include "design/Fonts.h"
+#include "design/PlainText.h"
 #include "design/TextLabel.h"
 
 #include <QApplication>
@@ -95,7 +96,7 @@ AppTag::AppTag(const AppIdentity &app, qreal size, QWidget *parent) : QWidget(pa
     QHBoxLayout *row = bareRow(this, 5);
     row->addWidget(new AppIconView(appIconUrl(app.iconUrl), size, this), 0, Qt::AlignVCenter);
     row->addWidget(new TextLabel(shortAppName(app.name), uiFont(11.5), RDColor::secondary, this), 1, Qt::AlignVCenter);
-    setToolTip(app.name);
+    setToolTip(plainToolTip(app.name));
     setAccessibleName(app.name);
 }
 
@@ -147,7 +148,7 @@ bool AppIconStack::event(QEvent *event)
         // Later icons lie on top, so look from the last one back.
         for (std::size_t i = m_apps.size(); i-- > 0;) {
             if (QRectF(offsets[i], 0, m_size, m_size).contains(help->pos())) {
-                QToolTip::showText(help->globalPos(), m_apps[i].name, this);
+                QToolTip::showText(help->globalPos(), plainToolTip(m_apps[i].name), this);
                 return true;
             }
         }
@@ -214,7 +215,7 @@ AppFilterChips::AppFilterChips(const std::vector<AppIdentity> &apps, const std::
     row->addWidget(all);
     for (const AppIdentity &app : m_apps) {
         auto *chip = new RDFilterChip(shortAppName(app.name), appIconUrl(app.iconUrl), false, this);
-        chip->setToolTip(app.name);
+        chip->setToolTip(plainToolTip(app.name));
         const QString id = app.id;
         connect(chip, &QAbstractButton::clicked, this, [this, id] { choose(id); });
         m_chips.push_back(chip);
@@ -260,7 +261,7 @@ RowAppIcon::RowAppIcon(const std::optional<AppIdentity> &app, qreal size, QWidge
     QHBoxLayout *row = bareRow(this, 0);
     row->addWidget(new AppIconView(app ? appIconUrl(app->iconUrl) : std::nullopt, size, this));
     const QString name = app ? app->name : QString();
-    setToolTip(name);
+    setToolTip(plainToolTip(name));
     setAccessibleName(name);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -1,6 +1,7 @@
 #include "design/Headers.h"
 
 #include "design/Fonts.h"
+#include "design/PlainText.h"
 #include "design/TextLabel.h"
 
 #include <QVBoxLayout>
@@ -166,7 +167,7 @@ GrowthCard::GrowthCard(const std::optional<QString> &title, const std::optional<
         auto *heading = new TextLabel(*title, uiFont(14, QFont::DemiBold), RDColor::ink, this);
         heading->setLines(TextLabel::Lines::wrap);
         if (info)
-            heading->setToolTip(*info);
+            heading->setToolTip(plainToolTip(*info));
         contentLayout()->addWidget(heading);
         if (subtitle && !subtitle->isEmpty()) {
             auto *sub = new TextLabel(*subtitle, uiFont(12), RDColor::muted, this);

@@ -3,6 +3,7 @@
 #include "design/CardPainter.h"
 #include "design/Fonts.h"
 #include "design/KitGeometry.h"
+#include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
 
@@ -106,7 +107,7 @@ GrowthTileView::GrowthTileView(const GrowthTile &tile, bool on, QWidget *parent)
     setMinimumHeight(118 + 2 * kCardShadowMargin);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (tile.help)
-        setToolTip(*tile.help);
+        setToolTip(plainToolTip(*tile.help));
     setAccessibleName(tile.label + QLatin1Char(' ') + tile.value);
     setOn(on);
 }

@@ -16,6 +16,7 @@
 #include "desktop/AppWindows.h"
 #include "desktop/PlaceholderViews.h"
 #include "desktop/StatusItemController.h"
+#include "pages/shared/IconImageCache.h"
 #include "platform/Clock.h"
 #include "platform/CurlTransport.h"
 #include "platform/InstanceRegistry.h"
@@ -208,6 +209,13 @@ MainStore &AppDelegate::mainStore()
         context.clientHeader = state->clientHeader();
         context.dashboards = overviewDashboardCodec();
         m_mainStore = new MainStore(std::move(context));
+        // Every view that shows app icons loads them through one cache. Tests draw placeholders and
+        // reach no icon host.
+        if (!m_env.underTest) {
+            auto *icons = new IconImageCache(m_transport, this);
+            IconImageCache::setShared(icons);
+            setAppIconLookup(appIconLookup(icons));
+        }
         // The store keeps one cache per account and service.
         for (auto signal : { &AppState::signedInChanged, &AppState::tokenChanged, &AppState::baseURLChanged })
             connect(state, signal, m_mainStore, &MainStore::syncDiskAccount);

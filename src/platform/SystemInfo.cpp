@@ -71,4 +71,19 @@ QString computerName()
     return QSysInfo::machineHostName().trimmed();
 }
 
+std::optional<qint64> residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            bool ok = false;
+            const qint64 kilobytes = line.mid(6).trimmed().split(' ').value(0).toLongLong(&ok);
+            return ok ? std::optional(kilobytes) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace velmora

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace velmora {
 
 // What this computer says about itself, for the service's client header and the device name a
@@ -18,5 +20,9 @@ QString computerName();
 // PRETTY_HOSTNAME of a machine-info file (shell-style KEY=VALUE lines, values optionally quoted);
 // empty when the file sets none.
 QString prettyHostnameFromMachineInfo(const QByteArray &contents);
+
+// The resident memory of this process in kilobytes, for the launch measurement; absent when the system
+// does not say.
+std::optional<qint64> residentKilobytes();
 
 } // namespace velmora

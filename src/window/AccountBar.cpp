@@ -1,6 +1,8 @@
 #include "window/AccountBar.h"
 
+#include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/PlainText.h"
 #include "design/Symbols.h"
 
 #include <QEvent>
@@ -24,14 +26,6 @@ QIcon symbolIcon(const QString &name, const QColor &colour, int size = 18)
     painter.setRenderHint(QPainter::Antialiasing);
     drawSymbol(painter, name, QRectF(0, 0, size, size), size * 0.8, colour);
     return QIcon(pixmap);
-}
-
-QFont rowFont(int pixelSize, QFont::Weight weight)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
 }
 
 constexpr int kBadge = 22;
@@ -59,7 +53,7 @@ void AccountRow::setDisplayName(const QString &name)
 {
     m_name = name;
     setAccessibleName(name);
-    setToolTip(showsName() ? QString() : m_name);
+    setToolTip(showsName() ? QString() : plainToolTip(m_name));
     updateGeometry();
     update();
 }
@@ -71,7 +65,7 @@ int AccountRow::compactWidth() const
 
 int AccountRow::fullWidth() const
 {
-    const int name = QFontMetrics(rowFont(13, QFont::DemiBold)).horizontalAdvance(m_name);
+    const int name = QFontMetrics(uiFont(13, QFont::DemiBold)).horizontalAdvance(m_name);
     return compactWidth() + name + kGap;
 }
 
@@ -104,7 +98,7 @@ bool AccountRow::hitButton(const QPoint &pos) const
 void AccountRow::resizeEvent(QResizeEvent *event)
 {
     QAbstractButton::resizeEvent(event);
-    setToolTip(showsName() ? QString() : m_name);
+    setToolTip(showsName() ? QString() : plainToolTip(m_name));
 }
 
 void AccountRow::paintEvent(QPaintEvent *)
@@ -123,12 +117,12 @@ void AccountRow::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(BrandColor::purple.color());
     painter.drawEllipse(badge);
-    painter.setFont(rowFont(11, QFont::DemiBold));
+    painter.setFont(uiFont(11, QFont::DemiBold));
     painter.setPen(Qt::white);
     painter.drawText(badge, Qt::AlignCenter, accountInitial(m_name));
     x += kBadge + kGap;
     if (showsName()) {
-        const QFont font = rowFont(13, QFont::DemiBold);
+        const QFont font = uiFont(13, QFont::DemiBold);
         const int w = QFontMetrics(font).horizontalAdvance(m_name);
         painter.setFont(font);
         painter.setPen(RDColor::ink.color());
@@ -194,7 +188,7 @@ AccountBar::AccountBar(Actions actions, QWidget *parent)
     connect(m_tipDelay, &QTimer::timeout, this, [this] {
         if (m_overSync)
             QToolTip::showText(m_sync->mapToGlobal(QPoint(m_sync->width(), -30)),
-                               syncStatusText(m_model.sync, QDateTime::currentDateTimeUtc()), m_sync);
+                               plainToolTip(syncStatusText(m_model.sync, QDateTime::currentDateTimeUtc())), m_sync);
     });
     // The relative time of the sentence moves on by itself.
     auto *minute = new QTimer(this);
@@ -218,7 +212,7 @@ void AccountBar::setModel(const AccountBarModel &model)
 
     auto *menu = new QMenu(m_account);
     if (model.email) {
-        auto *line = menu->addAction(QString(*model.email).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        auto *line = menu->addAction(plainButtonText(*model.email));
         line->setEnabled(false);
     }
     menu->addAction(symbolIcon(QStringLiteral("safari"), RDColor::ink.color()), QStringLiteral("Open in browser"), this,

@@ -6,26 +6,10 @@
 
 namespace velmora {
 
-namespace {
-
-bool isTwoLetters(const QString &code)
-{
-    return code.size() == 2 && std::all_of(code.begin(), code.end(), [](QChar c) {
-               return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
-           });
-}
-
-} // namespace
-
-QString toolbarCountryFlag(const QString &code)
-{
-    return countryFlag(code);
-}
-
 QString toolbarCountryName(const QString &code)
 {
     const QString upper = code.toUpper();
-    if (!isTwoLetters(upper))
+    if (!hasCountryFlag(code))
         return upper;
     const QLocale::Territory territory = QLocale::codeToTerritory(upper);
     if (territory == QLocale::AnyTerritory)
@@ -35,7 +19,7 @@ QString toolbarCountryName(const QString &code)
 
 QString toolbarCountryLabel(const QString &code)
 {
-    return toolbarCountryFlag(code) + QLatin1Char(' ') + code.toUpper();
+    return countryFlag(code) + QLatin1Char(' ') + code.toUpper();
 }
 
 } // namespace velmora

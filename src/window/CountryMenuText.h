@@ -4,9 +4,8 @@
 
 namespace velmora {
 
-// The flag of a two-letter code (regional indicator letters); any other code gives its upper-cased text.
-QString toolbarCountryFlag(const QString &code);
-// The English region name of the upper-cased code, or the upper-cased code when the locale has none.
+// The English region name of a two-letter code (A-Z, either case), or the upper-cased code when it is not
+// one or the locale has no name for it.
 QString toolbarCountryName(const QString &code);
 QString toolbarCountryLabel(const QString &code); // flag, blank, upper-cased code
 

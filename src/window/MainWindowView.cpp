@@ -386,7 +386,7 @@ QWidget *MainWindowView::buildPage(const PageAreaChoice &choice)
                                                              change([](WindowNavigation &nav) { nav.addingApp = true; });
                                                          } });
         empty->setObjectName(QStringLiteral("noApps"));
-            return empty;
+        return empty;
     }
     case Kind::allAppsOverview: {
         m_toolbar->setTitle(QStringLiteral("All apps"), std::nullopt);

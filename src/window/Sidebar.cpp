@@ -2,6 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/SlimScrollBar.h"
 #include "window/StageViews.h"
@@ -74,7 +75,7 @@ SidebarTile::SidebarTile(Kind kind, QList<std::optional<QUrl>> icons, bool on, c
     , m_icons(std::move(icons))
     , m_on(on)
 {
-    setToolTip(help);
+    setToolTip(plainToolTip(help));
     setAccessibleName(help);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::NoFocus);
@@ -205,7 +206,7 @@ void Sidebar::fillContent(QWidget *content, QVBoxLayout *column)
         tip = model.currentApp->name;
     }
     header->setText(title);
-    header->setToolTip(tip);
+    header->setToolTip(plainToolTip(tip));
     header->setFont(systemFont(17, QFont::DemiBold));
     header->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::ink.color().name()));
     header->setContentsMargins(8, 2, 8, 10);

@@ -1,8 +1,11 @@
 #include "window/WindowToolbar.h"
 
+#include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "pages/overview/OverviewPeriod.h"
+#include "service/CountryFlag.h"
 #include "window/CountryMenuText.h"
 
 #include <QActionGroup>
@@ -23,14 +26,6 @@ namespace {
 QString searchHint()
 {
     return QKeySequence(Qt::CTRL | Qt::Key_K).toString(QKeySequence::NativeText);
-}
-
-QFont toolbarFont(int pixelSize, QFont::Weight weight)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
 }
 
 // Gives a label one kit colour while it keeps inheriting every other role.
@@ -70,7 +65,7 @@ protected:
             painter.setBrush(RDColor::track.color(0.6));
             painter.drawRoundedRect(QRectF(rect()), 6, 6);
         }
-        painter.setFont(toolbarFont(12, isChecked() ? QFont::DemiBold : QFont::Medium));
+        painter.setFont(uiFont(12, isChecked() ? QFont::DemiBold : QFont::Medium));
         painter.setPen(isChecked() ? RDColor::accent.color() : (underMouse() ? RDColor::ink : RDColor::secondary).color());
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
@@ -105,7 +100,7 @@ public:
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
-        const int hintWidth = QFontMetrics(toolbarFont(11, QFont::Medium)).horizontalAdvance(m_hint);
+        const int hintWidth = QFontMetrics(uiFont(11, QFont::Medium)).horizontalAdvance(m_hint);
         setFixedSize(std::max(150, 10 + 16 + 6 + 60 + hintWidth + 12), 28);
     }
 
@@ -119,10 +114,10 @@ protected:
         painter.setBrush(underMouse() ? RDColor::track.color() : RDColor::card.color());
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
         drawSymbol(painter, QStringLiteral("magnifyingglass"), QRectF(10, 6, 16, 16), 14, RDColor::secondary.color());
-        painter.setFont(toolbarFont(12, QFont::Normal));
+        painter.setFont(uiFont(12, QFont::Normal));
         painter.setPen(RDColor::secondary.color());
         painter.drawText(QRectF(32, 0, width() - 32, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
-        painter.setFont(toolbarFont(11, QFont::Medium));
+        painter.setFont(uiFont(11, QFont::Medium));
         painter.setPen(RDColor::muted.color());
         painter.drawText(QRectF(0, 0, width() - 12, height()), Qt::AlignVCenter | Qt::AlignRight, m_hint);
     }
@@ -154,10 +149,10 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     titles->setSpacing(0);
     m_title->setObjectName(QStringLiteral("pageTitle"));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(toolbarFont(15, QFont::DemiBold));
+    m_title->setFont(uiFont(15, QFont::DemiBold));
     m_subtitle->setObjectName(QStringLiteral("pageSubtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setFont(toolbarFont(11, QFont::Normal));
+    m_subtitle->setFont(uiFont(11, QFont::Normal));
     titles->addStretch(1);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
@@ -241,8 +236,8 @@ void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)
     m_choice = country;
     m_country->setVisible(country.has_value());
     if (country) {
-        m_country->setText(toolbarCountryLabel(country->current));
-        m_country->setToolTip(QStringLiteral("App Store country: ") + toolbarCountryName(country->current));
+        m_country->setText(plainButtonText(toolbarCountryLabel(country->current)));
+        m_country->setToolTip(plainToolTip(QStringLiteral("App Store country: ") + toolbarCountryName(country->current)));
     }
     layout()->activate();
     placeSegments();
@@ -251,8 +246,7 @@ void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)
     auto *menu = new QMenu(m_country);
     auto *group = new QActionGroup(menu);
     for (const QString &code : country->codes) {
-        QString text = toolbarCountryFlag(code) + QLatin1Char(' ') + toolbarCountryName(code);
-        auto *action = menu->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        auto *action = menu->addAction(plainButtonText(countryFlag(code) + QLatin1Char(' ') + toolbarCountryName(code)));
         action->setCheckable(true);
         action->setChecked(code == country->current);
         group->addAction(action);

@@ -1,4 +1,5 @@
 #include "DevService.h"
+#include "SampleData.h"
 #include "checks/LookupChecker.h"
 #include "checks/RankChecker.h"
 #include "checks/SuggestionChecker.h"
@@ -15,14 +16,9 @@
 #include <QUrlQuery>
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
-
-QDir sampleData()
-{
-    return QDir(qEnvironmentVariable("VELMORA_TEST_SOURCE_DIR") + QStringLiteral("/tools/devservice/data"));
-}
-
 HttpResponse get(CurlTransport &transport, const QUrl &url)
 {
     HttpRequest request;

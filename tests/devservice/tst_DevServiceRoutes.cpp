@@ -1,4 +1,5 @@
 #include "DevService.h"
+#include "SampleData.h"
 #include "platform/CurlTransport.h"
 #include "service/VelmoraAPI.h"
 #include "support/FakeVelmoraService.h"
@@ -8,20 +9,15 @@
 #include <QTest>
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
-
 // The checkers' records are theirs; here any JSON object the service sends will do.
 struct AnyObject
 {
     QJsonObject object;
     static AnyObject fromJson(const JsonReader &in) { return { in.readAs<QJsonObject>().value_or(QJsonObject {}) }; }
 };
-
-QDir sampleData()
-{
-    return QDir(qEnvironmentVariable("VELMORA_TEST_SOURCE_DIR") + QStringLiteral("/tools/devservice/data"));
-}
 
 } // namespace
 

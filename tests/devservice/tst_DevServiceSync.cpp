@@ -1,5 +1,6 @@
 #include "AppStoreConnectRoutes.h"
 #include "DevService.h"
+#include "SampleData.h"
 #include "appstoreconnect/AppleClient.h"
 #include "platform/CurlTransport.h"
 #include "support/FakeTime.h"
@@ -19,12 +20,6 @@ using namespace velmora;
 using namespace velmora::test;
 
 namespace {
-
-QDir sampleData()
-{
-    return QDir(qEnvironmentVariable("VELMORA_TEST_SOURCE_DIR") + QStringLiteral("/tools/devservice/data"));
-}
-
 QList<QJsonObject> envelopes(const FakeServer &server)
 {
     QList<QJsonObject> bodies;

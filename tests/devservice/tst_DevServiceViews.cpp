@@ -1,8 +1,10 @@
 #include "DevService.h"
+#include "SampleData.h"
 #include "pages/home/HomeFunnel.h"
 #include "pages/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
+#include "support/EventLoopWait.h"
 #include "support/TestMain.h"
 
 #include <QCoreApplication>
@@ -15,26 +17,9 @@
 #include <QThread>
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
-
-QDir sampleData()
-{
-    return QDir(qEnvironmentVariable("VELMORA_TEST_SOURCE_DIR") + QStringLiteral("/tools/devservice/data"));
-}
-
-template<class T>
-bool waitFor(const QFuture<T> &future)
-{
-    QDeadlineTimer deadline(10000);
-    while (!future.isFinished() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    QCoreApplication::processEvents();
-    return future.isFinished();
-}
-
 // The main window's store, signed in to the development service with its demo token.
 struct DemoStore
 {

@@ -134,6 +134,26 @@ private slots:
         QCOMPARE(fake.count("GET", "/icon.png"), 1);
     }
 
+    void designKitLookupLoadsEachIconOnce()
+    {
+        FakeServer fake;
+        fake.on("GET", "/icon.png", FakeReply::text(pngBytes(64), 200, "image/png"));
+        auto cache = std::make_unique<IconImageCache>(std::make_shared<CurlTransport>());
+        const AppIconLookup lookup = appIconLookup(cache.get());
+        const QUrl url = fake.url(QStringLiteral("icon.png"));
+
+        // Repaints while it loads ask for nothing more; file addresses are never fetched.
+        QVERIFY(lookup(url).isNull());
+        QVERIFY(lookup(url).isNull());
+        QVERIFY(lookup(QUrl(QStringLiteral("file:///etc/hostname"))).isNull());
+        QTRY_VERIFY(!lookup(url).isNull());
+        QCOMPARE(lookup(url).size(), QSize(64, 64));
+        QCOMPARE(fake.count("GET", "/icon.png"), 1);
+
+        cache.reset();
+        QVERIFY(lookup(fake.url(QStringLiteral("other.png"))).isNull()); // a lookup outliving its cache
+    }
+
     void sparkBouncesOncePerId()
     {
         Top10Spark calm(QStringLiteral("calm"), true);

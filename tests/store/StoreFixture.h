@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/EventLoopWait.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
 #include "platform/CurlTransport.h"
@@ -23,28 +24,6 @@ struct DashboardPayload
 } // namespace velmora
 
 namespace velmora::test {
-
-// Runs the event loop until the future is done (continuations come back through it).
-template<class T>
-bool waitFor(const QFuture<T> &future, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!future.isFinished() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    QCoreApplication::processEvents();
-    return future.isFinished();
-}
-
-inline void spin(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-}
 
 // Reads what the brief run needs from an overview body: {"home": {"anchor": ..., "actions": [...]}}.
 // A body containing "slow" takes 300 ms, so decodes can be made to finish out of order.

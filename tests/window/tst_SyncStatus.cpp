@@ -88,19 +88,21 @@ private Q_SLOTS:
     void countries_data()
     {
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("name");
-        QTest::newRow("known") << QStringLiteral("us") << QStringLiteral("\U0001F1FA\U0001F1F8") << QStringLiteral("United States");
-        QTest::newRow("unknown region") << QStringLiteral("xq") << QStringLiteral("\U0001F1FD\U0001F1F6") << QStringLiteral("XQ");
-        QTest::newRow("three letters") << QStringLiteral("usa") << QStringLiteral("USA") << QStringLiteral("USA");
-        QTest::newRow("not letters") << QStringLiteral("1!") << QStringLiteral("1!") << QStringLiteral("1!");
+        QTest::newRow("known") << QStringLiteral("us") << QStringLiteral("\U0001F1FA\U0001F1F8 US") << QStringLiteral("United States");
+        QTest::newRow("unknown region") << QStringLiteral("xq") << QStringLiteral("\U0001F1FD\U0001F1F6 XQ") << QStringLiteral("XQ");
+        QTest::newRow("three letters") << QStringLiteral("usa") << QStringLiteral("USA USA") << QStringLiteral("USA");
+        QTest::newRow("not letters") << QStringLiteral("1!") << QStringLiteral("1! 1!") << QStringLiteral("1!");
+        // Upper-cases to "IT", yet only the code as given decides: no flag, and no name either.
+        QTest::newRow("dotless i") << QStringLiteral("\u0131t") << QStringLiteral("IT IT") << QStringLiteral("IT");
     }
     void countries()
     {
         QFETCH(QString, code);
-        QFETCH(QString, flag);
+        QFETCH(QString, label);
         QFETCH(QString, name);
-        QCOMPARE(toolbarCountryFlag(code), flag);
+        QCOMPARE(toolbarCountryLabel(code), label);
         QCOMPARE(toolbarCountryName(code), name);
     }
 };

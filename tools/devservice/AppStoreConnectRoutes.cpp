@@ -10,17 +10,6 @@ namespace velmora::dev {
 using test::FakeAppStoreConnect;
 using test::FakeReply;
 
-const QList<DemoAccountApp> &demoAccountApps()
-{
-    static const QList<DemoAccountApp> apps {
-        { 6444000001, QStringLiteral("Fieldnotes"), QStringLiteral("FIELDNOTES") },
-        { 6444000002, QStringLiteral("Trailbook"), QStringLiteral("TRAILBOOK") },
-        { 6444000003, QStringLiteral("Pocket Field Guide"), QStringLiteral("POCKETGUIDE") },
-        { 6444000004, QStringLiteral("Campfire Notes"), QStringLiteral("CAMPFIRE") },
-    };
-    return apps;
-}
-
 QList<QDate> demoAnalyticsDays(QDate today)
 {
     return { today.addDays(-3), today.addDays(-2) };
@@ -53,7 +42,7 @@ QByteArray salesReport(const QString &reportType, QDate day)
         text = "App Name\tApp Apple ID\tSubscription Name\tStandard Subscription Duration\tCustomer Currency\t"
                "Country\tActive Standard Price Subscriptions\n";
 
-    for (const DemoAccountApp &app : demoAccountApps()) {
+    for (const DemoApp &app : demoApps()) {
         const QByteArray id = QByteArray::number(app.id);
         const QByteArray name = app.name.toUtf8();
         const QByteArray units = QByteArray::number(demoUnits(day, app.id, reportType == QLatin1String("SALES") ? 60 : 8));
@@ -78,7 +67,7 @@ QJsonObject review(int rating, const QString &title, const QString &body, const 
         { QStringLiteral("territory"), territory } };
 }
 
-void addReviews(FakeAppStoreConnect &asc, const DemoAccountApp &app, QDate today)
+void addReviews(FakeAppStoreConnect &asc, const DemoApp &app, QDate today)
 {
     const QString id = QString::number(app.id);
     const QList<QJsonObject> reviews {
@@ -96,7 +85,7 @@ void addReviews(FakeAppStoreConnect &asc, const DemoAccountApp &app, QDate today
     asc.setReviews(app.id, resources);
 }
 
-void addAnalytics(FakeAppStoreConnect &asc, const DemoAccountApp &app, bool withReport, QDate today)
+void addAnalytics(FakeAppStoreConnect &asc, const DemoApp &app, bool withReport, QDate today)
 {
     const QString id = QString::number(app.id);
     const QString request = QStringLiteral("request-") + id;
@@ -124,7 +113,7 @@ void addAppStoreConnectRoutes(test::FakeServer &server)
     FakeAppStoreConnect asc(server, kAppStoreConnectPrefix);
 
     QList<test::FakeApp> apps;
-    for (const DemoAccountApp &app : demoAccountApps())
+    for (const DemoApp &app : demoApps())
         apps.append({ app.id, app.name, QStringLiteral("com.quenwick.demo.") + app.sku.toLower(), app.sku });
     asc.setApps(apps);
 
@@ -135,9 +124,9 @@ void addAppStoreConnectRoutes(test::FakeServer &server)
         return FakeReply::text(salesReport(reportType, day), 200, "application/a-gzip");
     });
 
-    for (qsizetype i = 0; i < demoAccountApps().size(); ++i) {
-        addReviews(asc, demoAccountApps()[i], today);
-        addAnalytics(asc, demoAccountApps()[i], i < 2, today);
+    for (qsizetype i = 0; i < demoApps().size(); ++i) {
+        addReviews(asc, demoApps()[i], today);
+        addAnalytics(asc, demoApps()[i], i < 2, today);
     }
 }
 

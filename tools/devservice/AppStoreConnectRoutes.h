@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DemoApps.h"
 #include "support/FakeServer.h"
 
 #include <QDate>
@@ -12,15 +13,6 @@ namespace velmora::dev {
 // "<service address>/appstoreconnect/" as its App Store Connect root (plain http is allowed there
 // because the host is loopback).
 inline constexpr const char *kAppStoreConnectPrefix = "/appstoreconnect/";
-
-// The apps of the demo's App Store Connect account. The sync plan names the same apps.
-struct DemoAccountApp
-{
-    qint64 id;
-    QString name;
-    QString sku;
-};
-const QList<DemoAccountApp> &demoAccountApps();
 
 // The processing days of the demo's App Analytics instances: the two days before yesterday.
 QList<QDate> demoAnalyticsDays(QDate today);

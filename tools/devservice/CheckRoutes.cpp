@@ -1,5 +1,7 @@
 #include "CheckRoutes.h"
 
+#include "DemoApps.h"
+
 #include "platform/Json.h"
 
 #include <QJsonArray>
@@ -16,35 +18,6 @@ using test::FakeReply;
 using test::RecordedRequest;
 
 namespace {
-
-struct DemoApp
-{
-    qint64 id;
-    const char *name;
-    const char *subtitle;
-    const char *seller;
-};
-
-// The tracked demo app first (the same id as the sync plan's), then its rivals.
-const QList<DemoApp> &demoApps()
-{
-    static const QList<DemoApp> apps {
-        { 6444000001, "Fieldnotes", "Notes for the outdoors", "Quenwick Demo" },
-        { 6444000002, "Trailbook", "Hiking journal and maps", "Northpath" },
-        { 6444000003, "Pocket Field Guide", "Plants, birds and bugs", "Greenleaf" },
-        { 6444000004, "Campfire Notes", "Write by the fire", "Ember Apps" },
-    };
-    return apps;
-}
-
-const DemoApp *findApp(qint64 id)
-{
-    for (const DemoApp &app : demoApps()) {
-        if (app.id == id)
-            return &app;
-    }
-    return nullptr;
-}
 
 QString queryValue(const RecordedRequest &request, const QString &key)
 {
@@ -66,8 +39,11 @@ FakeReply search(const RecordedRequest &request)
 {
     // The tracked app moves with the term, so different searches show different ranks.
     const QString term = queryValue(request, QStringLiteral("term"));
-    QList<qint64> ids { 6444000002, 6444000003, 6444000004 };
-    ids.insert(int(qHash(term.toLower()) % 4), 6444000001);
+    QList<qint64> ids;
+    for (const DemoApp &app : demoApps())
+        ids.append(app.id);
+    const qint64 tracked = ids.takeFirst();
+    ids.insert(qsizetype(qHash(term.toLower()) % size_t(ids.size() + 1)), tracked);
     QByteArray items;
     for (const qint64 id : ids)
         items += (items.isEmpty() ? "" : ",") + QByteArray("{\"id\":\"") + QByteArray::number(id) + "\"}";
@@ -92,14 +68,14 @@ FakeReply lookup(const RecordedRequest &request)
     const QByteArray base = "http://" + request.header("Host") + "/appstore";
     QByteArray results;
     for (const QString &idText : queryValue(request, QStringLiteral("id")).split(u',', Qt::SkipEmptyParts)) {
-        const DemoApp *app = findApp(idText.toLongLong());
+        const DemoApp *app = findDemoApp(idText.toLongLong());
         if (!app)
             continue;
         const QByteArray id = QByteArray::number(app->id);
-        results += (results.isEmpty() ? "" : ",") + QByteArray("{\"wrapperType\":\"software\",\"trackId\":") + id + ",\"trackName\":\"" + app->name
-                   + "\",\"sellerName\":\"" + app->seller + "\",\"version\":\"2.4\",\"averageUserRating\":4.6,\"userRatingCount\":"
+        results += (results.isEmpty() ? "" : ",") + QByteArray("{\"wrapperType\":\"software\",\"trackId\":") + id + ",\"trackName\":\"" + jsonText(app->name)
+                   + "\",\"sellerName\":\"" + jsonText(app->seller) + "\",\"version\":\"2.4\",\"averageUserRating\":4.6,\"userRatingCount\":"
                    + QByteArray::number(app->id % 1000 * 37) + ",\"artworkUrl512\":\"" + base + "/icon/" + id + ".bmp\",\"description\":\""
-                   + jsonText(QString::fromLatin1(app->subtitle)) + ".\",\"primaryGenreName\":\"Productivity\",\"formattedPrice\":\"Free\"}";
+                   + jsonText(app->subtitle) + ".\",\"primaryGenreName\":\"Productivity\",\"formattedPrice\":\"Free\"}";
     }
     return FakeReply::json("{\"resultCount\":0,\"results\":[" + results + "]}");
 }
@@ -118,11 +94,11 @@ FakeReply reviews(int page)
 
 FakeReply productPage(qint64 id)
 {
-    const DemoApp *app = findApp(id);
+    const DemoApp *app = findDemoApp(id);
     if (!app)
         return FakeReply::text("<html><body>Not Found</body></html>", 404, "text/html");
-    return FakeReply::text(QByteArray("<!doctype html><html><body><h1 class=\"product-header__title\">") + app->name
-                               + "</h1><h2 class=\"product-header__subtitle\">" + app->subtitle + "</h2></body></html>",
+    return FakeReply::text(QByteArray("<!doctype html><html><body><h1 class=\"product-header__title\">") + app->name.toHtmlEscaped().toUtf8()
+                               + "</h1><h2 class=\"product-header__subtitle\">" + app->subtitle.toHtmlEscaped().toUtf8() + "</h2></body></html>",
                            200, "text/html; charset=utf-8");
 }
 

@@ -31,8 +31,8 @@ QByteArray syncPlan(QDate today)
 {
     QJsonArray apps;
     QJsonArray reviews;
-    for (qsizetype i = 0; i < demoAccountApps().size(); ++i) {
-        const DemoAccountApp &app = demoAccountApps()[i];
+    for (qsizetype i = 0; i < demoApps().size(); ++i) {
+        const DemoApp &app = demoApps()[i];
         apps.append(QJsonObject { { QStringLiteral("id"), QStringLiteral("demo-app-%1").arg(i + 1) },
             { QStringLiteral("app_store_id"), app.id }, { QStringLiteral("name"), app.name },
             { QStringLiteral("country"), QStringLiteral("us") } });

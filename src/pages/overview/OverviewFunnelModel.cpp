@@ -27,15 +27,37 @@ std::optional<QString> stageKeyOf(FunnelStep step)
 }
 
 // The key of the conversion that ends at a step.
+// The service's keys of the conversions between neighbouring steps.
+struct ConversionKey
+{
+    QLatin1String key;
+    FunnelStep from;
+    FunnelStep to;
+    QLatin1String label;
+};
+
+constexpr ConversionKey kConversionKeys[] = {
+    { QLatin1String("posts_seen"), FunnelStep::posts, FunnelStep::impressions, QLatin1String("Post reach") },
+    { QLatin1String("seen_downloads"), FunnelStep::impressions, FunnelStep::downloads, QLatin1String("Conversion") },
+    { QLatin1String("downloads_kept"), FunnelStep::downloads, FunnelStep::retained, QLatin1String("Retention") },
+    { QLatin1String("downloads_paid"), FunnelStep::downloads, FunnelStep::paying, QLatin1String("Paid conversion") },
+};
+
+const ConversionKey *conversionKey(const QString &key)
+{
+    for (const ConversionKey &entry : kConversionKeys) {
+        if (entry.key == key)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The key of the conversion that leads into `step`.
 std::optional<QString> conversionKeyOf(FunnelStep step)
 {
-    switch (step) {
-    case FunnelStep::impressions: return QStringLiteral("posts_seen");
-    case FunnelStep::downloads: return QStringLiteral("seen_downloads");
-    case FunnelStep::retained: return QStringLiteral("downloads_kept");
-    case FunnelStep::paying: return QStringLiteral("downloads_paid");
-    case FunnelStep::posts:
-    case FunnelStep::pageViews: return std::nullopt;
+    for (const ConversionKey &entry : kConversionKeys) {
+        if (entry.to == step)
+            return QString(entry.key);
     }
     return std::nullopt;
 }
@@ -285,26 +307,14 @@ QString funnelChipLabel(FunnelStep from, FunnelStep to)
 
 QString funnelStepLabel(const QString &key)
 {
-    if (key == QLatin1String("posts_seen"))
-        return QStringLiteral("Post reach");
-    if (key == QLatin1String("seen_downloads"))
-        return QStringLiteral("Conversion");
-    if (key == QLatin1String("downloads_kept"))
-        return QStringLiteral("Retention");
-    if (key == QLatin1String("downloads_paid"))
-        return QStringLiteral("Paid conversion");
-    return key;
+    const ConversionKey *entry = conversionKey(key);
+    return entry ? QString(entry->label) : key;
 }
 
 std::pair<FunnelStep, FunnelStep> funnelStepPair(const QString &key)
 {
-    if (key == QLatin1String("posts_seen"))
-        return { FunnelStep::posts, FunnelStep::impressions };
-    if (key == QLatin1String("downloads_kept"))
-        return { FunnelStep::downloads, FunnelStep::retained };
-    if (key == QLatin1String("downloads_paid"))
-        return { FunnelStep::downloads, FunnelStep::paying };
-    return { FunnelStep::impressions, FunnelStep::downloads };
+    const ConversionKey *entry = conversionKey(key);
+    return entry ? std::pair { entry->from, entry->to } : std::pair { FunnelStep::impressions, FunnelStep::downloads };
 }
 
 QString stepFellToText(const QString &key, const std::optional<QString> &rateText)

@@ -3,7 +3,10 @@
 #include "platform/WebLink.h"
 #include "store/FutureHelpers.h"
 
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace velmora {
@@ -93,6 +96,35 @@ IconImageCache *IconImageCache::shared()
 void IconImageCache::setShared(IconImageCache *cache)
 {
     sharedCache() = cache;
+}
+
+AppIconLookup appIconLookup(IconImageCache *cache)
+{
+    auto loading = std::make_shared<QSet<QUrl>>();
+    return [guarded = QPointer<IconImageCache>(cache), loading](const QUrl &url) -> QPixmap {
+        if (!guarded)
+            return {};
+        // Painting wants a pixmap; converting the image once per address keeps repaints cheap.
+        const QString key = QStringLiteral("velmora-app-icon:") + url.toString(QUrl::FullyEncoded);
+        QPixmap pixmap;
+        if (QPixmapCache::find(key, &pixmap))
+            return pixmap;
+        const QImage image = guarded->cached(url);
+        if (!image.isNull()) {
+            pixmap = QPixmap::fromImage(image);
+            QPixmapCache::insert(key, pixmap);
+            return pixmap;
+        }
+        if (!loading->contains(url) && IconImageCache::isLoadable(url)) {
+            loading->insert(url);
+            continueOn(guarded->image(url), guarded.data(), [loading, url](const QImage &loaded) {
+                loading->remove(url);
+                if (!loaded.isNull())
+                    appIconsChanged();
+            });
+        }
+        return {};
+    };
 }
 
 } // namespace velmora

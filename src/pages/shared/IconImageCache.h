@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/AppViews.h"
 #include "platform/HttpTransport.h"
 
 #include <QCache>
@@ -48,5 +49,10 @@ private:
     QCache<QUrl, QImage> m_images;
     QHash<QUrl, QList<std::shared_ptr<QPromise<QImage>>>> m_waiting;
 };
+
+// The design kit's icon lookup (setAppIconLookup) on this cache: a loaded image at once; otherwise one load
+// per address at a time, after which the icon views repaint. A failed address is asked again when it is
+// next drawn, as the cache's own views do.
+AppIconLookup appIconLookup(IconImageCache *cache);
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "pages/shared/SmallViews.h"
 
 #include "design/Palette.h"
+#include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "pages/shared/RankMove.h"
 
@@ -91,7 +92,7 @@ InfoDot::InfoDot(const QString &text, bool onInk, QWidget *parent)
     const auto codepoint = symbolCodepoint(QStringLiteral("info.circle"));
     setFont(symbolFont(11.5));
     setText(codepoint ? QString(QChar(*codepoint)) : QStringLiteral("i"));
-    setToolTip(text);
+    setToolTip(plainToolTip(text));
     setAccessibleName(tr("About this"));
     QPalette colours = palette();
     colours.setColor(QPalette::ButtonText, onInk ? QColor(255, 255, 255, int(0.58 * 255)) : colours.color(QPalette::PlaceholderText));
