@@ -205,7 +205,7 @@ void AppState::setBaseURL(const std::optional<QUrl> &url)
 
 VelmoraAPI AppState::makeAPI() const
 {
-    return VelmoraAPI(m_baseURL, readSecret((SecretKey::Token)), m_config.transport, m_config.clientHeader);
+    return VelmoraAPI(m_baseURL, m_token, m_config.transport, m_config.clientHeader);
 }
 
 } // namespace velmora

@@ -121,6 +121,8 @@ public:
     void saveSignIn(const DeviceToken &token);
     void signOut();
     void setBaseURL(const std::optional<QUrl> &url);
+    // A client on the service address and the token this state holds, as the view store uses them:
+    // callers are on the main thread, which must not wait on the secret store.
     VelmoraAPI makeAPI() const;
 
     // --- Sync runs ---

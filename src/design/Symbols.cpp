@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
+#include <QPixmap>
+#include <QtMath>
 #include <QSet>
 
 namespace velmora {
@@ -176,6 +178,19 @@ void drawSymbol(QPainter &painter, const QString &name, const QRectF &rect, qrea
         painter.drawText(rect, Qt::AlignCenter, QString(QChar(*codepoint)));
     }
     painter.restore();
+}
+
+QIcon symbolIcon(const QString &name, qreal pixelSize, const QColor &colour)
+{
+    const int side = qCeil(pixelSize * 1.3);
+    QPixmap pixmap(side * 2, side * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawSymbol(painter, name, QRectF(0, 0, side, side), pixelSize, colour);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -25,5 +26,7 @@ QFont symbolFont(qreal pixelSize);
 // Draws the symbol centred in rect at the given pixel size. An unmapped name draws a neutral dot and
 // is logged once per name.
 void drawSymbol(QPainter &painter, const QString &name, const QRectF &rect, qreal pixelSize, const QColor &colour);
+// The symbol as a button or menu icon, drawn at twice the resolution for sharp scaling.
+QIcon symbolIcon(const QString &name, qreal pixelSize, const QColor &colour);
 
 } // namespace velmora

@@ -17,17 +17,6 @@ namespace velmora {
 
 namespace {
 
-QIcon symbolIcon(const QString &name, const QColor &colour, int size = 18)
-{
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawSymbol(painter, name, QRectF(0, 0, size, size), size * 0.8, colour);
-    return QIcon(pixmap);
-}
-
 constexpr int kBadge = 22;
 constexpr int kMenuChevron = 12;
 constexpr int kGap = 8;
@@ -204,7 +193,7 @@ void AccountBar::setModel(const AccountBarModel &model)
 {
     m_model = model;
     m_account->setDisplayName(model.displayName);
-    m_settings->setIcon(symbolIcon(QStringLiteral("gearshape"), RDColor::secondary.color()));
+    m_settings->setIcon(symbolIcon(QStringLiteral("gearshape"), 14, RDColor::secondary.color()));
     updateSync();
     // An open menu stays as it is; the next render after it closes brings it up to date.
     if (m_menu && m_menu->isVisible())
@@ -215,10 +204,10 @@ void AccountBar::setModel(const AccountBarModel &model)
         auto *line = menu->addAction(plainButtonText(*model.email));
         line->setEnabled(false);
     }
-    menu->addAction(symbolIcon(QStringLiteral("safari"), RDColor::ink.color()), QStringLiteral("Open in browser"), this,
+    menu->addAction(symbolIcon(QStringLiteral("safari"), 14, RDColor::ink.color()), QStringLiteral("Open in browser"), this,
                     [this] { m_actions.openInBrowser(); });
     menu->addSeparator();
-    menu->addAction(symbolIcon(QStringLiteral("gearshape"), RDColor::ink.color()), QStringLiteral("Settings\u2026"), this,
+    menu->addAction(symbolIcon(QStringLiteral("gearshape"), 14, RDColor::ink.color()), QStringLiteral("Settings\u2026"), this,
                     [this] { m_actions.openSettings(); });
     if (m_menu)
         m_menu->deleteLater();
@@ -235,7 +224,7 @@ void AccountBar::updateSync()
         colour = QColor(0xFF, 0x95, 0x00);
     else if (state == SyncSymbolState::hover)
         colour = RDColor::ink.color();
-    m_sync->setIcon(symbolIcon(syncSymbolName(state), colour));
+    m_sync->setIcon(symbolIcon(syncSymbolName(state), 14, colour));
     m_sync->setEnabled(!m_model.sync.refreshing);
     m_sync->setAccessibleName(syncStatusText(m_model.sync, m_model.now));
 }

@@ -56,7 +56,7 @@ QPushButton *linkButton(const QString &title, const QString &symbol, QWidget *pa
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
     link->setFont(uiFont(12.5, QFont::DemiBold));
-    link->setIcon(symbolIcon(symbol, 12.5, RDColor::accent));
+    link->setIcon(symbolIcon(symbol, 12.5, RDColor::accent.color()));
     link->setIconSize(QSize(14, 14));
     link->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:2px 4px;}").arg(RDColor::accent.color().name()));
     return link;
@@ -101,7 +101,7 @@ AppSettingsRow::AppSettingsRow(AppState &state, const TrackedApp &app, int size,
     trash->setObjectName(QStringLiteral("removeApp"));
     trash->setFlat(true);
     trash->setFixedSize(26, 26);
-    trash->setIcon(symbolIcon(QStringLiteral("trash"), 12.5, RDColor::bad));
+    trash->setIcon(symbolIcon(QStringLiteral("trash"), 12.5, RDColor::bad.color()));
     trash->setIconSize(QSize(16, 16));
     trash->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
     trash->setToolTip(QStringLiteral("Stop tracking it and delete its searches, ranks and competitors. App Store Connect "

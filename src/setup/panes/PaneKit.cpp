@@ -63,25 +63,12 @@ void SymbolView::paintEvent(QPaintEvent *)
     drawSymbol(painter, m_symbol, QRectF(rect()), m_size, m_colour.color());
 }
 
-QIcon symbolIcon(const QString &symbol, qreal size, DynamicColor colour)
-{
-    const int side = qCeil(size * 1.3);
-    QPixmap pixmap(side * 2, side * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawSymbol(painter, symbol, QRectF(0, 0, side, side), size, colour.color());
-    painter.end();
-    return QIcon(pixmap);
-}
-
 QPushButton *smallButton(const QString &title, QWidget *parent, const QString &symbol)
 {
     auto *button = new QPushButton(title, parent);
     button->setFont(uiFont(12));
     if (!symbol.isEmpty()) {
-        button->setIcon(symbolIcon(symbol, 12, RDColor::ink));
+        button->setIcon(symbolIcon(symbol, 12, RDColor::ink.color()));
         button->setIconSize(QSize(14, 14));
     }
     return button;

@@ -38,7 +38,6 @@ private:
     DynamicColor m_colour;
 };
 
-QIcon symbolIcon(const QString &symbol, qreal size, DynamicColor colour);
 // A button of the small control size, with a symbol before its title when one is given.
 QPushButton *smallButton(const QString &title, QWidget *parent, const QString &symbol = {});
 // A button whose title warns that it destroys something.
