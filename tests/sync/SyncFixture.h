@@ -8,6 +8,7 @@
 #include "support/FakeAppStoreConnect.h"
 #include "support/FakeTime.h"
 #include "support/FakeVelmoraService.h"
+#include "support/IdleCapTransport.h"
 #include "support/ThrowawayKey.h"
 #include "sync/SyncEngine.h"
 
@@ -170,7 +171,8 @@ public:
 
     FakeVelmoraService service;
     FakeAppStoreConnect asc;
-    CurlTransport appleTransport;
+    CurlTransport curl;
+    IdleCapTransport appleTransport { curl }; // setCap() shortens App Store Connect's time-outs
     FakeClock clock;
     FakeSleeper appleSleeper { &clock };
     FakeSleeper sleeper; // the engine's own waits (upload retries)
