@@ -51,7 +51,7 @@ SyncEngine::Step SyncEngine::handleSalesFailure(int status, const QString &detai
     }
     m_skipped.insert(kSalesStep);
     addOnce(m_localIssues, salesRetrySentence());
-    qCCritical(lcSync, "Sales report failed: %d %s", status, qUtf8Printable(detail));
+    qCCritical(lcSync, "Sales report failed: %d %s", status, qUtf8Printable(redactedForLog(detail)));
     return Done {};
 }
 
