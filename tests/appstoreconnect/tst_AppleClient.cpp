@@ -324,35 +324,46 @@ private slots:
     }
 
     // App Store Connect redirecting a request that carries the key's token: the token stays with the
-    // API's own address, and the answer of the other end comes back as it is.
+    // API's own address, and https never hands over to http.
     void redirectsKeepTheTokenHome_data()
     {
+        QTest::addColumn<bool>("secure");
         QTest::addColumn<QString>("location"); // %1 is the other server's port
-        QTest::addColumn<bool>("tokenArrives");
-        QTest::newRow("same address") << QStringLiteral("/v1/elsewhere") << true;
-        QTest::newRow("same host, other port") << QStringLiteral("http://127.0.0.1:%1/v1/elsewhere") << false;
-        QTest::newRow("other host") << QStringLiteral("http://localhost:%1/v1/elsewhere") << false;
+        QTest::addColumn<QString>("outcome"); // "token", "no token", or the AppleError's detail
+        QTest::newRow("same address") << false << QStringLiteral("/v1/elsewhere") << QStringLiteral("token");
+        QTest::newRow("same host, other port") << false << QStringLiteral("http://127.0.0.1:%1/v1/elsewhere") << QStringLiteral("no token");
+        QTest::newRow("other host") << false << QStringLiteral("http://localhost:%1/v1/elsewhere") << QStringLiteral("no token");
+        QTest::newRow("https to http") << true << QStringLiteral("http://127.0.0.1:%1/v1/elsewhere")
+                                       << QStringLiteral("Couldn't reach App Store Connect: The address isn't supported.");
     }
     void redirectsKeepTheTokenHome()
     {
+        QFETCH(bool, secure);
         QFETCH(QString, location);
-        QFETCH(bool, tokenArrives);
-        FakeServer api;
+        QFETCH(QString, outcome);
+        std::unique_ptr<FakeServer> api = secure ? FakeServer::https() : std::make_unique<FakeServer>();
         FakeServer other;
-        api.on("GET", "/v1/apps", FakeReply::redirect(location.arg(other.port()).toUtf8()));
-        api.on("GET", "/v1/elsewhere", FakeReply::json("{}"));
+        api->on("GET", "/v1/apps", FakeReply::redirect(location.arg(other.port()).toUtf8()));
+        api->on("GET", "/v1/elsewhere", FakeReply::json("{}"));
         other.on("GET", "/v1/elsewhere", FakeReply::json("{}"));
-        CurlTransport transport;
+        CurlTransport transport(api->certificatePem());
         FakeClock clock;
         FakeSleeper sleeper(&clock);
-        AppleClient client(m_credentials, transport, sleeper, clock, { 0ms, 0, api.url() });
+        AppleClient client(m_credentials, transport, sleeper, clock, { 0ms, 0, api->url() });
 
-        QVERIFY(client.getData(QStringLiteral("/apps")));
-        const auto arrived = location.startsWith(u'/') ? api.requests("GET", "/v1/elsewhere")
-                                                        : other.requests("GET", "/v1/elsewhere");
+        const auto result = client.getData(QStringLiteral("/apps"));
+        if (outcome != u"token" && outcome != u"no token") {
+            QVERIFY(!result);
+            QCOMPARE(appleErrorOf(result.error())->detail, outcome);
+            QVERIFY(other.requests().isEmpty());
+            return;
+        }
+        QVERIFY(result);
+        const auto arrived = (location.startsWith(u'/') ? *api : other).requests("GET", "/v1/elsewhere");
         QCOMPARE(arrived.size(), 1);
-        QCOMPARE(arrived.at(0).header("Authorization").startsWith("Bearer ey"), tokenArrives);
-        QCOMPARE(arrived.at(0).hasHeader("Authorization"), tokenArrives);
+        QCOMPARE(arrived.at(0).hasHeader("Authorization"), outcome == u"token");
+        if (outcome == u"token")
+            QVERIFY(arrived.at(0).header("Authorization").startsWith("Bearer ey"));
     }
 
     void loopbackHttpOnlyWhenConfigured()

@@ -500,32 +500,43 @@ private Q_SLOTS:
     }
 
     // The service redirecting a request that carries its bearer token: the token stays with the
-    // service's own address.
+    // service's own address, and an https service never hands over to http.
     void redirectsKeepTheTokenHome_data()
     {
+        QTest::addColumn<bool>("secure");
         QTest::addColumn<QString>("location"); // %1 is the other server's port
-        QTest::addColumn<bool>("tokenArrives");
-        QTest::newRow("same address") << QStringLiteral("/elsewhere") << true;
-        QTest::newRow("same host, other port") << QStringLiteral("http://127.0.0.1:%1/elsewhere") << false;
-        QTest::newRow("other host") << QStringLiteral("http://localhost:%1/elsewhere") << false;
+        QTest::addColumn<QString>("outcome"); // "token", "no token", or the failure
+        QTest::newRow("same address") << false << QStringLiteral("/elsewhere") << QStringLiteral("token");
+        QTest::newRow("same host, other port") << false << QStringLiteral("http://127.0.0.1:%1/elsewhere") << QStringLiteral("no token");
+        QTest::newRow("other host") << false << QStringLiteral("http://localhost:%1/elsewhere") << QStringLiteral("no token");
+        QTest::newRow("https to http") << true << QStringLiteral("http://127.0.0.1:%1/elsewhere") << QStringLiteral("unreachable");
     }
     void redirectsKeepTheTokenHome()
     {
+        QFETCH(bool, secure);
         QFETCH(QString, location);
-        QFETCH(bool, tokenArrives);
+        QFETCH(QString, outcome);
         test::FakeServer other;
-        FakeVelmoraService service;
+        std::unique_ptr<test::FakeServer> service = secure ? test::FakeServer::https() : std::make_unique<test::FakeServer>();
         const QByteArray plan = R"({"apps":[]})";
         other.on("GET", "/elsewhere", FakeReply::json(plan));
-        service.server().on("GET", "/elsewhere", FakeReply::json(plan));
-        service.server().on("GET", "/api/v1/asc/plan", FakeReply::redirect(location.arg(other.port()).toUtf8(), 307));
+        service->on("GET", "/elsewhere", FakeReply::json(plan));
+        service->on("GET", "/api/v1/asc/plan", FakeReply::redirect(location.arg(other.port()).toUtf8(), 307));
+        CurlTransport transport(service->certificatePem());
+        const VelmoraAPI api(service->url(), QString::fromLatin1(FakeVelmoraService::kToken), transport, QStringLiteral("h"));
 
-        QVERIFY(service.api().ascPlan());
-        const auto arrived = location.startsWith(u'/') ? service.server().requests("GET", "/elsewhere")
-                                                        : other.requests("GET", "/elsewhere");
+        const auto result = api.ascPlan();
+        const bool home = location.startsWith(u'/');
+        const auto arrived = (home ? *service : other).requests("GET", "/elsewhere");
+        if (outcome != u"token" && outcome != u"no token") {
+            QCOMPARE(test::outcomeText(result), outcome);
+            QVERIFY(other.requests().isEmpty());
+            return;
+        }
+        QVERIFY(result);
         QCOMPARE(arrived.size(), 1);
         QCOMPARE(arrived.at(0).header("Authorization"),
-            tokenArrives ? QByteArray("Bearer ") + FakeVelmoraService::kToken : QByteArray());
+            outcome == u"token" ? QByteArray("Bearer ") + FakeVelmoraService::kToken : QByteArray());
     }
 
     void stopBeforeSendingSendsNothing()
