@@ -142,6 +142,19 @@ QMap<QString, double> addMaps(QMap<QString, double> held, const QMap<QString, do
     return held;
 }
 
+// Ratings of a country: the average is weighed by `weight` (ratings or added ratings), which adds up.
+template <typename Row>
+std::vector<Row> mergeCountryAverages(const RowLists<Row> &lists, std::int64_t Row::*weight)
+{
+    return mergeWeighingMeans(
+        lists, &Row::country, [](auto &c) { return std::array{&c.average}; },
+        [weight](const Row &c) { return double(c.*weight); },
+        [weight](Row held, const Row &row) {
+            held.*weight += row.*weight;
+            return held;
+        });
+}
+
 // A week's average is weighed by `weightOf` (its count or its added ratings); the other fields fold alike.
 template <typename WeightOf>
 std::vector<RatingsWeekPoint> mergeWeekPoints(const RowLists<RatingsWeekPoint> &lists, WeightOf weightOf)
@@ -312,13 +325,7 @@ std::vector<TikTokSearch> mergeTikTokSearches(const RowLists<TikTokSearch> &list
 
 std::vector<RatingsCountryRating> mergeRatingCountries(const RowLists<RatingsCountryRating> &lists)
 {
-    return mergeWeighingMeans(
-        lists, &RatingsCountryRating::country, [](auto &c) { return std::array{&c.average}; },
-        [](const RatingsCountryRating &c) { return double(c.count); },
-        [](RatingsCountryRating held, const RatingsCountryRating &row) {
-            held.count += row.count;
-            return held;
-        });
+    return mergeCountryAverages(lists, &RatingsCountryRating::count);
 }
 
 std::vector<RatingsWeekPoint> mergeRatingWeeks(const RowLists<RatingsWeekPoint> &lists)
@@ -346,13 +353,7 @@ std::vector<RatingsReviewWord> mergeReviewWords(const RowLists<RatingsReviewWord
 
 std::vector<RatingsCountryAdd> mergeRatingCountryAdds(const RowLists<RatingsCountryAdd> &lists)
 {
-    return mergeWeighingMeans(
-        lists, &RatingsCountryAdd::country, [](auto &c) { return std::array{&c.average}; },
-        [](const RatingsCountryAdd &c) { return double(c.added); },
-        [](RatingsCountryAdd held, const RatingsCountryAdd &row) {
-            held.added += row.added;
-            return held;
-        });
+    return mergeCountryAverages(lists, &RatingsCountryAdd::added);
 }
 
 std::vector<RevSource> mergeRevSources(const RowLists<RevSource> &lists)
