@@ -109,7 +109,8 @@ private:
     QWidget *m_content;
 };
 
-// One app's view decoded into Model (a type with `static Model fromJson(const JsonReader &)`).
+// One app's view decoded into Model (a type with `static Model fromJson(const JsonReader &)`, which
+// runs on the store's pool and so touches nothing but its input).
 // `apply` draws the page into `content` whenever a model for the current key is on screen.
 template<class Model>
 class RemoteView final : public RemoteLoader

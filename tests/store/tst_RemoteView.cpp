@@ -76,7 +76,7 @@ struct DecodeWatch
 };
 DecodeWatch *g_decodeWatch = nullptr;
 
-// A page model whose decode is recorded, and takes 300 ms when the title contains "slow".
+// A page model whose decode is recorded, and takes 300 ms when "pace" is "slow".
 struct WatchedModel
 {
     QString title;
@@ -87,7 +87,7 @@ struct WatchedModel
             g_decodeWatch->threads.append(QThread::currentThread());
         }
         WatchedModel model { DemoModel::fromJson(in).title };
-        if (model.title.contains(QLatin1String("slow")))
+        if (in["pace"].lenient<QString>() == QStringLiteral("slow"))
             QThread::msleep(300);
         ++g_decodeWatch->ended;
         return model;
@@ -335,11 +335,18 @@ private slots:
         QVERIFY(page.watch.threads.first() != qApp->thread());
     }
 
+    void supersededDecodeWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("monthBody");
+        QTest::newRow("a model") << QByteArray(R"({"title":"month","pace":"slow"})");
+        QTest::newRow("a decoding failure") << QByteArray(R"({"pace":"slow"})");
+    }
     void supersededDecodeWritesNothing()
     {
+        QFETCH(QByteArray, monthBody);
         StoreFixture f;
-        f.fake.on("GET", kDemo, [](const RecordedRequest &request) {
-            return FakeReply::json(titled(request.query == "period=month" ? "slow month" : "week"));
+        f.fake.on("GET", kDemo, [monthBody](const RecordedRequest &request) {
+            return FakeReply::json(request.query == "period=month" ? monthBody : titled("week"));
         });
         MainStore &store = f.make();
         WatchedPage page(store, { { QStringLiteral("period"), QStringLiteral("month") } });
@@ -351,6 +358,7 @@ private slots:
         QCOMPARE(page.shown, QStringList { QStringLiteral("week") });
         QCOMPARE(page.loader->state(), RemoteLoader::State::Content);
         QCOMPARE(page.loader->shownKey(), QStringLiteral("a1|demo|period=week"));
+        QCOMPARE(page.loader->errorText(), std::nullopt);
     }
 
     void goneMidDecode_data()
@@ -363,7 +371,7 @@ private slots:
     {
         QFETCH(bool, storeGoes);
         StoreFixture f;
-        f.fake.on("GET", kDemo, FakeReply::json(titled("slow answer")));
+        f.fake.on("GET", kDemo, FakeReply::json(R"({"title":"answer","pace":"slow"})"));
         MainStore &store = f.make();
         WatchedPage page(store);
         QTRY_COMPARE(page.watch.started(), 1);
