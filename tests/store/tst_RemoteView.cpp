@@ -246,7 +246,7 @@ private slots:
         StoreFixture f;
         f.fake.on("GET", kDemo, FakeReply::json(titled("first")));
         f.fake.on("GET", kDemo, FakeReply::json(titled("second")));
-        f.fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
+        f.fake.on("GET", kOverviewPath, FakeReply::json(R"({"apps":[]})"));
         MainStore &store = f.make();
         DemoPage page(store);
         QTRY_COMPARE(page.label->text(), QStringLiteral("first"));

@@ -14,7 +14,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QByteArray kActionsPath = "/api/v1/mac/actions";
-const QByteArray kStoreOverviewPath = "/api/v1/mac/overview";
 
 ActionRequest starKeyword(AfterAction after = AfterAction::refreshAll())
 {
@@ -29,7 +28,7 @@ struct ActionFixture : StoreFixture
     {
         fake.on("GET", "/api/v1/mac/apps/a1/demo", FakeReply::json(R"({"n":1})"));
         fake.on("GET", "/api/v1/mac/apps/a2/demo", FakeReply::json(R"({"n":2})"));
-        fake.on("GET", kStoreOverviewPath, FakeReply::json(R"({"apps":[]})"));
+        fake.on("GET", kOverviewPath, FakeReply::json(R"({"apps":[]})"));
         MainStore &s = make();
         for (const char *app : { "a1", "a2" })
             waitFor(s.loadView(QString::fromLatin1(app), QStringLiteral("demo")));
@@ -95,7 +94,7 @@ private slots:
         QCOMPARE(f.fresh("a2"), a2Fresh);
         QCOMPARE(store.generation(), generation);
         // The answer comes once the tracked apps are back.
-        QCOMPARE(f.fake.count("GET", kStoreOverviewPath), overviewRequests);
+        QCOMPARE(f.fake.count("GET", kOverviewPath), overviewRequests);
         QVERIFY(!store.refreshing());
         QCOMPARE(refreshing.count(), overviewRequests ? 2 : 0);
     }
@@ -127,7 +126,7 @@ private slots:
         QCOMPARE(actionErrorMessage(*answer.result().error), sentence);
         QVERIFY(f.fresh("a1") && f.fresh("a2"));
         QCOMPARE(generations.count(), 0);
-        QCOMPARE(f.fake.count("GET", kStoreOverviewPath), 0);
+        QCOMPARE(f.fake.count("GET", kOverviewPath), 0);
     }
 
     void runnerCountsItsRunningActions()
