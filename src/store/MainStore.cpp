@@ -146,7 +146,7 @@ QFuture<ActionAnswer> MainStore::performAction(const ActionRequest &request)
     auto action = std::make_shared<Flight>();
     m_actions.append(action);
     QFuture<ActionAnswer> mine = action->addWaiter();
-    // Only the store's end stops an action: the service may have done it already, so the follow-up runs.
+    // Only the store's end stops an action; an identity change does not, since the service may have done it.
     whenDone(startCall(macActionCall(request.action, request.appId, request.args), m_lifetime.get_token()),
              [this, action, after = request.after](const ActionAnswer &answer) {
                  if (answer)
