@@ -1,6 +1,6 @@
 // The files and folders the application and its demo make for the user: nobody else may read them,
 // whatever the process's umask lets through by default.
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/InstanceRegistry.h"
 #include "support/TestMain.h"
 

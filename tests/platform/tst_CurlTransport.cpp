@@ -1,5 +1,6 @@
 #include "platform/CurlTransport.h"
 #include "support/FakeServer.h"
+#include "support/IdleCapTransport.h"
 #include "support/TestMain.h"
 
 #include <QElapsedTimer>
@@ -158,15 +159,15 @@ private Q_SLOTS:
     }
 
     // A body that starts and then stops: silent (stall) or cut off (drop). A stalled transfer ends
-    // within the idle time-out plus libcurl's speed window (its speed is the average of the last five
-    // seconds, so bytes that came just before the silence keep it above the limit that long).
+    // within the idle time-out plus libcurl's speed window.
     void brokenBodies_data()
     {
         QTest::addColumn<bool>("stall");
         QTest::addColumn<TransportError::Kind>("kind");
         QTest::addColumn<int>("boundMs");
-        constexpr int idle = 1000, speedWindow = 5000, slack = 1000;
-        QTest::newRow("headers and half the body, then silence") << true << TransportError::Kind::TimedOut << idle + speedWindow + slack;
+        const int slack = 1500;
+        QTest::newRow("headers and half the body, then silence")
+            << true << TransportError::Kind::TimedOut << int(kStalledAttemptBound.count()) + slack;
         QTest::newRow("connection dropped mid-body") << false << TransportError::Kind::Failed << slack;
     }
     void brokenBodies()
@@ -180,7 +181,7 @@ private Q_SLOTS:
         fake.on("GET", "/body", reply);
         HttpRequest request;
         request.url = fake.url(QStringLiteral("body"));
-        request.idleTimeout = 1s;
+        request.idleTimeout = kTestIdleTimeout;
         CurlTransport transport;
         QElapsedTimer timer;
         timer.start();

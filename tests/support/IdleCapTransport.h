@@ -7,11 +7,11 @@
 
 namespace velmora::test {
 
-// The idle time-out a test may wait for, and libcurl's speed window: a transfer that goes silent
-// fails once the bytes of the last five seconds average below the floor, so it ends within the idle
-// time-out plus that window.
+// The idle time-out a test may wait for, and libcurl's speed window: libcurl measures the speed over
+// its last six one-second samples, so bytes that came just before a silence hold it above the floor
+// for up to six seconds; only then does the idle time-out start to run out.
 inline constexpr std::chrono::milliseconds kTestIdleTimeout { 1000 };
-inline constexpr std::chrono::milliseconds kCurlSpeedWindow { 5000 };
+inline constexpr std::chrono::milliseconds kCurlSpeedWindow { 6000 };
 inline constexpr std::chrono::milliseconds kStalledAttemptBound = kTestIdleTimeout + kCurlSpeedWindow;
 
 // Passes requests on with their idle time-out cut to a cap, so that a test sees a client's stalled
