@@ -134,7 +134,8 @@ private Q_SLOTS:
         auto step = std::make_shared<std::atomic<int>>(0);
         scriptService(service, deviceCode, serviceToken, step);
         scriptAppStoreConnect(asc);
-        store.onSearch(FakeReply::text("busy", 503));
+        store.onSearch(FakeAppStore::searchAnswer({ kPal, kZed }));
+        store.onHints(FakeAppStore::hintsAnswer({ QStringLiteral("photo editor") }));
 
         const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
         {
@@ -153,6 +154,15 @@ private Q_SLOTS:
                 nullptr,
                 nullptr,
                 store.baseUrl(),
+            });
+
+            // What the status line shows is searched with the log.
+            QObject::connect(&state, &AppState::alertChanged, &state, [&state] {
+                if (state.alert())
+                    recordMessage(QtInfoMsg, QMessageLogContext(), QStringLiteral("alert: ") + state.alert()->message);
+            });
+            QObject::connect(&state, &AppState::statusChanged, &state, [&state] {
+                recordMessage(QtInfoMsg, QMessageLogContext(), QStringLiteral("status: ") + state.status().value_or(QString()));
             });
 
             // Device sign-in.
@@ -191,6 +201,8 @@ private Q_SLOTS:
         QVERIFY(service.server().count("GET", "/api/v1/ranks/plan") >= 1);
         QVERIFY(service.server().count("GET", "/api/v1/suggestions/plan") >= 1);
         QVERIFY(service.server().count("GET", "/api/v1/lookups/plan") >= 1);
+        QVERIFY(service.server().count("POST", "/api/v1/ranks") >= 1);
+        QVERIFY(service.server().count("POST", "/api/v1/suggestions") >= 1);
 
         QSet<QString> forbidden = transport.secrets();
         forbidden.insert(serviceToken);
@@ -259,13 +271,22 @@ private:
         });
         server.on("POST", "/api/v1/asc/reports", FakeReply::json(R"({"saved":{}})"));
 
-        // The checks' plans: refused with the token quoted, quoted bare, and a connection that drops.
-        server.on("GET", "/api/v1/ranks/plan", [](const RecordedRequest &request) {
-            return FakeReply::json(R"({"error":")" + quoted(request) + R"("})", 500);
+        // The checks' plans: after the first sync refused with the token quoted, and quoted bare; after
+        // the second a search and a prefix to check. The lookups' connection drops.
+        server.on("GET", "/api/v1/ranks/plan", [step](const RecordedRequest &request) {
+            if (*step == 0)
+                return FakeReply::json(R"({"error":")" + quoted(request) + R"("})", 500);
+            return FakeReply::json(R"({"date":"2026-03-01","pace_ms":250,"remaining":0,)"
+                                   R"("searches":[{"term":"photo editor","country":"us","store_front":143441}]})");
         });
-        server.on("GET", "/api/v1/suggestions/plan", [](const RecordedRequest &request) {
-            return FakeReply::json(R"({"message":")" + request.header("Authorization").mid(7) + R"( is not allowed"})", 403);
+        server.on("GET", "/api/v1/suggestions/plan", [step](const RecordedRequest &request) {
+            if (*step == 0)
+                return FakeReply::json(R"({"message":")" + request.header("Authorization").mid(7) + R"( is not allowed"})", 403);
+            return FakeReply::json(R"({"date":"2026-03-01","pace_ms":400,"remaining":0,)"
+                                   R"("prefixes":[{"prefix":"pho","country":"us","store_front":143441}]})");
         });
+        server.on("POST", "/api/v1/ranks", FakeReply::json(R"({"saved":1,"ranks":1})"));
+        server.on("POST", "/api/v1/suggestions", FakeReply::json(R"({"saved":1})"));
         FakeReply dropped = FakeReply::json(QByteArray(2000, ' '));
         dropped.drop = true;
         server.on("GET", "/api/v1/lookups/plan", dropped);
