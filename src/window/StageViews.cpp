@@ -1,6 +1,7 @@
 #include "window/StageViews.h"
 
 #include "design/Fonts.h"
+#include "design/LinkPointer.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
 
@@ -73,7 +74,7 @@ StageHeader::StageHeader(FunnelStep stage, std::optional<QString> value, bool on
     , m_value(std::move(value))
     , m_on(on)
 {
-    setCursor(Qt::PointingHandCursor);
+    linkPointer(this);
     setAttribute(Qt::WA_Hover);
     setToolTip(funnelStepTitle(stage) + QStringLiteral(" overview"));
     setAccessibleName(funnelStepTitle(stage) + (m_value ? QLatin1Char(' ') + *m_value : QString()));
@@ -131,7 +132,7 @@ StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> num
     setEnabled(true);
     setFocusPolicy(Qt::NoFocus);
     if (opens) {
-        setCursor(Qt::PointingHandCursor);
+        linkPointer(this);
         setToolTip(funnelStepTitle(stage) + QStringLiteral(" overview"));
     }
     // One accessible element reads the whole card, as the eye does.

@@ -7,13 +7,14 @@
 #include <functional>
 #include <optional>
 
-class QButtonGroup;
 class QLabel;
 class QMenu;
 class QToolButton;
 class QHBoxLayout;
 
 namespace velmora {
+
+class SegmentedControl;
 
 // A page's country choice for the toolbar. Equal when the country and the list are; the handler is
 // not compared, so publishing again with a new handler is no change.
@@ -59,8 +60,7 @@ private:
     std::function<void(const QString &)> m_setPeriod;
     QLabel *m_title;
     QLabel *m_subtitle;
-    QWidget *m_segments;
-    QButtonGroup *m_periods;
+    SegmentedControl *m_segments;
     QToolButton *m_country;
     QMenu *m_countryMenu = nullptr;
     QToolButton *m_search;
