@@ -51,47 +51,11 @@ qreal adaptiveGridHeight(const AdaptiveColumns &columns, qreal rowSpacing, const
 }
 
 AdaptiveGridLayout::AdaptiveGridLayout(int minimumColumnWidth, int columnSpacing, int rowSpacing, QWidget *parent)
-    : QLayout(parent)
+    : ItemListLayout(parent)
     , m_minimumColumnWidth(minimumColumnWidth)
     , m_columnSpacing(columnSpacing)
     , m_rowSpacing(rowSpacing)
 {
-}
-
-AdaptiveGridLayout::~AdaptiveGridLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
-}
-
-void AdaptiveGridLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem *AdaptiveGridLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem *AdaptiveGridLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    QLayoutItem *item = m_items.takeAt(index);
-    invalidate();
-    return item;
-}
-
-std::vector<QLayoutItem *> AdaptiveGridLayout::shownItems() const
-{
-    std::vector<QLayoutItem *> shown;
-    for (QLayoutItem *item : m_items) {
-        if (!item->isEmpty())
-            shown.push_back(item);
-    }
-    return shown;
 }
 
 std::vector<QSizeF> AdaptiveGridLayout::cellSizes(const std::vector<QLayoutItem *> &items, qreal columnWidth)
@@ -121,14 +85,6 @@ QSize AdaptiveGridLayout::sizeHint() const
     const QMargins m = contentsMargins();
     const int width = m_minimumColumnWidth + m.left() + m.right();
     return QSize(width, heightForWidth(width));
-}
-
-QSize AdaptiveGridLayout::minimumSize() const
-{
-    QSize least;
-    for (const QLayoutItem *item : shownItems())
-        least = least.expandedTo(item->minimumSize());
-    return least.grownBy(contentsMargins());
 }
 
 void AdaptiveGridLayout::setGeometry(const QRect &rect)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QLayout>
-#include <QList>
+#include "design/ItemListLayout.h"
+
 #include <QRectF>
 
 #include <vector>
@@ -27,14 +27,13 @@ qreal adaptiveGridHeight(const AdaptiveColumns &columns, qreal rowSpacing, const
 // A grid of equal columns at least `minimumColumnWidth` wide that takes as many columns as the width
 // allows. Cells fill their column's width (up to their maximum width) and take the height they need at
 // that width; they sit at the top of their row.
-class AdaptiveGridLayout final : public QLayout
+class AdaptiveGridLayout final : public ItemListLayout
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AdaptiveGridLayout)
 
 public:
     AdaptiveGridLayout(int minimumColumnWidth, int columnSpacing, int rowSpacing, QWidget *parent = nullptr);
-    ~AdaptiveGridLayout() override;
 
     int minimumColumnWidth() const { return m_minimumColumnWidth; }
     int columnSpacing() const { return m_columnSpacing; }
@@ -42,23 +41,16 @@ public:
     // The number of columns the grid shows at the layout's current width.
     int columnCount() const { return m_columns; }
 
-    void addItem(QLayoutItem *item) override;
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
-    QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
 
 private:
-    std::vector<QLayoutItem *> shownItems() const;
     // Each shown cell's width and height when its column is `columnWidth` wide.
     static std::vector<QSizeF> cellSizes(const std::vector<QLayoutItem *> &items, qreal columnWidth);
 
-    QList<QLayoutItem *> m_items;
     int m_minimumColumnWidth;
     int m_columnSpacing;
     int m_rowSpacing;

@@ -59,50 +59,14 @@ std::vector<QRectF> flowPlacements(const std::vector<QSizeF> &ideal, const QRect
     return placed;
 }
 
-FlowLayout::FlowLayout(int spacing, QWidget *parent) : QLayout(parent), m_spacing(spacing)
+FlowLayout::FlowLayout(int spacing, QWidget *parent) : ItemListLayout(parent), m_spacing(spacing)
 {
-}
-
-FlowLayout::~FlowLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
 }
 
 void FlowLayout::setSpacing(int spacing)
 {
     m_spacing = spacing;
     invalidate();
-}
-
-void FlowLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem *FlowLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem *FlowLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    QLayoutItem *item = m_items.takeAt(index);
-    invalidate();
-    return item;
-}
-
-std::vector<QLayoutItem *> FlowLayout::shownItems() const
-{
-    std::vector<QLayoutItem *> shown;
-    for (QLayoutItem *item : m_items) {
-        if (!item->isEmpty())
-            shown.push_back(item);
-    }
-    return shown;
 }
 
 std::vector<QSizeF> FlowLayout::idealSizes(const std::vector<QLayoutItem *> &items)
@@ -129,14 +93,6 @@ QSize FlowLayout::sizeHint() const
     const QMargins m = contentsMargins();
     const int narrowest = std::max(1, minimumSize().width() - m.left() - m.right());
     return QSize(narrowest, heightForWidth(narrowest + m.left() + m.right()) - m.top() - m.bottom()).grownBy(m);
-}
-
-QSize FlowLayout::minimumSize() const
-{
-    QSize least;
-    for (const QLayoutItem *item : shownItems())
-        least = least.expandedTo(item->minimumSize());
-    return least.grownBy(contentsMargins());
 }
 
 void FlowLayout::setGeometry(const QRect &rect)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QLayout>
-#include <QList>
+#include "design/ItemListLayout.h"
+
 #include <QRectF>
 #include <QSizeF>
 
@@ -33,35 +33,26 @@ std::vector<QRectF> flowPlacements(const std::vector<QSizeF> &ideal, const QRect
 // gap between neighbours and the gap between lines. Each child keeps its preferred size (narrowed to
 // the line when wider); children are not stretched and lines are not justified. Its height follows its
 // width (heightForWidth); its size hint is its narrowest width and the height there.
-class FlowLayout final : public QLayout
+class FlowLayout final : public ItemListLayout
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FlowLayout)
 
 public:
     explicit FlowLayout(int spacing, QWidget *parent = nullptr);
-    ~FlowLayout() override;
 
     int spacing() const override { return m_spacing; }
     void setSpacing(int spacing) override;
 
-    void addItem(QLayoutItem *item) override;
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
-    QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
 
 private:
-    // The shown children and their preferred sizes, in order.
-    std::vector<QLayoutItem *> shownItems() const;
     static std::vector<QSizeF> idealSizes(const std::vector<QLayoutItem *> &items);
 
-    QList<QLayoutItem *> m_items;
     int m_spacing;
 };
 
