@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "design/Buttons.h"
+#include "design/LinkPointer.h"
 #include "design/Palette.h"
 #include "design/WebAddress.h"
 #include "service/DeviceSignIn.h"
@@ -77,7 +78,7 @@ QPushButton *linkButton(const QString &text, const QUrl &url, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
     button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
+    linkPointer(button);
     button->setStyleSheet(QStringLiteral("color:%1;text-align:left;border:none;").arg(BrandColor::ube.color().name()));
     QObject::connect(button, &QPushButton::clicked, button, [url] { openWebAddress(url); });
     return button;
