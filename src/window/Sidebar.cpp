@@ -2,6 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/SlimScrollBar.h"
@@ -21,14 +22,6 @@ namespace {
 QColor hoverFill()
 {
     return isDarkAppearance() ? QColor(255, 255, 255, qRound(0.06 * 255)) : QColor(18, 20, 43, qRound(0.05 * 255));
-}
-
-QFont systemFont(int pixelSize, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
 }
 
 } // namespace
@@ -65,7 +58,7 @@ void SidebarRow::paintEvent(QPaintEvent *)
     }
     drawSymbol(painter, sectionSymbol(m_page), QRectF(8, 4, 20, 20), 13, m_on ? QColor(Qt::white) : m_tint.color());
     painter.setPen(m_on ? QColor(Qt::white) : RDColor::ink.color());
-    painter.setFont(systemFont(13, m_on ? QFont::DemiBold : QFont::Normal));
+    painter.setFont(uiFont(13, m_on ? QFont::DemiBold : QFont::Normal));
     painter.drawText(QRectF(36, 0, width() - 44, height()), Qt::AlignVCenter | Qt::AlignLeft, sectionTitle(m_page));
 }
 
@@ -207,7 +200,7 @@ void Sidebar::fillContent(QWidget *content, QVBoxLayout *column)
     }
     header->setText(title);
     header->setToolTip(plainToolTip(tip));
-    header->setFont(systemFont(17, QFont::DemiBold));
+    header->setFont(uiFont(17, QFont::DemiBold));
     header->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::ink.color().name()));
     header->setContentsMargins(8, 2, 8, 10);
     header->setMinimumWidth(0);
