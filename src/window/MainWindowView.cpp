@@ -293,7 +293,7 @@ void MainWindowView::render()
 
 void MainWindowView::renderSidebar()
 {
-    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
+    const overview::OverviewPeriod period = overview::overviewPeriodOrMonth(m_periodRaw);
     SidebarModel model;
     model.ownApps = m_store.ownApps();
     model.currentApp = currentApp();
@@ -320,7 +320,7 @@ void MainWindowView::renderAccount()
 void MainWindowView::loadStageNumbers()
 {
     const std::optional<QString> appId = stageAppId(m_nav, ownCount());
-    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
+    const overview::OverviewPeriod period = overview::overviewPeriodOrMonth(m_periodRaw);
     const QString key = stageKey(appId, period) + QLatin1Char('|') + QString::number(m_store.generation());
     if (key == m_stageTaskKey || m_store.ownApps().isEmpty())
         return;
@@ -336,7 +336,7 @@ void MainWindowView::renderPage()
     facts.overviewLoaded = m_store.overview().has_value();
     const PageAreaChoice choice = choosePageArea(m_nav, facts);
 
-    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
+    const overview::OverviewPeriod period = overview::overviewPeriodOrMonth(m_periodRaw);
     const bool competitor = choice.app && choice.app->isCompetitor;
     const bool segments = !m_nav.drillDown && m_nav.selection && showsPeriodSegments(*m_nav.selection);
     m_toolbar->setPeriod(m_periodRaw, segments);
@@ -366,7 +366,7 @@ void MainWindowView::renderPage()
 QWidget *MainWindowView::buildPage(const PageAreaChoice &choice)
 {
     using Kind = PageAreaChoice::Kind;
-    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
+    const overview::OverviewPeriod period = overview::overviewPeriodOrMonth(m_periodRaw);
     switch (choice.kind) {
     case Kind::appsError: {
         m_toolbar->setTitle(QStringLiteral("Velmora"), std::nullopt);

@@ -14,40 +14,40 @@ namespace {
 
 struct Head
 {
-    std::optional<HomeFunnel> funnel;
+    std::optional<home::HomeFunnel> funnel;
     static Head fromJson(const JsonReader &in)
     {
         if (!in.expectObject())
             return {};
-        return { in["funnel"].optional<HomeFunnel>() };
+        return { in["funnel"].optional<home::HomeFunnel>() };
     }
 };
 
-QFuture<std::optional<HomeFunnel>> decodeOffThread(QByteArray payload)
+QFuture<std::optional<home::HomeFunnel>> decodeOffThread(QByteArray payload)
 {
     return QtConcurrent::run([payload = std::move(payload)] { return decodeStageFunnel(payload); });
 }
 
 } // namespace
 
-QString stageKey(const std::optional<QString> &appId, OverviewPeriod period)
+QString stageKey(const std::optional<QString> &appId, overview::OverviewPeriod period)
 {
-    return appId.value_or(QStringLiteral("all")) + QLatin1Char('|') + overviewPeriodRawValue(period);
+    return appId.value_or(QStringLiteral("all")) + QLatin1Char('|') + overview::overviewPeriodRawValue(period);
 }
 
 std::optional<QString> stageValueText(const StageNumbers &numbers, FunnelStep step)
 {
-    const OverviewFunnelModel::Row *row = numbers.model.row(step);
+    const overview::OverviewFunnelModel::Row *row = numbers.model.row(step);
     if (!row)
         return std::nullopt;
     if (!row->value)
         return QStringLiteral("\u2013");
-    return (row->estimate ? QStringLiteral("~") : QString()) + formatCompactCount(*row->value);
+    return (row->estimate ? QStringLiteral("~") : QString()) + overview::formatCompactCount(*row->value);
 }
 
-OverviewFunnelModel stageFunnelModel(const HomeFunnel &funnel, std::optional<double> pageViews)
+overview::OverviewFunnelModel stageFunnelModel(const home::HomeFunnel &funnel, std::optional<double> pageViews)
 {
-    return buildFunnelModel(funnel, std::nullopt, {}, pageViews, {}, std::nullopt, {});
+    return overview::buildFunnelModel(funnel, std::nullopt, {}, pageViews, {}, std::nullopt, {});
 }
 
 std::optional<double> totalPageViews(const QList<std::optional<double>> &values)
@@ -63,7 +63,7 @@ std::optional<double> totalPageViews(const QList<std::optional<double>> &values)
     return total;
 }
 
-std::optional<HomeFunnel> decodeStageFunnel(const QByteArray &payload)
+std::optional<home::HomeFunnel> decodeStageFunnel(const QByteArray &payload)
 {
     auto head = decodeJson<Head>(payload);
     if (!head)
@@ -72,7 +72,7 @@ std::optional<HomeFunnel> decodeStageFunnel(const QByteArray &payload)
 }
 
 std::shared_ptr<const StageNumbers> cachedStageNumbers(const MainStore &store, const std::optional<QString> &appId,
-                                                       OverviewPeriod period)
+                                                       overview::OverviewPeriod period)
 {
     return store.stageFunnels().value(stageKey(appId, period));
 }
@@ -82,8 +82,8 @@ struct StageNumbersLoader::Run
     QString key;
     quint64 sequence = 0;
     std::optional<QString> appId;
-    OverviewPeriod period = OverviewPeriod::month;
-    std::optional<HomeFunnel> funnel;
+    overview::OverviewPeriod period = overview::OverviewPeriod::month;
+    std::optional<home::HomeFunnel> funnel;
     QStringList appIds;
     QList<std::optional<double>> pageViews;
 };
@@ -94,7 +94,7 @@ StageNumbersLoader::StageNumbersLoader(MainStore &store, QObject *parent)
 {
 }
 
-bool StageNumbersLoader::load(const std::optional<QString> &appId, OverviewPeriod period, qint64 generation)
+bool StageNumbersLoader::load(const std::optional<QString> &appId, overview::OverviewPeriod period, qint64 generation)
 {
     const QString key = stageKey(appId, period);
     if (const auto running = m_running.find(key); running != m_running.end() && running->second == generation)
@@ -118,7 +118,7 @@ bool StageNumbersLoader::current(const Run &run) const
     return m_sequence.value(run.key) == run.sequence;
 }
 
-void StageNumbersLoader::store(const Run &run, OverviewFunnelModel model)
+void StageNumbersLoader::store(const Run &run, overview::OverviewFunnelModel model)
 {
     if (!current(run))
         return;
@@ -134,7 +134,7 @@ void StageNumbersLoader::finish(const Run &run)
 
 void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
 {
-    const QString periodRaw = overviewPeriodRawValue(run->period);
+    const QString periodRaw = overview::overviewPeriodRawValue(run->period);
     const ViewQuery query { { QStringLiteral("period"), periodRaw } };
     const QString appId = *run->appId;
 
@@ -144,7 +144,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
                 finish(*run);
                 return;
             }
-            continueOn(decodeOffThread(answer.data), this, [this, run, appId, periodRaw](std::optional<HomeFunnel> funnel) {
+            continueOn(decodeOffThread(answer.data), this, [this, run, appId, periodRaw](std::optional<home::HomeFunnel> funnel) {
                 if (!funnel) {
                     finish(*run);
                     return;
@@ -162,7 +162,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
 
     if (!m_store.stageFunnels().contains(run->key)) {
         if (auto cached = m_store.cachedData(viewKey(appId, QStringLiteral("overview"), query))) {
-            continueOn(decodeOffThread(*cached), this, [this, run, appId, periodRaw, network](std::optional<HomeFunnel> funnel) {
+            continueOn(decodeOffThread(*cached), this, [this, run, appId, periodRaw, network](std::optional<home::HomeFunnel> funnel) {
                 if (funnel)
                     store(*run, stageFunnelModel(*funnel, m_store.cachedPageViews(appId, periodRaw)));
                 network();
@@ -175,7 +175,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
 
 void StageNumbersLoader::loadAll(std::shared_ptr<Run> run)
 {
-    const DashboardPeriod period = dashboardPeriod(run->period);
+    const DashboardPeriod period = overview::dashboardPeriod(run->period);
     continueOn(m_store.loadDashboard(period), this, [this, run, period](ViewAnswer) {
         const auto payload = m_store.dashboards().value(period);
         if (payload) {
@@ -188,7 +188,7 @@ void StageNumbersLoader::loadAll(std::shared_ptr<Run> run)
             finish(*run);
             return;
         }
-        const QString periodRaw = overviewPeriodRawValue(run->period);
+        const QString periodRaw = overview::overviewPeriodRawValue(run->period);
         QList<std::optional<double>> cached;
         for (const TrackedApp &app : m_store.ownApps()) {
             run->appIds.append(app.id);
@@ -201,7 +201,7 @@ void StageNumbersLoader::loadAll(std::shared_ptr<Run> run)
 
 void StageNumbersLoader::nextPageViews(std::shared_ptr<Run> run)
 {
-    const QString periodRaw = overviewPeriodRawValue(run->period);
+    const QString periodRaw = overview::overviewPeriodRawValue(run->period);
     if (run->pageViews.size() == run->appIds.size()) {
         auto model = stageFunnelModel(*run->funnel, totalPageViews(run->pageViews));
         model.applyPageViewsTrend(m_store.pageViewsTrends(run->appIds, periodRaw));

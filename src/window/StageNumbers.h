@@ -19,24 +19,24 @@ class MainStore;
 // whole, never edited.
 struct StageNumbers
 {
-    OverviewFunnelModel model;
+    overview::OverviewFunnelModel model;
 };
 
 // "<app id or all>|<period>".
-QString stageKey(const std::optional<QString> &appId, OverviewPeriod period);
+QString stageKey(const std::optional<QString> &appId, overview::OverviewPeriod period);
 // Nothing without a row for the step; "–" for a row without a value; else the compact count, "~"
 // in front of an estimate.
 std::optional<QString> stageValueText(const StageNumbers &numbers, FunnelStep step);
 // The overview's funnel model as the stage figures use it: the funnel and the page-views total only,
 // without per-app or by-month inputs.
-OverviewFunnelModel stageFunnelModel(const HomeFunnel &funnel, std::optional<double> pageViews);
+overview::OverviewFunnelModel stageFunnelModel(const home::HomeFunnel &funnel, std::optional<double> pageViews);
 // Absent for no apps or when any app's figure is absent.
 std::optional<double> totalPageViews(const QList<std::optional<double>> &values);
 // The "funnel" of an overview payload; none when absent, null or when the payload does not decode.
-std::optional<HomeFunnel> decodeStageFunnel(const QByteArray &payload);
+std::optional<home::HomeFunnel> decodeStageFunnel(const QByteArray &payload);
 
 std::shared_ptr<const StageNumbers> cachedStageNumbers(const MainStore &store, const std::optional<QString> &appId,
-                                                       OverviewPeriod period);
+                                                       overview::OverviewPeriod period);
 
 // Loads the stage numbers into the store. Each key carries a sequence number: a load writes only while
 // it is the newest load of its key, so a slow earlier answer never overwrites a later one. Asking
@@ -51,7 +51,7 @@ public:
 
     // Returns true when a new load was started, false when it joined the running load of the same key
     // and generation. A load for a newer generation supersedes the running one.
-    bool load(const std::optional<QString> &appId, OverviewPeriod period, qint64 generation = 0);
+    bool load(const std::optional<QString> &appId, overview::OverviewPeriod period, qint64 generation = 0);
     bool isLoading(const QString &key) const { return m_running.contains(key); }
 
 signals:
@@ -63,7 +63,7 @@ private:
     void loadAll(std::shared_ptr<Run> run);
     void nextPageViews(std::shared_ptr<Run> run);
     bool current(const Run &run) const;
-    void store(const Run &run, OverviewFunnelModel model);
+    void store(const Run &run, overview::OverviewFunnelModel model);
     void finish(const Run &run);
 
     MainStore &m_store;

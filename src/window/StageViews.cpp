@@ -36,12 +36,12 @@ qreal textWidth(const QFont &font, const QString &text)
     return QFontMetricsF(font).horizontalAdvance(text);
 }
 
-QColor toneColour(OverviewFunnelModel::Tone tone)
+QColor toneColour(overview::OverviewFunnelModel::Tone tone)
 {
     switch (tone) {
-    case OverviewFunnelModel::Tone::up: return RDColor::good.color();
-    case OverviewFunnelModel::Tone::down: return RDColor::bad.color();
-    case OverviewFunnelModel::Tone::neutral: break;
+    case overview::OverviewFunnelModel::Tone::up: return RDColor::good.color();
+    case overview::OverviewFunnelModel::Tone::down: return RDColor::bad.color();
+    case overview::OverviewFunnelModel::Tone::neutral: break;
     }
     return RDColor::muted.color();
 }
@@ -119,7 +119,7 @@ void StageHeader::paintEvent(QPaintEvent *)
     painter.drawText(titleBox, Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 
-StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period, bool opens,
+StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, overview::OverviewPeriod period, bool opens,
                        QWidget *parent)
     : QAbstractButton(parent)
     , m_stage(stage)
@@ -140,7 +140,7 @@ StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> num
         spoken.append(changed->text);
     if (const auto *conversion = chip())
         spoken.append(conversion->label + QLatin1Char(' ') + conversion->text);
-    spoken.append(overviewPeriodTitle(period));
+    spoken.append(overview::overviewPeriodTitle(period));
     setAccessibleName(spoken.join(QStringLiteral(", ")));
     setMinimumHeight(sizeHint().height());
 }
@@ -162,7 +162,7 @@ QString StageStrip::figureText() const
     return QStringLiteral("\u2013");
 }
 
-std::optional<OverviewFunnelModel::ChangeText> StageStrip::change() const
+std::optional<overview::OverviewFunnelModel::ChangeText> StageStrip::change() const
 {
     if (!m_numbers)
         return std::nullopt;
@@ -172,7 +172,7 @@ std::optional<OverviewFunnelModel::ChangeText> StageStrip::change() const
     return row->changeText();
 }
 
-const OverviewFunnelModel::Chip *StageStrip::chip() const
+const overview::OverviewFunnelModel::Chip *StageStrip::chip() const
 {
     if (!m_numbers)
         return nullptr;
@@ -279,7 +279,7 @@ void StageStrip::paintEvent(QPaintEvent *)
     if (right > periodLeft) {
         painter.setFont(fonts.period);
         painter.setPen(RDColor::muted.color());
-        const QString period = QFontMetricsF(fonts.period).elidedText(overviewPeriodTitle(m_period), Qt::ElideRight,
+        const QString period = QFontMetricsF(fonts.period).elidedText(overview::overviewPeriodTitle(m_period), Qt::ElideRight,
                                                                       right - periodLeft);
         painter.drawText(QRectF(periodLeft, 0, right - periodLeft, height()), Qt::AlignRight | Qt::AlignVCenter, period);
     }

@@ -39,13 +39,13 @@ class StageStrip final : public QAbstractButton
     Q_DISABLE_COPY_MOVE(StageStrip)
 
 public:
-    StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period, bool opens,
+    StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, overview::OverviewPeriod period, bool opens,
                QWidget *parent = nullptr);
     QSize sizeHint() const override;
 
     QString figureText() const;
-    std::optional<OverviewFunnelModel::ChangeText> change() const;
-    const OverviewFunnelModel::Chip *chip() const;
+    std::optional<overview::OverviewFunnelModel::ChangeText> change() const;
+    const overview::OverviewFunnelModel::Chip *chip() const;
     // "to Downloads" after a percentage; nothing after "3 of 1,204" or "–".
     static bool showsChipSuffix(const QString &chipText);
 
@@ -55,7 +55,7 @@ protected:
 private:
     FunnelStep m_stage;
     std::shared_ptr<const StageNumbers> m_numbers;
-    OverviewPeriod m_period;
+    overview::OverviewPeriod m_period;
     bool m_opens;
 };
 

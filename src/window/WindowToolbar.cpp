@@ -165,16 +165,16 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     auto *segmentRow = new QHBoxLayout(m_segments);
     segmentRow->setContentsMargins(2, 2, 2, 2);
     segmentRow->setSpacing(2);
-    for (OverviewPeriod period : allOverviewPeriods()) {
-        auto *button = new PeriodSegment(overviewPeriodSegment(period), m_segments);
-        button->setObjectName(QStringLiteral("period-") + overviewPeriodRawValue(period));
+    for (overview::OverviewPeriod period : overview::allOverviewPeriods()) {
+        auto *button = new PeriodSegment(overview::overviewPeriodSegment(period), m_segments);
+        button->setObjectName(QStringLiteral("period-") + overview::overviewPeriodRawValue(period));
         m_periods->addButton(button, int(period));
         segmentRow->addWidget(button);
     }
     m_segments->setFixedSize(m_segments->sizeHint());
     m_periods->setExclusive(true);
     connect(m_periods, &QButtonGroup::idClicked, this,
-            [this](int id) { m_setPeriod(overviewPeriodRawValue(OverviewPeriod(id))); });
+            [this](int id) { m_setPeriod(overview::overviewPeriodRawValue(overview::OverviewPeriod(id))); });
     // The segments sit in the toolbar's centre (placeSegments), not after the title, so they stay put
     // while titles of different lengths come and go.
 
@@ -223,7 +223,7 @@ void WindowToolbar::changeEvent(QEvent *event)
 void WindowToolbar::setPeriod(const QString &periodRaw, bool shown)
 {
     m_segments->setVisible(shown);
-    m_periods->button(int(overviewPeriodOrMonth(periodRaw)))->setChecked(true);
+    m_periods->button(int(overview::overviewPeriodOrMonth(periodRaw)))->setChecked(true);
 }
 
 void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)

@@ -62,7 +62,7 @@ struct WindowFixture
         context.dataFolder = data.path();
         context.transport = std::make_shared<CurlTransport>();
         context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overviewDashboardCodec();
+        context.dashboards = overview::overviewDashboardCodec();
         store = std::make_unique<MainStore>(std::move(context));
 
         AppState::Config config {
