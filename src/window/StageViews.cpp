@@ -80,6 +80,16 @@ StageHeader::StageHeader(FunnelStep stage, std::optional<QString> value, bool on
     setFocusPolicy(Qt::NoFocus);
 }
 
+void StageHeader::setState(std::optional<QString> value, bool on)
+{
+    if (value == m_value && on == m_on)
+        return;
+    m_value = std::move(value);
+    m_on = on;
+    setAccessibleName(funnelStepTitle(m_stage) + (m_value ? QLatin1Char(' ') + *m_value : QString()));
+    update();
+}
+
 QSize StageHeader::sizeHint() const
 {
     return { 200, 30 };

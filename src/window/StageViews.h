@@ -21,6 +21,7 @@ class StageHeader final : public QAbstractButton
 public:
     StageHeader(FunnelStep stage, std::optional<QString> value, bool on, QWidget *parent = nullptr);
     QSize sizeHint() const override;
+    void setState(std::optional<QString> value, bool on);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
