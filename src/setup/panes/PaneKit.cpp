@@ -85,7 +85,8 @@ QPushButton *webLinkButton(const QString &title, const QUrl &address, QWidget *p
         link->setIcon(symbolIcon(symbol, 12.5, RDColor::accent.color()));
         link->setIconSize(QSize(14, 14));
     }
-    link->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:2px 4px;text-align:left;}").arg(RDColor::accent.color().name()));
+    link->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:2px 4px;text-align:left;}")
+                            .arg(RDColor::accent.color().name()));
     QObject::connect(link, &QPushButton::clicked, link, [address] { openWebAddress(address); });
     return link;
 }
