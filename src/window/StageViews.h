@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/StageNumbers.h"
+#include "pages/shared/StageNumbers.h"
 
 #include <QAbstractButton>
 
@@ -27,6 +27,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void updateSpokenText();
+
     FunnelStep m_stage;
     std::optional<QString> m_value;
     bool m_on;
@@ -43,6 +45,8 @@ public:
     StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, overview::OverviewPeriod period, bool opens,
                QWidget *parent = nullptr);
     QSize sizeHint() const override;
+    // New figures or a new period, drawn in place.
+    void setInput(std::shared_ptr<const StageNumbers> numbers, overview::OverviewPeriod period);
 
     QString figureText() const;
     std::optional<overview::OverviewFunnelModel::ChangeText> change() const;
@@ -54,6 +58,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void updateSpokenText();
+
     FunnelStep m_stage;
     std::shared_ptr<const StageNumbers> m_numbers;
     overview::OverviewPeriod m_period;
