@@ -120,9 +120,9 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     m_segments->setAccessibleName(QStringLiteral("Period"));
     m_segments->setToolTip(QStringLiteral("Period, for every page"));
     for (int i = 0; i < m_segments->count(); ++i)
-        m_segments->segment(i)->setObjectName(QStringLiteral("period-") + overviewPeriodRawValue(allOverviewPeriods().at(i)));
+        m_segments->segment(i)->setObjectName(QStringLiteral("period-") + overview::overviewPeriodRawValue(overview::allOverviewPeriods().at(i)));
     connect(m_segments, &SegmentedControl::activated, this,
-            [this](int index) { m_setPeriod(overviewPeriodRawValue(allOverviewPeriods().at(index))); });
+            [this](int index) { m_setPeriod(overview::overviewPeriodRawValue(overview::allOverviewPeriods().at(index))); });
     // The segments sit in the toolbar's centre (placeSegments), not after the title, so they stay put
     // while titles of different lengths come and go.
 
@@ -171,7 +171,7 @@ void WindowToolbar::changeEvent(QEvent *event)
 void WindowToolbar::setPeriod(const QString &periodRaw, bool shown)
 {
     m_segments->setVisible(shown);
-    m_segments->setCurrentIndex(int(allOverviewPeriods().indexOf(overviewPeriodOrMonth(periodRaw))));
+    m_segments->setCurrentIndex(int(overview::allOverviewPeriods().indexOf(overview::overviewPeriodOrMonth(periodRaw))));
 }
 
 void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)

@@ -65,7 +65,7 @@ struct WindowFixture
         context.dataFolder = data.path();
         context.transport = std::make_shared<CurlTransport>();
         context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overviewDashboardCodec();
+        context.dashboards = overview::overviewDashboardCodec();
         store = std::make_unique<MainStore>(std::move(context));
 
         AppState::Config config {
@@ -261,7 +261,7 @@ private Q_SLOTS:
         // A period switch, a refresh and new stage numbers reach the same page.
         f.view->setPeriodRaw(QStringLiteral("week"));
         QCOMPARE(f.view->page(), page);
-        QCOMPARE(page->period(), OverviewPeriod::week);
+        QCOMPARE(page->period(), overview::OverviewPeriod::week);
         QCOMPARE(page->periods, 1);
 
         const qint64 before = f.store->generation();
@@ -273,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(page->generations, 1);
 
         auto numbers = std::make_shared<const StageNumbers>();
-        f.store->setStageFunnel(stageKey(QStringLiteral("a1"), OverviewPeriod::week), numbers);
+        f.store->setStageFunnel(stageKey(QStringLiteral("a1"), overview::OverviewPeriod::week), numbers);
         QCOMPARE(f.view->page(), page);
         QCOMPARE(page->stageNumbers(), numbers);
         QCOMPARE(page->numbers, 1);
