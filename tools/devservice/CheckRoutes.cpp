@@ -19,6 +19,12 @@ using test::RecordedRequest;
 
 namespace {
 
+// The app the rank checks are about: the first own app.
+qint64 trackedAppId()
+{
+    return ownDemoApps().first().id;
+}
+
 QString queryValue(const RecordedRequest &request, const QString &key)
 {
     return QUrlQuery(QString::fromLatin1(request.query)).queryItemValue(key, QUrl::FullyDecoded);
@@ -37,12 +43,15 @@ QByteArray jsonText(const QString &text)
 
 FakeReply search(const RecordedRequest &request)
 {
-    // The tracked app moves with the term, so different searches show different ranks.
+    // The checked searches are the first own app's: it and its rivals come up, the app at a place
+    // that moves with the term, so different searches show different ranks.
     const QString term = queryValue(request, QStringLiteral("term"));
+    const qint64 tracked = trackedAppId();
     QList<qint64> ids;
-    for (const DemoApp &app : demoApps())
-        ids.append(app.id);
-    const qint64 tracked = ids.takeFirst();
+    for (const DemoApp &app : demoApps()) {
+        if (app.rivalOf == tracked)
+            ids.append(app.id);
+    }
     ids.insert(qsizetype(qHash(term.toLower()) % size_t(ids.size() + 1)), tracked);
     QByteArray items;
     for (const qint64 id : ids)
@@ -187,17 +196,38 @@ const QList<const char *> &demoPrefixes()
     return prefixes;
 }
 
-qint64 trackedAppId()
-{
-    return demoApps().first().id;
-}
-
-QJsonArray demoAppIds(qsizetype from)
+// The own apps and their starting rivals, the apps whose ratings are looked up.
+QJsonArray followedAppIds()
 {
     QJsonArray ids;
-    for (qsizetype i = from; i < demoApps().size(); ++i)
-        ids.append(demoApps()[i].id);
+    for (const DemoApp &app : demoApps()) {
+        if (app.own || app.rivalOf != 0)
+            ids.append(app.id);
+    }
     return ids;
+}
+
+QJsonArray ownAppLookups()
+{
+    QJsonArray apps;
+    for (const DemoApp &app : ownDemoApps())
+        apps.append(QJsonObject { { QStringLiteral("app_store_id"), app.id }, { QStringLiteral("country"), app.country }, { QStringLiteral("reviews_pages"), 2 } });
+    return apps;
+}
+
+// Each own app's starting rivals, looked up in its storefront.
+QJsonArray rivalLookups()
+{
+    QJsonArray rivals;
+    for (const DemoApp &own : ownDemoApps()) {
+        QJsonArray ids;
+        for (const DemoApp &app : demoApps()) {
+            if (app.rivalOf == own.id)
+                ids.append(app.id);
+        }
+        rivals.append(QJsonObject { { QStringLiteral("country"), own.country }, { QStringLiteral("app_store_ids"), ids } });
+    }
+    return rivals;
 }
 
 FakeReply jsonReply(const QJsonObject &object)
@@ -268,14 +298,10 @@ FakeReply lookupsPlan(const QByteArray &day)
     return jsonReply({
         { QStringLiteral("date"), QString::fromUtf8(day) },
         { QStringLiteral("pace_ms"), 500 },
-        { QStringLiteral("apps"),
-          QJsonArray { QJsonObject { { QStringLiteral("app_store_id"), trackedAppId() },
-                                     { QStringLiteral("country"), QStringLiteral("us") },
-                                     { QStringLiteral("reviews_pages"), 2 } } } },
-        { QStringLiteral("rivals"),
-          QJsonArray { QJsonObject { { QStringLiteral("country"), QStringLiteral("us") }, { QStringLiteral("app_store_ids"), demoAppIds(1) } } } },
+        { QStringLiteral("apps"), ownAppLookups() },
+        { QStringLiteral("rivals"), rivalLookups() },
         { QStringLiteral("ratings"),
-          QJsonObject { { QStringLiteral("app_store_ids"), demoAppIds(0) },
+          QJsonObject { { QStringLiteral("app_store_ids"), followedAppIds() },
                         { QStringLiteral("countries"), QJsonArray { QStringLiteral("us"), QStringLiteral("gb") } } } },
         // The hints of a prefix are the prefix with " notes", " journal" or " app": only the longer prefix finds the term.
         { QStringLiteral("demand"),
