@@ -82,7 +82,7 @@ FakeReply lookup(const RecordedRequest &request)
             continue;
         const QByteArray id = QByteArray::number(app->id);
         results += (results.isEmpty() ? "" : ",") + QByteArray("{\"wrapperType\":\"software\",\"trackId\":") + id + ",\"trackName\":\"" + jsonText(app->name)
-                   + "\",\"sellerName\":\"" + jsonText(app->seller) + "\",\"version\":\"2.4\",\"averageUserRating\":4.6,\"userRatingCount\":"
+                   + "\",\"sellerName\":\"" + jsonText(app->seller) + "\",\"version\":\"" + jsonText(app->version) + "\",\"averageUserRating\":4.6,\"userRatingCount\":"
                    + QByteArray::number(app->id % 1000 * 37) + ",\"artworkUrl512\":\"" + base + "/icon/" + id + ".bmp\",\"description\":\""
                    + jsonText(app->subtitle) + ".\",\"primaryGenreName\":\"Productivity\",\"formattedPrice\":\"Free\"}";
     }
