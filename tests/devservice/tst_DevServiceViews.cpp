@@ -406,6 +406,7 @@ private Q_SLOTS:
         QTest::newRow("add an app from its link") << "addApp" << "" << QByteArray("{\"input\":\"https://apps.apple.com/au/app/reef-report/id6444000014\",\"country\":\"au\"}")
                                                   << 200 << QStringList { QStringLiteral("Reef Report") } << none;
         QTest::newRow("unknown action") << "launchRocket" << "Fieldnotes" << QByteArray("{}") << 400 << none << none;
+        QTest::newRow("an own app is no competitor") << "removeCompetitor" << "Crumbs" << QByteArray("{}") << 400 << none << none;
         QTest::newRow("competitor of a competitor") << "addCompetitor" << "Trailbook" << QByteArray(R"({"appStoreId":6444000012})") << 400 << none << none;
         QTest::newRow("app not tracked") << "removeApp" << "Nowhere" << QByteArray("{}") << 404 << none << none;
         QTest::newRow("app not in the store") << "addCompetitor" << "Fieldnotes" << QByteArray(R"({"appStoreId":42})") << 404 << none << none;

@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
-#include <variant>
 
 namespace velmora::dev {
 
@@ -45,16 +44,22 @@ void addKeywordTo(DemoAccount &account, const QString &appId, const QString &ter
     account.keywords[appId].append({ QStringLiteral("kw-") + QString::number(account.nextId++), term, false });
 }
 
-// The app an action names, when the account tracks it; else the refusal to send.
-std::variant<const TrackedDemoApp *, ActionReply> namedApp(const DemoAccount &account, const ActionCall &call, bool wantOwn)
+// The app an action names, when the account tracks it; else null, with the refusal to send.
+const TrackedDemoApp *namedApp(const DemoAccount &account, const ActionCall &call, bool wantOwn, ActionReply *refusal)
 {
-    if (!call.appId || call.appId->isEmpty())
-        return ActionReply::refused(QStringLiteral("Say which app (\"appId\")."));
+    if (!call.appId || call.appId->isEmpty()) {
+        *refusal = ActionReply::refused(QStringLiteral("Say which app (\"appId\")."));
+        return nullptr;
+    }
     const TrackedDemoApp *app = account.find(*call.appId);
-    if (!app)
-        return ActionReply::refused(QStringLiteral("No tracked app has the id \"%1\".").arg(*call.appId), 404);
-    if (wantOwn && app->competitor)
-        return ActionReply::refused(QStringLiteral("\"%1\" is a competitor, not one of your apps.").arg(app->app.name));
+    if (!app) {
+        *refusal = ActionReply::refused(QStringLiteral("No tracked app has the id \"%1\".").arg(*call.appId), 404);
+        return nullptr;
+    }
+    if (wantOwn && app->competitor) {
+        *refusal = ActionReply::refused(QStringLiteral("\"%1\" is a competitor, not one of your apps.").arg(app->app.name));
+        return nullptr;
+    }
     return app;
 }
 
@@ -123,10 +128,11 @@ ActionReply addApp(DemoAccount &account, const ActionCall &call)
 // Removes the app and, for an own app, the competitors followed for it.
 ActionReply removeApp(DemoAccount &account, const ActionCall &call)
 {
-    const auto named = namedApp(account, call, false);
-    if (const auto *refusal = std::get_if<ActionReply>(&named))
-        return *refusal;
-    const QString id = (*std::get_if<const TrackedDemoApp *>(&named))->id;
+    ActionReply refusal;
+    const TrackedDemoApp *named = namedApp(account, call, false, &refusal);
+    if (!named)
+        return refusal;
+    const QString id = named->id;
     account.apps.removeIf([&id](const TrackedDemoApp &app) { return app.id == id || app.competesWith == id; });
     account.keywords.remove(id);
     account.ascKeywords.remove(id);
@@ -135,23 +141,22 @@ ActionReply removeApp(DemoAccount &account, const ActionCall &call)
 
 ActionReply removeCompetitor(DemoAccount &account, const ActionCall &call)
 {
-    const auto named = namedApp(account, call, false);
-    if (const auto *refusal = std::get_if<ActionReply>(&named))
-        return *refusal;
-    const TrackedDemoApp *app = *std::get_if<const TrackedDemoApp *>(&named);
-    if (!app->competitor)
-        return ActionReply::refused(QStringLiteral("\"%1\" is one of your apps, not a competitor.").arg(app->app.name));
-    const QString id = app->id;
-    account.apps.removeIf([&id](const TrackedDemoApp &entry) { return entry.id == id; });
-    return ActionReply::ok();
+    ActionReply refusal;
+    const TrackedDemoApp *named = namedApp(account, call, false, &refusal);
+    if (!named)
+        return refusal;
+    if (!named->competitor)
+        return ActionReply::refused(QStringLiteral("\"%1\" is one of your apps, not a competitor.").arg(named->app.name));
+    return removeApp(account, call);
 }
 
 ActionReply addCompetitor(DemoAccount &account, const ActionCall &call)
 {
-    const auto named = namedApp(account, call, true);
-    if (const auto *refusal = std::get_if<ActionReply>(&named))
-        return *refusal;
-    const QString ownId = (*std::get_if<const TrackedDemoApp *>(&named))->id;
+    ActionReply refusal;
+    const TrackedDemoApp *named = namedApp(account, call, true, &refusal);
+    if (!named)
+        return refusal;
+    const QString ownId = named->id;
     const DemoApp *found = catalogueApp(call.args.value(QStringLiteral("appStoreId")));
     if (!found)
         return ActionReply::refused(QStringLiteral("The App Store has no app with that id (\"appStoreId\")."), 404);
@@ -170,10 +175,11 @@ ActionReply addCompetitor(DemoAccount &account, const ActionCall &call)
 // Store apps that are not already followed for the app, those of its storefront first.
 ActionReply suggestedCompetitors(DemoAccount &account, const ActionCall &call)
 {
-    const auto named = namedApp(account, call, true);
-    if (const auto *refusal = std::get_if<ActionReply>(&named))
-        return *refusal;
-    const TrackedDemoApp *own = *std::get_if<const TrackedDemoApp *>(&named);
+    ActionReply refusal;
+    const TrackedDemoApp *named = namedApp(account, call, true, &refusal);
+    if (!named)
+        return refusal;
+    const TrackedDemoApp *own = named;
     QJsonArray near;
     QJsonArray far;
     for (const DemoApp &app : demoApps()) {
@@ -201,10 +207,11 @@ ActionReply searchCompetitors(DemoAccount &, const ActionCall &call)
 
 ActionReply addKeyword(DemoAccount &account, const ActionCall &call)
 {
-    const auto named = namedApp(account, call, false);
-    if (const auto *refusal = std::get_if<ActionReply>(&named))
-        return *refusal;
-    const QString appId = (*std::get_if<const TrackedDemoApp *>(&named))->id;
+    ActionReply refusal;
+    const TrackedDemoApp *named = namedApp(account, call, false, &refusal);
+    if (!named)
+        return refusal;
+    const QString appId = named->id;
     const QString term = call.args.value(QStringLiteral("term")).toString().simplified().toLower();
     if (term.isEmpty())
         return ActionReply::refused(QStringLiteral("Say which search to add (\"term\")."));
@@ -216,50 +223,54 @@ ActionReply addKeyword(DemoAccount &account, const ActionCall &call)
     return ActionReply::ok();
 }
 
-// The tracked search an action names by "keywordId", as an index into the app's list.
-std::variant<qsizetype, ActionReply> namedKeyword(const DemoAccount &account, const ActionCall &call, QString *appId)
+// The tracked search an action names by "keywordId"; else null, with the refusal to send.
+DemoKeyword *namedKeyword(DemoAccount &account, const ActionCall &call, ActionReply *refusal, QString *appId)
 {
-    const auto named = namedApp(account, call, false);
-    if (const auto *refusal = std::get_if<ActionReply>(&named))
-        return *refusal;
-    *appId = (*std::get_if<const TrackedDemoApp *>(&named))->id;
+    const TrackedDemoApp *named = namedApp(account, call, false, refusal);
+    if (!named)
+        return nullptr;
+    *appId = named->id;
     const QString keywordId = call.args.value(QStringLiteral("keywordId")).toString();
-    const QList<DemoKeyword> keywords = account.keywordsOf(*appId);
-    for (qsizetype i = 0; i < keywords.size(); ++i) {
-        if (keywords[i].id == keywordId)
-            return i;
+    for (DemoKeyword &keyword : account.keywords[*appId]) {
+        if (keyword.id == keywordId)
+            return &keyword;
     }
-    return ActionReply::refused(QStringLiteral("The app tracks no search with the id \"%1\" (\"keywordId\").").arg(keywordId), 404);
+    *refusal = ActionReply::refused(QStringLiteral("The app tracks no search with the id \"%1\" (\"keywordId\").").arg(keywordId), 404);
+    return nullptr;
 }
 
 ActionReply removeKeyword(DemoAccount &account, const ActionCall &call)
 {
+    ActionReply refusal;
     QString appId;
-    const auto index = namedKeyword(account, call, &appId);
-    if (const auto *refusal = std::get_if<ActionReply>(&index))
-        return *refusal;
-    account.keywords[appId].removeAt(*std::get_if<qsizetype>(&index));
+    const DemoKeyword *keyword = namedKeyword(account, call, &refusal, &appId);
+    if (!keyword)
+        return refusal;
+    const QString id = keyword->id;
+    account.keywords[appId].removeIf([&id](const DemoKeyword &each) { return each.id == id; });
     return ActionReply::ok();
 }
 
 ActionReply starKeyword(DemoAccount &account, const ActionCall &call)
 {
+    ActionReply refusal;
     QString appId;
-    const auto index = namedKeyword(account, call, &appId);
-    if (const auto *refusal = std::get_if<ActionReply>(&index))
-        return *refusal;
-    account.keywords[appId][*std::get_if<qsizetype>(&index)].starred = call.args.value(QStringLiteral("on")).toBool();
+    DemoKeyword *keyword = namedKeyword(account, call, &refusal, &appId);
+    if (!keyword)
+        return refusal;
+    keyword->starred = call.args.value(QStringLiteral("on")).toBool();
     return ActionReply::ok();
 }
 
 ActionReply updateAscKeywords(DemoAccount &account, const ActionCall &call)
 {
-    const auto named = namedApp(account, call, true);
-    if (const auto *refusal = std::get_if<ActionReply>(&named))
-        return *refusal;
+    ActionReply refusal;
+    const TrackedDemoApp *named = namedApp(account, call, true, &refusal);
+    if (!named)
+        return refusal;
     if (!call.args.value(QStringLiteral("text")).isString())
         return ActionReply::refused(QStringLiteral("Send the keywords field as text (\"text\")."));
-    account.ascKeywords.insert((*std::get_if<const TrackedDemoApp *>(&named))->id, call.args.value(QStringLiteral("text")).toString());
+    account.ascKeywords.insert(named->id, call.args.value(QStringLiteral("text")).toString());
     return ActionReply::ok();
 }
 
