@@ -11,6 +11,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <iterator>
 
 namespace velmora::dev {
 
@@ -111,7 +112,7 @@ FakeReply productPage(qint64 id)
                            200, "text/html; charset=utf-8");
 }
 
-// A 16 by 16 picture, uncompressed (BMP), whose light and dark parts depend on the id.
+// A 16 by 16 picture, uncompressed (BMP), whose colour and light and dark parts depend on the id.
 QByteArray icon(qint64 id)
 {
     constexpr int side = 16;
@@ -137,13 +138,17 @@ QByteArray icon(qint64 id)
     le(2835, 4);
     le(0, 4);
     le(0, 4);
+    // A colour of its own per app, so that icons side by side tell the apps apart.
+    static const quint32 colours[] { 0x2e7d32, 0xef6c00, 0x0277bd, 0x6a1b9a, 0xc62828, 0x00838f, 0x9e9d24,
+                                     0x4e342e, 0xad1457, 0x283593, 0x558b2f, 0x37474f, 0xf9a825, 0x00695c };
+    const quint32 colour = colours[id % qint64(std::size(colours))];
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             const bool light = ((x * 7 + y * 3 + id) % 5) > 1;
-            const char value = light ? char(230) : char(40);
-            bmp += value;
-            bmp += char(x * 15);
-            bmp += value;
+            for (const int shift : { 0, 8, 16 }) { // blue, green, red
+                const int channel = int((colour >> shift) & 0xff);
+                bmp += char(light ? channel : channel / 3);
+            }
         }
     }
     return bmp;
