@@ -4,7 +4,7 @@
 #include "app/AppState.h"
 #include "app/LaunchAtLogin.h"
 #include "app/RunningTests.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "app/SingleInstance.h"
 #include "app/SyncScheduler.h"
 #include "app/Timers.h"

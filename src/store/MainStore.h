@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/AccountRecords.h"
+#include "store/ActionRequest.h"
 #include "store/DashboardPeriod.h"
 #include "store/FutureHelpers.h"
 #include "store/PageViews.h"
@@ -16,6 +17,7 @@
 #include <QObject>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 #include <stop_token>
 
@@ -56,6 +58,39 @@ public:
     const ViewCache &disk() const { return m_disk; }
     std::optional<QString> diskAccount() const { return m_diskAccount; }
     ServiceAccess serviceAccess() const;
+
+    // ---- Work off the main thread
+    // Runs job on the store's pool (decoding an answer, say). The future ends cancelled, without
+    // running job, once the store is being destroyed; the store waits for a job that already runs.
+    template<class T>
+    QFuture<T> runOnPool(std::function<T()> job)
+    {
+        auto promise = startedPromise<T>();
+        QFuture<T> future = promise->future();
+        if (closing()) {
+            future.cancel();
+            promise->finish();
+            return future;
+        }
+        m_pool.start([promise, job = std::move(job), stop = m_lifetime.get_token()] {
+            if (stop.stop_requested())
+                promise->future().cancel();
+            else
+                promise->addResult(job());
+            promise->finish();
+        });
+        return future;
+    }
+
+    // ---- Named actions
+    // Posts the action with the service address and token the store holds in memory, on the store's
+    // pool. After a success the store does what request.after says (by default every view stale, a new
+    // generation and the tracked apps reloaded, and the answer comes once that reload is done); a
+    // failure changes nothing. The answer is the action's data or its error (the sentence to show is
+    // actionErrorMessage(*answer.error)); a store destroyed meanwhile answers a cancellation. Continue
+    // with continueOn(future, caller, ...) so that a caller gone meanwhile receives nothing, or let an
+    // ActionRunner do it.
+    QFuture<ActionAnswer> performAction(const ActionRequest &request);
 
     // ---- Tracked apps, account, dashboards
     const QList<TrackedApp> &apps() const { return m_apps; }
@@ -147,6 +182,10 @@ private:
     void setAppsError(const std::optional<QString> &error);
     void setRefreshing(bool refreshing);
     void finishFlight(const QString &key, const std::shared_ptr<Flight> &flight, ViewAnswer answer);
+    // The call on the pool with the service as it is now.
+    QFuture<ViewAnswer> startCall(ServiceCall call, std::stop_token stop);
+    void actionSucceeded(const std::shared_ptr<Flight> &action, const AfterAction &after, const ActionAnswer &answer);
+    void finishAction(const std::shared_ptr<Flight> &action, const ActionAnswer &answer);
     QFuture<void> fetchApps();
     void prefetchStep(std::shared_ptr<QPromise<void>> done, QList<DashboardPeriod> periods, DashboardPeriod current,
                       std::stop_token stop);
@@ -163,6 +202,7 @@ private:
 
     QHash<QString, ViewCache::Entry> m_memory;
     QHash<QString, std::shared_ptr<Flight>> m_inflight;
+    QList<std::shared_ptr<Flight>> m_actions; // running named actions, each with its one caller
     ViewCache m_disk;
     std::optional<QString> m_diskAccount;
     quint64 m_identityEpoch = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/TrackedApp.h"
-#include "window/AppSection.h"
+#include "pages/shared/AppSection.h"
 
 #include <QWidget>
 

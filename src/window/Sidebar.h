@@ -1,8 +1,8 @@
 #pragma once
 
 #include "store/TrackedApp.h"
-#include "window/AppSection.h"
-#include "window/StageNumbers.h"
+#include "pages/shared/AppSection.h"
+#include "pages/shared/StageNumbers.h"
 
 #include <QAbstractButton>
 #include <QWidget>

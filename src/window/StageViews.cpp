@@ -134,15 +134,30 @@ StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> num
         setCursor(Qt::PointingHandCursor);
         setToolTip(funnelStepTitle(stage) + QStringLiteral(" overview"));
     }
+    updateSpokenText();
+    setMinimumHeight(sizeHint().height());
+}
+
+void StageStrip::setInput(std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period)
+{
+    if (numbers == m_numbers && period == m_period)
+        return;
+    m_numbers = std::move(numbers);
+    m_period = period;
+    updateSpokenText();
+    update();
+}
+
+void StageStrip::updateSpokenText()
+{
     // One accessible element reads the whole card, as the eye does.
-    QStringList spoken { funnelStepTitle(stage), figureText() };
+    QStringList spoken { funnelStepTitle(m_stage), figureText() };
     if (const auto changed = change())
         spoken.append(changed->text);
     if (const auto *conversion = chip())
         spoken.append(conversion->label + QLatin1Char(' ') + conversion->text);
-    spoken.append(overviewPeriodTitle(period));
+    spoken.append(overviewPeriodTitle(m_period));
     setAccessibleName(spoken.join(QStringLiteral(", ")));
-    setMinimumHeight(sizeHint().height());
 }
 
 QSize StageStrip::sizeHint() const

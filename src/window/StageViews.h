@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/StageNumbers.h"
+#include "pages/shared/StageNumbers.h"
 
 #include <QAbstractButton>
 
@@ -26,6 +26,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void updateSpokenText();
+
     FunnelStep m_stage;
     std::optional<QString> m_value;
     bool m_on;
@@ -42,6 +44,8 @@ public:
     StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period, bool opens,
                QWidget *parent = nullptr);
     QSize sizeHint() const override;
+    // New figures or a new period, drawn in place.
+    void setInput(std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period);
 
     QString figureText() const;
     std::optional<OverviewFunnelModel::ChangeText> change() const;
@@ -53,6 +57,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void updateSpokenText();
+
     FunnelStep m_stage;
     std::shared_ptr<const StageNumbers> m_numbers;
     OverviewPeriod m_period;

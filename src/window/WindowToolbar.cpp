@@ -237,7 +237,7 @@ void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)
     m_country->setVisible(country.has_value());
     if (country) {
         m_country->setText(plainButtonText(toolbarCountryLabel(country->current)));
-        m_country->setToolTip(plainToolTip(QStringLiteral("App Store country: ") + toolbarCountryName(country->current)));
+        m_country->setToolTip(plainToolTip(QStringLiteral("App Store country: ") + regionName(country->current)));
     }
     layout()->activate();
     placeSegments();
@@ -246,7 +246,7 @@ void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)
     auto *menu = new QMenu(m_country);
     auto *group = new QActionGroup(menu);
     for (const QString &code : country->codes) {
-        auto *action = menu->addAction(plainButtonText(countryFlag(code) + QLatin1Char(' ') + toolbarCountryName(code)));
+        auto *action = menu->addAction(plainButtonText(countryFlag(code) + QLatin1Char(' ') + regionName(code)));
         action->setCheckable(true);
         action->setChecked(code == country->current);
         group->addAction(action);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "window/AppSection.h"
+#include "pages/shared/AppSection.h"
+#include "pages/shared/ToolbarCountry.h"
 
 #include <QWidget>
 
@@ -14,20 +15,6 @@ class QToolButton;
 class QHBoxLayout;
 
 namespace velmora {
-
-// A page's country choice for the toolbar. Equal when the country and the list are; the handler is
-// not compared, so publishing again with a new handler is no change.
-struct ToolbarCountry
-{
-    QString current;
-    QStringList codes;
-    std::function<void(const QString &)> pick;
-
-    friend bool operator==(const ToolbarCountry &a, const ToolbarCountry &b)
-    {
-        return a.current == b.current && a.codes == b.codes;
-    }
-};
 
 // The window's toolbar: the shown page's title and subtitle, the period segments, the country menu
 // of the page and the Search pill (Ctrl+K).

@@ -172,15 +172,11 @@ private Q_SLOTS:
         QCOMPARE(shortAppName(name), shortName);
     }
 
-    void iconAddressesAndDashboardPages()
+    void iconAddresses()
     {
         QVERIFY(!appIconUrl(std::nullopt));
         QVERIFY(!appIconUrl(QStringLiteral("http://exa mple.com/%zz")));
         QCOMPARE(appIconUrl(QStringLiteral("https://example.com/i.png")), std::optional(QUrl(QStringLiteral("https://example.com/i.png"))));
-        QCOMPARE(dashboardPageIds().size(), 22);
-        QVERIFY(!dashboardPageIds().contains(QStringLiteral("churn")));
-        QVERIFY(dashboardPageIds().contains(QStringLiteral("ab-tests")));
-        QVERIFY(dashboardPageIds().contains(QStringLiteral("stage-page-views")));
     }
 };
 

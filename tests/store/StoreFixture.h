@@ -53,6 +53,9 @@ inline DashboardCodec testDashboardCodec()
     return codec;
 }
 
+// Where the store asks for the tracked apps and the overview.
+inline const QByteArray kOverviewPath = "/api/v1/mac/overview";
+
 struct StoreFixture
 {
     FakeServer fake;

@@ -1,5 +1,5 @@
 #include "support/TestMain.h"
-#include "window/StageNumbers.h"
+#include "window/StageNumbersLoader.h"
 
 #include <QLocale>
 #include <QTest>

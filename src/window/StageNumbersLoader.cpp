@@ -1,9 +1,7 @@
-#include "window/StageNumbers.h"
-#include "store/FutureHelpers.h"
+#include "window/StageNumbersLoader.h"
 
 #include "pages/overview/DashboardPayload.h"
-#include "pages/overview/OverviewTexts.h"
-#include "platform/Json.h"
+#include "store/FutureHelpers.h"
 #include "store/MainStore.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -12,70 +10,12 @@ namespace velmora {
 
 namespace {
 
-struct Head
-{
-    std::optional<HomeFunnel> funnel;
-    static Head fromJson(const JsonReader &in)
-    {
-        if (!in.expectObject())
-            return {};
-        return { in["funnel"].optional<HomeFunnel>() };
-    }
-};
-
-QFuture<std::optional<HomeFunnel>> decodeOffThread(QByteArray payload)
+QFuture<std::optional<HomeFunnel>> decodeStageFunnelOffThread(QByteArray payload)
 {
     return QtConcurrent::run([payload = std::move(payload)] { return decodeStageFunnel(payload); });
 }
 
 } // namespace
-
-QString stageKey(const std::optional<QString> &appId, OverviewPeriod period)
-{
-    return appId.value_or(QStringLiteral("all")) + QLatin1Char('|') + overviewPeriodRawValue(period);
-}
-
-std::optional<QString> stageValueText(const StageNumbers &numbers, FunnelStep step)
-{
-    const OverviewFunnelModel::Row *row = numbers.model.row(step);
-    if (!row)
-        return std::nullopt;
-    if (!row->value)
-        return QStringLiteral("\u2013");
-    return (row->estimate ? QStringLiteral("~") : QString()) + formatCompactCount(*row->value);
-}
-
-OverviewFunnelModel stageFunnelModel(const HomeFunnel &funnel, std::optional<double> pageViews)
-{
-    return buildFunnelModel(funnel, std::nullopt, {}, pageViews, {}, std::nullopt, {});
-}
-
-std::optional<double> totalPageViews(const QList<std::optional<double>> &values)
-{
-    if (values.isEmpty())
-        return std::nullopt;
-    double total = 0;
-    for (const auto &value : values) {
-        if (!value)
-            return std::nullopt;
-        total += *value;
-    }
-    return total;
-}
-
-std::optional<HomeFunnel> decodeStageFunnel(const QByteArray &payload)
-{
-    auto head = decodeJson<Head>(payload);
-    if (!head)
-        return std::nullopt;
-    return head->funnel;
-}
-
-std::shared_ptr<const StageNumbers> cachedStageNumbers(const MainStore &store, const std::optional<QString> &appId,
-                                                       OverviewPeriod period)
-{
-    return store.stageFunnels().value(stageKey(appId, period));
-}
 
 struct StageNumbersLoader::Run
 {
@@ -144,7 +84,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
                 finish(*run);
                 return;
             }
-            continueOn(decodeOffThread(answer.data), this, [this, run, appId, periodRaw](std::optional<HomeFunnel> funnel) {
+            continueOn(decodeStageFunnelOffThread(answer.data), this, [this, run, appId, periodRaw](std::optional<HomeFunnel> funnel) {
                 if (!funnel) {
                     finish(*run);
                     return;
@@ -162,7 +102,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
 
     if (!m_store.stageFunnels().contains(run->key)) {
         if (auto cached = m_store.cachedData(viewKey(appId, QStringLiteral("overview"), query))) {
-            continueOn(decodeOffThread(*cached), this, [this, run, appId, periodRaw, network](std::optional<HomeFunnel> funnel) {
+            continueOn(decodeStageFunnelOffThread(*cached), this, [this, run, appId, periodRaw, network](std::optional<HomeFunnel> funnel) {
                 if (funnel)
                     store(*run, stageFunnelModel(*funnel, m_store.cachedPageViews(appId, periodRaw)));
                 network();
