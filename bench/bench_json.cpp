@@ -101,6 +101,6 @@ void typedDecode(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(bareParse)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(typedDecode)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(bareParse)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+BENCHMARK(typedDecode)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();
