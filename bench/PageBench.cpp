@@ -2,9 +2,9 @@
 
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "views/Views.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QLayout>
@@ -25,7 +25,8 @@ double secondsBetween(Clock::time_point from, Clock::time_point to)
 }
 
 // Both sides are timed in the same iteration, so a busy machine slows them alike and the ratio holds.
-void decodeAgainstParse(benchmark::State &state, const QByteArray &fixture, const Hooks &hooks)
+void decodeAgainstParse(benchmark::State &state, const QByteArray &fixture,
+                        const std::function<bool(const QByteArray &)> &decode)
 {
     double parsing = 0;
     double decoding = 0;
@@ -36,7 +37,7 @@ void decodeAgainstParse(benchmark::State &state, const QByteArray &fixture, cons
             benchmark::DoNotOptimize(document);
         }
         const auto parsed = Clock::now();
-        const bool decoded = hooks.decode(fixture);
+        const bool decoded = decode(fixture);
         const auto done = Clock::now();
         if (!decoded) {
             state.SkipWithError("the fixture did not decode");
@@ -68,12 +69,17 @@ void paint(benchmark::State &state, const Hooks &hooks, QSize size)
 
 } // namespace
 
-void registerCases(const std::string &page, const QByteArray &fixture, const Hooks &hooks, QSize size)
+void registerDecodeCase(const std::string &name, const QByteArray &bytes,
+                        const std::function<bool(const QByteArray &)> &decode)
 {
-    benchmark::RegisterBenchmark((page + "/decode").c_str(),
-                                 [=](benchmark::State &state) { decodeAgainstParse(state, fixture, hooks); })
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State &state) { decodeAgainstParse(state, bytes, decode); })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
+}
+
+void registerCases(const std::string &page, const QByteArray &fixture, const Hooks &hooks, QSize size)
+{
+    registerDecodeCase(page + "/decode", fixture, hooks.decode);
     benchmark::RegisterBenchmark((page + "/model").c_str(),
                                  [=](benchmark::State &state) {
                                      for (auto _ : state)
@@ -85,12 +91,15 @@ void registerCases(const std::string &page, const QByteArray &fixture, const Hoo
         ->Unit(benchmark::kMicrosecond);
 }
 
-QByteArray sample(const QString &fileName)
+QByteArray sample(const QByteArray &path, const QString &query)
 {
-    QFile file(QStringLiteral(VELMORA_DEVSERVICE_DATA "/") + fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read the sample %s", qPrintable(file.fileName()));
-    return file.readAll();
+    const auto view = dev::views::accountViews().value(path);
+    if (!view)
+        qFatal("the development service has no view %s", path.constData());
+    const QString base = QStringLiteral("http://127.0.0.1:3000");
+    const dev::DemoState state(base);
+    dev::views::ViewContext context { QDate(2026, 6, 15), base, state.snapshot(), QUrlQuery(query) };
+    return QJsonDocument(view(context)).toJson(QJsonDocument::Compact);
 }
 
 int run(int argc, char **argv, const std::function<void()> &registerPages)

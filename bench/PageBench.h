@@ -24,8 +24,13 @@ struct Hooks
     std::function<std::unique_ptr<QWidget>()> makeWidget;
 };
 
-// Registers "<page>/decode" (against a bare QJsonDocument parse of the same bytes, the ratio reported
-// as the counter "vs_parse"), "<page>/model" and "<page>/paint" (make the widget, lay it out at `size`
+// Registers `name`: decoding the bytes timed against a bare QJsonDocument parse of the same bytes in the
+// same iterations, the ratio reported as the counter "vs_parse". decode returns false when the bytes do
+// not decode.
+void registerDecodeCase(const std::string &name, const QByteArray &bytes,
+                        const std::function<bool(const QByteArray &)> &decode);
+
+// Registers "<page>/decode" (as registerDecodeCase), "<page>/model" and "<page>/paint" (make the widget, lay it out at `size`
 // and paint it into an image).
 void registerCases(const std::string &page, const QByteArray &fixture, const Hooks &hooks, QSize size);
 
@@ -59,8 +64,9 @@ void registerPage(const std::string &page, const QByteArray &fixture, Decode dec
     registerCases(page, fixture, hooks, size);
 }
 
-// A development-service sample, the same bytes the demo serves.
-QByteArray sample(const QString &fileName);
+// What the development service answers for an account view ("/api/v1/mac/overview") with the query
+// ("period=month"), built for a fixed day so every run decodes the same bytes.
+QByteArray sample(const QByteArray &path, const QString &query);
 
 // Runs the registered cases on the offscreen platform with the design kit's fonts; registerPages adds
 // them once the application exists.

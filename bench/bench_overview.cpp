@@ -3,23 +3,24 @@
 #include "PageBench.h"
 
 #include "pages/overview/DashboardPayload.h"
-#include "window/StageNumbers.h"
+#include "pages/shared/StageNumbers.h"
 #include "window/StageViews.h"
 
 using namespace velmora;
+using namespace velmora::overview;
 
 int main(int argc, char **argv)
 {
     return pagebench::run(argc, argv, [] {
         pagebench::registerPage(
-            "Overview", pagebench::sample(QStringLiteral("api_v1_mac_overview.json")),
+            "Overview", pagebench::sample("/api/v1/mac/overview", QStringLiteral("period=month")),
             [](const QByteArray &bytes) { return decodeOverview(bytes, DashboardPeriod::Month); },
             [](const DashboardPayload &payload) {
                 const OverviewData *overview = payload.home();
                 const FunnelData *funnel = overview && overview->funnel ? &*overview->funnel : nullptr;
-                const HomeFunnel home = overview && overview->home && overview->home->funnel ? *overview->home->funnel
-                                                                                             : HomeFunnel {};
-                return buildFunnelModel(home, funnel ? funnel->all : std::nullopt,
+                const home::HomeFunnel homeFunnel = overview && overview->home && overview->home->funnel ? *overview->home->funnel
+                                                                                             : home::HomeFunnel {};
+                return buildFunnelModel(homeFunnel, funnel ? funnel->all : std::nullopt,
                                         funnel ? funnel->apps : QList<FunnelData::Entry> {}, std::nullopt, {},
                                         funnel && funnel->all ? funnel->all->byMonth : std::nullopt, {});
             },
