@@ -68,8 +68,8 @@ void registerPage(const std::string &page, const QByteArray &fixture, Decode dec
 // ("period=month"), built for a fixed day so every run decodes the same bytes.
 QByteArray sample(const QByteArray &path, const QString &query);
 
-// Runs the registered cases on the offscreen platform with the design kit's fonts; registerPages adds
-// them once the application exists.
+// A benchmark program's main: runs every registered benchmark in an application on the offscreen
+// platform with the design kit's fonts; registerPages adds page cases once the application exists.
 int run(int argc, char **argv, const std::function<void()> &registerPages);
 
 } // namespace velmora::pagebench
