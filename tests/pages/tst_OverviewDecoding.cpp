@@ -35,7 +35,7 @@ QJsonObject homeFunnel()
         "apps":[],"steps":[{"key":"seen_downloads","from":"s","to":"d","focus":true,"note":"n","perApp":[]}],"footnote":"f"})");
 }
 
-QJsonObject home()
+QJsonObject homeObject()
 {
     return object(R"({"period":"week","subtitle":"s","apps":[{"id":"a1","name":"One","shortName":"O"}]})");
 }
@@ -200,7 +200,7 @@ private slots:
         QFETCH(QJsonValue, value);
         QFETCH(bool, homeKept);
         QFETCH(bool, cardKept);
-        const auto data = decode(overviewWith(QJsonObject { { QStringLiteral("home"), with(home(), key, value) } }));
+        const auto data = decode(overviewWith(QJsonObject { { QStringLiteral("home"), with(homeObject(), key, value) } }));
         QVERIFY(data); // a broken home block never fails the answer
         QCOMPARE(data->home.has_value(), homeKept);
         if (!homeKept)
@@ -232,7 +232,7 @@ private slots:
         QTest::addColumn<int>("period");
         QTest::addColumn<QString>("result"); // none, home, home-without-block, lifetime, lifetime-without-funnel
         const QByteArray lifetime = R"("lifetime":[{"app":{"id":"a1","name":"One","icon_url":"x"}}])";
-        QTest::newRow("all with a home block") << overviewWith(QJsonObject { { QStringLiteral("home"), home() },
+        QTest::newRow("all with a home block") << overviewWith(QJsonObject { { QStringLiteral("home"), homeObject() },
                                                                             { QStringLiteral("lifetime"), json("[]") } })
                                                << int(DashboardPeriod::All) << QStringLiteral("home");
         QTest::newRow("all without home, lifetime list") << QByteArray(R"({"overviews":[],)" + lifetime + "}")
@@ -320,7 +320,7 @@ private slots:
 
     void briefHomeReadsAnchorAndActions()
     {
-        QJsonObject block = home();
+        QJsonObject block = homeObject();
         block.insert(QStringLiteral("anchor"), QStringLiteral("2026-03-04"));
         block.insert(QStringLiteral("actions"), json(R"([{"appId":"a1","source":"brief","action":[],"reason":"r",
             "target":{"appId":"a1","section":"top10"},"button":"b"}])"));
