@@ -234,7 +234,7 @@ RatingsOverall ratingsOverall(const QList<AppLifetime> &lifetimes)
 
 QString roughDurationText(double days)
 {
-    const auto about = [](double value, const char *unit) {
+    const auto about = [](double value, const char *unit) -> QString {
         const std::optional<std::int64_t> whole = roundedWhole(value);
         return QStringLiteral("about ") + (whole ? plainIntegerText(*whole) : text::dash) + QLatin1Char(' ')
             + QLatin1String(unit);
