@@ -149,4 +149,22 @@ void HomeCard::paintEvent(QPaintEvent *)
     painter.drawPath(path);
 }
 
+HomeDivider::HomeDivider(Qt::Orientation orientation, QWidget *parent)
+    : QWidget(parent)
+{
+    if (orientation == Qt::Horizontal) {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+}
+
+void HomeDivider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), RDColor::border.color());
+}
+
 } // namespace velmora::home

@@ -84,6 +84,19 @@ private:
     qreal m_radius;
 };
 
+// A hairline between rows (horizontal) or blocks (vertical) in the separator colour.
+class HomeDivider final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HomeDivider)
+
+public:
+    explicit HomeDivider(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A plain column or row layout without margins: the home widgets' stacks.
 QVBoxLayout *homeColumn(QWidget *owner, int spacing);
 QHBoxLayout *homeRow(QWidget *owner, int spacing);
