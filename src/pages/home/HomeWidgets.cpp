@@ -26,6 +26,14 @@ TextLabel *monoLabel(const QString &text, bool onInk, QWidget *parent)
     return new TextLabel(text.toUpper(), uiFont(10.5, QFont::Medium, 0.8, true), colour, parent);
 }
 
+void wrapLines(TextLabel *label)
+{
+    label->setLines(TextLabel::Lines::wrap);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+}
+
 QVBoxLayout *homeColumn(QWidget *owner, int spacing)
 {
     auto *layout = new QVBoxLayout(owner);
@@ -55,7 +63,7 @@ SectionHeading::SectionHeading(const QString &question, const QString &answer, c
     row->addStretch(1);
     column->addWidget(top);
     auto *line = new TextLabel(answer, uiFont(21, QFont::DemiBold), RDColor::ink, this);
-    line->setLines(TextLabel::Lines::wrap);
+    wrapLines(line);
     column->addWidget(line);
 }
 

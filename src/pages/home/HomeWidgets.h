@@ -9,6 +9,10 @@
 
 namespace velmora::home {
 
+// Makes a label wrap onto as many lines as its width needs, also inside rows (a wrapping label on its
+// own keeps the height of one line at its preferred width there).
+void wrapLines(TextLabel *label);
+
 // A caption in upper case, small, monospaced and tracked; white on an ink surface.
 TextLabel *monoLabel(const QString &text, bool onInk = false, QWidget *parent = nullptr);
 

@@ -43,7 +43,7 @@ QWidget *lifetimeNumber(const QString &value, const QString &words, QWidget *par
     auto *number = new TextLabel(value, uiFont(32, QFont::Bold), RDColor::ink, row);
     number->setMinScale(0.7);
     auto *caption = new TextLabel(words, uiFont(12.5), RDColor::secondary, row);
-    caption->setLines(TextLabel::Lines::wrap);
+    wrapLines(caption);
     layout->addWidget(number, 0, Qt::AlignBaseline);
     layout->addWidget(caption, 1, Qt::AlignBaseline);
     return row;
@@ -62,7 +62,7 @@ HomeCard *lifetimeTile(const LifetimeTileTexts &texts, const QList<QWidget *> &b
     auto *titleRow = new QWidget(header);
     auto *title = homeRow(titleRow, 6);
     auto *titleText = new TextLabel(texts.title, uiFont(15.5, QFont::DemiBold), RDColor::ink, titleRow);
-    titleText->setLines(TextLabel::Lines::wrap);
+    wrapLines(titleText);
     title->addWidget(titleText, 1, Qt::AlignBaseline);
     if (texts.titleDelta) {
         title->addWidget(new PctDelta(texts.titleDelta, 11.5, titleRow), 0, Qt::AlignBaseline);
@@ -78,7 +78,7 @@ HomeCard *lifetimeTile(const LifetimeTileTexts &texts, const QList<QWidget *> &b
     if (texts.footer) {
         column->addWidget(new HomeDivider(Qt::Horizontal, card));
         auto *footer = new TextLabel(*texts.footer, uiFont(12), RDColor::secondary, card);
-        footer->setLines(TextLabel::Lines::wrap);
+        wrapLines(footer);
         column->addWidget(footer);
     }
     return card;

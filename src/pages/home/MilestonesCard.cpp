@@ -50,6 +50,7 @@ QWidget *cardMilestoneRow(const AppLifetime::Milestone &milestone, QWidget *pare
         wordsRow->addWidget(new SearchChip(*milestone.search, std::nullopt, std::nullopt, words), 0, Qt::AlignVCenter);
     else if (milestone.detail)
         wordsRow->addWidget(new TextLabel(*milestone.detail, uiFont(12), RDColor::muted, words), 0, Qt::AlignBaseline);
+    wordsRow->addStretch(1);
     words->setToolTip(plainToolTip(milestoneHelp(milestone)));
     layout->addWidget(words, 1);
     layout->addSpacing(8);
@@ -68,7 +69,9 @@ QWidget *cardNextRow(const MilestoneTexts &texts, QWidget *parent)
     auto *column = homeColumn(words, 1);
     column->addWidget(new TextLabel(QStringLiteral("Next: ") + texts.first, uiFont(13, QFont::DemiBold), RDColor::ink, words));
     auto *detail = new TextLabel(texts.second, uiFont(12), RDColor::muted, words);
-    detail->setLines(TextLabel::Lines::wrap);
+    wrapLines(detail);
+    // Room for the two lines the detail may take, whatever the row's first measure of it.
+    detail->setMinimumHeight(2 * QFontMetrics(uiFont(12)).height());
     column->addWidget(detail);
     layout->addWidget(words, 1);
     return row;

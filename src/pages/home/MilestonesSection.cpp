@@ -110,7 +110,7 @@ QWidget *nextMilestoneRow(const MilestoneTexts &texts, QWidget *parent)
     column->setContentsMargins(0, 2, 0, 0);
     column->addWidget(new TextLabel(texts.first, uiFont(13.5, QFont::DemiBold), BrandColor::ube, words));
     auto *detail = new TextLabel(texts.second, uiFont(12), RDColor::secondary, words);
-    detail->setLines(TextLabel::Lines::wrap);
+    wrapLines(detail);
     column->addWidget(detail);
     layout->addWidget(words, 1);
     return row;
@@ -176,7 +176,7 @@ WaitingCard::WaitingCard(const QList<LifetimeEntry> &entries, QWidget *parent)
         auto *wordsColumn = homeColumn(words, 2);
         wordsColumn->addWidget(new TextLabel(shortAppName(entry.app.name), uiFont(13.5, QFont::DemiBold), RDColor::ink, words));
         auto *note = new TextLabel(kWaitingText, uiFont(11), RDColor::secondary, words);
-        note->setLines(TextLabel::Lines::wrap);
+        wrapLines(note);
         wordsColumn->addWidget(note);
         layout->addWidget(words, 1);
         column->addWidget(row);

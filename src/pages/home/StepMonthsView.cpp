@@ -86,7 +86,7 @@ StepMonthsView::StepMonthsView(const Funnel::StepMonths &step, bool compact, QWi
     auto *title = new QWidget(this);
     auto *titleRow = homeRow(title, 10);
     auto *name = new TextLabel(step.name, uiFont(13.5, QFont::DemiBold), RDColor::ink, title);
-    name->setLines(TextLabel::Lines::wrap);
+    wrapLines(name);
     titleRow->addWidget(name, 1);
     titleRow->addWidget(new VerdictChip(step.text.verdict, StepMonths::trendSymbol(step.verdict),
                                         StepMonths::trendColour(step.verdict), title),
@@ -104,13 +104,13 @@ StepMonthsView::StepMonthsView(const Funnel::StepMonths &step, bool compact, QWi
     figureColumn->addWidget(recentRow);
     if (step.text.before) {
         auto *before = new TextLabel(*step.text.before, uiFont(12.5), RDColor::secondary, figures);
-        before->setLines(TextLabel::Lines::wrap);
+        wrapLines(before);
         figureColumn->addWidget(before);
     }
     column->addWidget(figures);
     column->addWidget(new MonthBars(step, this), 0, Qt::AlignLeft);
     auto *footnote = new TextLabel(StepMonths::footnote(step.text), uiFont(11, QFont::Normal, 0, true), RDColor::secondary, this);
-    footnote->setLines(TextLabel::Lines::wrap);
+    wrapLines(footnote);
     column->addWidget(footnote);
 }
 
