@@ -17,6 +17,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimeZone>
 #include <QToolTip>
 
 #include <algorithm>
