@@ -1,3 +1,4 @@
+#include "pages/home/FunnelViewMode.h"
 #include "pages/home/GrowthSection.h"
 #include "pages/home/HomeSpark.h"
 #include "pages/home/LifetimeView.h"
@@ -262,6 +263,22 @@ private slots:
         axis = ReleaseStrip::axis({entry("bad", "worse")}, now);
         QCOMPARE(axis.first, now);
         QCOMPARE(axis.spanSeconds, qint64(86400));
+    }
+
+    void viewModes_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("trailing");
+        QTest::newRow("over time hides it") << QStringLiteral("overTime") << false;
+        QTest::newRow("snapshot") << QStringLiteral("snapshot") << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("not a mode") << QStringLiteral("OverTime") << true;
+    }
+    void viewModes()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, trailing);
+        QCOMPARE(showsSnapshotTrailing(stored), trailing);
     }
 
     // A click anywhere in a row opens that app's Downloads page.
