@@ -63,7 +63,7 @@ void lifetimeFiguresAndMetrics(benchmark::State &state)
             benchmark::DoNotOptimize(nextMilestoneText(*entry.lifetime));
             benchmark::DoNotOptimize(milestonesByYear(entry.lifetime->milestones));
         }
-        for (const OverviewPeriod period : allOverviewPeriods())
+        for (const overview::OverviewPeriod period : overview::allOverviewPeriods())
             benchmark::DoNotOptimize(OverTimeModel::metrics(*series, QStringLiteral("2026-02-12"), period, true, true));
     }
 }

@@ -3,7 +3,7 @@
 #include "app/AppStateRuns.h"
 #include "app/AppStateWorkers.h"
 #include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "appstoreconnect/SecretStore.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"

@@ -105,6 +105,8 @@ public:
     SecretStore &secrets() const { return m_config.secrets; }
     const Clock &clock() const { return m_config.clock; }
     HttpTransport &transport() const { return m_config.transport; }
+    // The host standing in for every App Store host; none: the App Store itself.
+    const std::optional<QUrl> &appStoreBase() const { return m_config.appStoreBase; }
     const QString &clientHeader() const { return m_config.clientHeader; }
     LaunchAtLogin *launchAtLogin() const { return m_config.launchAtLogin; }
 

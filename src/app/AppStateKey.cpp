@@ -1,7 +1,7 @@
 #include "app/AppState.h"
 
 #include "app/AppStateWorkers.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "appstoreconnect/AppleJWT.h"
 #include "appstoreconnect/KeyInputValidation.h"
 #include "platform/Log.h"

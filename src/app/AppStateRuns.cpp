@@ -2,7 +2,7 @@
 
 #include "app/AppStateRuns.h"
 #include "app/AppStateWorkers.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 

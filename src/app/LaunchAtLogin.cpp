@@ -1,6 +1,6 @@
 #include "app/LaunchAtLogin.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/LoginItem.h"
 
 #include <QDir>

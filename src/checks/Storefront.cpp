@@ -10,23 +10,6 @@
 
 namespace velmora {
 
-namespace {
-
-// Lower-cased with accents taken off, for "turk" to find "Türkiye".
-QString folded(const QString &text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        if (c.category() != QChar::Mark_NonSpacing)
-            out.append(c);
-    }
-    return out.toCaseFolded();
-}
-
-} // namespace
-
 const QList<Storefront> &Storefront::all()
 {
     static const QList<Storefront> table = [] {
@@ -81,9 +64,9 @@ StorefrontChoices storefrontChoices(const QStringList &recentCodes, const QStrin
     const QString trimmed = trimBlanks(query);
     if (trimmed.isEmpty())
         return choices;
-    const QString needle = folded(trimmed);
+    const QString needle = foldedForSearch(trimmed);
     const auto matches = [&](const Storefront &row) {
-        return row.code.compare(trimmed, Qt::CaseInsensitive) == 0 || folded(row.name).contains(needle);
+        return row.code.compare(trimmed, Qt::CaseInsensitive) == 0 || foldedForSearch(row.name).contains(needle);
     };
     const auto keep = [&](QList<Storefront> &list) { list.removeIf([&](const Storefront &row) { return !matches(row); }); };
     keep(choices.recent);

@@ -3,6 +3,12 @@
 #include "design/RowMerge.h"
 #include "design/TextFormat.h"
 
+#include <array>
+#include <functional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
 namespace velmora {
 
 namespace {
@@ -12,19 +18,122 @@ std::optional<double> addPresent(std::optional<double> a, std::optional<double> 
     return sumPresent({a, b});
 }
 
-// Mean of two rows' values weighted by each row's own count-like field.
-std::optional<double> meanOf(std::optional<double> heldValue, double heldWeight, std::optional<double> newValue,
-                             double newWeight)
+// A row on its way through the fold, with what the fold needs to know beyond the row's own fields.
+template <typename Row, typename Carry>
+struct CarriedRow
 {
-    return weightedMean({{heldValue, heldWeight}, {newValue, newWeight}});
+    Row row;
+    Carry carry;
+};
+
+// mergeRowsByKey over rows that carry extra state: `carryOf` gives one input row's state and `combine` folds
+// two carried rows (held first). The caller takes the rows, and the state where it needs it, from the result.
+template <typename Row, typename KeyOf, typename CarryOf, typename Combine>
+auto mergeCarrying(const RowLists<Row> &lists, KeyOf keyOf, CarryOf carryOf, Combine combine)
+{
+    using Carried = CarriedRow<Row, std::invoke_result_t<CarryOf, const Row &>>;
+    RowLists<Carried> carried;
+    carried.reserve(lists.size());
+    for (const std::vector<Row> &list : lists) {
+        std::vector<Carried> &out = carried.emplace_back();
+        out.reserve(list.size());
+        for (const Row &row : list)
+            out.push_back(Carried{row, carryOf(row)});
+    }
+    return mergeRowsByKey(
+        carried, [&keyOf](const Carried &c) { return std::invoke(keyOf, c.row); }, combine);
 }
 
-std::optional<double> rate(std::optional<double> numerator, std::optional<double> denominator)
+template <typename Row, typename Carry>
+std::vector<Row> carriedRows(std::vector<CarriedRow<Row, Carry>> carried)
 {
-    if (!numerator || !denominator || !(*denominator > 0))
-        return std::nullopt;
-    return *numerator / *denominator;
+    std::vector<Row> rows;
+    rows.reserve(carried.size());
+    for (CarriedRow<Row, Carry> &c : carried)
+        rows.push_back(std::move(c.row));
+    return rows;
 }
+
+bool holdsMeanValue(const std::optional<double> &value)
+{
+    return value.has_value();
+}
+
+bool holdsMeanValue(double)
+{
+    return true;
+}
+
+void storeMean(std::optional<double> &field, std::optional<double> mean)
+{
+    field = mean;
+}
+
+// A plain number keeps the value it has when no weighted value is left.
+void storeMean(double &field, std::optional<double> mean)
+{
+    if (mean)
+        field = *mean;
+}
+
+// Merges rows whose averages (`meansOf` points at them) are weighted by the row's count-like field
+// (`weightOf`). Each average travels with the weight of the values that went into it, not with the row's
+// summed count: a row without the value adds nothing to that weight, so a later app's value is weighed only
+// against the rows that had one. `combine` folds the row's other fields.
+template <typename Row, typename KeyOf, typename MeansOf, typename WeightOf, typename Combine>
+std::vector<Row> mergeWeighingMeans(const RowLists<Row> &lists, KeyOf keyOf, MeansOf meansOf, WeightOf weightOf,
+                                    Combine combine)
+{
+    constexpr std::size_t meanCount = std::tuple_size_v<decltype(meansOf(std::declval<Row &>()))>;
+    using Weights = std::array<double, meanCount>;
+    const auto weightsOf = [&](const Row &row) {
+        const double weight = weightOf(row);
+        const auto means = meansOf(row);
+        Weights weights{};
+        for (std::size_t i = 0; i < meanCount; ++i)
+            weights[i] = holdsMeanValue(*means[i]) && weight > 0 ? weight : 0.0;
+        return weights;
+    };
+    using Carried = CarriedRow<Row, Weights>;
+    return carriedRows(mergeCarrying(lists, keyOf, weightsOf, [&](Carried held, const Carried &row) {
+        const auto heldMeans = meansOf(held.row);
+        const auto newMeans = meansOf(row.row);
+        for (std::size_t i = 0; i < meanCount; ++i) {
+            storeMean(*heldMeans[i],
+                      weightedMean({{std::optional<double>(*heldMeans[i]), held.carry[i]},
+                                    {std::optional<double>(*newMeans[i]), row.carry[i]}}));
+            held.carry[i] += row.carry[i];
+        }
+        held.row = combine(std::move(held.row), row.row);
+        return held;
+    }));
+}
+
+// The counts behind one funnel rate. Only rows that have both the numerator and the impressions add to them,
+// so impressions of an app without the numerator do not lower the rate.
+struct FunnelRateParts
+{
+    double numerator = 0, impressions = 0;
+
+    static FunnelRateParts of(std::optional<double> numerator, std::optional<double> impressions)
+    {
+        if (!numerator || !impressions)
+            return {};
+        return {*numerator, *impressions};
+    }
+
+    FunnelRateParts plus(const FunnelRateParts &other) const
+    {
+        return {numerator + other.numerator, impressions + other.impressions};
+    }
+
+    std::optional<double> rate() const
+    {
+        if (!(impressions > 0))
+            return std::nullopt;
+        return numerator / impressions;
+    }
+};
 
 QMap<QString, double> addMaps(QMap<QString, double> held, const QMap<QString, double> &added)
 {
@@ -33,19 +142,34 @@ QMap<QString, double> addMaps(QMap<QString, double> held, const QMap<QString, do
     return held;
 }
 
-RatingsWeekPoint combineWeeks(const RatingsWeekPoint &held, const RatingsWeekPoint &row, bool weighByCount)
+// Ratings of a country: the average is weighed by `weight` (ratings or added ratings), which adds up.
+template <typename Row>
+std::vector<Row> mergeCountryAverages(const RowLists<Row> &lists, std::int64_t Row::*weight)
 {
-    RatingsWeekPoint out = held;
-    const std::optional<double> count = sumIfComplete(
-        {held.count ? std::optional<double>(double(*held.count)) : std::nullopt,
-         row.count ? std::optional<double>(double(*row.count)) : std::nullopt});
-    out.count = count ? std::optional<std::int64_t>(std::int64_t(*count)) : std::nullopt;
-    out.added = held.added + row.added;
-    const double heldWeight = weighByCount ? double(held.count.value_or(0)) : double(held.added);
-    const double newWeight = weighByCount ? double(row.count.value_or(0)) : double(row.added);
-    out.average = meanOf(held.average, heldWeight, row.average, newWeight);
-    out.release = held.release ? held.release : row.release;
-    return out;
+    return mergeWeighingMeans(
+        lists, &Row::country, [](auto &c) { return std::array{&c.average}; },
+        [weight](const Row &c) { return double(c.*weight); },
+        [weight](Row held, const Row &row) {
+            held.*weight += row.*weight;
+            return held;
+        });
+}
+
+// A week's average is weighed by `weightOf` (its count or its added ratings); the other fields fold alike.
+template <typename WeightOf>
+std::vector<RatingsWeekPoint> mergeWeekPoints(const RowLists<RatingsWeekPoint> &lists, WeightOf weightOf)
+{
+    return mergeWeighingMeans(
+        lists, &RatingsWeekPoint::week, [](auto &week) { return std::array{&week.average}; }, weightOf,
+        [](RatingsWeekPoint held, const RatingsWeekPoint &row) {
+            const std::optional<double> count =
+                sumIfComplete({held.count ? std::optional<double>(double(*held.count)) : std::nullopt,
+                               row.count ? std::optional<double>(double(*row.count)) : std::nullopt});
+            held.count = count ? std::optional<std::int64_t>(std::int64_t(*count)) : std::nullopt;
+            held.added += row.added;
+            held.release = held.release ? held.release : row.release;
+            return held;
+        });
 }
 
 } // namespace
@@ -95,15 +219,22 @@ std::vector<DLDayPoint> mergeDayPoints(const RowLists<DLDayPoint> &lists)
 
 std::vector<DLFunnelRow> mergeFunnelRows(const RowLists<DLFunnelRow> &lists)
 {
-    return mergeRowsByKey(lists, &DLFunnelRow::key, [](DLFunnelRow held, const DLFunnelRow &row) {
-        held.impressions = addPresent(held.impressions, row.impressions);
-        held.pageViews = addPresent(held.pageViews, row.pageViews);
-        held.downloads = addPresent(held.downloads, row.downloads);
+    using Parts = std::array<FunnelRateParts, 2>; // view rate, conversion
+    const auto partsOf = [](const DLFunnelRow &row) {
+        return Parts {FunnelRateParts::of(row.pageViews, row.impressions),
+                      FunnelRateParts::of(row.downloads, row.impressions)};
+    };
+    using Carried = CarriedRow<DLFunnelRow, Parts>;
+    return carriedRows(mergeCarrying(lists, &DLFunnelRow::key, partsOf, [](Carried held, const Carried &row) {
+        held.row.impressions = addPresent(held.row.impressions, row.row.impressions);
+        held.row.pageViews = addPresent(held.row.pageViews, row.row.pageViews);
+        held.row.downloads = addPresent(held.row.downloads, row.row.downloads);
         // Rates of the parts do not add up; they are taken again from the summed counts.
-        held.viewRate = rate(held.pageViews, held.impressions);
-        held.conversion = rate(held.downloads, held.impressions);
+        held.carry = {held.carry[0].plus(row.carry[0]), held.carry[1].plus(row.carry[1])};
+        held.row.viewRate = held.carry[0].rate();
+        held.row.conversion = held.carry[1].rate();
         return held;
-    });
+    }));
 }
 
 std::vector<DLCountryRow> mergeCountryRows(const RowLists<DLCountryRow> &lists)
@@ -136,38 +267,50 @@ std::vector<MarketingPromoDay> mergePromoDays(const RowLists<MarketingPromoDay> 
 
 std::vector<MarketingPattern> mergePatterns(const RowLists<MarketingPattern> &lists)
 {
-    return mergeRowsByKey(lists, &MarketingPattern::kind, [](MarketingPattern held, const MarketingPattern &row) {
-        const double w1 = double(held.events);
-        const double w2 = double(row.events);
-        held.nicheClimbed = meanOf(held.nicheClimbed, w1, row.nicheClimbed, w2);
-        held.crowdedClimbed = meanOf(held.crowdedClimbed, w1, row.crowdedClimbed, w2);
-        held.nicheKept = meanOf(held.nicheKept, w1, row.nicheKept, w2);
-        held.crowdedKept = meanOf(held.crowdedKept, w1, row.crowdedKept, w2);
-        held.events += row.events;
-        return held;
-    });
+    return mergeWeighingMeans(
+        lists, &MarketingPattern::kind,
+        [](auto &p) {
+            return std::array{&p.nicheClimbed, &p.crowdedClimbed, &p.nicheKept, &p.crowdedKept};
+        },
+        [](const MarketingPattern &p) { return double(p.events); },
+        [](MarketingPattern held, const MarketingPattern &row) {
+            held.events += row.events;
+            return held;
+        });
 }
 
 std::vector<MarketingKindLiftValue> mergeKindLiftValues(const RowLists<MarketingKindLiftValue> &lists)
 {
-    return mergeRowsByKey(lists, &MarketingKindLiftValue::key,
-                          [](MarketingKindLiftValue held, const MarketingKindLiftValue &row) {
-                              const double w1 = double(held.events);
-                              const double w2 = double(row.events);
-                              held.before = meanOf(held.before, w1, row.before, w2);
-                              held.during = meanOf(held.during, w1, row.during, w2);
-                              held.events += row.events;
-                              return held;
-                          });
+    return mergeWeighingMeans(
+        lists, &MarketingKindLiftValue::key,
+        [](auto &v) {
+            return std::array{&v.before, &v.during};
+        },
+        [](const MarketingKindLiftValue &v) { return double(v.events); },
+        [](MarketingKindLiftValue held, const MarketingKindLiftValue &row) {
+            held.events += row.events;
+            return held;
+        });
 }
 
 std::vector<MarketingKindLift> mergeKindLifts(const RowLists<MarketingKindLift> &lists)
 {
-    return mergeRowsByKey(lists, &MarketingKindLift::kind, [](MarketingKindLift held, const MarketingKindLift &row) {
-        held.events += row.events;
-        held.patterns = mergeKindLiftValues({held.patterns, row.patterns});
+    // The values of a kind are merged once over every app's list, so that their averages keep the weights
+    // of the values behind them; folding them app by app would restart each weight from the summed events.
+    using Carried = CarriedRow<MarketingKindLift, RowLists<MarketingKindLiftValue>>;
+    const auto patternLists = [](const MarketingKindLift &lift) {
+        return RowLists<MarketingKindLiftValue> {lift.patterns};
+    };
+    auto merged = mergeCarrying(lists, &MarketingKindLift::kind, patternLists, [](Carried held, const Carried &row) {
+        held.row.events += row.row.events;
+        held.carry.insert(held.carry.end(), row.carry.begin(), row.carry.end());
         return held;
     });
+    for (Carried &lift : merged) {
+        if (lift.carry.size() > 1) // a kind that only one app has keeps its values as they were
+            lift.row.patterns = mergeKindLiftValues(lift.carry);
+    }
+    return carriedRows(std::move(merged));
 }
 
 std::vector<TikTokSearch> mergeTikTokSearches(const RowLists<TikTokSearch> &lists)
@@ -182,57 +325,49 @@ std::vector<TikTokSearch> mergeTikTokSearches(const RowLists<TikTokSearch> &list
 
 std::vector<RatingsCountryRating> mergeRatingCountries(const RowLists<RatingsCountryRating> &lists)
 {
-    return mergeRowsByKey(lists, &RatingsCountryRating::country,
-                          [](RatingsCountryRating held, const RatingsCountryRating &row) {
-                              held.average = meanOf(held.average, double(held.count), row.average, double(row.count));
-                              held.count += row.count;
-                              return held;
-                          });
+    return mergeCountryAverages(lists, &RatingsCountryRating::count);
 }
 
 std::vector<RatingsWeekPoint> mergeRatingWeeks(const RowLists<RatingsWeekPoint> &lists)
 {
-    return mergeRowsByKey(lists, &RatingsWeekPoint::week, [](const RatingsWeekPoint &held, const RatingsWeekPoint &row) {
-        return combineWeeks(held, row, true);
-    });
+    // A week without a count weighs 0.
+    return mergeWeekPoints(lists, [](const RatingsWeekPoint &week) { return double(week.count.value_or(0)); });
 }
 
 std::vector<RatingsWeekPoint> mergeRatingRangePoints(const RowLists<RatingsWeekPoint> &lists)
 {
-    return mergeRowsByKey(lists, &RatingsWeekPoint::week, [](const RatingsWeekPoint &held, const RatingsWeekPoint &row) {
-        return combineWeeks(held, row, false);
-    });
+    return mergeWeekPoints(lists, [](const RatingsWeekPoint &week) { return double(week.added); });
 }
 
 std::vector<RatingsReviewWord> mergeReviewWords(const RowLists<RatingsReviewWord> &lists)
 {
-    return mergeRowsByKey(lists, &RatingsReviewWord::word, [](RatingsReviewWord held, const RatingsReviewWord &row) {
-        held.stars = meanOf(held.stars, double(held.reviews), row.stars, double(row.reviews)).value_or(held.stars);
-        held.reviews += row.reviews;
-        held.tracked = held.tracked || row.tracked;
-        return held;
-    });
+    return mergeWeighingMeans(
+        lists, &RatingsReviewWord::word, [](auto &w) { return std::array{&w.stars}; },
+        [](const RatingsReviewWord &w) { return double(w.reviews); },
+        [](RatingsReviewWord held, const RatingsReviewWord &row) {
+            held.reviews += row.reviews;
+            held.tracked = held.tracked || row.tracked;
+            return held;
+        });
 }
 
 std::vector<RatingsCountryAdd> mergeRatingCountryAdds(const RowLists<RatingsCountryAdd> &lists)
 {
-    return mergeRowsByKey(lists, &RatingsCountryAdd::country, [](RatingsCountryAdd held, const RatingsCountryAdd &row) {
-        held.average = meanOf(held.average, double(held.added), row.average, double(row.added));
-        held.added += row.added;
-        return held;
-    });
+    return mergeCountryAverages(lists, &RatingsCountryAdd::added);
 }
 
 std::vector<RevSource> mergeRevSources(const RowLists<RevSource> &lists)
 {
-    return mergeRowsByKey(lists, &RevSource::group, [](RevSource held, const RevSource &row) {
-        held.per1000 = meanOf(held.per1000, held.downloads, row.per1000, row.downloads);
-        held.customers += row.customers;
-        held.proceeds += row.proceeds;
-        held.free += row.free;
-        held.downloads += row.downloads;
-        return held;
-    });
+    return mergeWeighingMeans(
+        lists, &RevSource::group, [](auto &s) { return std::array{&s.per1000}; },
+        [](const RevSource &s) { return s.downloads; },
+        [](RevSource held, const RevSource &row) {
+            held.customers += row.customers;
+            held.proceeds += row.proceeds;
+            held.free += row.free;
+            held.downloads += row.downloads;
+            return held;
+        });
 }
 
 std::vector<RevCountry> mergeRevCountries(const RowLists<RevCountry> &lists)
@@ -270,15 +405,16 @@ std::vector<UsagePeriod> mergeUsagePeriods(const RowLists<UsagePeriod> &lists)
 
 std::vector<UsageRetention> mergeRetention(const RowLists<UsageRetention> &lists)
 {
-    return mergeRowsByKey(lists, &UsageRetention::group, [](UsageRetention held, const UsageRetention &row) {
-        const double w1 = held.newDevices;
-        const double w2 = row.newDevices;
-        held.rates.d1 = meanOf(held.rates.d1, w1, row.rates.d1, w2);
-        held.rates.d7 = meanOf(held.rates.d7, w1, row.rates.d7, w2);
-        held.rates.d30 = meanOf(held.rates.d30, w1, row.rates.d30, w2);
-        held.newDevices += row.newDevices;
-        return held;
-    });
+    return mergeWeighingMeans(
+        lists, &UsageRetention::group,
+        [](auto &r) {
+            return std::array{&r.rates.d1, &r.rates.d7, &r.rates.d30};
+        },
+        [](const UsageRetention &r) { return r.newDevices; },
+        [](UsageRetention held, const UsageRetention &row) {
+            held.newDevices += row.newDevices;
+            return held;
+        });
 }
 
 } // namespace velmora

@@ -33,19 +33,4 @@ std::optional<QUrl> appIconUrl(const std::optional<QString> &iconUrl)
     return url;
 }
 
-const QSet<QString> &dashboardPageIds()
-{
-    static const QSet<QString> ids{
-        QStringLiteral("overview"),        QStringLiteral("rankings"),       QStringLiteral("top10"),
-        QStringLiteral("countries"),       QStringLiteral("releases"),       QStringLiteral("downloads"),
-        QStringLiteral("marketing"),       QStringLiteral("usage"),          QStringLiteral("revenue"),
-        QStringLiteral("ratings"),         QStringLiteral("competitors"),    QStringLiteral("recommendations"),
-        QStringLiteral("opportunities"),   QStringLiteral("wording"),        QStringLiteral("metadata"),
-        QStringLiteral("ab-tests"),         QStringLiteral("stage-posts"),     QStringLiteral("stage-impressions"),
-        QStringLiteral("stage-page-views"),  QStringLiteral("stage-downloads"), QStringLiteral("stage-retained"),
-        QStringLiteral("stage-paying"),
-    };
-    return ids;
-}
-
 } // namespace velmora

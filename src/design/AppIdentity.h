@@ -31,7 +31,4 @@ QString shortAppName(const QString &name);
 // The icon address of an app: absent when there is none or it does not parse as a URL.
 std::optional<QUrl> appIconUrl(const std::optional<QString> &iconUrl);
 
-// Page ids (raw values, "ab-tests") of the pages drawn on the dashboard background that can show all apps at once.
-const QSet<QString> &dashboardPageIds();
-
 } // namespace velmora

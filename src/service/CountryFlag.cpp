@@ -1,5 +1,7 @@
 #include "service/CountryFlag.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 namespace velmora {
@@ -30,6 +32,29 @@ QString countryFlag(const QString &code)
         flag += QString::fromUcs4(&indicator, 1);
     }
     return flag;
+}
+
+QString regionName(const QString &code)
+{
+    const QString upper = code.toUpper();
+    if (!hasCountryFlag(code))
+        return upper;
+    const QLocale::Territory territory = QLocale::codeToTerritory(upper);
+    if (territory == QLocale::AnyTerritory)
+        return upper;
+    return QLocale::territoryToString(territory);
+}
+
+QString foldedForSearch(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            out.append(c);
+    }
+    return out.toCaseFolded();
 }
 
 } // namespace velmora

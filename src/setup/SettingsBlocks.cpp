@@ -6,8 +6,6 @@
 #include "design/ProgressSpinner.h"
 #include "setup/SettingsModel.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -166,13 +164,6 @@ void ChecklistView::rebuild()
     auto *footer = plainLabel(Checklist::footer(m_state.appNames()), this);
     footer->setStyleSheet(QStringLiteral("color:%1;").arg(secondary));
     column->addWidget(footer);
-}
-
-void copyToClipboard(const QString &text)
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
 }
 
 QLabel *plainLabel(const QString &text, QWidget *parent, bool wrap)

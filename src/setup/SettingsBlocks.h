@@ -59,8 +59,6 @@ private:
     AppState &m_state;
 };
 
-// Puts plain text on the clipboard, replacing whatever was there.
-void copyToClipboard(const QString &text);
 
 // A label whose text is shown as plain text (outside texts never become markup).
 QLabel *plainLabel(const QString &text, QWidget *parent = nullptr, bool wrap = true);

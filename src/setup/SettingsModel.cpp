@@ -1,6 +1,6 @@
 #include "setup/SettingsModel.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "design/Appearance.h"
 #include "service/VelmoraAPI.h"
 

@@ -1,7 +1,8 @@
 #include "setup/SettingsPanel.h"
 
 #include "app/AppState.h"
-#include "app/Settings.h"
+#include "design/Clipboard.h"
+#include "platform/Settings.h"
 #include "design/Appearance.h"
 #include "design/Palette.h"
 #include "design/SlimScrollBar.h"

@@ -7,6 +7,7 @@
 
 namespace velmora {
 
+// A running fetch (shared by every caller of its key) or named action (with its one caller).
 struct MainStore::Flight
 {
     std::stop_source stop;
@@ -50,6 +51,9 @@ MainStore::~MainStore()
     const auto flights = std::exchange(m_inflight, {});
     for (const auto &flight : flights)
         flight->answerAll(ViewAnswer::failed(StoreError::cancelled()));
+    const auto actions = std::exchange(m_actions, {});
+    for (const auto &action : actions)
+        action->answerAll(ActionAnswer::failed(StoreError::cancelled()));
 }
 
 QDateTime MainStore::now() const
@@ -124,11 +128,53 @@ QFuture<ViewAnswer> MainStore::sharedFetch(const QString &key, ServiceCall call)
     auto flight = std::make_shared<Flight>();
     m_inflight.insert(key, flight);
     QFuture<ViewAnswer> mine = flight->addWaiter();
-    const ServiceAccess access = serviceAccess();
-    const std::stop_token stop = flight->stop.get_token();
-    whenDone(QtConcurrent::run(&m_pool, [call = std::move(call), access, stop] { return call(access, stop); }),
+    whenDone(startCall(std::move(call), flight->stop.get_token()),
              [this, key, flight](ViewAnswer answer) { finishFlight(key, flight, std::move(answer)); });
     return mine;
+}
+
+QFuture<ViewAnswer> MainStore::startCall(ServiceCall call, std::stop_token stop)
+{
+    const ServiceAccess access = serviceAccess();
+    return QtConcurrent::run(&m_pool, [call = std::move(call), access, stop] { return call(access, stop); });
+}
+
+QFuture<ActionAnswer> MainStore::performAction(const ActionRequest &request)
+{
+    if (closing())
+        return readyFuture(ActionAnswer::failed(StoreError::cancelled()));
+    auto action = std::make_shared<Flight>();
+    m_actions.append(action);
+    QFuture<ActionAnswer> mine = action->addWaiter();
+    // Only the store's end stops an action; an identity change does not, since the service may have done it.
+    whenDone(startCall(macActionCall(request.action, request.appId, request.args), m_lifetime.get_token()),
+             [this, action, after = request.after](const ActionAnswer &answer) {
+                 if (answer)
+                     actionSucceeded(action, after, answer);
+                 else
+                     finishAction(action, answer);
+             });
+    return mine;
+}
+
+void MainStore::actionSucceeded(const std::shared_ptr<Flight> &action, const AfterAction &after, const ActionAnswer &answer)
+{
+    switch (after.kind) {
+    case AfterAction::Kind::RefreshAll:
+        whenDone(refresh(), [this, action, answer] { finishAction(action, answer); });
+        return;
+    case AfterAction::Kind::MarkViewsStale:
+        for (const ViewOfApp &view : after.views)
+            invalidate(view.appId, view.view);
+        break;
+    }
+    finishAction(action, answer);
+}
+
+void MainStore::finishAction(const std::shared_ptr<Flight> &action, const ActionAnswer &answer)
+{
+    m_actions.removeOne(action);
+    action->answerAll(answer);
 }
 
 void MainStore::finishFlight(const QString &key, const std::shared_ptr<Flight> &flight, ViewAnswer answer)

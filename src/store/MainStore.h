@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/AccountRecords.h"
+#include "store/ActionRequest.h"
 #include "store/DashboardPeriod.h"
 #include "store/FutureHelpers.h"
 #include "store/PageViews.h"
@@ -16,6 +17,7 @@
 #include <QObject>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 #include <stop_token>
 
@@ -57,6 +59,39 @@ public:
     std::optional<QString> diskAccount() const { return m_diskAccount; }
     ServiceAccess serviceAccess() const;
 
+    // ---- Work off the main thread
+    // Runs job on the store's pool (decoding an answer, say). The future ends cancelled, without
+    // running job, once the store is being destroyed; the store waits for a job that already runs.
+    template<class T>
+    QFuture<T> runOnPool(std::function<T()> job)
+    {
+        auto promise = startedPromise<T>();
+        QFuture<T> future = promise->future();
+        if (closing()) {
+            future.cancel();
+            promise->finish();
+            return future;
+        }
+        m_pool.start([promise, job = std::move(job), stop = m_lifetime.get_token()] {
+            if (stop.stop_requested())
+                promise->future().cancel();
+            else
+                promise->addResult(job());
+            promise->finish();
+        });
+        return future;
+    }
+
+    // ---- Named actions
+    // Posts the action with the service address and token the store holds in memory, on the store's
+    // pool. After a success the store does what request.after says (by default every view stale, a new
+    // generation and the tracked apps reloaded, and the answer comes once that reload is done); a
+    // failure changes nothing. The answer is the action's data or its error (the sentence to show is
+    // actionErrorMessage(*answer.error)); a store destroyed meanwhile answers a cancellation. Continue
+    // with continueOn(future, caller, ...) so that a caller gone meanwhile receives nothing, or let an
+    // ActionRunner do it.
+    QFuture<ActionAnswer> performAction(const ActionRequest &request);
+
     // ---- Tracked apps, account, dashboards
     const QList<TrackedApp> &apps() const { return m_apps; }
     QList<TrackedApp> ownApps() const;
@@ -64,7 +99,7 @@ public:
     std::optional<TrackedApp> app(const QString &appId) const;
     const std::optional<QByteArray> &overview() const { return m_overview; }
     const std::optional<MacAccount> &account() const { return m_account; }
-    const QHash<DashboardPeriod, std::shared_ptr<const DashboardPayload>> &dashboards() const { return m_dashboards; }
+    const QHash<DashboardPeriod, std::shared_ptr<const overview::DashboardPayload>> &dashboards() const { return m_dashboards; }
     bool loadingApps() const { return m_loadingApps; }
     const std::optional<QString> &appsError() const { return m_appsError; }
     bool prefetching() const { return m_prefetching; }
@@ -147,6 +182,10 @@ private:
     void setAppsError(const std::optional<QString> &error);
     void setRefreshing(bool refreshing);
     void finishFlight(const QString &key, const std::shared_ptr<Flight> &flight, ViewAnswer answer);
+    // The call on the pool with the service as it is now.
+    QFuture<ViewAnswer> startCall(ServiceCall call, std::stop_token stop);
+    void actionSucceeded(const std::shared_ptr<Flight> &action, const AfterAction &after, const ActionAnswer &answer);
+    void finishAction(const std::shared_ptr<Flight> &action, const ActionAnswer &answer);
     QFuture<void> fetchApps();
     void prefetchStep(std::shared_ptr<QPromise<void>> done, QList<DashboardPeriod> periods, DashboardPeriod current,
                       std::stop_token stop);
@@ -163,6 +202,7 @@ private:
 
     QHash<QString, ViewCache::Entry> m_memory;
     QHash<QString, std::shared_ptr<Flight>> m_inflight;
+    QList<std::shared_ptr<Flight>> m_actions; // running named actions, each with its one caller
     ViewCache m_disk;
     std::optional<QString> m_diskAccount;
     quint64 m_identityEpoch = 0;
@@ -170,7 +210,7 @@ private:
     QList<TrackedApp> m_apps;
     std::optional<QByteArray> m_overview;
     std::optional<MacAccount> m_account;
-    QHash<DashboardPeriod, std::shared_ptr<const DashboardPayload>> m_dashboards;
+    QHash<DashboardPeriod, std::shared_ptr<const overview::DashboardPayload>> m_dashboards;
     QHash<DashboardPeriod, quint64> m_dashboardIssued;
     QHash<DashboardPeriod, quint64> m_dashboardApplied;
     QHash<QString, std::shared_ptr<const StageNumbers>> m_stageFunnels;

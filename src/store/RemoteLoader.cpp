@@ -110,25 +110,53 @@ void RemoteLoader::startLoad()
     m_startedIdentity = loadIdentity();
     m_error.reset();
 
-    if (m_shownKey != token.key) {
-        // Only this key's cached copies: the previous key's page never stays under the new key.
-        QHash<QString, Decoded> cached;
-        for (const QString &appId : std::as_const(m_appIds)) {
-            const auto bytes = store.cachedData(viewKey(appId, m_view, m_query));
-            if (!bytes)
-                continue;
-            if (auto model = m_decoder(*bytes))
-                cached.insert(appId, *model);
-        }
-        m_models = cached;
-        m_shownKey = m_models.size() == m_appIds.size() ? std::optional<QString>(token.key) : std::nullopt;
-        if (m_shownKey)
-            present(m_models);
+    if (m_shownKey == token.key) {
+        loadPending(token);
+        return;
     }
+    // Only this key's cached copies: the previous key's page never stays under the new key.
+    m_models.clear();
+    m_shownKey.reset();
+    updateState();
+    QHash<QString, QByteArray> copies;
+    for (const QString &appId : std::as_const(m_appIds)) {
+        if (auto bytes = store.cachedData(viewKey(appId, m_view, m_query)))
+            copies.insert(appId, *bytes);
+    }
+    if (copies.isEmpty()) {
+        useCachedCopies(token, {});
+        return;
+    }
+    // A copy that does not decode is left out without a report: the service is asked instead.
+    auto decodeCopies = [decoder = m_decoder, copies] {
+        QHash<QString, Decoded> models;
+        for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
+            if (auto model = decoder(it.value()))
+                models.insert(it.key(), *model);
+        }
+        return models;
+    };
+    continueOn(store.runOnPool<QHash<QString, Decoded>>(decodeCopies), this,
+               [this, token](const QHash<QString, Decoded> &cached) {
+                   if (isCurrent(token))
+                       useCachedCopies(token, cached);
+               });
+}
 
+void RemoteLoader::useCachedCopies(const LoadToken &token, const QHash<QString, Decoded> &cached)
+{
+    m_models = cached;
+    m_shownKey = m_models.size() == m_appIds.size() ? std::optional<QString>(token.key) : std::nullopt;
+    if (m_shownKey)
+        present(m_models);
+    loadPending(token);
+}
+
+void RemoteLoader::loadPending(const LoadToken &token)
+{
     QStringList pending;
     for (const QString &appId : std::as_const(m_appIds)) {
-        if (!m_models.contains(appId) || !store.isFresh(viewKey(appId, m_view, m_query)))
+        if (!m_models.contains(appId) || !m_store->isFresh(viewKey(appId, m_view, m_query)))
             pending.append(appId);
     }
     updateState();
@@ -150,21 +178,32 @@ void RemoteLoader::loadNext(LoadToken token, QStringList pending, QHash<QString,
     }
     const QString appId = pending.takeFirst();
     continueOn(m_store->loadView(appId, m_view, m_query), this,
-               [this, token, appId, pending, working](const ViewAnswer &answer) mutable {
-            if (!isCurrent(token))
-                return;
-            if (!answer) {
-                failed(token, *answer.error);
-                return;
-            }
-            auto model = m_decoder(answer.data);
-            if (!model) {
-                failed(token, StoreError::decoding(model.error().text()));
-                return;
-            }
-            working.insert(appId, *model);
-            loadNext(token, pending, working);
-        });
+               [this, token, appId, pending, working](const ViewAnswer &answer) {
+                   if (!isCurrent(token))
+                       return;
+                   if (!answer) {
+                       failed(token, *answer.error);
+                       return;
+                   }
+                   auto decode = [decoder = m_decoder, bytes = answer.data] { return decoder(bytes); };
+                   continueOn(m_store->runOnPool<DecodeResult>(decode), this,
+                              [this, token, appId, pending, working](const DecodeResult &model) {
+                                  decoded(token, appId, pending, working, model);
+                              });
+               });
+}
+
+void RemoteLoader::decoded(const LoadToken &token, const QString &appId, QStringList pending,
+                           QHash<QString, Decoded> working, const DecodeResult &model)
+{
+    if (!isCurrent(token))
+        return;
+    if (!model) {
+        failed(token, StoreError::decoding(model.error().text()));
+        return;
+    }
+    working.insert(appId, *model);
+    loadNext(token, std::move(pending), std::move(working));
 }
 
 void RemoteLoader::failed(const LoadToken &token, const StoreError &error)

@@ -28,7 +28,8 @@ struct StoreError;
 // Each load carries a token (its serial, its key and the store's generation): a change of key, a new
 // generation, hiding the loader or a retry start a new load, and an answer of an older one writes
 // nothing. Several apps load one after the other; the page changes once, when every app arrived, so a
-// partial merge is never shown.
+// partial merge is never shown. Answers and cached copies decode on the store's pool; the main thread
+// only receives the finished models (a loader destroyed meanwhile receives nothing).
 class RemoteLoader : public QWidget
 {
     Q_OBJECT
@@ -57,7 +58,9 @@ public:
 
 protected:
     using Decoded = std::shared_ptr<const void>;
-    using Decoder = std::function<Expected<Decoded, JsonError>(const QByteArray &)>;
+    using DecodeResult = Expected<Decoded, JsonError>;
+    // Called on a worker thread: it must not touch the loader or the page.
+    using Decoder = std::function<DecodeResult(const QByteArray &)>;
 
     RemoteLoader(MainStore &store, QStringList appIds, QString view, ViewQuery query, Decoder decoder,
                  QWidget *content, QWidget *parent);
@@ -78,7 +81,12 @@ private:
 
     void requestChanged();
     void startLoad();
+    // Shows the key's cached copies (those that decoded), then asks for what is missing or stale.
+    void useCachedCopies(const LoadToken &token, const QHash<QString, Decoded> &cached);
+    void loadPending(const LoadToken &token);
     void loadNext(LoadToken token, QStringList pending, QHash<QString, Decoded> working);
+    void decoded(const LoadToken &token, const QString &appId, QStringList pending, QHash<QString, Decoded> working,
+                 const DecodeResult &model);
     void failed(const LoadToken &token, const StoreError &error);
     bool isCurrent(const LoadToken &token) const;
     void updateState();
@@ -101,7 +109,8 @@ private:
     QWidget *m_content;
 };
 
-// One app's view decoded into Model (a type with `static Model fromJson(const JsonReader &)`).
+// One app's view decoded into Model (a type with `static Model fromJson(const JsonReader &)`, which
+// runs on the store's pool and so touches nothing but its input).
 // `apply` draws the page into `content` whenever a model for the current key is on screen.
 template<class Model>
 class RemoteView final : public RemoteLoader

@@ -13,26 +13,37 @@ ViewAnswer answerOf(const VelmoraResult<QByteArray> &result)
     return ViewAnswer::failed(storeError(result.error()));
 }
 
+// Runs request with a client of the service as access describes it.
+template<class Request>
+ServiceCall callWithClient(Request request)
+{
+    return [request = std::move(request)](const ServiceAccess &access, std::stop_token stop) {
+        if (!access.transport)
+            return ViewAnswer::failed(StoreError { StoreError::Kind::Unreachable, 0, {} });
+        const VelmoraAPI api(access.baseURL, access.token, *access.transport, access.clientHeader);
+        return answerOf(request(api, stop));
+    };
+}
+
 } // namespace
 
 ServiceCall macViewCall(const QString &appId, const QString &view, const ViewQuery &query)
 {
-    return [appId, view, query](const ServiceAccess &access, std::stop_token stop) {
-        if (!access.transport)
-            return ViewAnswer::failed(StoreError { StoreError::Kind::Unreachable, 0, {} });
-        const VelmoraAPI api(access.baseURL, access.token, *access.transport, access.clientHeader);
-        return answerOf(api.fetchMacView(appId, view, query, stop));
-    };
+    return callWithClient([appId, view, query](const VelmoraAPI &api, std::stop_token stop) {
+        return api.fetchMacView(appId, view, query, stop);
+    });
 }
 
 ServiceCall serviceDataCall(const QString &path, const ViewQuery &query)
 {
-    return [path, query](const ServiceAccess &access, std::stop_token stop) {
-        if (!access.transport)
-            return ViewAnswer::failed(StoreError { StoreError::Kind::Unreachable, 0, {} });
-        const VelmoraAPI api(access.baseURL, access.token, *access.transport, access.clientHeader);
-        return answerOf(api.fetchData(path, query, stop));
-    };
+    return callWithClient([path, query](const VelmoraAPI &api, std::stop_token stop) { return api.fetchData(path, query, stop); });
+}
+
+ServiceCall macActionCall(const QString &action, const std::optional<QString> &appId, const JSONValue::Object &args)
+{
+    return callWithClient([action, appId, args](const VelmoraAPI &api, std::stop_token stop) {
+        return api.performAction(action, appId, args, stop);
+    });
 }
 
 } // namespace velmora

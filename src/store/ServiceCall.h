@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HttpTransport.h"
+#include "service/JSONValue.h"
 #include "store/StoreError.h"
 #include "store/ViewKeys.h"
 
@@ -25,6 +26,10 @@ struct ViewAnswer
     static ViewAnswer failed(StoreError e) { return { {}, std::move(e) }; }
 };
 
+// A named action's answer: the JSON text of the service's "data" ("null" when it sent none), or why
+// the action failed (actionErrorMessage gives the sentence to show).
+using ActionAnswer = ViewAnswer;
+
 // The service as it was when a fetch started: taken on the main thread, used on a worker, so an
 // identity change while the request runs cannot mix accounts.
 struct ServiceAccess
@@ -42,5 +47,7 @@ using ServiceCall = std::function<ViewAnswer(const ServiceAccess &, std::stop_to
 ServiceCall macViewCall(const QString &appId, const QString &view, const ViewQuery &query);
 // GET of a service path ("api/v1/mac/overview") with the query.
 ServiceCall serviceDataCall(const QString &path, const ViewQuery &query);
+// POST of the named action to "api/v1/mac/actions".
+ServiceCall macActionCall(const QString &action, const std::optional<QString> &appId, const JSONValue::Object &args);
 
 } // namespace velmora

@@ -1,9 +1,14 @@
 #include "window/MainWindowView.h"
 
 #include "app/AppState.h"
-#include "app/Settings.h"
+#include "checks/AppStoreLookup.h"
+#include "checks/AppStoreSearch.h"
+#include "checks/AppStoreSuggest.h"
+#include "design/Clipboard.h"
 #include "design/WebAddress.h"
+#include "pages/PageRegistry.h"
 #include "pages/shared/SmallViews.h"
+#include "platform/Settings.h"
 #include "store/ErrorState.h"
 #include "store/LoadingState.h"
 #include "store/MainStore.h"
@@ -67,13 +72,14 @@ QWidget *placeholderPage(AppSection page, QWidget *parent)
 } // namespace
 
 MainWindowView::MainWindowView(AppState &appState, MainStore &store, Settings &settings,
-                               std::function<void(bool)> presentSettings, QWidget *parent)
+                               std::function<void(bool)> presentSettings, QWidget *parent, PageMaker makePage)
     : QWidget(parent)
     , m_appState(appState)
     , m_store(store)
     , m_settings(settings)
     , m_presentSettings(std::move(presentSettings))
     , m_periodRaw(settings.string(SettingKey::overviewPeriod).value_or(QStringLiteral("month")))
+    , m_makePage(makePage ? std::move(makePage) : PageMaker(velmora::makePage))
     , m_stages(new StageNumbersLoader(store, this))
 {
     setObjectName(QStringLiteral("mainWindowView"));
@@ -293,7 +299,7 @@ void MainWindowView::render()
 
 void MainWindowView::renderSidebar()
 {
-    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
+    const overview::OverviewPeriod period = overview::overviewPeriodOrMonth(m_periodRaw);
     SidebarModel model;
     model.ownApps = m_store.ownApps();
     model.currentApp = currentApp();
@@ -320,12 +326,61 @@ void MainWindowView::renderAccount()
 void MainWindowView::loadStageNumbers()
 {
     const std::optional<QString> appId = stageAppId(m_nav, ownCount());
-    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
+    const overview::OverviewPeriod period = overview::overviewPeriodOrMonth(m_periodRaw);
     const QString key = stageKey(appId, period) + QLatin1Char('|') + QString::number(m_store.generation());
     if (key == m_stageTaskKey || m_store.ownApps().isEmpty())
         return;
     m_stageTaskKey = key;
     m_stages->load(appId, period, m_store.generation());
+}
+
+PageContext MainWindowView::pageContext()
+{
+    PageContext context;
+    context.store = &m_store;
+    context.openPage = [this](AppSection page, const std::optional<QString> &appId) { openPage(page, appId); };
+    context.openApp = [this](const QString &appId, AppSection page) {
+        if (m_store.app(appId))
+            openPage(page, appId);
+    };
+    context.openKeyword = [this](const QString &appId, const QString &keywordId) {
+        if (!m_store.app(appId))
+            return;
+        m_store.setPendingSearch(PendingSearch { appId, keywordId });
+        openPage(AppSection::rankings, appId);
+    };
+    context.openCompetitor = [this](const QString &competitorId) {
+        const std::optional<TrackedApp> competitor = m_store.app(competitorId);
+        if (competitor && competitor->isCompetitor)
+            change([&](WindowNavigation &nav) { nav.drillDown = competitor; });
+    };
+    context.openWebAddress = [](const QUrl &url) { openWebAddress(url); };
+    context.copyToClipboard = [](const QString &text) { copyToClipboard(text); };
+    context.startSync = [this] { m_appState.startSync(); };
+    context.singleShot = [](std::chrono::milliseconds delay, QObject *receiver, std::function<void()> fn) {
+        QTimer::singleShot(delay, receiver, std::move(fn));
+    };
+    context.settings = &m_settings;
+    context.clock = &m_appState.clock();
+    context.transport = &m_appState.transport();
+    const std::optional<QUrl> &fake = m_appState.appStoreBase();
+    const AppStoreLookup::Bases lookup;
+    context.appStore = fake ? AppStoreAddresses { *fake, *fake, *fake, *fake }
+                            : AppStoreAddresses { AppStoreSearch::defaultBase(), AppStoreSuggest::defaultBase(), lookup.lookup,
+                                                  lookup.pages };
+    const AppState *state = &m_appState;
+    context.makeAppleClient = [state] { return state->makeAppleClient(); };
+    return context;
+}
+
+PageFeed MainWindowView::pageFeed() const
+{
+    PageFeed feed;
+    feed.period = overview::overviewPeriodOrMonth(m_periodRaw);
+    feed.ownApps = m_store.ownApps();
+    feed.stageNumbers = cachedStageNumbers(m_store, stageAppId(m_nav, feed.ownApps.size()), feed.period);
+    feed.generation = m_store.generation();
+    return feed;
 }
 
 void MainWindowView::renderPage()
@@ -336,49 +391,82 @@ void MainWindowView::renderPage()
     facts.overviewLoaded = m_store.overview().has_value();
     const PageAreaChoice choice = choosePageArea(m_nav, facts);
 
-    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
-    const bool competitor = choice.app && choice.app->isCompetitor;
     const bool segments = !m_nav.drillDown && m_nav.selection && showsPeriodSegments(*m_nav.selection);
     m_toolbar->setPeriod(m_periodRaw, segments);
+    setPageTitle(choice);
 
-    // Rebuild only when what the page shows changed, so a page keeps its own state between renders.
-    const auto numbers = cachedStageNumbers(m_store, stageAppId(m_nav, ownCount()), period);
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+    // A page is built again only when what it shows changes: its section, its app or competitor. The
+    // period, the own apps, the stage numbers and the store's generation are fed to the live page, so
+    // that it keeps its own state across a refresh and a period switch.
+    using Kind = PageAreaChoice::Kind;
+    const bool perApp = choice.kind == Kind::appPage;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
                             .arg(int(choice.kind))
                             .arg(int(choice.page))
-                            .arg(choice.app ? choice.app->id : QString())
-                            .arg(competitor)
-                            .arg(m_periodRaw)
-                            .arg(quintptr(numbers.get()))
-                            .arg(facts.appsError ? *m_store.appsError() : QString())
-                            .arg(int(m_nav.keywordsTab));
-    if (key == m_shownKey && m_pageContent)
+                            .arg(perApp ? choice.app->id : QString())
+                            .arg(perApp && choice.app->isCompetitor)
+                            .arg(choice.kind == Kind::appsError ? m_store.appsError().value_or(QString()) : QString());
+    if (key != m_shownKey || !m_pageContent) {
+        m_shownKey = key;
+        m_page = nullptr;
+        m_strip = nullptr;
+        m_keywords = nullptr;
+        setToolbarCountry(std::nullopt);
+        m_pageContent = buildPage(choice);
+        // The old page goes later: the click that asked for this page may still be on its stack.
+        if (QWidget *old = m_pageArea->takeWidget())
+            old->deleteLater();
+        m_pageArea->setWidget(m_pageContent);
+        if (m_page)
+            setToolbarCountry(m_page->toolbarCountry());
         return;
-    m_shownKey = key;
-    m_shownChoice = choice;
-    m_pageContent = buildPage(choice);
-    // The old page goes later: the click that asked for this page may still be on its stack.
-    if (QWidget *old = m_pageArea->takeWidget())
-        old->deleteLater();
-    m_pageArea->setWidget(m_pageContent);
+    }
+
+    const PageFeed feed = pageFeed();
+    if (m_page)
+        m_page->feed(feed);
+    if (m_strip)
+        m_strip->setInput(feed.stageNumbers, feed.period);
+    if (m_keywords)
+        m_keywords->setTab(m_nav.keywordsTab);
+}
+
+void MainWindowView::setPageTitle(const PageAreaChoice &choice)
+{
+    using Kind = PageAreaChoice::Kind;
+    switch (choice.kind) {
+    case Kind::appsError:
+    case Kind::loading:
+    case Kind::noApps:
+        m_toolbar->setTitle(QStringLiteral("Velmora"), std::nullopt);
+        return;
+    case Kind::allAppsOverview:
+        m_toolbar->setTitle(QStringLiteral("All apps"), std::nullopt);
+        return;
+    case Kind::allAppsPage:
+        m_toolbar->setTitle(QStringLiteral("All apps"), subtitleText(choice.page));
+        return;
+    case Kind::appPage:
+        m_toolbar->setTitle(choice.app->name, choice.page == AppSection::overview
+                                                  ? std::nullopt
+                                                  : std::optional<QString>(subtitleText(choice.page)));
+        return;
+    }
 }
 
 QWidget *MainWindowView::buildPage(const PageAreaChoice &choice)
 {
     using Kind = PageAreaChoice::Kind;
-    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
+    const PageFeed feed = pageFeed();
     switch (choice.kind) {
     case Kind::appsError: {
-        m_toolbar->setTitle(QStringLiteral("Velmora"), std::nullopt);
         auto *error = new ErrorState(*m_store.appsError());
         connect(error, &ErrorState::retryRequested, this, [this] { m_store.loadApps(true); });
         return error;
     }
     case Kind::loading:
-        m_toolbar->setTitle(QStringLiteral("Velmora"), std::nullopt);
         return new LoadingState();
     case Kind::noApps: {
-        m_toolbar->setTitle(QStringLiteral("Velmora"), std::nullopt);
         auto *empty = new EmptyState(QStringLiteral("No apps yet"),
                                      QStringLiteral("Add your app to see its searches, downloads and ratings here."),
                                      QStringLiteral("chart.xyaxis.line"),
@@ -389,11 +477,14 @@ QWidget *MainWindowView::buildPage(const PageAreaChoice &choice)
         return empty;
     }
     case Kind::allAppsOverview: {
-        m_toolbar->setTitle(QStringLiteral("All apps"), std::nullopt);
         auto *page = new QWidget;
         auto *column = new QVBoxLayout(page);
         column->setContentsMargins(28, 28, 28, 28);
-        column->addWidget(placeholderPage(AppSection::overview, page));
+        PageTarget target;
+        target.section = AppSection::overview;
+        target.apps = feed.ownApps;
+        target.allApps = true;
+        column->addWidget(pageBody(target));
         return page;
     }
     case Kind::allAppsPage:
@@ -404,11 +495,6 @@ QWidget *MainWindowView::buildPage(const PageAreaChoice &choice)
     const bool allApps = choice.kind == Kind::allAppsPage;
     const AppSection page = choice.page;
     const bool competitor = choice.app && choice.app->isCompetitor;
-    if (allApps)
-        m_toolbar->setTitle(QStringLiteral("All apps"), subtitleText(page));
-    else
-        m_toolbar->setTitle(choice.app->name,
-                            page == AppSection::overview ? std::nullopt : std::optional<QString>(subtitleText(page)));
 
     auto *outer = new QWidget;
     auto *centre = new QHBoxLayout(outer);
@@ -424,12 +510,11 @@ QWidget *MainWindowView::buildPage(const PageAreaChoice &choice)
 
     if (showsStageStrip(page, competitor)) {
         const FunnelStep step = *sidebarGroup(page);
-        const auto numbers = cachedStageNumbers(m_store, allApps ? std::nullopt : std::optional<QString>(choice.app->id), period);
-        auto *strip = new StageStrip(step, numbers, period, true, framed);
-        strip->setObjectName(QStringLiteral("stageStrip"));
-        connect(strip, &QAbstractButton::clicked, this,
+        m_strip = new StageStrip(step, feed.stageNumbers, feed.period, true, framed);
+        m_strip->setObjectName(QStringLiteral("stageStrip"));
+        connect(m_strip, &QAbstractButton::clicked, this,
                 [this, step] { change([&](WindowNavigation &nav) { openStage(nav, step, ownCount()); }); });
-        column->addWidget(strip);
+        column->addWidget(m_strip);
     }
     if (competitor) {
         auto *header = new QWidget(framed);
@@ -451,23 +536,36 @@ QWidget *MainWindowView::buildPage(const PageAreaChoice &choice)
         row->addStretch(1);
         column->addWidget(header);
     }
-    const QList<TrackedApp> apps = allApps ? m_store.ownApps() : QList<TrackedApp> { *choice.app };
-    column->addWidget(pageBody(page, apps, competitor), 1);
+    PageTarget target;
+    target.section = page;
+    target.apps = allApps ? feed.ownApps : QList<TrackedApp> { *choice.app };
+    target.allApps = allApps;
+    target.competitor = competitor;
+    column->addWidget(pageBody(target), 1);
     column->addStretch(0);
     return outer;
 }
 
-QWidget *MainWindowView::pageBody(AppSection page, const QList<TrackedApp> &apps, bool)
+QWidget *MainWindowView::pageBody(const PageTarget &target)
 {
-    if (page == AppSection::metadata || page == AppSection::wording) {
+    if (target.section == AppSection::metadata || target.section == AppSection::wording) {
         auto view = [](KeywordsTab tab, const QList<TrackedApp> &, std::optional<QString> *, QWidget *parent) -> QWidget * {
             return placeholderPage(tab == KeywordsTab::words ? AppSection::metadata : AppSection::wording, parent);
         };
-        return new KeywordsSection(
-            apps, m_nav.keywordsTab,
+        m_keywords = new KeywordsSection(
+            target.apps, m_nav.keywordsTab,
             [this](KeywordsTab tab) { change([&](WindowNavigation &nav) { nav.keywordsTab = tab; }); }, view);
+        return m_keywords;
     }
-    return placeholderPage(page, nullptr);
+    if (Page *page = m_makePage(pageContext(), target, pageFeed())) {
+        m_page = page;
+        connect(page, &Page::toolbarCountryChanged, this, [this, page] {
+            if (page == m_page)
+                setToolbarCountry(page->toolbarCountry());
+        });
+        return page;
+    }
+    return placeholderPage(target.section, nullptr);
 }
 
 void MainWindowView::showEvent(QShowEvent *event)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "pages/shared/Page.h"
 #include "window/QuickOpenItem.h"
-#include "window/StageNumbers.h"
+#include "window/StageNumbersLoader.h"
 #include "window/WindowNavigation.h"
 #include "window/WindowToolbar.h"
 
@@ -16,10 +17,16 @@ namespace velmora {
 
 class AccountBar;
 class AppState;
+class KeywordsSection;
 class MainStore;
 class QuickOpenPalette;
 class Settings;
 class Sidebar;
+class StageStrip;
+
+// Builds the page of a target (none: the section's placeholder). The window's own is the pages'
+// registry; tests hand in pages of their own.
+using PageMaker = std::function<Page *(const PageContext &, const PageTarget &, const PageFeed &)>;
 
 // The root of the main window: the sidebar, the toolbar and the page area, with the quick-open layer
 // over them. It owns the navigation state for as long as the application runs; only the page period
@@ -32,7 +39,7 @@ class MainWindowView final : public QWidget
 public:
     // presentSettings(true) shows the settings overlay, (false) removes it.
     MainWindowView(AppState &appState, MainStore &store, Settings &settings,
-                   std::function<void(bool)> presentSettings, QWidget *parent = nullptr);
+                   std::function<void(bool)> presentSettings, QWidget *parent = nullptr, PageMaker makePage = {});
     ~MainWindowView() override;
 
     const WindowNavigation &navigation() const { return m_nav; }
@@ -49,6 +56,10 @@ public:
     QList<QuickOpenAction> windowActions();
     Sidebar *sidebar() const { return m_sidebar; }
     QWidget *pageContent() const { return m_pageContent; }
+    // The live page, when the shown section has one.
+    Page *page() const { return m_page; }
+    // What pages reach outside themselves through.
+    PageContext pageContext();
 
 signals:
     // The add-app sheet is asked for (the application shows it; reset with addAppSheetClosed()).
@@ -71,8 +82,10 @@ private:
     void renderSidebar();
     void renderAccount();
     void renderPage();
+    void setPageTitle(const PageAreaChoice &choice);
+    PageFeed pageFeed() const;
     QWidget *buildPage(const PageAreaChoice &choice);
-    QWidget *pageBody(AppSection page, const QList<TrackedApp> &apps, bool competitor);
+    QWidget *pageBody(const PageTarget &target);
     void loadStageNumbers();
     qsizetype ownCount() const;
     void openInBrowser();
@@ -85,8 +98,8 @@ private:
     QString m_periodRaw;
     std::optional<ToolbarCountry> m_toolbarCountry;
     QString m_stageTaskKey;
-    std::optional<PageAreaChoice> m_shownChoice;
     QString m_shownKey;
+    PageMaker m_makePage;
 
     StageNumbersLoader *m_stages;
     Sidebar *m_sidebar;
@@ -94,6 +107,9 @@ private:
     WindowToolbar *m_toolbar;
     QScrollArea *m_pageArea;
     QWidget *m_pageContent = nullptr;
+    QPointer<Page> m_page;
+    QPointer<StageStrip> m_strip;
+    QPointer<KeywordsSection> m_keywords;
     QWidget *m_layer;
     QPointer<QuickOpenPalette> m_palette;
 };

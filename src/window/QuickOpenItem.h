@@ -3,7 +3,7 @@
 #include "design/Palette.h"
 #include "platform/Json.h"
 #include "store/TrackedApp.h"
-#include "window/AppSection.h"
+#include "pages/shared/AppSection.h"
 
 #include <QHash>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "pages/overview/OverviewPeriod.h"
 #include "store/TrackedApp.h"
-#include "window/AppSection.h"
+#include "pages/shared/AppSection.h"
 
 #include <QList>
 #include <QUrl>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "window/AppSection.h"
+#include "pages/shared/AppSection.h"
+#include "pages/shared/ToolbarCountry.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QButtonGroup;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -15,19 +15,7 @@ class QHBoxLayout;
 
 namespace velmora {
 
-// A page's country choice for the toolbar. Equal when the country and the list are; the handler is
-// not compared, so publishing again with a new handler is no change.
-struct ToolbarCountry
-{
-    QString current;
-    QStringList codes;
-    std::function<void(const QString &)> pick;
-
-    friend bool operator==(const ToolbarCountry &a, const ToolbarCountry &b)
-    {
-        return a.current == b.current && a.codes == b.codes;
-    }
-};
+class SegmentedControl;
 
 // The window's toolbar: the shown page's title and subtitle, the period segments, the country menu
 // of the page and the Search pill (Ctrl+K).
@@ -59,8 +47,7 @@ private:
     std::function<void(const QString &)> m_setPeriod;
     QLabel *m_title;
     QLabel *m_subtitle;
-    QWidget *m_segments;
-    QButtonGroup *m_periods;
+    SegmentedControl *m_segments;
     QToolButton *m_country;
     QMenu *m_countryMenu = nullptr;
     QToolButton *m_search;

@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/AppStateRuns.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "appstoreconnect/InMemorySecretStore.h"
 #include "platform/CurlTransport.h"
 #include "support/FakeServer.h"

@@ -1,5 +1,5 @@
 #include "app/LaunchAtLogin.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/XdgAutostart.h"
 #include "support/TestMain.h"
 

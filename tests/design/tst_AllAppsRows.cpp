@@ -6,8 +6,10 @@
 
 using namespace velmora;
 
-namespace {
 using Opt = std::optional<double>;
+Q_DECLARE_METATYPE(Opt)
+
+namespace {
 
 struct Tagged
 {
@@ -23,6 +25,17 @@ std::vector<Tagged> foldTrail(const std::vector<std::vector<Tagged>> &lists)
         return held;
     });
 }
+
+QStringList words(const char *text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+struct PartApp
+{
+    QString id;
+    QString name;
+};
 
 Tagged t(const char *key, const char *trail)
 {
@@ -48,6 +61,34 @@ private Q_SLOTS:
         QCOMPARE(foldTrail({{t("k", "1"), t("k", "2")}}), std::vector<Tagged>{t("k", "1+2")});
     }
 
+    void appPartsFollowThePagesOrderOfApps_data()
+    {
+        QTest::addColumn<QStringList>("appIds");
+        QTest::addColumn<QStringList>("payloadIds");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no payloads") << words("A B") << words("") << words("");
+        QTest::newRow("no apps") << words("") << words("A") << words("");
+        QTest::newRow("page order, not the map's") << words("A B C") << words("C A") << words("A=pA C=pC");
+        QTest::newRow("payload of an unlisted app ignored") << words("A") << words("A Z") << words("A=pA");
+        QTest::newRow("an app listed twice gets two parts") << words("B B") << words("B") << words("B=pB B=pB");
+    }
+    void appPartsFollowThePagesOrderOfApps()
+    {
+        QFETCH(QStringList, appIds);
+        QFETCH(QStringList, payloadIds);
+        QFETCH(QStringList, expected);
+        QList<PartApp> apps;
+        for (const QString &id : appIds)
+            apps.append(PartApp{QStringLiteral("id-") + id, id});
+        QHash<QString, QString> models;
+        for (const QString &id : payloadIds)
+            models.insert(QStringLiteral("id-") + id, QStringLiteral("p") + id);
+        QStringList got;
+        for (const auto &part : appParts(apps, models))
+            got.append(part.app.name + QLatin1Char('=') + part.data);
+        QCOMPARE(got, expected);
+    }
+
     void dayPointsSumWhatIsPresent()
     {
         const auto merged = mergeDayPoints({{{QStringLiteral("d"), 3.0, std::nullopt, 1.0, std::nullopt}},
@@ -62,7 +103,7 @@ private Q_SLOTS:
 
     void funnelRatesAreRecomputedFromSums()
     {
-        const DLFunnelRow a{QStringLiteral("search"), QStringLiteral("Search"), 100.0, 40.0, 10.0, 0.9, 0.9};
+        const DLFunnelRow a{QStringLiteral("search"), QStringLiteral("Search"), 100.0, 40.0, 20.0, 0.9, 0.9};
         const DLFunnelRow b{QStringLiteral("search"), QStringLiteral("Other label"), 300.0, 20.0, std::nullopt, 0.1, 0.1};
         const DLFunnelRow c{QStringLiteral("search"), QStringLiteral("Third"), std::nullopt, 40.0, 30.0, 0.5, 0.5};
         const auto merged = mergeFunnelRows({{a}, {b}, {c}});
@@ -70,9 +111,11 @@ private Q_SLOTS:
         QCOMPARE(merged[0].label, QStringLiteral("Search"));
         QCOMPARE(merged[0].impressions, Opt(400.0));
         QCOMPARE(merged[0].pageViews, Opt(100.0));
-        QCOMPARE(merged[0].downloads, Opt(40.0));
-        QCOMPARE(merged[0].viewRate, Opt(0.25));
-        QCOMPARE(merged[0].conversion, Opt(0.1));
+        QCOMPARE(merged[0].downloads, Opt(50.0));
+        // Each rate divides only over the rows that have both figures: b's impressions have no downloads
+        // behind them, c's page views and downloads no impressions.
+        QCOMPARE(merged[0].viewRate, Opt(60.0 / 400));
+        QCOMPARE(merged[0].conversion, Opt(20.0 / 100));
 
         const DLFunnelRow zero{QStringLiteral("web"), QString(), 0.0, 5.0, 2.0, 1.0, 1.0};
         const DLFunnelRow none{QStringLiteral("web"), QString(), std::nullopt, 5.0, 2.0, 1.0, 1.0};
@@ -138,8 +181,8 @@ private Q_SLOTS:
         const MarketingPattern c{QStringLiteral("k"), 4, 1.0, std::nullopt, std::nullopt, 0.0};
         const auto merged = mergePatterns({{a}, {b}, {c}});
         QCOMPARE(merged[0].events, std::int64_t(8));
-        // The held row weighs with its summed events (4, b's event included although b had no value).
-        QCOMPARE(merged[0].nicheClimbed, Opt((0.5 * 4 + 1.0 * 4) / 8));
+        // b has no value, so its event does not weigh in the mean.
+        QCOMPARE(merged[0].nicheClimbed, Opt((0.5 * 3 + 1.0 * 4) / 7));
         QCOMPARE(merged[0].crowdedClimbed, Opt((0.2 * 3 + 0.6 * 1) / 4));
         QCOMPARE(merged[0].nicheKept, Opt());
         QCOMPARE(merged[0].crowdedKept, Opt(3.0 / 8));
@@ -155,6 +198,69 @@ private Q_SLOTS:
         QCOMPARE(lifts[0].patterns[0].before, Opt((1.0 * 2 + 3.0 * 6) / 8));
         QCOMPARE(lifts[0].patterns[0].during, Opt(2.0));
         QCOMPARE(lifts[0].patterns[1].key, QStringLiteral("y"));
+    }
+
+    // The first of three apps lacks the value but has a large weight: the mean is over the two values
+    // present, so that weight must not stay with the merged row and thin out the third app's value.
+    void threeAppsWeighOnlyThePresentValues_data()
+    {
+        QTest::addColumn<Opt>("merged");
+        QTest::addColumn<Opt>("expected");
+        const QString k = QStringLiteral("k");
+        const Opt none;
+        const Opt overTwo = (4.0 * 2 + 5.0 * 2) / 4; // 4.0 and 5.0 at 2 each, after an absent value at 6
+
+        QTest::newRow("pattern by events")
+            << mergePatterns({{{k, 4, none, none, none, none}}, {{k, 3, 0.5, none, none, none}},
+                              {{k, 4, 1.0, none, none, none}}})[0]
+                   .nicheClimbed
+            << Opt((0.5 * 3 + 1.0 * 4) / 7);
+        QTest::newRow("lift value by events")
+            << mergeKindLiftValues({{{k, none, 1.0, 6}}, {{k, 4.0, 1.0, 2}}, {{k, 5.0, 1.0, 2}}})[0].before
+            << overTwo;
+        QTest::newRow("lift values across three apps' lifts")
+            << mergeKindLifts({{{k, 6, {{k, none, 1.0, 6}}}}, {{k, 2, {{k, 4.0, 1.0, 2}}}},
+                               {{k, 2, {{k, 5.0, 1.0, 2}}}}})[0]
+                   .patterns[0]
+                   .before
+            << overTwo;
+        QTest::newRow("rating country by count")
+            << mergeRatingCountries({{{k, 6, none}}, {{k, 2, 4.0}}, {{k, 2, 5.0}}})[0].average << overTwo;
+        QTest::newRow("week by count")
+            << mergeRatingWeeks({{{k, 6, 0, none, {}}}, {{k, 2, 0, 4.0, {}}}, {{k, 2, 0, 5.0, {}}}})[0].average
+            << overTwo;
+        QTest::newRow("range point by added")
+            << mergeRatingRangePoints({{{k, {}, 6, none, {}}}, {{k, {}, 2, 4.0, {}}}, {{k, {}, 2, 5.0, {}}}})[0]
+                   .average
+            << overTwo;
+        QTest::newRow("rating country add by added")
+            << mergeRatingCountryAdds({{{k, 6, none}}, {{k, 2, 4.0}}, {{k, 2, 5.0}}})[0].average << overTwo;
+        // Stars are always there; a word without reviews keeps its stars out of the mean.
+        QTest::newRow("review word by reviews")
+            << Opt(mergeReviewWords({{{k, 0, 1.0, false}}, {{k, 2, 4.0, false}}, {{k, 2, 5.0, false}}})[0].stars)
+            << overTwo;
+        QTest::newRow("source per 1000 by downloads")
+            << mergeRevSources({{{k, k, 0, 0, 0, none, 1000}}, {{k, k, 0, 0, 0, 2.0, 100}},
+                                {{k, k, 0, 0, 0, 4.0, 100}}})[0]
+                   .per1000
+            << Opt(3.0);
+        QTest::newRow("retention by new devices")
+            << mergeRetention({{{k, k, 100, {none, none, none}}}, {{k, k, 50, {0.5, none, none}}},
+                               {{k, k, 150, {0.2, none, none}}}})[0]
+                   .rates.d1
+            << Opt((0.5 * 50 + 0.2 * 150) / 200);
+        QTest::newRow("funnel view rate over rows with both figures")
+            << mergeFunnelRows({{{k, k, 1000.0, none, none, none, none}}, {{k, k, 100.0, 20.0, none, none, none}},
+                                {{k, k, 100.0, 40.0, none, none, none}}})[0]
+                   .viewRate
+            << Opt(60.0 / 200);
+    }
+
+    void threeAppsWeighOnlyThePresentValues()
+    {
+        QFETCH(Opt, merged);
+        QFETCH(Opt, expected);
+        QCOMPARE(merged, expected);
     }
 
     void tikTokKeepsTheBiggerRowAndEarliestTracked()
@@ -183,8 +289,8 @@ private Q_SLOTS:
         const auto weeks = mergeRatingWeeks({{a}, {b}, {c}});
         QCOMPARE(weeks[0].count, Int());
         QCOMPARE(weeks[0].added, std::int64_t(8));
-        // The first fold loses the count, so the held week weighs 0 against the third app's.
-        QCOMPARE(weeks[0].average, Opt(5.0));
+        // The merged count is lost with a's, but b's average keeps b's weight against c's.
+        QCOMPARE(weeks[0].average, Opt((4.2 * 5 + 5.0 * 2) / 7));
         QCOMPARE(weeks[0].release, std::optional<QString>(QStringLiteral("2.0")));
         const auto points = mergeRatingRangePoints({{a}, {b}, {c}});
         QCOMPARE(points[0].average, Opt((3.0 * 1 + 4.2 * 3 + 5.0 * 4) / 8));
@@ -194,7 +300,7 @@ private Q_SLOTS:
         const auto countries = mergeRatingCountries({{{QStringLiteral("us"), 2, 4.0}}, {{QStringLiteral("us"), 6, std::nullopt}},
                                                      {{QStringLiteral("us"), 2, 5.0}}});
         QCOMPARE(countries[0].count, std::int64_t(10));
-        QCOMPARE(countries[0].average, Opt((4.0 * 8 + 5.0 * 2) / 10));
+        QCOMPARE(countries[0].average, Opt((4.0 * 2 + 5.0 * 2) / 4));
         const auto adds = mergeRatingCountryAdds({{{QStringLiteral("us"), 1, 2.0}}, {{QStringLiteral("us"), 3, 4.0}}});
         QCOMPARE(adds[0].added, std::int64_t(4));
         QCOMPARE(adds[0].average, Opt(3.5));
@@ -219,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(sources[0].proceeds, 60.0);
         QCOMPARE(sources[0].free, 9.0);
         QCOMPARE(sources[0].downloads, 500.0);
-        QCOMPARE(sources[0].per1000, Opt((5.0 * 400 + 1.0 * 100) / 500));
+        QCOMPARE(sources[0].per1000, Opt((5.0 * 100 + 1.0 * 100) / 200));
 
         const auto months = mergeRevMonths({{{QStringLiteral("m"), {{QStringLiteral("pro"), 1}}, 1}},
                                             {{QStringLiteral("m"), {{QStringLiteral("pro"), 2}, {QStringLiteral("lite"), 4}}, 6}}});

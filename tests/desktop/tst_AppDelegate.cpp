@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "appstoreconnect/InMemorySecretStore.h"
 #include "desktop/AppDelegate.h"
 #include "desktop/StatusItemController.h"

@@ -1,7 +1,7 @@
 // Two real processes sharing one instance registry: this test program starts copies of itself in a
 // child mode that runs the application controller with in-memory stores.
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "appstoreconnect/InMemorySecretStore.h"
 #include "desktop/AppDelegate.h"
 

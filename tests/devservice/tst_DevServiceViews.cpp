@@ -27,7 +27,7 @@ struct DemoStore
     QTemporaryDir data;
     std::unique_ptr<MainStore> store;
 
-    explicit DemoStore(DashboardCodec codec = overviewDashboardCodec())
+    explicit DemoStore(DashboardCodec codec = overview::overviewDashboardCodec())
     {
         StoreContext context;
         const QUrl base = service.server().url();
@@ -85,11 +85,11 @@ private Q_SLOTS:
             QVERIFY2(payload && payload->home(), qPrintable(dashboardPeriodRawValue(period)));
         }
 
-        const OverviewData &overview = *store.dashboards().value(DashboardPeriod::Week)->home();
+        const overview::OverviewData &overview = *store.dashboards().value(DashboardPeriod::Week)->home();
         const QJsonObject sent = demo.sample(QStringLiteral("api_v1_mac_overview.json"));
         verifyKept(sent, { { "funnel", overview.funnel.has_value() }, { "home", overview.home.has_value() } });
         QVERIFY(overview.home);
-        const HomeData &home = *overview.home;
+        const home::HomeData &home = *overview.home;
         verifyKept(sent[QStringLiteral("home")].toObject(),
                    { { "search", home.search.has_value() }, { "downloads", home.downloads.has_value() },
                      { "actions", home.actions.has_value() }, { "appRows", home.appRows.has_value() },
@@ -102,11 +102,11 @@ private Q_SLOTS:
 
         // Every tracked app has its entry, and the home block speaks about the own apps.
         QStringList entries;
-        for (const OverviewData::AppOverview &entry : overview.overviews)
+        for (const overview::OverviewData::AppOverview &entry : overview.overviews)
             entries.append(entry.app.id);
         for (const TrackedApp &app : store.apps())
             QVERIFY2(entries.contains(app.id), qPrintable(app.id));
-        for (const HomeData::App &app : home.apps)
+        for (const home::HomeData::App &app : home.apps)
             QVERIFY2(store.app(app.id) && !store.app(app.id)->isCompetitor, qPrintable(app.id));
     }
 
@@ -169,12 +169,12 @@ private Q_SLOTS:
     {
         struct View
         {
-            HomeFunnel funnel;
+            home::HomeFunnel funnel;
             static View fromJson(const JsonReader &in)
             {
                 if (!in.expectObject())
                     return {};
-                return { in["funnel"].required<HomeFunnel>() };
+                return { in["funnel"].required<home::HomeFunnel>() };
             }
         };
         DemoStore demo;
@@ -189,7 +189,7 @@ private Q_SLOTS:
                                           .toObject()[QStringLiteral("stages")]
                                           .toArray();
         for (qsizetype i = 0; i < view->funnel.stages.size(); ++i) {
-            const HomeFunnel::Stage &stage = view->funnel.stages.at(i);
+            const home::HomeFunnel::Stage &stage = view->funnel.stages.at(i);
             verifyKept(sentStages.at(i).toObject(), { { "sample", stage.sample.has_value() }, { "using", stage.using_.has_value() } });
         }
     }
@@ -207,9 +207,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, dropActions);
         QFETCH(int, asks);
-        DashboardCodec codec = overviewDashboardCodec();
+        DashboardCodec codec = overview::overviewDashboardCodec();
         if (dropActions) {
-            codec.briefHome = [read = codec.briefHome](const DashboardPayload &payload) {
+            codec.briefHome = [read = codec.briefHome](const overview::DashboardPayload &payload) {
                 auto home = read(payload);
                 if (home)
                     home->actions.clear();

@@ -80,7 +80,7 @@ private slots:
     {
         QFETCH(bool, dark);
         test::useAppearance(dark);
-        const auto months = decodeJson<Funnel::Months>(QJsonValue(test::funnelMonthsSample(QDate(2026, 3, 14), 12)));
+        const auto months = decodeJson<overview::Funnel::Months>(QJsonValue(test::funnelMonthsSample(QDate(2026, 3, 14), 12)));
         QVERIFY(months && months->steps.size() == 2);
         auto *column = new QWidget;
         auto *layout = new QVBoxLayout(column);
@@ -96,7 +96,7 @@ private slots:
         test::useAppearance(dark);
         const auto series = decodeJson<FunnelSeries>(QJsonValue(test::funnelSeriesSample(QDate(2026, 1, 1), 120)));
         QVERIFY(series);
-        const auto metrics = OverTimeModel::metrics(*series, QStringLiteral("2026-03-31"), OverviewPeriod::month, true, true);
+        const auto metrics = OverTimeModel::metrics(*series, QStringLiteral("2026-03-31"), overview::OverviewPeriod::month, true, true);
         QVERIFY(metrics);
         auto *grid = new FunnelOverTimeGrid(metrics->counts, metrics->rates);
         HomeStage stage(grid, 960);

@@ -17,13 +17,13 @@ using Columns = QList<WeightedColumn>;
 using Widths = std::vector<qreal>;
 Q_DECLARE_METATYPE(Columns)
 Q_DECLARE_METATYPE(Widths)
-Q_DECLARE_METATYPE(velmora::Funnel::StepMonths)
+Q_DECLARE_METATYPE(velmora::overview::Funnel::StepMonths)
 
 namespace {
 
-Funnel::Month month(const char *label, std::optional<double> rate, bool partial = false)
+overview::Funnel::Month month(const char *label, std::optional<double> rate, bool partial = false)
 {
-    Funnel::Month out;
+    overview::Funnel::Month out;
     out.label = QString::fromLatin1(label);
     out.month = out.label;
     out.rate = rate;
@@ -31,9 +31,9 @@ Funnel::Month month(const char *label, std::optional<double> rate, bool partial 
     return out;
 }
 
-Funnel::StepMonths stepWith(QList<Funnel::Month> months, std::optional<qint64> best = std::nullopt)
+overview::Funnel::StepMonths stepWith(QList<overview::Funnel::Month> months, std::optional<qint64> best = std::nullopt)
 {
-    Funnel::StepMonths step;
+    overview::Funnel::StepMonths step;
     step.name = QStringLiteral("Tap-through");
     step.unit = QStringLiteral("pct");
     step.months = std::move(months);
@@ -42,9 +42,9 @@ Funnel::StepMonths stepWith(QList<Funnel::Month> months, std::optional<qint64> b
     return step;
 }
 
-QList<Funnel::Month> fullMonths(int count, double rate = 1)
+QList<overview::Funnel::Month> fullMonths(int count, double rate = 1)
 {
-    QList<Funnel::Month> out;
+    QList<overview::Funnel::Month> out;
     for (int i = 0; i < count; ++i)
         out.append(month("Jan", rate * (i + 1)));
     return out;
@@ -124,7 +124,7 @@ private slots:
 
     void monthBars_data()
     {
-        QTest::addColumn<Funnel::StepMonths>("step");
+        QTest::addColumn<overview::Funnel::StepMonths>("step");
         QTest::addColumn<QString>("bars"); // per month: look, bar height or "?", letter colour
         QTest::addColumn<QString>("best"); // anchor x, y and side, or empty
         QTest::newRow("every month unknown") << stepWith({month("Jan", {}), month("Feb", {})}) << QStringLiteral("r? r? ") << QString();
@@ -146,7 +146,7 @@ private slots:
     }
     void monthBars()
     {
-        QFETCH(Funnel::StepMonths, step);
+        QFETCH(overview::Funnel::StepMonths, step);
         QFETCH(QString, bars);
         QFETCH(QString, best);
         const StepMonths::Layout layout = StepMonths::layout(step);
@@ -171,7 +171,7 @@ private slots:
 
     void monthTexts()
     {
-        Funnel::Words words;
+        overview::Funnel::Words words;
         QCOMPARE(StepMonths::footnote(words), QStringLiteral("No full month with enough people yet"));
         words.best = QString();
         QCOMPARE(StepMonths::footnote(words), QStringLiteral("No full month with enough people yet"));
@@ -288,8 +288,8 @@ private slots:
         entry.app.id = QStringLiteral("a7");
         entry.app.name = QStringLiteral("Tally: Budget");
         entry.lifetime = AppLifetime{};
-        QList<QPair<QString, QString>> opened;
-        GrowthSection section({entry}, [&](const QString &app, const QString &page) { opened.append({app, page}); },
+        QList<QPair<QString, AppSection>> opened;
+        GrowthSection section({entry}, [&](const QString &app, AppSection page) { opened.append({app, page}); },
                               growthColumns());
         section.resize(900, 400);
         section.show();
@@ -297,7 +297,7 @@ private slots:
         GrowthRow *row = section.rows().first();
         QCOMPARE(row->toolTip(), QStringLiteral("Open Budget's Downloads"));
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, 2));
-        QCOMPARE(opened, (QList<QPair<QString, QString>>{{QStringLiteral("a7"), QStringLiteral("downloads")}}));
+        QCOMPARE(opened, (QList<QPair<QString, AppSection>>{{QStringLiteral("a7"), AppSection::downloads}}));
     }
 };
 

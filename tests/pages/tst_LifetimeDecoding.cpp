@@ -183,7 +183,7 @@ private slots:
         QFETCH(QJsonValue, list);
         QFETCH(int, entries);
         const QJsonObject body = with(QJsonObject{{QStringLiteral("overviews"), QJsonArray{}}}, QStringLiteral("lifetime"), list);
-        const auto decoded = decodeJson<OverviewData>(QJsonValue(body));
+        const auto decoded = decodeJson<overview::OverviewData>(QJsonValue(body));
         QVERIFY(decoded);
         QCOMPARE(decoded->lifetime ? int(decoded->lifetime->size()) : -1, entries);
     }

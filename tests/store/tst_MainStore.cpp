@@ -13,7 +13,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QByteArray kViewPath = "/api/v1/mac/apps/a1/rankings";
-const QByteArray kOverviewPath = "/api/v1/mac/overview";
 
 QByteArray appsBody(const QByteArray &account = R"("account":{"firstName":"Ada","email":"ada@example.com"},)")
 {

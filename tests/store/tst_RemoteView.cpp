@@ -4,8 +4,11 @@
 #include "support/TestMain.h"
 
 #include <QLabel>
+#include <QMutex>
 #include <QPushButton>
 #include <QTest>
+
+#include <atomic>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -58,6 +61,65 @@ void backdate(const ViewCache &disk, const QString &key, const QDateTime &when)
 
 const QByteArray kDemo = "/api/v1/mac/apps/a1/demo";
 
+// What the decoder of WatchedModel saw: the thread of every decode, and how many ended.
+struct DecodeWatch
+{
+    QMutex mutex;
+    QList<QThread *> threads;
+    std::atomic<int> ended { 0 };
+
+    int started()
+    {
+        QMutexLocker lock(&mutex);
+        return int(threads.size());
+    }
+};
+DecodeWatch *g_decodeWatch = nullptr;
+
+// A page model whose decode is recorded, and takes 300 ms when "pace" is "slow".
+struct WatchedModel
+{
+    QString title;
+    static WatchedModel fromJson(const JsonReader &in)
+    {
+        {
+            QMutexLocker lock(&g_decodeWatch->mutex);
+            g_decodeWatch->threads.append(QThread::currentThread());
+        }
+        WatchedModel model { DemoModel::fromJson(in).title };
+        if (in["pace"].lenient<QString>() == QStringLiteral("slow"))
+            QThread::msleep(300);
+        ++g_decodeWatch->ended;
+        return model;
+    }
+};
+
+// A page of WatchedModel, for tests that look at how and when answers decode.
+struct WatchedPage
+{
+    DecodeWatch watch;
+    QStringList shown;
+    std::unique_ptr<RemoteView<WatchedModel>> loader;
+
+    WatchedPage(MainStore &store, const ViewQuery &query = {})
+    {
+        g_decodeWatch = &watch;
+        loader = std::make_unique<RemoteView<WatchedModel>>(store, QStringLiteral("a1"), QStringLiteral("demo"), query,
+                                                            nullptr, [this](const WatchedModel &model) {
+                                                                QVERIFY(QThread::currentThread() == qApp->thread());
+                                                                shown.append(model.title);
+                                                            });
+        loader->show();
+    }
+    ~WatchedPage()
+    {
+        loader.reset();
+        // A decode may still run on the pool: it ends before the watch goes.
+        QTRY_VERIFY(watch.ended == watch.started());
+        g_decodeWatch = nullptr;
+    }
+};
+
 } // namespace
 
 class tst_RemoteView : public QObject
@@ -98,8 +160,8 @@ private slots:
         backdate(disk, QStringLiteral("a1|demo"), f.clock->now().addSecs(-copyAgeSeconds));
 
         DemoPage page(f.make());
-        QCOMPARE(page.loader->state(), RemoteLoader::State::Content);
-        QCOMPARE(page.label->text(), QStringLiteral("cached"));
+        QTRY_COMPARE(page.loader->state(), RemoteLoader::State::Content);
+        QCOMPARE(page.shown.first(), QStringLiteral("cached"));
         spin(400);
         QCOMPARE(f.fake.count("GET", kDemo), requests);
         QCOMPARE(page.shown, requests ? (QStringList { QStringLiteral("cached"), QStringLiteral("new") })
@@ -171,9 +233,9 @@ private slots:
         QCOMPARE(page.shown, QStringList { QStringLiteral("period=week") });
         QVERIFY(store.cachedData(QStringLiteral("a1|demo|period=month")));
 
-        // Back to the month, loaded moments ago: at once and without a request.
+        // Back to the month, loaded moments ago: from the cache, without a request.
         page.loader->setQuery({ { QStringLiteral("period"), QStringLiteral("month") } });
-        QCOMPARE(page.loader->state(), RemoteLoader::State::Content);
+        QTRY_COMPARE(page.loader->state(), RemoteLoader::State::Content);
         QCOMPARE(page.label->text(), QStringLiteral("period=month"));
         spin(100);
         QCOMPARE(f.fake.count("GET", kDemo), 2);
@@ -184,7 +246,7 @@ private slots:
         StoreFixture f;
         f.fake.on("GET", kDemo, FakeReply::json(titled("first")));
         f.fake.on("GET", kDemo, FakeReply::json(titled("second")));
-        f.fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
+        f.fake.on("GET", kOverviewPath, FakeReply::json(R"({"apps":[]})"));
         MainStore &store = f.make();
         DemoPage page(store);
         QTRY_COMPARE(page.label->text(), QStringLiteral("first"));
@@ -250,7 +312,80 @@ private slots:
         // The answer still fills the cache for the next page; the closed one is left alone.
         QTRY_VERIFY(store.cachedData(QStringLiteral("a1|demo")));
         DemoPage again(store);
-        QCOMPARE(again.label->text(), QStringLiteral("late"));
+        QTRY_COMPARE(again.label->text(), QStringLiteral("late"));
+        QCOMPARE(f.fake.count("GET", kDemo), 1);
+    }
+
+    void decodesOffTheMainThread_data()
+    {
+        QTest::addColumn<bool>("cachedCopy");
+        QTest::newRow("the service's answer") << false;
+        QTest::newRow("a cached copy") << true;
+    }
+    void decodesOffTheMainThread()
+    {
+        QFETCH(bool, cachedCopy);
+        StoreFixture f;
+        f.fake.on("GET", kDemo, FakeReply::json(titled("answer")));
+        if (cachedCopy)
+            f.diskOf(*f.token).write(titled("cached"), QStringLiteral("a1|demo")).waitForFinished();
+        WatchedPage page(f.make());
+        QTRY_COMPARE(page.shown, QStringList { QString::fromLatin1(cachedCopy ? "cached" : "answer") });
+        QCOMPARE(page.watch.started(), 1);
+        QVERIFY(page.watch.threads.first() != qApp->thread());
+    }
+
+    void supersededDecodeWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("monthBody");
+        QTest::newRow("a model") << QByteArray(R"({"title":"month","pace":"slow"})");
+        QTest::newRow("a decoding failure") << QByteArray(R"({"pace":"slow"})");
+    }
+    void supersededDecodeWritesNothing()
+    {
+        QFETCH(QByteArray, monthBody);
+        StoreFixture f;
+        f.fake.on("GET", kDemo, [monthBody](const RecordedRequest &request) {
+            return FakeReply::json(request.query == "period=month" ? monthBody : titled("week"));
+        });
+        MainStore &store = f.make();
+        WatchedPage page(store, { { QStringLiteral("period"), QStringLiteral("month") } });
+        QTRY_COMPARE(page.watch.started(), 1); // the month answer is decoding
+        page.loader->setQuery({ { QStringLiteral("period"), QStringLiteral("week") } });
+        QTRY_COMPARE(page.shown, QStringList { QStringLiteral("week") });
+        QTRY_COMPARE(page.watch.ended.load(), 2);
+        spin(50);
+        QCOMPARE(page.shown, QStringList { QStringLiteral("week") });
+        QCOMPARE(page.loader->state(), RemoteLoader::State::Content);
+        QCOMPARE(page.loader->shownKey(), QStringLiteral("a1|demo|period=week"));
+        QCOMPARE(page.loader->errorText(), std::nullopt);
+    }
+
+    void goneMidDecode_data()
+    {
+        QTest::addColumn<bool>("storeGoes");
+        QTest::newRow("the loader goes") << false;
+        QTest::newRow("the store goes") << true;
+    }
+    void goneMidDecode()
+    {
+        QFETCH(bool, storeGoes);
+        StoreFixture f;
+        f.fake.on("GET", kDemo, FakeReply::json(R"({"title":"answer","pace":"slow"})"));
+        MainStore &store = f.make();
+        WatchedPage page(store);
+        QTRY_COMPARE(page.watch.started(), 1);
+        if (storeGoes) {
+            f.store.reset(); // waits for the decode, whose answer then finds no store
+        } else {
+            page.loader.reset();
+            QVERIFY(store.cachedData(QStringLiteral("a1|demo"))); // the answer itself is kept
+        }
+        QTRY_COMPARE(page.watch.ended.load(), 1);
+        spin(50);
+        QVERIFY(page.shown.isEmpty());
+        if (page.loader)
+            QCOMPARE(page.loader->state(), RemoteLoader::State::Loading);
     }
 
     void valueWriterWritesOnlyChanges()

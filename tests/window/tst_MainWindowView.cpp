@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "appstoreconnect/InMemorySecretStore.h"
 #include "design/Appearance.h"
 #include "design/Fonts.h"
@@ -15,6 +15,7 @@
 #include "window/QuickOpenPalette.h"
 #include "window/Sidebar.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,8 +49,10 @@ struct WindowFixture
     std::unique_ptr<MainWindowView> view;
     QList<bool> presented;
 
-    WindowFixture()
+    explicit WindowFixture(PageMaker makePage = {}, const std::optional<QString> &storedPeriod = std::nullopt)
     {
+        if (storedPeriod)
+            settings.setValue(SettingKey::overviewPeriod, *storedPeriod);
         fake.on("GET", "/api/v1/mac/overview", FakeReply::json(kOverview));
         fake.onPrefix("GET", "/api/v1/mac/apps/", [](const RecordedRequest &) { return FakeReply::json("{}", 404); });
         settings.setValue(SettingKey::baseURL, fake.url().toString());
@@ -62,14 +65,15 @@ struct WindowFixture
         context.dataFolder = data.path();
         context.transport = std::make_shared<CurlTransport>();
         context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overviewDashboardCodec();
+        context.dashboards = overview::overviewDashboardCodec();
         store = std::make_unique<MainStore>(std::move(context));
 
         AppState::Config config {
             secrets, settings, transport, clock, sleeper, QStringLiteral("1.0 (1); Test"), [] {}, nullptr, fake.url(), {}, {}, {}, {},
         };
         state = std::make_unique<AppState>(std::move(config));
-        view = std::make_unique<MainWindowView>(*state, *store, settings, [this](bool shown) { presented.append(shown); });
+        view = std::make_unique<MainWindowView>(*state, *store, settings, [this](bool shown) { presented.append(shown); },
+                                                nullptr, std::move(makePage));
         view->resize(1180, 760);
     }
 
@@ -98,6 +102,40 @@ struct WindowFixture
         return helps;
     }
 };
+
+// A page that keeps what the user typed and counts what the window fed it.
+class DemoPage final : public Page
+{
+public:
+    DemoPage(const PageContext &context, const PageTarget &target, const PageFeed &feed)
+        : Page(context, target, feed)
+        , field(new QLineEdit(this))
+    {
+    }
+
+    QLineEdit *field;
+    int periods = 0;
+    int ownAppLists = 0;
+    int numbers = 0;
+    int generations = 0;
+    void publishCountry(const QString &code) { setToolbarCountry(ToolbarCountry { code, { QStringLiteral("us"), QStringLiteral("gb") }, {} }); }
+
+protected:
+    void periodChanged() override { ++periods; }
+    void ownAppsChanged() override { ++ownAppLists; }
+    void stageNumbersChanged() override { ++numbers; }
+    void generationChanged() override { ++generations; }
+};
+
+PageMaker demoPages(QList<PageTarget> *built)
+{
+    return [built](const PageContext &context, const PageTarget &target, const PageFeed &feed) -> Page * {
+        if (target.section != AppSection::revenue && target.section != AppSection::ratings)
+            return nullptr;
+        built->append(target);
+        return new DemoPage(context, target, feed);
+    };
+}
 
 } // namespace
 
@@ -170,7 +208,131 @@ private Q_SLOTS:
         QVERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("placeholder-wording")));
     }
 
+    // The toolbar shows an unknown stored period as 30D without writing it; only a click stores one.
+    void periodSegmentsStoreWhatTheUserPicks()
+    {
+        WindowFixture f({}, QStringLiteral("weekly"));
+        QVERIFY(f.showAndLoad());
+        f.view->openPage(AppSection::downloads, QStringLiteral("a1"));
+        const auto segment = [&f](const char *raw) {
+            return f.view->findChild<QAbstractButton *>(QStringLiteral("period-") + QLatin1String(raw));
+        };
+        QVERIFY(segment("month"));
+        QVERIFY(segment("month")->isChecked());
+        QCOMPARE(f.settings.string(SettingKey::overviewPeriod), std::optional<QString>(QStringLiteral("weekly")));
+        segment("all")->click();
+        QCOMPARE(f.settings.string(SettingKey::overviewPeriod), std::optional<QString>(QStringLiteral("all")));
+        QVERIFY(segment("all")->isChecked());
+        segment("quarter")->click();
+        QCOMPARE(f.settings.string(SettingKey::overviewPeriod), std::optional<QString>(QStringLiteral("quarter")));
+        QVERIFY(!segment("all")->isChecked());
+    }
+
+    void keywordsTabsSwitchTheTab()
+    {
+        WindowFixture f;
+        QVERIFY(f.showAndLoad());
+        f.view->openPage(AppSection::metadata, QStringLiteral("a1"));
+        auto *pairs = f.view->pageContent()->findChild<QAbstractButton *>(QStringLiteral("keywordsTab-pairs"));
+        QVERIFY(pairs);
+        QVERIFY(!pairs->isChecked());
+        pairs->click();
+        QCOMPARE(f.view->navigation().keywordsTab, KeywordsTab::pairs);
+        QTRY_VERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("placeholder-wording")));
+        QVERIFY(f.view->pageContent()->findChild<QAbstractButton *>(QStringLiteral("keywordsTab-pairs"))->isChecked());
+    }
+
     // The palette's key hints name the keys the window really binds, in this platform's words.
+    void aLivePageKeepsItsStateAcrossFeeds()
+    {
+        QList<PageTarget> built;
+        WindowFixture f(demoPages(&built));
+        QVERIFY(f.showAndLoad());
+        f.view->openPage(AppSection::revenue, QStringLiteral("a1"));
+        auto *page = dynamic_cast<DemoPage *>(f.view->page());
+        QVERIFY(page);
+        QCOMPARE(built.size(), 1);
+        QCOMPARE(page->target().appIds(), QStringList { QStringLiteral("a1") });
+        QVERIFY(!page->target().allApps);
+        QCOMPARE(page->ownApps().size(), 2);
+        QCOMPARE(page->periods + page->generations + page->numbers + page->ownAppLists, 0); // built with its first feed
+        page->field->setText(QStringLiteral("picked by the user"));
+
+        // A period switch, a refresh and new stage numbers reach the same page.
+        f.view->setPeriodRaw(QStringLiteral("week"));
+        QCOMPARE(f.view->page(), page);
+        QCOMPARE(page->period(), overview::OverviewPeriod::week);
+        QCOMPARE(page->periods, 1);
+
+        const qint64 before = f.store->generation();
+        f.store->refresh();
+        QTRY_VERIFY(!f.store->refreshing());
+        QCOMPARE(f.view->page(), page);
+        QCOMPARE(page->generation(), f.store->generation());
+        QVERIFY(page->generation() > before);
+        QCOMPARE(page->generations, 1);
+
+        auto numbers = std::make_shared<const StageNumbers>();
+        f.store->setStageFunnel(stageKey(QStringLiteral("a1"), overview::OverviewPeriod::week), numbers);
+        QCOMPARE(f.view->page(), page);
+        QCOMPARE(page->stageNumbers(), numbers);
+        QCOMPARE(page->numbers, 1);
+        QCOMPARE(page->field->text(), QStringLiteral("picked by the user"));
+        QCOMPARE(built.size(), 1);
+
+        // The page's country menu reaches the toolbar, and leaves with the page.
+        page->publishCountry(QStringLiteral("gb"));
+        auto *country = f.view->findChild<QToolButton *>(QStringLiteral("countryMenu"));
+        QVERIFY(country);
+        QVERIFY(country->isVisible());
+
+        // Another section, then another app: a new page each time.
+        QPointer<DemoPage> old = page;
+        f.view->openPage(AppSection::ratings, QStringLiteral("a1"));
+        QVERIFY(f.view->page());
+        QVERIFY(f.view->page() != page);
+        QCOMPARE(built.size(), 2);
+        QVERIFY(!country->isVisible());
+        QTRY_VERIFY(!old);
+        f.view->openPage(AppSection::ratings, QStringLiteral("a2"));
+        QCOMPARE(built.size(), 3);
+        QCOMPARE(built.last().appIds(), QStringList { QStringLiteral("a2") });
+
+        // All apps: every own app, and a section without a page shows its placeholder.
+        SidebarTile *allApps = nullptr;
+        for (auto *tile : f.view->sidebar()->findChildren<SidebarTile *>()) {
+            if (tile->toolTip() == QStringLiteral("All apps"))
+                allApps = tile;
+        }
+        QVERIFY(allApps);
+        QTest::mouseClick(allApps, Qt::LeftButton);
+        QCOMPARE(built.size(), 4);
+        QVERIFY(built.last().allApps);
+        QCOMPARE(built.last().appIds(), (QStringList { QStringLiteral("a1"), QStringLiteral("a2") }));
+        f.view->openPage(AppSection::usage, QStringLiteral("a1"));
+        QVERIFY(!f.view->page());
+        QVERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("placeholder-usage")));
+    }
+
+    void pagesOpenOnlyTrackedApps()
+    {
+        QList<PageTarget> built;
+        WindowFixture f(demoPages(&built));
+        QVERIFY(f.showAndLoad());
+        f.view->openPage(AppSection::revenue, QStringLiteral("a1"));
+        const PageContext context = f.view->page()->context();
+        context.openApp(QStringLiteral("unknown"), AppSection::ratings);
+        QCOMPARE(f.view->navigation().selection, std::optional<AppSection>(AppSection::revenue));
+        context.openApp(QStringLiteral("a2"), AppSection::ratings);
+        QCOMPARE(f.view->navigation().selection, std::optional<AppSection>(AppSection::ratings));
+        QCOMPARE(f.view->navigation().appId, std::optional<QString>(QStringLiteral("a2")));
+        context.openCompetitor(QStringLiteral("a1")); // an own app is no competitor
+        QVERIFY(!f.view->navigation().drillDown);
+        context.openCompetitor(QStringLiteral("c1"));
+        QCOMPARE(f.view->navigation().drillDown->id, QStringLiteral("c1"));
+        QCOMPARE(context.settings, &f.settings);
+    }
+
     void refreshHintNamesTheSyncButtonsKey()
     {
         WindowFixture f;

@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "service/CountryFlag.h"
 #include "window/CountryMenuText.h"
 #include "window/SyncStatus.h"
 
@@ -103,7 +104,7 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, name);
         QCOMPARE(toolbarCountryLabel(code), label);
-        QCOMPARE(toolbarCountryName(code), name);
+        QCOMPARE(regionName(code), name);
     }
 };
 

@@ -1,7 +1,7 @@
 // Puts the demo into the ready state without walking the setup guide: the development service's
 // token and an App Store Connect key from a .p8 file go into the secret store, the account's address
 // into the settings. For screenshots and launch measurements against tools/devservice only.
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "appstoreconnect/KeychainStore.h"
 
 #include <QCoreApplication>

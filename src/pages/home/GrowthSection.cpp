@@ -229,7 +229,7 @@ GrowthSection::GrowthSection(const QList<LifetimeEntry> &entries, OpenAppPage op
         const QString appId = entry.app.id;
         connect(row, &QAbstractButton::clicked, this, [openApp, appId] {
             if (openApp)
-                openApp(appId, kDownloadsPageId);
+                openApp(appId, AppSection::downloads);
         });
         m_rows.append(row);
         table->contentLayout()->addWidget(row);

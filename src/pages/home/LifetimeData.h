@@ -83,7 +83,7 @@ struct AppLifetime
 // A tracked app with its since-launch record, absent while the service has none.
 struct LifetimeEntry
 {
-    using App = AppRecord<IconKey::snake>;
+    using App = overview::AppRecord<overview::IconKey::snake>;
     App app;
     std::optional<AppLifetime> lifetime;
 

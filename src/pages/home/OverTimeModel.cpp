@@ -21,15 +21,15 @@ QList<QString> dayStringsFrom(const QDateTime &start, qsizetype lo, qsizetype hi
 QString quarterWindowLabel(const QString &first, const QString &last)
 {
     if (first.left(7) != last.left(7))
-        return shortDayLabel(first) + QStringLiteral(" to ") + shortDayLabel(last);
+        return overview::shortDayLabel(first) + QStringLiteral(" to ") + overview::shortDayLabel(last);
     bool ok = false;
     const int day = QStringView(last).right(2).toInt(&ok);
-    return shortDayLabel(first) + QStringLiteral(" to ") + QString::number(ok ? day : 0);
+    return overview::shortDayLabel(first) + QStringLiteral(" to ") + QString::number(ok ? day : 0);
 }
 
-bool comparesWithWindowBefore(OverviewPeriod period)
+bool comparesWithWindowBefore(overview::OverviewPeriod period)
 {
-    return period == OverviewPeriod::week || period == OverviewPeriod::month || period == OverviewPeriod::quarter;
+    return period == overview::OverviewPeriod::week || period == overview::OverviewPeriod::month || period == overview::OverviewPeriod::quarter;
 }
 
 QList<std::optional<double>> presentEverywhere(const QList<double> &values)
@@ -58,7 +58,7 @@ struct MetricFrame
     qsizetype lo = 0;
     qsizetype n = 0;
     std::optional<std::pair<qsizetype, qsizetype>> before;
-    OverviewPeriod period = OverviewPeriod::month;
+    overview::OverviewPeriod period = overview::OverviewPeriod::month;
     QString levelLabel;
 };
 
@@ -131,7 +131,7 @@ std::optional<OverTimeMetric> weeklyMetric(const FunnelSeries &series, const QDa
     metric.step = FunnelStep::retained;
     metric.weekly = true;
     for (const FunnelSeries::Week &week : chosen)
-        metric.points.append({week.start, QStringLiteral("Week of ") + shortDayLabel(week.start), week.people, {}, {}});
+        metric.points.append({week.start, QStringLiteral("Week of ") + overview::shortDayLabel(week.start), week.people, {}, {}});
     metric.total = chosen.last().people;
     if (chosen.size() > 1)
         metric.before = chosen.at(chosen.size() - 2).people;
@@ -140,24 +140,24 @@ std::optional<OverTimeMetric> weeklyMetric(const FunnelSeries &series, const QDa
 
 } // namespace
 
-QString OverTimeModel::levelLabel(OverviewPeriod period)
+QString OverTimeModel::levelLabel(overview::OverviewPeriod period)
 {
     switch (period) {
-    case OverviewPeriod::week:
+    case overview::OverviewPeriod::week:
         return QStringLiteral("The 7 days before");
-    case OverviewPeriod::month:
+    case overview::OverviewPeriod::month:
         return QStringLiteral("The 30 days before");
-    case OverviewPeriod::quarter:
+    case overview::OverviewPeriod::quarter:
         return QStringLiteral("The 3 months before");
-    case OverviewPeriod::year:
+    case overview::OverviewPeriod::year:
         return QStringLiteral("Last 12 months");
-    case OverviewPeriod::all:
+    case overview::OverviewPeriod::all:
         break;
     }
     return QStringLiteral("Since launch");
 }
 
-QList<OverTimeBucket> OverTimeModel::buckets(const QDateTime &start, qsizetype lo, qsizetype hi, OverviewPeriod period)
+QList<OverTimeBucket> OverTimeModel::buckets(const QDateTime &start, qsizetype lo, qsizetype hi, overview::OverviewPeriod period)
 {
     QList<OverTimeBucket> out;
     if (lo >= hi)
@@ -165,17 +165,17 @@ QList<OverTimeBucket> OverTimeModel::buckets(const QDateTime &start, qsizetype l
     const QList<QString> days = dayStringsFrom(start, lo, hi);
     const auto day = [&](qsizetype i) -> const QString & { return days.at(i - lo); };
     switch (period) {
-    case OverviewPeriod::week:
-    case OverviewPeriod::month:
+    case overview::OverviewPeriod::week:
+    case overview::OverviewPeriod::month:
         out.reserve(hi - lo);
         for (qsizetype i = lo; i < hi; ++i)
-            out.append({day(i), shortDayLabel(day(i)), i, i + 1});
+            out.append({day(i), overview::shortDayLabel(day(i)), i, i + 1});
         return out;
-    case OverviewPeriod::quarter: {
+    case overview::OverviewPeriod::quarter: {
         qsizetype end = hi;
         for (;;) {
             const qsizetype first = std::max(lo, end - 7);
-            const QString label = first == end - 1 ? shortDayLabel(day(first)) : quarterWindowLabel(day(first), day(end - 1));
+            const QString label = first == end - 1 ? overview::shortDayLabel(day(first)) : quarterWindowLabel(day(first), day(end - 1));
             out.prepend({day(first), label, first, end});
             const bool more = end - 7 > lo;
             end = first;
@@ -183,8 +183,8 @@ QList<OverTimeBucket> OverTimeModel::buckets(const QDateTime &start, qsizetype l
                 return out;
         }
     }
-    case OverviewPeriod::year:
-    case OverviewPeriod::all:
+    case overview::OverviewPeriod::year:
+    case overview::OverviewPeriod::all:
         break;
     }
     qsizetype i = lo;
@@ -218,7 +218,7 @@ std::optional<WindowRate> OverTimeModel::windowRate(qsizetype a, qsizetype b, co
 }
 
 std::optional<OverTimeMetrics> OverTimeModel::metrics(const FunnelSeries &series, const QString &periodStart,
-                                                      OverviewPeriod period, bool hasPosts, bool hasPaid)
+                                                      overview::OverviewPeriod period, bool hasPosts, bool hasPaid)
 {
     const qsizetype n = series.downloads.size();
     if (n == 0)

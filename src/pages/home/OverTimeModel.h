@@ -66,11 +66,11 @@ namespace OverTimeModel {
 // Cuts the day indexes [lo, hi) of a series starting at `start` (00:00 UTC) into chart positions: one
 // per day for week and month, 7-day windows counted back from `hi` for quarter (only the oldest may be
 // shorter), calendar months for year and all. Oldest first; empty when lo >= hi.
-QList<OverTimeBucket> buckets(const QDateTime &start, qsizetype lo, qsizetype hi, OverviewPeriod period);
+QList<OverTimeBucket> buckets(const QDateTime &start, qsizetype lo, qsizetype hi, overview::OverviewPeriod period);
 
 // The counts and rates of a series for the period that begins on `periodStart`; nothing when the
 // per-day lists differ in length, are empty, the series has no first day or the period starts after it.
-std::optional<OverTimeMetrics> metrics(const FunnelSeries &series, const QString &periodStart, OverviewPeriod period,
+std::optional<OverTimeMetrics> metrics(const FunnelSeries &series, const QString &periodStart, overview::OverviewPeriod period,
                                        bool hasPosts, bool hasPaid);
 
 // The rate over days [a, b): days flagged `left` and days missing either number are skipped; none
@@ -79,7 +79,7 @@ std::optional<WindowRate> windowRate(qsizetype a, qsizetype b, const QList<std::
                                      const QList<std::optional<double>> &den, const QList<bool> &left);
 
 // What the dashed line stands for in a period ("The 30 days before", "Since launch").
-QString levelLabel(OverviewPeriod period);
+QString levelLabel(overview::OverviewPeriod period);
 
 } // namespace OverTimeModel
 

@@ -23,7 +23,7 @@ QString valueText(const OverTimeMetric &metric, std::optional<double> value)
         return text::dash;
     if (metric.isRate)
         return percentText(value);
-    return weeklyPrefix(metric) + formatCompactCount(*value);
+    return weeklyPrefix(metric) + overview::formatCompactCount(*value);
 }
 
 std::optional<ChangeResult> changeText(const OverTimeMetric &metric)
@@ -53,7 +53,7 @@ QString pointText(const OverTimeMetric &metric, const OverTimeMetric::Point &poi
     if (!point.value)
         return point.label + QStringLiteral(": not in yet");
     if (!metric.isRate)
-        return point.label + QStringLiteral(": ") + weeklyPrefix(metric) + formatCompactCount(*point.value);
+        return point.label + QStringLiteral(": ") + weeklyPrefix(metric) + overview::formatCompactCount(*point.value);
     QString out = point.label + QStringLiteral(": ") + percentText(point.value);
     if (point.num && point.den)
         out += QStringLiteral(", ") + wholeNumberText(*point.num) + QStringLiteral(" of ") + wholeNumberText(*point.den);
@@ -63,7 +63,7 @@ QString pointText(const OverTimeMetric &metric, const OverTimeMetric::Point &poi
 QString edgeLabel(const QString &id)
 {
     if (id.size() != 7)
-        return shortDayLabel(id);
+        return overview::shortDayLabel(id);
     static const std::array<const char *, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     bool ok = false;

@@ -42,7 +42,7 @@ DynamicColor trendColour(const std::optional<QString> &verdict)
     return RDColor::ink;
 }
 
-QString footnote(const Funnel::Words &words)
+QString footnote(const overview::Funnel::Words &words)
 {
     QStringList parts;
     for (const std::optional<QString> &part : {words.best, words.partial}) {
@@ -54,11 +54,11 @@ QString footnote(const Funnel::Words &words)
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
-Layout layout(const Funnel::StepMonths &step)
+Layout layout(const overview::Funnel::StepMonths &step)
 {
     double maxRate = 0;
     qsizetype full = 0;
-    for (const Funnel::Month &month : step.months) {
+    for (const overview::Funnel::Month &month : step.months) {
         if (month.rate)
             maxRate = std::max(maxRate, *month.rate);
         if (!month.partial)
@@ -67,7 +67,7 @@ Layout layout(const Funnel::StepMonths &step)
     const qsizetype firstRecent = full - 3;
     Layout out;
     for (qsizetype i = 0; i < step.months.size(); ++i) {
-        const Funnel::Month &month = step.months.at(i);
+        const overview::Funnel::Month &month = step.months.at(i);
         Bar bar;
         bar.x = 4 + 25 * double(i);
         double h = 0;
@@ -96,12 +96,12 @@ Layout layout(const Funnel::StepMonths &step)
     return out;
 }
 
-QString accessibleText(const Funnel::StepMonths &step)
+QString accessibleText(const overview::Funnel::StepMonths &step)
 {
     QStringList months;
-    for (const Funnel::Month &month : step.months)
+    for (const overview::Funnel::Month &month : step.months)
         months.append(month.label + QLatin1Char(' ')
-                      + (month.rate ? formatStepRate(step.unit, month.rate) : QStringLiteral("not known")));
+                      + (month.rate ? overview::formatStepRate(step.unit, month.rate) : QStringLiteral("not known")));
     return step.name + QStringLiteral(" by month: ") + months.join(QStringLiteral(", "));
 }
 

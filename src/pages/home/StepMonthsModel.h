@@ -23,7 +23,7 @@ inline constexpr double kBaseline = 88;
 std::optional<QString> trendSymbol(const std::optional<QString> &verdict);
 DynamicColor trendColour(const std::optional<QString> &verdict);
 // The service's best and partial notes joined by " · ", or a fixed sentence when neither is there.
-QString footnote(const Funnel::Words &words);
+QString footnote(const overview::Funnel::Words &words);
 
 struct Bar
 {
@@ -51,8 +51,8 @@ struct Layout
     std::optional<BestLabel> best;
 };
 
-Layout layout(const Funnel::StepMonths &step);
-QString accessibleText(const Funnel::StepMonths &step);
+Layout layout(const overview::Funnel::StepMonths &step);
+QString accessibleText(const overview::Funnel::StepMonths &step);
 // Stripes rising at 45° to the right, 2 wide across, 4 apart, covering `rect` from its bottom-left
 // corner; they reach past its sides, so callers clip.
 QPainterPath stripes(const QRectF &rect);

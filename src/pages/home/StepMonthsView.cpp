@@ -76,7 +76,7 @@ void drawCentred(QPainter &painter, const QString &text, QPointF centre, const Q
 
 } // namespace
 
-StepMonthsView::StepMonthsView(const Funnel::StepMonths &step, bool compact, QWidget *parent)
+StepMonthsView::StepMonthsView(const overview::Funnel::StepMonths &step, bool compact, QWidget *parent)
     : QWidget(parent)
 {
     auto *column = homeColumn(this, 12);
@@ -114,7 +114,7 @@ StepMonthsView::StepMonthsView(const Funnel::StepMonths &step, bool compact, QWi
     column->addWidget(footnote);
 }
 
-MonthBars::MonthBars(Funnel::StepMonths step, QWidget *parent)
+MonthBars::MonthBars(overview::Funnel::StepMonths step, QWidget *parent)
     : QWidget(parent), m_step(std::move(step))
 {
     setAttribute(Qt::WA_TranslucentBackground);

@@ -14,7 +14,7 @@ class StepMonthsView final : public QWidget
     Q_DISABLE_COPY_MOVE(StepMonthsView)
 
 public:
-    StepMonthsView(const Funnel::StepMonths &step, bool compact, QWidget *parent = nullptr);
+    StepMonthsView(const overview::Funnel::StepMonths &step, bool compact, QWidget *parent = nullptr);
 };
 
 // The bars of a step's months, drawn in a 300 × 112 space scaled to the width (at most 330 wide):
@@ -25,7 +25,7 @@ class MonthBars final : public QWidget
     Q_DISABLE_COPY_MOVE(MonthBars)
 
 public:
-    explicit MonthBars(Funnel::StepMonths step, QWidget *parent = nullptr);
+    explicit MonthBars(overview::Funnel::StepMonths step, QWidget *parent = nullptr);
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -34,7 +34,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    Funnel::StepMonths m_step;
+    overview::Funnel::StepMonths m_step;
 };
 
 } // namespace velmora::home

@@ -1,6 +1,6 @@
 #include "pages/overview/DashboardPayload.h"
 
-namespace velmora {
+namespace velmora::overview {
 
 std::optional<DashboardPayload> decodeOverview(const QByteArray &body, DashboardPeriod period)
 {
@@ -36,11 +36,11 @@ DashboardCodec overviewDashboardCodec()
             return std::nullopt;
         BriefHome brief;
         brief.anchor = overview->home->anchor;
-        for (const HomeData::Action &action : overview->home->actions.value_or(QList<HomeData::Action> {}))
+        for (const home::HomeData::Action &action : overview->home->actions.value_or(QList<home::HomeData::Action> {}))
             brief.actions.append({ action.appId, action.source });
         return brief;
     };
     return codec;
 }
 
-} // namespace velmora
+} // namespace velmora::overview

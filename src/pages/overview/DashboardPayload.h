@@ -7,7 +7,7 @@
 
 #include <variant>
 
-namespace velmora {
+namespace velmora::overview {
 
 using home::LifetimeEntry;
 using home::LifetimePayload;
@@ -18,7 +18,7 @@ struct DashboardPayload
     struct Lifetime
     {
         QList<LifetimeEntry> entries;
-        std::optional<HomeFunnel> funnel;
+        std::optional<home::HomeFunnel> funnel;
     };
     std::variant<OverviewData, Lifetime> value;
 
@@ -32,4 +32,4 @@ std::optional<DashboardPayload> decodeOverview(const QByteArray &body, Dashboard
 // What MainStore needs to keep dashboards and run the app briefs (see StoreContext).
 DashboardCodec overviewDashboardCodec();
 
-} // namespace velmora
+} // namespace velmora::overview

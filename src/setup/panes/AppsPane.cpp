@@ -6,12 +6,10 @@
 #include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
-#include "design/WebAddress.h"
-#include "service/VelmoraAPI.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsPaneModel.h"
 #include "setup/panes/PaneKit.h"
-#include "store/FutureHelpers.h"
+#include "store/ActionRunner.h"
 #include "store/MainStore.h"
 #include "store/StoreError.h"
 
@@ -20,7 +18,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <iterator>
@@ -50,27 +47,15 @@ private:
     QString m_symbol;
 };
 
-QPushButton *linkButton(const QString &title, const QString &symbol, QWidget *parent)
-{
-    auto *link = new QPushButton(title, parent);
-    link->setFlat(true);
-    link->setCursor(Qt::PointingHandCursor);
-    link->setFont(uiFont(12.5, QFont::DemiBold));
-    link->setIcon(symbolIcon(symbol, 12.5, RDColor::accent.color()));
-    link->setIconSize(QSize(14, 14));
-    link->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:2px 4px;}").arg(RDColor::accent.color().name()));
-    return link;
-}
-
 const QString kRemoveTitle = QStringLiteral("Remove app");
 
 } // namespace
 
-AppSettingsRow::AppSettingsRow(AppState &state, const TrackedApp &app, int size, MainStore *store, QWidget *parent)
+AppSettingsRow::AppSettingsRow(const TrackedApp &app, int size, MainStore *store, QWidget *parent)
     : QWidget(parent)
-    , m_state(&state)
     , m_app(app)
     , m_store(store)
+    , m_actions(new ActionRunner(store, this))
 {
     setObjectName(QStringLiteral("appRow_") + app.id);
     auto *column = new QVBoxLayout(this);
@@ -92,10 +77,8 @@ AppSettingsRow::AppSettingsRow(AppState &state, const TrackedApp &app, int size,
     auto *idle = new QHBoxLayout(m_idleControls);
     idle->setContentsMargins(0, 0, 0, 0);
     idle->setSpacing(6);
-    auto *link = linkButton(QStringLiteral("App Store"), QStringLiteral("arrow.up.right.square"), m_idleControls);
+    auto *link = webLinkButton(QStringLiteral("App Store"), app.appStoreURL(), m_idleControls, QStringLiteral("arrow.up.right.square"));
     link->setToolTip(QStringLiteral("See the listing as people see it"));
-    const QUrl page = app.appStoreURL();
-    connect(link, &QPushButton::clicked, this, [page] { openWebAddress(page); });
     idle->addWidget(link);
     auto *trash = new QPushButton(m_idleControls);
     trash->setObjectName(QStringLiteral("removeApp"));
@@ -133,6 +116,11 @@ AppSettingsRow::AppSettingsRow(AppState &state, const TrackedApp &app, int size,
     refresh();
 }
 
+bool AppSettingsRow::working() const
+{
+    return m_actions->busy() > 0;
+}
+
 void AppSettingsRow::setConfirming(bool confirming)
 {
     m_confirming = confirming;
@@ -144,45 +132,24 @@ void AppSettingsRow::refresh()
     m_idleControls->setVisible(!m_confirming);
     m_confirmControls->setVisible(m_confirming);
     m_explanation->setVisible(m_confirming);
-    m_confirm->setEnabled(!m_working && m_store);
+    m_confirm->setEnabled(!working() && m_store);
     m_note->setMessage(m_error);
 }
 
 void AppSettingsRow::remove()
 {
-    if (!m_store || !m_state)
+    if (!m_store)
         return;
-    m_working = true;
     m_error.reset();
-    refresh();
-    // The request outlives the row: leaving the pane neither cancels it nor its refresh.
-    const VelmoraAPI api = m_state->makeAPI();
-    const QString appId = m_app.id;
-    QFuture<std::optional<QString>> sent = QtConcurrent::run([api, appId]() -> std::optional<QString> {
-        const auto answer = api.performAction(QStringLiteral("removeApp"), appId);
+    // The action outlives the row: leaving the pane cancels neither it nor the store's refresh after it.
+    m_actions->run({ .action = QStringLiteral("removeApp"), .appId = m_app.id }, [this](const ActionAnswer &answer) {
         if (answer)
-            return std::nullopt;
-        return userMessage(answer.error());
+            m_confirming = false;
+        else
+            m_error = actionErrorMessage(*answer.error);
+        refresh();
     });
-    QPointer<MainStore> store(m_store);
-    QPointer<AppSettingsRow> self(this);
-    continueOn(sent, store.data(), [store, self](const std::optional<QString> &failure) {
-        if (failure) {
-            if (self) {
-                self->m_error = failure;
-                self->m_working = false;
-                self->refresh();
-            }
-            return;
-        }
-        continueOn(store->refresh(), store.data(), [self] {
-            if (!self)
-                return;
-            self->m_confirming = false;
-            self->m_working = false;
-            self->refresh();
-        });
-    });
+    refresh();
 }
 
 AppsSection::AppsSection(AppState &state, MainStore *store, QWidget *parent)
@@ -266,7 +233,7 @@ void AppsSection::rebuildApps()
             row = nullptr;
         }
         if (!row)
-            row = new AppSettingsRow(m_state, own[i], 36, m_store, this);
+            row = new AppSettingsRow(own[i], 36, m_store, this);
         m_list->addWidget(row);
         row->show();
     }

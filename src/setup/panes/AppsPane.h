@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace velmora {
 
+class ActionRunner;
 class AppState;
 class ErrorNote;
 class MainStore;
@@ -24,11 +25,11 @@ class AppSettingsRow final : public QWidget
 {
     Q_OBJECT
 public:
-    AppSettingsRow(AppState &state, const TrackedApp &app, int size, MainStore *store, QWidget *parent = nullptr);
+    AppSettingsRow(const TrackedApp &app, int size, MainStore *store, QWidget *parent = nullptr);
 
     const TrackedApp &app() const { return m_app; }
     bool confirming() const { return m_confirming; }
-    bool working() const { return m_working; }
+    bool working() const;
     const std::optional<QString> &error() const { return m_error; }
 
 private:
@@ -36,11 +37,10 @@ private:
     void remove();
     void refresh();
 
-    QPointer<AppState> m_state;
     TrackedApp m_app;
     QPointer<MainStore> m_store;
     bool m_confirming = false;
-    bool m_working = false;
+    ActionRunner *m_actions;
     std::optional<QString> m_error;
 
     QWidget *m_idleControls = nullptr;

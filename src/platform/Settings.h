@@ -31,6 +31,14 @@ inline const QString launchAtLoginRegisteredPath = QStringLiteral("launchAtLogin
 inline const QString overviewPeriod = QStringLiteral("overviewPeriod");
 inline const QString rankingsMode = QStringLiteral("rankingsMode");
 inline const QString appearance = QStringLiteral("appearance");
+// Pages' own choices.
+inline const QString funnelViewMode = QStringLiteral("funnelViewMode");
+inline const QString dayCardBack = QStringLiteral("dayCardBack");
+inline const QString rankingsAgainst = QStringLiteral("rankingsAgainst");
+inline const QString rankingsAgainstPeriod = QStringLiteral("rankingsAgainstPeriod");
+inline const QString addAppRecentCountries = QStringLiteral("addApp.recentCountries");
+inline const QString postsFoldEvents = QStringLiteral("postsFold.events");
+inline const QString postsFoldDownloads = QStringLiteral("postsFold.downloads");
 } // namespace SettingKey
 
 // The user's small persisted values. The typed readers treat a missing value and a value of the

@@ -1,5 +1,5 @@
 #include "support/TestMain.h"
-#include "window/AppSection.h"
+#include "pages/shared/AppSection.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "window/AppSection.h"
+#include "pages/shared/AppSection.h"
 
 namespace velmora {
 

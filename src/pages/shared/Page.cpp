@@ -1,0 +1,75 @@
+#include "pages/shared/Page.h"
+
+namespace velmora {
+
+QStringList PageTarget::appIds() const
+{
+    QStringList ids;
+    ids.reserve(apps.size());
+    for (const TrackedApp &app : apps)
+        ids.append(app.id);
+    return ids;
+}
+
+Page::Page(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
+    : QWidget(parent)
+    , m_context(std::move(context))
+    , m_target(std::move(target))
+    , m_period(feed.period)
+    , m_ownApps(feed.ownApps)
+    , m_stageNumbers(feed.stageNumbers)
+    , m_generation(feed.generation)
+{
+}
+
+Page::~Page() = default;
+
+void Page::feed(const PageFeed &feed)
+{
+    setPeriod(feed.period);
+    setOwnApps(feed.ownApps);
+    setStageNumbers(feed.stageNumbers);
+    setGeneration(feed.generation);
+}
+
+void Page::setPeriod(overview::OverviewPeriod period)
+{
+    if (period == m_period)
+        return;
+    m_period = period;
+    periodChanged();
+}
+
+void Page::setOwnApps(const QList<TrackedApp> &apps)
+{
+    if (apps == m_ownApps)
+        return;
+    m_ownApps = apps;
+    ownAppsChanged();
+}
+
+void Page::setStageNumbers(std::shared_ptr<const StageNumbers> numbers)
+{
+    if (numbers == m_stageNumbers)
+        return;
+    m_stageNumbers = std::move(numbers);
+    stageNumbersChanged();
+}
+
+void Page::setGeneration(qint64 generation)
+{
+    if (generation == m_generation)
+        return;
+    m_generation = generation;
+    generationChanged();
+}
+
+void Page::setToolbarCountry(const std::optional<ToolbarCountry> &country)
+{
+    if (country == m_toolbarCountry)
+        return;
+    m_toolbarCountry = country;
+    emit toolbarCountryChanged();
+}
+
+} // namespace velmora

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "pages/overview/OverviewPeriod.h"
+#include "pages/shared/AppSection.h"
+#include "pages/shared/PageContext.h"
+#include "pages/shared/StageNumbers.h"
+#include "pages/shared/ToolbarCountry.h"
+#include "store/TrackedApp.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace velmora {
+
+// What a page shows: one section of one app, or of every own app together. The window builds a new
+// page when this changes and never otherwise.
+struct PageTarget
+{
+    AppSection section = AppSection::overview;
+    QList<TrackedApp> apps; // the app, or every own app for All apps
+    bool allApps = false;
+    bool competitor = false; // a competitor's page, reached by drilling down
+
+    QStringList appIds() const;
+    friend bool operator==(const PageTarget &, const PageTarget &) = default;
+};
+
+// What the window feeds a live page, again on every change.
+struct PageFeed
+{
+    overview::OverviewPeriod period = overview::OverviewPeriod::month;
+    QList<TrackedApp> ownApps;
+    std::shared_ptr<const StageNumbers> stageNumbers;
+    qint64 generation = 0;
+};
+
+// One dashboard page behind the interface the window drives. The window builds a page once for its
+// target and then feeds it again: the period, the own apps, the stage numbers and the store's
+// generation arrive through the setters, each of which calls its hook only on a real change. A page
+// reloads what it must in those hooks and keeps its own state (filters, sort, picked rows, country)
+// where it survives.
+class Page : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Page)
+
+public:
+    ~Page() override;
+
+    const PageTarget &target() const { return m_target; }
+    const PageContext &context() const { return m_context; }
+
+    overview::OverviewPeriod period() const { return m_period; }
+    const QList<TrackedApp> &ownApps() const { return m_ownApps; }
+    const std::shared_ptr<const StageNumbers> &stageNumbers() const { return m_stageNumbers; }
+    qint64 generation() const { return m_generation; }
+    const std::optional<ToolbarCountry> &toolbarCountry() const { return m_toolbarCountry; }
+
+    // All four setters in turn.
+    void feed(const PageFeed &feed);
+    void setPeriod(overview::OverviewPeriod period);
+    void setOwnApps(const QList<TrackedApp> &apps);
+    void setStageNumbers(std::shared_ptr<const StageNumbers> numbers);
+    void setGeneration(qint64 generation);
+
+signals:
+    // The page's country menu for the toolbar changed (none: the page has none).
+    void toolbarCountryChanged();
+
+protected:
+    // The first feed arrives here, so that building a page calls none of the hooks.
+    Page(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent = nullptr);
+
+    virtual void periodChanged() { }
+    virtual void ownAppsChanged() { }
+    virtual void stageNumbersChanged() { }
+    virtual void generationChanged() { }
+
+    void setToolbarCountry(const std::optional<ToolbarCountry> &country);
+
+private:
+    PageContext m_context;
+    PageTarget m_target;
+    overview::OverviewPeriod m_period;
+    QList<TrackedApp> m_ownApps;
+    std::shared_ptr<const StageNumbers> m_stageNumbers;
+    qint64 m_generation = 0;
+    std::optional<ToolbarCountry> m_toolbarCountry;
+};
+
+} // namespace velmora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "pages/shared/AppSection.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QObject;
+
+namespace velmora {
+
+class AppleClient;
+class Clock;
+class HttpTransport;
+class MainStore;
+class Settings;
+
+// The public App Store hosts a page may ask (a local fake in development).
+struct AppStoreAddresses
+{
+    QUrl search;
+    QUrl suggest;
+    QUrl lookup;
+    QUrl pages;
+};
+
+// Everything a page may reach outside itself, handed over by the window. Pages hold it by value; the
+// objects it points to outlive every page.
+struct PageContext
+{
+    MainStore *store = nullptr;
+
+    // Shows a page for the same app selection, or for the given app.
+    std::function<void(AppSection page, const std::optional<QString> &appId)> openPage;
+    // Shows a page of one tracked app; an id the store does not track is ignored.
+    std::function<void(const QString &appId, AppSection page)> openApp;
+    // Opens the keyword deep dive of one search of an app.
+    std::function<void(const QString &appId, const QString &keywordId)> openKeyword;
+    // Drills down into a competitor's pages.
+    std::function<void(const QString &competitorId)> openCompetitor;
+    // Hands an http(s) address to the browser; anything else is refused.
+    std::function<void(const QUrl &url)> openWebAddress;
+    std::function<void(const QString &text)> copyToClipboard;
+    // Starts a sync now unless one runs or the state does not allow it.
+    std::function<void()> startSync;
+    // Runs fn once after delay unless context is gone by then.
+    std::function<void(std::chrono::milliseconds delay, QObject *context, std::function<void()> fn)> singleShot;
+
+    // The page choices kept between launches (SettingKey's page keys).
+    Settings *settings = nullptr;
+    const Clock *clock = nullptr;
+
+    // The transport every public App Store request of a page goes through, and its hosts.
+    HttpTransport *transport = nullptr;
+    AppStoreAddresses appStore;
+    // Builds an App Store Connect client from the stored key; none without a key. It reads the secret
+    // store, which blocks: call it on a worker thread only.
+    std::function<std::unique_ptr<AppleClient>()> makeAppleClient;
+};
+
+} // namespace velmora
