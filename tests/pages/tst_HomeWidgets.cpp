@@ -1,3 +1,5 @@
+#include "design/SegmentedControl.h"
+#include "pages/home/FunnelCardHeader.h"
 #include "pages/home/FunnelViewMode.h"
 #include "pages/home/GrowthSection.h"
 #include "pages/home/HomeSpark.h"
@@ -279,6 +281,26 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, trailing);
         QCOMPARE(showsSnapshotTrailing(stored), trailing);
+    }
+
+    // The header writes the pick and hides the trailing content in the over-time mode only.
+    void cardHeader()
+    {
+        QStringList written;
+        auto *legend = new QWidget;
+        FunnelCardHeader header(QString(), [&](const QString &raw) { written.append(raw); }, true, legend);
+        header.show();
+        QVERIFY(legend->isVisible());
+        QCOMPARE(header.picker()->currentIndex(), -1);
+        emit header.picker()->activated(1);
+        QCOMPARE(written, QStringList{QStringLiteral("overTime")});
+        QVERIFY(!legend->isVisible());
+        header.setMode(QStringLiteral("snapshot"));
+        QVERIFY(legend->isVisible());
+        QCOMPARE(header.picker()->currentIndex(), 0);
+
+        FunnelCardHeader plain(QStringLiteral("overTime"), {}, false);
+        QVERIFY(!plain.picker());
     }
 
     // A click anywhere in a row opens that app's Downloads page.
