@@ -78,8 +78,8 @@ private:
 QStringList periodSegmentLabels()
 {
     QStringList labels;
-    for (OverviewPeriod period : allOverviewPeriods())
-        labels.append(overviewPeriodSegment(period));
+    for (overview::OverviewPeriod period : overview::allOverviewPeriods())
+        labels.append(overview::overviewPeriodSegment(period));
     return labels;
 }
 
