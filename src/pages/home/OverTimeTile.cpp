@@ -102,7 +102,10 @@ void OverTimeChart::paintEvent(QPaintEvent *)
                 line << QPointF(centre(i), y.map(*m_metric.points.at(i).value));
         }
         const QColor ink = RDColor::ink.color();
-        chart::strokePolyline(painter, line, ink, {2, {}, Qt::RoundCap, Qt::RoundJoin, 10});
+        if (line.size() == 1)
+            chart::strokePolyline(painter, line, ink, {2, {}, Qt::RoundCap, Qt::RoundJoin, 10});
+        else
+            chart::strokePath(painter, chart::monotonePath(line), ink, {2, {}, Qt::RoundCap, Qt::RoundJoin, 10});
         for (qsizetype i = 0; i < count; ++i) {
             const OverTimeMetric::Point &point = m_metric.points.at(i);
             const bool hovered = point.id == m_hovered;
