@@ -304,4 +304,12 @@ ABTestsResult fetchABTests(AppleClient &client, const QList<TrackedApp> &apps, s
     return tests;
 }
 
+ABTestsResult fetchABTests(const AppleClientMaker &makeClient, const QList<TrackedApp> &apps, std::stop_token stop)
+{
+    std::unique_ptr<AppleClient> client = makeClient ? makeClient() : nullptr;
+    if (!client)
+        return Unexpected(ABTestsFailure(NoAppleKey {}));
+    return fetchABTests(*client, apps, stop);
+}
+
 } // namespace velmora::abtests

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <stop_token>
 #include <variant>
 
@@ -35,5 +37,10 @@ std::optional<QString> screenshotURL(const JSONValue &resource);
 // screenshots of every variant. Blocking: runs on a worker. A failed experiments list fails the whole
 // run; a failed treatment or screenshot lookup only leaves that part out. A stop ends it at once.
 ABTestsResult fetchABTests(AppleClient &client, const QList<TrackedApp> &apps, std::stop_token stop);
+
+using AppleClientMaker = std::function<std::unique_ptr<AppleClient>()>;
+// The same with a client made here from the stored key (blocking: a worker only); NoAppleKey before any
+// request without one.
+ABTestsResult fetchABTests(const AppleClientMaker &makeClient, const QList<TrackedApp> &apps, std::stop_token stop);
 
 } // namespace velmora::abtests
