@@ -22,6 +22,9 @@ inline const QString kBothSeries = QStringLiteral("Both versions");
 // The fixed variant colours of the charts, the screenshot rows and the viewer.
 inline constexpr DynamicColor kOriginalColour = fixedColor(0x8A8FA8);
 inline constexpr DynamicColor kTreatmentColour = fixedColor(0xA43FC2);
+// The flask tile of the page's cards and its empty state.
+inline constexpr DynamicColor kFlaskColour = dynamicColor(0xA43FC2, 0xD58BEA);
+inline constexpr DynamicColor kFlaskTint = dynamicColor(0xF6EAFA, 0x33204A);
 
 struct PerformancePoint
 {
