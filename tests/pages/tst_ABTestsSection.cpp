@@ -12,14 +12,20 @@
 #include "support/FakeAppStoreConnect.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/Gallery.h"
 #include "support/TestMain.h"
 #include "support/ThrowawayKey.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
+#include <QPainter>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace velmora;
 using namespace velmora::abtests;
@@ -99,6 +105,7 @@ struct SectionFixture
     bool hasKey = true;
     std::unique_ptr<MainStore> store;
     QList<QUrl> opened;
+    QByteArray pagesBody = kPages;
 
     SectionFixture()
     {
@@ -114,7 +121,7 @@ struct SectionFixture
         context.dashboards = overviewDashboardCodec();
         store = std::make_unique<MainStore>(std::move(context));
 
-        service.onPrefix("GET", "/api/v1/mac/apps/", [](const RecordedRequest &) { return FakeReply::json(kPages); });
+        service.onPrefix("GET", "/api/v1/mac/apps/", [this](const RecordedRequest &) { return FakeReply::json(pagesBody); });
         service.on("POST", "/api/v1/mac/actions", FakeReply::json(kInsight));
         asc.setCollection("/v1/apps/111/appStoreVersionExperimentsV2",
             { experiment(QStringLiteral("e-run"), QStringLiteral("Icons"), QStringLiteral("APPROVED"), 10),
@@ -139,6 +146,58 @@ struct SectionFixture
             { QStringLiteral("width"), 1290 }, { QStringLiteral("height"), 2796 } };
         asc.setCollection("/v1/appScreenshotSets/s1/appScreenshots",
             { FakeAppStoreConnect::resource(QStringLiteral("i"), QStringLiteral("i1"), { { QStringLiteral("imageAsset"), asset } }) });
+    }
+
+    // Richer numbers and drawn screenshots, for looking at.
+    void serveGalleryData()
+    {
+        QJsonArray overall, days;
+        const QDate start = kNow.date().addDays(-10);
+        for (int i = -28; i <= 10; ++i) {
+            const QString day = start.addDays(i).toString(Qt::ISODate);
+            const double wave = 1 + 0.15 * std::sin(i / 3.0);
+            overall.append(QJsonObject { { QStringLiteral("date"), day }, { QStringLiteral("impressions"), 2000 * wave },
+                { QStringLiteral("store_page_views"), 560 * wave * (i >= 0 ? 1.06 : 1.0) }, { QStringLiteral("other_page_views"), 120 },
+                { QStringLiteral("downloads"), 92 * wave } });
+            if (i >= 2) {
+                for (const auto &[title, lift] : { std::pair { QStringLiteral("Default Product Page"), 1.0 }, std::pair { QStringLiteral("Bold"), 1.35 } })
+                    days.append(QJsonObject { { QStringLiteral("date"), day }, { QStringLiteral("page_title"), title },
+                        { QStringLiteral("impressions"), 900 * wave }, { QStringLiteral("page_views"), 250 * wave * lift },
+                        { QStringLiteral("downloads"), 40 * wave * lift }, { QStringLiteral("redownloads"), 3 } });
+            }
+        }
+        QJsonObject payload = QJsonDocument::fromJson(kPages).object();
+        payload.insert(QStringLiteral("overall"), overall);
+        payload.insert(QStringLiteral("days"), days);
+        pagesBody = compact(payload);
+        service.onPrefix("GET", "/shot/", [](const RecordedRequest &request) {
+            QImage image(400, 869, QImage::Format_RGB32);
+            QPainter painter(&image);
+            const bool bold = request.path.contains("bold");
+            painter.fillRect(image.rect(), bold ? QColor(0x3A, 0x1F, 0x5C) : QColor(0xE9, 0xEC, 0xF5));
+            painter.fillRect(QRect(40, 120, 320, 420), bold ? QColor(0xA4, 0x3F, 0xC2) : QColor(0x8A, 0x8F, 0xA8));
+            painter.end();
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            return FakeReply::text(png, 200, "image/png");
+        });
+        const QString root = service.url().toString();
+        for (const char *locale : { "l1", "tl1" }) {
+            const QString set = QString::fromLatin1(locale) + QStringLiteral("-set");
+            asc.setCollection(QByteArray(locale[0] == 't' ? "/v1/appStoreVersionExperimentTreatmentLocalizations/" : "/v1/appStoreVersionLocalizations/")
+                    + locale + "/appScreenshotSets",
+                { FakeAppStoreConnect::resource(QStringLiteral("s"), set, { { QStringLiteral("screenshotDisplayType"), QStringLiteral("APP_IPHONE_67") } }) });
+            QList<QJsonValue> shots;
+            for (int i = 0; i < 4; ++i) {
+                const QString name = (locale[0] == 't' && i < 2 ? QStringLiteral("bold") : QStringLiteral("plain")) + QString::number(i);
+                const QJsonObject asset { { QStringLiteral("templateUrl"), QString(root + QStringLiteral("shot/") + name + QStringLiteral("/{w}x{h}bb.{f}")) },
+                    { QStringLiteral("width"), 1290 }, { QStringLiteral("height"), 2796 } };
+                shots.append(FakeAppStoreConnect::resource(QStringLiteral("i"), name, { { QStringLiteral("imageAsset"), asset } }));
+            }
+            asc.setCollection("/v1/appScreenshotSets/" + set.toLatin1() + "/appScreenshots", shots);
+        }
     }
 
     ~SectionFixture()
@@ -341,6 +400,29 @@ private slots:
         QVERIFY(texts(&view).contains(QStringLiteral("No screenshot here")));
         QTest::keyClick(&view, Qt::Key_Escape);
         QVERIFY(!view.isVisible());
+    }
+
+    void gallery_data() { addAppearanceRows(); }
+    void gallery()
+    {
+        QFETCH(bool, dark);
+        const QString suffix = useAppearance(dark);
+        SectionFixture fixture;
+        fixture.serveGalleryData();
+        auto page = fixture.page();
+        page->resize(980, 1400);
+        QSignalSpy finished(page.get(), &ABTestsSection::runFinished);
+        page->show();
+        QVERIFY(finished.wait(15000));
+        spin(300); // screenshots arrive
+        saveToGallery(*page, QStringLiteral("abtests-page") + suffix);
+
+        page->showZoom(page->tests()->first(), 0);
+        QVERIFY(page->zoomView());
+        page->zoomView()->resize(1100, 860);
+        spin(300);
+        saveToGallery(*page->zoomView(), QStringLiteral("abtests-zoom") + suffix);
+        page->zoomView()->close();
     }
 
     void tableDropsColumnsWhenNarrow()

@@ -9,6 +9,7 @@
 #include "pages/abtests/ABWidgets.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
@@ -23,7 +24,7 @@ namespace {
 
 constexpr double kAxisWidth = 38;
 constexpr double kTopInset = 16;
-constexpr double kBottomInset = 4;
+constexpr double kBottomInset = 18; // room for the day labels
 
 struct SeriesStyle
 {
@@ -113,6 +114,12 @@ void PerformanceChart::paintEvent(QPaintEvent *)
         chart::drawHorizontalRule(painter, at, plot.left(), plot.right(), RDColor::border.color(), { 1 });
         chart::drawLabel(painter, QRectF(0, at - 7, kAxisWidth - 6, 14), percentText(tick), axisFont, RDColor::muted.color(),
             Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    for (const QDateTime &tick : chart::autoDateValues(first, last, 4)) {
+        const double at = x.map(tick);
+        chart::drawLabel(painter, QRectF(at - 30, plot.bottom() + 3, 60, 14), QLocale().toString(tick.date(), QStringLiteral("MMM d")),
+            axisFont, RDColor::muted.color(), Qt::AlignCenter);
     }
 
     // Each series is one line through its points in date order.

@@ -107,6 +107,8 @@ ABZoomView::ABZoomView(ABTest test, int position, std::optional<ABInsight> insig
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
+    // The dialog paints the card colour behind everything.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     outer->addWidget(scroll);
     auto *body = new QWidget;
     body->setAutoFillBackground(false);
