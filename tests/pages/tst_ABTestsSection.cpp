@@ -118,7 +118,7 @@ struct SectionFixture
         context.dataFolder = data.path();
         context.transport = std::make_shared<CurlTransport>();
         context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overviewDashboardCodec();
+        context.dashboards = overview::overviewDashboardCodec();
         store = std::make_unique<MainStore>(std::move(context));
 
         service.onPrefix("GET", "/api/v1/mac/apps/", [this](const RecordedRequest &) { return FakeReply::json(pagesBody); });

@@ -1,5 +1,6 @@
 #include "pages/abtests/ABTestCard.h"
 
+#include "design/LinkPointer.h"
 #include "design/Card.h"
 #include "design/CardButton.h"
 #include "design/StepIcon.h"
@@ -58,7 +59,7 @@ public:
     explicit HeaderButton(std::function<void()> onClick)
         : m_onClick(std::move(onClick))
     {
-        setCursor(Qt::PointingHandCursor);
+        linkPointer(this);
         setToolTip(QStringLiteral("Open in App Store Connect"));
     }
 

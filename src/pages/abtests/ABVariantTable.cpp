@@ -148,7 +148,7 @@ QWidget *ABVariantTable::makeGrid(int layout)
         int c = 1;
         for (CountColumn countColumn : columns) {
             const std::optional<double> value = columnValue(variant, countColumn);
-            grid->addWidget(makeText(value ? formatCompactCount(*value) : text::dash, 12.5, QFont::Normal,
+            grid->addWidget(makeText(value ? overview::formatCompactCount(*value) : text::dash, 12.5, QFont::Normal,
                                 value ? RDColor::ink : RDColor::muted, true),
                 gridRow, c++, Qt::AlignRight | Qt::AlignVCenter);
         }

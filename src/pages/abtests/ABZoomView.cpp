@@ -1,5 +1,6 @@
 #include "pages/abtests/ABZoomView.h"
 
+#include "design/LinkPointer.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "pages/abtests/ABPerformanceModel.h"
@@ -32,7 +33,7 @@ public:
     {
         setFixedSize(30, 30);
         setToolTip(tip);
-        setCursor(Qt::PointingHandCursor);
+        linkPointer(this);
         setFocusPolicy(Qt::NoFocus);
     }
 

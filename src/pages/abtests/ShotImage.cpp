@@ -1,5 +1,6 @@
 #include "pages/abtests/ShotImage.h"
 
+#include "design/LinkPointer.h"
 #include "design/Palette.h"
 #include "pages/abtests/ABTexts.h"
 #include "pages/shared/IconImageCache.h"
@@ -42,7 +43,7 @@ ShotImage::ShotImage(const QString &url, double width, double scale, IconImageCa
 {
     setFixedSize(sizeHint());
     if (width <= kThumbnailLimit) {
-        setCursor(Qt::PointingHandCursor);
+        linkPointer(this);
         setToolTip(QStringLiteral("Zoom in"));
         setAttribute(Qt::WA_Hover);
     }
