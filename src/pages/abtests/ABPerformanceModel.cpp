@@ -1,9 +1,5 @@
 #include "pages/abtests/ABPerformanceModel.h"
 
-#include "service/DayStrings.h"
-
-#include <QTimeZone>
-
 #include <algorithm>
 
 namespace velmora::abtests {
@@ -13,7 +9,11 @@ namespace {
 // A day string of the numbers as 00:00 UTC of that day.
 std::optional<QDateTime> dayStart(const QString &day)
 {
-    return parseDay(day, QTimeZone::utc());
+    // A UTC spec rather than a time-zone object: this runs for every point of every chart.
+    const QDate date = QDate::fromString(day, Qt::ISODate);
+    if (!date.isValid())
+        return std::nullopt;
+    return QDateTime(date, QTime(0, 0), Qt::UTC);
 }
 
 } // namespace
@@ -90,12 +90,16 @@ QList<PerformancePoint> PerformanceInput::points(Metric metric) const
 
     if (variants) {
         const QList<PageTitles::Day> days = pages.days.value_or(QList<PageTitles::Day> {});
+        QStringList titles; // each day row's title, normalised once for every variant
+        titles.reserve(days.size());
+        for (const PageTitles::Day &day : days)
+            titles.append(normalizedPageTitle(day.pageTitle));
         for (const ABVariant &variant : *variants) {
             const QString key = variant.isOriginal ? QStringLiteral("default product page") : normalizedPageTitle(variant.name);
             QList<PageTitles::Day> rows;
-            for (const PageTitles::Day &day : days) {
-                if (normalizedPageTitle(day.pageTitle) == key)
-                    rows.append(day);
+            for (qsizetype d = 0; d < days.size(); ++d) {
+                if (titles[d] == key)
+                    rows.append(days[d]);
             }
             std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.date < b.date; });
             double impressions = 0, views = 0, downloads = 0;
