@@ -45,19 +45,11 @@ std::optional<SeriesStyle> seriesStyle(const QString &series, const QString &tre
     return std::nullopt;
 }
 
-QVBoxLayout *column(QWidget *owner, int spacing, int margin = 0)
+// A card's column: its items `spacing` apart inside a margin.
+QVBoxLayout *cardColumn(QWidget *owner, int spacing, int margin)
 {
-    auto *layout = new QVBoxLayout(owner);
+    QVBoxLayout *layout = columnOf(owner, spacing);
     layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-QHBoxLayout *row(QWidget *owner, int spacing)
-{
-    auto *layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
     return layout;
 }
 
@@ -155,15 +147,15 @@ ABPerformanceView::ABPerformanceView(const PerformanceInput &input, QWidget *par
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("performance"));
-    auto *layout = column(this, 12);
+    auto *layout = columnOf(this, 12);
     auto *variants = new QWidget;
-    auto *variantsRow = row(variants, 12);
+    auto *variantsRow = rowOf(variants, 12);
     const QString treatment = input.test.treatments.value(0, QStringLiteral("Treatment"));
     variantsRow->addWidget(variantCard(input, kOriginal, true), 1, Qt::AlignTop);
     variantsRow->addWidget(variantCard(input, treatment, false), 1, Qt::AlignTop);
     layout->addWidget(variants);
     auto *charts = new QWidget;
-    auto *chartsRow = row(charts, 12);
+    auto *chartsRow = rowOf(charts, 12);
     chartsRow->addWidget(metricCard(input, Metric::tapThrough), 1, Qt::AlignTop);
     chartsRow->addWidget(metricCard(input, Metric::conversion), 1, Qt::AlignTop);
     layout->addWidget(charts);
@@ -202,9 +194,9 @@ QWidget *ABPerformanceView::variantCard(const PerformanceInput &input, const QSt
     auto *card = new QWidget;
     card->setObjectName(isOriginal ? QStringLiteral("variant-card-original") : QStringLiteral("variant-card-treatment"));
     m_cards.append(card);
-    auto *layout = column(card, 8, 12);
+    auto *layout = cardColumn(card, 8, 12);
     auto *header = new QWidget;
-    auto *headerRow = row(header, 6);
+    auto *headerRow = rowOf(header, 6);
     headerRow->addWidget(new Dot(isOriginal ? kOriginalColour : kTreatmentColour, 8));
     headerRow->addWidget(makeText(name, 13, QFont::DemiBold, RDColor::ink), 0);
     headerRow->addStretch(1);
@@ -212,14 +204,14 @@ QWidget *ABPerformanceView::variantCard(const PerformanceInput &input, const QSt
     layout->addWidget(header);
 
     auto *values = new QWidget;
-    auto *valuesRow = row(values, 18);
+    auto *valuesRow = rowOf(values, 18);
     for (Metric metric : { Metric::tapThrough, Metric::conversion }) {
         const std::optional<double> rate = rates[metric == Metric::tapThrough ? 0 : 1];
         auto *block = new QWidget;
-        auto *blockLayout = column(block, 2);
+        auto *blockLayout = columnOf(block, 2);
         blockLayout->addWidget(makeText(metricTitle(metric), 11.5, QFont::Normal, RDColor::muted));
         auto *line = new QWidget;
-        auto *lineRow = row(line, 6);
+        auto *lineRow = rowOf(line, 6);
         lineRow->addWidget(makeText(rate ? percentText(rate) : text::dash, 22, QFont::Bold, rate ? RDColor::ink : RDColor::muted, true),
             0, Qt::AlignBottom);
         if (!isOriginal && rate && original) {
@@ -243,7 +235,7 @@ QWidget *ABPerformanceView::metricCard(const PerformanceInput &input, Metric met
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("metric-card"));
     m_cards.append(card);
-    auto *layout = column(card, 6, 12);
+    auto *layout = cardColumn(card, 6, 12);
     layout->addWidget(makeText(metricTitle(metric), 12.5, QFont::DemiBold, RDColor::secondary));
     const QList<PerformancePoint> points = input.points(metric);
     if (!hasEnoughDays(points)) {

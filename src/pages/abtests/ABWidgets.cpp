@@ -5,6 +5,7 @@
 #include "design/TextLabel.h"
 #include "pages/abtests/ABTexts.h"
 
+#include <QBoxLayout>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
@@ -31,6 +32,22 @@ TextLabel *makeWrappedText(const QString &text, qreal size, QFont::Weight weight
     TextLabel *label = makeText(text, size, weight, colour);
     label->setLines(TextLabel::Lines::wrap);
     return label;
+}
+
+QHBoxLayout *rowOf(QWidget *owner, int spacing)
+{
+    auto *layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QVBoxLayout *columnOf(QWidget *owner, int spacing)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
 }
 
 QWidget *makeSymbol(const QString &name, int size, DynamicColor colour)

@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QWidget>
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace velmora {
 class TextLabel;
 }
@@ -15,6 +18,10 @@ namespace velmora::abtests {
 TextLabel *makeText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, bool mono = false);
 // The same, wrapping onto more lines instead of eliding.
 TextLabel *makeWrappedText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour);
+
+// A row or column layout of the owner without margins, its items `spacing` apart.
+QHBoxLayout *rowOf(QWidget *owner, int spacing);
+QVBoxLayout *columnOf(QWidget *owner, int spacing);
 
 // A symbol of the kit at a size in a colour.
 QWidget *makeSymbol(const QString &name, int size, DynamicColor colour);

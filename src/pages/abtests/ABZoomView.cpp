@@ -57,9 +57,7 @@ private:
 QWidget *notePair(const QString &label, const QString &value)
 {
     auto *pair = new QWidget;
-    auto *layout = new QVBoxLayout(pair);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    auto *layout = columnOf(pair, 2);
     layout->addWidget(makeText(label, 12, QFont::DemiBold, RDColor::muted));
     layout->addWidget(makeWrappedText(value, 14, QFont::Normal, RDColor::ink));
     return pair;
@@ -120,9 +118,7 @@ ABZoomView::ABZoomView(ABTest test, int position, std::optional<ABInsight> insig
     column->setSpacing(16);
 
     auto *header = new QWidget;
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(10);
+    auto *headerRow = rowOf(header, 10);
     m_title = makeText(QString(), 17, QFont::DemiBold, RDColor::ink);
     m_title->setKeepsIdealWidth(true);
     headerRow->addWidget(m_title);
@@ -172,13 +168,9 @@ void ABZoomView::showPosition()
     for (const QString &name : std::as_const(m_columns)) {
         auto *columnWidget = new QWidget;
         columnWidget->setObjectName(QStringLiteral("zoom-column"));
-        auto *layout = new QVBoxLayout(columnWidget);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
+        auto *layout = columnOf(columnWidget, 8);
         auto *caption = new QWidget;
-        auto *captionRow = new QHBoxLayout(caption);
-        captionRow->setContentsMargins(0, 0, 0, 0);
-        captionRow->setSpacing(6);
+        auto *captionRow = rowOf(caption, 6);
         captionRow->addWidget(new Dot(name == kOriginal ? kOriginalColour : kTreatmentColour, 8));
         captionRow->addWidget(makeText(name, 13, QFont::DemiBold, RDColor::secondary), 1);
         layout->addWidget(caption);
