@@ -1,6 +1,9 @@
 // The A/B tests page's heavy steps: decoding a 120-day "pages" answer (against the bare parse of the same
-// bytes) and turning it into variants, the variant table's figures and both charts' points.
+// bytes), turning it into variants, the variant table's figures and both charts' points, and laying out and
+// painting a running test's card drawn from them.
+#include "PageBench.h"
 #include "pages/abtests/ABPerformanceModel.h"
+#include "pages/abtests/ABTestCard.h"
 #include "pages/abtests/ABVariant.h"
 #include "pages/abtests/PageTitles.h"
 
@@ -8,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <benchmark/benchmark.h>
 
 using namespace velmora;
 using namespace velmora::abtests;
@@ -39,54 +41,64 @@ QByteArray pagesPayload(int days)
         .toJson(QJsonDocument::Compact);
 }
 
-void BM_PagesBareParse(benchmark::State &state)
+ABTest runningTest()
 {
-    const QByteArray bytes = pagesPayload(120);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
-    state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
-}
-BENCHMARK(BM_PagesBareParse);
-
-void BM_PagesDecode(benchmark::State &state)
-{
-    const QByteArray bytes = pagesPayload(120);
-    for (auto _ : state) {
-        auto decoded = decodeJson<PageTitles>(bytes);
-        if (!decoded)
-            state.SkipWithError("the payload does not decode");
-        benchmark::DoNotOptimize(decoded);
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
-}
-BENCHMARK(BM_PagesDecode);
-
-// What one card draws from: the variants, each row's conversion, lift and chance, and both charts.
-void BM_VariantsTableAndChart(benchmark::State &state)
-{
-    const PageTitles titles = *decodeJson<PageTitles>(pagesPayload(120));
     ABTest test;
     test.id = QStringLiteral("e1");
+    test.appId = QStringLiteral("a1");
+    test.name = QStringLiteral("Bolder icon");
     test.state = QStringLiteral("APPROVED");
+    test.trafficProportion = 50;
     test.startDate = QDateTime(kStart, QTime(15, 0), Qt::UTC);
     test.treatments = { QStringLiteral("Bold icon"), QStringLiteral("Dark") };
-    const QDateTime now = QDateTime(kStart.addDays(121), QTime(12, 0), Qt::UTC);
-    for (auto _ : state) {
-        const std::optional<QList<ABVariant>> variants = variantsOf(test, &titles);
-        const ABVariant *control = controlOf(*variants);
-        for (const ABVariant &variant : *variants) {
-            benchmark::DoNotOptimize(conversionOf(variant));
-            benchmark::DoNotOptimize(liftOverControl(*control, variant));
-            benchmark::DoNotOptimize(chanceToBeatOriginal(*control, variant));
-        }
-        const PerformanceInput input { test, variants, titles, now };
-        benchmark::DoNotOptimize(input.points(Metric::tapThrough));
-        benchmark::DoNotOptimize(input.points(Metric::conversion));
-        benchmark::DoNotOptimize(winnerOf(variants));
-    }
+    return test;
 }
-BENCHMARK(BM_VariantsTableAndChart)->Unit(benchmark::kMicrosecond);
+
+const QDateTime kNow(kStart.addDays(121), QTime(12, 0), Qt::UTC);
+
+// What one card draws from: the variants, each row's conversion, lift and chance, and both charts.
+struct CardFigures
+{
+    PageTitles titles;
+    std::optional<QList<ABVariant>> variants;
+    QList<PerformancePoint> tapThrough;
+    QList<PerformancePoint> conversion;
+};
+
+CardFigures buildFigures(const PageTitles &titles)
+{
+    const ABTest test = runningTest();
+    CardFigures figures { titles, variantsOf(test, &titles), {}, {} };
+    const ABVariant *control = controlOf(*figures.variants);
+    for (const ABVariant &variant : *figures.variants) {
+        benchmark::DoNotOptimize(conversionOf(variant));
+        benchmark::DoNotOptimize(liftOverControl(*control, variant));
+        benchmark::DoNotOptimize(chanceToBeatOriginal(*control, variant));
+    }
+    const PerformanceInput input { test, figures.variants, titles, kNow };
+    figures.tapThrough = input.points(Metric::tapThrough);
+    figures.conversion = input.points(Metric::conversion);
+    benchmark::DoNotOptimize(winnerOf(figures.variants));
+    return figures;
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return pagebench::run(argc, argv, [] {
+        pagebench::registerPage(
+            "ABTests", pagesPayload(120),
+            [](const QByteArray &bytes) -> std::optional<PageTitles> {
+                auto decoded = decodeJson<PageTitles>(bytes);
+                return decoded ? std::optional<PageTitles>(std::move(*decoded)) : std::nullopt;
+            },
+            &buildFigures,
+            [](const CardFigures &figures) {
+                auto card = std::make_unique<ABTestCard>(CardActions {}, nullptr);
+                card->setInput(CardInput { runningTest(), {}, figures.titles, std::nullopt, kNow });
+                return card;
+            },
+            QSize(960, 520));
+    });
+}
