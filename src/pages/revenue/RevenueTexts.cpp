@@ -11,16 +11,17 @@ namespace velmora::revenue {
 namespace {
 
 // The locale's currency pattern around an amount already written with its digits: "$1,234.50",
-// "1.234,50 $", "-$12.50".
+// "1.234,50 $". A refund reads with a plain minus in front ("-$12.50"), not in accounting brackets.
 QString dollarsAround(const QString &magnitude, bool negative)
 {
     const QLocale locale;
     static const QString marker = QStringLiteral("7");
-    QString pattern = locale.toCurrencyString(qlonglong(negative ? -7 : 7), QStringLiteral("$"));
+    QString pattern = locale.toCurrencyString(qlonglong(7), QStringLiteral("$"));
     const qsizetype at = pattern.indexOf(marker);
     if (at < 0)
-        return (negative ? locale.negativeSign() : QString()) + QLatin1Char('$') + magnitude;
-    return pattern.replace(at, marker.size(), magnitude);
+        pattern = QStringLiteral("$") + marker;
+    pattern.replace(pattern.indexOf(marker), marker.size(), magnitude);
+    return negative ? locale.negativeSign() + pattern : pattern;
 }
 
 QString dollars(double amount, int digits)
