@@ -1,12 +1,14 @@
 #include "pages/PageRegistry.h"
 
+#include "pages/revenue/RevenueSection.h"
+
 namespace velmora {
 
 Page *makePage(const PageContext &context, const PageTarget &target, const PageFeed &feed)
 {
-    Q_UNUSED(context)
-    Q_UNUSED(feed)
     switch (target.section) {
+    case AppSection::revenue:
+        return new revenue::RevenueSection(context, target, feed);
     default:
         return nullptr;
     }
