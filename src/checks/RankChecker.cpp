@@ -9,18 +9,6 @@
 
 namespace velmora {
 
-namespace {
-
-void logSummary(const RankCheckOutcome &outcome)
-{
-    qCInfo(lcRanks).noquote() << QStringLiteral("Rank checks: %1 searched, %2 skipped, %3 ranks saved")
-                                         .arg(outcome.searched)
-                                         .arg(outcome.skipped)
-                                         .arg(outcome.ranksSaved);
-}
-
-} // namespace
-
 RankChecker::RankChecker(VelmoraAPI api, AppStoreSearch search, Limits limits, Progress progress, Sleeper &sleeper, const Clock &clock)
     : m_api(std::move(api))
     , m_search(std::move(search))
@@ -52,7 +40,10 @@ VelmoraResult<RankCheckOutcome> RankChecker::run(std::stop_token stop)
     if (!tally)
         return Unexpected(std::move(tally.error()));
     const RankCheckOutcome outcome { tally->read, tally->skipped, tally->saved, tally->throttled };
-    logSummary(outcome);
+    qCInfo(lcRanks).noquote() << QStringLiteral("Rank checks: %1 searched, %2 skipped, %3 ranks saved")
+                                         .arg(outcome.searched)
+                                         .arg(outcome.skipped)
+                                         .arg(outcome.ranksSaved);
     return outcome;
 }
 

@@ -6,15 +6,6 @@
 
 namespace velmora {
 
-namespace {
-
-void logSummary(const SuggestionCheckOutcome &outcome)
-{
-    qCInfo(lcSuggestions).noquote() << QStringLiteral("Suggestions: %1 read, %2 skipped, %3 saved").arg(outcome.read).arg(outcome.skipped).arg(outcome.saved);
-}
-
-} // namespace
-
 SuggestionChecker::SuggestionChecker(VelmoraAPI api, AppStoreSuggest suggest, Limits limits, Progress progress, Sleeper &sleeper)
     : m_api(std::move(api)), m_suggest(std::move(suggest)), m_limits(limits), m_progress(std::move(progress)), m_sleeper(sleeper)
 {
@@ -37,7 +28,7 @@ VelmoraResult<SuggestionCheckOutcome> SuggestionChecker::run(std::stop_token sto
     if (!tally)
         return Unexpected(std::move(tally.error()));
     const SuggestionCheckOutcome outcome { tally->read, tally->skipped, tally->saved, tally->throttled };
-    logSummary(outcome);
+    qCInfo(lcSuggestions).noquote() << QStringLiteral("Suggestions: %1 read, %2 skipped, %3 saved").arg(outcome.read).arg(outcome.skipped).arg(outcome.saved);
     return outcome;
 }
 

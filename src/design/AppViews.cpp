@@ -1,6 +1,7 @@
 #include "design/AppViews.h"
 
 #include "design/Fonts.h"
+#include "design/LinkPointer.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 
@@ -165,7 +166,7 @@ RDFilterChip::RDFilterChip(const QString &title, const std::optional<QUrl> &icon
     setText(title);
     setFont(uiFont(12, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
+    linkPointer(this);
     setAccessibleName(title);
 }
 

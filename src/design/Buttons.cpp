@@ -1,6 +1,7 @@
 #include "design/Buttons.h"
 
 #include "design/Fonts.h"
+#include "design/LinkPointer.h"
 #include "design/Motion.h"
 #include "design/Palette.h"
 #include "design/Symbols.h"
@@ -56,7 +57,7 @@ InkPrimaryButton::InkPrimaryButton(const QString &text, QWidget *parent)
     setText(text);
     setFont(uiFont(12.5, QFont::Bold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
+    linkPointer(this);
     m_animation->setDuration(kHoverAnimationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
@@ -139,7 +140,7 @@ RDLink::RDLink(const QString &title, QWidget *parent) : QAbstractButton(parent)
 {
     setText(title);
     setFont(uiFont(12.5, QFont::DemiBold));
-    setCursor(Qt::PointingHandCursor);
+    linkPointer(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -1,6 +1,7 @@
 #include "design/CardButton.h"
 
 #include "design/CardPainter.h"
+#include "design/LinkPointer.h"
 #include "design/Motion.h"
 #include "design/Palette.h"
 #include "design/Symbols.h"
@@ -30,7 +31,7 @@ RDCardButton::RDCardButton(qreal padding, qreal radius, QWidget *parent)
     m_layout->setSpacing(0);
     m_layout->setAlignment(Qt::AlignTop);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setCursor(Qt::PointingHandCursor);
+    linkPointer(this);
     setAttribute(Qt::WA_Hover);
     m_animation->setDuration(kHoverAnimationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);

@@ -21,7 +21,7 @@ constexpr std::array<StepLook, 6> kSteps{{
     {"Paying", "dollarsign.circle", dynamicColor(0xB98900, 0xFFCC33), dynamicColor(0xFFF6D6, 0x3A3319)},
 }};
 
-const StepLook &look(FunnelStep step)
+const StepLook &stepLook(FunnelStep step)
 {
     return kSteps[static_cast<std::size_t>(rawValue(step))];
 }
@@ -36,22 +36,22 @@ std::optional<FunnelStep> funnelStepFromRaw(int raw)
 
 QString funnelStepTitle(FunnelStep step)
 {
-    return QString::fromLatin1(look(step).title);
+    return QString::fromLatin1(stepLook(step).title);
 }
 
 QString funnelStepSymbol(FunnelStep step)
 {
-    return QString::fromLatin1(look(step).symbol);
+    return QString::fromLatin1(stepLook(step).symbol);
 }
 
 DynamicColor funnelStepColor(FunnelStep step)
 {
-    return look(step).colour;
+    return stepLook(step).colour;
 }
 
 DynamicColor funnelStepTint(FunnelStep step)
 {
-    return look(step).tint;
+    return stepLook(step).tint;
 }
 
 } // namespace velmora

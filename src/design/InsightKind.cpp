@@ -9,7 +9,7 @@ struct KindLook
     const char *symbol;
 };
 
-KindLook look(InsightKind kind)
+KindLook kindLook(InsightKind kind)
 {
     switch (kind) {
     case InsightKind::good:
@@ -31,22 +31,22 @@ KindLook look(InsightKind kind)
 
 DynamicColor insightBackground(InsightKind kind)
 {
-    return look(kind).background;
+    return kindLook(kind).background;
 }
 
 DynamicColor insightAccent(InsightKind kind)
 {
-    return look(kind).accent;
+    return kindLook(kind).accent;
 }
 
 DynamicColor insightBorder(InsightKind kind)
 {
-    return look(kind).border;
+    return kindLook(kind).border;
 }
 
 QString insightSymbol(InsightKind kind)
 {
-    return QString::fromLatin1(look(kind).symbol);
+    return QString::fromLatin1(kindLook(kind).symbol);
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "design/Palette.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace velmora {
@@ -46,6 +47,12 @@ QColor cardBlendedColor(bool darkAppearance, std::uint32_t rgb, double opacity)
     };
     return QColor(mix(colour.red(), background.red()), mix(colour.green(), background.green()),
                   mix(colour.blue(), background.blue()));
+}
+
+double appShadeOpacity(qsizetype position)
+{
+    const qsizetype last = qsizetype(appShadeOpacities.size()) - 1;
+    return appShadeOpacities[std::size_t(std::clamp<qsizetype>(position, 0, last))];
 }
 
 DynamicColor toneDynamicColor(std::optional<bool> good)

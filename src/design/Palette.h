@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -47,6 +48,12 @@ QColor rgbColor(std::uint32_t rgb, double alpha = 1.0);
 
 // The opaque colour that `rgb` laid at `opacity` over a card shows in the given appearance.
 QColor cardBlendedColor(bool darkAppearance, std::uint32_t rgb, double opacity);
+
+// The opacities that tell the apps of a several-app colouring apart, by the app's position in the
+// page's list: the first at full strength, the fourth and every later app at the last entry.
+inline constexpr std::array<double, 4> appShadeOpacities{1.0, 0.55, 0.30, 0.18};
+// The entry for a position, which is clamped to the table (a negative position counts as the first).
+double appShadeOpacity(qsizetype position);
 
 // The dashboard palette.
 namespace RDColor {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -15,6 +16,20 @@ struct AppPart
     App app;
     Data data;
 };
+
+// Pairs each app with its payload, in the page's order of apps: an app without a payload is left out,
+// a payload of an app the page does not list is ignored, and an app listed twice gets two parts.
+template <typename App, typename Data>
+std::vector<AppPart<App, Data>> appParts(const QList<App> &apps, const QHash<QString, Data> &models)
+{
+    std::vector<AppPart<App, Data>> parts;
+    for (const App &app : apps) {
+        const auto it = models.constFind(app.id);
+        if (it != models.constEnd())
+            parts.push_back(AppPart<App, Data>{app, *it});
+    }
+    return parts;
+}
 
 // Joins several apps' row lists into one: rows of one key are combined as a left fold in app order
 // (combine(held, new)), every other row passes through. The order is the order keys are first met;

@@ -3,6 +3,7 @@
 #include "design/CardPainter.h"
 #include "design/Fonts.h"
 #include "design/KitGeometry.h"
+#include "design/LinkPointer.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -149,7 +150,7 @@ GrowthTileRow::GrowthTileRow(const std::vector<GrowthTile> &tiles, const std::op
     for (const GrowthTile &tile : tiles) {
         auto *view = new GrowthTileView(tile, false, this);
         if (m_offersSelection && tile.selectable) {
-            view->setCursor(Qt::PointingHandCursor);
+            linkPointer(view);
             const QString id = tile.id;
             connect(view, &GrowthTileView::clicked, this, [this, id] {
                 setSelected(id);

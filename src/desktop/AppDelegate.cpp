@@ -207,7 +207,7 @@ MainStore &AppDelegate::mainStore()
         context.dataFolder = m_env.dataFolder;
         context.transport = m_transport;
         context.clientHeader = state->clientHeader();
-        context.dashboards = overviewDashboardCodec();
+        context.dashboards = overview::overviewDashboardCodec();
         m_mainStore = new MainStore(std::move(context));
         // Every view that shows app icons loads them through one cache. Tests draw placeholders and
         // reach no icon host.

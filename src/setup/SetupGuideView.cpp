@@ -4,12 +4,12 @@
 #include "app/AppState.h"
 #include "design/Buttons.h"
 #include "design/Palette.h"
-#include "design/WebAddress.h"
 #include "service/DeviceSignIn.h"
 #include "setup/DialogKeyFilePicker.h"
 #include "setup/GlancePreview.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsModel.h"
+#include "setup/panes/PaneKit.h"
 #include "store/MainStore.h"
 
 #include <QCheckBox>
@@ -71,16 +71,6 @@ QWidget *numberedRow(int n, const QString &text, QWidget *parent)
     line->addWidget(number, 0, Qt::AlignTop);
     line->addWidget(markdownLabel(text, row), 1);
     return row;
-}
-
-QPushButton *linkButton(const QString &text, const QUrl &url, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("color:%1;text-align:left;border:none;").arg(BrandColor::ube.color().name()));
-    QObject::connect(button, &QPushButton::clicked, button, [url] { openWebAddress(url); });
-    return button;
 }
 
 QWidget *summaryRow(const QString &label, const QString &value, QWidget *parent)
@@ -519,7 +509,7 @@ QWidget *SetupGuideView::createKeyBody()
     };
     for (int i = 0; i < steps.size(); ++i)
         column->addWidget(numberedRow(i + 1, steps[i], body));
-    column->addWidget(linkButton(QStringLiteral("Open App Store Connect ↗"), SetupModel::apiKeysPageURL(), body), 0, Qt::AlignLeft);
+    column->addWidget(webLinkButton(QStringLiteral("Open App Store Connect ↗"), SetupModel::apiKeysPageURL(), body), 0, Qt::AlignLeft);
     column->addWidget(secondaryText(QStringLiteral("Already have a key with the Sales role and its file? You can use that one."), body));
     return body;
 }
@@ -553,7 +543,7 @@ QWidget *SetupGuideView::enterIdsBody()
         column->addWidget(helpText);
         QPushButton *linkButtonWidget = nullptr;
         if (!linkText.isEmpty()) {
-            linkButtonWidget = linkButton(linkText, link, body);
+            linkButtonWidget = webLinkButton(linkText, link, body);
             column->addWidget(linkButtonWidget, 0, Qt::AlignLeft);
         }
         const auto show = [model = m_model, which, edit, error, helpText, linkButtonWidget] {

@@ -99,7 +99,7 @@ public:
     std::optional<TrackedApp> app(const QString &appId) const;
     const std::optional<QByteArray> &overview() const { return m_overview; }
     const std::optional<MacAccount> &account() const { return m_account; }
-    const QHash<DashboardPeriod, std::shared_ptr<const DashboardPayload>> &dashboards() const { return m_dashboards; }
+    const QHash<DashboardPeriod, std::shared_ptr<const overview::DashboardPayload>> &dashboards() const { return m_dashboards; }
     bool loadingApps() const { return m_loadingApps; }
     const std::optional<QString> &appsError() const { return m_appsError; }
     bool prefetching() const { return m_prefetching; }
@@ -210,7 +210,7 @@ private:
     QList<TrackedApp> m_apps;
     std::optional<QByteArray> m_overview;
     std::optional<MacAccount> m_account;
-    QHash<DashboardPeriod, std::shared_ptr<const DashboardPayload>> m_dashboards;
+    QHash<DashboardPeriod, std::shared_ptr<const overview::DashboardPayload>> m_dashboards;
     QHash<DashboardPeriod, quint64> m_dashboardIssued;
     QHash<DashboardPeriod, quint64> m_dashboardApplied;
     QHash<QString, std::shared_ptr<const StageNumbers>> m_stageFunnels;

@@ -181,7 +181,7 @@ QFuture<void> MainStore::installDashboard(DashboardPeriod period, const QByteArr
     auto decode = m_context.dashboards.decode;
     auto done = startedPromise<void>();
     whenDone(QtConcurrent::run(&m_pool, [decode, bytes, period] { return decode(bytes, period); }),
-             [this, period, ticket, epoch, done](std::shared_ptr<const DashboardPayload> payload) {
+             [this, period, ticket, epoch, done](std::shared_ptr<const overview::DashboardPayload> payload) {
                  if (payload && epoch == m_identityEpoch && ticket > m_dashboardApplied.value(period)) {
                      m_dashboardApplied[period] = ticket;
                      m_dashboards.insert(period, std::move(payload));

@@ -18,7 +18,9 @@
 namespace velmora {
 
 // Defined by the overview page's payload code; the store only holds and hands them on.
+namespace overview {
 struct DashboardPayload;
+}
 // Defined by the main window's stage navigation.
 struct StageNumbers;
 
@@ -38,8 +40,8 @@ struct BriefHome
 // must be safe to call on a worker thread (decode) and on the main thread (briefHome).
 struct DashboardCodec
 {
-    std::function<std::shared_ptr<const DashboardPayload>(const QByteArray &bytes, DashboardPeriod period)> decode;
-    std::function<std::optional<BriefHome>(const DashboardPayload &payload)> briefHome;
+    std::function<std::shared_ptr<const overview::DashboardPayload>(const QByteArray &bytes, DashboardPeriod period)> decode;
+    std::function<std::optional<BriefHome>(const overview::DashboardPayload &payload)> briefHome;
 };
 
 // Everything MainStore needs from the rest of the application, handed over once at construction.

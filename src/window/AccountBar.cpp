@@ -1,6 +1,7 @@
 #include "window/AccountBar.h"
 
 #include "design/Fonts.h"
+#include "design/LinkPointer.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
@@ -34,7 +35,7 @@ AccountRow::AccountRow(QWidget *parent)
     setObjectName(QStringLiteral("accountRow"));
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
+    linkPointer(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -147,7 +148,7 @@ AccountBar::AccountBar(Actions actions, QWidget *parent)
     m_sync->setObjectName(QStringLiteral("syncButton"));
     m_sync->setStyleSheet(kBareButton);
     m_sync->setIconSize(QSize(18, 18));
-    m_sync->setCursor(Qt::PointingHandCursor);
+    linkPointer(m_sync);
     m_sync->setFixedSize(24, 24);
     m_sync->setShortcut(refreshKey());
     m_sync->setFocusPolicy(Qt::NoFocus);
@@ -165,7 +166,7 @@ AccountBar::AccountBar(Actions actions, QWidget *parent)
     m_settings->setObjectName(QStringLiteral("settingsButton"));
     m_settings->setStyleSheet(kBareButton);
     m_settings->setIconSize(QSize(18, 18));
-    m_settings->setCursor(Qt::PointingHandCursor);
+    linkPointer(m_settings);
     m_settings->setFixedSize(24, 24);
     m_settings->setToolTip(QStringLiteral("Settings"));
     m_settings->setFocusPolicy(Qt::NoFocus);

@@ -1,13 +1,16 @@
 #include "window/KeywordsSection.h"
 
-#include <QButtonGroup>
+#include "design/SegmentedControl.h"
+
+#include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace velmora {
 
 namespace {
+
+constexpr KeywordsTab kKeywordsTabs[] = {KeywordsTab::words, KeywordsTab::pairs};
 
 QStringList idsOf(const QList<TrackedApp> &apps)
 {
@@ -26,7 +29,7 @@ KeywordsSection::KeywordsSection(QList<TrackedApp> apps, KeywordsTab tab, std::f
     , m_tab(tab)
     , m_setTab(std::move(setTab))
     , m_view(std::move(view))
-    , m_segments(new QButtonGroup(this))
+    , m_segments(new SegmentedControl({segmentLabel(KeywordsTab::words), segmentLabel(KeywordsTab::pairs)}, this))
     , m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("keywordsSection"));
@@ -34,20 +37,17 @@ KeywordsSection::KeywordsSection(QList<TrackedApp> apps, KeywordsTab tab, std::f
     m_column->setSpacing(16);
     auto *segments = new QHBoxLayout;
     segments->setSpacing(0);
-    for (KeywordsTab each : { KeywordsTab::words, KeywordsTab::pairs }) {
-        auto *button = new QPushButton(segmentLabel(each), this);
-        button->setObjectName(QStringLiteral("keywordsTab-") + rawValue(each));
-        button->setCheckable(true);
-        button->setChecked(each == tab);
-        m_segments->addButton(button, int(each));
-        segments->addWidget(button);
-    }
-    segments->addStretch(1);
-    m_segments->setExclusive(true);
-    connect(m_segments, &QButtonGroup::idClicked, this, [this](int id) {
+    m_segments->setObjectName(QStringLiteral("keywordsTabs"));
+    m_segments->setAccessibleName(QStringLiteral("Keywords"));
+    for (int i = 0; i < m_segments->count(); ++i)
+        m_segments->segment(i)->setObjectName(QStringLiteral("keywordsTab-") + rawValue(kKeywordsTabs[i]));
+    m_segments->setCurrentIndex(int(tab));
+    connect(m_segments, &SegmentedControl::activated, this, [this](int index) {
         if (m_setTab)
-            m_setTab(KeywordsTab(id));
+            m_setTab(kKeywordsTabs[index]);
     });
+    segments->addWidget(m_segments);
+    segments->addStretch(1);
     m_column->addLayout(segments);
     showTab();
 }
@@ -57,7 +57,7 @@ void KeywordsSection::setTab(KeywordsTab tab)
     if (tab == m_tab)
         return;
     m_tab = tab;
-    m_segments->button(int(tab))->setChecked(true);
+    m_segments->setCurrentIndex(int(tab));
     showTab();
 }
 

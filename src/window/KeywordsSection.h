@@ -7,10 +7,11 @@
 
 #include <functional>
 
-class QButtonGroup;
 class QVBoxLayout;
 
 namespace velmora {
+
+class SegmentedControl;
 
 // The Keywords page: "Words" and "Pairs" under one segmented control. The tab belongs to the window;
 // the narrowing to one app is shared by both tabs and cleared when the page's apps change.
@@ -39,7 +40,7 @@ private:
     std::function<void(KeywordsTab)> m_setTab;
     TabView m_view;
     std::optional<QString> m_filter;
-    QButtonGroup *m_segments;
+    SegmentedControl *m_segments;
     QVBoxLayout *m_column;
     QWidget *m_content = nullptr;
 };

@@ -299,7 +299,7 @@ void MainWindowView::render()
 
 void MainWindowView::renderSidebar()
 {
-    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
+    const overview::OverviewPeriod period = overview::overviewPeriodOrMonth(m_periodRaw);
     SidebarModel model;
     model.ownApps = m_store.ownApps();
     model.currentApp = currentApp();
@@ -326,7 +326,7 @@ void MainWindowView::renderAccount()
 void MainWindowView::loadStageNumbers()
 {
     const std::optional<QString> appId = stageAppId(m_nav, ownCount());
-    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
+    const overview::OverviewPeriod period = overview::overviewPeriodOrMonth(m_periodRaw);
     const QString key = stageKey(appId, period) + QLatin1Char('|') + QString::number(m_store.generation());
     if (key == m_stageTaskKey || m_store.ownApps().isEmpty())
         return;
@@ -376,7 +376,7 @@ PageContext MainWindowView::pageContext()
 PageFeed MainWindowView::pageFeed() const
 {
     PageFeed feed;
-    feed.period = overviewPeriodOrMonth(m_periodRaw);
+    feed.period = overview::overviewPeriodOrMonth(m_periodRaw);
     feed.ownApps = m_store.ownApps();
     feed.stageNumbers = cachedStageNumbers(m_store, stageAppId(m_nav, feed.ownApps.size()), feed.period);
     feed.generation = m_store.generation();

@@ -2,6 +2,7 @@
 #include "store/FutureHelpers.h"
 
 #include "design/AppViews.h"
+#include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "store/MainStore.h"
 #include "design/SlimScrollBar.h"
@@ -23,27 +24,19 @@ namespace velmora {
 
 namespace {
 
-QFont systemFont(qreal pixelSize, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPixelSize(qRound(pixelSize));
-    font.setWeight(weight);
-    return font;
-}
-
 void paintChip(QPainter &painter, const QRectF &box, const QString &text)
 {
     painter.setPen(QPen(RDColor::border.color(), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     painter.setPen(RDColor::muted.color());
-    painter.setFont(systemFont(11, QFont::DemiBold));
+    painter.setFont(uiFont(11, QFont::DemiBold));
     painter.drawText(box, Qt::AlignCenter, text);
 }
 
 qreal chipWidth(const QString &text)
 {
-    return QFontMetricsF(systemFont(11, QFont::DemiBold)).horizontalAdvance(text) + 14;
+    return QFontMetricsF(uiFont(11, QFont::DemiBold)).horizontalAdvance(text) + 14;
 }
 
 // One result row; the palette owns the highlight.
@@ -115,7 +108,7 @@ protected:
         }
         if (m_item.kind == QuickOpenItem::Kind::searches) {
             const QString rank = m_item.rank ? QStringLiteral("#%1").arg(*m_item.rank) : QStringLiteral("\u2013");
-            const QFont font = systemFont(11, QFont::DemiBold);
+            const QFont font = uiFont(11, QFont::DemiBold);
             const qreal w = QFontMetricsF(font).horizontalAdvance(rank) + 12;
             const QRectF box(right - w, 8, w, 20);
             const bool top = m_item.rank && *m_item.rank < 11;
@@ -128,13 +121,13 @@ protected:
             right -= w + 10;
         }
         if (!m_item.caption.isEmpty()) {
-            painter.setFont(systemFont(12));
+            painter.setFont(uiFont(12));
             const qreal w = QFontMetricsF(painter.font()).horizontalAdvance(m_item.caption);
             painter.setPen(RDColor::muted.color());
             painter.drawText(QRectF(right - w, 0, w + 1, height()), Qt::AlignVCenter | Qt::AlignRight, m_item.caption);
             right -= w + 12;
         }
-        const QFont titleFont = systemFont(13.5, m_item.kind == QuickOpenItem::Kind::apps ? QFont::DemiBold : QFont::Normal);
+        const QFont titleFont = uiFont(13.5, m_item.kind == QuickOpenItem::Kind::apps ? QFont::DemiBold : QFont::Normal);
         painter.setFont(titleFont);
         painter.setPen(RDColor::ink.color());
         const QRectF title(42, 0, std::max<qreal>(0, right - 42), height());
@@ -179,13 +172,13 @@ QuickOpenPalette::QuickOpenPalette(MainStore &store, QuickOpenSource source, con
     m_field->setObjectName(QStringLiteral("quickOpenField"));
     m_field->setPlaceholderText(QStringLiteral("Apps, pages, searches"));
     m_field->setFrame(false);
-    m_field->setFont(systemFont(20));
+    m_field->setFont(uiFont(20));
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(RDColor::ink.color().name()));
     m_field->setText(initialQuery);
     m_field->installEventFilter(this);
     fieldLayout->addWidget(m_field, 1);
     auto *esc = new QLabel(QStringLiteral("esc"), fieldRow);
-    esc->setFont(systemFont(11, QFont::DemiBold));
+    esc->setFont(uiFont(11, QFont::DemiBold));
     esc->setFixedSize(qRound(chipWidth(QStringLiteral("esc"))), 20);
     esc->setAlignment(Qt::AlignCenter);
     esc->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %2; border-radius: 6px; }")
@@ -263,7 +256,7 @@ void QuickOpenPalette::rebuildList()
     column->setSpacing(0);
     if (items.isEmpty()) {
         auto *none = new QLabel(QStringLiteral("No matches"), m_list);
-        none->setFont(systemFont(13.5));
+        none->setFont(uiFont(13.5));
         none->setMinimumHeight(36);
         none->setContentsMargins(10, 0, 10, 0);
         none->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::muted.color().name()));
@@ -275,7 +268,7 @@ void QuickOpenPalette::rebuildList()
         if (kind != item.kind) {
             kind = item.kind;
             auto *header = new QLabel(quickOpenHeader(item.kind), m_list);
-            header->setFont(systemFont(11, QFont::DemiBold));
+            header->setFont(uiFont(11, QFont::DemiBold));
             header->setContentsMargins(10, 8, 10, 4);
             header->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::muted.color().name()));
             column->addWidget(header);

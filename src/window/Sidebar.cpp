@@ -2,17 +2,20 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/SlimScrollBar.h"
 #include "window/StageViews.h"
 
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace velmora {
 
@@ -23,12 +26,15 @@ QColor hoverFill()
     return isDarkAppearance() ? QColor(255, 255, 255, qRound(0.06 * 255)) : QColor(18, 20, 43, qRound(0.05 * 255));
 }
 
-QFont systemFont(int pixelSize, QFont::Weight weight = QFont::Normal)
+constexpr int kTilesPerRow = 5;
+
+// Takes a tile out of the sidebar at once; deleted later, since it may be sending the click that led here.
+void retireSidebarTile(QGridLayout *grid, SidebarTile *tile)
 {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
+    grid->removeWidget(tile);
+    tile->hide();
+    tile->setParent(nullptr);
+    tile->deleteLater();
 }
 
 } // namespace
@@ -53,6 +59,14 @@ SidebarRow::SidebarRow(AppSection page, DynamicColor tint, DynamicColor fill, bo
     setFixedHeight(28);
 }
 
+void SidebarRow::setOn(bool on)
+{
+    if (on == m_on)
+        return;
+    m_on = on;
+    update();
+}
+
 void SidebarRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -65,7 +79,7 @@ void SidebarRow::paintEvent(QPaintEvent *)
     }
     drawSymbol(painter, sectionSymbol(m_page), QRectF(8, 4, 20, 20), 13, m_on ? QColor(Qt::white) : m_tint.color());
     painter.setPen(m_on ? QColor(Qt::white) : RDColor::ink.color());
-    painter.setFont(systemFont(13, m_on ? QFont::DemiBold : QFont::Normal));
+    painter.setFont(uiFont(13, m_on ? QFont::DemiBold : QFont::Normal));
     painter.drawText(QRectF(36, 0, width() - 44, height()), Qt::AlignVCenter | Qt::AlignLeft, sectionTitle(m_page));
 }
 
@@ -80,6 +94,17 @@ SidebarTile::SidebarTile(Kind kind, QList<std::optional<QUrl>> icons, bool on, c
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(38, 38);
+}
+
+void SidebarTile::setState(QList<std::optional<QUrl>> icons, bool on, const QString &help)
+{
+    if (icons == m_icons && on == m_on && help == accessibleName())
+        return;
+    m_icons = std::move(icons);
+    m_on = on;
+    setToolTip(plainToolTip(help));
+    setAccessibleName(help);
+    update();
 }
 
 void SidebarTile::paintEvent(QPaintEvent *)
@@ -137,7 +162,7 @@ Sidebar::Sidebar(SidebarActions actions, QWidget *parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     useSlimScrollBar(m_scroll);
     m_outer->addWidget(m_scroll, 1);
-    rebuild();
+    buildContent();
 }
 
 void Sidebar::setAccountBar(QWidget *bar)
@@ -148,7 +173,10 @@ void Sidebar::setAccountBar(QWidget *bar)
 void Sidebar::setModel(const SidebarModel &model)
 {
     m_model = model;
-    rebuild();
+    m_body->setVisible(!m_model.ownApps.isEmpty());
+    updateHeader();
+    updateTiles();
+    updateRows();
 }
 
 void Sidebar::paintEvent(QPaintEvent *)
@@ -168,94 +196,51 @@ void Sidebar::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void Sidebar::rebuild()
+void Sidebar::buildContent()
 {
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
+    auto *outer = new QVBoxLayout(content);
     // The top margin keeps the header clear of the window's top edge, level with the page title.
-    column->setContentsMargins(12, 14, 12, 12);
+    outer->setContentsMargins(12, 14, 12, 12);
+    outer->setSpacing(0);
+    // Without apps the sidebar shows nothing above the account bar.
+    m_body = new QWidget(content);
+    m_body->setVisible(false);
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    fillContent(content, column);
-    column->addStretch(1);
-    // The content goes in whole, so the scroll area sizes it from its finished layout; the old rows go
-    // later: the click that asked for this rebuild may still be on the stack.
-    // A rebuild keeps the scroll position: picking a row far down must not jump the list to its top.
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    if (QWidget *old = m_scroll->takeWidget())
-        old->deleteLater();
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false); // setWidget turns it on; the sidebar paints its own colour
-    m_scroll->verticalScrollBar()->setValue(scrolled);
-}
+    outer->addWidget(m_body);
+    outer->addStretch(1);
 
-void Sidebar::fillContent(QWidget *content, QVBoxLayout *column)
-{
-    const SidebarModel &model = m_model;
-    if (model.ownApps.isEmpty())
-        return;
+    m_header = new QLabel(m_body);
+    m_header->setObjectName(QStringLiteral("sidebarHeader"));
+    m_header->setTextFormat(Qt::PlainText);
+    m_header->setFont(uiFont(17, QFont::DemiBold));
+    m_header->setContentsMargins(8, 2, 8, 10);
+    m_header->setMinimumWidth(0);
+    column->addWidget(m_header);
 
-    auto *header = new QLabel(content);
-    header->setObjectName(QStringLiteral("sidebarHeader"));
-    header->setTextFormat(Qt::PlainText);
-    QString title = QStringLiteral("Apps");
-    QString tip;
-    if (model.allAppsMode) {
-        title = tip = QStringLiteral("All apps");
-    } else if (model.currentApp) {
-        title = shortAppName(model.currentApp->name);
-        tip = model.currentApp->name;
-    }
-    header->setText(title);
-    header->setToolTip(plainToolTip(tip));
-    header->setFont(systemFont(17, QFont::DemiBold));
-    header->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::ink.color().name()));
-    header->setContentsMargins(8, 2, 8, 10);
-    header->setMinimumWidth(0);
-    column->addWidget(header);
+    // Tiles, five to a row, left-aligned.
+    m_tileGrid = new QGridLayout;
+    m_tileGrid->setHorizontalSpacing(0);
+    m_tileGrid->setVerticalSpacing(8);
+    m_tileGrid->setContentsMargins(0, 0, 0, 14);
+    auto *tileRow = new QHBoxLayout;
+    tileRow->addLayout(m_tileGrid);
+    tileRow->addStretch(1);
+    column->addLayout(tileRow);
+    m_addTile = new SidebarTile(SidebarTile::Kind::add, {}, false, QStringLiteral("Add an app"), m_body);
+    m_addTile->setObjectName(QStringLiteral("tile-add"));
+    connect(m_addTile, &QAbstractButton::clicked, this, [this] { m_actions.addApp(); });
 
-    // Tiles, five to a row.
-    QList<QWidget *> tiles;
-    if (model.ownApps.size() > 1) {
-        QList<std::optional<QUrl>> icons;
-        for (qsizetype i = 0; i < std::min<qsizetype>(2, model.ownApps.size()); ++i)
-            icons.append(appIconUrl(model.ownApps.at(i).iconUrl));
-        auto *all = new SidebarTile(SidebarTile::Kind::allApps, icons, model.allAppsMode, QStringLiteral("All apps"), content);
-        all->setObjectName(QStringLiteral("tile-all"));
-        connect(all, &QAbstractButton::clicked, this, [this] { m_actions.chooseAllApps(); });
-        tiles.append(all);
-    }
-    for (const TrackedApp &app : model.ownApps) {
-        const bool on = !model.allAppsMode && model.appId == app.id;
-        auto *tile = new SidebarTile(SidebarTile::Kind::app, { appIconUrl(app.iconUrl) }, on, app.name, content);
-        tile->setObjectName(QStringLiteral("tile-app"));
-        connect(tile, &QAbstractButton::clicked, this, [this, id = app.id] { m_actions.chooseApp(id); });
-        tiles.append(tile);
-    }
-    auto *add = new SidebarTile(SidebarTile::Kind::add, {}, false, QStringLiteral("Add an app"), content);
-    add->setObjectName(QStringLiteral("tile-add"));
-    connect(add, &QAbstractButton::clicked, this, [this] { m_actions.addApp(); });
-    tiles.append(add);
-
-    auto *grid = new QVBoxLayout;
-    grid->setSpacing(8);
-    grid->setContentsMargins(0, 0, 0, 14);
-    for (qsizetype i = 0; i < tiles.size(); i += 5) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(0);
-        for (qsizetype j = i; j < std::min<qsizetype>(i + 5, tiles.size()); ++j)
-            row->addWidget(tiles.at(j));
-        row->addStretch(1);
-        grid->addLayout(row);
-    }
-    column->addLayout(grid);
-
-    auto addRow = [&](QVBoxLayout *into, AppSection page, DynamicColor tint, DynamicColor fill) {
-        auto *row = new SidebarRow(page, tint, fill, model.selection == page, content);
+    auto addRow = [this](QVBoxLayout *into, AppSection page, DynamicColor tint, DynamicColor fill) {
+        auto *row = new SidebarRow(page, tint, fill, false, m_body);
         connect(row, &QAbstractButton::clicked, this, [this, page] {
             setFocus(Qt::MouseFocusReason);
             m_actions.select(page);
         });
         into->addWidget(row);
+        m_rows.append(row);
     };
     auto *top = new QVBoxLayout;
     top->setSpacing(2);
@@ -267,11 +252,8 @@ void Sidebar::fillContent(QWidget *content, QVBoxLayout *column)
         auto *stack = new QVBoxLayout;
         stack->setSpacing(2);
         stack->setContentsMargins(0, 16, 0, 0);
-        std::optional<QString> value;
-        if (model.numbers)
-            value = stageValueText(*model.numbers, group.stage);
         const AppSection stage = stagePage(group.stage);
-        auto *head = new StageHeader(group.stage, value, model.selection == stage, content);
+        auto *head = new StageHeader(group.stage, std::nullopt, false, m_body);
         head->setObjectName(QStringLiteral("row-") + rawValue(stage));
         // Headers keep their height; a long list scrolls instead of squeezing them.
         head->setFixedHeight(head->sizeHint().height());
@@ -281,9 +263,110 @@ void Sidebar::fillContent(QWidget *content, QVBoxLayout *column)
         });
         stack->addWidget(head);
         stack->addSpacing(2);
+        m_heads.append(head);
         for (AppSection page : group.pages)
             addRow(stack, page, stepTint(group.stage), stageSolidFill(group.stage));
         column->addLayout(stack);
+    }
+
+    m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on; the sidebar paints its own colour
+}
+
+void Sidebar::updateHeader()
+{
+    QString title = QStringLiteral("Apps");
+    QString tip;
+    if (m_model.allAppsMode) {
+        title = tip = QStringLiteral("All apps");
+    } else if (m_model.currentApp) {
+        title = shortAppName(m_model.currentApp->name);
+        tip = m_model.currentApp->name;
+    }
+    m_header->setText(title);
+    m_header->setToolTip(plainToolTip(tip));
+    m_header->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::ink.color().name()));
+}
+
+SidebarTile *Sidebar::takeAppTile(const QString &appId)
+{
+    for (qsizetype i = 0; i < m_appTiles.size(); ++i) {
+        if (m_appTiles.at(i).appId == appId)
+            return m_appTiles.takeAt(i).tile;
+    }
+    return nullptr;
+}
+
+void Sidebar::updateTiles()
+{
+    const SidebarModel &model = m_model;
+    if (model.ownApps.size() > 1 && !m_allTile) {
+        m_allTile = new SidebarTile(SidebarTile::Kind::allApps, {}, false, QStringLiteral("All apps"), m_body);
+        m_allTile->setObjectName(QStringLiteral("tile-all"));
+        connect(m_allTile, &QAbstractButton::clicked, this, [this] { m_actions.chooseAllApps(); });
+    } else if (model.ownApps.size() <= 1 && m_allTile) {
+        retireSidebarTile(m_tileGrid, std::exchange(m_allTile, nullptr));
+    }
+    if (m_allTile) {
+        QList<std::optional<QUrl>> icons;
+        for (qsizetype i = 0; i < std::min<qsizetype>(2, model.ownApps.size()); ++i)
+            icons.append(appIconUrl(model.ownApps.at(i).iconUrl));
+        m_allTile->setState(icons, model.allAppsMode, QStringLiteral("All apps"));
+    }
+
+    // Find or make the tile of each app, in the model's order; the tiles left over are of apps gone.
+    QList<AppTile> tiles;
+    for (const TrackedApp &app : model.ownApps) {
+        SidebarTile *tile = takeAppTile(app.id);
+        if (!tile) {
+            tile = new SidebarTile(SidebarTile::Kind::app, {}, false, QString(), m_body);
+            tile->setObjectName(QStringLiteral("tile-app"));
+            connect(tile, &QAbstractButton::clicked, this, [this, id = app.id] { m_actions.chooseApp(id); });
+        }
+        tile->setState({ appIconUrl(app.iconUrl) }, !model.allAppsMode && model.appId == app.id, app.name);
+        tiles.append({ app.id, tile });
+    }
+    for (const AppTile &gone : std::as_const(m_appTiles))
+        retireSidebarTile(m_tileGrid, gone.tile);
+    m_appTiles = std::move(tiles);
+    placeTiles();
+}
+
+void Sidebar::placeTiles()
+{
+    QList<SidebarTile *> order;
+    if (m_allTile)
+        order.append(m_allTile);
+    for (const AppTile &entry : std::as_const(m_appTiles))
+        order.append(entry.tile);
+    order.append(m_addTile);
+    bool placed = m_tileGrid->count() == order.size();
+    for (qsizetype i = 0; placed && i < order.size(); ++i) {
+        const QLayoutItem *item = m_tileGrid->itemAtPosition(int(i / kTilesPerRow), int(i % kTilesPerRow));
+        placed = item && item->widget() == order.at(i);
+    }
+    if (placed)
+        return;
+    for (SidebarTile *tile : std::as_const(order))
+        m_tileGrid->removeWidget(tile);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        m_tileGrid->addWidget(order.at(i), int(i / kTilesPerRow), int(i % kTilesPerRow));
+        // Assistive tools read the children in object order: keep it the order on screen.
+        order.at(i)->raise();
+    }
+}
+
+void Sidebar::updateRows()
+{
+    for (SidebarRow *row : std::as_const(m_rows))
+        row->setOn(m_model.selection == row->page());
+    const QList<SidebarGroup> &groups = sidebarGroups();
+    for (qsizetype i = 0; i < groups.size() && i < m_heads.size(); ++i) {
+        const FunnelStep stage = groups.at(i).stage;
+        std::optional<QString> value;
+        if (m_model.numbers)
+            value = stageValueText(*m_model.numbers, stage);
+        m_heads.at(i)->setState(value, m_model.selection == stagePage(stage));
     }
 }
 

@@ -10,10 +10,14 @@
 #include <functional>
 #include <optional>
 
+class QGridLayout;
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
 namespace velmora {
+
+class StageHeader;
 
 // What the sidebar draws, handed down by the window on every change.
 struct SidebarModel
@@ -44,7 +48,9 @@ class SidebarRow final : public QAbstractButton
 public:
     SidebarRow(AppSection page, DynamicColor tint, DynamicColor fill, bool on, QWidget *parent = nullptr);
     QSize sizeHint() const override { return { 200, 28 }; }
+    AppSection page() const { return m_page; }
     bool isOn() const { return m_on; }
+    void setOn(bool on);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -67,6 +73,8 @@ public:
     SidebarTile(Kind kind, QList<std::optional<QUrl>> icons, bool on, const QString &help, QWidget *parent = nullptr);
     QSize sizeHint() const override { return { 38, 38 }; }
     bool isOn() const { return m_on; }
+    // Feeds the tile again: it stays the same widget, so hover and the pressed state survive.
+    void setState(QList<std::optional<QUrl>> icons, bool on, const QString &help);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -78,7 +86,9 @@ private:
 };
 
 // The sidebar's scrolling content: header, tiles, page rows and stage groups. The arrow keys move
-// the selection through the sidebar order while it has the focus.
+// the selection through the sidebar order while it has the focus. The content is built once; a new
+// model updates it in place and keys the app tiles by app id, so the scroll position, hover and focus
+// survive the store's frequent signals.
 class Sidebar final : public QWidget
 {
     Q_OBJECT
@@ -97,13 +107,31 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void rebuild();
-    void fillContent(QWidget *content, QVBoxLayout *column);
+    struct AppTile
+    {
+        QString appId;
+        SidebarTile *tile;
+    };
+
+    void buildContent();
+    void updateHeader();
+    void updateTiles();
+    void updateRows();
+    SidebarTile *takeAppTile(const QString &appId);
+    void placeTiles();
 
     SidebarActions m_actions;
     SidebarModel m_model;
     QScrollArea *m_scroll;
     QVBoxLayout *m_outer;
+    QWidget *m_body = nullptr;
+    QLabel *m_header = nullptr;
+    QGridLayout *m_tileGrid = nullptr;
+    SidebarTile *m_allTile = nullptr; // while more than one app is listed
+    QList<AppTile> m_appTiles; // in the model's order
+    SidebarTile *m_addTile = nullptr;
+    QList<SidebarRow *> m_rows;
+    QList<StageHeader *> m_heads;
 };
 
 } // namespace velmora

@@ -10,7 +10,7 @@ namespace velmora {
 
 namespace {
 
-QFuture<std::optional<HomeFunnel>> decodeStageFunnelOffThread(QByteArray payload)
+QFuture<std::optional<home::HomeFunnel>> decodeStageFunnelOffThread(QByteArray payload)
 {
     return QtConcurrent::run([payload = std::move(payload)] { return decodeStageFunnel(payload); });
 }
@@ -22,8 +22,8 @@ struct StageNumbersLoader::Run
     QString key;
     quint64 sequence = 0;
     std::optional<QString> appId;
-    OverviewPeriod period = OverviewPeriod::month;
-    std::optional<HomeFunnel> funnel;
+    overview::OverviewPeriod period = overview::OverviewPeriod::month;
+    std::optional<home::HomeFunnel> funnel;
     QStringList appIds;
     QList<std::optional<double>> pageViews;
 };
@@ -34,7 +34,7 @@ StageNumbersLoader::StageNumbersLoader(MainStore &store, QObject *parent)
 {
 }
 
-bool StageNumbersLoader::load(const std::optional<QString> &appId, OverviewPeriod period, qint64 generation)
+bool StageNumbersLoader::load(const std::optional<QString> &appId, overview::OverviewPeriod period, qint64 generation)
 {
     const QString key = stageKey(appId, period);
     if (const auto running = m_running.find(key); running != m_running.end() && running->second == generation)
@@ -58,7 +58,7 @@ bool StageNumbersLoader::current(const Run &run) const
     return m_sequence.value(run.key) == run.sequence;
 }
 
-void StageNumbersLoader::store(const Run &run, OverviewFunnelModel model)
+void StageNumbersLoader::store(const Run &run, overview::OverviewFunnelModel model)
 {
     if (!current(run))
         return;
@@ -74,7 +74,7 @@ void StageNumbersLoader::finish(const Run &run)
 
 void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
 {
-    const QString periodRaw = overviewPeriodRawValue(run->period);
+    const QString periodRaw = overview::overviewPeriodRawValue(run->period);
     const ViewQuery query { { QStringLiteral("period"), periodRaw } };
     const QString appId = *run->appId;
 
@@ -84,7 +84,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
                 finish(*run);
                 return;
             }
-            continueOn(decodeStageFunnelOffThread(answer.data), this, [this, run, appId, periodRaw](std::optional<HomeFunnel> funnel) {
+            continueOn(decodeStageFunnelOffThread(answer.data), this, [this, run, appId, periodRaw](std::optional<home::HomeFunnel> funnel) {
                 if (!funnel) {
                     finish(*run);
                     return;
@@ -102,7 +102,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
 
     if (!m_store.stageFunnels().contains(run->key)) {
         if (auto cached = m_store.cachedData(viewKey(appId, QStringLiteral("overview"), query))) {
-            continueOn(decodeStageFunnelOffThread(*cached), this, [this, run, appId, periodRaw, network](std::optional<HomeFunnel> funnel) {
+            continueOn(decodeStageFunnelOffThread(*cached), this, [this, run, appId, periodRaw, network](std::optional<home::HomeFunnel> funnel) {
                 if (funnel)
                     store(*run, stageFunnelModel(*funnel, m_store.cachedPageViews(appId, periodRaw)));
                 network();
@@ -115,7 +115,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
 
 void StageNumbersLoader::loadAll(std::shared_ptr<Run> run)
 {
-    const DashboardPeriod period = dashboardPeriod(run->period);
+    const DashboardPeriod period = overview::dashboardPeriod(run->period);
     continueOn(m_store.loadDashboard(period), this, [this, run, period](ViewAnswer) {
         const auto payload = m_store.dashboards().value(period);
         if (payload) {
@@ -128,7 +128,7 @@ void StageNumbersLoader::loadAll(std::shared_ptr<Run> run)
             finish(*run);
             return;
         }
-        const QString periodRaw = overviewPeriodRawValue(run->period);
+        const QString periodRaw = overview::overviewPeriodRawValue(run->period);
         QList<std::optional<double>> cached;
         for (const TrackedApp &app : m_store.ownApps()) {
             run->appIds.append(app.id);
@@ -141,7 +141,7 @@ void StageNumbersLoader::loadAll(std::shared_ptr<Run> run)
 
 void StageNumbersLoader::nextPageViews(std::shared_ptr<Run> run)
 {
-    const QString periodRaw = overviewPeriodRawValue(run->period);
+    const QString periodRaw = overview::overviewPeriodRawValue(run->period);
     if (run->pageViews.size() == run->appIds.size()) {
         auto model = stageFunnelModel(*run->funnel, totalPageViews(run->pageViews));
         model.applyPageViewsTrend(m_store.pageViewsTrends(run->appIds, periodRaw));

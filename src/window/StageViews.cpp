@@ -1,6 +1,7 @@
 #include "window/StageViews.h"
 
 #include "design/Fonts.h"
+#include "design/LinkPointer.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
 
@@ -36,12 +37,12 @@ qreal textWidth(const QFont &font, const QString &text)
     return QFontMetricsF(font).horizontalAdvance(text);
 }
 
-QColor toneColour(OverviewFunnelModel::Tone tone)
+QColor toneColour(overview::OverviewFunnelModel::Tone tone)
 {
     switch (tone) {
-    case OverviewFunnelModel::Tone::up: return RDColor::good.color();
-    case OverviewFunnelModel::Tone::down: return RDColor::bad.color();
-    case OverviewFunnelModel::Tone::neutral: break;
+    case overview::OverviewFunnelModel::Tone::up: return RDColor::good.color();
+    case overview::OverviewFunnelModel::Tone::down: return RDColor::bad.color();
+    case overview::OverviewFunnelModel::Tone::neutral: break;
     }
     return RDColor::muted.color();
 }
@@ -73,11 +74,21 @@ StageHeader::StageHeader(FunnelStep stage, std::optional<QString> value, bool on
     , m_value(std::move(value))
     , m_on(on)
 {
-    setCursor(Qt::PointingHandCursor);
+    linkPointer(this);
     setAttribute(Qt::WA_Hover);
     setToolTip(funnelStepTitle(stage) + QStringLiteral(" overview"));
     setAccessibleName(funnelStepTitle(stage) + (m_value ? QLatin1Char(' ') + *m_value : QString()));
     setFocusPolicy(Qt::NoFocus);
+}
+
+void StageHeader::setState(std::optional<QString> value, bool on)
+{
+    if (value == m_value && on == m_on)
+        return;
+    m_value = std::move(value);
+    m_on = on;
+    setAccessibleName(funnelStepTitle(m_stage) + (m_value ? QLatin1Char(' ') + *m_value : QString()));
+    update();
 }
 
 QSize StageHeader::sizeHint() const
@@ -119,7 +130,7 @@ void StageHeader::paintEvent(QPaintEvent *)
     painter.drawText(titleBox, Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 
-StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period, bool opens,
+StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, overview::OverviewPeriod period, bool opens,
                        QWidget *parent)
     : QAbstractButton(parent)
     , m_stage(stage)
@@ -131,14 +142,14 @@ StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> num
     setEnabled(true);
     setFocusPolicy(Qt::NoFocus);
     if (opens) {
-        setCursor(Qt::PointingHandCursor);
+        linkPointer(this);
         setToolTip(funnelStepTitle(stage) + QStringLiteral(" overview"));
     }
     updateSpokenText();
     setMinimumHeight(sizeHint().height());
 }
 
-void StageStrip::setInput(std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period)
+void StageStrip::setInput(std::shared_ptr<const StageNumbers> numbers, overview::OverviewPeriod period)
 {
     if (numbers == m_numbers && period == m_period)
         return;
@@ -156,7 +167,7 @@ void StageStrip::updateSpokenText()
         spoken.append(changed->text);
     if (const auto *conversion = chip())
         spoken.append(conversion->label + QLatin1Char(' ') + conversion->text);
-    spoken.append(overviewPeriodTitle(m_period));
+    spoken.append(overview::overviewPeriodTitle(m_period));
     setAccessibleName(spoken.join(QStringLiteral(", ")));
 }
 
@@ -177,7 +188,7 @@ QString StageStrip::figureText() const
     return QStringLiteral("\u2013");
 }
 
-std::optional<OverviewFunnelModel::ChangeText> StageStrip::change() const
+std::optional<overview::OverviewFunnelModel::ChangeText> StageStrip::change() const
 {
     if (!m_numbers)
         return std::nullopt;
@@ -187,7 +198,7 @@ std::optional<OverviewFunnelModel::ChangeText> StageStrip::change() const
     return row->changeText();
 }
 
-const OverviewFunnelModel::Chip *StageStrip::chip() const
+const overview::OverviewFunnelModel::Chip *StageStrip::chip() const
 {
     if (!m_numbers)
         return nullptr;
@@ -294,7 +305,7 @@ void StageStrip::paintEvent(QPaintEvent *)
     if (right > periodLeft) {
         painter.setFont(fonts.period);
         painter.setPen(RDColor::muted.color());
-        const QString period = QFontMetricsF(fonts.period).elidedText(overviewPeriodTitle(m_period), Qt::ElideRight,
+        const QString period = QFontMetricsF(fonts.period).elidedText(overview::overviewPeriodTitle(m_period), Qt::ElideRight,
                                                                       right - periodLeft);
         painter.drawText(QRectF(periodLeft, 0, right - periodLeft, height()), Qt::AlignRight | Qt::AlignVCenter, period);
     }

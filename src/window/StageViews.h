@@ -21,6 +21,7 @@ class StageHeader final : public QAbstractButton
 public:
     StageHeader(FunnelStep stage, std::optional<QString> value, bool on, QWidget *parent = nullptr);
     QSize sizeHint() const override;
+    void setState(std::optional<QString> value, bool on);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -41,15 +42,15 @@ class StageStrip final : public QAbstractButton
     Q_DISABLE_COPY_MOVE(StageStrip)
 
 public:
-    StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period, bool opens,
+    StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, overview::OverviewPeriod period, bool opens,
                QWidget *parent = nullptr);
     QSize sizeHint() const override;
     // New figures or a new period, drawn in place.
-    void setInput(std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period);
+    void setInput(std::shared_ptr<const StageNumbers> numbers, overview::OverviewPeriod period);
 
     QString figureText() const;
-    std::optional<OverviewFunnelModel::ChangeText> change() const;
-    const OverviewFunnelModel::Chip *chip() const;
+    std::optional<overview::OverviewFunnelModel::ChangeText> change() const;
+    const overview::OverviewFunnelModel::Chip *chip() const;
     // "to Downloads" after a percentage; nothing after "3 of 1,204" or "–".
     static bool showsChipSuffix(const QString &chipText);
 
@@ -61,7 +62,7 @@ private:
 
     FunnelStep m_stage;
     std::shared_ptr<const StageNumbers> m_numbers;
-    OverviewPeriod m_period;
+    overview::OverviewPeriod m_period;
     bool m_opens;
 };
 

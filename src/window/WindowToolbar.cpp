@@ -2,14 +2,15 @@
 
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/LinkPointer.h"
 #include "design/PlainText.h"
+#include "design/SegmentedControl.h"
 #include "design/Symbols.h"
 #include "pages/overview/OverviewPeriod.h"
 #include "service/CountryFlag.h"
 #include "window/CountryMenuText.h"
 
 #include <QActionGroup>
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -36,58 +37,6 @@ void setTextColour(QLabel *label, const DynamicColor &colour)
     label->setPalette(palette);
 }
 
-// One segment of the period control; the control draws the shared track behind the segments.
-class PeriodSegment final : public QAbstractButton
-{
-public:
-    PeriodSegment(const QString &text, QWidget *parent)
-        : QAbstractButton(parent)
-    {
-        setText(text);
-        setCheckable(true);
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(46, 24);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (isChecked()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(RDColor::accentSoft.color());
-            painter.drawRoundedRect(QRectF(rect()), 6, 6);
-        } else if (underMouse()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(RDColor::track.color(0.6));
-            painter.drawRoundedRect(QRectF(rect()), 6, 6);
-        }
-        painter.setFont(uiFont(12, isChecked() ? QFont::DemiBold : QFont::Medium));
-        painter.setPen(isChecked() ? RDColor::accent.color() : (underMouse() ? RDColor::ink : RDColor::secondary).color());
-        painter.drawText(rect(), Qt::AlignCenter, text());
-    }
-};
-
-// The track of the period control: a capsule outlined like the kit's cards.
-class SegmentTrack final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(RDColor::border.color(), 1));
-        painter.setBrush(RDColor::card.color());
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
-
 // The capsule that asks for the palette: a magnifier, "Search" and the key hint at the trailing end.
 class SearchPill final : public QToolButton
 {
@@ -98,7 +47,7 @@ public:
     {
         setText(QStringLiteral("Search"));
         setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
+        linkPointer(this);
         setFocusPolicy(Qt::NoFocus);
         const int hintWidth = QFontMetrics(uiFont(11, QFont::Medium)).horizontalAdvance(m_hint);
         setFixedSize(std::max(150, 10 + 16 + 6 + 60 + hintWidth + 12), 28);
@@ -126,6 +75,14 @@ private:
     QString m_hint;
 };
 
+QStringList periodSegmentLabels()
+{
+    QStringList labels;
+    for (overview::OverviewPeriod period : overview::allOverviewPeriods())
+        labels.append(overview::overviewPeriodSegment(period));
+    return labels;
+}
+
 } // namespace
 
 WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std::function<void()> toggleSearch,
@@ -134,8 +91,7 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     , m_setPeriod(std::move(setPeriod))
     , m_title(new QLabel(this))
     , m_subtitle(new QLabel(this))
-    , m_segments(new SegmentTrack(this))
-    , m_periods(new QButtonGroup(this))
+    , m_segments(new SegmentedControl(periodSegmentLabels(), this))
     , m_country(new QToolButton(this))
     , m_search(new SearchPill(searchHint(), this))
 {
@@ -161,20 +117,12 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     row->addStretch(1);
 
     m_segments->setObjectName(QStringLiteral("periodSegments"));
+    m_segments->setAccessibleName(QStringLiteral("Period"));
     m_segments->setToolTip(QStringLiteral("Period, for every page"));
-    auto *segmentRow = new QHBoxLayout(m_segments);
-    segmentRow->setContentsMargins(2, 2, 2, 2);
-    segmentRow->setSpacing(2);
-    for (OverviewPeriod period : allOverviewPeriods()) {
-        auto *button = new PeriodSegment(overviewPeriodSegment(period), m_segments);
-        button->setObjectName(QStringLiteral("period-") + overviewPeriodRawValue(period));
-        m_periods->addButton(button, int(period));
-        segmentRow->addWidget(button);
-    }
-    m_segments->setFixedSize(m_segments->sizeHint());
-    m_periods->setExclusive(true);
-    connect(m_periods, &QButtonGroup::idClicked, this,
-            [this](int id) { m_setPeriod(overviewPeriodRawValue(OverviewPeriod(id))); });
+    for (int i = 0; i < m_segments->count(); ++i)
+        m_segments->segment(i)->setObjectName(QStringLiteral("period-") + overview::overviewPeriodRawValue(overview::allOverviewPeriods().at(i)));
+    connect(m_segments, &SegmentedControl::activated, this,
+            [this](int index) { m_setPeriod(overview::overviewPeriodRawValue(overview::allOverviewPeriods().at(index))); });
     // The segments sit in the toolbar's centre (placeSegments), not after the title, so they stay put
     // while titles of different lengths come and go.
 
@@ -223,7 +171,7 @@ void WindowToolbar::changeEvent(QEvent *event)
 void WindowToolbar::setPeriod(const QString &periodRaw, bool shown)
 {
     m_segments->setVisible(shown);
-    m_periods->button(int(overviewPeriodOrMonth(periodRaw)))->setChecked(true);
+    m_segments->setCurrentIndex(int(overview::allOverviewPeriods().indexOf(overview::overviewPeriodOrMonth(periodRaw))));
 }
 
 void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)

@@ -8,13 +8,14 @@
 #include <functional>
 #include <optional>
 
-class QButtonGroup;
 class QLabel;
 class QMenu;
 class QToolButton;
 class QHBoxLayout;
 
 namespace velmora {
+
+class SegmentedControl;
 
 // The window's toolbar: the shown page's title and subtitle, the period segments, the country menu
 // of the page and the Search pill (Ctrl+K).
@@ -46,8 +47,7 @@ private:
     std::function<void(const QString &)> m_setPeriod;
     QLabel *m_title;
     QLabel *m_subtitle;
-    QWidget *m_segments;
-    QButtonGroup *m_periods;
+    SegmentedControl *m_segments;
     QToolButton *m_country;
     QMenu *m_countryMenu = nullptr;
     QToolButton *m_search;

@@ -26,6 +26,17 @@ std::vector<Tagged> foldTrail(const std::vector<std::vector<Tagged>> &lists)
     });
 }
 
+QStringList words(const char *text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+struct PartApp
+{
+    QString id;
+    QString name;
+};
+
 Tagged t(const char *key, const char *trail)
 {
     return Tagged{QString::fromLatin1(key), QString::fromLatin1(trail)};
@@ -48,6 +59,34 @@ private Q_SLOTS:
         QCOMPARE(merged, expected);
         // Two rows of one key inside one list combine too.
         QCOMPARE(foldTrail({{t("k", "1"), t("k", "2")}}), std::vector<Tagged>{t("k", "1+2")});
+    }
+
+    void appPartsFollowThePagesOrderOfApps_data()
+    {
+        QTest::addColumn<QStringList>("appIds");
+        QTest::addColumn<QStringList>("payloadIds");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no payloads") << words("A B") << words("") << words("");
+        QTest::newRow("no apps") << words("") << words("A") << words("");
+        QTest::newRow("page order, not the map's") << words("A B C") << words("C A") << words("A=pA C=pC");
+        QTest::newRow("payload of an unlisted app ignored") << words("A") << words("A Z") << words("A=pA");
+        QTest::newRow("an app listed twice gets two parts") << words("B B") << words("B") << words("B=pB B=pB");
+    }
+    void appPartsFollowThePagesOrderOfApps()
+    {
+        QFETCH(QStringList, appIds);
+        QFETCH(QStringList, payloadIds);
+        QFETCH(QStringList, expected);
+        QList<PartApp> apps;
+        for (const QString &id : appIds)
+            apps.append(PartApp{QStringLiteral("id-") + id, id});
+        QHash<QString, QString> models;
+        for (const QString &id : payloadIds)
+            models.insert(QStringLiteral("id-") + id, QStringLiteral("p") + id);
+        QStringList got;
+        for (const auto &part : appParts(apps, models))
+            got.append(part.app.name + QLatin1Char('=') + part.data);
+        QCOMPARE(got, expected);
     }
 
     void dayPointsSumWhatIsPresent()

@@ -6,9 +6,13 @@
 #include "design/CardButton.h"
 #include "design/CardPainter.h"
 #include "design/DataSourcesFooter.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
+#include "design/MarkerDot.h"
+#include "design/SegmentedControl.h"
+#include "design/ShowMoreButton.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -449,6 +453,46 @@ private Q_SLOTS:
                                           {QStringLiteral("Rank checks"), QStringLiteral("list.number"), QStringLiteral("Last check Feb 27"), false}},
                                          QDateTime::currentDateTimeUtc().addSecs(-300), [] {});
         }, QStringLiteral("data-sources"), 720);
+        shootBoth([] {
+            auto *card = new Card;
+            card->contentLayout()->addWidget(new TextLabel(QStringLiteral("Searches where a rival passed you"), uiFont(13, QFont::DemiBold), RDColor::ink));
+            auto *chips = new QWidget;
+            auto *flow = new FlowLayout(4, chips);
+            flow->setContentsMargins(0, 0, 0, 0);
+            const char *terms[] = {"photo editor", "collage", "filters", "retouch", "background remover",
+                                   "a very long search term that is wider than the whole card and so sits alone on its line",
+                                   "crop", "vintage camera", "presets"};
+            for (const char *term : terms)
+                flow->addWidget(new RDTag(QString::fromLatin1(term), RDColor::bad));
+            card->contentLayout()->addWidget(chips);
+            return card;
+        }, QStringLiteral("flow-chips"), 420);
+        shootBoth([] {
+            auto *w = new QWidget;
+            auto *stack = new QVBoxLayout(w);
+            auto *period = new SegmentedControl({QStringLiteral("7D"), QStringLiteral("30D"), QStringLiteral("3M"),
+                                                 QStringLiteral("1Y"), QStringLiteral("All")});
+            period->setCurrentIndex(1);
+            auto *tabs = new SegmentedControl({QStringLiteral("Words"), QStringLiteral("Pairs")});
+            tabs->setCurrentIndex(0);
+            auto *row = new QHBoxLayout;
+            row->addWidget(period);
+            row->addWidget(tabs);
+            row->addStretch(1);
+            stack->addLayout(row);
+            auto *collapsed = new ShowMoreButton(16);
+            auto *expanded = new ShowMoreButton(16);
+            expanded->setChecked(true);
+            stack->addWidget(collapsed);
+            stack->addWidget(expanded);
+            auto *marks = new QHBoxLayout;
+            marks->addWidget(new MarkerDot(QStringLiteral("shippingbox"), releaseMarkerColor, RDColor::card, 15));
+            marks->addWidget(new MarkerDot(QStringLiteral("megaphone.fill"), postMarkerColor, fixedColor(0xFFFFFF), 15));
+            marks->addWidget(new MarkerDot(QStringLiteral("megaphone.fill"), postMarkerColor, fixedColor(0xFFFFFF), 30));
+            marks->addStretch(1);
+            stack->addLayout(marks);
+            return w;
+        }, QStringLiteral("controls"));
     }
 };
 

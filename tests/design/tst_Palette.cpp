@@ -3,6 +3,7 @@
 #include "design/FunnelStep.h"
 #include "design/InsightKind.h"
 #include "design/KitGeometry.h"
+#include "design/MarkerDot.h"
 #include "design/Palette.h"
 #include "design/StepIcon.h"
 #include "support/TestMain.h"
@@ -39,6 +40,8 @@ private Q_SLOTS:
         QTest::newRow("paying tint") << funnelStepTint(FunnelStep::paying) << QColor(0xFF, 0xF6, 0xD6) << QColor(0x3A, 0x33, 0x19);
         QTest::newRow("neutral insight accent") << insightAccent(InsightKind::neutral) << QColor(0x5B, 0x3C, 0xC4)
                                                 << QColor(0xBB, 0xA9, 0xFF);
+        QTest::newRow("post marks") << postMarkerColor << QColor(0x0B, 0x87, 0x94) << QColor(0x4F, 0xD1, 0xDB);
+        QTest::newRow("release marks are muted") << releaseMarkerColor << QColor(0x6F, 0x72, 0x90) << QColor(0x92, 0x95, 0xB5);
         QTest::newRow("do-this border") << insightBorder(InsightKind::doThis) << QColor(0xF2, 0xDC, 0x8A)
                                         << QColor(0x6B, 0x5A, 0x1C);
     }
@@ -71,6 +74,24 @@ private Q_SLOTS:
         QCOMPARE(cardBlendedColor(true, 0x2F6FE4, 0.0), QColor(28, 31, 61));
         QCOMPARE(cardBlendedColor(true, 0x000000, 0.5), QColor(14, 16, 31)); // 15.5 rounds up, 30.5 up
         QCOMPARE(cardBlendedColor(false, 0x000000, 0.5), QColor(128, 128, 128));
+    }
+
+    void appShadesByPosition_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<double>("opacity");
+        QTest::newRow("first app") << 0 << 1.0;
+        QTest::newRow("second") << 1 << 0.55;
+        QTest::newRow("third") << 2 << 0.30;
+        QTest::newRow("fourth") << 3 << 0.18;
+        QTest::newRow("later apps share the last shade") << 9 << 0.18;
+        QTest::newRow("a negative position counts as the first") << -1 << 1.0;
+    }
+    void appShadesByPosition()
+    {
+        QFETCH(int, position);
+        QFETCH(double, opacity);
+        QCOMPARE(appShadeOpacity(position), opacity);
     }
 
     void funnelSteps()

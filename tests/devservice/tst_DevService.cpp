@@ -25,7 +25,7 @@ private:
 private Q_SLOTS:
     void signInApprovesAfterOnePendingPoll()
     {
-        dev::DevService service(0, QDir(qEnvironmentVariable("VELMORA_TEST_SOURCE_DIR") + QStringLiteral("/tools/devservice/data")));
+        dev::DevService service(0);
         QVERIFY(service.isListening());
 
         const auto code = post(service, QStringLiteral("api/v1/device/code"), R"({"device_name":"Test"})");
@@ -45,7 +45,7 @@ private Q_SLOTS:
 
     void servesSampleDocuments()
     {
-        dev::DevService service(0, QDir(qEnvironmentVariable("VELMORA_TEST_SOURCE_DIR") + QStringLiteral("/tools/devservice/data")));
+        dev::DevService service(0);
         HttpRequest request;
         request.url = service.server().url(QStringLiteral("api/v1/mac/overview"));
         const auto overview = CurlTransport().send(request);

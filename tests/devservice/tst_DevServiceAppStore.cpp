@@ -1,5 +1,4 @@
 #include "DevService.h"
-#include "SampleData.h"
 #include "checks/LookupChecker.h"
 #include "checks/RankChecker.h"
 #include "checks/SuggestionChecker.h"
@@ -30,7 +29,7 @@ HttpResponse get(CurlTransport &transport, const QUrl &url)
 // The development service and what a checker needs beside it, with waits recorded instead of slept.
 struct DemoRun
 {
-    dev::DevService service { 0, sampleData() };
+    dev::DevService service { 0 };
     CurlTransport transport;
     test::FakeClock clock;
     test::FakeSleeper sleeper { &clock };
@@ -74,7 +73,7 @@ class TestDevServiceAppStore : public QObject
 private Q_SLOTS:
     void answersTheCheckersRequests()
     {
-        dev::DevService service(0, sampleData());
+        dev::DevService service(0);
         CurlTransport transport;
         const QString base = service.server().url(QStringLiteral("appstore")).toString();
 
@@ -163,8 +162,8 @@ private Q_SLOTS:
                               demo.progressSink(), demo.sleeper);
         const auto outcome = checker.run();
         QVERIFY2(outcome, qPrintable(test::outcomeText(outcome)));
-        // One tracked app, its three rivals, ratings in two countries, two demand terms; nothing skipped.
-        QCOMPARE(*outcome, (LookupOutcome { 1, 3, 2, 2, 0, false }));
+        // Three own apps, their eight rivals, ratings in two countries, two demand terms; nothing skipped.
+        QCOMPARE(*outcome, (LookupOutcome { 3, 8, 2, 2, 0, false }));
 
         const auto uploads = demo.uploads("/api/v1/lookups");
         QCOMPARE(uploads.size(), 1);
@@ -176,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(app.value(QStringLiteral("icon_hash")).toString().startsWith(QLatin1String("m1:")));
         QCOMPARE(arrayAt(app, "reviews").size(), 3);
         QCOMPARE(arrayAt(arrayAt(body, "rivals").first().toObject(), "results").size(), 3);
-        QCOMPARE(arrayAt(arrayAt(body, "ratings").last().toObject(), "results").size(), 4);
+        QCOMPARE(arrayAt(arrayAt(body, "ratings").last().toObject(), "results").size(), 11);
         // The short prefix does not suggest the term; the longer one does, and the probing stops there.
         const QJsonArray probes = arrayAt(arrayAt(body, "demand").first().toObject(), "probes");
         QCOMPARE(probes.size(), 2);

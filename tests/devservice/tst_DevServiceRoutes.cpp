@@ -1,5 +1,4 @@
 #include "DevService.h"
-#include "SampleData.h"
 #include "platform/CurlTransport.h"
 #include "service/VelmoraAPI.h"
 #include "support/FakeVelmoraService.h"
@@ -29,14 +28,16 @@ class TestDevServiceRoutes : public QObject
 private Q_SLOTS:
     void answersTheSyncCalls()
     {
-        dev::DevService service(0, sampleData());
+        dev::DevService service(0);
         CurlTransport transport;
         const VelmoraAPI api(service.server().url(), QStringLiteral("dev-token-demo"), transport, QStringLiteral("dev"));
 
         const auto plan = api.ascPlan();
         QVERIFY2(plan, qPrintable(test::outcomeText(plan)));
-        QCOMPARE(plan->apps.size(), 4);
-        QCOMPARE(plan->reviews.size(), 4);
+        QCOMPARE(plan->apps.size(), 3); // the own apps
+        QCOMPARE(plan->apps.at(1).name, QStringLiteral("Crumbs"));
+        QCOMPARE(plan->apps.at(1).country, std::optional<QString>(QStringLiteral("gb")));
+        QCOMPARE(plan->reviews.size(), 3);
         QCOMPARE(plan->analytics.reports.size(), 1);
         const QDate today = QDate::currentDate();
         QCOMPARE(plan->sales.dates,
@@ -60,7 +61,7 @@ private Q_SLOTS:
 
     void answersTheCheckPlans()
     {
-        dev::DevService service(0, sampleData());
+        dev::DevService service(0);
         CurlTransport transport;
         const VelmoraAPI api(service.server().url(), QStringLiteral("dev-token-demo"), transport, QStringLiteral("dev"));
 
@@ -80,7 +81,7 @@ private Q_SLOTS:
 
     void answersViewsAndActions()
     {
-        dev::DevService service(0, sampleData());
+        dev::DevService service(0);
         CurlTransport transport;
         const VelmoraAPI api(service.server().url(), QStringLiteral("dev-token-demo"), transport, QStringLiteral("dev"));
 

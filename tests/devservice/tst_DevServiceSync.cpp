@@ -1,6 +1,5 @@
 #include "AppStoreConnectRoutes.h"
 #include "DevService.h"
-#include "SampleData.h"
 #include "appstoreconnect/AppleClient.h"
 #include "platform/CurlTransport.h"
 #include "support/FakeTime.h"
@@ -73,7 +72,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, authorization);
         QFETCH(int, status);
-        dev::DevService service(0, sampleData());
+        dev::DevService service(0);
         CurlTransport transport;
         HttpRequest request;
         request.url = service.server().url(QStringLiteral("appstoreconnect/v1/apps"));
@@ -95,7 +94,7 @@ private Q_SLOTS:
     void fullSync()
     {
         QFETCH(qint64, largeFileBytes);
-        dev::DevService service(0, sampleData());
+        dev::DevService service(0);
         FakeServer &server = service.server();
         CurlTransport transport;
         FakeClock clock;
@@ -119,21 +118,21 @@ private Q_SLOTS:
         QCOMPARE(outcome->access, (KeyAccess { true, true, AnalyticsAccess::On }));
         QVERIFY(outcome->problems.isEmpty());
         QVERIFY(outcome->localIssues.isEmpty());
-        QCOMPARE(outcome->appIds, (QList<qint64> { 6444000001, 6444000002, 6444000003, 6444000004 }));
+        QCOMPARE(outcome->appIds, (QList<qint64> { 6444000001, 6444000005, 6444000008 }));
         // One round with work, one that finds nothing new, then the finishing upload.
         QCOMPARE(outcome->rounds, 2);
         QCOMPARE(outcome->requestsSent, 2);
         QVERIFY(sleeper.waits().empty()); // no upload was retried
         QCOMPARE(outcome->saved,
             (QMap<QString, qint64> { { QStringLiteral("sales"), 2 }, { QStringLiteral("subscriber"), 1 },
-                { QStringLiteral("analytics"), 4 }, { QStringLiteral("reviews"), 4 },
+                { QStringLiteral("analytics"), 4 }, { QStringLiteral("reviews"), 3 },
                 { QStringLiteral("subscription_summary"), 1 } }));
 
         const QList<QJsonObject> posted = envelopes(server);
         QCOMPARE(posted.size(), 2);
         QCOMPARE(posted.last().value(QStringLiteral("finish")), QJsonValue(true));
         QCOMPARE(posted.last().value(QStringLiteral("problems")), QJsonValue(QJsonArray()));
-        QCOMPARE(posted.last().value(QStringLiteral("asc_apps")).toArray().size(), 4);
+        QCOMPARE(posted.last().value(QStringLiteral("asc_apps")).toArray().size(), 3);
 
         // Every report file arrives whole, by whichever way it travelled.
         const bool stored = largeFileBytes == 0;
@@ -159,13 +158,13 @@ private Q_SLOTS:
                     QCOMPARE(item.contains(QStringLiteral("data")), !stored);
                     const QByteArray report = stored ? storedFile(server, text(item, "storage_path"))
                                                      : inlineFile(item.value(QStringLiteral("data")));
-                    QVERIFY2(report.contains("Fieldnotes\t") && report.count('\n') == 5, report.constData());
+                    QVERIFY2(report.contains("Fieldnotes\t") && report.contains("Tidewatch\t") && report.count('\n') == 4, report.constData());
                     ++files;
                 }
             }
         }
         QSet<QString> analyticsExpected;
-        for (const qint64 app : { 6444000001, 6444000002 }) {
+        for (const qint64 app : { 6444000001, 6444000005 }) {
             for (const QDate day : dev::demoAnalyticsDays(today))
                 analyticsExpected.insert(QString::number(app) + u' ' + day.toString(Qt::ISODate));
         }

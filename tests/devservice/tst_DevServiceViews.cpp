@@ -1,30 +1,34 @@
 #include "DevService.h"
-#include "SampleData.h"
 #include "pages/home/HomeFunnel.h"
 #include "pages/overview/DashboardPayload.h"
+#include "pages/rankings/RankingsData.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "support/EventLoopWait.h"
 #include "support/TestMain.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace velmora;
 using namespace velmora::test;
+using namespace velmora::home;
+using namespace velmora::overview;
+using namespace velmora::rankings;
 
 namespace {
 // The main window's store, signed in to the development service with its demo token.
 struct DemoStore
 {
-    dev::DevService service { 0, sampleData() };
+    dev::DevService service { 0 };
     QTemporaryDir data;
+    CurlTransport transport;
     std::unique_ptr<MainStore> store;
 
     explicit DemoStore(DashboardCodec codec = overviewDashboardCodec())
@@ -42,31 +46,122 @@ struct DemoStore
         store = std::make_unique<MainStore>(std::move(context));
     }
 
-    QJsonObject sample(const QString &name) const
+    // What the service sends for a path, as the client receives it.
+    HttpResponse get(const QString &pathAndQuery)
     {
-        QFile file(sampleData().filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).object();
+        HttpRequest request;
+        request.url = service.server().url(pathAndQuery);
+        return transport.send(request).valueOr(HttpResponse {});
+    }
+    QJsonObject getJson(const QString &pathAndQuery) { return QJsonDocument::fromJson(get(pathAndQuery).body).object(); }
+
+    HttpResponse act(const QJsonObject &body)
+    {
+        HttpRequest request;
+        request.method = "POST";
+        request.url = service.server().url(QStringLiteral("api/v1/mac/actions"));
+        request.setHeader("Content-Type", "application/json");
+        request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        return transport.send(request).valueOr(HttpResponse {});
+    }
+
+    QString idOf(const QString &name) const
+    {
+        for (const dev::TrackedDemoApp &app : service.account().apps) {
+            if (app.app.name == name)
+                return app.id;
+        }
+        return name; // an id the service does not know
     }
 };
 
-// Lenient blocks drop silently when a sample does not fit them: every block the sample sends must arrive.
-void verifyKept(const QJsonObject &sent, const QList<std::pair<const char *, bool>> &decoded)
+// Lenient blocks drop silently when what is sent does not fit them, so each block that is sent must
+// decode on its own, strictly; a failure names the block and the path inside it.
+class StrictCheck
 {
-    for (const auto &[key, present] : decoded)
-        QVERIFY2(!sent.contains(QLatin1String(key)) || present, key);
+public:
+    template<class T>
+    void block(const QJsonObject &holder, const char *key, const QString &where)
+    {
+        const QJsonValue value = holder.value(QLatin1String(key));
+        if (value.isUndefined() || value.isNull())
+            return;
+        const auto decoded = decodeJson<T>(value);
+        if (!decoded)
+            m_problems.append(where + u'.' + QLatin1String(key) + QStringLiteral(": ") + decoded.error().text());
+    }
+
+    void homeFunnel(const QJsonObject &funnel, const QString &where)
+    {
+        block<Funnel::Months>(funnel, "byMonth", where);
+        const QJsonArray stages = funnel.value(QStringLiteral("stages")).toArray();
+        for (qsizetype i = 0; i < stages.size(); ++i) {
+            const QString stage = where + QStringLiteral(".stages[%1]").arg(i);
+            block<HomeFunnel::Sample>(stages.at(i).toObject(), "sample", stage);
+            block<HomeFunnel::Using>(stages.at(i).toObject(), "using", stage);
+        }
+    }
+
+    void serverFunnel(const QJsonObject &funnel, const QString &where)
+    {
+        block<Funnel::Months>(funnel, "byMonth", where);
+        block<Funnel::ConversionDaily>(funnel, "conversionDaily", where);
+        block<QJsonObject>(funnel, "series", where);
+    }
+
+    void overview(const QJsonObject &sent)
+    {
+        block<FunnelData>(sent, "funnel", QStringLiteral("overview"));
+        const QJsonObject funnel = sent.value(QStringLiteral("funnel")).toObject();
+        serverFunnel(funnel.value(QStringLiteral("all")).toObject(), QStringLiteral("funnel.all"));
+        const QJsonArray apps = funnel.value(QStringLiteral("apps")).toArray();
+        for (qsizetype i = 0; i < apps.size(); ++i)
+            serverFunnel(apps.at(i)[QStringLiteral("funnel")].toObject(), QStringLiteral("funnel.apps[%1]").arg(i));
+
+        block<HomeData>(sent, "home", QStringLiteral("overview"));
+        const QJsonObject home = sent.value(QStringLiteral("home")).toObject();
+        const QString where = QStringLiteral("home");
+        block<HomeData::Search>(home, "search", where);
+        block<HomeData::Downloads>(home, "downloads", where);
+        block<QList<HomeData::Action>>(home, "actions", where);
+        block<HomeData::AppRows>(home, "appRows", where);
+        block<HomeFunnel>(home, "funnel", where);
+        block<HomeData::Changes>(home, "changes", where);
+        block<HomeData::Posts>(home, "posts", where);
+        homeFunnel(home.value(QStringLiteral("funnel")).toObject(), QStringLiteral("home.funnel"));
+    }
+
+    QString problems() const { return m_problems.join(u'\n'); }
+
+private:
+    QStringList m_problems;
+};
+
+const QStringList kOwnApps { QStringLiteral("Fieldnotes"), QStringLiteral("Crumbs"), QStringLiteral("Tidewatch") };
+
+QStringList names(const QList<TrackedApp> &apps)
+{
+    QStringList list;
+    for (const TrackedApp &app : apps)
+        list.append(app.name);
+    return list;
+}
+
+QString yesterday()
+{
+    return QDate::currentDate().addDays(-1).toString(Qt::ISODate);
 }
 
 } // namespace
 
-// The development service's view samples, read the way the main window reads them.
+// The development service's views, read the way the main window reads them.
 class TestDevServiceViews : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void overviewGivesTheAppsAndEveryDashboard()
+    // The store sees the three own apps, each with its competitors, and a dashboard for every period.
+    void storeLoadsTheAppsAndEveryDashboard()
     {
         DemoStore demo;
         MainStore &store = *demo.store;
@@ -74,40 +169,117 @@ private Q_SLOTS:
         QVERIFY2(!store.appsError(), qPrintable(store.appsError().value_or(QString())));
         QCOMPARE(store.account()->email, std::optional<QString>(QStringLiteral("demo@velmora.test")));
 
-        const QList<TrackedApp> own = store.ownApps();
-        QCOMPARE(own.size(), 1);
-        QCOMPARE(own.first().id, QStringLiteral("demo-app-1")); // the app of the demo's sync plan
-        QCOMPARE(store.competitors(own.first().id).size(), store.apps().size() - 1);
+        QCOMPARE(names(store.ownApps()), kOwnApps);
+        QCOMPARE(store.ownApps().first().id, QStringLiteral("demo-app-1")); // the first app of the sync plan
+        qsizetype competitors = 0;
+        for (const TrackedApp &own : store.ownApps()) {
+            const qsizetype count = store.competitors(own.id).size();
+            QVERIFY2(count >= 2 && count <= 3, qPrintable(own.name));
+            competitors += count;
+        }
+        QCOMPARE(competitors + 3, store.apps().size()); // every competitor belongs to an own app
 
         for (const DashboardPeriod period : allDashboardPeriods()) {
             QVERIFY(waitFor(store.loadDashboard(period)));
             const auto payload = store.dashboards().value(period);
-            QVERIFY2(payload && payload->home(), qPrintable(dashboardPeriodRawValue(period)));
+            QVERIFY2(payload && payload->home() && payload->home()->home, qPrintable(dashboardPeriodRawValue(period)));
+            const OverviewData &overview = *payload->home();
+            QCOMPARE(overview.overviews.size(), store.apps().size());
+            for (qsizetype i = 0; i < overview.overviews.size(); ++i)
+                QCOMPARE(overview.overviews.at(i).app.id, store.apps().at(i).id);
+            QStringList homeApps;
+            for (const HomeData::App &app : overview.home->apps)
+                homeApps.append(app.name);
+            QCOMPARE(homeApps, kOwnApps);
+            QVERIFY(overview.funnel && overview.funnel->all);
+            QCOMPARE(overview.funnel->apps.size(), 3);
         }
+    }
 
-        const OverviewData &overview = *store.dashboards().value(DashboardPeriod::Week)->home();
-        const QJsonObject sent = demo.sample(QStringLiteral("api_v1_mac_overview.json"));
-        verifyKept(sent, { { "funnel", overview.funnel.has_value() }, { "home", overview.home.has_value() } });
-        QVERIFY(overview.home);
+    // Every block of the overview decodes, whatever the query; the range, the series and the totals
+    // follow it and end yesterday.
+    void overviewFollowsTheQuery_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("endsAgo"); // the last day, counted back from today
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("compared");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("none: a week") << QString() << QStringLiteral("week") << 7 << 1 << 7 << true;
+        QTest::newRow("day") << QStringLiteral("period=day") << QStringLiteral("day") << 1 << 1 << 1 << true;
+        QTest::newRow("week") << QStringLiteral("period=week") << QStringLiteral("week") << 7 << 1 << 7 << true;
+        QTest::newRow("month") << QStringLiteral("period=month") << QStringLiteral("month") << 30 << 1 << 30 << true;
+        QTest::newRow("quarter") << QStringLiteral("period=quarter") << QStringLiteral("quarter") << 90 << 1 << 90 << true;
+        QTest::newRow("year") << QStringLiteral("period=year") << QStringLiteral("year") << 365 << 1 << 365 << true;
+        QTest::newRow("all: since the first launch") << QStringLiteral("period=all") << QStringLiteral("all") << 610 << 1 << 610 << false;
+        QTest::newRow("year by week") << QStringLiteral("period=year&group=week") << QStringLiteral("year") << 365 << 1 << 53 << true;
+        QTest::newRow("month by calendar month") << QStringLiteral("period=month&group=month") << QStringLiteral("month") << 30 << 1
+                                                 << int(today.addDays(-1).year() * 12 + today.addDays(-1).month() - today.addDays(-30).year() * 12 - today.addDays(-30).month() + 1)
+                                                 << true;
+        QTest::newRow("window of days") << QStringLiteral("window=14d") << QStringLiteral("custom") << 14 << 1 << 14 << true;
+        QTest::newRow("from and to") << QStringLiteral("from=%1&to=%2").arg(today.addDays(-20).toString(Qt::ISODate), today.addDays(-11).toString(Qt::ISODate))
+                                     << QStringLiteral("custom") << 10 << 11 << 10 << true;
+        QTest::newRow("to beyond yesterday") << QStringLiteral("from=%1&to=%2").arg(today.addDays(-5).toString(Qt::ISODate), today.addDays(30).toString(Qt::ISODate))
+                                             << QStringLiteral("custom") << 5 << 1 << 5 << true;
+        QTest::newRow("from after to: a week") << QStringLiteral("from=%1&to=%2").arg(today.addDays(-3).toString(Qt::ISODate), today.addDays(-9).toString(Qt::ISODate))
+                                               << QStringLiteral("week") << 7 << 1 << 7 << true;
+        QTest::newRow("unknown period: a week") << QStringLiteral("period=decade") << QStringLiteral("week") << 7 << 1 << 7 << true;
+    }
+    void overviewFollowsTheQuery()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, period);
+        QFETCH(int, days);
+        QFETCH(int, endsAgo);
+        QFETCH(int, points);
+        QFETCH(bool, compared);
+        DemoStore demo;
+        const HttpResponse answer = demo.get(QStringLiteral("api/v1/mac/overview?") + query);
+        QCOMPARE(answer.status, 200);
+        const QJsonObject sent = QJsonDocument::fromJson(answer.body).object();
+        StrictCheck check;
+        check.overview(sent);
+        QVERIFY2(check.problems().isEmpty(), qPrintable(check.problems()));
+
+        const auto payload = decodeOverview(answer.body, period == QLatin1String("all") ? DashboardPeriod::All : DashboardPeriod::Week);
+        QVERIFY(payload && payload->home());
+        const OverviewData &overview = *payload->home();
+        QVERIFY(overview.home && overview.home->downloads && overview.home->search && overview.funnel && overview.funnel->all);
         const HomeData &home = *overview.home;
-        verifyKept(sent[QStringLiteral("home")].toObject(),
-                   { { "search", home.search.has_value() }, { "downloads", home.downloads.has_value() },
-                     { "actions", home.actions.has_value() }, { "appRows", home.appRows.has_value() },
-                     { "funnel", home.funnel.has_value() }, { "changes", home.changes.has_value() },
-                     { "posts", home.posts.has_value() } });
-        QVERIFY(overview.funnel && overview.funnel->all);
-        verifyKept(sent[QStringLiteral("funnel")].toObject()[QStringLiteral("all")].toObject(),
-                   { { "byMonth", overview.funnel->all->byMonth.has_value() },
-                     { "conversionDaily", overview.funnel->all->conversionDaily.has_value() } });
+        const QDate today = QDate::currentDate();
+        const QString last = today.addDays(-endsAgo).toString(Qt::ISODate);
+        QCOMPARE(home.period, period);
+        QCOMPARE(overview.funnel->all->days, qint64(days));
+        QCOMPARE(overview.funnel->all->stages.first().daily.size(), days);
+        QCOMPARE(overview.funnel->all->to, last);
+        QCOMPARE(home.anchor, std::optional<QString>(last));
+        QCOMPARE(home.from, std::optional<QString>(today.addDays(-endsAgo - days + 1).toString(Qt::ISODate)));
+        QCOMPARE(home.downloads->series.now.size(), points);
+        QCOMPARE(home.downloads->series.before.size(), compared ? points : 0);
+        QCOMPARE(home.downloads->before.has_value(), compared);
+        double seriesTotal = 0;
+        for (const HomeData::Day &day : home.downloads->series.now)
+            seriesTotal += day.value;
+        QCOMPARE(seriesTotal, double(home.downloads->total));
+        const auto &entry = overview.overviews.first();
+        QVERIFY(entry.trend && entry.downloadsTrend);
+        QCOMPARE(entry.trend->size(), days);
+        QCOMPARE(entry.trend->last().end, last);
+    }
 
-        // Every tracked app has its entry, and the home block speaks about the own apps.
-        QStringList entries;
-        for (const OverviewData::AppOverview &entry : overview.overviews)
-            entries.append(entry.app.id);
-        for (const TrackedApp &app : store.apps())
-            QVERIFY2(entries.contains(app.id), qPrintable(app.id));
-        for (const HomeData::App &app : home.apps)
-            QVERIFY2(store.app(app.id) && !store.app(app.id)->isCompetitor, qPrintable(app.id));
+    // Longer periods count more downloads, views and searches checked.
+    void totalsGrowWithThePeriod()
+    {
+        DemoStore demo;
+        double previous = 0;
+        for (const char *period : { "day", "week", "month", "quarter", "year" }) {
+            const QJsonObject home = demo.getJson(QStringLiteral("api/v1/mac/overview?period=") + QLatin1String(period))[QStringLiteral("home")].toObject();
+            const double total = home[QStringLiteral("downloads")][QStringLiteral("total")].toDouble();
+            QVERIFY2(total > previous, period);
+            previous = total;
+        }
     }
 
     // The tracked apps are the demo apps of the development service's App Store, icons included.
@@ -115,92 +287,248 @@ private Q_SLOTS:
     {
         DemoStore demo;
         QVERIFY(waitFor(demo.store->loadApps(false)));
-        QVERIFY(!demo.store->apps().isEmpty());
-        CurlTransport transport;
+        QCOMPARE(demo.store->apps().size(), 11);
         for (const TrackedApp &app : demo.store->apps()) {
-            HttpRequest lookup;
-            lookup.url = demo.service.server().url(QStringLiteral("appstore/lookup?id=%1&country=%2").arg(app.appStoreId).arg(app.country));
-            const auto found = transport.send(lookup);
-            QVERIFY(found && found->status == 200);
-            const QJsonArray results = QJsonDocument::fromJson(found->body).object()[QStringLiteral("results")].toArray();
+            const QJsonArray results = demo.getJson(QStringLiteral("appstore/lookup?id=%1&country=%2").arg(app.appStoreId).arg(app.country))[QStringLiteral("results")].toArray();
             QCOMPARE(results.size(), 1);
             QCOMPARE(results.first()[QStringLiteral("trackName")].toString(), app.name);
 
             QVERIFY2(app.iconUrl, qPrintable(app.id));
             HttpRequest icon;
             icon.url = QUrl(*app.iconUrl);
-            icon.url.setPort(demo.service.port()); // the samples name the default port
-            const auto image = transport.send(icon);
-            QVERIFY2(image && image->status == 200, qPrintable(*app.iconUrl));
+            const auto image = demo.transport.send(icon);
+            QVERIFY2(image && image->status == 200 && image->body.startsWith("BM"), qPrintable(*app.iconUrl));
         }
     }
 
-    void downloadsViewGivesPageViews_data()
+    // Each own app's views decode whole for several periods: the app overview's funnel, the rankings
+    // (a row per tracked search, a column per day), and the page views of the downloads view.
+    void appViewsDecode_data()
     {
         QTest::addColumn<QString>("period");
         QTest::addColumn<int>("days");
-        QTest::addColumn<bool>("hasBefore");
-        QTest::newRow("week") << QStringLiteral("week") << 7 << true;
-        QTest::newRow("month") << QStringLiteral("month") << 30 << true;
-        QTest::newRow("quarter") << QStringLiteral("quarter") << 90 << true;
-        QTest::newRow("year") << QStringLiteral("year") << 365 << true;
-        QTest::newRow("all, nothing before launch") << QStringLiteral("all") << 275 << false;
+        QTest::newRow("week") << QStringLiteral("week") << 7;
+        QTest::newRow("month") << QStringLiteral("month") << 30;
+        QTest::newRow("quarter") << QStringLiteral("quarter") << 90;
+        QTest::newRow("year") << QStringLiteral("year") << 365;
     }
-    void downloadsViewGivesPageViews()
+    void appViewsDecode()
     {
         QFETCH(QString, period);
         QFETCH(int, days);
-        QFETCH(bool, hasBefore);
         DemoStore demo;
         QVERIFY(waitFor(demo.store->loadApps(false)));
+        QCOMPARE(demo.store->ownApps().size(), 3);
         for (const TrackedApp &app : demo.store->ownApps()) {
+            const QString base = QStringLiteral("api/v1/mac/apps/%1/").arg(app.id);
+            const QString query = QStringLiteral("?period=") + period;
+
+            const QJsonObject overview = demo.getJson(base + QStringLiteral("overview") + query);
+            StrictCheck check;
+            check.block<HomeFunnel>(overview, "funnel", app.name);
+            check.homeFunnel(overview[QStringLiteral("funnel")].toObject(), app.name + QStringLiteral(".funnel"));
+            QVERIFY2(check.problems().isEmpty(), qPrintable(check.problems()));
+            const auto funnel = decodeJson<HomeFunnel>(overview[QStringLiteral("funnel")]);
+            QVERIFY(funnel);
+            QCOMPARE(funnel->stages.size(), 5);
+            QCOMPARE(funnel->apps.size(), 1);
+            QCOMPARE(funnel->apps.first().name, app.name);
+
+            const auto rankings = decodeJson<RankingsData>(demo.get(base + QStringLiteral("rankings") + query).body);
+            QVERIFY2(rankings, qPrintable(rankings ? QString() : rankings.error().text()));
+            QCOMPARE(rankings->dates.size(), days);
+            QCOMPARE(rankings->dates.last(), yesterday());
+            QCOMPARE(rankings->rows.size(), demo.service.account().keywordsOf(app.id).size());
+            QCOMPARE(rankings->competitors->size(), demo.store->competitors(app.id).size());
+
             auto views = demo.store->pageViews(app.id, period);
             QVERIFY(waitFor(views));
-            QVERIFY(views.result().value_or(0) > 0);
+            QVERIFY2(views.result().value_or(0) > 0, qPrintable(app.name));
             const auto trend = demo.store->pageViewsTrends({ app.id }, period);
-            QVERIFY(trend);
+            QVERIFY(trend && trend->before && trend->to);
             QCOMPARE(trend->daily.size(), days);
-            QCOMPARE(trend->before.has_value(), hasBefore);
-            QVERIFY(trend->from && trend->to);
+            QCOMPARE(*trend->to, yesterday());
         }
     }
 
-    void appOverviewViewCarriesTheStageFunnel()
+    // "all" of the downloads view starts at each app's launch and has nothing to compare with.
+    void pageViewsOfAllStartAtLaunch()
     {
-        struct View
-        {
-            HomeFunnel funnel;
-            static View fromJson(const JsonReader &in)
-            {
-                if (!in.expectObject())
-                    return {};
-                return { in["funnel"].required<HomeFunnel>() };
-            }
-        };
         DemoStore demo;
-        auto answer = demo.store->loadView(QStringLiteral("demo-app-1"), QStringLiteral("overview"),
-                                           { { QStringLiteral("period"), QStringLiteral("week") } });
-        QVERIFY(waitFor(answer));
-        QVERIFY(answer.result());
-        const auto view = decodeJson<View>(answer.result().data);
-        QVERIFY2(view, qPrintable(view ? QString() : view.error().text()));
-        QCOMPARE(view->funnel.stages.size(), 5);
-        const QJsonArray sentStages = demo.sample(QStringLiteral("api_v1_mac_apps_any_overview.json"))[QStringLiteral("funnel")]
-                                          .toObject()[QStringLiteral("stages")]
-                                          .toArray();
-        for (qsizetype i = 0; i < view->funnel.stages.size(); ++i) {
-            const HomeFunnel::Stage &stage = view->funnel.stages.at(i);
-            verifyKept(sentStages.at(i).toObject(), { { "sample", stage.sample.has_value() }, { "using", stage.using_.has_value() } });
+        QVERIFY(waitFor(demo.store->loadApps(false)));
+        QSet<qsizetype> lengths;
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            QVERIFY(waitFor(demo.store->pageViews(app.id, QStringLiteral("all"))));
+            const auto trend = demo.store->pageViewsTrends({ app.id }, QStringLiteral("all"));
+            QVERIFY(trend && trend->from && !trend->before);
+            QCOMPARE(trend->daily.size(), QDate::fromString(*trend->from, Qt::ISODate).daysTo(QDate::currentDate()));
+            lengths.insert(trend->daily.size());
         }
+        QCOMPARE(lengths.size(), 3); // the apps launched on different days
     }
 
-    // The home block already carries the brief of the demo app, so nobody is asked; without it, the
-    // brief sample reads as ready and the overview reloads.
+    void unknownAppsAndViewsAre404_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("unknown view") << QStringLiteral("api/v1/mac/apps/demo-app-1/no-such-view");
+        QTest::newRow("unknown app") << QStringLiteral("api/v1/mac/apps/demo-app-99/overview");
+        QTest::newRow("no view") << QStringLiteral("api/v1/mac/apps/demo-app-1");
+    }
+    void unknownAppsAndViewsAre404()
+    {
+        QFETCH(QString, path);
+        DemoStore demo;
+        const HttpResponse answer = demo.get(path);
+        QCOMPARE(answer.status, 404);
+        QVERIFY(!QJsonDocument::fromJson(answer.body)[QStringLiteral("error")].toString().isEmpty());
+    }
+
+    // An action answers ok and changes what the next apps answer lists, or is refused with a message
+    // and changes nothing.
+    void actionsChangeTheTrackedApps_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("appName"); // empty: no app id
+        QTest::addColumn<QByteArray>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("removed");
+        const QStringList none;
+        // (Links are written without raw strings: moc reads "//" in a raw string as a comment.)
+        QTest::newRow("add a competitor") << "addCompetitor" << "Crumbs" << QByteArray(R"({"appStoreId":6444000013})") << 200
+                                          << QStringList { QStringLiteral("Meal Mapper") } << none;
+        QTest::newRow("add a competitor by text id") << "addCompetitor" << "Fieldnotes" << QByteArray(R"({"appStoreId":"6444000012"})") << 200
+                                                     << QStringList { QStringLiteral("Birdsong ID") } << none;
+        QTest::newRow("add a followed competitor again") << "addCompetitor" << "Fieldnotes" << QByteArray(R"({"appStoreId":6444000002})") << 200 << none << none;
+        QTest::newRow("remove a competitor") << "removeCompetitor" << "Trailbook" << QByteArray("{}") << 200 << none
+                                             << QStringList { QStringLiteral("Trailbook") };
+        QTest::newRow("dismiss a rival") << "dismissRival" << "Moonpull" << QByteArray("{}") << 200 << none << QStringList { QStringLiteral("Moonpull") };
+        QTest::newRow("remove an app and its competitors")
+            << "removeApp" << "Tidewatch" << QByteArray("{}") << 200 << none
+            << QStringList { QStringLiteral("Tidewatch"), QStringLiteral("Swellcast"), QStringLiteral("Harbour Tides"), QStringLiteral("Moonpull") };
+        QTest::newRow("add an app from its link") << "addApp" << "" << QByteArray("{\"input\":\"https://apps.apple.com/au/app/reef-report/id6444000014\",\"country\":\"au\"}")
+                                                  << 200 << QStringList { QStringLiteral("Reef Report") } << none;
+        QTest::newRow("unknown action") << "launchRocket" << "Fieldnotes" << QByteArray("{}") << 400 << none << none;
+        QTest::newRow("an own app is no competitor") << "removeCompetitor" << "Crumbs" << QByteArray("{}") << 400 << none << none;
+        QTest::newRow("competitor of a competitor") << "addCompetitor" << "Trailbook" << QByteArray(R"({"appStoreId":6444000012})") << 400 << none << none;
+        QTest::newRow("app not tracked") << "removeApp" << "Nowhere" << QByteArray("{}") << 404 << none << none;
+        QTest::newRow("app not in the store") << "addCompetitor" << "Fieldnotes" << QByteArray(R"({"appStoreId":42})") << 404 << none << none;
+        QTest::newRow("app link not in the store") << "addApp" << "" << QByteArray("{\"input\":\"https://apps.apple.com/us/app/id42\"}") << 404 << none << none;
+        QTest::newRow("arguments not an object") << "addCompetitor" << "Crumbs" << QByteArray("[6444000013]") << 400 << none << none;
+    }
+    void actionsChangeTheTrackedApps()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, appName);
+        QFETCH(QByteArray, args);
+        QFETCH(int, status);
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, removed);
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false)));
+        QStringList expected = names(demo.store->apps());
+
+        QJsonObject body { { QStringLiteral("action"), action }, { QStringLiteral("args"), QJsonDocument::fromJson("[" + args + "]")[0] } };
+        if (!appName.isEmpty())
+            body.insert(QStringLiteral("appId"), demo.idOf(appName));
+        const HttpResponse answer = demo.act(body);
+        QCOMPARE(answer.status, status);
+        const QJsonObject reply = QJsonDocument::fromJson(answer.body).object();
+        QVERIFY2(status == 200 ? reply.contains(QStringLiteral("data")) : !reply[QStringLiteral("error")].toString().isEmpty(), answer.body.constData());
+
+        QVERIFY(waitFor(demo.store->loadApps(true)));
+        QVERIFY(!demo.store->appsError());
+        for (const QString &name : removed)
+            expected.removeOne(name);
+        QStringList now = names(demo.store->apps());
+        for (const QString &name : added) {
+            QVERIFY2(now.removeOne(name), qPrintable(name));
+            const std::optional<TrackedApp> app = demo.store->app(demo.idOf(name));
+            QVERIFY(app);
+            // A new competitor is followed for the app the action named; a new app is one's own.
+            QCOMPARE(app->isCompetitor, !appName.isEmpty());
+            if (app->isCompetitor)
+                QCOMPARE(app->competesWithAppId, std::optional<QString>(demo.idOf(appName)));
+        }
+        QCOMPARE(now, expected);
+        // The sync plan follows the own apps.
+        QStringList planned;
+        for (const QJsonValue &app : demo.getJson(QStringLiteral("api/v1/asc/plan"))[QStringLiteral("apps")].toArray())
+            planned.append(app[QStringLiteral("name")].toString());
+        QCOMPARE(planned, names(demo.store->ownApps()));
+    }
+
+    // Searches added, starred and removed show in the app's rankings and in the overview's counts.
+    void keywordActionsShowInTheViews()
+    {
+        DemoStore demo;
+        const QString rankings = QStringLiteral("api/v1/mac/apps/demo-app-2/rankings");
+        const auto tracked = [&demo] {
+            for (const QJsonValue &entry : demo.getJson(QStringLiteral("api/v1/mac/overview"))[QStringLiteral("overviews")].toArray()) {
+                if (entry[QStringLiteral("app")][QStringLiteral("id")] == QStringLiteral("demo-app-2"))
+                    return entry[QStringLiteral("week")][QStringLiteral("tracked")].toInt();
+            }
+            return -1;
+        };
+        const auto row = [&demo, &rankings](const QString &term) -> std::optional<RankingsData::Row> {
+            const auto data = decodeJson<RankingsData>(demo.get(rankings).body);
+            for (const RankingsData::Row &each : data ? data->rows : QList<RankingsData::Row> {}) {
+                if (each.term == term)
+                    return each;
+            }
+            return std::nullopt;
+        };
+        const int before = tracked();
+        const auto act = [&demo](const char *action, QJsonObject args) {
+            return demo.act({ { QStringLiteral("action"), QLatin1String(action) }, { QStringLiteral("appId"), QStringLiteral("demo-app-2") }, { QStringLiteral("args"), args } }).status;
+        };
+
+        QCOMPARE(act("addKeyword", { { QStringLiteral("term"), QStringLiteral("  Sourdough   Starter ") } }), 200);
+        QCOMPARE(tracked(), before + 1);
+        const auto added = row(QStringLiteral("sourdough starter"));
+        QVERIFY(added);
+        QCOMPARE(added->starred, std::optional<bool>(false));
+
+        QCOMPARE(act("starKeyword", { { QStringLiteral("keywordId"), added->keywordId }, { QStringLiteral("on"), true } }), 200);
+        QCOMPARE(row(QStringLiteral("sourdough starter"))->starred, std::optional<bool>(true));
+
+        QCOMPARE(act("removeKeyword", { { QStringLiteral("keywordId"), added->keywordId } }), 200);
+        QVERIFY(!row(QStringLiteral("sourdough starter")));
+        QCOMPARE(tracked(), before);
+        QCOMPARE(act("removeKeyword", { { QStringLiteral("keywordId"), added->keywordId } }), 404);
+        QCOMPARE(act("addKeyword", { { QStringLiteral("term"), QStringLiteral("   ") } }), 400);
+    }
+
+    // Actions from many threads at once all land, none lost, none twice.
+    void concurrentActionsAllLand()
+    {
+        DemoStore demo;
+        const qsizetype before = demo.service.account().keywordsOf(QStringLiteral("demo-app-1")).size();
+        QList<QFuture<int>> posts;
+        for (int i = 0; i < 24; ++i) {
+            posts.append(QtConcurrent::run([&demo, i]() -> int {
+                CurlTransport transport;
+                HttpRequest request;
+                request.method = "POST";
+                request.url = demo.service.server().url(QStringLiteral("api/v1/mac/actions"));
+                request.body = QStringLiteral(R"({"action":"addKeyword","appId":"demo-app-1","args":{"term":"term %1"}})").arg(i).toUtf8();
+                return transport.send(request).valueOr(HttpResponse {}).status;
+            }));
+        }
+        for (const QFuture<int> &post : posts) {
+            QVERIFY(waitFor(post));
+            QCOMPARE(post.result(), 200);
+        }
+        QCOMPARE(demo.service.account().keywordsOf(QStringLiteral("demo-app-1")).size(), before + 24);
+    }
+
+    // The home block lists the brief of every own app, so nobody is asked; without it, each own app's
+    // brief is asked for, reads as ready, and the overview reloads once.
     void briefRun_data()
     {
         QTest::addColumn<bool>("dropActions");
         QTest::addColumn<int>("asks");
-        QTest::newRow("home lists the brief") << false << 0;
+        QTest::newRow("home lists the briefs") << false << 0;
         QTest::newRow("home without actions") << true << 1;
     }
     void briefRun()
@@ -219,8 +547,9 @@ private Q_SLOTS:
         DemoStore demo(std::move(codec));
         QVERIFY(waitFor(demo.store->loadApps(false)));
         QVERIFY(waitFor(demo.store->prepareBriefs()));
-        QCOMPARE(demo.service.server().count("GET", "/api/v1/mac/apps/demo-app-1/brief"), asks);
-        QCOMPARE(demo.store->generation(), qint64(asks)); // a ready brief reloads the pages
+        for (const TrackedApp &app : demo.store->ownApps())
+            QCOMPARE(demo.service.server().count("GET", "/api/v1/mac/apps/" + app.id.toUtf8() + "/brief"), asks);
+        QCOMPARE(demo.store->generation(), qint64(asks)); // ready briefs reload the pages once
         QCOMPARE(demo.service.server().count("GET", "/api/v1/mac/overview"), 1 + asks);
     }
 };

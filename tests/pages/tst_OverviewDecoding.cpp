@@ -35,7 +35,7 @@ QJsonObject homeFunnel()
         "apps":[],"steps":[{"key":"seen_downloads","from":"s","to":"d","focus":true,"note":"n","perApp":[]}],"footnote":"f"})");
 }
 
-QJsonObject home()
+QJsonObject homeJson()
 {
     return object(R"({"period":"week","subtitle":"s","apps":[{"id":"a1","name":"One","shortName":"O"}]})");
 }
@@ -54,10 +54,10 @@ QByteArray overviewWith(const QJsonObject &extra, const QJsonObject &firstEntry 
     return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }
 
-std::optional<OverviewData> decode(const QByteArray &body)
+std::optional<overview::OverviewData> decode(const QByteArray &body)
 {
-    auto decoded = decodeJson<OverviewData>(body);
-    return decoded ? std::optional<OverviewData>(std::move(*decoded)) : std::nullopt;
+    auto decoded = decodeJson<overview::OverviewData>(body);
+    return decoded ? std::optional<overview::OverviewData>(std::move(*decoded)) : std::nullopt;
 }
 
 } // namespace
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(data->funnel.has_value(), funnelKept);
         if (!funnelKept)
             return;
-        const Funnel &all = *data->funnel->all;
+        const overview::Funnel &all = *data->funnel->all;
         if (key == QStringLiteral("conversionDaily")) {
             QCOMPARE(all.conversionDaily.has_value(), memberKept);
             QCOMPARE(all.conversionDaily->num, (QList<std::optional<double>> { 1.0, std::nullopt, 3.0 }));
@@ -200,12 +200,12 @@ private slots:
         QFETCH(QJsonValue, value);
         QFETCH(bool, homeKept);
         QFETCH(bool, cardKept);
-        const auto data = decode(overviewWith(QJsonObject { { QStringLiteral("home"), with(home(), key, value) } }));
+        const auto data = decode(overviewWith(QJsonObject { { QStringLiteral("home"), with(homeJson(), key, value) } }));
         QVERIFY(data); // a broken home block never fails the answer
         QCOMPARE(data->home.has_value(), homeKept);
         if (!homeKept)
             return;
-        const HomeData &block = *data->home;
+        const home::HomeData &block = *data->home;
         const QHash<QString, bool> present { { QStringLiteral("search"), block.search.has_value() },
                                              { QStringLiteral("actions"), block.actions.has_value() },
                                              { QStringLiteral("anchor"), block.anchor.has_value() },
@@ -220,7 +220,7 @@ private slots:
         QJsonObject body = homeFunnel();
         body.insert(QStringLiteral("stages"), json(R"([{"key":"seen","label":"S","detail":"d","value":1,"estimate":true,
             "sample":{"devices":10},"using":{"people":5,"devices":3,"optIn":1,"from":"a","to":"b"}}])"));
-        const auto funnel = decodeJson<HomeFunnel>(QJsonValue(body));
+        const auto funnel = decodeJson<home::HomeFunnel>(QJsonValue(body));
         QVERIFY(funnel);
         QVERIFY(!funnel->stages.first().sample);
         QCOMPARE(funnel->stages.first().using_->optIn, 1.0);
@@ -232,7 +232,7 @@ private slots:
         QTest::addColumn<int>("period");
         QTest::addColumn<QString>("result"); // none, home, home-without-block, lifetime, lifetime-without-funnel
         const QByteArray lifetime = R"("lifetime":[{"app":{"id":"a1","name":"One","icon_url":"x"}}])";
-        QTest::newRow("all with a home block") << overviewWith(QJsonObject { { QStringLiteral("home"), home() },
+        QTest::newRow("all with a home block") << overviewWith(QJsonObject { { QStringLiteral("home"), homeJson() },
                                                                             { QStringLiteral("lifetime"), json("[]") } })
                                                << int(DashboardPeriod::All) << QStringLiteral("home");
         QTest::newRow("all without home, lifetime list") << QByteArray(R"({"overviews":[],)" + lifetime + "}")
@@ -254,7 +254,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(int, period);
         QFETCH(QString, result);
-        const auto payload = decodeOverview(body, DashboardPeriod(period));
+        const auto payload = overview::decodeOverview(body, DashboardPeriod(period));
         QString got = QStringLiteral("none");
         if (payload && payload->home())
             got = payload->home()->home ? QStringLiteral("home") : QStringLiteral("home-without-block");
@@ -287,15 +287,15 @@ private slots:
         std::optional<QString> icon;
         bool decoded = false;
         if (record == QLatin1String("funnel")) {
-            const auto app = decodeJson<FunnelData::FunnelApp>(json);
+            const auto app = decodeJson<overview::FunnelData::FunnelApp>(json);
             decoded = bool(app);
             icon = app ? app->iconUrl : std::nullopt;
         } else if (record == QLatin1String("lifetime")) {
-            const auto app = decodeJson<LifetimeEntry::App>(json);
+            const auto app = decodeJson<overview::LifetimeEntry::App>(json);
             decoded = bool(app);
             icon = app ? app->iconUrl : std::nullopt;
         } else {
-            const auto app = decodeJson<HomeFunnel::FunnelApp>(json);
+            const auto app = decodeJson<home::HomeFunnel::FunnelApp>(json);
             decoded = bool(app);
             icon = app ? app->iconUrl : std::nullopt;
         }
@@ -305,9 +305,9 @@ private slots:
 
     void releasesNeedBothTexts()
     {
-        QCOMPARE(decodeJson<HomeData::Release>(QByteArray(R"({"version":"2.1","on":"2026-01-02"})"))->on, QStringLiteral("2026-01-02"));
-        QVERIFY(!decodeJson<OverviewData::Update>(QByteArray(R"({"version":"2.1"})")));
-        QVERIFY(!decodeJson<HomeData::Release>(QByteArray(R"({"version":2,"on":"2026-01-02"})")));
+        QCOMPARE(decodeJson<home::HomeData::Release>(QByteArray(R"({"version":"2.1","on":"2026-01-02"})"))->on, QStringLiteral("2026-01-02"));
+        QVERIFY(!decodeJson<overview::OverviewData::Update>(QByteArray(R"({"version":"2.1"})")));
+        QVERIFY(!decodeJson<home::HomeData::Release>(QByteArray(R"({"version":2,"on":"2026-01-02"})")));
     }
 
     void periods()
@@ -320,11 +320,11 @@ private slots:
 
     void briefHomeReadsAnchorAndActions()
     {
-        QJsonObject block = home();
+        QJsonObject block = homeJson();
         block.insert(QStringLiteral("anchor"), QStringLiteral("2026-03-04"));
         block.insert(QStringLiteral("actions"), json(R"([{"appId":"a1","source":"brief","action":[],"reason":"r",
             "target":{"appId":"a1","section":"top10"},"button":"b"}])"));
-        const DashboardCodec codec = overviewDashboardCodec();
+        const DashboardCodec codec = overview::overviewDashboardCodec();
         const auto payload = codec.decode(overviewWith(QJsonObject { { QStringLiteral("home"), block } }), DashboardPeriod::Day);
         QVERIFY(payload);
         const auto brief = codec.briefHome(*payload);

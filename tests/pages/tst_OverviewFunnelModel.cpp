@@ -5,6 +5,16 @@
 #include <QTest>
 
 using namespace velmora;
+using velmora::home::HomeFunnel;
+using velmora::overview::Funnel;
+using velmora::overview::FunnelData;
+using velmora::overview::OverviewFunnelModel;
+using velmora::overview::buildFunnelModel;
+using velmora::overview::capShares;
+using velmora::overview::funnelChipLabel;
+using velmora::overview::funnelStepLabel;
+using velmora::overview::funnelStepPair;
+using velmora::overview::stepFellToText;
 using Model = OverviewFunnelModel;
 
 namespace {

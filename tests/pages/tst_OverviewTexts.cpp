@@ -7,6 +7,11 @@
 #include <limits>
 
 using namespace velmora;
+using velmora::overview::DayParts;
+using velmora::overview::dayParts;
+using velmora::overview::formatCompactCount;
+using velmora::overview::formatStepRate;
+using velmora::overview::shortDayLabel;
 
 namespace {
 const QString dash = QStringLiteral("\u2013");

@@ -7,6 +7,9 @@
 #include <QTest>
 
 using namespace velmora;
+using velmora::rankings::RankCompareData;
+using velmora::rankings::RankingsData;
+using velmora::rankings::SearchScore;
 
 namespace {
 
@@ -26,7 +29,7 @@ QJsonObject compareBlock()
 }
 
 // Two searches; "Habit Tracker" has a score of its own and one in the top-level map.
-QJsonObject rankings()
+QJsonObject rankingsJson()
 {
     QJsonObject payload = object(R"({"dates":["2026-03-09","2026-03-10","2026-03-11"],
         "rows":[{"keywordId":"k1","term":"Habit Tracker","starred":true,"ranksByDate":{"2026-03-09":4,"2026-03-10":null},
@@ -46,7 +49,7 @@ using test::with;
 
 QJsonObject withFirstRow(const QString &key, const QJsonValue &value)
 {
-    QJsonObject payload = rankings();
+    QJsonObject payload = rankingsJson();
     QJsonArray rows = payload.value(QStringLiteral("rows")).toArray();
     rows.replace(0, with(rows.at(0).toObject(), key, value));
     payload.insert(QStringLiteral("rows"), rows);
@@ -100,7 +103,7 @@ private slots:
 
     void decodesFullPayload()
     {
-        const RankingsData data = decoded(rankings());
+        const RankingsData data = decoded(rankingsJson());
         QCOMPARE(data.dates.size(), 3);
         QCOMPARE(data.rows.size(), 2);
 
@@ -143,8 +146,8 @@ private slots:
         const QJsonValue gone;
         QTest::newRow("dates and rows only")
             << object(R"({"dates":[],"rows":[{"keywordId":"k","term":"t","ranksByDate":{}}]})") << true << false << false;
-        QTest::newRow("no dates") << with(rankings(), QStringLiteral("dates"), gone) << false << false << false;
-        QTest::newRow("no rows") << with(rankings(), QStringLiteral("rows"), gone) << false << false << false;
+        QTest::newRow("no dates") << with(rankingsJson(), QStringLiteral("dates"), gone) << false << false << false;
+        QTest::newRow("no rows") << with(rankingsJson(), QStringLiteral("rows"), gone) << false << false << false;
         QTest::newRow("row without keywordId") << withFirstRow(QStringLiteral("keywordId"), gone) << false << false << false;
         QTest::newRow("row without term") << withFirstRow(QStringLiteral("term"), gone) << false << false << false;
         QTest::newRow("row without ranksByDate") << withFirstRow(QStringLiteral("ranksByDate"), gone) << false << false << false;
@@ -152,21 +155,21 @@ private slots:
                                                 << false << false << false;
         QTest::newRow("optional row member of the wrong type") << withFirstRow(QStringLiteral("starred"), json("\"yes\""))
                                                               << false << false << false;
-        QTest::newRow("competitors as an object") << with(rankings(), QStringLiteral("competitors"), QJsonObject {})
+        QTest::newRow("competitors as an object") << with(rankingsJson(), QStringLiteral("competitors"), QJsonObject {})
                                                   << false << false << false;
         QTest::newRow("null optional members")
-            << with(with(rankings(), QStringLiteral("countries"), QJsonValue::Null), QStringLiteral("eventsByDate"), QJsonValue::Null)
+            << with(with(rankingsJson(), QStringLiteral("countries"), QJsonValue::Null), QStringLiteral("eventsByDate"), QJsonValue::Null)
             << true << true << true;
         QTest::newRow("compare without moves")
-            << with(rankings(), QStringLiteral("compare"), with(compareBlock(), QStringLiteral("moves"), gone)) << true << false << true;
+            << with(rankingsJson(), QStringLiteral("compare"), with(compareBlock(), QStringLiteral("moves"), gone)) << true << false << true;
         QTest::newRow("compare with a bad move")
-            << with(rankings(), QStringLiteral("compare"),
+            << with(rankingsJson(), QStringLiteral("compare"),
                     with(compareBlock(), QStringLiteral("moves"),
                          json(R"({"compared":1,"climbed":1,"slipped":0,"allClimbing":[{"term":"x"}],"allSlipping":[]})")))
             << true << false << true;
-        QTest::newRow("scores as an array") << with(rankings(), QStringLiteral("scores"), QJsonArray { 1 }) << true << true << false;
+        QTest::newRow("scores as an array") << with(rankingsJson(), QStringLiteral("scores"), QJsonArray { 1 }) << true << true << false;
         QTest::newRow("a score of the wrong type")
-            << with(rankings(), QStringLiteral("scores"), json(R"({"a":{"demand":"high"}})")) << true << true << false;
+            << with(rankingsJson(), QStringLiteral("scores"), json(R"({"a":{"demand":"high"}})")) << true << true << false;
     }
 
     void payloadFaults()
@@ -322,7 +325,7 @@ private slots:
     {
         QFETCH(QList<RankingsData::Row>, rows);
 
-        RankingsData data = decoded(rankings());
+        RankingsData data = decoded(rankingsJson());
         data.rows = rows;
 
         const RankingsData tagged = data.withAppId(QStringLiteral("a1"));

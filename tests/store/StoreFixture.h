@@ -15,13 +15,13 @@
 #include <memory>
 
 // The store holds dashboards without knowing their type; the tests give it one of their own.
-namespace velmora {
+namespace velmora::overview {
 struct DashboardPayload
 {
     QByteArray bytes;
     std::optional<BriefHome> home;
 };
-} // namespace velmora
+} // namespace velmora::overview
 
 namespace velmora::test {
 
@@ -30,13 +30,13 @@ namespace velmora::test {
 inline DashboardCodec testDashboardCodec()
 {
     DashboardCodec codec;
-    codec.decode = [](const QByteArray &bytes, DashboardPeriod) -> std::shared_ptr<const DashboardPayload> {
+    codec.decode = [](const QByteArray &bytes, DashboardPeriod) -> std::shared_ptr<const overview::DashboardPayload> {
         if (bytes.contains("slow"))
             QThread::msleep(300);
         const auto parsed = parseJson(bytes);
         if (!parsed || !parsed->isObject())
             return nullptr;
-        auto payload = std::make_shared<DashboardPayload>();
+        auto payload = std::make_shared<overview::DashboardPayload>();
         payload->bytes = bytes;
         const JsonReader home = JsonReader(*parsed)["home"];
         if (home.isObject()) {
@@ -49,7 +49,7 @@ inline DashboardCodec testDashboardCodec()
         }
         return payload;
     };
-    codec.briefHome = [](const DashboardPayload &payload) { return payload.home; };
+    codec.briefHome = [](const overview::DashboardPayload &payload) { return payload.home; };
     return codec;
 }
 

@@ -15,6 +15,7 @@
 #include "window/QuickOpenPalette.h"
 #include "window/Sidebar.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,8 +49,10 @@ struct WindowFixture
     std::unique_ptr<MainWindowView> view;
     QList<bool> presented;
 
-    explicit WindowFixture(PageMaker makePage = {})
+    explicit WindowFixture(PageMaker makePage = {}, const std::optional<QString> &storedPeriod = std::nullopt)
     {
+        if (storedPeriod)
+            settings.setValue(SettingKey::overviewPeriod, *storedPeriod);
         fake.on("GET", "/api/v1/mac/overview", FakeReply::json(kOverview));
         fake.onPrefix("GET", "/api/v1/mac/apps/", [](const RecordedRequest &) { return FakeReply::json("{}", 404); });
         settings.setValue(SettingKey::baseURL, fake.url().toString());
@@ -62,7 +65,7 @@ struct WindowFixture
         context.dataFolder = data.path();
         context.transport = std::make_shared<CurlTransport>();
         context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overviewDashboardCodec();
+        context.dashboards = overview::overviewDashboardCodec();
         store = std::make_unique<MainStore>(std::move(context));
 
         AppState::Config config {
@@ -205,6 +208,40 @@ private Q_SLOTS:
         QVERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("placeholder-wording")));
     }
 
+    // The toolbar shows an unknown stored period as 30D without writing it; only a click stores one.
+    void periodSegmentsStoreWhatTheUserPicks()
+    {
+        WindowFixture f({}, QStringLiteral("weekly"));
+        QVERIFY(f.showAndLoad());
+        f.view->openPage(AppSection::downloads, QStringLiteral("a1"));
+        const auto segment = [&f](const char *raw) {
+            return f.view->findChild<QAbstractButton *>(QStringLiteral("period-") + QLatin1String(raw));
+        };
+        QVERIFY(segment("month"));
+        QVERIFY(segment("month")->isChecked());
+        QCOMPARE(f.settings.string(SettingKey::overviewPeriod), std::optional<QString>(QStringLiteral("weekly")));
+        segment("all")->click();
+        QCOMPARE(f.settings.string(SettingKey::overviewPeriod), std::optional<QString>(QStringLiteral("all")));
+        QVERIFY(segment("all")->isChecked());
+        segment("quarter")->click();
+        QCOMPARE(f.settings.string(SettingKey::overviewPeriod), std::optional<QString>(QStringLiteral("quarter")));
+        QVERIFY(!segment("all")->isChecked());
+    }
+
+    void keywordsTabsSwitchTheTab()
+    {
+        WindowFixture f;
+        QVERIFY(f.showAndLoad());
+        f.view->openPage(AppSection::metadata, QStringLiteral("a1"));
+        auto *pairs = f.view->pageContent()->findChild<QAbstractButton *>(QStringLiteral("keywordsTab-pairs"));
+        QVERIFY(pairs);
+        QVERIFY(!pairs->isChecked());
+        pairs->click();
+        QCOMPARE(f.view->navigation().keywordsTab, KeywordsTab::pairs);
+        QTRY_VERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("placeholder-wording")));
+        QVERIFY(f.view->pageContent()->findChild<QAbstractButton *>(QStringLiteral("keywordsTab-pairs"))->isChecked());
+    }
+
     // The palette's key hints name the keys the window really binds, in this platform's words.
     void aLivePageKeepsItsStateAcrossFeeds()
     {
@@ -224,7 +261,7 @@ private Q_SLOTS:
         // A period switch, a refresh and new stage numbers reach the same page.
         f.view->setPeriodRaw(QStringLiteral("week"));
         QCOMPARE(f.view->page(), page);
-        QCOMPARE(page->period(), OverviewPeriod::week);
+        QCOMPARE(page->period(), overview::OverviewPeriod::week);
         QCOMPARE(page->periods, 1);
 
         const qint64 before = f.store->generation();
@@ -236,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(page->generations, 1);
 
         auto numbers = std::make_shared<const StageNumbers>();
-        f.store->setStageFunnel(stageKey(QStringLiteral("a1"), OverviewPeriod::week), numbers);
+        f.store->setStageFunnel(stageKey(QStringLiteral("a1"), overview::OverviewPeriod::week), numbers);
         QCOMPARE(f.view->page(), page);
         QCOMPARE(page->stageNumbers(), numbers);
         QCOMPARE(page->numbers, 1);

@@ -19,7 +19,7 @@ QByteArray funnelJson(const QByteArray &stages)
     return R"({"funnel":{"answer":"","stages":[)" + stages + R"(],"apps":[],"steps":[],"footnote":""}})";
 }
 
-HomeFunnel funnelOf(const QByteArray &json)
+home::HomeFunnel funnelOf(const QByteArray &json)
 {
     auto funnel = decodeStageFunnel(json);
     if (!funnel)
@@ -38,8 +38,8 @@ private Q_SLOTS:
 
     void keys()
     {
-        QCOMPARE(stageKey(std::nullopt, OverviewPeriod::all), QStringLiteral("all|all"));
-        QCOMPARE(stageKey(QStringLiteral("app-1"), OverviewPeriod::week), QStringLiteral("app-1|week"));
+        QCOMPARE(stageKey(std::nullopt, overview::OverviewPeriod::all), QStringLiteral("all|all"));
+        QCOMPARE(stageKey(QStringLiteral("app-1"), overview::OverviewPeriod::week), QStringLiteral("app-1|week"));
     }
 
     void valueText_data()
@@ -64,14 +64,14 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, stageJson);
         QFETCH(std::optional<QString>, text);
-        const HomeFunnel funnel = funnelOf(funnelJson(stageJson));
+        const home::HomeFunnel funnel = funnelOf(funnelJson(stageJson));
         const StageNumbers numbers { stageFunnelModel(funnel, std::nullopt) };
         QCOMPARE(stageValueText(numbers, FunnelStep::downloads), text);
     }
 
     void pageViewsComeOnlyFromTheTotal()
     {
-        const HomeFunnel funnel = funnelOf(funnelJson(stage("seen", "1000") + "," + stage("downloads", "50")));
+        const home::HomeFunnel funnel = funnelOf(funnelJson(stage("seen", "1000") + "," + stage("downloads", "50")));
         const StageNumbers without { stageFunnelModel(funnel, std::nullopt) };
         QCOMPARE(stageValueText(without, FunnelStep::pageViews), std::optional<QString>());
         const StageNumbers numbers { stageFunnelModel(funnel, 200) };

@@ -42,13 +42,13 @@ QByteArray salesReport(const QString &reportType, QDate day)
         text = "App Name\tApp Apple ID\tSubscription Name\tStandard Subscription Duration\tCustomer Currency\t"
                "Country\tActive Standard Price Subscriptions\n";
 
-    for (const DemoApp &app : demoApps()) {
+    for (const DemoApp &app : ownDemoApps()) {
         const QByteArray id = QByteArray::number(app.id);
         const QByteArray name = app.name.toUtf8();
         const QByteArray units = QByteArray::number(demoUnits(day, app.id, reportType == QLatin1String("SALES") ? 60 : 8));
         if (reportType == QLatin1String("SALES"))
-            text += "APPLE\tUS\t" + app.sku.toUtf8() + "\tQuenwick Demo\t" + name + "\t2.4\t1F\t" + units + "\t0\t"
-                + usDate(day) + '\t' + usDate(day) + "\tUSD\tUS\t" + id + '\n';
+            text += "APPLE\tUS\t" + app.sku.toUtf8() + "\tQuenwick Demo\t" + name + '\t' + app.version.toUtf8() + "\t1F\t" + units
+                + "\t0\t" + usDate(day) + '\t' + usDate(day) + "\tUSD\t" + app.country.toUpper().toUtf8() + '\t' + id + '\n';
         else if (reportType == QLatin1String("SUBSCRIBER"))
             text += day.toString(Qt::ISODate).toLatin1() + '\t' + name + '\t' + id + "\t" + name
                 + " Pro\t1 Year\tUSD\t20.99\tUS\t" + units + '\n';
@@ -113,7 +113,7 @@ void addAppStoreConnectRoutes(test::FakeServer &server)
     FakeAppStoreConnect asc(server, kAppStoreConnectPrefix);
 
     QList<test::FakeApp> apps;
-    for (const DemoApp &app : demoApps())
+    for (const DemoApp &app : ownDemoApps())
         apps.append({ app.id, app.name, QStringLiteral("com.quenwick.demo.") + app.sku.toLower(), app.sku });
     asc.setApps(apps);
 
@@ -124,9 +124,10 @@ void addAppStoreConnectRoutes(test::FakeServer &server)
         return FakeReply::text(salesReport(reportType, day), 200, "application/a-gzip");
     });
 
-    for (qsizetype i = 0; i < demoApps().size(); ++i) {
-        addReviews(asc, demoApps()[i], today);
-        addAnalytics(asc, demoApps()[i], i < 2, today);
+    const QList<DemoApp> own = ownDemoApps();
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        addReviews(asc, own[i], today);
+        addAnalytics(asc, own[i], i < 2, today);
     }
 }
 

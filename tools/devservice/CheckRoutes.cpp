@@ -11,6 +11,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <iterator>
 
 namespace velmora::dev {
 
@@ -18,6 +19,12 @@ using test::FakeReply;
 using test::RecordedRequest;
 
 namespace {
+
+// The app the rank checks are about: the first own app.
+qint64 trackedAppId()
+{
+    return ownDemoApps().first().id;
+}
 
 QString queryValue(const RecordedRequest &request, const QString &key)
 {
@@ -37,12 +44,15 @@ QByteArray jsonText(const QString &text)
 
 FakeReply search(const RecordedRequest &request)
 {
-    // The tracked app moves with the term, so different searches show different ranks.
+    // The checked searches are the first own app's: it and its rivals come up, the app at a place
+    // that moves with the term, so different searches show different ranks.
     const QString term = queryValue(request, QStringLiteral("term"));
+    const qint64 tracked = trackedAppId();
     QList<qint64> ids;
-    for (const DemoApp &app : demoApps())
-        ids.append(app.id);
-    const qint64 tracked = ids.takeFirst();
+    for (const DemoApp &app : demoApps()) {
+        if (app.rivalOf == tracked)
+            ids.append(app.id);
+    }
     ids.insert(qsizetype(qHash(term.toLower()) % size_t(ids.size() + 1)), tracked);
     QByteArray items;
     for (const qint64 id : ids)
@@ -73,7 +83,7 @@ FakeReply lookup(const RecordedRequest &request)
             continue;
         const QByteArray id = QByteArray::number(app->id);
         results += (results.isEmpty() ? "" : ",") + QByteArray("{\"wrapperType\":\"software\",\"trackId\":") + id + ",\"trackName\":\"" + jsonText(app->name)
-                   + "\",\"sellerName\":\"" + jsonText(app->seller) + "\",\"version\":\"2.4\",\"averageUserRating\":4.6,\"userRatingCount\":"
+                   + "\",\"sellerName\":\"" + jsonText(app->seller) + "\",\"version\":\"" + jsonText(app->version) + "\",\"averageUserRating\":4.6,\"userRatingCount\":"
                    + QByteArray::number(app->id % 1000 * 37) + ",\"artworkUrl512\":\"" + base + "/icon/" + id + ".bmp\",\"description\":\""
                    + jsonText(app->subtitle) + ".\",\"primaryGenreName\":\"Productivity\",\"formattedPrice\":\"Free\"}";
     }
@@ -102,7 +112,7 @@ FakeReply productPage(qint64 id)
                            200, "text/html; charset=utf-8");
 }
 
-// A 16 by 16 picture, uncompressed (BMP), whose light and dark parts depend on the id.
+// A 16 by 16 picture, uncompressed (BMP), whose colour and light and dark parts depend on the id.
 QByteArray icon(qint64 id)
 {
     constexpr int side = 16;
@@ -128,13 +138,17 @@ QByteArray icon(qint64 id)
     le(2835, 4);
     le(0, 4);
     le(0, 4);
+    // A colour of its own per app, so that icons side by side tell the apps apart.
+    static const quint32 colours[] { 0x2e7d32, 0xef6c00, 0x0277bd, 0x6a1b9a, 0xc62828, 0x00838f, 0x9e9d24,
+                                     0x4e342e, 0xad1457, 0x283593, 0x558b2f, 0x37474f, 0xf9a825, 0x00695c };
+    const quint32 colour = colours[id % qint64(std::size(colours))];
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             const bool light = ((x * 7 + y * 3 + id) % 5) > 1;
-            const char value = light ? char(230) : char(40);
-            bmp += value;
-            bmp += char(x * 15);
-            bmp += value;
+            for (const int shift : { 0, 8, 16 }) { // blue, green, red
+                const int channel = int((colour >> shift) & 0xff);
+                bmp += char(light ? channel : channel / 3);
+            }
         }
     }
     return bmp;
@@ -187,17 +201,38 @@ const QList<const char *> &demoPrefixes()
     return prefixes;
 }
 
-qint64 trackedAppId()
-{
-    return demoApps().first().id;
-}
-
-QJsonArray demoAppIds(qsizetype from)
+// The own apps and their starting rivals, the apps whose ratings are looked up.
+QJsonArray followedAppIds()
 {
     QJsonArray ids;
-    for (qsizetype i = from; i < demoApps().size(); ++i)
-        ids.append(demoApps()[i].id);
+    for (const DemoApp &app : demoApps()) {
+        if (app.own || app.rivalOf != 0)
+            ids.append(app.id);
+    }
     return ids;
+}
+
+QJsonArray ownAppLookups()
+{
+    QJsonArray apps;
+    for (const DemoApp &app : ownDemoApps())
+        apps.append(QJsonObject { { QStringLiteral("app_store_id"), app.id }, { QStringLiteral("country"), app.country }, { QStringLiteral("reviews_pages"), 2 } });
+    return apps;
+}
+
+// Each own app's starting rivals, looked up in its storefront.
+QJsonArray rivalLookups()
+{
+    QJsonArray rivals;
+    for (const DemoApp &own : ownDemoApps()) {
+        QJsonArray ids;
+        for (const DemoApp &app : demoApps()) {
+            if (app.rivalOf == own.id)
+                ids.append(app.id);
+        }
+        rivals.append(QJsonObject { { QStringLiteral("country"), own.country }, { QStringLiteral("app_store_ids"), ids } });
+    }
+    return rivals;
 }
 
 FakeReply jsonReply(const QJsonObject &object)
@@ -268,14 +303,10 @@ FakeReply lookupsPlan(const QByteArray &day)
     return jsonReply({
         { QStringLiteral("date"), QString::fromUtf8(day) },
         { QStringLiteral("pace_ms"), 500 },
-        { QStringLiteral("apps"),
-          QJsonArray { QJsonObject { { QStringLiteral("app_store_id"), trackedAppId() },
-                                     { QStringLiteral("country"), QStringLiteral("us") },
-                                     { QStringLiteral("reviews_pages"), 2 } } } },
-        { QStringLiteral("rivals"),
-          QJsonArray { QJsonObject { { QStringLiteral("country"), QStringLiteral("us") }, { QStringLiteral("app_store_ids"), demoAppIds(1) } } } },
+        { QStringLiteral("apps"), ownAppLookups() },
+        { QStringLiteral("rivals"), rivalLookups() },
         { QStringLiteral("ratings"),
-          QJsonObject { { QStringLiteral("app_store_ids"), demoAppIds(0) },
+          QJsonObject { { QStringLiteral("app_store_ids"), followedAppIds() },
                         { QStringLiteral("countries"), QJsonArray { QStringLiteral("us"), QStringLiteral("gb") } } } },
         // The hints of a prefix are the prefix with " notes", " journal" or " app": only the longer prefix finds the term.
         { QStringLiteral("demand"),

@@ -12,7 +12,7 @@ namespace velmora::dev {
 void addAppStoreRoutes(test::FakeServer &server);
 
 // The demo's check plans for a day, all answerable by the App Store above: a few keywords and watched
-// prefixes in two countries, and lookups of the demo apps (the tracked one, its rivals, their ratings
+// prefixes in two countries, and lookups of the demo apps (the own apps, their rivals, their ratings
 // in both countries, the search demand for two terms).
 test::FakeReply ranksPlan(const QByteArray &day);
 test::FakeReply suggestionsPlan(const QByteArray &day);

@@ -5,31 +5,21 @@
 #include "ServiceRoutes.h"
 #include "SyncRoutes.h"
 
-#include <QFile>
 
 namespace velmora::dev {
 
 using test::FakeReply;
 using test::RecordedRequest;
 
-DevService::DevService(int port, QDir data)
+DevService::DevService(int port)
     : m_server(std::make_unique<test::FakeServer>("127.0.0.1", port))
-    , m_data(std::move(data))
+    , m_state(std::make_shared<DemoState>(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port())))
 {
     addSignIn();
-    addDocuments();
-    addServiceRoutes(*m_server, m_data);
+    addServiceRoutes(*m_server, m_state);
     addAppStoreRoutes(*m_server);
-    addSyncRoutes(*m_server);
+    addSyncRoutes(*m_server, m_state);
     addAppStoreConnectRoutes(*m_server);
-}
-
-QByteArray DevService::document(const QString &name) const
-{
-    QFile file(m_data.filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return R"({"error":"The development service has no sample for this yet."})";
-    return file.readAll();
 }
 
 void DevService::addSignIn()
@@ -53,18 +43,6 @@ void DevService::addSignIn()
         FakeReply::text("<!doctype html><title>Velmora</title><h1>This computer is signed in.</h1>"
                         "<p>You can go back to Velmora.</p>",
             200, "text/html; charset=utf-8"));
-}
-
-void DevService::addDocuments()
-{
-    // Every file data/<path with "_" for "/">.json answers GET /<path>.
-    const auto files = m_data.entryList({ QStringLiteral("*.json") }, QDir::Files);
-    for (const QString &file : files) {
-        QString path = file.chopped(5);
-        path.replace(u'_', u'/');
-        const QByteArray body = document(file);
-        m_server->on("GET", '/' + path.toUtf8(), FakeReply::json(body));
-    }
 }
 
 } // namespace velmora::dev

@@ -1,9 +1,11 @@
 #include "ServiceRoutes.h"
 
 #include "CheckRoutes.h"
+#include "views/Views.h"
+
+#include "platform/Json.h"
 
 #include <QDate>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
@@ -16,25 +18,6 @@ using test::RecordedRequest;
 
 namespace {
 
-// "api/v1/mac/overview" is served by the file "api_v1_mac_overview.json".
-QString documentName(QByteArray path)
-{
-    if (path.startsWith('/'))
-        path.remove(0, 1);
-    return QString::fromUtf8(path).replace(u'/', u'_') + QStringLiteral(".json");
-}
-
-std::optional<QByteArray> readDocument(const QDir &data, const QString &name)
-{
-    // Names come from request paths: keep them to one plain file name inside the data folder.
-    if (name.contains(u'/') || name.contains(u'\\') || name.startsWith(u'.'))
-        return std::nullopt;
-    QFile file(data.filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
 // The day a check plan is for: the one asked for, else today.
 QByteArray planDay(const RecordedRequest &request)
 {
@@ -44,57 +27,77 @@ QByteArray planDay(const RecordedRequest &request)
     return QDate::currentDate().toString(Qt::ISODate).toUtf8();
 }
 
-// A GET route, unless a data file already answers that path.
-void getUnlessDocumented(FakeServer &server, const QDir &data, const QByteArray &path, test::FakeHandler handler)
+void addChecks(FakeServer &server)
 {
-    if (!QFile::exists(data.filePath(documentName(path))))
-        server.on("GET", path, std::move(handler));
-}
-
-void addChecks(FakeServer &server, const QDir &data)
-{
-    getUnlessDocumented(server, data, "/api/v1/ranks/plan", [](const RecordedRequest &request) { return ranksPlan(planDay(request)); });
+    server.on("GET", "/api/v1/ranks/plan", [](const RecordedRequest &request) { return ranksPlan(planDay(request)); });
     server.on("POST", "/api/v1/ranks", acceptRanks);
-
-    getUnlessDocumented(server, data, "/api/v1/suggestions/plan", [](const RecordedRequest &request) { return suggestionsPlan(planDay(request)); });
+    server.on("GET", "/api/v1/suggestions/plan", [](const RecordedRequest &request) { return suggestionsPlan(planDay(request)); });
     server.on("POST", "/api/v1/suggestions", acceptSuggestions);
-
-    getUnlessDocumented(server, data, "/api/v1/lookups/plan", [](const RecordedRequest &request) { return lookupsPlan(planDay(request)); });
+    server.on("GET", "/api/v1/lookups/plan", [](const RecordedRequest &request) { return lookupsPlan(planDay(request)); });
     server.on("POST", "/api/v1/lookups", acceptLookups);
 }
 
-void addViewsAndActions(FakeServer &server, const QDir &data)
+FakeReply failure(const QString &message, int status)
 {
-    // A per-app view without a file for that app falls back to the file of the app "any".
-    server.onPrefix("GET", "/api/v1/mac/apps/", [data](const RecordedRequest &request) {
-        const QList<QByteArray> parts = request.path.mid(int(sizeof("/api/v1/mac/apps/")) - 1).split('/');
-        if (parts.size() == 2) {
-            for (const QByteArray &app : { parts[0], QByteArray("any") }) {
-                if (auto document = readDocument(data, documentName("api/v1/mac/apps/" + app + '/' + parts[1])))
-                    return FakeReply::json(*document);
-            }
-        }
-        return FakeReply::json(R"({"error":"The development service has no sample for this view yet."})", 404);
-    });
+    return FakeReply::json(encodeJson(QJsonObject { { QStringLiteral("error"), message } }), status);
+}
 
-    // An action answers {"data": null}, or the contents of "action_<name>.json" as its data.
-    server.on("POST", "/api/v1/mac/actions", [data](const RecordedRequest &request) {
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+views::ViewContext viewContext(const QString &base, const DemoState &state, const RecordedRequest &request)
+{
+    return { QDate::currentDate(), base, state.snapshot(),
+             QUrlQuery(QString::fromUtf8(request.query)), nullptr };
+}
+
+void addViews(FakeServer &server, const std::shared_ptr<DemoState> &state)
+{
+    const QString base = state->serviceBase();
+    for (auto it = views::accountViews().cbegin(); it != views::accountViews().cend(); ++it) {
+        server.on("GET", it.key(), [base, state, build = it.value()](const RecordedRequest &request) {
+            return FakeReply::json(encodeJson(build(viewContext(base, *state, request))));
+        });
+    }
+    server.onPrefix("GET", "/api/v1/mac/apps/", [base, state](const RecordedRequest &request) {
+        const QList<QByteArray> parts = request.path.mid(int(sizeof("/api/v1/mac/apps/")) - 1).split('/');
+        if (parts.size() != 2)
+            return failure(QStringLiteral("Ask for api/v1/mac/apps/<app id>/<view>."), 404);
+        views::ViewContext context = viewContext(base, *state, request);
+        context.app = context.account.find(QString::fromUtf8(parts[0]));
+        if (!context.app)
+            return failure(QStringLiteral("No tracked app has the id \"%1\".").arg(QString::fromUtf8(parts[0])), 404);
+        const auto build = views::appViews().value(QString::fromUtf8(parts[1]));
+        if (!build)
+            return failure(QStringLiteral("The development service has no sample for this view yet."), 404);
+        return FakeReply::json(encodeJson(build(context)));
+    });
+}
+
+void addActions(FakeServer &server, const std::shared_ptr<DemoState> &state)
+{
+    // {"action", "args", "appId"} in; {"data": ...} or {"error": ...} with the action's status out.
+    server.on("POST", "/api/v1/mac/actions", [state](const RecordedRequest &request) {
+        const QJsonDocument document = QJsonDocument::fromJson(request.body);
+        const QJsonObject body = document.object();
         const QString action = body.value(QStringLiteral("action")).toString();
-        if (action.isEmpty())
-            return FakeReply::json(R"({"error":"Say which action."})", 400);
-        if (auto document = readDocument(data, QStringLiteral("action_") + action + QStringLiteral(".json")))
-            return FakeReply::json(R"({"data":)" + document->trimmed() + '}');
-        return FakeReply::json(R"({"data":null})");
+        if (!document.isObject() || action.isEmpty())
+            return failure(QStringLiteral("Say which action (\"action\")."), 400);
+        const QJsonValue args = body.value(QStringLiteral("args"));
+        if (!args.isUndefined() && !args.isObject())
+            return failure(QStringLiteral("An action's arguments (\"args\") are an object."), 400);
+        const QJsonValue appId = body.value(QStringLiteral("appId"));
+        const ActionReply reply = state->perform(action, appId.isString() ? std::optional(appId.toString()) : std::nullopt, args.toObject());
+        if (reply.status != 200)
+            return failure(reply.error, reply.status);
+        return FakeReply::json(encodeJson(QJsonObject { { QStringLiteral("data"), reply.data } }));
     });
 }
 
 } // namespace
 
-void addServiceRoutes(FakeServer &server, const QDir &data)
+void addServiceRoutes(FakeServer &server, std::shared_ptr<DemoState> state)
 {
-    addChecks(server, data);
-    addViewsAndActions(server, data);
+    addChecks(server);
+    addViews(server, state);
+    addActions(server, state);
 }
 
 } // namespace velmora::dev

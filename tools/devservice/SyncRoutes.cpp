@@ -27,16 +27,15 @@ QJsonObject days(std::initializer_list<QDate> list)
 }
 
 // Days are counted back from the day the plan is asked for, as the service does.
-QByteArray syncPlan(QDate today)
+QByteArray syncPlan(QDate today, const DemoAccount &account)
 {
     QJsonArray apps;
     QJsonArray reviews;
-    for (qsizetype i = 0; i < demoApps().size(); ++i) {
-        const DemoApp &app = demoApps()[i];
-        apps.append(QJsonObject { { QStringLiteral("id"), QStringLiteral("demo-app-%1").arg(i + 1) },
-            { QStringLiteral("app_store_id"), app.id }, { QStringLiteral("name"), app.name },
-            { QStringLiteral("country"), QStringLiteral("us") } });
-        reviews.append(QJsonObject { { QStringLiteral("app_store_id"), app.id }, { QStringLiteral("pages"), 1 } });
+    for (const TrackedDemoApp &app : account.ownApps()) {
+        apps.append(QJsonObject { { QStringLiteral("id"), app.id },
+            { QStringLiteral("app_store_id"), app.app.id }, { QStringLiteral("name"), app.app.name },
+            { QStringLiteral("country"), app.app.country } });
+        reviews.append(QJsonObject { { QStringLiteral("app_store_id"), app.app.id }, { QStringLiteral("pages"), 1 } });
     }
     const QJsonObject downloads { { QStringLiteral("key"), QStringLiteral("app_downloads") },
         { QStringLiteral("category"), QStringLiteral("COMMERCE") },
@@ -74,10 +73,10 @@ FakeReply acceptReports(const RecordedRequest &request)
 
 } // namespace
 
-void addSyncRoutes(test::FakeServer &server)
+void addSyncRoutes(test::FakeServer &server, std::shared_ptr<const DemoState> state)
 {
     server.on("GET", "/api/v1/asc/plan",
-        [](const RecordedRequest &) { return FakeReply::json(syncPlan(QDate::currentDate())); });
+        [state](const RecordedRequest &) { return FakeReply::json(syncPlan(QDate::currentDate(), state->snapshot())); });
     server.on("POST", "/api/v1/asc/reports", acceptReports);
 
     const QByteArray base = "http://127.0.0.1:" + QByteArray::number(server.port());

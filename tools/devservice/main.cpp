@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 
 #include <csignal>
 #include <cstdio>
@@ -18,13 +17,10 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."),
         QStringLiteral("port"), QStringLiteral("3000"));
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of sample answers."),
-        QStringLiteral("folder"), QStringLiteral(VELMORA_DEVSERVICE_DATA));
     parser.addOption(portOption);
-    parser.addOption(dataOption);
     parser.process(app);
 
-    velmora::dev::DevService service(parser.value(portOption).toInt(), QDir(parser.value(dataOption)));
+    velmora::dev::DevService service(parser.value(portOption).toInt());
     if (!service.isListening()) {
         std::fprintf(stderr, "velmora-devservice: port %s is not free\n", qPrintable(parser.value(portOption)));
         return 1;

@@ -1,6 +1,6 @@
 #include "pages/home/HomeData.h"
 
-namespace velmora {
+namespace velmora::home {
 
 HomeData::App HomeData::App::fromJson(const JsonReader &in)
 {
@@ -285,4 +285,4 @@ HomeData HomeData::fromJson(const JsonReader &in)
     return home;
 }
 
-} // namespace velmora
+} // namespace velmora::home

@@ -2,7 +2,7 @@
 
 #include "pages/home/HomeFunnel.h"
 
-namespace velmora {
+namespace velmora::home {
 
 // The "home" block of the overview answer: what the all-apps overview draws for the period. Keys are
 // the field names; every card is lenient, so a broken card drops alone while the block stands.
@@ -30,7 +30,7 @@ struct HomeData
         QList<Day> now;
         static Series fromJson(const JsonReader &in);
     };
-    using Release = VersionDay;
+    using Release = overview::VersionDay;
     struct Search
     {
         struct SearchApp
@@ -203,4 +203,4 @@ struct HomeData
     static HomeData fromJson(const JsonReader &in);
 };
 
-} // namespace velmora
+} // namespace velmora::home

@@ -1,6 +1,6 @@
 #include "pages/home/HomeFunnel.h"
 
-namespace velmora {
+namespace velmora::home {
 
 HomeFunnel::Change HomeFunnel::Change::fromJson(const JsonReader &in)
 {
@@ -92,8 +92,8 @@ HomeFunnel HomeFunnel::fromJson(const JsonReader &in)
     funnel.steps = in["steps"].required<QList<Step>>();
     funnel.against = in["against"].optional<QString>();
     funnel.footnote = in["footnote"].required<QString>();
-    funnel.byMonth = in["byMonth"].lenient<Funnel::Months>();
+    funnel.byMonth = in["byMonth"].lenient<overview::Funnel::Months>();
     return funnel;
 }
 
-} // namespace velmora
+} // namespace velmora::home

@@ -2,7 +2,7 @@
 
 #include "pages/overview/FunnelData.h"
 
-namespace velmora {
+namespace velmora::home {
 
 // The home pages' funnel of a period (the "funnel" of the home block, of an app's "overview" view and
 // of the lifetime answer). Keys are the field names; "sample", "using" and "byMonth" are lenient.
@@ -30,14 +30,14 @@ struct HomeFunnel
         QString to;
         static Using fromJson(const JsonReader &in);
     };
-    struct Stage : FunnelStageHead
+    struct Stage : overview::FunnelStageHead
     {
         std::optional<Change> change;
         std::optional<Sample> sample;
         std::optional<Using> using_;
         static Stage fromJson(const JsonReader &in);
     };
-    using FunnelApp = AppRecord<IconKey::camel>;
+    using FunnelApp = overview::AppRecord<overview::IconKey::camel>;
     struct PerApp
     {
         QString appId;
@@ -70,9 +70,9 @@ struct HomeFunnel
     QList<Step> steps;
     std::optional<QString> against;
     QString footnote;
-    std::optional<Funnel::Months> byMonth;
+    std::optional<overview::Funnel::Months> byMonth;
 
     static HomeFunnel fromJson(const JsonReader &in);
 };
 
-} // namespace velmora
+} // namespace velmora::home

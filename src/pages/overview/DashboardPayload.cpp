@@ -1,6 +1,6 @@
 #include "pages/overview/DashboardPayload.h"
 
-namespace velmora {
+namespace velmora::overview {
 
 LifetimeEntry LifetimeEntry::fromJson(const JsonReader &in)
 {
@@ -18,7 +18,7 @@ LifetimePayload LifetimePayload::fromJson(const JsonReader &in)
     if (!in.expectObject())
         return payload;
     payload.lifetime = in["lifetime"].required<QList<LifetimeEntry>>();
-    payload.funnel = in["funnel"].lenient<HomeFunnel>();
+    payload.funnel = in["funnel"].lenient<home::HomeFunnel>();
     return payload;
 }
 
@@ -56,11 +56,11 @@ DashboardCodec overviewDashboardCodec()
             return std::nullopt;
         BriefHome brief;
         brief.anchor = overview->home->anchor;
-        for (const HomeData::Action &action : overview->home->actions.value_or(QList<HomeData::Action> {}))
+        for (const home::HomeData::Action &action : overview->home->actions.value_or(QList<home::HomeData::Action> {}))
             brief.actions.append({ action.appId, action.source });
         return brief;
     };
     return codec;
 }
 
-} // namespace velmora
+} // namespace velmora::overview

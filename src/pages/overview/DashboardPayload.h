@@ -6,7 +6,7 @@
 
 #include <variant>
 
-namespace velmora {
+namespace velmora::overview {
 
 // One app's all-time record in the lifetime answer.
 struct LifetimeEntry
@@ -24,7 +24,7 @@ struct LifetimeEntry
 struct LifetimePayload
 {
     QList<LifetimeEntry> lifetime;
-    std::optional<HomeFunnel> funnel; // lenient
+    std::optional<home::HomeFunnel> funnel; // lenient
     static LifetimePayload fromJson(const JsonReader &in);
 };
 
@@ -34,7 +34,7 @@ struct DashboardPayload
     struct Lifetime
     {
         QList<LifetimeEntry> entries;
-        std::optional<HomeFunnel> funnel;
+        std::optional<home::HomeFunnel> funnel;
     };
     std::variant<OverviewData, Lifetime> value;
 
@@ -48,4 +48,4 @@ std::optional<DashboardPayload> decodeOverview(const QByteArray &body, Dashboard
 // What MainStore needs to keep dashboards and run the app briefs (see StoreContext).
 DashboardCodec overviewDashboardCodec();
 
-} // namespace velmora
+} // namespace velmora::overview

@@ -1,6 +1,6 @@
 #include "pages/overview/FunnelData.h"
 
-namespace velmora {
+namespace velmora::overview {
 
 Funnel::Part Funnel::Stage::Part::fromJson(const JsonReader &in)
 {
@@ -165,4 +165,4 @@ FunnelData FunnelData::fromJson(const JsonReader &in)
     return data;
 }
 
-} // namespace velmora
+} // namespace velmora::overview

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace velmora {
+namespace velmora::overview {
 
 // The service's conversion funnel of a period ("funnel" of the overview answer). Lower camel-case keys,
 // except the app's "icon_url". Read only; lenient members are absent when missing, null or malformed.
@@ -143,4 +143,4 @@ struct FunnelData
     static FunnelData fromJson(const JsonReader &in);
 };
 
-} // namespace velmora
+} // namespace velmora::overview

@@ -1,6 +1,6 @@
 #include "pages/overview/OverviewData.h"
 
-namespace velmora {
+namespace velmora::overview {
 
 OverviewData::App OverviewData::App::fromJson(const JsonReader &in)
 {
@@ -189,7 +189,7 @@ OverviewData OverviewData::fromJson(const JsonReader &in)
         return data;
     data.overviews = in["overviews"].required<QList<AppOverview>>();
     data.funnel = in["funnel"].lenient<FunnelData>();
-    data.home = in["home"].lenient<HomeData>();
+    data.home = in["home"].lenient<home::HomeData>();
     data.plan = in["plan"].optional<Plan>();
     data.money = in["money"].lenient<QJsonObject>();
     data.yesterday = in["yesterday"].lenient<QJsonObject>();
@@ -219,4 +219,4 @@ OverviewData::Plan OverviewData::Plan::fromJson(const JsonReader &in)
     return plan;
 }
 
-} // namespace velmora
+} // namespace velmora::overview

@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QMap>
 
-namespace velmora {
+namespace velmora::overview {
 
 // The overview answer ("api/v1/mac/overview"). Only "overviews" and a malformed "plan" can fail the
 // whole answer; every other block is lenient and drops alone. Keys are lower camel case, except the
@@ -149,7 +149,7 @@ struct OverviewData
 
     QList<AppOverview> overviews;
     std::optional<FunnelData> funnel;
-    std::optional<HomeData> home;
+    std::optional<home::HomeData> home;
     std::optional<Plan> plan;
     // Blocks read by their own pages' decoders; held here as the lenient JSON they arrived as.
     std::optional<QJsonObject> money;
@@ -160,4 +160,4 @@ struct OverviewData
     static OverviewData fromJson(const JsonReader &in);
 };
 
-} // namespace velmora
+} // namespace velmora::overview

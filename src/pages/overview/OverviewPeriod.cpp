@@ -1,6 +1,6 @@
 #include "pages/overview/OverviewPeriod.h"
 
-namespace velmora {
+namespace velmora::overview {
 
 const QList<OverviewPeriod> &allOverviewPeriods()
 {
@@ -71,4 +71,4 @@ DashboardPeriod dashboardPeriod(OverviewPeriod period)
     return DashboardPeriod::Month;
 }
 
-} // namespace velmora
+} // namespace velmora::overview

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace velmora {
+namespace velmora::overview {
 
 // The page period every page of the main window shares (the stored "overviewPeriod" text).
 enum class OverviewPeriod { week, month, quarter, year, all };
@@ -22,4 +22,4 @@ std::optional<OverviewPeriod> overviewPeriodFromRaw(QStringView raw);
 OverviewPeriod overviewPeriodOrMonth(QStringView raw);
 DashboardPeriod dashboardPeriod(OverviewPeriod period);
 
-} // namespace velmora
+} // namespace velmora::overview

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-namespace velmora {
+namespace velmora::overview {
 
 namespace {
 
@@ -114,4 +114,4 @@ QString shortDayLabel(const QString &day)
     return QLatin1String(months.at(std::size_t(parts->month - 1))) + QLatin1Char(' ') + QString::number(parts->day);
 }
 
-} // namespace velmora
+} // namespace velmora::overview

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace velmora {
+namespace velmora::overview {
 
 // The house texts of the service's counts, step rates and days. Numbers follow the current locale;
 // the suffixes and month names do not. Whole numbers are rounded half away from zero, fraction digits
@@ -34,4 +34,4 @@ std::optional<DayParts> dayParts(const std::optional<QString> &day);
 // "Mar 7" in English whatever the locale; "–" for a text that is not a day.
 QString shortDayLabel(const QString &day);
 
-} // namespace velmora
+} // namespace velmora::overview

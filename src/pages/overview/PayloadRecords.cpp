@@ -1,6 +1,6 @@
 #include "pages/overview/PayloadRecords.h"
 
-namespace velmora {
+namespace velmora::overview {
 
 template<IconKey Key>
 AppRecord<Key> AppRecord<Key>::fromJson(const JsonReader &in)
@@ -36,4 +36,4 @@ void FunnelStageHead::readHead(const JsonReader &in)
     estimate = in["estimate"].required<bool>();
 }
 
-} // namespace velmora
+} // namespace velmora::overview

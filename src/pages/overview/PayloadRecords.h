@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace velmora {
+namespace velmora::overview {
 
 // Where an app record keeps its icon address: the overview's funnel and lifetime blocks write
 // "icon_url", the home blocks "iconUrl". Everything else about the record is the same.
@@ -51,4 +51,4 @@ protected:
     void readHead(const JsonReader &in);
 };
 
-} // namespace velmora
+} // namespace velmora::overview

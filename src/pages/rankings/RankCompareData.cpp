@@ -1,6 +1,6 @@
 #include "pages/rankings/RankCompareData.h"
 
-namespace velmora {
+namespace velmora::rankings {
 
 RankCountries RankCountries::fromJson(const JsonReader &in)
 {
@@ -103,4 +103,4 @@ RankCompareData RankCompareData::fromJson(const JsonReader &in)
     return data;
 }
 
-} // namespace velmora
+} // namespace velmora::rankings

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace velmora {
+namespace velmora::rankings {
 
 // The countries a rankings answer can switch between; shared by the "rankings" and "compare" views.
 struct RankCountries
@@ -96,4 +96,4 @@ struct RankCompareData
     friend bool operator==(const RankCompareData &, const RankCompareData &) = default;
 };
 
-} // namespace velmora
+} // namespace velmora::rankings

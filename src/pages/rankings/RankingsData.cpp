@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-namespace velmora {
+namespace velmora::rankings {
 
 RankingsData::Row RankingsData::Row::fromJson(const JsonReader &in)
 {
@@ -106,4 +106,4 @@ RankingsData RankingsData::withAppId(const QString &appId) const
     return result;
 }
 
-} // namespace velmora
+} // namespace velmora::rankings

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace velmora {
+namespace velmora::rankings {
 
 // The "rankings" view of one app: its tracked searches with a rank per date column, plus what the page
 // draws around them. "compare" and "scores" are lenient: a broken block is dropped, never the payload.
@@ -72,7 +72,7 @@ struct RankingsData
         static Post fromJson(const JsonReader &in);
         friend bool operator==(const Post &, const Post &) = default;
     };
-    using Competitor = AppRecord<IconKey::camel>;
+    using Competitor = overview::AppRecord<overview::IconKey::camel>;
     using Countries = RankCountries;
 
     QStringList dates;
@@ -95,4 +95,4 @@ struct RankingsData
     friend bool operator==(const RankingsData &, const RankingsData &) = default;
 };
 
-} // namespace velmora
+} // namespace velmora::rankings

@@ -1,6 +1,6 @@
 #include "pages/rankings/SearchScore.h"
 
-namespace velmora {
+namespace velmora::rankings {
 
 SearchScore SearchScore::fromJson(const JsonReader &in)
 {
@@ -12,4 +12,4 @@ SearchScore SearchScore::fromJson(const JsonReader &in)
     return score;
 }
 
-} // namespace velmora
+} // namespace velmora::rankings

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace velmora {
+namespace velmora::rankings {
 
 // A search's demand (a level 1 to 5) and difficulty ("Easy", "Medium", "Hard"), as the rankings
 // payload carries it on a row and in its "scores" map. Either half may be missing while the service
@@ -20,4 +20,4 @@ struct SearchScore
     friend bool operator==(const SearchScore &, const SearchScore &) = default;
 };
 
-} // namespace velmora
+} // namespace velmora::rankings

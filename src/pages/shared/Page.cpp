@@ -32,7 +32,7 @@ void Page::feed(const PageFeed &feed)
     setGeneration(feed.generation);
 }
 
-void Page::setPeriod(OverviewPeriod period)
+void Page::setPeriod(overview::OverviewPeriod period)
 {
     if (period == m_period)
         return;

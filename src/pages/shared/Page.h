@@ -31,7 +31,7 @@ struct PageTarget
 // What the window feeds a live page, again on every change.
 struct PageFeed
 {
-    OverviewPeriod period = OverviewPeriod::month;
+    overview::OverviewPeriod period = overview::OverviewPeriod::month;
     QList<TrackedApp> ownApps;
     std::shared_ptr<const StageNumbers> stageNumbers;
     qint64 generation = 0;
@@ -53,7 +53,7 @@ public:
     const PageTarget &target() const { return m_target; }
     const PageContext &context() const { return m_context; }
 
-    OverviewPeriod period() const { return m_period; }
+    overview::OverviewPeriod period() const { return m_period; }
     const QList<TrackedApp> &ownApps() const { return m_ownApps; }
     const std::shared_ptr<const StageNumbers> &stageNumbers() const { return m_stageNumbers; }
     qint64 generation() const { return m_generation; }
@@ -61,7 +61,7 @@ public:
 
     // All four setters in turn.
     void feed(const PageFeed &feed);
-    void setPeriod(OverviewPeriod period);
+    void setPeriod(overview::OverviewPeriod period);
     void setOwnApps(const QList<TrackedApp> &apps);
     void setStageNumbers(std::shared_ptr<const StageNumbers> numbers);
     void setGeneration(qint64 generation);
@@ -84,7 +84,7 @@ protected:
 private:
     PageContext m_context;
     PageTarget m_target;
-    OverviewPeriod m_period;
+    overview::OverviewPeriod m_period;
     QList<TrackedApp> m_ownApps;
     std::shared_ptr<const StageNumbers> m_stageNumbers;
     qint64 m_generation = 0;

@@ -12,35 +12,35 @@ namespace {
 
 struct Head
 {
-    std::optional<HomeFunnel> funnel;
+    std::optional<home::HomeFunnel> funnel;
     static Head fromJson(const JsonReader &in)
     {
         if (!in.expectObject())
             return {};
-        return { in["funnel"].optional<HomeFunnel>() };
+        return { in["funnel"].optional<home::HomeFunnel>() };
     }
 };
 
 } // namespace
 
-QString stageKey(const std::optional<QString> &appId, OverviewPeriod period)
+QString stageKey(const std::optional<QString> &appId, overview::OverviewPeriod period)
 {
-    return appId.value_or(QStringLiteral("all")) + QLatin1Char('|') + overviewPeriodRawValue(period);
+    return appId.value_or(QStringLiteral("all")) + QLatin1Char('|') + overview::overviewPeriodRawValue(period);
 }
 
 std::optional<QString> stageValueText(const StageNumbers &numbers, FunnelStep step)
 {
-    const OverviewFunnelModel::Row *row = numbers.model.row(step);
+    const overview::OverviewFunnelModel::Row *row = numbers.model.row(step);
     if (!row)
         return std::nullopt;
     if (!row->value)
         return QStringLiteral("\u2013");
-    return (row->estimate ? QStringLiteral("~") : QString()) + formatCompactCount(*row->value);
+    return (row->estimate ? QStringLiteral("~") : QString()) + overview::formatCompactCount(*row->value);
 }
 
-OverviewFunnelModel stageFunnelModel(const HomeFunnel &funnel, std::optional<double> pageViews)
+overview::OverviewFunnelModel stageFunnelModel(const home::HomeFunnel &funnel, std::optional<double> pageViews)
 {
-    return buildFunnelModel(funnel, std::nullopt, {}, pageViews, {}, std::nullopt, {});
+    return overview::buildFunnelModel(funnel, std::nullopt, {}, pageViews, {}, std::nullopt, {});
 }
 
 std::optional<double> totalPageViews(const QList<std::optional<double>> &values)
@@ -56,7 +56,7 @@ std::optional<double> totalPageViews(const QList<std::optional<double>> &values)
     return total;
 }
 
-std::optional<HomeFunnel> decodeStageFunnel(const QByteArray &payload)
+std::optional<home::HomeFunnel> decodeStageFunnel(const QByteArray &payload)
 {
     auto head = decodeJson<Head>(payload);
     if (!head)
@@ -65,7 +65,7 @@ std::optional<HomeFunnel> decodeStageFunnel(const QByteArray &payload)
 }
 
 std::shared_ptr<const StageNumbers> cachedStageNumbers(const MainStore &store, const std::optional<QString> &appId,
-                                                       OverviewPeriod period)
+                                                       overview::OverviewPeriod period)
 {
     return store.stageFunnels().value(stageKey(appId, period));
 }

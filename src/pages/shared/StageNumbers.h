@@ -17,23 +17,23 @@ class MainStore;
 // whole, never edited.
 struct StageNumbers
 {
-    OverviewFunnelModel model;
+    overview::OverviewFunnelModel model;
 };
 
 // "<app id or all>|<period>".
-QString stageKey(const std::optional<QString> &appId, OverviewPeriod period);
+QString stageKey(const std::optional<QString> &appId, overview::OverviewPeriod period);
 // Nothing without a row for the step; "–" for a row without a value; else the compact count, "~"
 // in front of an estimate.
 std::optional<QString> stageValueText(const StageNumbers &numbers, FunnelStep step);
 // The overview's funnel model as the stage figures use it: the funnel and the page-views total only,
 // without per-app or by-month inputs.
-OverviewFunnelModel stageFunnelModel(const HomeFunnel &funnel, std::optional<double> pageViews);
+overview::OverviewFunnelModel stageFunnelModel(const home::HomeFunnel &funnel, std::optional<double> pageViews);
 // Absent for no apps or when any app's figure is absent.
 std::optional<double> totalPageViews(const QList<std::optional<double>> &values);
 // The "funnel" of an overview payload; none when absent, null or when the payload does not decode.
-std::optional<HomeFunnel> decodeStageFunnel(const QByteArray &payload);
+std::optional<home::HomeFunnel> decodeStageFunnel(const QByteArray &payload);
 
 std::shared_ptr<const StageNumbers> cachedStageNumbers(const MainStore &store, const std::optional<QString> &appId,
-                                                       OverviewPeriod period);
+                                                       overview::OverviewPeriod period);
 
 } // namespace velmora

@@ -6,7 +6,6 @@
 #include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
-#include "design/WebAddress.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsPaneModel.h"
 #include "setup/panes/PaneKit.h"
@@ -48,18 +47,6 @@ private:
     QString m_symbol;
 };
 
-QPushButton *linkButton(const QString &title, const QString &symbol, QWidget *parent)
-{
-    auto *link = new QPushButton(title, parent);
-    link->setFlat(true);
-    link->setCursor(Qt::PointingHandCursor);
-    link->setFont(uiFont(12.5, QFont::DemiBold));
-    link->setIcon(symbolIcon(symbol, 12.5, RDColor::accent.color()));
-    link->setIconSize(QSize(14, 14));
-    link->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:2px 4px;}").arg(RDColor::accent.color().name()));
-    return link;
-}
-
 const QString kRemoveTitle = QStringLiteral("Remove app");
 
 } // namespace
@@ -90,10 +77,8 @@ AppSettingsRow::AppSettingsRow(const TrackedApp &app, int size, MainStore *store
     auto *idle = new QHBoxLayout(m_idleControls);
     idle->setContentsMargins(0, 0, 0, 0);
     idle->setSpacing(6);
-    auto *link = linkButton(QStringLiteral("App Store"), QStringLiteral("arrow.up.right.square"), m_idleControls);
+    auto *link = webLinkButton(QStringLiteral("App Store"), app.appStoreURL(), m_idleControls, QStringLiteral("arrow.up.right.square"));
     link->setToolTip(QStringLiteral("See the listing as people see it"));
-    const QUrl page = app.appStoreURL();
-    connect(link, &QPushButton::clicked, this, [page] { openWebAddress(page); });
     idle->addWidget(link);
     auto *trash = new QPushButton(m_idleControls);
     trash->setObjectName(QStringLiteral("removeApp"));

@@ -1,8 +1,10 @@
 #include "setup/panes/PaneKit.h"
 
 #include "design/Fonts.h"
+#include "design/LinkPointer.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
+#include "design/WebAddress.h"
 #include "setup/DialogKeyFilePicker.h"
 
 #include <QBoxLayout>
@@ -72,6 +74,22 @@ QPushButton *smallButton(const QString &title, QWidget *parent, const QString &s
         button->setIconSize(QSize(14, 14));
     }
     return button;
+}
+
+QPushButton *webLinkButton(const QString &title, const QUrl &address, QWidget *parent, const QString &symbol)
+{
+    auto *link = new QPushButton(title, parent);
+    link->setFlat(true);
+    linkPointer(link);
+    link->setFont(uiFont(12.5, QFont::DemiBold));
+    if (!symbol.isEmpty()) {
+        link->setIcon(symbolIcon(symbol, 12.5, RDColor::accent.color()));
+        link->setIconSize(QSize(14, 14));
+    }
+    link->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:2px 4px;text-align:left;}")
+                            .arg(RDColor::accent.color().name()));
+    QObject::connect(link, &QPushButton::clicked, link, [address] { openWebAddress(address); });
+    return link;
 }
 
 QPushButton *destructiveButton(const QString &title, QWidget *parent)

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPushButton>
+#include <QUrl>
 #include <QWidget>
 
 #include <optional>
@@ -40,6 +41,9 @@ private:
 
 // A button of the small control size, with a symbol before its title when one is given.
 QPushButton *smallButton(const QString &title, QWidget *parent, const QString &symbol = {});
+// A flat link in the accent colour that opens `address` in the browser, with a symbol before its title
+// when one is given.
+QPushButton *webLinkButton(const QString &title, const QUrl &address, QWidget *parent, const QString &symbol = {});
 // A button whose title warns that it destroys something.
 QPushButton *destructiveButton(const QString &title, QWidget *parent);
 // The filled red confirm button of a destructive step.

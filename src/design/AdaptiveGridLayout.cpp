@@ -1,0 +1,103 @@
+#include "design/AdaptiveGridLayout.h"
+
+#include <QWidget>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+AdaptiveColumns adaptiveColumns(qreal width, qreal minimumColumnWidth, qreal columnSpacing)
+{
+    const qreal room = std::max<qreal>(0, width);
+    const qreal step = minimumColumnWidth + columnSpacing;
+    int count = 1;
+    if (step > 0) {
+        const qreal fit = std::floor((room + columnSpacing) / step);
+        count = fit >= 1 ? int(std::min<qreal>(fit, 10000)) : 1;
+    }
+    // One column narrower than the minimum takes the width there is rather than spilling over it.
+    return {count, std::max<qreal>(0, (room - columnSpacing * (count - 1)) / count)};
+}
+
+std::vector<QRectF> adaptiveGridCells(const AdaptiveColumns &columns, qreal columnSpacing, qreal rowSpacing,
+                                      const std::vector<QSizeF> &cellSizes)
+{
+    std::vector<QRectF> cells;
+    cells.reserve(cellSizes.size());
+    qreal y = 0;
+    for (std::size_t rowStart = 0; rowStart < cellSizes.size(); rowStart += std::size_t(columns.count)) {
+        const std::size_t rowEnd = std::min(cellSizes.size(), rowStart + std::size_t(columns.count));
+        qreal rowHeight = 0;
+        for (std::size_t i = rowStart; i < rowEnd; ++i) {
+            const qreal x = qreal(i - rowStart) * (columns.width + columnSpacing);
+            const QSizeF size = cellSizes[i];
+            cells.emplace_back(x, y, std::min(columns.width, size.width()), size.height());
+            rowHeight = std::max(rowHeight, size.height());
+        }
+        y += rowHeight + rowSpacing;
+    }
+    return cells;
+}
+
+qreal adaptiveGridHeight(const AdaptiveColumns &columns, qreal rowSpacing, const std::vector<QSizeF> &cellSizes)
+{
+    const std::vector<QRectF> cells = adaptiveGridCells(columns, 0, rowSpacing, cellSizes);
+    qreal bottom = 0;
+    for (const QRectF &cell : cells)
+        bottom = std::max(bottom, cell.bottom());
+    return bottom;
+}
+
+AdaptiveGridLayout::AdaptiveGridLayout(int minimumColumnWidth, int columnSpacing, int rowSpacing, QWidget *parent)
+    : ItemListLayout(parent)
+    , m_minimumColumnWidth(minimumColumnWidth)
+    , m_columnSpacing(columnSpacing)
+    , m_rowSpacing(rowSpacing)
+{
+}
+
+std::vector<QSizeF> AdaptiveGridLayout::cellSizes(const std::vector<QLayoutItem *> &items, qreal columnWidth)
+{
+    std::vector<QSizeF> sizes;
+    sizes.reserve(items.size());
+    for (const QLayoutItem *item : items) {
+        const int width = std::min(qFloor(columnWidth), item->maximumSize().width());
+        const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+        sizes.emplace_back(width, std::max(height, item->minimumSize().height()));
+    }
+    return sizes;
+}
+
+int AdaptiveGridLayout::heightForWidth(int width) const
+{
+    const QMargins m = contentsMargins();
+    const AdaptiveColumns columns
+        = adaptiveColumns(width - m.left() - m.right(), m_minimumColumnWidth, m_columnSpacing);
+    const qreal height = adaptiveGridHeight(columns, m_rowSpacing, cellSizes(shownItems(), columns.width));
+    return qCeil(height) + m.top() + m.bottom();
+}
+
+QSize AdaptiveGridLayout::sizeHint() const
+{
+    // One column at the minimum width; the grid grows sideways with the room it is given.
+    const QMargins m = contentsMargins();
+    const int width = m_minimumColumnWidth + m.left() + m.right();
+    return QSize(width, heightForWidth(width));
+}
+
+void AdaptiveGridLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    const QRect inner = rect.marginsRemoved(contentsMargins());
+    const AdaptiveColumns columns = adaptiveColumns(inner.width(), m_minimumColumnWidth, m_columnSpacing);
+    m_columns = columns.count;
+    const std::vector<QLayoutItem *> items = shownItems();
+    const std::vector<QRectF> cells
+        = adaptiveGridCells(columns, m_columnSpacing, m_rowSpacing, cellSizes(items, columns.width));
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i]->setGeometry(cells[i].translated(inner.topLeft()).toRect());
+}
+
+} // namespace velmora

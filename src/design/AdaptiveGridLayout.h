@@ -1,0 +1,60 @@
+#pragma once
+
+#include "design/ItemListLayout.h"
+
+#include <QRectF>
+
+#include <vector>
+
+namespace velmora {
+
+// The columns of an adaptive grid in a given width: as many as fit at the minimum width with the
+// spacing between them (always at least one), sharing the width equally.
+struct AdaptiveColumns
+{
+    int count = 1;
+    qreal width = 0;
+};
+AdaptiveColumns adaptiveColumns(qreal width, qreal minimumColumnWidth, qreal columnSpacing);
+
+// Cells in reading order, row by row: each cell is as wide as its column (or `cellWidths` when narrower)
+// and as high as given, at its row's top; a row is as high as its tallest cell.
+std::vector<QRectF> adaptiveGridCells(const AdaptiveColumns &columns, qreal columnSpacing, qreal rowSpacing,
+                                      const std::vector<QSizeF> &cellSizes);
+// The height of those rows with `rowSpacing` between them; 0 without cells.
+qreal adaptiveGridHeight(const AdaptiveColumns &columns, qreal rowSpacing, const std::vector<QSizeF> &cellSizes);
+
+// A grid of equal columns at least `minimumColumnWidth` wide that takes as many columns as the width
+// allows. Cells fill their column's width (up to their maximum width) and take the height they need at
+// that width; they sit at the top of their row.
+class AdaptiveGridLayout final : public ItemListLayout
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AdaptiveGridLayout)
+
+public:
+    AdaptiveGridLayout(int minimumColumnWidth, int columnSpacing, int rowSpacing, QWidget *parent = nullptr);
+
+    int minimumColumnWidth() const { return m_minimumColumnWidth; }
+    int columnSpacing() const { return m_columnSpacing; }
+    int rowSpacing() const { return m_rowSpacing; }
+    // The number of columns the grid shows at the layout's current width.
+    int columnCount() const { return m_columns; }
+
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect &rect) override;
+
+private:
+    // Each shown cell's width and height when its column is `columnWidth` wide.
+    static std::vector<QSizeF> cellSizes(const std::vector<QLayoutItem *> &items, qreal columnWidth);
+
+    int m_minimumColumnWidth;
+    int m_columnSpacing;
+    int m_rowSpacing;
+    int m_columns = 1;
+};
+
+} // namespace velmora

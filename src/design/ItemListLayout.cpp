@@ -1,0 +1,49 @@
+#include "design/ItemListLayout.h"
+
+namespace velmora {
+
+ItemListLayout::~ItemListLayout()
+{
+    while (QLayoutItem *item = takeAt(0))
+        delete item;
+}
+
+void ItemListLayout::addItem(QLayoutItem *item)
+{
+    m_items.append(item);
+    invalidate();
+}
+
+QLayoutItem *ItemListLayout::itemAt(int index) const
+{
+    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
+}
+
+QLayoutItem *ItemListLayout::takeAt(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    QLayoutItem *item = m_items.takeAt(index);
+    invalidate();
+    return item;
+}
+
+QSize ItemListLayout::minimumSize() const
+{
+    QSize least;
+    for (const QLayoutItem *item : shownItems())
+        least = least.expandedTo(item->minimumSize());
+    return least.grownBy(contentsMargins());
+}
+
+std::vector<QLayoutItem *> ItemListLayout::shownItems() const
+{
+    std::vector<QLayoutItem *> shown;
+    for (QLayoutItem *item : m_items) {
+        if (!item->isEmpty())
+            shown.push_back(item);
+    }
+    return shown;
+}
+
+} // namespace velmora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+#include <vector>
+
+namespace velmora {
+
+// The item bookkeeping of a layout that places its items by a rule of its own: a plain list in the
+// order added. Its minimum is the largest minimum among the items that take room.
+class ItemListLayout : public QLayout
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ItemListLayout)
+
+public:
+    explicit ItemListLayout(QWidget *parent = nullptr) : QLayout(parent) { }
+    ~ItemListLayout() override;
+
+    void addItem(QLayoutItem *item) override;
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    QSize minimumSize() const override;
+
+protected:
+    // The items that take room (a hidden widget takes none), in order.
+    std::vector<QLayoutItem *> shownItems() const;
+
+private:
+    QList<QLayoutItem *> m_items;
+};
+
+} // namespace velmora

@@ -1,0 +1,211 @@
+#include "design/AdaptiveGridLayout.h"
+#include "design/FlowLayout.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+#include <QWidget>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace velmora;
+
+namespace {
+
+using Sizes = std::vector<QSizeF>;
+using Rows = std::vector<std::vector<int>>;
+
+Sizes widthsHigh(std::initializer_list<qreal> widths, qreal height = 20)
+{
+    Sizes sizes;
+    for (const qreal w : widths)
+        sizes.emplace_back(w, height);
+    return sizes;
+}
+
+Rows itemsOf(const std::vector<FlowRow> &rows)
+{
+    Rows items;
+    for (const FlowRow &row : rows)
+        items.push_back(row.items);
+    return items;
+}
+
+// A widget that asks for one fixed size and, optionally, a height that grows as it narrows.
+class Block final : public QWidget
+{
+public:
+    Block(QSize hint, int area = 0) : m_hint(hint), m_area(area)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        if (m_area > 0) {
+            QSizePolicy policy = sizePolicy();
+            policy.setHeightForWidth(true);
+            setSizePolicy(policy);
+        }
+    }
+    QSize sizeHint() const override { return m_hint; }
+    bool hasHeightForWidth() const override { return m_area > 0; }
+    int heightForWidth(int width) const override { return width > 0 ? (m_area + width - 1) / width : m_area; }
+
+private:
+    QSize m_hint;
+    int m_area;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Sizes)
+Q_DECLARE_METATYPE(Rows)
+Q_DECLARE_METATYPE(std::optional<qreal>)
+
+class TestKitLayouts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void flowBreaksLikeWords_data()
+    {
+        QTest::addColumn<Sizes>("ideal");
+        QTest::addColumn<std::optional<qreal>>("width");
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("exact fit stays on the line") << widthsHigh({40, 40, 40}) << std::optional<qreal>(128)
+                                                     << Rows{{0, 1, 2}} << QSizeF(128, 20);
+        QTest::newRow("one point short wraps the third")
+            << Sizes{{40, 20}, {40, 20}, {40, 30}} << std::optional<qreal>(127) << Rows{{0, 1}, {2}} << QSizeF(127, 20 + 4 + 30);
+        QTest::newRow("too wide is clamped and alone") << widthsHigh({50, 300, 50}) << std::optional<qreal>(200)
+                                                       << Rows{{0}, {1}, {2}} << QSizeF(200, 3 * 20 + 2 * 4);
+        QTest::newRow("no children") << Sizes{} << std::optional<qreal>(200) << Rows{} << QSizeF(200, 0);
+        QTest::newRow("no children, no width") << Sizes{} << std::optional<qreal>() << Rows{} << QSizeF(0, 0);
+        QTest::newRow("no width puts all on one line") << widthsHigh({400, 500, 600}) << std::optional<qreal>()
+                                                       << Rows{{0, 1, 2}} << QSizeF(400 + 4 + 500 + 4 + 600, 20);
+        QTest::newRow("line height is the tallest") << Sizes{{30, 20}, {30, 30}} << std::optional<qreal>(100)
+                                                    << Rows{{0, 1}} << QSizeF(100, 30);
+    }
+    void flowBreaksLikeWords()
+    {
+        QFETCH(Sizes, ideal);
+        QFETCH(std::optional<qreal>, width);
+        QFETCH(Rows, rows);
+        QFETCH(QSizeF, size);
+        QCOMPARE(itemsOf(flowRows(ideal, width.value_or(qInf()), 4)), rows);
+        QCOMPARE(flowSize(ideal, width, 4), size);
+    }
+
+    void flowPlacesAtTheLineTop()
+    {
+        // Two lines: a 20- and a 30-high chip, then a 300-wide one narrowed to the 200 there is.
+        const std::vector<QRectF> placed = flowPlacements(Sizes{{60, 20}, {60, 30}, {300, 10}}, QRectF(10, 5, 200, 500), 4);
+        const std::vector<QRectF> expected{QRectF(10, 5, 60, 20), QRectF(74, 5, 60, 30), QRectF(10, 5 + 30 + 4, 200, 10)};
+        QCOMPARE(placed, expected);
+    }
+
+    void flowLayoutWrapsWidgets()
+    {
+        QWidget host;
+        auto *flow = new FlowLayout(4, &host);
+        flow->setContentsMargins(0, 0, 0, 0);
+        auto *a = new Block(QSize(40, 20));
+        auto *b = new Block(QSize(40, 30));
+        auto *c = new Block(QSize(40, 20));
+        flow->addWidget(a);
+        flow->addWidget(b);
+        flow->addWidget(c);
+        QVERIFY(flow->hasHeightForWidth());
+        QCOMPARE(flow->heightForWidth(128), 30);
+        QCOMPARE(flow->heightForWidth(127), 30 + 4 + 20);
+        QCOMPARE(flow->sizeHint(), QSize(1, 20 + 4 + 30 + 4 + 20));
+        flow->setGeometry(QRect(0, 0, 127, 54));
+        QCOMPARE(a->geometry(), QRect(0, 0, 40, 20));
+        QCOMPARE(b->geometry(), QRect(44, 0, 40, 30));
+        QCOMPARE(c->geometry(), QRect(0, 34, 40, 20));
+        // A hidden child takes no room.
+        b->hide();
+        QCOMPARE(flow->heightForWidth(127), 20);
+    }
+
+    void flowInATopAlignedColumnGetsItsWrappedHeight()
+    {
+        // Cards align their content to the top: the column then gives a child no more than its hint,
+        // lowered to its height for the width.
+        QWidget column;
+        auto *stack = new QVBoxLayout(&column);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setAlignment(Qt::AlignTop);
+        auto *chips = new QWidget;
+        auto *flow = new FlowLayout(4, chips);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < 5; ++i)
+            flow->addWidget(new Block(QSize(80, 16)));
+        stack->addWidget(chips);
+        column.resize(170, 200);
+        column.grab();
+        QCOMPARE(chips->height(), 3 * 16 + 2 * 4);
+        QCOMPARE(flow->sizeHint(), QSize(1, 5 * 16 + 4 * 4));
+    }
+
+    void adaptiveColumnCount_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<qreal>("minimum");
+        QTest::addColumn<qreal>("spacing");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("380: one short of two") << 771.0 << 380.0 << 12.0 << 1;
+        QTest::newRow("380: exactly two") << 772.0 << 380.0 << 12.0 << 2;
+        QTest::newRow("230: one short of two") << 469.0 << 230.0 << 10.0 << 1;
+        QTest::newRow("230: exactly two") << 470.0 << 230.0 << 10.0 << 2;
+        QTest::newRow("230: four") << 950.0 << 230.0 << 10.0 << 4;
+        QTest::newRow("300: three") << 924.0 << 300.0 << 12.0 << 3;
+        QTest::newRow("460: narrower than one column") << 200.0 << 460.0 << 12.0 << 1;
+        QTest::newRow("no width") << 0.0 << 460.0 << 12.0 << 1;
+    }
+    void adaptiveColumnCount()
+    {
+        QFETCH(qreal, width);
+        QFETCH(qreal, minimum);
+        QFETCH(qreal, spacing);
+        QFETCH(int, columns);
+        const AdaptiveColumns got = adaptiveColumns(width, minimum, spacing);
+        QCOMPARE(got.count, columns);
+        // The columns and their gaps fill the width exactly, and never spill past it.
+        QCOMPARE(got.width * columns + spacing * (columns - 1), qMax<qreal>(width, spacing * (columns - 1)));
+    }
+
+    void adaptiveGridRowsAreAsHighAsTheirTallestCell()
+    {
+        const AdaptiveColumns two{2, 100};
+        const std::vector<QRectF> cells = adaptiveGridCells(two, 12, 10, Sizes{{100, 40}, {100, 70}, {60, 20}});
+        const std::vector<QRectF> expected{QRectF(0, 0, 100, 40), QRectF(112, 0, 100, 70), QRectF(0, 80, 60, 20)};
+        QCOMPARE(cells, expected);
+        QCOMPARE(adaptiveGridHeight(two, 10, Sizes{{100, 40}, {100, 70}, {60, 20}}), 100.0);
+        QCOMPARE(adaptiveGridHeight(two, 10, Sizes{}), 0.0);
+    }
+
+    void adaptiveGridLayoutAsksCellsForTheirHeightAtTheColumnWidth()
+    {
+        QWidget host;
+        auto *grid = new AdaptiveGridLayout(380, 12, 12, &host);
+        grid->setContentsMargins(0, 0, 0, 0);
+        // Text-like cells: 38,000 square points of content, so a narrower column makes them taller.
+        auto *a = new Block(QSize(380, 100), 38000);
+        auto *b = new Block(QSize(380, 100), 38000);
+        auto *c = new Block(QSize(380, 100), 19000);
+        grid->addWidget(a);
+        grid->addWidget(b);
+        grid->addWidget(c);
+        QVERIFY(grid->hasHeightForWidth());
+        // Two columns of 380: rows of 100 and 50.
+        QCOMPARE(grid->heightForWidth(772), 100 + 12 + 50);
+        // One column of 771: three rows.
+        QCOMPARE(grid->heightForWidth(771), 50 + 12 + 50 + 12 + 25);
+        grid->setGeometry(QRect(0, 0, 772, 162));
+        QCOMPARE(grid->columnCount(), 2);
+        QCOMPARE(a->geometry(), QRect(0, 0, 380, 100));
+        QCOMPARE(b->geometry(), QRect(392, 0, 380, 100));
+        QCOMPARE(c->geometry(), QRect(0, 112, 380, 50));
+    }
+};
+
+VELMORA_TEST_MAIN(TestKitLayouts)
+#include "tst_KitLayouts.moc"

@@ -1,0 +1,196 @@
+#include "support/TestMain.h"
+#include "window/Sidebar.h"
+#include "window/StageViews.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace velmora;
+
+namespace {
+
+// "a b c" as the list of app ids a, b and c.
+QStringList ids(const char *spaced)
+{
+    return QString::fromLatin1(spaced).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+TrackedApp app(const QString &id, const QString &name = {})
+{
+    TrackedApp tracked;
+    tracked.id = id;
+    tracked.name = name.isEmpty() ? QStringLiteral("App ") + id : name;
+    return tracked;
+}
+
+QList<TrackedApp> apps(const QStringList &ids)
+{
+    QList<TrackedApp> list;
+    for (const QString &id : ids)
+        list.append(app(id));
+    return list;
+}
+
+SidebarModel modelOf(const QStringList &ids, std::optional<AppSection> selection = AppSection::overview)
+{
+    SidebarModel model;
+    model.ownApps = apps(ids);
+    model.allAppsMode = ids.size() > 1;
+    if (!ids.isEmpty())
+        model.appId = ids.first();
+    model.selection = selection;
+    return model;
+}
+
+// A sidebar short enough to scroll, shown so that its layouts run.
+struct SidebarFixture
+{
+    Sidebar sidebar { SidebarActions { [](AppSection) {}, [] {}, [](const QString &) {}, [] {}, [](int) {} } };
+
+    SidebarFixture()
+    {
+        sidebar.resize(240, 260);
+        sidebar.show();
+    }
+
+    void settle() const
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents();
+    }
+
+    // The app tiles as the sidebar shows them, left to right and row by row.
+    QList<SidebarTile *> appTiles() const
+    {
+        settle();
+        QList<SidebarTile *> tiles;
+        for (SidebarTile *tile : sidebar.findChildren<SidebarTile *>()) {
+            if (tile->objectName() == QStringLiteral("tile-app") && tile->isVisibleTo(&sidebar))
+                tiles.append(tile);
+        }
+        std::sort(tiles.begin(), tiles.end(), [this](const QWidget *a, const QWidget *b) {
+            const QPoint pa = a->mapTo(&sidebar, QPoint());
+            const QPoint pb = b->mapTo(&sidebar, QPoint());
+            return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+        });
+        return tiles;
+    }
+
+    QStringList shownNames() const
+    {
+        QStringList names;
+        for (const SidebarTile *tile : appTiles())
+            names.append(tile->accessibleName());
+        return names;
+    }
+
+    QScrollBar *scrollBar() const { return sidebar.findChild<QScrollArea *>()->verticalScrollBar(); }
+};
+
+} // namespace
+
+class TestSidebar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A new model finds each app's tile by id: the tiles of apps still listed stay the same widgets,
+    // in the new order; the tiles of apps gone leave the sidebar; new apps get tiles where they belong.
+    void appTilesAreKeptByAppId_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("app removed from the middle") << ids("a b c") << ids("a c");
+        QTest::newRow("app added in the middle") << ids("a c") << ids("a b c");
+        QTest::newRow("apps reordered") << ids("a b c") << ids("c a b");
+        QTest::newRow("second row of tiles") << ids("a b c d e") << ids("a b x c d e f");
+        QTest::newRow("down to one app") << ids("a b") << ids("b");
+        QTest::newRow("all apps removed") << ids("a b") << ids("");
+        QTest::newRow("first apps arrive") << ids("") << ids("a b");
+    }
+
+    void appTilesAreKeptByAppId()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        SidebarFixture f;
+        f.sidebar.setModel(modelOf(before));
+        QHash<QString, QPointer<SidebarTile>> tileOf;
+        const QList<SidebarTile *> first = f.appTiles();
+        QCOMPARE(first.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i)
+            tileOf.insert(before.at(i), first.at(i));
+
+        f.sidebar.setModel(modelOf(after));
+
+        const QList<SidebarTile *> now = f.appTiles();
+        QStringList expectedNames;
+        for (const QString &id : after)
+            expectedNames.append(QStringLiteral("App ") + id);
+        QCOMPARE(f.shownNames(), expectedNames);
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            if (tileOf.contains(after.at(i)))
+                QVERIFY2(now.at(i) == tileOf.value(after.at(i)), qPrintable(after.at(i)));
+        }
+        for (const QString &id : before) {
+            if (!after.contains(id)) {
+                const QPointer<SidebarTile> gone = tileOf.value(id);
+                QVERIFY2(!gone || !f.sidebar.isAncestorOf(gone), qPrintable(id));
+            }
+        }
+        const auto *all = f.sidebar.findChild<SidebarTile *>(QStringLiteral("tile-all"));
+        QCOMPARE(all != nullptr && all->isVisibleTo(&f.sidebar), after.size() > 1);
+    }
+
+    void changedAppIsUpdatedInPlace()
+    {
+        SidebarFixture f;
+        f.sidebar.setModel(modelOf(ids("a b")));
+        SidebarTile *tile = f.appTiles().at(1);
+        SidebarModel model = modelOf(ids("a b"));
+        model.ownApps[1].name = QStringLiteral("Renamed <b>");
+        model.allAppsMode = false;
+        model.appId = QStringLiteral("b");
+        f.sidebar.setModel(model);
+        QCOMPARE(f.appTiles().at(1), tile);
+        QCOMPARE(tile->accessibleName(), QStringLiteral("Renamed <b>"));
+        QVERIFY(tile->isOn());
+        QVERIFY(!f.appTiles().at(0)->isOn());
+    }
+
+    // The store signals often; the sidebar must not lose where the user scrolled, the keyboard focus
+    // or the rows themselves (hover and pressed state live on the widgets).
+    void newModelKeepsRowsScrollAndFocus()
+    {
+        SidebarFixture f;
+        f.sidebar.setModel(modelOf(ids("a b c"), AppSection::overview));
+        f.settle();
+        QVERIFY(f.scrollBar()->maximum() > 100);
+        f.scrollBar()->setValue(100);
+        f.sidebar.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.sidebar));
+        f.sidebar.setFocus();
+        QVERIFY(f.sidebar.hasFocus());
+        const QList<SidebarRow *> rows = f.sidebar.findChildren<SidebarRow *>();
+        const QList<StageHeader *> heads = f.sidebar.findChildren<StageHeader *>();
+        QVERIFY(rows.size() > 2);
+        QVERIFY(!heads.isEmpty());
+
+        f.sidebar.setModel(modelOf(ids("a c d"), AppSection::releases));
+        f.settle();
+
+        QCOMPARE(f.sidebar.findChildren<SidebarRow *>(), rows);
+        QCOMPARE(f.sidebar.findChildren<StageHeader *>(), heads);
+        QCOMPARE(f.scrollBar()->value(), 100);
+        QVERIFY(f.sidebar.hasFocus());
+        for (const SidebarRow *row : rows)
+            QCOMPARE(row->isOn(), row->page() == AppSection::releases);
+    }
+};
+
+VELMORA_TEST_MAIN(TestSidebar)
+#include "tst_Sidebar.moc"

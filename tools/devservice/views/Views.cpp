@@ -1,0 +1,35 @@
+#include "views/Views.h"
+
+namespace velmora::dev::views {
+
+// One file per view in this folder, each defining its builder.
+QJsonObject overviewView(const ViewContext &context);
+QJsonObject appOverviewView(const ViewContext &context);
+QJsonObject downloadsView(const ViewContext &context);
+QJsonObject briefView(const ViewContext &context);
+QJsonObject rankingsView(const ViewContext &context);
+
+// Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
+// builds the answer from the context (its query through viewRange, its app, the account, the figures
+// of ViewKit), declare it above and register it below with one line. A per-app view gets the tracked
+// app in context.app; an unknown app id gets a 404 before any builder runs.
+const QHash<QByteArray, ViewBuilder> &accountViews()
+{
+    static const QHash<QByteArray, ViewBuilder> views {
+        { "/api/v1/mac/overview", overviewView },
+    };
+    return views;
+}
+
+const QHash<QString, ViewBuilder> &appViews()
+{
+    static const QHash<QString, ViewBuilder> views {
+        { QStringLiteral("overview"), appOverviewView },
+        { QStringLiteral("downloads"), downloadsView },
+        { QStringLiteral("brief"), briefView },
+        { QStringLiteral("rankings"), rankingsView },
+    };
+    return views;
+}
+
+} // namespace velmora::dev::views
