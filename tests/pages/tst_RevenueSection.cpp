@@ -95,7 +95,7 @@ struct StoreAgainstFake
         context.dataFolder = data.path();
         context.transport = std::make_shared<CurlTransport>();
         context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overviewDashboardCodec();
+        context.dashboards = overview::overviewDashboardCodec();
         context.clock = clock;
         context.sleeper = sleeper;
         store = std::make_unique<MainStore>(std::move(context));
@@ -111,7 +111,7 @@ struct PageFixture
     QStringList opened;
     std::unique_ptr<RevenueSection> page;
 
-    RevenueSection &make(const QList<TrackedApp> &apps, OverviewPeriod period = OverviewPeriod::month)
+    RevenueSection &make(const QList<TrackedApp> &apps, overview::OverviewPeriod period = overview::OverviewPeriod::month)
     {
         f.fake.on("GET", kOverviewPath, FakeReply::json(R"({"apps":[]})"));
         MainStore &store = f.make();
@@ -243,7 +243,7 @@ private slots:
         p.f.fake.on("GET", revenuePath("a2"), FakeReply::json(body(secondApp())));
         RevenueSection &page = p.make({ app("a1", "Focus"), app("a2", "Notes") });
         QTRY_VERIFY(p.contentShown());
-        page.setPeriod(OverviewPeriod::year);
+        page.setPeriod(overview::OverviewPeriod::year);
         QTRY_COMPARE(p.f.fake.count("GET", revenuePath("a2")), 2);
         QCOMPARE(p.f.fake.requests("GET", revenuePath("a1")).last().query, QByteArray("period=year"));
         QCOMPARE(p.f.fake.requests("GET", revenuePath("a2")).last().query, QByteArray("period=year"));

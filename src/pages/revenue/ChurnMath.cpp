@@ -84,9 +84,9 @@ Tally tallyCustomers(const std::vector<RevCustomer> &customers, const std::funct
     return tally;
 }
 
-QString periodPhrase(OverviewPeriod period)
+QString periodPhrase(overview::OverviewPeriod period)
 {
-    if (period == OverviewPeriod::all)
+    if (period == overview::OverviewPeriod::all)
         return QStringLiteral("since launch");
     return QStringLiteral("in the ") + overviewPeriodTitle(period).toLower();
 }

@@ -41,7 +41,7 @@ using Tally = std::vector<std::pair<QString, qint64>>;
 Tally tallyCustomers(const std::vector<RevCustomer> &customers, const std::function<QString(const RevCustomer &)> &labelOf);
 
 // "since launch", or "in the last 30 days" and the like.
-QString periodPhrase(OverviewPeriod period);
+QString periodPhrase(overview::OverviewPeriod period);
 // The broad group a customer came through: links and posts, search, browse or unknown.
 QString foundThroughLabel(const RevCustomer &customer);
 

@@ -113,7 +113,7 @@ NewPayingSection::NewPayingSection(QWidget *parent)
     layout->addWidget(m_people);
 }
 
-void NewPayingSection::setInput(const RevRange &range, OverviewPeriod period, const QList<TrackedApp> &apps)
+void NewPayingSection::setInput(const RevRange &range, overview::OverviewPeriod period, const QList<TrackedApp> &apps)
 {
     m_range = range;
     m_period = period;

@@ -28,7 +28,7 @@ class NewPayingSection final : public QWidget
 public:
     explicit NewPayingSection(QWidget *parent = nullptr);
 
-    void setInput(const RevRange &range, OverviewPeriod period, const QList<TrackedApp> &apps);
+    void setInput(const RevRange &range, overview::OverviewPeriod period, const QList<TrackedApp> &apps);
     const FacetPicks &picks() const { return m_picks; }
     void toggle(Facet facet, const QString &label);
     void clearPicks();
@@ -42,7 +42,7 @@ private:
     void refresh();
 
     RevRange m_range;
-    OverviewPeriod m_period = OverviewPeriod::month;
+    overview::OverviewPeriod m_period = overview::OverviewPeriod::month;
     QList<TrackedApp> m_apps;
     FacetPicks m_picks;
 

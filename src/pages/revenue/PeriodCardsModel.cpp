@@ -42,7 +42,7 @@ std::optional<ChangeResult> mrrChange(const RevenueData &data)
     return changeText((data.recurring.monthly - start) / start, QStringLiteral("since ") + shortDayText(data.range->from), true);
 }
 
-QString mrrExplanation(const RevenueData &data, OverviewPeriod period)
+QString mrrExplanation(const RevenueData &data, overview::OverviewPeriod period)
 {
     const qint64 paying = data.recurring.paying;
     return QStringLiteral("What your ") + plainCount(paying) + QLatin1Char(' ')
@@ -50,7 +50,7 @@ QString mrrExplanation(const RevenueData &data, OverviewPeriod period)
         + QStringLiteral(" in each month. Proceeds is what Apple actually paid you ") + periodPhrase(period) + QLatin1Char('.');
 }
 
-std::vector<GrowthTile> trendTiles(const RevenueData &data, const RevRange &range, OverviewPeriod period)
+std::vector<GrowthTile> trendTiles(const RevenueData &data, const RevRange &range, overview::OverviewPeriod period)
 {
     auto tile = [&](QString id, QString label, QString symbol, auto measure) {
         GrowthTile t;
@@ -174,7 +174,7 @@ std::vector<ChurnFigure> churnFigures(const RevenueData &data, const RevRange &r
     return figures;
 }
 
-QString churnSentence(const RevRange &range, OverviewPeriod period)
+QString churnSentence(const RevRange &range, overview::OverviewPeriod period)
 {
     const qint64 stopped = qint64(range.churned.size());
     if (stopped == 0)
@@ -250,16 +250,16 @@ FacetPicks toggledPick(FacetPicks picks, Facet facet, const QString &label)
     return picks;
 }
 
-QString newPayingSentence(const RevRange &range, OverviewPeriod period)
+QString newPayingSentence(const RevRange &range, overview::OverviewPeriod period)
 {
     QString sentence = plainCount(qint64(range.newCustomers.size())) + QStringLiteral(" started paying ") + periodPhrase(period);
     if (range.prevNew) {
         QString before;
-        if (period == OverviewPeriod::week)
+        if (period == overview::OverviewPeriod::week)
             before = QStringLiteral("the 7 days before");
-        else if (period == OverviewPeriod::month)
+        else if (period == overview::OverviewPeriod::month)
             before = QStringLiteral("the 30 days before");
-        else if (period == OverviewPeriod::quarter)
+        else if (period == overview::OverviewPeriod::quarter)
             before = QStringLiteral("the 3 months before");
         if (!before.isEmpty())
             sentence += QStringLiteral(", ") + plainCount(*range.prevNew) + QStringLiteral(" in ") + before;

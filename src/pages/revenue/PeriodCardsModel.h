@@ -20,10 +20,10 @@ namespace velmora::revenue {
 
 // The MRR card: the change since the window began, and the sentence that tells MRR from proceeds.
 std::optional<ChangeResult> mrrChange(const RevenueData &data);
-QString mrrExplanation(const RevenueData &data, OverviewPeriod period);
+QString mrrExplanation(const RevenueData &data, overview::OverviewPeriod period);
 
 // The trend card's tiles and its chart for the picked tile ("mrr", "paying", "flow", "proceeds").
-std::vector<GrowthTile> trendTiles(const RevenueData &data, const RevRange &range, OverviewPeriod period);
+std::vector<GrowthTile> trendTiles(const RevenueData &data, const RevRange &range, overview::OverviewPeriod period);
 QString trendTitle(const QString &picked);
 GrowthChartInput trendChart(const RevenueData &data, const RevRange &range, const QString &picked);
 
@@ -34,7 +34,7 @@ struct ChurnFigure
     std::optional<bool> good; // the tone: good, bad or none
 };
 std::vector<ChurnFigure> churnFigures(const RevenueData &data, const RevRange &range);
-QString churnSentence(const RevRange &range, OverviewPeriod period);
+QString churnSentence(const RevRange &range, overview::OverviewPeriod period);
 
 // The new paying customers section: four ways to count, each one also a filter of the others.
 enum class Facet { app, how, place, what };
@@ -53,7 +53,7 @@ struct FacetTally
 // A facet's rows, counted among the customers the other picks leave; a pick no row carries stays as 0.
 FacetTally facetTally(const std::vector<RevCustomer> &customers, const FacetPicks &picks, const QList<TrackedApp> &apps, Facet facet);
 FacetPicks toggledPick(FacetPicks picks, Facet facet, const QString &label);
-QString newPayingSentence(const RevRange &range, OverviewPeriod period);
+QString newPayingSentence(const RevRange &range, overview::OverviewPeriod period);
 
 // A tally card's rows shown: four unless expanded, plus the picked row when it falls beyond them.
 Tally visibleTallyRows(const Tally &rows, const std::optional<QString> &picked, bool more);

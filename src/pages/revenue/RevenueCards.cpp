@@ -160,7 +160,7 @@ void TableCard::refresh()
         m_button->setText(showAllText(m_count, m_all));
 }
 
-MrrCard::MrrCard(const RevenueData &data, OverviewPeriod period, QWidget *parent)
+MrrCard::MrrCard(const RevenueData &data, overview::OverviewPeriod period, QWidget *parent)
     : QWidget(parent)
 {
     auto *outer = new QVBoxLayout(this);
@@ -183,7 +183,7 @@ MrrCard::MrrCard(const RevenueData &data, OverviewPeriod period, QWidget *parent
     layout->addStretch();
 }
 
-StoppedPayingCard::StoppedPayingCard(const RevenueData &data, const RevRange &range, OverviewPeriod period,
+StoppedPayingCard::StoppedPayingCard(const RevenueData &data, const RevRange &range, overview::OverviewPeriod period,
                                      std::function<void()> open, QWidget *parent)
     : QWidget(parent)
     , m_open(std::move(open))

@@ -60,7 +60,7 @@ class MrrCard final : public QWidget
     Q_DISABLE_COPY_MOVE(MrrCard)
 
 public:
-    MrrCard(const RevenueData &data, OverviewPeriod period, QWidget *parent = nullptr);
+    MrrCard(const RevenueData &data, overview::OverviewPeriod period, QWidget *parent = nullptr);
 };
 
 // Churn on one line; the whole card opens the churn page.
@@ -70,7 +70,7 @@ class StoppedPayingCard final : public QWidget
     Q_DISABLE_COPY_MOVE(StoppedPayingCard)
 
 public:
-    StoppedPayingCard(const RevenueData &data, const RevRange &range, OverviewPeriod period, std::function<void()> open,
+    StoppedPayingCard(const RevenueData &data, const RevRange &range, overview::OverviewPeriod period, std::function<void()> open,
                       QWidget *parent = nullptr);
     void click();
 

@@ -99,7 +99,7 @@ RevenueContent::RevenueContent(std::function<void()> openChurn, QWidget *parent)
     m_customers->hide();
 }
 
-void RevenueContent::setPage(const RevenuePage &page, OverviewPeriod period)
+void RevenueContent::setPage(const RevenuePage &page, overview::OverviewPeriod period)
 {
     m_page = page;
     m_period = period;

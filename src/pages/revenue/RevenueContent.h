@@ -31,7 +31,7 @@ class RevenueContent final : public QWidget
 public:
     explicit RevenueContent(std::function<void()> openChurn, QWidget *parent = nullptr);
 
-    void setPage(const RevenuePage &page, OverviewPeriod period);
+    void setPage(const RevenuePage &page, overview::OverviewPeriod period);
     const std::optional<QString> &appFilter() const { return m_appFilter; }
     void setAppFilter(const std::optional<QString> &appId);
 
@@ -46,7 +46,7 @@ private:
 
     std::function<void()> m_openChurn;
     RevenuePage m_page;
-    OverviewPeriod m_period = OverviewPeriod::month;
+    overview::OverviewPeriod m_period = overview::OverviewPeriod::month;
     std::optional<QString> m_appFilter;
 
     QVBoxLayout *m_upper;

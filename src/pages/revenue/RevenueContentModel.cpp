@@ -119,14 +119,14 @@ QHash<QString, DynamicColor> planColors(const std::vector<RevPlan> &plans)
     return colors;
 }
 
-RevenueHeadline revenueHeadline(const RevenueData &data, std::size_t appCount, OverviewPeriod period)
+RevenueHeadline revenueHeadline(const RevenueData &data, std::size_t appCount, overview::OverviewPeriod period)
 {
     RevenueHeadline headline;
     const bool windowed = data.range.has_value();
     const double cur = windowed ? data.range->proceeds : data.totals.last30;
     const std::optional<double> prev = windowed ? data.range->prevProceeds : std::optional<double>(data.totals.prev30);
 
-    headline.caption = (windowed ? overviewPeriodTitle(period) : overviewPeriodTitle(OverviewPeriod::month))
+    headline.caption = (windowed ? overviewPeriodTitle(period) : overviewPeriodTitle(overview::OverviewPeriod::month))
         + QStringLiteral(" \u00B7 after Apple's cut");
     headline.metric = moneyText(cur);
     headline.sentence = QStringLiteral("to you after Apple's cut");
@@ -143,17 +143,17 @@ RevenueHeadline revenueHeadline(const RevenueData &data, std::size_t appCount, O
         phrase = QStringLiteral("vs the 30 days before");
     } else {
         switch (period) {
-        case OverviewPeriod::week:
+        case overview::OverviewPeriod::week:
             phrase = QStringLiteral("vs the 7 days before");
             break;
-        case OverviewPeriod::month:
+        case overview::OverviewPeriod::month:
             phrase = QStringLiteral("vs the 30 days before");
             break;
-        case OverviewPeriod::quarter:
+        case overview::OverviewPeriod::quarter:
             phrase = QStringLiteral("vs the 3 months before");
             break;
-        case OverviewPeriod::year:
-        case OverviewPeriod::all:
+        case overview::OverviewPeriod::year:
+        case overview::OverviewPeriod::all:
             break;
         }
     }

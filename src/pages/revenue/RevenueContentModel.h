@@ -52,7 +52,7 @@ struct RevenueHeadline
     QString sentence;
     std::optional<ChangeResult> change;
 };
-RevenueHeadline revenueHeadline(const RevenueData &data, std::size_t appCount, OverviewPeriod period);
+RevenueHeadline revenueHeadline(const RevenueData &data, std::size_t appCount, overview::OverviewPeriod period);
 
 // "<channel> brings most paying customers." for the first channel with the most customers.
 std::optional<QString> topChannelSentence(const std::vector<RevSource> &sources);

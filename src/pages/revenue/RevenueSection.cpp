@@ -13,14 +13,14 @@ namespace {
 
 const QString kRevenueView = QStringLiteral("revenue");
 
-ViewQuery periodQuery(OverviewPeriod period)
+ViewQuery periodQuery(overview::OverviewPeriod period)
 {
     return ViewQuery { { QStringLiteral("period"), overviewPeriodRawValue(period) } };
 }
 
 } // namespace
 
-RevenueLoader::RevenueLoader(MainStore &store, const QList<TrackedApp> &apps, OverviewPeriod period, QWidget *content,
+RevenueLoader::RevenueLoader(MainStore &store, const QList<TrackedApp> &apps, overview::OverviewPeriod period, QWidget *content,
                              Content apply, QWidget *parent)
     : QWidget(parent)
     , m_apps(apps)
@@ -53,7 +53,7 @@ RevenueLoader::RevenueLoader(MainStore &store, const QList<TrackedApp> &apps, Ov
     layout->addWidget(m_remote);
 }
 
-void RevenueLoader::setPeriod(OverviewPeriod period)
+void RevenueLoader::setPeriod(overview::OverviewPeriod period)
 {
     if (m_remote)
         m_remote->setQuery(periodQuery(period));

@@ -26,10 +26,10 @@ class RevenueLoader final : public QWidget
 public:
     using Content = std::function<void(const RevenuePage &page)>;
 
-    RevenueLoader(MainStore &store, const QList<TrackedApp> &apps, OverviewPeriod period, QWidget *content, Content apply,
+    RevenueLoader(MainStore &store, const QList<TrackedApp> &apps, overview::OverviewPeriod period, QWidget *content, Content apply,
                   QWidget *parent = nullptr);
 
-    void setPeriod(OverviewPeriod period);
+    void setPeriod(overview::OverviewPeriod period);
     RemoteLoader *remote() const { return m_remote; }
 
 private:

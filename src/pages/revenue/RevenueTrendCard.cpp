@@ -27,7 +27,7 @@ RevenueTrendCard::RevenueTrendCard(QWidget *parent)
     m_layout->addWidget(card);
 }
 
-void RevenueTrendCard::setInput(const RevenueData &data, const RevRange &range, OverviewPeriod period)
+void RevenueTrendCard::setInput(const RevenueData &data, const RevRange &range, overview::OverviewPeriod period)
 {
     m_data = data;
     m_range = range;

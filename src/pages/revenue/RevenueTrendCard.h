@@ -25,7 +25,7 @@ class RevenueTrendCard final : public QWidget
 public:
     explicit RevenueTrendCard(QWidget *parent = nullptr);
 
-    void setInput(const RevenueData &data, const RevRange &range, OverviewPeriod period);
+    void setInput(const RevenueData &data, const RevRange &range, overview::OverviewPeriod period);
     QString picked() const { return m_picked; }
     void pick(const QString &id);
     GrowthTimeChart *chart() const { return m_chart; }
@@ -36,7 +36,7 @@ private:
 
     RevenueData m_data;
     RevRange m_range;
-    OverviewPeriod m_period = OverviewPeriod::month;
+    overview::OverviewPeriod m_period = overview::OverviewPeriod::month;
     QString m_picked = QStringLiteral("mrr");
     QVBoxLayout *m_layout;
     GrowthTileRow *m_tiles = nullptr;
