@@ -181,6 +181,9 @@ MrrCard::MrrCard(const RevenueData &data, overview::OverviewPeriod period, QWidg
     layout->addSpacing(4);
     layout->addWidget(label(mrrExplanation(data, period), uiFont(12.5), RDColor::secondary, card, true));
     layout->addStretch();
+    // A fixed-width card beside the headline: tall enough for its wrapped sentence.
+    setFixedWidth(330);
+    setMinimumHeight(outer->heightForWidth(330));
 }
 
 StoppedPayingCard::StoppedPayingCard(const RevenueData &data, const RevRange &range, overview::OverviewPeriod period,

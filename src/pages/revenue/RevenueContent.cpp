@@ -155,9 +155,7 @@ void RevenueContent::rebuildUpper()
                                       headline.change, headlineRow),
                    1, Qt::AlignTop);
     if (activity) {
-        auto *mrr = new MrrCard(data, m_period, headlineRow);
-        mrr->setFixedWidth(330);
-        row->addWidget(mrr, 0, Qt::AlignTop);
+        row->addWidget(new MrrCard(data, m_period, headlineRow), 0, Qt::AlignTop);
     }
     m_upper->addWidget(headlineRow);
 
