@@ -179,11 +179,12 @@ MrrCard::MrrCard(const RevenueData &data, overview::OverviewPeriod period, QWidg
     if (const std::optional<ChangeResult> change = mrrChange(data))
         layout->addWidget(label(change->text, uiFont(12, QFont::Medium), toneDynamicColor(change->good), card));
     layout->addSpacing(4);
-    layout->addWidget(label(mrrExplanation(data, period), uiFont(12.5), RDColor::secondary, card, true));
+    TextLabel *explanation = label(mrrExplanation(data, period), uiFont(12.5), RDColor::secondary, card, true);
+    // A fixed-width card beside the headline: its sentence wraps within the card's padding.
+    explanation->setMinimumHeight(explanation->heightForWidth(330 - 2 * 16));
+    layout->addWidget(explanation);
     layout->addStretch();
-    // A fixed-width card beside the headline: tall enough for its wrapped sentence.
     setFixedWidth(330);
-    setMinimumHeight(outer->heightForWidth(330));
 }
 
 StoppedPayingCard::StoppedPayingCard(const RevenueData &data, const RevRange &range, overview::OverviewPeriod period,
