@@ -6,6 +6,7 @@
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
 #include "pages/revenue/MonthChartModel.h"
+#include "pages/revenue/RevenueCards.h"
 #include "pages/revenue/RevenueColors.h"
 #include "pages/revenue/RevenueTexts.h"
 
@@ -41,34 +42,6 @@ std::vector<double> axisValues(const MonthScale &scale)
     return values;
 }
 
-class LegendMark final : public QWidget
-{
-public:
-    LegendMark(DynamicColor colour, bool round, QWidget *parent)
-        : QWidget(parent)
-        , m_colour(colour)
-        , m_round(round)
-    {
-        setFixedSize(9, 9);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour.color());
-        if (m_round)
-            painter.drawEllipse(QRectF(1, 1, 7, 7));
-        else
-            painter.drawRoundedRect(rect(), 2, 2);
-    }
-
-private:
-    DynamicColor m_colour;
-    bool m_round;
-};
 
 } // namespace
 
@@ -214,9 +187,9 @@ void MonthChart::setInput(const RevenueData &data, const std::vector<RevPlan> &p
         legend->addLayout(pair);
     };
     for (const RevPlan &plan : paying)
-        item(new LegendMark(colors.value(plan.id, revenueGold), false, m_legend), plan.name);
-    item(new LegendMark(RDColor::secondary, false, m_legend), QStringLiteral("Giveaway"));
-    item(new LegendMark(RDColor::muted, true, m_legend), QStringLiteral("Release"));
+        item(new LegendSwatch(colors.value(plan.id, revenueGold), false, m_legend), plan.name);
+    item(new LegendSwatch(RDColor::secondary, false, m_legend), QStringLiteral("Giveaway"));
+    item(new LegendSwatch(RDColor::muted, true, m_legend), QStringLiteral("Release"));
     auto *card = static_cast<GrowthCard *>(layout()->itemAt(0)->widget());
     static_cast<QHBoxLayout *>(card->bodyLayout()->itemAt(0)->layout())->addWidget(m_legend);
     refreshLine();

@@ -74,29 +74,6 @@ private:
     qint64 m_started;
 };
 
-class Swatch final : public QWidget
-{
-public:
-    Swatch(DynamicColor colour, QWidget *parent)
-        : QWidget(parent)
-        , m_colour(colour)
-    {
-        setFixedSize(9, 9);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour.color());
-        painter.drawRoundedRect(rect(), 2, 2);
-    }
-
-private:
-    DynamicColor m_colour;
-};
 
 // The rule between two figures of the all-time card, as tall as the tallest figure.
 class FigureDivider final : public QWidget
@@ -117,6 +94,26 @@ protected:
 };
 
 } // namespace
+
+LegendSwatch::LegendSwatch(DynamicColor colour, bool round, QWidget *parent)
+    : QWidget(parent)
+    , m_colour(colour)
+    , m_round(round)
+{
+    setFixedSize(9, 9);
+}
+
+void LegendSwatch::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_colour.color());
+    if (m_round)
+        painter.drawEllipse(QRectF(1, 1, 7, 7));
+    else
+        painter.drawRoundedRect(rect(), 2, 2);
+}
 
 TableCard::TableCard(const QString &title, std::vector<TableColumn> columns, bool collapses, qreal rowSpacing, QWidget *parent)
     : QWidget(parent)
@@ -254,7 +251,7 @@ TrialsCard::TrialsCard(const RevTrials &funnel, QWidget *parent)
     for (const TrialsBar::Segment &segment : segments) {
         auto *item = new QHBoxLayout;
         item->setSpacing(5);
-        item->addWidget(new Swatch(segment.colour, card));
+        item->addWidget(new LegendSwatch(segment.colour, false, card));
         item->addWidget(label(segment.label, uiFont(11), RDColor::secondary, card));
         item->addWidget(label(plainIntegerText(segment.count), uiFont(11), RDColor::ink, card));
         legend->addLayout(item);

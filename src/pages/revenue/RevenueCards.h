@@ -19,6 +19,23 @@ class TextLabel;
 // The static cards of the revenue page.
 namespace velmora::revenue {
 
+// The 9-point mark of a legend entry: a rounded square, or a dot.
+class LegendSwatch final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LegendSwatch)
+
+public:
+    LegendSwatch(DynamicColor colour, bool round, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    DynamicColor m_colour;
+    bool m_round;
+};
+
 // A titled card around one table. A list that collapses shows 10 rows until "Show all" is clicked; the
 // flag survives new rows, and only the rows shown are built.
 class TableCard final : public QWidget
