@@ -1,5 +1,6 @@
 #include "design/AppViews.h"
 #include "design/Buttons.h"
+#include "design/ShowMoreButton.h"
 #include "design/CardButton.h"
 #include "design/chart/GrowthTimeChart.h"
 #include "store/RemoteLoader.h"
@@ -300,10 +301,11 @@ private slots:
             return customerRows(shownRows(customers, false, limit), {});
         });
         QCOMPARE(built, 10);
-        QCOMPARE(card.showAllButton()->text(), QStringLiteral("Show all 5000"));
+        QCOMPARE(card.showAllButton()->total(), 5000);
+        QVERIFY(card.showAllButton()->isVisibleTo(&card));
         card.setShowsAll(true);
         QCOMPARE(card.table()->rows().size(), 5000u);
-        QCOMPARE(card.showAllButton()->text(), QStringLiteral("Show fewer"));
+        QVERIFY(card.showAllButton()->isChecked());
         card.resize(900, card.sizeHint().height());
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));

@@ -3,6 +3,7 @@
 #include "design/Buttons.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/LinkPointer.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/revenue/RevenueCards.h"
@@ -42,7 +43,7 @@ public:
         : QAbstractButton(parent)
     {
         setText(value);
-        setCursor(Qt::PointingHandCursor);
+        linkPointer(this);
         setAccessibleName(QStringLiteral("Remove filter ") + value);
         setToolTip(plainToolTip(value));
         setFont(uiFont(12, QFont::Medium));

@@ -305,9 +305,4 @@ QString paidForText(const RevCustomer &customer)
     return plainCount(*whole) + QStringLiteral(" months");
 }
 
-QString showAllText(std::size_t count, bool all)
-{
-    return all ? QStringLiteral("Show fewer") : QStringLiteral("Show all ") + plainCount(qint64(count));
-}
-
 } // namespace velmora::revenue

@@ -69,6 +69,5 @@ std::vector<Row> shownRows(const std::vector<Row> &rows, bool all, std::size_t l
         return rows;
     return std::vector<Row>(rows.begin(), rows.begin() + qsizetype(limit));
 }
-QString showAllText(std::size_t count, bool all);
 
 } // namespace velmora::revenue

@@ -7,6 +7,7 @@
 #include "design/CardButton.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/ShowMoreButton.h"
 #include "design/InsightCard.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -125,8 +126,8 @@ TableCard::TableCard(const QString &title, std::vector<TableColumn> columns, boo
     outer->addWidget(card);
     m_table = new RevenueTable(std::move(columns), rowSpacing, card);
     card->bodyLayout()->addWidget(m_table);
-    m_button = new RDLink(QString(), card);
-    card->bodyLayout()->addWidget(m_button, 0, Qt::AlignLeft);
+    m_button = new ShowMoreButton(0, card);
+    card->bodyLayout()->addWidget(m_button);
     m_button->hide();
     connect(m_button, &QAbstractButton::clicked, this, [this] { setShowsAll(!m_all); });
 }
@@ -149,12 +150,12 @@ void TableCard::setShowsAll(bool all)
 
 void TableCard::refresh()
 {
-    const bool offers = m_collapses && m_count > 10;
-    const std::size_t limit = offers && !m_all ? 10 : m_count;
+    const bool offers = m_collapses && needsShowMore(qint64(m_count), 10);
+    const std::size_t limit = offers ? std::size_t(shownEntryCount(qint64(m_count), 10, m_all)) : m_count;
     m_table->setRows(m_rows ? m_rows(limit) : std::vector<TableRow> {});
     m_button->setVisible(offers);
-    if (offers)
-        m_button->setText(showAllText(m_count, m_all));
+    m_button->setTotal(qint64(m_count));
+    m_button->setChecked(m_all);
 }
 
 MrrCard::MrrCard(const RevenueData &data, overview::OverviewPeriod period, QWidget *parent)

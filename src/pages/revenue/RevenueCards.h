@@ -12,7 +12,7 @@ class QVBoxLayout;
 
 namespace velmora {
 class GrowthCard;
-class RDLink;
+class ShowMoreButton;
 class TextLabel;
 } // namespace velmora
 
@@ -54,7 +54,7 @@ public:
     bool showsAll() const { return m_all; }
     void setShowsAll(bool all);
     RevenueTable *table() const { return m_table; }
-    RDLink *showAllButton() const { return m_button; }
+    ShowMoreButton *showAllButton() const { return m_button; }
 
 signals:
     void showsAllChanged(bool all);
@@ -67,7 +67,7 @@ private:
     std::size_t m_count = 0;
     RowsOf m_rows;
     RevenueTable *m_table;
-    RDLink *m_button;
+    ShowMoreButton *m_button;
 };
 
 // Monthly recurring revenue, its change since the window began, and what it means.

@@ -21,8 +21,7 @@ DynamicColor planColor(std::size_t position)
 
 DynamicColor appShade(std::size_t position)
 {
-    static constexpr std::array<double, 4> opacities { 1.0, 0.55, 0.3, 0.18 };
-    return revenueGold.withAlpha(opacities[std::min<std::size_t>(position, opacities.size() - 1)]);
+    return revenueGold.withAlpha(appShadeOpacities[std::min<std::size_t>(position, appShadeOpacities.size() - 1)]);
 }
 
 } // namespace velmora::revenue

@@ -34,13 +34,7 @@ double positiveOrZero(double value)
 
 RevenueParts revenueParts(const QList<TrackedApp> &apps, const QHash<QString, RevenueData> &payloads)
 {
-    RevenueParts parts;
-    for (const TrackedApp &app : apps) {
-        const auto found = payloads.constFind(app.id);
-        if (found != payloads.constEnd())
-            parts.push_back(RevenuePart { app, *found });
-    }
-    return parts;
+    return appParts(apps, payloads);
 }
 
 std::optional<RevenuePage> revenuePage(const QList<TrackedApp> &apps, const QHash<QString, RevenueData> &payloads)

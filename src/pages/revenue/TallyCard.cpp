@@ -4,6 +4,7 @@
 #include "design/Buttons.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/LinkPointer.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/revenue/PeriodCardsModel.h"
@@ -30,7 +31,7 @@ public:
         setObjectName(label);
         setAccessibleName(label + QStringLiteral(", ") + QString::number(count));
         if (clickable)
-            setCursor(Qt::PointingHandCursor);
+            linkPointer(this);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(6, 4, 6, 4);
         auto *text = new TextLabel(label, uiFont(12.5, picked ? QFont::DemiBold : QFont::Normal),
