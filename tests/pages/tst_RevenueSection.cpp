@@ -6,6 +6,7 @@
 #include "store/RemoteLoader.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
+#include "pages/PageRegistry.h"
 #include "pages/revenue/NewPayingSection.h"
 #include "pages/revenue/RevenueCards.h"
 #include "pages/revenue/RevenueContent.h"
@@ -289,6 +290,29 @@ private slots:
         QTRY_VERIFY(page.findChild<StoppedPayingCard *>());
         QTest::mouseClick(page.findChild<StoppedPayingCard *>()->findChild<RDCardButton *>(), Qt::LeftButton);
         QCOMPARE(p.opened, QStringList { QStringLiteral("churn") });
+    }
+
+    void theRegistryBuildsThePage_data()
+    {
+        QTest::addColumn<bool>("allApps");
+        QTest::newRow("one app") << false;
+        QTest::newRow("all apps") << true;
+    }
+
+    void theRegistryBuildsThePage()
+    {
+        QFETCH(bool, allApps);
+        StoreAgainstFake f;
+        PageContext context;
+        context.store = &f.make();
+        PageTarget target;
+        target.section = AppSection::revenue;
+        target.apps = { app("a1", "Focus") };
+        if (allApps)
+            target.apps << app("a2", "Notes");
+        target.allApps = allApps;
+        std::unique_ptr<Page> page(makePage(context, target, PageFeed {}));
+        QVERIFY(dynamic_cast<RevenueSection *>(page.get()));
     }
 
     void thousandsOfCustomersShowAll()
