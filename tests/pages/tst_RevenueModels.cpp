@@ -114,7 +114,7 @@ private slots:
         QTest::newRow("day") << us << "2024-05-03" << "May 3, 2024" << "May 2024";
         QTest::newRow("day with a time") << us << "2024-05-03T10:00:00Z" << "May 3, 2024" << "May 2024";
         QTest::newRow("month only") << us << "2024-05" << "May 1, 2024" << "May 2024";
-        QTest::newRow("extra pieces") << us << "2024-05-03-07" << "May 3, 2024" << "May 2024";
+        QTest::newRow("extra fields") << us << "2024-05-03-07" << "May 3, 2024" << "May 2024";
         QTest::newRow("year only") << us << "2024" << "\u2013" << "\u2013";
         QTest::newRow("empty") << us << "" << "\u2013" << "\u2013";
         QTest::newRow("no such day") << us << "2024-02-31" << "\u2013" << "\u2013";

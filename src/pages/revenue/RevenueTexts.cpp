@@ -126,10 +126,10 @@ QString customerStatusLabel(const QString &status)
 std::optional<QDate> parseDayOrMonth(QStringView text)
 {
     std::vector<int> numbers;
-    for (const QStringView piece : text.split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
+    for (const QStringView field : text.split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
         bool ok = false;
-        const int n = piece.toInt(&ok);
-        if (ok && !piece.startsWith(QLatin1Char('+')))
+        const int n = field.toInt(&ok);
+        if (ok && !field.startsWith(QLatin1Char('+')))
             numbers.push_back(n);
         if (numbers.size() == 3)
             break;
