@@ -1,6 +1,7 @@
 #include "pages/PageRegistry.h"
 
 #include "pages/abtests/ABTestsSection.h"
+#include "pages/revenue/RevenueSection.h"
 
 namespace velmora {
 
@@ -9,6 +10,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
     switch (target.section) {
     case AppSection::abTests:
         return new abtests::ABTestsSection(context, target, feed);
+    case AppSection::revenue:
+        return new revenue::RevenueSection(context, target, feed);
     default:
         return nullptr;
     }

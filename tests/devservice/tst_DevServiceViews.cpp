@@ -4,6 +4,7 @@
 #include "pages/home/LifetimeData.h"
 #include "pages/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsData.h"
+#include "pages/revenue/RevenueData.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "support/EventLoopWait.h"
@@ -567,6 +568,33 @@ private Q_SLOTS:
             QCOMPARE(demo.service.server().count("GET", "/api/v1/mac/apps/" + app.id.toUtf8() + "/brief"), asks);
         QCOMPARE(demo.store->generation(), qint64(asks)); // ready briefs reload the pages once
         QCOMPARE(demo.service.server().count("GET", "/api/v1/mac/overview"), 1 + asks);
+    }
+
+    // The revenue of every period decodes with its window; the sample holds a refunded month, a channel
+    // without a figure per 1,000 downloads and a customer without a first payment day.
+    void revenueFollowsThePeriod_data()
+    {
+        QTest::addColumn<QString>("period");
+        for (const char *period : { "week", "month", "quarter", "year", "all" })
+            QTest::newRow(period) << QString::fromLatin1(period);
+    }
+    void revenueFollowsThePeriod()
+    {
+        QFETCH(QString, period);
+        DemoStore demo;
+        const HttpResponse answer = demo.get(QStringLiteral("api/v1/mac/apps/demo-app-1/revenue?period=") + period);
+        QCOMPARE(answer.status, 200);
+        const auto revenue = decodeJson<RevenueData>(answer.body);
+        QVERIFY2(revenue, qPrintable(revenue ? QString() : revenue.error().text()));
+        QVERIFY(revenue->range);
+        QCOMPARE(revenue->range->period, period);
+        QVERIFY(!revenue->range->trend.empty());
+        QCOMPARE(revenue->range->prevProceeds.has_value(), period != QLatin1String("all"));
+        QVERIFY(std::any_of(revenue->months.begin(), revenue->months.end(), [](const RevMonth &m) {
+            return std::any_of(m.byPlan.begin(), m.byPlan.end(), [](double amount) { return amount < 0; });
+        }));
+        QVERIFY(std::any_of(revenue->sources.begin(), revenue->sources.end(), [](const RevSource &s) { return !s.per1000; }));
+        QVERIFY(std::any_of(revenue->customers.begin(), revenue->customers.end(), [](const RevCustomer &c) { return !c.firstPaidOn; }));
     }
 };
 

@@ -9,6 +9,7 @@ QJsonObject downloadsView(const ViewContext &context);
 QJsonObject briefView(const ViewContext &context);
 QJsonObject rankingsView(const ViewContext &context);
 QJsonObject pagesView(const ViewContext &context);
+QJsonObject revenueView(const ViewContext &context);
 
 // Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
 // builds the answer from the context (its query through viewRange, its app, the account, the figures
@@ -30,6 +31,7 @@ const QHash<QString, ViewBuilder> &appViews()
         { QStringLiteral("brief"), briefView },
         { QStringLiteral("rankings"), rankingsView },
         { QStringLiteral("pages"), pagesView },
+        { QStringLiteral("revenue"), revenueView },
     };
     return views;
 }
