@@ -146,6 +146,18 @@ struct FakeServer::Impl
                 });
             return;
         }
+        if (reply.stall) {
+            const auto body = std::make_shared<std::string>(reply.body.toStdString());
+            res.set_content_provider(body->size(), reply.contentType.toStdString(),
+                [this, body](size_t offset, size_t, httplib::DataSink &sink) {
+                    if (offset == 0)
+                        return sink.write(body->data(), std::min<size_t>(body->size() / 2, 64 * 1024));
+                    std::unique_lock lock(mutex);
+                    released.wait_for(lock, std::chrono::seconds(60), [this] { return hangsReleased; });
+                    return false;
+                });
+            return;
+        }
         res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
     }
 };

@@ -38,6 +38,7 @@ struct FakeReply
     std::chrono::milliseconds delay { 0 }; // before answering
     bool hang = false; // never answer (until the server goes away)
     bool drop = false; // send the headers, then close the connection mid-body
+    bool stall = false; // send the start of the body, then nothing more until hangs are released
 
     static FakeReply json(const QByteArray &body, int status = 200);
     static FakeReply text(const QByteArray &body, int status, const QByteArray &contentType = "text/plain");

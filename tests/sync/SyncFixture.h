@@ -13,7 +13,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDir>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -109,6 +111,8 @@ public:
             onTransfer(FakeReply::text({}, 200));
         if (!m_reportsScripted)
             onReports(FakeReply::json(R"({"saved":{}})")); // every upload is saved, no next plan
+        if (limits.scratchFolder.isEmpty())
+            limits.scratchFolder = scratch.path();
         m_apple = std::make_unique<AppleClient>(
             AppleCredentials { QStringLiteral("issuer"), QStringLiteral("KEY123"), m_key.pkcs8Pem() }, appleTransport,
             appleSleeper, clock, appleSettings(), [](int) { return 0; });
@@ -155,6 +159,9 @@ public:
         }
         return found;
     }
+    // What the engine left in its scratch folder.
+    QStringList scratchFiles() const { return QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden); }
+
     // App Store Connect requests to a path (the key check's included).
     QList<RecordedRequest> ascRequests(const QByteArray &path) { return asc.server().requests("GET", path); }
     QList<RecordedRequest> salesRequests(const QString &reportType)
@@ -168,6 +175,7 @@ public:
         return found;
     }
 
+    QTemporaryDir scratch; // where downloaded segments wait
     FakeVelmoraService service;
     FakeAppStoreConnect asc;
     CurlTransport appleTransport;
