@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,8 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace velmora::test {
 
@@ -142,6 +145,35 @@ public:
         std::optional<QString> vendor = QStringLiteral("85012345"), std::stop_token stop = {})
     {
         return engine(std::move(limits), std::move(vendor)).run(stop);
+    }
+
+    // A run on a worker thread, stopped once `underWay` holds: its result, and how long it took to end
+    // after the stop (-1 when `underWay` never held). Hanging replies are released afterwards.
+    struct StoppedRun
+    {
+        std::optional<Expected<SyncOutcome, SyncFailure>> result;
+        qint64 msToEnd = -1;
+    };
+    StoppedRun runAndStopWhen(const std::function<bool()> &underWay)
+    {
+        SyncEngine &running = engine();
+        StoppedRun run;
+        std::stop_source stop;
+        std::jthread worker([&] { run.result.emplace(running.run(stop.get_token())); });
+        const bool reached = QTest::qWaitFor(underWay, 20000);
+        QElapsedTimer timer;
+        timer.start();
+        stop.request_stop();
+        if (!reached) {
+            service.server().releaseHangs();
+            asc.server().releaseHangs();
+        }
+        worker.join();
+        if (reached)
+            run.msToEnd = timer.elapsed();
+        service.server().releaseHangs();
+        asc.server().releaseHangs();
+        return run;
     }
 
     // The posted upload envelopes, decoded.

@@ -3,11 +3,7 @@
 #include "support/TestMain.h"
 #include "sync/AnalyticsPlanner.h"
 
-#include <QElapsedTimer>
 #include <QTest>
-
-#include <optional>
-#include <thread>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -231,23 +227,13 @@ private Q_SLOTS:
         }
         fixture.setPlan(planWith({ spec({ QStringLiteral("DAILY") }) }));
 
-        SyncEngine &engine = fixture.engine();
-        std::optional<Expected<SyncOutcome, SyncFailure>> result;
-        std::stop_source stop;
-        std::jthread worker([&] { result.emplace(engine.run(stop.get_token())); });
         // The segment's download (its start arrived, the rest never comes) or its upload is under way.
-        if (duringDownload)
-            QTRY_VERIFY_WITH_TIMEOUT(fixture.asc.server().count("GET", segmentPath) == 1, 20000);
-        else
-            QTRY_VERIFY_WITH_TIMEOUT(fixture.service.server().count("PUT", "/storage/put") == 1, 20000);
-        QElapsedTimer timer;
-        timer.start();
-        stop.request_stop();
-        worker.join();
-        QVERIFY(timer.elapsed() < 3000);
-        fixture.asc.server().releaseHangs();
-        fixture.service.server().releaseHangs();
-
+        const auto run = fixture.runAndStopWhen([&] {
+            return duringDownload ? fixture.asc.server().count("GET", segmentPath) == 1
+                                  : fixture.service.server().count("PUT", "/storage/put") == 1;
+        });
+        QVERIFY(run.msToEnd >= 0 && run.msToEnd < 3000);
+        const auto &result = run.result;
         QVERIFY(result && !*result);
         QVERIFY2(result->error().isCancelled(), qPrintable(result->error().describe()));
         QCOMPARE(fixture.scratchFiles(), QStringList());
