@@ -119,11 +119,15 @@ long wholeSeconds(std::chrono::milliseconds duration)
 
 } // namespace
 
-CurlTransport::CurlTransport()
+// libcurl starts (and maps its TLS library) with the first request, not with the process: a launch that
+// sends nothing yet does not pay for it.
+static void startCurlOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+CurlTransport::CurlTransport() = default;
 
 CurlTransport::CurlTransport(QByteArray trustedCertificates) : CurlTransport()
 {
@@ -135,6 +139,7 @@ HttpResult CurlTransport::send(const HttpRequest &request, std::stop_token stop)
     using Kind = TransportError::Kind;
     if (stop.stop_requested())
         return Unexpected(TransportError { Kind::Cancelled, QStringLiteral("stopped before sending") });
+    startCurlOnce();
 
     const QString scheme = request.url.scheme();
     if ((scheme != u"http" && scheme != u"https") || request.url.host().isEmpty())
