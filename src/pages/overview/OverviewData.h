@@ -1,7 +1,9 @@
 #pragma once
 
 #include "pages/home/HomeData.h"
+#include "pages/overview/DayGlance.h"
 #include "pages/overview/FunnelData.h"
+#include "pages/overview/OverviewMoney.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -151,10 +153,10 @@ struct OverviewData
     std::optional<FunnelData> funnel;
     std::optional<home::HomeData> home;
     std::optional<Plan> plan;
-    // Blocks read by their own pages' decoders; held here as the lenient JSON they arrived as.
-    std::optional<QJsonObject> money;
-    std::optional<QJsonObject> yesterday;
-    std::optional<QJsonArray> days;
+    std::optional<OverviewMoney> money;
+    std::optional<DayGlance> yesterday;
+    std::optional<QList<DayGlance>> days; // lenient: one bad glance drops the list
+    // Held as the lenient JSON it arrived as; the lifetime card reads it.
     std::optional<QJsonArray> lifetime;
 
     static OverviewData fromJson(const JsonReader &in);
