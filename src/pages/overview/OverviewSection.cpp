@@ -67,7 +67,7 @@ OverviewSection::OverviewSection(const PageContext &context, const PageTarget &t
     , m_column(new QWidget(this))
 {
     auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(24, 24, 24, 24);
+    outer->setContentsMargins(0, 0, 0, 0);
     outer->addStretch(0);
     m_column->setMaximumWidth(kColumnWidth);
     outer->addWidget(m_column, 1);
@@ -88,6 +88,11 @@ OverviewSection::OverviewSection(const PageContext &context, const PageTarget &t
         connect(store, &MainStore::dashboardsChanged, this, &OverviewSection::refresh);
         connect(store, &MainStore::appsChanged, this, &OverviewSection::refresh);
         connect(store, &MainStore::overviewChanged, this, &OverviewSection::refresh);
+        if (!m_showsPeriods) {
+            // Nobody feeds the preview: it follows the store itself.
+            connect(store, &MainStore::appsChanged, this, [this, store] { setOwnApps(store->ownApps()); });
+            connect(store, &MainStore::generationChanged, this, [this](qint64 g) { setGeneration(g); });
+        }
     }
     refresh();
     startTask();
@@ -318,6 +323,22 @@ void OverviewSection::fillReady(const OverviewData &data)
         m_money = new MoneyRow(*data.money, period(), {}, m_main);
         body->addWidget(m_money);
     }
+}
+
+QWidget *makeOverviewPreview(MainStore &store, Settings *settings, QWidget *parent)
+{
+    PageContext context;
+    context.store = &store;
+    context.settings = settings;
+    PageTarget target;
+    target.section = AppSection::overview;
+    target.apps = store.ownApps();
+    target.allApps = true;
+    PageFeed feed;
+    feed.period = OverviewPeriod::week;
+    feed.ownApps = store.ownApps();
+    feed.generation = store.generation();
+    return new OverviewSection(context, target, feed, false, parent);
 }
 
 } // namespace velmora::overview

@@ -75,4 +75,7 @@ private:
     QPointer<MoneyRow> m_money;
 };
 
+// The setup guide's preview of the Overview: the week only, with its own header, fed by the store.
+QWidget *makeOverviewPreview(MainStore &store, Settings *settings, QWidget *parent);
+
 } // namespace velmora::overview
