@@ -7,6 +7,7 @@
 #include "design/TextLabel.h"
 #include "design/chart/TrendChart.h"
 #include "pages/overview/FunnelGeometry.h"
+#include "pages/overview/OverviewMarks.h"
 #include "pages/overview/OverviewTexts.h"
 #include "pages/shared/AppStoreIcon.h"
 
@@ -21,12 +22,8 @@ namespace velmora::overview {
 
 namespace {
 
-QFrame *detailDivider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    return line;
-}
+// The stage detail's width less its padding and the block's own.
+constexpr int kUsingTextWidth = 340 - 2 * 16 - 2 * 10;
 
 TextLabel *wrapped(const QString &text, QWidget *parent)
 {
@@ -104,7 +101,10 @@ UsingThisWeek::UsingThisWeek(const home::HomeFunnel::Using &usingWeek, QWidget *
     top->addWidget(new TextLabel(QLatin1Char('~') + formatCompactCount(usingWeek.people), uiFont(15, QFont::Bold, 0, true),
                                  RDColor::ink, this));
     layout->addLayout(top);
-    layout->addWidget(wrapped(funnelGeometry::usingSentence(usingWeek), this));
+    auto *sentence = wrapped(funnelGeometry::usingSentence(usingWeek), this);
+    // The block sits in a detail of fixed width; its sentence takes the lines that width needs.
+    sentence->setMinimumHeight(sentence->heightForWidth(kUsingTextWidth));
+    layout->addWidget(sentence);
 }
 
 void UsingThisWeek::paintEvent(QPaintEvent *)
@@ -192,7 +192,7 @@ ChipDetail::ChipDetail(const OverviewFunnelModel::Chip &chip, const QHash<QStrin
     if (!chip.serverStep)
         return;
     const auto &step = *chip.serverStep;
-    layout->addWidget(detailDivider(this));
+    layout->addWidget(new HorizontalRule(this));
     layout->addWidget(new TextLabel(step.from + QStringLiteral(" \u2192 ") + step.to, uiFont(11, QFont::DemiBold), RDColor::muted, this));
     auto *rate = new QHBoxLayout;
     rate->setSpacing(6);

@@ -203,7 +203,9 @@ MoneyRow::MoneyRow(const OverviewMoney &money, OverviewPeriod period, std::funct
     bars->addWidget(m_ends);
     m_hoverCaption->setFixedHeight(13);
     m_ends->setFixedHeight(13);
-    row->addWidget(m_barsBlock, 1);
+    row->addWidget(m_barsBlock, 1000);
+    // Without bars the tiles keep to the leading edge.
+    row->addStretch(1);
     cardLayout->addWidget(m_body);
     connect(m_chart, &MoneyBarsChart::hoveredChanged, this, &MoneyRow::refreshCaption);
     setMoney(money, period);

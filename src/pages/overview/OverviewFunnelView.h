@@ -2,6 +2,7 @@
 
 #include "pages/overview/FunnelDetails.h"
 #include "pages/overview/OverviewFunnelModel.h"
+#include "pages/overview/OverviewPopover.h"
 
 #include <QHash>
 #include <QPointer>
@@ -13,7 +14,7 @@
 namespace velmora::overview {
 
 class FunnelBarColumn;
-class OverviewPopover;
+
 
 // The funnel from post views to paying: a label and a centred bar per stage, narrowing down, with a
 // conversion chip between each two bars. A label or bar opens the stage's detail, a chip the

@@ -32,6 +32,19 @@ void StillChangingIcon::paintEvent(QPaintEvent *)
     drawSymbol(painter, QStringLiteral("clock.arrow.circlepath"), QRectF(rect()), m_size, RDColor::warn.color());
 }
 
+HorizontalRule::HorizontalRule(QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void HorizontalRule::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), RDColor::border.color());
+}
+
 AllAppsIcon::AllAppsIcon(const QList<std::optional<QUrl>> &urls, int size, QWidget *parent)
     : QWidget(parent)
     , m_size(size)

@@ -30,6 +30,19 @@ private:
     qreal m_size;
 };
 
+// A one-point line in the border colour across the width it is given.
+class HorizontalRule final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HorizontalRule)
+
+public:
+    explicit HorizontalRule(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A rounded square with the icons of the first two apps laid across it.
 class AllAppsIcon final : public QWidget
 {

@@ -325,9 +325,7 @@ YesterdayDetail::YesterdayDetail(const DayGlance &day, const QHash<QString, QStr
             }
         }
         layout->addLayout(grid);
-        auto *divider = new QFrame(this);
-        divider->setFrameShape(QFrame::HLine);
-        layout->addWidget(divider);
+        layout->addWidget(new HorizontalRule(this));
     }
     auto *sources = new QVBoxLayout;
     sources->setSpacing(6);
