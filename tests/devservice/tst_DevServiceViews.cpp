@@ -119,6 +119,9 @@ public:
             serverFunnel(apps.at(i)[QStringLiteral("funnel")].toObject(), QStringLiteral("funnel.apps[%1]").arg(i));
 
         block<HomeData>(sent, "home", QStringLiteral("overview"));
+        block<OverviewMoney>(sent, "money", QStringLiteral("overview"));
+        block<DayGlance>(sent, "yesterday", QStringLiteral("overview"));
+        block<QList<DayGlance>>(sent, "days", QStringLiteral("overview"));
         const QJsonObject home = sent.value(QStringLiteral("home")).toObject();
         const QString where = QStringLiteral("home");
         block<HomeData::Search>(home, "search", where);

@@ -183,12 +183,12 @@ void OverviewSection::load(DashboardPeriod p, std::function<void()> then)
     if (m_errors.remove(p) > 0)
         refresh();
     continueOn(store->loadDashboard(p), this, [this, token, then = std::move(then)](const ViewAnswer &answer) {
-        if (m_latestLoad.value(token.period) != token.serial || token.generation != generation())
-            return;
         if (answer.error && answer.error->isCancelled())
             return;
+        // Only the latest load of a period, of this generation, may record its failure.
+        const bool current = m_latestLoad.value(token.period) == token.serial && token.generation == generation();
         MainStore *store = context().store;
-        if (!store->dashboards().contains(token.period)) {
+        if (current && !store->dashboards().contains(token.period)) {
             m_errors.insert(token.period, answer.error ? userMessage(*answer.error)
                                                        : missingPayloadMessage(token.period, store->appsError()));
             refresh();
@@ -218,6 +218,10 @@ void OverviewSection::clearMain()
     }
     m_main = nullptr;
     m_bodyPeriod.reset();
+    // The blocks go with the old body; a new body builds its own.
+    m_yesterday = nullptr;
+    m_funnel = nullptr;
+    m_money = nullptr;
 }
 
 void OverviewSection::showState(OverviewState next, const std::shared_ptr<const DashboardPayload> &payload)

@@ -1,3 +1,4 @@
+#include "views/DayBlocks.h"
 #include "views/FunnelBlocks.h"
 
 #include <algorithm>
@@ -398,6 +399,9 @@ QJsonObject overviewView(const ViewContext &context)
              { QStringLiteral("overviews"), overviews },
              { QStringLiteral("funnel"), funnel },
              { QStringLiteral("home"), home(context, range) },
+             { QStringLiteral("money"), moneyBlock(own, range, context.today) },
+             { QStringLiteral("yesterday"), dayGlance(own, context.today, 1) },
+             { QStringLiteral("days"), recentDays(own, context.today) },
              { QStringLiteral("plan"), QJsonObject { { QStringLiteral("window"), QJsonObject { { QStringLiteral("from"), day(range.from) }, { QStringLiteral("to"), day(range.to) } } },
                                                      { QStringLiteral("trend"), QJsonObject { { QStringLiteral("since"), day(trendSince) } } } } } };
 }
