@@ -7,6 +7,7 @@
 #include "design/TextLabel.h"
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
+#include "pages/overview/ToneColour.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -17,19 +18,6 @@
 namespace velmora::overview {
 
 namespace {
-
-DynamicColor moneyToneColour(ToneText::Tone tone)
-{
-    switch (tone) {
-    case ToneText::Tone::down:
-        return RDColor::bad;
-    case ToneText::Tone::up:
-        return RDColor::good;
-    case ToneText::Tone::neutral:
-        break;
-    }
-    return RDColor::muted;
-}
 
 class MoneyDivider final : public QWidget
 {
@@ -221,7 +209,7 @@ void MoneyRow::setMoney(const OverviewMoney &money, OverviewPeriod period)
     m_earnedValue->setText(formatDollars(money.proceeds));
     const auto change = earnedCaption(money, period);
     m_earnedCaption->setText(change ? change->text : QStringLiteral(" "));
-    m_earnedCaption->setColour(moneyToneColour(change ? change->tone : ToneText::Tone::neutral));
+    m_earnedCaption->setColour(toneColour(change ? change->tone : ToneText::Tone::neutral));
     const auto bars = moneyBars(money, period);
     m_chart->setBars(bars, moneyReference(money, period, bars.size()));
     m_barsBlock->setVisible(!bars.isEmpty());

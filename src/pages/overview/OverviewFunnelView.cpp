@@ -9,6 +9,7 @@
 #include "pages/overview/FunnelGeometry.h"
 #include "pages/overview/OverviewPopover.h"
 #include "pages/overview/StepBarColor.h"
+#include "pages/overview/ToneColour.h"
 #include "pages/shared/AppStoreIcon.h"
 
 #include <QAbstractButton>
@@ -25,19 +26,6 @@ namespace velmora::overview {
 namespace geo = funnelGeometry;
 
 namespace {
-
-DynamicColor rowToneColour(OverviewFunnelModel::Tone tone)
-{
-    switch (tone) {
-    case OverviewFunnelModel::Tone::down:
-        return RDColor::bad;
-    case OverviewFunnelModel::Tone::up:
-        return RDColor::good;
-    case OverviewFunnelModel::Tone::neutral:
-        break;
-    }
-    return RDColor::muted;
-}
 
 // The label of one stage: its icon, title and change line; a click opens the stage's detail.
 class FunnelRowLabel final : public QAbstractButton
@@ -60,7 +48,7 @@ public:
         texts->addStretch(1);
         texts->addWidget(new TextLabel(funnelStepTitle(row.step), uiFont(13, QFont::DemiBold), RDColor::ink, m_inner));
         if (const auto change = row.changeText())
-            texts->addWidget(new TextLabel(change->text, uiFont(11.5, QFont::Medium, 0, true), rowToneColour(change->tone), m_inner));
+            texts->addWidget(new TextLabel(change->text, uiFont(11.5, QFont::Medium, 0, true), toneColour(ToneText::Tone(int(change->tone))), m_inner));
         texts->addStretch(1);
         layout->addWidget(m_inner);
         layout->addStretch(1);

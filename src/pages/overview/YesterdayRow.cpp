@@ -8,6 +8,7 @@
 #include "design/TextLabel.h"
 #include "pages/overview/OverviewMarks.h"
 #include "pages/overview/OverviewPopover.h"
+#include "pages/overview/ToneColour.h"
 #include "pages/overview/YesterdayModel.h"
 #include "platform/Settings.h"
 
@@ -24,19 +25,6 @@
 namespace velmora::overview {
 
 namespace {
-
-DynamicColor toneColour(ToneText::Tone tone)
-{
-    switch (tone) {
-    case ToneText::Tone::down:
-        return RDColor::bad;
-    case ToneText::Tone::up:
-        return RDColor::good;
-    case ToneText::Tone::neutral:
-        break;
-    }
-    return RDColor::muted;
-}
 
 // A key's symbol in its step colour.
 class GlanceSymbol final : public QWidget
