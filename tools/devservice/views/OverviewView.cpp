@@ -1,4 +1,5 @@
 #include "views/DayBlocks.h"
+#include "views/LifetimeBlocks.h"
 #include "views/FunnelBlocks.h"
 
 #include <algorithm>
@@ -370,7 +371,8 @@ QJsonObject home(const ViewContext &context, const ViewRange &range)
 
 
 // The account's overview: its tracked apps and account, and the dashboard of the period asked for
-// (week unless told): an entry per tracked app, the funnel of all own apps and of each, the home block.
+// (week unless told): an entry per tracked app, the funnel of all own apps and of each, the home block,
+// money and the recent days. The period "all" answers in the lifetime form instead.
 QJsonObject overviewView(const ViewContext &context)
 {
     using namespace overview_view;
@@ -379,6 +381,8 @@ QJsonObject overviewView(const ViewContext &context)
     for (const TrackedDemoApp &app : own)
         firstLaunch = std::min(firstLaunch, figures::launch(app.app, context.today));
     const ViewRange range = viewRange(context, QStringLiteral("week"), firstLaunch);
+    if (range.period == QLatin1String("all"))
+        return lifetimeOverview(context, own, range);
 
     QJsonArray apps;
     QJsonArray overviews;
