@@ -194,7 +194,7 @@ OverviewData OverviewData::fromJson(const JsonReader &in)
     data.money = in["money"].lenient<OverviewMoney>();
     data.yesterday = in["yesterday"].lenient<DayGlance>();
     data.days = in["days"].lenient<QList<DayGlance>>();
-    data.lifetime = in["lifetime"].lenient<QJsonArray>();
+    data.lifetime = in["lifetime"].lenient<QList<home::LifetimeEntry>>();
     return data;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/home/HomeData.h"
+#include "pages/home/LifetimeData.h"
 #include "pages/overview/DayGlance.h"
 #include "pages/overview/FunnelData.h"
 #include "pages/overview/OverviewMoney.h"
@@ -156,8 +157,7 @@ struct OverviewData
     std::optional<OverviewMoney> money;
     std::optional<DayGlance> yesterday;
     std::optional<QList<DayGlance>> days; // lenient: one bad glance drops the list
-    // Held as the lenient JSON it arrived as; the lifetime card reads it.
-    std::optional<QJsonArray> lifetime;
+    std::optional<QList<home::LifetimeEntry>> lifetime; // lenient: one bad entry drops the list
 
     static OverviewData fromJson(const JsonReader &in);
 };
