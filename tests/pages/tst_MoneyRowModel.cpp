@@ -159,6 +159,50 @@ private Q_SLOTS:
         QCOMPARE(moneyYTop(twelve, std::nullopt), 56.0);
     }
 
+    // Where the bars start in the series, and how the period cuts them.
+    void barsOfABlock_data()
+    {
+        QTest::addColumn<QString>("blockFrom");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<qsizetype>("bars");
+        QTest::addColumn<QString>("firstId");
+        QTest::addColumn<double>("firstValue");
+        const int month = int(OverviewPeriod::month);
+        // The series: 60 days from 2026-01-01 (to March 1), value i + 1 on day i.
+        QTest::newRow("series starts with the period") << QStringLiteral("2026-01-01") << month << qsizetype(60)
+                                                       << QStringLiteral("2026-01-01") << 1.0;
+        QTest::newRow("thirty days earlier: from the 31st value") << QStringLiteral("2026-01-31") << month << qsizetype(30)
+                                                                  << QStringLiteral("2026-01-31") << 31.0;
+        QTest::newRow("series starts after the period") << QStringLiteral("2025-12-01") << month << qsizetype(60)
+                                                        << QStringLiteral("2026-01-01") << 1.0;
+        QTest::newRow("period past the series: no bars") << QStringLiteral("2026-03-15") << month << qsizetype(0) << QString() << 0.0;
+        QTest::newRow("block start unreadable") << QStringLiteral("soon") << month << qsizetype(60) << QStringLiteral("2026-01-01") << 1.0;
+        QTest::newRow("year by calendar month") << QStringLiteral("2026-01-01") << int(OverviewPeriod::year) << qsizetype(3)
+                                                << QStringLiteral("2026-01") << 31.0 * 32 / 2;
+    }
+    void barsOfABlock()
+    {
+        QFETCH(QString, blockFrom);
+        QFETCH(int, period);
+        QFETCH(qsizetype, bars);
+        QFETCH(QString, firstId);
+        QFETCH(double, firstValue);
+        OverviewMoney m = money(100, 50);
+        m.from = blockFrom;
+        OverviewMoney::Daily daily { QStringLiteral("2026-01-01"), {} };
+        for (int i = 0; i < 60; ++i)
+            daily.values.append(i + 1);
+        m.daily = daily;
+        const auto got = moneyBars(m, OverviewPeriod(period));
+        QCOMPARE(got.size(), bars);
+        if (bars > 0) {
+            QCOMPARE(got.first().id, firstId);
+            QCOMPARE(got.first().value, firstValue);
+        }
+        m.daily->from = QStringLiteral("garbage");
+        QVERIFY(moneyBars(m, OverviewPeriod(period)).isEmpty());
+    }
+
     void hover_data()
     {
         QTest::addColumn<double>("x");

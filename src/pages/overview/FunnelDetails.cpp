@@ -6,6 +6,7 @@
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/chart/TrendChart.h"
+#include "pages/home/StepMonthsView.h"
 #include "pages/overview/FunnelGeometry.h"
 #include "pages/overview/OverviewMarks.h"
 #include "pages/overview/OverviewTexts.h"
@@ -168,6 +169,10 @@ StageDetail::StageDetail(const OverviewFunnelModel::Row &row, const QHash<QStrin
         input.height = 80;
         layout->addWidget(new TrendChart(input, this));
     }
+    if (row.months) {
+        layout->addWidget(new HorizontalRule(this));
+        layout->addWidget(new home::StepMonthsView(*row.months, true, this));
+    }
     for (const QString &line : row.extra)
         layout->addWidget(wrapped(line, this));
 }
@@ -189,9 +194,17 @@ ChipDetail::ChipDetail(const OverviewFunnelModel::Chip &chip, const QHash<QStrin
     header->addWidget(new TextLabel(chip.text, uiFont(20, QFont::Bold, 0, true), RDColor::ink, this));
     layout->addLayout(header);
     layout->addWidget(new TextLabel(chip.counts, uiFont(12), RDColor::secondary, this));
-    if (!chip.serverStep)
-        return;
-    const auto &step = *chip.serverStep;
+    if (chip.serverStep)
+        addServerStep(layout, *chip.serverStep, names, icons, open);
+    if (chip.months) {
+        layout->addWidget(new HorizontalRule(this));
+        layout->addWidget(new home::StepMonthsView(*chip.months, true, this));
+    }
+}
+
+void ChipDetail::addServerStep(QVBoxLayout *layout, const home::HomeFunnel::Step &step, const QHash<QString, QString> &names,
+                               const QHash<QString, QUrl> &icons, const AppOpener &open)
+{
     layout->addWidget(new HorizontalRule(this));
     layout->addWidget(new TextLabel(step.from + QStringLiteral(" \u2192 ") + step.to, uiFont(11, QFont::DemiBold), RDColor::muted, this));
     auto *rate = new QHBoxLayout;

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWidget>
 
+class QVBoxLayout;
+
 #include <functional>
 
 namespace velmora::overview {
@@ -45,6 +47,11 @@ class ChipDetail final : public QWidget
 public:
     ChipDetail(const OverviewFunnelModel::Chip &chip, const QHash<QString, QString> &names,
                const QHash<QString, QUrl> &icons, AppOpener open, QWidget *parent = nullptr);
+
+private:
+    // The service's figures for the conversion and its line per app.
+    void addServerStep(QVBoxLayout *layout, const home::HomeFunnel::Step &step, const QHash<QString, QString> &names,
+                       const QHash<QString, QUrl> &icons, const AppOpener &open);
 };
 
 // "Open Rankings"; "Open " when the service names no page.

@@ -2,6 +2,7 @@
 
 #include "design/Headers.h"
 #include "design/TextFormat.h"
+#include "pages/home/LifetimeView.h"
 #include "pages/overview/OverviewFunnelView.h"
 
 #include <QVBoxLayout>
@@ -45,8 +46,9 @@ LifetimeOverview::LifetimeOverview(const DashboardPayload::Lifetime &lifetime, c
         layout->addWidget(new OverviewHeadline(QStringLiteral("Conversion"), QStringLiteral("Since launch"),
                                                lifetimeConversionMetric(funnel), lifetimeSentence(funnel, subject)));
         auto model = buildFunnelModel(funnel, std::nullopt, {}, std::nullopt, {}, funnel.byMonth, {});
-        layout->addWidget(new OverviewFunnelView(std::move(model), false, {}, std::move(openApp), this));
+        layout->addWidget(new OverviewFunnelView(std::move(model), false, {}, openApp, this));
     }
+    layout->addWidget(new home::LifetimeView(lifetime.entries, openApp, this));
     layout->addStretch(1);
 }
 

@@ -129,7 +129,6 @@ QString moneyEndLabel(const QString &id)
 
 QList<MoneyBar> moneyBars(const OverviewMoney &money, OverviewPeriod period)
 {
-    Q_UNUSED(period)
     if (!money.daily)
         return {};
     const auto start = utcDay(money.daily->from);
@@ -137,9 +136,7 @@ QList<MoneyBar> moneyBars(const OverviewMoney &money, OverviewPeriod period)
         return {};
     const qsizetype n = money.daily->values.size();
     const qsizetype first = moneyFirstIndex(daysBetween(money.from, *start), n);
-    Q_UNUSED(first)
-    // The buckets come from the over-time model of the home funnel.
-    return {};
+    return moneyBarsOf(money.daily->values, home::OverTimeModel::buckets(*start, first, n, period));
 }
 
 } // namespace velmora::overview

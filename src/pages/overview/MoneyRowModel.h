@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/home/OverTimeModel.h"
 #include "pages/overview/OverviewMoney.h"
 #include "pages/overview/OverviewPeriod.h"
 #include "pages/overview/ToneText.h"
@@ -13,15 +14,9 @@
 // earnings bars with their reference line and the hover pick. Pure functions, so the row only paints.
 namespace velmora::overview {
 
-// A run of days of the daily series, [lo, hi), with its id ("2026-03-04" or "2026-03") and label.
-struct MoneyBucket
-{
-    QString id;
-    QString label;
-    qsizetype lo = 0;
-    qsizetype hi = 0;
-    friend bool operator==(const MoneyBucket &, const MoneyBucket &) = default;
-};
+// A run of days of the daily series, [lo, hi), with its id ("2026-03-04" or "2026-03") and label:
+// the funnel's over-time buckets, so money and funnel cut a period alike.
+using MoneyBucket = home::OverTimeBucket;
 
 struct MoneyBar
 {

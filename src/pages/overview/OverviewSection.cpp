@@ -310,6 +310,7 @@ void OverviewSection::fillReady(const OverviewData &data)
         if (model->apps.size() >= 2)
             header->addWidget(new FunnelAppLegend(model->apps, icons, card));
         card->contentLayout()->addLayout(header);
+        card->contentLayout()->addSpacing(12);
         auto *holder = new QWidget(card);
         auto *holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
