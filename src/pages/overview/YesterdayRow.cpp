@@ -6,6 +6,7 @@
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
+#include "pages/home/HomeWidgets.h"
 #include "pages/overview/OverviewMarks.h"
 #include "pages/overview/OverviewPopover.h"
 #include "pages/overview/ToneColour.h"
@@ -50,28 +51,12 @@ private:
     qreal m_size;
 };
 
-QHBoxLayout *row(int spacing)
-{
-    auto *layout = new QHBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-QVBoxLayout *column(QWidget *owner, int spacing)
-{
-    auto *layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 QWidget *metricCell(const DayGlance &day, DayGlance::Key key)
 {
     const auto &metric = day.metrics.metric(key);
     auto *cell = new QWidget;
-    auto *layout = column(cell, 3);
-    auto *title = row(5);
+    auto *layout = home::homeColumn(cell, 3);
+    auto *title = home::homeRow(nullptr, 5);
     title->addWidget(new GlanceSymbol(key, 11, cell));
     title->addWidget(new TextLabel(glanceKeyTitle(key), uiFont(12), RDColor::secondary, cell));
     if (metric.isEarly())
@@ -173,7 +158,7 @@ QWidget *YesterdayRow::buildContent()
 
     auto *left = new QWidget(content);
     left->setFixedWidth(170);
-    auto *leftLayout = column(left, 3);
+    auto *leftLayout = home::homeColumn(left, 3);
     if (m_days.size() >= 2)
         leftLayout->addSpacing(25);
     auto *label = new TextLabel(day.dayLabel(), uiFont(15, QFont::DemiBold), RDColor::ink, left);
@@ -181,7 +166,7 @@ QWidget *YesterdayRow::buildContent()
     leftLayout->addWidget(label);
     leftLayout->addWidget(new TextLabel(yesterday::dateLine(day), uiFont(12), RDColor::muted, left));
     auto *still = new QWidget(left);
-    auto *stillLayout = row(5);
+    auto *stillLayout = home::homeRow(nullptr, 5);
     still->setLayout(stillLayout);
     stillLayout->addWidget(new StillChangingIcon(11, still));
     stillLayout->addWidget(new TextLabel(QStringLiteral("May still change"), uiFont(12), RDColor::muted, still));
@@ -302,7 +287,7 @@ YesterdayDetail::YesterdayDetail(const DayGlance &day, const QHash<QString, QStr
             for (qsizetype c = 0; c < keys.size(); ++c) {
                 const auto &metric = app.metrics.metric(keys.at(c));
                 auto *cell = new QWidget(this);
-                auto *cellLayout = column(cell, 1);
+                auto *cellLayout = home::homeColumn(cell, 1);
                 cellLayout->addWidget(new TextLabel(metric.value ? yesterday::valueText(keys.at(c), *metric.value) : text::dash,
                                                     uiFont(12, QFont::DemiBold, 0, true), metric.value ? RDColor::ink : RDColor::muted, cell),
                                       0, Qt::AlignRight);
@@ -319,7 +304,7 @@ YesterdayDetail::YesterdayDetail(const DayGlance &day, const QHash<QString, QStr
     sources->setSpacing(6);
     for (DayGlance::Key key : keys) {
         const auto &metric = day.metrics.metric(key);
-        auto *line = row(6);
+        auto *line = home::homeRow(nullptr, 6);
         auto *symbol = new GlanceSymbol(key, 10, this);
         symbol->setFixedWidth(14);
         line->addWidget(symbol);
