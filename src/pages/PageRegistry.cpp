@@ -1,5 +1,6 @@
 #include "pages/PageRegistry.h"
 
+#include "pages/abtests/ABTestsSection.h"
 #include "pages/overview/OverviewSection.h"
 
 namespace velmora {
@@ -7,6 +8,8 @@ namespace velmora {
 Page *makePage(const PageContext &context, const PageTarget &target, const PageFeed &feed)
 {
     switch (target.section) {
+    case AppSection::abTests:
+        return new abtests::ABTestsSection(context, target, feed);
     case AppSection::overview:
         return new overview::OverviewSection(context, target, feed);
     default:

@@ -1,6 +1,7 @@
 #include "views/DayBlocks.h"
-#include "views/LifetimeBlocks.h"
 #include "views/FunnelBlocks.h"
+
+#include "support/HomeSamples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -381,9 +382,6 @@ QJsonObject overviewView(const ViewContext &context)
     for (const TrackedDemoApp &app : own)
         firstLaunch = std::min(firstLaunch, figures::launch(app.app, context.today));
     const ViewRange range = viewRange(context, QStringLiteral("week"), firstLaunch);
-    if (range.period == QLatin1String("all"))
-        return lifetimeOverview(context, own, range);
-
     QJsonArray apps;
     QJsonArray overviews;
     for (const TrackedDemoApp &app : context.account.apps) {
@@ -397,6 +395,20 @@ QJsonObject overviewView(const ViewContext &context)
     if (!own.isEmpty())
         funnel.insert(QStringLiteral("all"), serverFunnel(own, range, context.today));
 
+    // Every own app's running days since its launch; the newest app has no record yet and waits.
+    QList<test::SampleLifetimeApp> lifetimeApps;
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        const TrackedDemoApp &app = own.at(i);
+        const bool waiting = own.size() > 1 && i == own.size() - 1;
+        const int days = waiting ? 0 : int(std::min<qint64>(figures::launch(app.app, context.today).daysTo(context.today), 900));
+        lifetimeApps.append({ app.id, app.app.name, context.iconUrl(app), days, 18 + 9 * int(i), 0.35 + 0.1 * double(i) });
+    }
+
+    // "all" answers with the lifetime records and the funnel since launch alone.
+    if (range.period == QLatin1String("all"))
+        return { { QStringLiteral("lifetime"), test::lifetimeSample(lifetimeApps, context.today.addDays(-1)) },
+                 { QStringLiteral("funnel"), homeFunnel(context, own, range) } };
+
     QDate trendSince = firstLaunch;
     return { { QStringLiteral("account"), QJsonObject { { QStringLiteral("firstName"), QStringLiteral("Demo") }, { QStringLiteral("email"), QStringLiteral("demo@velmora.test") } } },
              { QStringLiteral("apps"), apps },
@@ -406,6 +418,7 @@ QJsonObject overviewView(const ViewContext &context)
              { QStringLiteral("money"), moneyBlock(own, range, context.today) },
              { QStringLiteral("yesterday"), dayGlance(own, context.today, 1) },
              { QStringLiteral("days"), recentDays(own, context.today) },
+             { QStringLiteral("lifetime"), test::lifetimeSample(lifetimeApps, context.today.addDays(-1)) },
              { QStringLiteral("plan"), QJsonObject { { QStringLiteral("window"), QJsonObject { { QStringLiteral("from"), day(range.from) }, { QStringLiteral("to"), day(range.to) } } },
                                                      { QStringLiteral("trend"), QJsonObject { { QStringLiteral("since"), day(trendSince) } } } } } };
 }
