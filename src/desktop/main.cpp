@@ -3,6 +3,7 @@
 #include "design/Fonts.h"
 #include "design/WebAddress.h"
 #include "desktop/AppDelegate.h"
+#include "pages/overview/OverviewSection.h"
 #include "platform/Clock.h"
 #include "platform/CurlTransport.h"
 #include "platform/Sleeper.h"
@@ -31,8 +32,12 @@ WindowContent windowContent(DeviceSignIn *signIn)
     };
     content.setup = [signIn](AppState &state, MainStore &store, bool replacing,
                         WindowContent::SetupCallbacks callbacks) -> QWidget * {
-        return new SetupGuideView(state, signIn, store, { callbacks.openSettings, callbacks.close, callbacks.finish },
+        auto *guide = new SetupGuideView(state, signIn, store, { callbacks.openSettings, callbacks.close, callbacks.finish },
             new SetupModel(state, replacing));
+        guide->setOverviewPage([&state](MainStore &previewStore, QWidget *parent) {
+            return overview::makeOverviewPreview(previewStore, &state.settings(), parent);
+        });
+        return guide;
     };
     content.settings = [signIn](AppState &state, MainStore &store, WindowContent::SettingsCallbacks callbacks) -> QWidget * {
         constexpr double cornerRadius = 12;

@@ -2,6 +2,7 @@
 
 #include "pages/abtests/ABTestsSection.h"
 #include "pages/revenue/RevenueSection.h"
+#include "pages/overview/OverviewSection.h"
 
 namespace velmora {
 
@@ -12,6 +13,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new abtests::ABTestsSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
+    case AppSection::overview:
+        return new overview::OverviewSection(context, target, feed);
     default:
         return nullptr;
     }

@@ -94,6 +94,11 @@ QStringList Settings::stringList(const QString &key) const
     return strings;
 }
 
+std::optional<qint64> Settings::integer(const QString &key) const
+{
+    return asInteger(value(key));
+}
+
 QList<qint64> Settings::integerList(const QString &key) const
 {
     QList<qint64> numbers;

@@ -56,6 +56,7 @@ public:
     std::optional<QString> string(const QString &key) const;
     bool boolean(const QString &key) const;
     QStringList stringList(const QString &key) const;
+    std::optional<qint64> integer(const QString &key) const;
     QList<qint64> integerList(const QString &key) const;
     std::optional<QDateTime> date(const QString &key) const;
     std::optional<QByteArray> data(const QString &key) const;

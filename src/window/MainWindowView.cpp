@@ -6,6 +6,7 @@
 #include "checks/AppStoreSuggest.h"
 #include "design/Clipboard.h"
 #include "design/WebAddress.h"
+#include "pages/overview/OverviewState.h"
 #include "pages/PageRegistry.h"
 #include "pages/shared/SmallViews.h"
 #include "platform/Settings.h"
@@ -441,7 +442,7 @@ void MainWindowView::setPageTitle(const PageAreaChoice &choice)
         m_toolbar->setTitle(QStringLiteral("Velmora"), std::nullopt);
         return;
     case Kind::allAppsOverview:
-        m_toolbar->setTitle(QStringLiteral("All apps"), std::nullopt);
+        m_toolbar->setTitle(QStringLiteral("All apps"), overview::allAppsSubtitle(m_store.ownApps().size()));
         return;
     case Kind::allAppsPage:
         m_toolbar->setTitle(QStringLiteral("All apps"), subtitleText(choice.page));

@@ -136,6 +136,9 @@ public:
 
         filled<QList<home::LifetimeEntry>>(sent, "lifetime", QStringLiteral("overview"));
         block<HomeData>(sent, "home", QStringLiteral("overview"));
+        block<OverviewMoney>(sent, "money", QStringLiteral("overview"));
+        block<DayGlance>(sent, "yesterday", QStringLiteral("overview"));
+        block<QList<DayGlance>>(sent, "days", QStringLiteral("overview"));
         const QJsonObject home = sent.value(QStringLiteral("home")).toObject();
         const QString where = QStringLiteral("home");
         block<HomeData::Search>(home, "search", where);
@@ -199,6 +202,11 @@ private Q_SLOTS:
         for (const DashboardPeriod period : allDashboardPeriods()) {
             QVERIFY(waitFor(store.loadDashboard(period), kLoadWait));
             const auto payload = store.dashboards().value(period);
+            if (period == DashboardPeriod::All) {
+                // "all" answers with the lifetime records; overviewOfAllIsTheLifetimeForm reads them.
+                QVERIFY(payload && payload->lifetime());
+                continue;
+            }
             QVERIFY2(payload && payload->home() && payload->home()->home, qPrintable(dashboardPeriodRawValue(period)));
             const OverviewData &overview = *payload->home();
             QCOMPARE(overview.overviews.size(), store.apps().size());
@@ -230,7 +238,6 @@ private Q_SLOTS:
         QTest::newRow("month") << QStringLiteral("period=month") << QStringLiteral("month") << 30 << 1 << 30 << true;
         QTest::newRow("quarter") << QStringLiteral("period=quarter") << QStringLiteral("quarter") << 90 << 1 << 90 << true;
         QTest::newRow("year") << QStringLiteral("period=year") << QStringLiteral("year") << 365 << 1 << 365 << true;
-        QTest::newRow("all: since the first launch") << QStringLiteral("period=all") << QStringLiteral("all") << 610 << 1 << 610 << false;
         QTest::newRow("year by week") << QStringLiteral("period=year&group=week") << QStringLiteral("year") << 365 << 1 << 53 << true;
         QTest::newRow("month by calendar month") << QStringLiteral("period=month&group=month") << QStringLiteral("month") << 30 << 1
                                                  << int(today.addDays(-1).year() * 12 + today.addDays(-1).month() - today.addDays(-30).year() * 12 - today.addDays(-30).month() + 1)
@@ -244,6 +251,27 @@ private Q_SLOTS:
                                                << QStringLiteral("week") << 7 << 1 << 7 << true;
         QTest::newRow("unknown period: a week") << QStringLiteral("period=decade") << QStringLiteral("week") << 7 << 1 << 7 << true;
     }
+    // "all" answers in the lifetime form: a record per own app and the funnel since launch.
+    void overviewOfAllIsTheLifetimeForm()
+    {
+        DemoStore demo;
+        const HttpResponse answer = demo.get(QStringLiteral("api/v1/mac/overview?period=all"));
+        QCOMPARE(answer.status, 200);
+        const auto payload = decodeOverview(answer.body, DashboardPeriod::All);
+        QVERIFY(payload && payload->lifetime());
+        qsizetype own = 0;
+        for (const QJsonValue app : QJsonDocument::fromJson(demo.get(QStringLiteral("api/v1/mac/overview")).body)[QStringLiteral("apps")].toArray())
+            own += app[QStringLiteral("is_competitor")].toBool() ? 0 : 1;
+        QVERIFY(own > 0);
+        QCOMPARE(payload->lifetime()->entries.size(), own);
+        QVERIFY(payload->lifetime()->funnel);
+        const QJsonObject sent = QJsonDocument::fromJson(answer.body).object();
+        StrictCheck check;
+        check.homeFunnel(sent.value(QStringLiteral("funnel")).toObject(), QStringLiteral("funnel"));
+        check.filled<QList<home::LifetimeEntry>>(sent, "lifetime", QStringLiteral("overview"));
+        QVERIFY2(check.problems().isEmpty(), qPrintable(check.problems()));
+    }
+
     void overviewFollowsTheQuery()
     {
         QFETCH(QString, query);

@@ -191,9 +191,9 @@ OverviewData OverviewData::fromJson(const JsonReader &in)
     data.funnel = in["funnel"].lenient<FunnelData>();
     data.home = in["home"].lenient<home::HomeData>();
     data.plan = in["plan"].optional<Plan>();
-    data.money = in["money"].lenient<QJsonObject>();
-    data.yesterday = in["yesterday"].lenient<QJsonObject>();
-    data.days = in["days"].lenient<QJsonArray>();
+    data.money = in["money"].lenient<OverviewMoney>();
+    data.yesterday = in["yesterday"].lenient<DayGlance>();
+    data.days = in["days"].lenient<QList<DayGlance>>();
     data.lifetime = in["lifetime"].lenient<QList<home::LifetimeEntry>>();
     return data;
 }

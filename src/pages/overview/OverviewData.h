@@ -2,7 +2,9 @@
 
 #include "pages/home/HomeData.h"
 #include "pages/home/LifetimeData.h"
+#include "pages/overview/DayGlance.h"
 #include "pages/overview/FunnelData.h"
+#include "pages/overview/OverviewMoney.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -152,10 +154,9 @@ struct OverviewData
     std::optional<FunnelData> funnel;
     std::optional<home::HomeData> home;
     std::optional<Plan> plan;
-    // Blocks read by their own pages' decoders; held here as the lenient JSON they arrived as.
-    std::optional<QJsonObject> money;
-    std::optional<QJsonObject> yesterday;
-    std::optional<QJsonArray> days;
+    std::optional<OverviewMoney> money;
+    std::optional<DayGlance> yesterday;
+    std::optional<QList<DayGlance>> days; // lenient: one bad glance drops the list
     std::optional<QList<home::LifetimeEntry>> lifetime; // lenient: one bad entry drops the list
 
     static OverviewData fromJson(const JsonReader &in);

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -89,29 +90,42 @@ QString formatStepRate(const QString &unit, std::optional<double> rate)
     return withSuffix(localeDecimalText(v, 1, 1), QLatin1String("%"));
 }
 
+std::optional<std::array<qint64, 3>> dayNumbers(QStringView day)
+{
+    QList<qint64> numbers;
+    for (QStringView piece : day.left(10).split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
+        if (const auto number = dayPiece(piece))
+            numbers.append(*number);
+    }
+    if (numbers.size() != 3)
+        return std::nullopt;
+    return std::array<qint64, 3> { numbers.at(0), numbers.at(1), numbers.at(2) };
+}
+
 std::optional<DayParts> dayParts(const std::optional<QString> &day)
 {
     if (!day || day->size() < 10)
         return std::nullopt;
-    QList<qint64> numbers;
-    for (QStringView piece : QStringView(*day).left(10).split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
-        if (const auto number = dayPiece(piece))
-            numbers.append(*number);
-    }
-    if (numbers.size() != 3 || numbers.at(1) < 1 || numbers.at(1) > 12)
+    const auto numbers = dayNumbers(*day);
+    if (!numbers || numbers->at(1) < 1 || numbers->at(1) > 12)
         return std::nullopt;
     // Three pieces leave at most eight digits to any one of them.
-    return DayParts { int(numbers.at(0)), int(numbers.at(1)), int(numbers.at(2)) };
+    return DayParts { int(numbers->at(0)), int(numbers->at(1)), int(numbers->at(2)) };
+}
+
+QString monthAbbreviation(int month)
+{
+    static const std::array<const char *, 12> months { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    return QLatin1String(months.at(std::size_t(std::clamp(month, 1, 12) - 1)));
 }
 
 QString shortDayLabel(const QString &day)
 {
-    static const std::array<const char *, 12> months { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
     const auto parts = dayParts(day);
     if (!parts)
         return text::dash;
-    return QLatin1String(months.at(std::size_t(parts->month - 1))) + QLatin1Char(' ') + QString::number(parts->day);
+    return monthAbbreviation(parts->month) + QLatin1Char(' ') + QString::number(parts->day);
 }
 
 } // namespace velmora::overview

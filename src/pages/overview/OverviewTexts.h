@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace velmora::overview {
@@ -30,6 +31,13 @@ struct DayParts
 // Year, month and day of the first ten characters of a service day ("2025-03-07..."). Only the month
 // is checked (1 to 12): the service's day texts are labels, not dates to validate.
 std::optional<DayParts> dayParts(const std::optional<QString> &day);
+
+// The three numbers of the first ten characters of a day text split at "-" (empty and non-numeric
+// pieces dropped); none unless exactly three remain. Nothing is checked against a range.
+std::optional<std::array<qint64, 3>> dayNumbers(QStringView day);
+
+// "Jan" … "Dec" whatever the locale; months outside 1 to 12 are clamped.
+QString monthAbbreviation(int month);
 
 // "Mar 7" in English whatever the locale; "–" for a text that is not a day.
 QString shortDayLabel(const QString &day);

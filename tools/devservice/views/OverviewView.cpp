@@ -1,3 +1,4 @@
+#include "views/DayBlocks.h"
 #include "views/FunnelBlocks.h"
 
 #include "support/HomeSamples.h"
@@ -371,7 +372,8 @@ QJsonObject home(const ViewContext &context, const ViewRange &range)
 
 
 // The account's overview: its tracked apps and account, and the dashboard of the period asked for
-// (week unless told): an entry per tracked app, the funnel of all own apps and of each, the home block.
+// (week unless told): an entry per tracked app, the funnel of all own apps and of each, the home block,
+// money and the recent days. The period "all" answers in the lifetime form instead.
 QJsonObject overviewView(const ViewContext &context)
 {
     using namespace overview_view;
@@ -380,7 +382,6 @@ QJsonObject overviewView(const ViewContext &context)
     for (const TrackedDemoApp &app : own)
         firstLaunch = std::min(firstLaunch, figures::launch(app.app, context.today));
     const ViewRange range = viewRange(context, QStringLiteral("week"), firstLaunch);
-
     QJsonArray apps;
     QJsonArray overviews;
     for (const TrackedDemoApp &app : context.account.apps) {
@@ -403,12 +404,20 @@ QJsonObject overviewView(const ViewContext &context)
         lifetimeApps.append({ app.id, app.app.name, context.iconUrl(app), days, 18 + 9 * int(i), 0.35 + 0.1 * double(i) });
     }
 
+    // "all" answers with the lifetime records and the funnel since launch alone.
+    if (range.period == QLatin1String("all"))
+        return { { QStringLiteral("lifetime"), test::lifetimeSample(lifetimeApps, context.today.addDays(-1)) },
+                 { QStringLiteral("funnel"), homeFunnel(context, own, range) } };
+
     QDate trendSince = firstLaunch;
     return { { QStringLiteral("account"), QJsonObject { { QStringLiteral("firstName"), QStringLiteral("Demo") }, { QStringLiteral("email"), QStringLiteral("demo@velmora.test") } } },
              { QStringLiteral("apps"), apps },
              { QStringLiteral("overviews"), overviews },
              { QStringLiteral("funnel"), funnel },
              { QStringLiteral("home"), home(context, range) },
+             { QStringLiteral("money"), moneyBlock(own, range, context.today) },
+             { QStringLiteral("yesterday"), dayGlance(own, context.today, 1) },
+             { QStringLiteral("days"), recentDays(own, context.today) },
              { QStringLiteral("lifetime"), test::lifetimeSample(lifetimeApps, context.today.addDays(-1)) },
              { QStringLiteral("plan"), QJsonObject { { QStringLiteral("window"), QJsonObject { { QStringLiteral("from"), day(range.from) }, { QStringLiteral("to"), day(range.to) } } },
                                                      { QStringLiteral("trend"), QJsonObject { { QStringLiteral("since"), day(trendSince) } } } } } };

@@ -1,0 +1,28 @@
+#include "pages/overview/OverviewState.h"
+
+namespace velmora::overview {
+
+OverviewState overviewState(bool haveAppsDocument, bool haveOwnApps, const DashboardPayload *payload, bool haveError)
+{
+    if (haveAppsDocument && !haveOwnApps)
+        return OverviewState::noApps;
+    if (!payload)
+        return haveError ? OverviewState::failed : OverviewState::loading;
+    if (payload->lifetime())
+        return OverviewState::sinceLaunch;
+    return payload->home()->home ? OverviewState::ready : OverviewState::incomplete;
+}
+
+QString allAppsSubtitle(qsizetype apps)
+{
+    return QStringLiteral("Overview \u00B7 ") + QString::number(apps) + (apps == 1 ? QStringLiteral(" app") : QStringLiteral(" apps"));
+}
+
+QString missingPayloadMessage(DashboardPeriod period, const std::optional<QString> &appsError)
+{
+    if (period == DashboardPeriod::Week && appsError)
+        return *appsError;
+    return QStringLiteral("This view changed on the server. Update Velmora to see it.");
+}
+
+} // namespace velmora::overview

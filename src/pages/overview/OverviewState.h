@@ -1,0 +1,24 @@
+#pragma once
+
+#include "pages/overview/DashboardPayload.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace velmora::overview {
+
+// The one thing the Overview's main area shows.
+enum class OverviewState { noApps, loading, failed, sinceLaunch, incomplete, ready };
+
+// haveAppsDocument: the tracked apps have loaded once.
+OverviewState overviewState(bool haveAppsDocument, bool haveOwnApps, const DashboardPayload *payload, bool haveError);
+
+// "Overview · 3 apps"
+QString allAppsSubtitle(qsizetype apps);
+
+// What a load that ended with no payload for its period shows: the apps error for the week when there
+// is one, else that the answer no longer fits this version.
+QString missingPayloadMessage(DashboardPeriod period, const std::optional<QString> &appsError);
+
+} // namespace velmora::overview

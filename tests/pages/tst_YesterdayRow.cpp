@@ -1,0 +1,131 @@
+#include "design/CardButton.h"
+#include "pages/overview/OverviewPopover.h"
+#include "pages/overview/YesterdayModel.h"
+#include "pages/overview/YesterdayRow.h"
+#include "platform/Settings.h"
+#include "support/TestMain.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::overview;
+
+Q_DECLARE_METATYPE(QList<std::optional<qint64>>)
+
+namespace {
+
+DayGlance day(std::optional<qint64> back)
+{
+    DayGlance glance;
+    glance.back = back;
+    glance.date = QStringLiteral("2024-06-0%1").arg(5 - back.value_or(1));
+    glance.against = QStringLiteral("2024-05-27");
+    for (DayGlance::Key key : DayGlance::allKeys)
+        const_cast<DayGlance::Metric &>(glance.metrics.metric(key)).state = QStringLiteral("final");
+    return glance;
+}
+
+QList<DayGlance> days(const QList<std::optional<qint64>> &backs)
+{
+    QList<DayGlance> list;
+    for (const auto &back : backs)
+        list.append(day(back));
+    return list;
+}
+
+} // namespace
+
+class TestYesterdayRow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void pick_data()
+    {
+        QTest::addColumn<QList<std::optional<qint64>>>("backs");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<qsizetype>("shown");
+        QTest::addColumn<qint64>("selected"); // the switch's current days back
+        using B = QList<std::optional<qint64>>;
+        QTest::newRow("stored today") << B { 2, 1, 0 } << qint64(0) << qsizetype(2) << qint64(0);
+        QTest::newRow("stored two days back") << B { 2, 1, 0 } << qint64(2) << qsizetype(0) << qint64(2);
+        QTest::newRow("stored day gone, yesterday there") << B { 2, 1, 0 } << qint64(5) << qsizetype(1) << qint64(1);
+        QTest::newRow("no back counts as yesterday") << B { 2, std::nullopt } << qint64(1) << qsizetype(1) << qint64(1);
+        QTest::newRow("nothing matches: the newest, none selected") << B { 3, 2 } << qint64(1) << qsizetype(1) << qint64(1);
+        QTest::newRow("one day shown whatever is stored") << B { 4 } << qint64(0) << qsizetype(0) << qint64(1);
+    }
+    void pick()
+    {
+        QFETCH(QList<std::optional<qint64>>, backs);
+        QFETCH(qint64, stored);
+        QFETCH(qsizetype, shown);
+        QFETCH(qint64, selected);
+        const auto list = days(backs);
+        QCOMPARE(yesterday::shownDayIndex(list, stored), shown);
+        QCOMPARE(yesterday::currentBack(list, stored), selected);
+    }
+
+    void texts()
+    {
+        DayGlance glance = day(1);
+        glance.date = QStringLiteral("2024-06-03");
+        glance.metrics.postViews.state = QStringLiteral("none");
+        glance.metrics.downloads.value = 1234;
+        glance.metrics.downloads.before = 1175;
+        glance.metrics.impressions.value = 10;
+        glance.metrics.pageViews.value = 3;
+        QCOMPARE(yesterday::spokenSummary(glance),
+                 QStringLiteral("Yesterday, Jun 3: Impressions 10; Page views 3; Downloads 1,234, \u25B2 5%; Earned not in yet"));
+        QCOMPARE(yesterday::dateLine(glance), QStringLiteral("Mon, Jun 3 \u00B7 vs last Mon"));
+        QCOMPARE(yesterday::detailTitle(glance), QStringLiteral("Mon, Jun 3 vs May 27"));
+        QCOMPARE(yesterday::segmentTooltip(glance), QStringLiteral("Yesterday, Mon Jun 3"));
+        glance.date = QStringLiteral("soon");
+        QCOMPARE(yesterday::dateLine(glance), QStringLiteral(", \u2013 \u00B7 vs last "));
+        QVERIFY(!yesterday::mayStillChange(glance));
+        DayGlance::AppDay app;
+        app.metrics.downloads.state = QStringLiteral("early"); // only the day's totals count
+        glance.apps = QList<DayGlance::AppDay> { app };
+        QVERIFY(!yesterday::mayStillChange(glance));
+        glance.metrics.earned.state = QStringLiteral("early");
+        QVERIFY(yesterday::mayStillChange(glance));
+    }
+
+    // A click on a segment stores its day; the card and its switch follow at once.
+    void switchStoresTheDay()
+    {
+        MemorySettings settings;
+        settings.setValue(SettingKey::dayCardBack, QStringLiteral("x")); // not an integer: reads 1
+        YesterdayRow row(days({ 2, 1, 0 }), {}, &settings);
+        QCOMPARE(row.shownDay().daysBack(), qint64(1));
+        QVERIFY(row.toggle());
+        QCOMPARE(row.toggle()->labels(), (QStringList { QStringLiteral("T-2"), QStringLiteral("T-1"), QStringLiteral("T") }));
+        row.toggle()->click(0);
+        QCOMPARE(settings.integer(SettingKey::dayCardBack), std::optional<qint64>(2));
+        QCOMPARE(row.shownDay().dayLabel(), QStringLiteral("Day before yesterday"));
+        QCOMPARE(row.toggle()->currentBack(), qint64(2));
+
+        YesterdayRow single(days({ 4 }), {}, &settings);
+        QVERIFY(!single.toggle());
+        QCOMPARE(single.shownDay().daysBack(), qint64(4));
+    }
+
+    void detailFollowsTheShownDay()
+    {
+        MemorySettings settings;
+        YesterdayRow row(days({ 1, 0 }), {}, &settings);
+        row.show();
+        QVERIFY(!row.isDetailOpen());
+        QTest::mouseClick(row.card(), Qt::LeftButton, {}, QPoint(row.card()->width() - 30, row.card()->height() / 2));
+        QVERIFY(row.isDetailOpen());
+        row.toggle()->click(1);
+        QVERIFY(row.isDetailOpen()); // still open, now on today
+        QCOMPARE(row.shownDay().daysBack(), qint64(0));
+    }
+};
+
+VELMORA_TEST_MAIN(TestYesterdayRow)
+#include "tst_YesterdayRow.moc"
