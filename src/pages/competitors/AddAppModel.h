@@ -35,6 +35,7 @@ public:
     void start();
 
     const AddAppKind &kind() const { return m_kind; }
+    const PageContext &context() const { return m_context; }
     const QString &query() const { return m_query; }
     void setQuery(const QString &query);
     const QString &country() const { return m_country; }
