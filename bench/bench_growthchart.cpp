@@ -1,10 +1,11 @@
 // Time to lay out and paint one frame of the growth time chart: a year of days, four series,
 // releases, a comparison line and the hover callout, drawn offscreen into an image.
+#include "PageBench.h"
+
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/chart/GrowthChartLayout.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -75,14 +76,5 @@ BENCHMARK(BM_GrowthChartLines)->Unit(benchmark::kMillisecond)->Repetitions(9)->R
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    installDesignFonts();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pagebench::run(argc, argv, [] {});
 }

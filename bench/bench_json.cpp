@@ -1,5 +1,8 @@
 // Decoding an overview-sized document through the typed reader, against the bare parse of the same
-// bytes (the floor every decoder pays).
+// bytes (the floor every decoder pays). "typedDecodeVsParse" times both in the same iterations, so its
+// "vs_parse" ratio holds on a busy machine where the separate medians drift.
+#include "PageBench.h"
+
 #include "platform/Json.h"
 
 #include <QJsonDocument>
@@ -99,8 +102,14 @@ void typedDecode(benchmark::State &state)
     state.SetBytesProcessed(qint64(state.iterations()) * json.size());
 }
 
+[[maybe_unused]] const bool registeredRatio = [] {
+    pagebench::registerDecodeCase("typedDecodeVsParse", overviewDocument(),
+                                  [](const QByteArray &bytes) { return decodeJson<Overview>(bytes).hasValue(); });
+    return true;
+}();
+
 } // namespace
 
-BENCHMARK(bareParse)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(typedDecode)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(bareParse)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+BENCHMARK(typedDecode)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

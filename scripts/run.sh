@@ -16,28 +16,18 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 demo="$root/.demo"
-mkdir -p "$demo/config/Quenwick" "$demo/data" "$demo/cache" "$demo/home"
+(umask 077; mkdir -p "$demo/config/Quenwick" "$demo/data" "$demo/cache" "$demo/home")
 chmod 700 "$demo" "$demo/config" "$demo/data" "$demo/cache" "$demo/home"
 settings="$demo/config/Quenwick/Velmora.conf"
 if [ ! -f "$settings" ]; then
-  printf '[General]\nVelmoraBaseURL=http://127.0.0.1:3000/\n' > "$settings"
-  chmod 600 "$settings"
+  (umask 077; printf '[General]\nVelmoraBaseURL=http://127.0.0.1:3000/\n' > "$settings")
 fi
 if [ -d tools/devservice/demo-home ]; then
   cp -rn tools/devservice/demo-home/. "$demo/home/"
 fi
 
-# A throwaway App Store Connect key where the setup guide looks for key files, made once. The
-# development service accepts any key, so this one never leaves the demo.
-keys="$demo/home/.appstoreconnect/private_keys"
-mkdir -p "$keys"
-chmod 700 "$demo/home/.appstoreconnect" "$keys"
-if ! command -v openssl >/dev/null; then
-  echo "openssl is missing, so the demo has no App Store Connect key file to pick in the setup guide." >&2
-elif ! compgen -G "$keys/AuthKey_*.p8" >/dev/null; then
-  key_id=$(LC_ALL=C tr -dc 'A-Z0-9' </dev/urandom | head -c 10 || true)
-  (umask 077; openssl ecparam -name prime256v1 -genkey | openssl pkcs8 -topk8 -nocrypt -out "$keys/AuthKey_$key_id.p8")
-fi
+# A throwaway App Store Connect key where the setup guide looks for key files, made once.
+bash scripts/demo-key.sh "$demo/home"
 
 "$build/tools/devservice/velmora-devservice" --port 3000 &
 service_pid=$!

@@ -111,7 +111,8 @@ void AppState::startSync()
                 }
             } else if (!result.error().isCancelled()) {
                 const QString *description = result.error().unexpectedDescription();
-                const QString text = description ? *description : result.error().describe();
+                // A peer's words may be in it; what it quoted back of our requests stays out of sight.
+                const QString text = redactedForLog(description ? *description : result.error().describe());
                 assign(m_alert, std::optional<StatusAlert>(StatusAlert::text(QStringLiteral("Sync stopped: ") + text)),
                        &AppState::alertChanged);
                 qCCritical(lcApp, "Sync failed: %s", qUtf8Printable(text));
@@ -229,7 +230,7 @@ void AppState::runCheckStage(int stageNumber)
                     signOut();
                     assign(m_alert, std::optional<StatusAlert>(StatusAlert::signInAgain()), &AppState::alertChanged);
                 } else if (!cancelled) {
-                    qCCritical(lcApp, stageFailureFormat(stage), qUtf8Printable(result.error().describe()));
+                    qCCritical(lcApp, stageFailureFormat(stage), qUtf8Printable(redactedForLog(result.error().describe())));
                 }
             }
             switch (stage) {

@@ -103,6 +103,11 @@ CurlTransport::CurlTransport()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+CurlTransport::CurlTransport(QByteArray trustedCertificates) : CurlTransport()
+{
+    m_trustedCertificates = std::move(trustedCertificates);
+}
+
 HttpResult CurlTransport::send(const HttpRequest &request, std::stop_token stop)
 {
     using Kind = TransportError::Kind;
@@ -126,7 +131,13 @@ HttpResult CurlTransport::send(const HttpRequest &request, std::stop_token stop)
     CURL *h = easy.get();
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Once on https, a redirect may not drop the connection's protection.
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, scheme == u"https" ? "https" : "http,https");
+    if (!m_trustedCertificates.isEmpty()) {
+        curl_blob trusted { const_cast<char *>(m_trustedCertificates.constData()), size_t(m_trustedCertificates.size()),
+            CURL_BLOB_COPY };
+        curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &trusted);
+    }
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);

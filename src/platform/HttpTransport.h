@@ -24,6 +24,8 @@ struct HttpRequest
     // Time allowed to open the connection.
     std::chrono::milliseconds connectTimeout { std::chrono::seconds(30) };
     // The transfer fails when no byte moves for this long (a time-out per quiet spell, not in total).
+    // libcurl judges the speed over its last six one-second samples, so a silence right after bytes
+    // moved ends up to six seconds later than this.
     std::chrono::milliseconds idleTimeout { std::chrono::seconds(60) };
     // Responses larger than this fail with TooLarge instead of filling memory.
     qint64 maxResponseBytes = 64LL * 1024 * 1024;

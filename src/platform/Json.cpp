@@ -2,7 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QMetaType>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <limits>
@@ -10,47 +10,149 @@
 namespace velmora {
 
 JsonReader::JsonReader(const QJsonValue &value)
-    : JsonReader(value, QStringLiteral("$"), std::make_shared<Sink>())
+    : m_value(value)
+    , m_sink(new Sink)
 {
+    ++m_sink->readers;
+    takeContainer();
 }
 
-JsonReader::JsonReader(QJsonValue value, QString path, std::shared_ptr<Sink> sink)
+JsonReader::JsonReader(QJsonValue value, Sink *sink, Sink::Step step)
     : m_value(std::move(value))
-    , m_path(std::move(path))
-    , m_sink(std::move(sink))
+    , m_sink(sink)
+    , m_step(qsizetype(sink->steps.size()))
 {
+    ++m_sink->readers;
+    m_sink->steps.push_back(step);
+    takeContainer();
+}
+
+JsonReader::JsonReader(const JsonReader &other)
+    : m_value(other.m_value)
+    , m_object(other.m_object)
+    , m_array(other.m_array)
+    , m_sink(other.m_sink)
+    , m_step(other.m_step)
+{
+    ++m_sink->readers;
+    if (m_step >= 0)
+        ++m_sink->steps[std::size_t(m_step)].holders;
+}
+
+JsonReader &JsonReader::operator=(const JsonReader &other)
+{
+    JsonReader copy(other);
+    std::swap(m_value, copy.m_value);
+    std::swap(m_object, copy.m_object);
+    std::swap(m_array, copy.m_array);
+    std::swap(m_sink, copy.m_sink);
+    std::swap(m_step, copy.m_step);
+    return *this;
+}
+
+JsonReader::~JsonReader()
+{
+    Sink *sink = m_sink;
+    if (m_step >= 0) {
+        --sink->steps[std::size_t(m_step)].holders;
+        while (!sink->steps.empty() && sink->steps.back().holders == 0) {
+            const Sink::Step &top = sink->steps.back();
+            if (top.kind == Sink::Step::latin1Name)
+                sink->latin1Names.resize(std::size_t(top.index));
+            else if (top.kind == Sink::Step::utf16Name)
+                sink->utf16Names.truncate(top.index);
+            sink->steps.pop_back();
+        }
+    }
+    if (--sink->readers == 0)
+        delete sink;
+}
+
+void JsonReader::takeContainer()
+{
+    switch (m_value.type()) {
+    case QJsonValue::Object:
+        m_object.emplace(m_value.toObject());
+        break;
+    case QJsonValue::Array:
+        m_array.emplace(m_value.toArray());
+        break;
+    default:
+        break;
+    }
 }
 
 JsonReader JsonReader::operator[](QStringView key) const
 {
-    QJsonValue member = m_value.isObject() ? m_value.toObject().value(key) : QJsonValue(QJsonValue::Undefined);
-    return JsonReader(std::move(member), m_path + u'.' + key, m_sink);
+    const qsizetype start = m_sink->utf16Names.size();
+    m_sink->utf16Names.append(key);
+    QJsonValue member = m_object ? m_object->value(key) : QJsonValue(QJsonValue::Undefined);
+    return JsonReader(std::move(member), m_sink, { m_step, start, key.size(), 1, Sink::Step::utf16Name });
+}
+
+JsonReader JsonReader::operator[](QLatin1StringView key) const
+{
+    const qsizetype start = qsizetype(m_sink->latin1Names.size());
+    m_sink->latin1Names.append(key.data(), std::size_t(key.size()));
+    QJsonValue member = m_object ? m_object->value(key) : QJsonValue(QJsonValue::Undefined);
+    return JsonReader(std::move(member), m_sink, { m_step, start, key.size(), 1, Sink::Step::latin1Name });
 }
 
 JsonReader JsonReader::at(qsizetype index) const
 {
-    QJsonValue element = m_value.isArray() ? m_value.toArray().at(index) : QJsonValue(QJsonValue::Undefined);
-    return JsonReader(std::move(element), m_path + u'[' + QString::number(index) + u']', m_sink);
+    QJsonValue element = m_array && index >= 0 && index < m_array->size() ? m_array->at(index)
+                                                                          : QJsonValue(QJsonValue::Undefined);
+    return JsonReader(std::move(element), m_sink, { m_step, index, 0, 1, Sink::Step::element });
+}
+
+QString JsonReader::path() const
+{
+    QVarLengthArray<const Sink::Step *, 16> chain;
+    for (qsizetype step = m_step; step >= 0; step = m_sink->steps[std::size_t(step)].parent)
+        chain.append(&m_sink->steps[std::size_t(step)]);
+    QString path = QStringLiteral("$");
+    for (auto it = chain.crbegin(); it != chain.crend(); ++it) {
+        const Sink::Step &step = **it;
+        switch (step.kind) {
+        case Sink::Step::element:
+            path += u'[' + QString::number(step.index) + u']';
+            break;
+        case Sink::Step::latin1Name:
+            path += u'.' + QLatin1StringView(m_sink->latin1Names.data() + step.index, step.nameLength);
+            break;
+        case Sink::Step::utf16Name:
+            path += u'.' + QStringView(m_sink->utf16Names).mid(step.index, step.nameLength);
+            break;
+        }
+    }
+    return path;
 }
 
 qsizetype JsonReader::size() const
 {
-    if (m_value.isArray())
-        return m_value.toArray().size();
-    if (m_value.isObject())
-        return m_value.toObject().size();
+    if (m_array)
+        return m_array->size();
+    if (m_object)
+        return m_object->size();
     return 0;
 }
 
 QStringList JsonReader::keys() const
 {
-    return m_value.isObject() ? m_value.toObject().keys() : QStringList {};
+    return m_object ? m_object->keys() : QStringList {};
+}
+
+void JsonReader::forgetFailuresSince(int before) const
+{
+    m_sink->count = before;
+    if (before == 0)
+        m_sink->first.reset();
 }
 
 void JsonReader::fail(const QString &message) const
 {
     if (m_sink->count++ == 0)
-        m_sink->first = JsonError { m_path, message };
+        m_sink->first = JsonError { path(), message };
 }
 
 bool JsonReader::expectObject() const
@@ -80,26 +182,22 @@ std::optional<bool> JsonRead<bool>::read(const JsonReader &in)
 
 std::optional<qint64> JsonRead<qint64>::read(const JsonReader &in)
 {
-    if (!in.raw().isDouble()) {
+    const QJsonValue &raw = in.raw();
+    if (!raw.isDouble()) {
         in.fail(QStringLiteral("expected a number"));
         return std::nullopt;
     }
-    // Qt keeps integers that fit 64 bits exactly; anything else arrives as a double.
-    const QVariant number = in.raw().toVariant();
-    if (number.typeId() == QMetaType::LongLong)
-        return number.toLongLong();
-    const double value = number.toDouble();
-    if (!std::isfinite(value) || std::trunc(value) != value) {
+    // Qt gives the integer when the number is whole and fits 64 bits, else the default: 0 is only
+    // ambiguous for a value that is itself zero.
+    const qint64 whole = raw.toInteger(0);
+    const double value = raw.toDouble();
+    if (whole != 0 || value == 0)
+        return whole;
+    if (!std::isfinite(value) || std::trunc(value) != value)
         in.fail(QStringLiteral("expected a whole number"));
-        return std::nullopt;
-    }
-    // 2^63 itself does not fit; -2^63 does.
-    constexpr double limit = 9223372036854775808.0;
-    if (value >= limit || value < -limit) {
+    else
         in.fail(QStringLiteral("expected a number that fits 64 bits"));
-        return std::nullopt;
-    }
-    return static_cast<qint64>(value);
+    return std::nullopt;
 }
 
 std::optional<int> JsonRead<int>::read(const JsonReader &in)

@@ -12,8 +12,8 @@
 #include <QStringList>
 
 #include <concepts>
-#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace velmora {
@@ -52,13 +52,18 @@ class JsonReader
 {
 public:
     explicit JsonReader(const QJsonValue &value);
+    JsonReader(const JsonReader &other);
+    JsonReader &operator=(const JsonReader &other);
+    ~JsonReader();
 
     JsonReader operator[](QStringView key) const;
-    JsonReader operator[](const char *key) const { return (*this)[QString::fromLatin1(key)]; }
+    JsonReader operator[](QLatin1StringView key) const;
+    JsonReader operator[](const char *key) const { return (*this)[QLatin1StringView(key)]; }
     JsonReader at(qsizetype index) const;
 
     const QJsonValue &raw() const { return m_value; }
-    const QString &path() const { return m_path; }
+    // "$.apps[2].id"; spelled out only when asked, so reads that succeed never build it.
+    QString path() const;
     bool isMissing() const { return m_value.isUndefined(); }
     bool isNull() const { return m_value.isNull(); }
     bool isAbsent() const { return isMissing() || isNull(); }
@@ -98,23 +103,25 @@ public:
     {
         if (isAbsent())
             return std::nullopt;
-        JsonReader isolated(m_value, m_path, std::make_shared<Sink>());
-        auto value = isolated.readAs<T>();
-        if (isolated.failed())
-            return std::nullopt;
-        return value;
+        const int before = m_sink->count;
+        auto value = readAs<T>();
+        if (m_sink->count == before)
+            return value;
+        forgetFailuresSince(before);
+        return std::nullopt;
     }
 
     // Reads this value as T whatever it is (null and missing included), recording any failure.
     template<class T>
     std::optional<T> readAs() const
     {
-        const auto before = m_sink->count;
-        std::optional<T> value;
-        if constexpr (HasFromJson<T>)
-            value = T::fromJson(*this);
-        else
-            value = JsonRead<T>::read(*this);
+        const int before = m_sink->count;
+        std::optional<T> value = [this]() -> std::optional<T> {
+            if constexpr (HasFromJson<T>)
+                return T::fromJson(*this);
+            else
+                return JsonRead<T>::read(*this);
+        }();
         if (m_sink->count != before)
             return std::nullopt;
         return value;
@@ -130,16 +137,42 @@ public:
     std::optional<JsonError> error() const { return m_sink->first; }
 
 private:
+    // State shared by every reader of one decode: the failures, and the steps (member names, element
+    // indexes) that lead from the root to each live reader. A path is spelled out only for the failure
+    // that gets reported. Readers come and go in stack order, so the steps are a stack too: a step is
+    // dropped once no reader holds it and nothing above it is left. A decode runs on one thread, so
+    // none of this is atomic.
     struct Sink
     {
+        struct Step
+        {
+            enum Kind : char { element, latin1Name, utf16Name };
+            qsizetype parent; // index into steps, or -1 for the root
+            qsizetype index; // element index, or where the name starts in its buffer
+            qsizetype nameLength;
+            int holders;
+            Kind kind;
+        };
+        int readers = 0;
         int count = 0;
         std::optional<JsonError> first;
+        std::vector<Step> steps;
+        std::string latin1Names;
+        QString utf16Names;
     };
-    JsonReader(QJsonValue value, QString path, std::shared_ptr<Sink> sink);
+    JsonReader(QJsonValue value, Sink *sink, Sink::Step step);
+    template<class Key>
+    JsonReader member(Key key) const;
+    void takeContainer();
+    // Drops failures recorded after the count was `before` (a lenient read that did not work out).
+    void forgetFailuresSince(int before) const;
 
     QJsonValue m_value;
-    QString m_path;
-    std::shared_ptr<Sink> m_sink;
+    // The value as an object or array, taken once rather than for every member or element read.
+    std::optional<QJsonObject> m_object;
+    std::optional<QJsonArray> m_array;
+    Sink *m_sink;
+    qsizetype m_step = -1;
 };
 
 template<>

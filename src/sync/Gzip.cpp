@@ -33,23 +33,23 @@ QByteArray gzipCompress(const QByteArray &plain)
     return out;
 }
 
-std::optional<QByteArray> gzipDecompress(const QByteArray &packed, qint64 maxBytes)
+// Inflates one whole gzip stream, handing each piece of output to `take` (which may refuse more by
+// returning false). True when the stream ended exactly with the input, its checksum and length right.
+template<class Take>
+bool inflateWhole(const QByteArray &packed, Take take)
 {
     z_stream stream {};
     if (inflateInit2(&stream, kGzipWindowBits) != Z_OK)
-        return std::nullopt;
+        return false;
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
     stream.avail_in = uInt(packed.size());
-    QByteArray out;
+    char chunk[kChunk];
     int status = Z_OK;
     while (status == Z_OK) {
-        const qsizetype before = out.size();
-        out.resize(before + kChunk);
-        stream.next_out = reinterpret_cast<Bytef *>(out.data() + before);
+        stream.next_out = reinterpret_cast<Bytef *>(chunk);
         stream.avail_out = uInt(kChunk);
         status = inflate(&stream, Z_NO_FLUSH);
-        out.resize(before + (kChunk - qsizetype(stream.avail_out)));
-        if (out.size() > maxBytes)
+        if (!take(chunk, kChunk - qsizetype(stream.avail_out)))
             status = Z_MEM_ERROR;
         else if (status == Z_BUF_ERROR && stream.avail_in == 0)
             status = Z_DATA_ERROR; // the input ended before the stream did
@@ -58,9 +58,24 @@ std::optional<QByteArray> gzipDecompress(const QByteArray &packed, qint64 maxByt
     }
     const bool whole = status == Z_STREAM_END && stream.avail_in == 0;
     inflateEnd(&stream);
+    return whole;
+}
+
+std::optional<QByteArray> gzipDecompress(const QByteArray &packed, qint64 maxBytes)
+{
+    QByteArray out;
+    const bool whole = inflateWhole(packed, [&out, maxBytes](const char *data, qsizetype size) {
+        out.append(data, size);
+        return out.size() <= maxBytes;
+    });
     if (!whole)
         return std::nullopt;
     return out;
+}
+
+bool gzipIsWhole(const QByteArray &packed)
+{
+    return inflateWhole(packed, [](const char *, qsizetype) { return true; });
 }
 
 } // namespace velmora

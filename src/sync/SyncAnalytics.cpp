@@ -118,7 +118,7 @@ SyncEngine::Step SyncEngine::syncAnalytics(const SyncPlan &plan)
     }
     m_skipped.insert(kAnalyticsStep);
     addOnce(m_localIssues, QStringLiteral("Some analytics reports couldn't be read. They'll be tried again next sync."));
-    qCCritical(lcSync, "Analytics failed: %d %s", error.status, qUtf8Printable(error.detail));
+    qCCritical(lcSync, "Analytics failed: %d %s", error.status, qUtf8Printable(redactedForLog(error.detail)));
     return Done {};
 }
 

@@ -77,6 +77,7 @@ private:
     Step handleSalesFailure(int status, const QString &detail);
     Step syncSalesReports(SalesReportKind kind, const QStringList &days);
     Expected<std::optional<QByteArray>, SyncFailure> finishSubscriptionSummary(const QStringList &days);
+    bool isWholeReport(const QString &kind, const QString &day, const QByteArray &file);
 
     // App Analytics
     AppleResult<QList<ReportInstanceRef>> cachedInstances(const QString &reportId, const QString &granularity);

@@ -1,8 +1,9 @@
 // Daily Sales, subscriber and subscription summary reports. The files are forwarded as App Store
-// Connect delivers them; nothing here unpacks or reads them.
+// Connect delivers them, once they are known to be whole gzip files; nothing here reads them.
 #include "sync/SyncEngine.h"
 
 #include "platform/Log.h"
+#include "sync/Gzip.h"
 #include "sync/ReportItem.h"
 
 namespace velmora {
@@ -10,6 +11,11 @@ namespace velmora {
 namespace {
 
 const QString kSalesStep = QStringLiteral("sales");
+
+QString salesRetrySentence()
+{
+    return QStringLiteral("Some Sales reports couldn't be read. They'll be tried again next sync.");
+}
 
 QString kindWord(SalesReportKind kind)
 {
@@ -44,9 +50,21 @@ SyncEngine::Step SyncEngine::handleSalesFailure(int status, const QString &detai
         return Done {};
     }
     m_skipped.insert(kSalesStep);
-    addOnce(m_localIssues, QStringLiteral("Some Sales reports couldn't be read. They'll be tried again next sync."));
-    qCCritical(lcSync, "Sales report failed: %d %s", status, qUtf8Printable(detail));
+    addOnce(m_localIssues, salesRetrySentence());
+    qCCritical(lcSync, "Sales report failed: %d %s", status, qUtf8Printable(redactedForLog(detail)));
     return Done {};
+}
+
+// A body cut short or not gzip at all is not uploaded as a report: that one report waits for the next
+// sync (the service still lists its day), and the run goes on.
+bool SyncEngine::isWholeReport(const QString &kind, const QString &day, const QByteArray &file)
+{
+    if (gzipIsWhole(file))
+        return true;
+    addOnce(m_localIssues, salesRetrySentence());
+    qCWarning(lcSync, "The %s report of %s is not a whole gzip file, not uploaded", qUtf8Printable(kind),
+        qUtf8Printable(day));
+    return false;
 }
 
 SyncEngine::Step SyncEngine::syncSalesReports(SalesReportKind kind, const QStringList &days)
@@ -80,6 +98,8 @@ SyncEngine::Step SyncEngine::syncSalesReports(SalesReportKind kind, const QStrin
         ReportItem::FileItem item { word, day, QStringLiteral("rows"), std::nullopt, std::nullopt };
         switch (answer->kind) {
         case SalesReportAnswer::Kind::Report: {
+            if (!isWholeReport(word, day, answer->report))
+                continue;
             auto stored = uploadLargeFile(answer->report);
             if (!stored)
                 return Unexpected(stored.error());
@@ -123,6 +143,8 @@ Expected<std::optional<QByteArray>, SyncFailure> SyncEngine::finishSubscriptionS
         case SalesReportAnswer::Kind::NoSales:
             break;
         case SalesReportAnswer::Kind::Report: {
+            if (!isWholeReport(word, day, answer->report))
+                return std::optional<QByteArray>();
             auto stored = uploadLargeFile(answer->report);
             if (!stored)
                 return Unexpected(stored.error());

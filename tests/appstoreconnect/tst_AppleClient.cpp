@@ -1,8 +1,12 @@
 #include "appstoreconnect/AppleClient.h"
+#include "platform/CurlTransport.h"
+#include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/IdleCapTransport.h"
 #include "support/TestMain.h"
 #include "support/ThrowawayKey.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <deque>
 #include <mutex>
@@ -11,6 +15,8 @@ using namespace velmora;
 using namespace std::chrono_literals;
 using velmora::test::FakeClock;
 using velmora::test::FakeSleeper;
+using velmora::test::FakeReply;
+using velmora::test::FakeServer;
 using velmora::test::ThrowawayKey;
 
 namespace {
@@ -58,6 +64,9 @@ private:
 };
 
 const int kJitter = 123;
+
+// What a test allows beyond the bound it states, for a loaded machine.
+constexpr std::chrono::milliseconds kSlack { 1500 };
 
 QList<int> millis(const std::vector<std::chrono::milliseconds> &waits)
 {
@@ -251,6 +260,110 @@ private slots:
             QVERIFY2(!result && appleStatusOf(result.error()) == 0, qPrintable(url));
         }
         QCOMPARE(transport.sent().size(), 2);
+    }
+
+    // A body that starts and then stops, from a loopback App Store Connect. Every attempt ends within
+    // the idle time-out plus libcurl's speed window; the client retries as it does any transport
+    // failure, so a good answer after a broken one is read whole.
+    void brokenBodies_data()
+    {
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<int>("maxRetries");
+        QTest::addColumn<bool>("thenGood"); // the attempt after the broken one gets a good answer
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<QString>("outcome"); // "ok" or the AppleError's detail
+        QTest::addColumn<int>("boundMs");
+        const int stalled = int(test::kStalledAttemptBound.count());
+        const int slack = int(kSlack.count());
+        QTest::newRow("stalled, no retry") << true << 0 << false << 1
+                                           << QStringLiteral("Couldn't reach App Store Connect: The request timed out.")
+                                           << stalled + slack;
+        QTest::newRow("stalled, then read again") << true << 1 << true << 2 << QStringLiteral("ok") << stalled + slack;
+        QTest::newRow("dropped on every attempt") << false << 2 << false << 3
+                                                  << QStringLiteral("Couldn't reach App Store Connect: The network connection was lost.")
+                                                  << slack;
+        QTest::newRow("dropped, then read again") << false << 2 << true << 2 << QStringLiteral("ok") << slack;
+    }
+    void brokenBodies()
+    {
+        QFETCH(bool, stall);
+        QFETCH(int, maxRetries);
+        QFETCH(bool, thenGood);
+        QFETCH(int, attempts);
+        QFETCH(QString, outcome);
+        QFETCH(int, boundMs);
+        FakeServer fake;
+        const QByteArray good = R"({"data":[{"type":"apps","id":"1"}]})";
+        FakeReply broken = FakeReply::json(good + QByteArray(4000, ' '));
+        (stall ? broken.stall : broken.drop) = true;
+        fake.on("GET", "/v1/apps", broken);
+        if (thenGood)
+            fake.on("GET", "/v1/apps", FakeReply::json(good));
+        CurlTransport curl;
+        test::IdleCapTransport transport(curl);
+        transport.setCap(test::kTestIdleTimeout);
+        FakeClock clock;
+        FakeSleeper sleeper(&clock);
+        AppleClient client(m_credentials, transport, sleeper, clock, { 0ms, maxRetries, fake.url() },
+            [](int) { return 0; });
+
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = client.getData(QStringLiteral("/apps"));
+        const qint64 elapsed = timer.elapsed();
+        if (outcome == u"ok") {
+            QVERIFY(result);
+            QCOMPARE(*result, good);
+        } else {
+            QVERIFY(!result);
+            QCOMPARE(appleStatusOf(result.error()), 0);
+            QCOMPARE(appleErrorOf(result.error())->detail, outcome);
+        }
+        QCOMPARE(fake.count("GET", "/v1/apps"), attempts);
+        QVERIFY2(elapsed < boundMs, qPrintable(QString::number(elapsed)));
+    }
+
+    // App Store Connect redirecting a request that carries the key's token: the token stays with the
+    // API's own address, and https never hands over to http.
+    void redirectsKeepTheTokenHome_data()
+    {
+        QTest::addColumn<bool>("secure");
+        QTest::addColumn<QString>("location"); // %1 is the other server's port
+        QTest::addColumn<QString>("outcome"); // "token", "no token", or the AppleError's detail
+        QTest::newRow("same address") << false << QStringLiteral("/v1/elsewhere") << QStringLiteral("token");
+        QTest::newRow("same host, other port") << false << QStringLiteral("http://127.0.0.1:%1/v1/elsewhere") << QStringLiteral("no token");
+        QTest::newRow("other host") << false << QStringLiteral("http://localhost:%1/v1/elsewhere") << QStringLiteral("no token");
+        QTest::newRow("https to http") << true << QStringLiteral("http://127.0.0.1:%1/v1/elsewhere")
+                                       << QStringLiteral("Couldn't reach App Store Connect: The address isn't supported.");
+    }
+    void redirectsKeepTheTokenHome()
+    {
+        QFETCH(bool, secure);
+        QFETCH(QString, location);
+        QFETCH(QString, outcome);
+        std::unique_ptr<FakeServer> api = secure ? FakeServer::https() : std::make_unique<FakeServer>();
+        FakeServer other;
+        api->on("GET", "/v1/apps", FakeReply::redirect(location.arg(other.port()).toUtf8()));
+        api->on("GET", "/v1/elsewhere", FakeReply::json("{}"));
+        other.on("GET", "/v1/elsewhere", FakeReply::json("{}"));
+        CurlTransport transport(api->certificatePem());
+        FakeClock clock;
+        FakeSleeper sleeper(&clock);
+        AppleClient client(m_credentials, transport, sleeper, clock, { 0ms, 0, api->url() });
+
+        const auto result = client.getData(QStringLiteral("/apps"));
+        if (outcome != u"token" && outcome != u"no token") {
+            QVERIFY(!result);
+            QCOMPARE(appleErrorOf(result.error())->detail, outcome);
+            QVERIFY(other.requests().isEmpty());
+            return;
+        }
+        QVERIFY(result);
+        const auto arrived = (location.startsWith(u'/') ? *api : other).requests("GET", "/v1/elsewhere");
+        QCOMPARE(arrived.size(), 1);
+        QCOMPARE(arrived.at(0).hasHeader("Authorization"), outcome == u"token");
+        if (outcome == u"token")
+            QVERIFY(arrived.at(0).header("Authorization").startsWith("Bearer ey"));
     }
 
     void loopbackHttpOnlyWhenConfigured()

@@ -1,5 +1,6 @@
 #include "platform/CurlTransport.h"
 #include "support/FakeServer.h"
+#include "support/IdleCapTransport.h"
 #include "support/TestMain.h"
 
 #include <QElapsedTimer>
@@ -157,34 +158,84 @@ private Q_SLOTS:
         fake.releaseHangs();
     }
 
-    void redirectsKeepAuthorizationOnlyOnTheSameHost()
+    // A body that starts and then stops: silent (stall) or cut off (drop). A stalled transfer ends
+    // within the idle time-out plus libcurl's speed window.
+    void brokenBodies_data()
     {
-        FakeServer target("127.0.0.1");
-        target.on("GET", "/landing", FakeReply::json("{}"));
-        FakeServer origin;
-        const QByteArray foreign = "http://localhost:" + QByteArray::number(target.port()) + "/landing";
-        origin.on("GET", "/away", FakeReply::redirect(foreign));
-        origin.on("GET", "/here", FakeReply::redirect("/landing"));
-        origin.on("GET", "/landing", FakeReply::json("{}"));
-        origin.on("GET", "/ftp", FakeReply::redirect("ftp://127.0.0.1/file"));
-
-        CurlTransport transport;
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<TransportError::Kind>("kind");
+        QTest::addColumn<int>("boundMs");
+        const int slack = 1500;
+        QTest::newRow("headers and half the body, then silence")
+            << true << TransportError::Kind::TimedOut << int(kStalledAttemptBound.count()) + slack;
+        QTest::newRow("connection dropped mid-body") << false << TransportError::Kind::Failed << slack;
+    }
+    void brokenBodies()
+    {
+        QFETCH(bool, stall);
+        QFETCH(TransportError::Kind, kind);
+        QFETCH(int, boundMs);
+        FakeServer fake;
+        FakeReply reply = FakeReply::json(QByteArray(4000, 'x'));
+        (stall ? reply.stall : reply.drop) = true;
+        fake.on("GET", "/body", reply);
         HttpRequest request;
+        request.url = fake.url(QStringLiteral("body"));
+        request.idleTimeout = kTestIdleTimeout;
+        CurlTransport transport;
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = transport.send(request);
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY(!result.hasValue());
+        QCOMPARE(result.error().kind, kind);
+        QVERIFY2(elapsed < boundMs, qPrintable(QString::number(elapsed)));
+    }
+
+    // The bearer token goes only back to the address it was sent to; https never hands over to http.
+    void redirects_data()
+    {
+        QTest::addColumn<bool>("secure"); // the first address is https
+        QTest::addColumn<QString>("location"); // %1 is the other server's port
+        QTest::addColumn<bool>("toOther"); // the redirect leads to the other server
+        QTest::addColumn<int>("outcome"); // 0 reached with Authorization, 1 reached without, 2 refused
+        QTest::newRow("same address") << false << QStringLiteral("/landing") << false << 0;
+        QTest::newRow("same host, other port") << false << QStringLiteral("http://127.0.0.1:%1/landing") << true << 1;
+        QTest::newRow("other host") << false << QStringLiteral("http://localhost:%1/landing") << true << 1;
+        QTest::newRow("https, same address") << true << QStringLiteral("/landing") << false << 0;
+        QTest::newRow("https to http") << true << QStringLiteral("http://127.0.0.1:%1/landing") << true << 2;
+        QTest::newRow("ftp") << false << QStringLiteral("ftp://127.0.0.1:%1/file") << true << 2;
+    }
+    void redirects()
+    {
+        QFETCH(bool, secure);
+        QFETCH(QString, location);
+        QFETCH(bool, toOther);
+        QFETCH(int, outcome);
+        FakeServer other;
+        other.on("GET", "/landing", FakeReply::json("{}"));
+        std::unique_ptr<FakeServer> origin = secure ? FakeServer::https() : std::make_unique<FakeServer>();
+        origin->on("GET", "/away", FakeReply::redirect(location.arg(other.port()).toUtf8()));
+        origin->on("GET", "/landing", FakeReply::json("{}"));
+
+        CurlTransport transport(origin->certificatePem());
+        HttpRequest request;
+        request.url = origin->url(QStringLiteral("away"));
         request.setHeader("Authorization", "Bearer secret");
+        const auto result = transport.send(request);
 
-        request.url = origin.url(QStringLiteral("away"));
-        auto result = transport.send(request);
+        const FakeServer &landing = toOther ? other : *origin;
+        if (outcome == 2) {
+            QVERIFY(!result.hasValue());
+            QCOMPARE(result.error().kind, TransportError::Kind::Refused);
+            QVERIFY(other.requests().isEmpty());
+            return;
+        }
+        QVERIFY2(result.hasValue(), qPrintable(result ? QString() : result.error().detail));
         QCOMPARE(result->status, 200);
-        QCOMPARE(target.requests().size(), 1);
-        QVERIFY(!target.requests().at(0).hasHeader("Authorization"));
-
-        request.url = origin.url(QStringLiteral("here"));
-        result = transport.send(request);
-        QCOMPARE(result->status, 200);
-        QCOMPARE(origin.requests("GET", "/landing").at(0).header("Authorization"), QByteArray("Bearer secret"));
-
-        request.url = origin.url(QStringLiteral("ftp"));
-        QCOMPARE(transport.send(request).error().kind, TransportError::Kind::Refused);
+        const auto arrived = landing.requests("GET", "/landing");
+        QCOMPARE(arrived.size(), 1);
+        QCOMPARE(arrived.at(0).header("Authorization"), outcome == 0 ? QByteArray("Bearer secret") : QByteArray());
     }
 };
 

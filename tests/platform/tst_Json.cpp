@@ -54,6 +54,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<qint64>("value");
         QTest::newRow("whole") << QByteArray("12") << true << qint64(12);
+        QTest::newRow("zero") << QByteArray("0") << true << qint64(0);
+        QTest::newRow("negative zero") << QByteArray("-0.0") << true << qint64(0);
+        QTest::newRow("tiny fraction") << QByteArray("1e-300") << false << qint64(0);
         QTest::newRow("whole written with a point") << QByteArray("12.0") << true << qint64(12);
         QTest::newRow("exponent") << QByteArray("1e3") << true << qint64(1000);
         QTest::newRow("fraction") << QByteArray("12.5") << false << qint64(0);
@@ -111,6 +114,8 @@ private Q_SLOTS:
         QTest::newRow("one bad element fails the array") << QByteArray(R"({"name":"a","items":[{"id":1},{"id":"2"}]})") << QStringLiteral("$.items[1].id");
         QTest::newRow("element of the wrong kind") << QByteArray(R"({"name":"a","items":[{"id":1},3]})") << QStringLiteral("$.items[1]");
         QTest::newRow("not an object") << QByteArray(R"([1])") << QStringLiteral("$");
+        QTest::newRow("failure after a lenient miss") << QByteArray(R"({"name":"a","note":7,"items":[{"id":"x"}]})") << QStringLiteral("$.items[0].id");
+        QTest::newRow("lenient miss after a failure") << QByteArray(R"({"count":"3","note":7})") << QStringLiteral("$.name");
         QTest::newRow("unknown members are ignored") << QByteArray(R"({"name":"a","extra":{"x":[1]}})") << QString();
     }
     void recordRules()
@@ -152,6 +157,32 @@ private Q_SLOTS:
         QCOMPARE(map->keys(), QStringList({ QStringLiteral("a"), QStringLiteral("b") }));
         const auto bad = decodeJson<QMap<QString, qint64>>(QByteArray(R"({"a":1,"b":"x"})"));
         QCOMPARE(bad.error().path, QStringLiteral("$.b"));
+    }
+
+    // Readers are kept, copied and reassigned after the readers that led to them are gone; each keeps
+    // its own path, and the first failure is reported at the path of the reader that failed.
+    void pathsOfReadersThatOutliveTheirParents()
+    {
+        const QJsonValue value = *parseJson(R"({"a":{"b":[1,{"c":"x"}]},"d":{"e":1}})");
+        const JsonReader root(value);
+        const JsonReader c = root["a"]["b"].at(1)["c"];
+        JsonReader copy = root["d"];
+        {
+            const JsonReader e = copy["e"];
+            QCOMPARE(e.path(), QStringLiteral("$.d.e"));
+        }
+        copy = root[u"a"];
+        QCOMPARE(root["a"]["zz"].path(), QStringLiteral("$.a.zz"));
+        QCOMPARE(copy.path(), QStringLiteral("$.a"));
+        QCOMPARE(c.path(), QStringLiteral("$.a.b[1].c"));
+        QCOMPARE(c.required<qint64>(), 0);
+        QCOMPARE(copy["b"].at(0).required<qint64>(), 1);
+        QCOMPARE(root.error()->path, QStringLiteral("$.a.b[1].c"));
+
+        const JsonReader orphan = JsonReader(value)["d"]["e"];
+        QCOMPARE(orphan.path(), QStringLiteral("$.d.e"));
+        QCOMPARE(orphan.required<qint64>(), 1);
+        QVERIFY(!orphan.failed());
     }
 
     void encoderSortsKeysAndLeavesSlashes()

@@ -2,6 +2,7 @@
 #include "support/FakeVelmoraService.h"
 #include "support/TestMain.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <stop_token>
@@ -10,8 +11,12 @@ using namespace velmora;
 using velmora::test::FakeReply;
 using velmora::test::FakeVelmoraService;
 using velmora::test::RecordedRequest;
+using namespace std::chrono_literals;
 
 namespace {
+
+// What a test allows beyond the bound it states, for a loaded machine.
+constexpr std::chrono::milliseconds kSlack { 1500 };
 
 // Stands in for the checkers' plan and answer records: the client decodes whatever type it is given.
 struct SavedCount
@@ -434,6 +439,104 @@ private Q_SLOTS:
         QCOMPARE(test::outcomeText(service.api().upload("gz", stop.get_token())), QStringLiteral("cancelled"));
         QVERIFY(timer.elapsed() < 10000);
         service.server().releaseHangs();
+    }
+
+    // A body that starts and then stops. The client never retries: the call ends as unreachable within
+    // the idle time-out plus libcurl's speed window, with the sentence of what happened.
+    void brokenBodies_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("boundMs");
+        const int stalled = int((test::kStalledAttemptBound + kSlack).count());
+        const int dropped = int(kSlack.count());
+        const QString timedOut = QStringLiteral("The request timed out.");
+        const QString lost = QStringLiteral("The network connection was lost.");
+        QTest::newRow("plan, stalled") << QByteArray("GET") << QByteArray("/api/v1/asc/plan") << true << timedOut << stalled;
+        QTest::newRow("plan, dropped") << QByteArray("GET") << QByteArray("/api/v1/asc/plan") << false << lost << dropped;
+        QTest::newRow("reports answer, dropped") << QByteArray("POST") << QByteArray("/api/v1/asc/reports") << false << lost << dropped;
+        QTest::newRow("upload address, stalled") << QByteArray("PUT") << QByteArray("/storage/put") << true << timedOut << stalled;
+        QTest::newRow("upload address, dropped") << QByteArray("PUT") << QByteArray("/storage/put") << false << lost << dropped;
+    }
+    void brokenBodies()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, path);
+        QFETCH(bool, stall);
+        QFETCH(QString, message);
+        QFETCH(int, boundMs);
+        FakeVelmoraService service;
+        service.capIdleTimeout(test::kTestIdleTimeout);
+        const QByteArray target = service.server().url(QStringLiteral("storage/put")).toEncoded();
+        service.server().on("POST", "/api/v1/asc/uploads", FakeReply::json(R"({"path":"p","upload_url":")" + target + R"("})"));
+        FakeReply broken = FakeReply::json(QByteArray(4000, ' '));
+        (stall ? broken.stall : broken.drop) = true;
+        service.server().on(method, path, broken);
+
+        const VelmoraAPI api = service.api();
+        QElapsedTimer timer;
+        timer.start();
+        std::optional<VelmoraFailure> failure;
+        if (method == "PUT") {
+            auto result = api.upload("gz");
+            QVERIFY(!result);
+            failure = result.error();
+        } else if (method == "POST") {
+            auto result = api.sendASCReports("{}");
+            QVERIFY(!result);
+            failure = result.error();
+        } else {
+            auto result = api.ascPlan();
+            QVERIFY(!result);
+            failure = result.error();
+        }
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(test::failureText(*failure), QStringLiteral("unreachable"));
+        QCOMPARE(failure->serviceError()->message, message);
+        QVERIFY2(elapsed < boundMs, qPrintable(QString::number(elapsed)));
+        QCOMPARE(service.server().count(method, path), 1);
+    }
+
+    // The service redirecting a request that carries its bearer token: the token stays with the
+    // service's own address, and an https service never hands over to http.
+    void redirectsKeepTheTokenHome_data()
+    {
+        QTest::addColumn<bool>("secure");
+        QTest::addColumn<QString>("location"); // %1 is the other server's port
+        QTest::addColumn<QString>("outcome"); // "token", "no token", or the failure
+        QTest::newRow("same address") << false << QStringLiteral("/elsewhere") << QStringLiteral("token");
+        QTest::newRow("same host, other port") << false << QStringLiteral("http://127.0.0.1:%1/elsewhere") << QStringLiteral("no token");
+        QTest::newRow("other host") << false << QStringLiteral("http://localhost:%1/elsewhere") << QStringLiteral("no token");
+        QTest::newRow("https to http") << true << QStringLiteral("http://127.0.0.1:%1/elsewhere") << QStringLiteral("unreachable");
+    }
+    void redirectsKeepTheTokenHome()
+    {
+        QFETCH(bool, secure);
+        QFETCH(QString, location);
+        QFETCH(QString, outcome);
+        test::FakeServer other;
+        std::unique_ptr<test::FakeServer> service = secure ? test::FakeServer::https() : std::make_unique<test::FakeServer>();
+        const QByteArray plan = R"({"apps":[]})";
+        other.on("GET", "/elsewhere", FakeReply::json(plan));
+        service->on("GET", "/elsewhere", FakeReply::json(plan));
+        service->on("GET", "/api/v1/asc/plan", FakeReply::redirect(location.arg(other.port()).toUtf8(), 307));
+        CurlTransport transport(service->certificatePem());
+        const VelmoraAPI api(service->url(), QString::fromLatin1(FakeVelmoraService::kToken), transport, QStringLiteral("h"));
+
+        const auto result = api.ascPlan();
+        const bool home = location.startsWith(u'/');
+        const auto arrived = (home ? *service : other).requests("GET", "/elsewhere");
+        if (outcome != u"token" && outcome != u"no token") {
+            QCOMPARE(test::outcomeText(result), outcome);
+            QVERIFY(other.requests().isEmpty());
+            return;
+        }
+        QVERIFY(result);
+        QCOMPARE(arrived.size(), 1);
+        QCOMPARE(arrived.at(0).header("Authorization"),
+            outcome == u"token" ? QByteArray("Bearer ") + FakeVelmoraService::kToken : QByteArray());
     }
 
     void stopBeforeSendingSendsNothing()

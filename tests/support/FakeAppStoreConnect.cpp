@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUrlQuery>
+#include <QUuid>
 #include <algorithm>
 #include <map>
 
@@ -80,6 +81,8 @@ struct FakeAppStoreConnect::State
     std::map<std::pair<QString, QString>, QList<QJsonValue>> instances; // (report, granularity)
     std::map<QString, QList<QJsonValue>> segments; // instance
     std::map<QString, QByteArray> segmentFiles;
+    // The signature of this fake's segment addresses, fresh per fake like a storage's.
+    const QString signature = QUuid::createUuid().toString(QUuid::Id128);
 };
 
 FakeAppStoreConnect::FakeAppStoreConnect()
@@ -237,7 +240,7 @@ void FakeAppStoreConnect::addSegment(const QString &instanceId, const QString &n
 QUrl FakeAppStoreConnect::segmentUrl(const QString &name) const
 {
     return m_server->url(QString::fromLatin1(m_state->prefix.mid(1)) + QStringLiteral("segments/") + name
-        + QStringLiteral("?X-Amz-Signature=fake"));
+        + QStringLiteral("?X-Amz-Signature=") + m_state->signature);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "support/FakeServer.h"
 
 #include <httplib.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include <condition_variable>
 #include <deque>
@@ -18,6 +20,48 @@ bool sameName(QByteArrayView a, QByteArrayView b)
 }
 
 } // namespace
+
+// A self-signed certificate for the loopback names, made fresh per server.
+struct LoopbackCertificate
+{
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key { EVP_EC_gen("P-256"), &EVP_PKEY_free };
+    std::unique_ptr<X509, decltype(&X509_free)> cert { X509_new(), &X509_free };
+
+    LoopbackCertificate()
+    {
+        X509 *c = cert.get();
+        X509_set_version(c, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(c), 1);
+        X509_gmtime_adj(X509_getm_notBefore(c), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(c), 86400);
+        X509_set_pubkey(c, key.get());
+        X509_NAME *name = X509_get_subject_name(c);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(c, name);
+        X509V3_CTX context;
+        X509V3_set_ctx_nodb(&context);
+        X509V3_set_ctx(&context, c, c, nullptr, nullptr, 0);
+        const std::pair<int, const char *> extensions[] = {
+            { NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost" },
+            { NID_basic_constraints, "critical,CA:TRUE" },
+        };
+        for (const auto &[nid, value] : extensions) {
+            X509_EXTENSION *extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+            X509_add_ext(c, extension, -1);
+            X509_EXTENSION_free(extension);
+        }
+        X509_sign(c, key.get(), EVP_sha256());
+    }
+
+    QByteArray pem() const
+    {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
+        PEM_write_bio_X509(bio.get(), cert.get());
+        char *data = nullptr;
+        const long size = BIO_get_mem_data(bio.get(), &data);
+        return QByteArray(data, size);
+    }
+};
 
 QByteArray RecordedRequest::header(QByteArrayView name) const
 {
@@ -70,7 +114,8 @@ struct FakeServer::Impl
         std::deque<FakeHandler> replies;
     };
 
-    httplib::Server server;
+    std::unique_ptr<LoopbackCertificate> certificate;
+    std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = 0;
     QByteArray host;
@@ -135,6 +180,19 @@ struct FakeServer::Impl
         res.status = reply.status;
         for (const auto &[name, value] : reply.headers)
             res.set_header(name.toStdString(), value.toStdString());
+        if (reply.stall) {
+            const auto half = std::string(size_t(std::max<qsizetype>(1, reply.body.size() / 2)), 'x');
+            res.set_content_provider(
+                size_t(std::max<qsizetype>(2, reply.body.size())), reply.contentType.toStdString(),
+                [this, half](size_t offset, size_t, httplib::DataSink &sink) {
+                    if (offset == 0)
+                        sink.write(half.data(), half.size());
+                    std::unique_lock lock(mutex);
+                    released.wait_for(lock, std::chrono::seconds(60), [this] { return hangsReleased; });
+                    return false;
+                });
+            return;
+        }
         if (reply.drop) {
             const auto half = std::string(size_t(std::max<qsizetype>(1, reply.body.size() / 2)), 'x');
             res.set_content_provider(
@@ -150,28 +208,43 @@ struct FakeServer::Impl
     }
 };
 
-FakeServer::FakeServer(QByteArray host, int port) : d(std::make_unique<Impl>())
+FakeServer::FakeServer(QByteArray host, int port) : FakeServer(std::move(host), port, nullptr) { }
+
+std::unique_ptr<FakeServer> FakeServer::https()
+{
+    return std::unique_ptr<FakeServer>(new FakeServer("127.0.0.1", 0, std::make_unique<LoopbackCertificate>()));
+}
+
+FakeServer::FakeServer(QByteArray host, int port, std::unique_ptr<LoopbackCertificate> certificate)
+    : d(std::make_unique<Impl>())
 {
     d->host = host;
-    d->server.set_payload_max_length(size_t(512) * 1024 * 1024);
-    d->server.set_keep_alive_max_count(100);
+    if (certificate) {
+        d->certificate = std::move(certificate);
+        d->server = std::make_unique<httplib::SSLServer>(d->certificate->cert.get(), d->certificate->key.get());
+    } else {
+        d->server = std::make_unique<httplib::Server>();
+    }
+    httplib::Server &server = *d->server;
+    server.set_payload_max_length(size_t(512) * 1024 * 1024);
+    server.set_keep_alive_max_count(100);
     auto handler = [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); };
     const std::string any = ".*";
-    d->server.Get(any, handler);
-    d->server.Post(any, handler);
-    d->server.Put(any, handler);
-    d->server.Patch(any, handler);
-    d->server.Delete(any, handler);
-    d->server.Options(any, handler);
+    server.Get(any, handler);
+    server.Post(any, handler);
+    server.Put(any, handler);
+    server.Patch(any, handler);
+    server.Delete(any, handler);
+    server.Options(any, handler);
     if (port == 0) {
-        d->port = d->server.bind_to_any_port(host.toStdString());
+        d->port = server.bind_to_any_port(host.toStdString());
     } else {
-        d->port = d->server.bind_to_port(host.toStdString(), port) ? port : -1;
+        d->port = server.bind_to_port(host.toStdString(), port) ? port : -1;
     }
     if (d->port > 0) {
-        d->thread = std::thread([this] { d->server.listen_after_bind(); });
+        d->thread = std::thread([this] { d->server->listen_after_bind(); });
         // stop() is ignored until the loop runs: wait for it so a quick destruction cannot hang.
-        for (int i = 0; i < 5000 && !d->server.is_running(); ++i)
+        for (int i = 0; i < 5000 && !d->server->is_running(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -179,7 +252,7 @@ FakeServer::FakeServer(QByteArray host, int port) : d(std::make_unique<Impl>())
 FakeServer::~FakeServer()
 {
     releaseHangs();
-    d->server.stop();
+    d->server->stop();
     if (d->thread.joinable())
         d->thread.join();
 }
@@ -194,9 +267,15 @@ bool FakeServer::isListening() const
     return d->port > 0;
 }
 
+QByteArray FakeServer::certificatePem() const
+{
+    return d->certificate ? d->certificate->pem() : QByteArray();
+}
+
 QUrl FakeServer::url(const QString &path) const
 {
-    QUrl base(QStringLiteral("http://%1:%2/").arg(QString::fromLatin1(d->host)).arg(d->port));
+    const QString scheme = d->certificate ? QStringLiteral("https") : QStringLiteral("http");
+    QUrl base(QStringLiteral("%1://%2:%3/").arg(scheme, QString::fromLatin1(d->host)).arg(d->port));
     return path.isEmpty() ? base : base.resolved(QUrl(path));
 }
 

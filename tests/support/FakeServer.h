@@ -38,6 +38,7 @@ struct FakeReply
     std::chrono::milliseconds delay { 0 }; // before answering
     bool hang = false; // never answer (until the server goes away)
     bool drop = false; // send the headers, then close the connection mid-body
+    bool stall = false; // send the headers and half the body, then go silent (until the server goes away)
 
     static FakeReply json(const QByteArray &body, int status = 200);
     static FakeReply text(const QByteArray &body, int status, const QByteArray &contentType = "text/plain");
@@ -46,6 +47,8 @@ struct FakeReply
 
 using FakeHandler = std::function<FakeReply(const RecordedRequest &)>;
 
+struct LoopbackCertificate;
+
 // An HTTP server on 127.0.0.1 with an ephemeral port, scripted per test. Replies queue per method and
 // path: each request takes the next one, and the last one keeps answering. Unscripted requests get a
 // 404. Every request is recorded. The local development service runs on the same server.
@@ -53,6 +56,9 @@ class FakeServer
 {
 public:
     explicit FakeServer(QByteArray host = "127.0.0.1", int port = 0);
+    // An https server on 127.0.0.1 whose self-signed certificate (for 127.0.0.1 and localhost) is
+    // certificatePem(): a transport that trusts it speaks TLS to the fake.
+    static std::unique_ptr<FakeServer> https();
     ~FakeServer();
     FakeServer(const FakeServer &) = delete;
     FakeServer &operator=(const FakeServer &) = delete;
@@ -61,6 +67,8 @@ public:
     // The server's address, with the path resolved against it ("api/v1/plan" → http://127.0.0.1:port/api/v1/plan).
     QUrl url(const QString &path = {}) const;
     bool isListening() const;
+    // The certificate an https fake presents (PEM); empty for plain http.
+    QByteArray certificatePem() const;
 
     void on(const QByteArray &method, const QByteArray &path, FakeReply reply);
     void on(const QByteArray &method, const QByteArray &path, FakeHandler handler);
@@ -80,6 +88,9 @@ public:
     void waitUntilStopped();
 
 private:
+    // certificate: what to serve https with, or nullptr for plain http.
+    FakeServer(QByteArray host, int port, std::unique_ptr<LoopbackCertificate> certificate);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

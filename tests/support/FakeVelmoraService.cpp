@@ -30,7 +30,7 @@ FakeVelmoraService::FakeVelmoraService() = default;
 
 VelmoraAPI FakeVelmoraService::api(std::optional<QString> token)
 {
-    return VelmoraAPI(baseUrl(), std::move(token), m_transport, QStringLiteral("1.0 (1); Test OS 1"));
+    return VelmoraAPI(baseUrl(), std::move(token), m_capped, QStringLiteral("1.0 (1); Test OS 1"));
 }
 
 QByteArray FakeVelmoraService::deviceCodeJson(qint64 interval, qint64 expiresIn, bool completeLink) const

@@ -3,6 +3,7 @@
 #include "platform/CurlTransport.h"
 #include "service/VelmoraAPI.h"
 #include "support/FakeServer.h"
+#include "support/IdleCapTransport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -37,6 +38,8 @@ public:
     const FakeServer &server() const { return m_server; }
     QUrl baseUrl() const { return m_server.url(); }
     CurlTransport &transport() { return m_transport; }
+    // Cuts the idle time-out of every request of the clients api() makes (zero: theirs as they are).
+    void capIdleTimeout(std::chrono::milliseconds cap) { m_capped.setCap(cap); }
     // A client of this service (signed in with kToken unless told otherwise).
     VelmoraAPI api(std::optional<QString> token = QString::fromLatin1(kToken));
     VelmoraAPI signedOutApi() { return api(std::nullopt); }
@@ -62,6 +65,7 @@ public:
 private:
     FakeServer m_server;
     CurlTransport m_transport;
+    IdleCapTransport m_capped { m_transport };
 };
 
 } // namespace velmora::test

@@ -8,7 +8,9 @@
 #include "support/FakeAppStoreConnect.h"
 #include "support/FakeTime.h"
 #include "support/FakeVelmoraService.h"
+#include "support/IdleCapTransport.h"
 #include "support/ThrowawayKey.h"
+#include "sync/Gzip.h"
 #include "sync/SyncEngine.h"
 
 #include <QJsonArray>
@@ -26,6 +28,16 @@ namespace velmora::test {
 inline QJsonObject jsonObject(const QByteArray &bytes)
 {
     return QJsonDocument::fromJson(bytes).object();
+}
+
+// A whole gzip file of exactly `size` bytes (at least 40): a short report padded with a header comment.
+inline QByteArray gzipFileOfSize(qsizetype size)
+{
+    QByteArray packed = gzipCompress("Provider\tSKU\tUnits\n");
+    const qsizetype pad = size - packed.size() - 1;
+    packed[3] = char(packed[3] | 0x10); // FCOMMENT: a zero-terminated comment follows the fixed header
+    packed.insert(10, QByteArray(pad, 'c') + '\0');
+    return packed;
 }
 
 class SyncFixture
@@ -170,7 +182,8 @@ public:
 
     FakeVelmoraService service;
     FakeAppStoreConnect asc;
-    CurlTransport appleTransport;
+    CurlTransport curl;
+    IdleCapTransport appleTransport { curl }; // setCap() shortens App Store Connect's time-outs
     FakeClock clock;
     FakeSleeper appleSleeper { &clock };
     FakeSleeper sleeper; // the engine's own waits (upload retries)

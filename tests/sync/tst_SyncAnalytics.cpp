@@ -278,7 +278,7 @@ private Q_SLOTS:
         SyncFixture fixture;
         fixture.asc.server().on("GET", "/v1/analyticsReportRequests/req-pal/reports", FakeAppStoreConnect::error(status, QStringLiteral("No")));
         // A Sales day keeps the rounds going, so that a second round could try again.
-        fixture.asc.setSalesReport(QStringLiteral("SALES"), QStringLiteral("2026-02-01"), FakeReply::text("x", 200, "application/a-gzip"));
+        fixture.asc.setSalesReport(QStringLiteral("SALES"), QStringLiteral("2026-02-01"), FakeReply::text(gzipCompress("x"), 200, "application/a-gzip"));
         QJsonObject plan = planWith({ spec({ QStringLiteral("DAILY"), QStringLiteral("WEEKLY") }) });
         plan.insert(QStringLiteral("sales"), SyncFixture::dates({ QStringLiteral("2026-02-01") }));
         fixture.setPlan(plan);

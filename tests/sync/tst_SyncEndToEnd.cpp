@@ -205,7 +205,7 @@ private Q_SLOTS:
     void stopMidPut()
     {
         SyncFixture fixture;
-        fixture.asc.setSalesReport(QStringLiteral("SALES"), QStringLiteral("2026-02-01"), FakeReply::text(noise(2'000'001), 200, "application/a-gzip"));
+        fixture.asc.setSalesReport(QStringLiteral("SALES"), QStringLiteral("2026-02-01"), FakeReply::text(gzipFileOfSize(2'000'001), 200, "application/a-gzip"));
         QJsonObject plan = SyncFixture::plan();
         plan.insert(QStringLiteral("sales"), SyncFixture::dates({ QStringLiteral("2026-02-01") }));
         fixture.setPlan(plan);

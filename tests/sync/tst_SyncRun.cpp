@@ -147,6 +147,14 @@ private Q_SLOTS:
                                                       << std::optional(SyncError::server(QStringLiteral("Velmora answered 503.")));
         QTest::newRow("503 twice, then saved") << QList<FakeReply> { busy, busy, ok } << QList<int> { 2, 5 } << 3
                                                << std::optional<SyncError>();
+        FakeReply dropped = ok;
+        dropped.drop = true;
+        FakeReply stalled = ok;
+        stalled.stall = true;
+        QTest::newRow("answer dropped mid-body, then saved") << QList<FakeReply> { dropped, ok } << QList<int> { 2 } << 2
+                                                             << std::optional<SyncError>();
+        QTest::newRow("answer stalled mid-body, then saved") << QList<FakeReply> { stalled, ok } << QList<int> { 2 } << 2
+                                                             << std::optional<SyncError>();
         QTest::newRow("500 keeps the service's message")
             << QList<FakeReply> { FakeReply::json(R"({"message":"Storage is full."})", 500) } << QList<int> { 2, 5, 15 } << 4
             << std::optional(SyncError::server(QStringLiteral("Storage is full.")));
@@ -166,6 +174,7 @@ private Q_SLOTS:
         QFETCH(std::optional<SyncError>, error);
 
         SyncFixture fixture;
+        fixture.service.capIdleTimeout(kTestIdleTimeout);
         fixture.setPlan(planWithSalesDays(fixture, 1));
         for (const FakeReply &reply : replies)
             fixture.onReports(reply);

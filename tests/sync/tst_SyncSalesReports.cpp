@@ -1,6 +1,7 @@
 #include "SyncFixture.h"
 #include "support/TestMain.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace velmora;
@@ -9,10 +10,16 @@ using namespace velmora::test;
 namespace {
 
 constexpr int kLargeFile = 2'000'000;
+// What a test allows beyond the bound it states, for a loaded machine.
+constexpr std::chrono::milliseconds kSlack { 1500 };
 
-FakeReply report(const QByteArray &bytes)
+FakeReply reportFile(const QByteArray &packed)
 {
-    return FakeReply::text(bytes, 200, "application/a-gzip");
+    return FakeReply::text(packed, 200, "application/a-gzip");
+}
+FakeReply report(const QByteArray &plain)
+{
+    return reportFile(gzipCompress(plain));
 }
 FakeReply noSales()
 {
@@ -31,13 +38,6 @@ QStringList days(const QString &prefix, int count)
     return list;
 }
 
-QByteArray bytesOfSize(qsizetype size)
-{
-    QByteArray bytes(size, '\0');
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = char((i * 131 + 7) & 0xff);
-    return bytes;
-}
 
 // Sales requests of the sync itself, without the key check's probe (which asks for 2026-03-01).
 int syncRequests(SyncFixture &fixture, const QString &reportType)
@@ -138,12 +138,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("inlineData");
         QTest::addColumn<QByteArray>("stored"); // what the file storage received
 
-        const QByteArray small = bytesOfSize(1000);
-        const QByteArray atLimit = bytesOfSize(kLargeFile);
-        const QByteArray overLimit = bytesOfSize(kLargeFile + 1);
-        QTest::newRow("report file") << report(small) << QStringLiteral("rows") << small << QByteArray();
-        QTest::newRow("exactly 2,000,000 bytes travel inline") << report(atLimit) << QStringLiteral("rows") << atLimit << QByteArray();
-        QTest::newRow("2,000,001 bytes go to the file storage") << report(overLimit) << QStringLiteral("rows") << QByteArray() << overLimit;
+        const QByteArray small = gzipFileOfSize(1000);
+        const QByteArray atLimit = gzipFileOfSize(kLargeFile);
+        const QByteArray overLimit = gzipFileOfSize(kLargeFile + 1);
+        QTest::newRow("report file") << reportFile(small) << QStringLiteral("rows") << small << QByteArray();
+        QTest::newRow("exactly 2,000,000 bytes travel inline") << reportFile(atLimit) << QStringLiteral("rows") << atLimit << QByteArray();
+        QTest::newRow("2,000,001 bytes go to the file storage") << reportFile(overLimit) << QStringLiteral("rows") << QByteArray() << overLimit;
         QTest::newRow("no sales in any letter case") << noSales() << QStringLiteral("none") << QByteArray() << QByteArray();
         QTest::newRow("not ready") << notReady() << QStringLiteral("not_ready") << QByteArray() << QByteArray();
     }
@@ -271,6 +271,114 @@ private Q_SLOTS:
             QCOMPARE(item.value(QStringLiteral("status")).toString(), status);
         }
         QVERIFY(fixture.itemsOfType(QStringLiteral("subscription_summary")).size() <= 1);
+    }
+
+    // A report body that is cut short, not gzip, or fails its checksum is not uploaded as a report: the
+    // run says that some reports wait for the next sync, and goes on with the next day.
+    void brokenReportFiles_data()
+    {
+        QTest::addColumn<QString>("reportType");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray whole = gzipCompress("Provider\tSKU\tUnits\nAPPLE\tPAL1\t3\n");
+        QByteArray badChecksum = whole;
+        badChecksum[badChecksum.size() - 8] = char(badChecksum[badChecksum.size() - 8] ^ 0x01);
+        const QByteArray cut = whole.left(whole.size() / 2);
+        const QByteArray plain = "Provider\tSKU\tUnits\n";
+        QTest::newRow("sales, cut short") << QStringLiteral("SALES") << cut;
+        QTest::newRow("sales, not gzip") << QStringLiteral("SALES") << plain;
+        QTest::newRow("sales, wrong checksum") << QStringLiteral("SALES") << badChecksum;
+        QTest::newRow("subscriber, cut short") << QStringLiteral("SUBSCRIBER") << cut;
+        QTest::newRow("subscriber, empty") << QStringLiteral("SUBSCRIBER") << QByteArray();
+        QTest::newRow("summary, cut short") << QStringLiteral("SUBSCRIPTION") << cut;
+        QTest::newRow("summary, not gzip") << QStringLiteral("SUBSCRIPTION") << plain;
+    }
+    void brokenReportFiles()
+    {
+        QFETCH(QString, reportType);
+        QFETCH(QByteArray, body);
+        const bool summary = reportType == u"SUBSCRIPTION";
+        const QString word = reportType == u"SALES" ? QStringLiteral("sales")
+            : summary                               ? QStringLiteral("subscription_summary")
+                                                    : QStringLiteral("subscriber");
+        SyncFixture fixture;
+        fixture.asc.setSalesReport(reportType, QStringLiteral("2026-02-01"), reportFile(body));
+        fixture.asc.setSalesReport(reportType, QStringLiteral("2026-02-02"), report("the next day"));
+        fixture.asc.setSalesReport(QStringLiteral("SALES"), QStringLiteral("2026-01-31"), report("another kind"));
+        QJsonObject plan = SyncFixture::plan();
+        const QString key = summary ? QStringLiteral("subscription_summary") : word;
+        plan.insert(key, SyncFixture::dates({ QStringLiteral("2026-02-01"), QStringLiteral("2026-02-02") }));
+        if (reportType != u"SALES")
+            plan.insert(QStringLiteral("sales"), SyncFixture::dates({ QStringLiteral("2026-01-31") }));
+        fixture.setPlan(plan);
+        QTest::ignoreMessage(QtWarningMsg,
+            qPrintable(QStringLiteral("The %1 report of 2026-02-01 is not a whole gzip file, not uploaded").arg(word)));
+
+        const auto result = fixture.run();
+        QVERIFY(result);
+        QCOMPARE(result->localIssues,
+            QStringList { QStringLiteral("Some Sales reports couldn't be read. They'll be tried again next sync.") });
+        QVERIFY(result->problems.isEmpty());
+        QCOMPARE(result->access.sales, std::optional<bool>(true));
+        QStringList uploadedDays;
+        for (const QJsonObject &item : fixture.itemsOfType(word))
+            uploadedDays.append(item.value(QStringLiteral("date")).toString());
+        // The summary ends with its first day that has a report; the other kinds go on to the next day.
+        QCOMPARE(uploadedDays, summary ? QStringList() : QStringList { QStringLiteral("2026-02-02") });
+        if (reportType != u"SALES")
+            QCOMPARE(fixture.itemsOfType(QStringLiteral("sales")).size(), 1);
+    }
+
+    // A report whose body stalls or drops mid-way: the client gives up within the bound, the run goes on
+    // without it, and the next sync asks for the day again and uploads it.
+    void brokenBodyIsAskedAgainNextSync_data()
+    {
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<QByteArray>("log");
+        QTest::addColumn<int>("boundMs");
+        QTest::newRow("stalled") << true << QByteArray("Sales report failed: 0 Couldn't reach App Store Connect: The request timed out.")
+                                 << int((kStalledAttemptBound + kSlack).count());
+        QTest::newRow("dropped") << false
+                                 << QByteArray("Sales report failed: 0 Couldn't reach App Store Connect: The network connection was lost.")
+                                 << int(kSlack.count());
+    }
+    void brokenBodyIsAskedAgainNextSync()
+    {
+        QFETCH(bool, stall);
+        QFETCH(QByteArray, log);
+        QFETCH(int, boundMs);
+        SyncFixture fixture;
+        fixture.appleTransport.setCap(kTestIdleTimeout);
+        const QByteArray good = gzipCompress("Provider\tSKU\tUnits\nAPPLE\tPAL1\t3\n");
+        FakeReply broken = reportFile(good + QByteArray(4000, 'x'));
+        (stall ? broken.stall : broken.drop) = true;
+        fixture.asc.setSalesReport(QStringLiteral("SALES"), QStringLiteral("2026-02-01"), broken);
+        fixture.asc.setReviews(SyncFixture::kAppId,
+            { FakeAppStoreConnect::resource(QStringLiteral("customerReviews"), QStringLiteral("rev-1"),
+                QJsonObject { { QStringLiteral("rating"), 4 } }) });
+        QJsonObject plan = SyncFixture::plan();
+        plan.insert(QStringLiteral("sales"), SyncFixture::dates({ QStringLiteral("2026-02-01") }));
+        plan.insert(QStringLiteral("reviews"),
+            QJsonArray { QJsonObject { { QStringLiteral("app_store_id"), SyncFixture::kAppId }, { QStringLiteral("pages"), 1 } } });
+        fixture.setPlan(plan);
+        QTest::ignoreMessage(QtCriticalMsg, log.constData());
+
+        QElapsedTimer timer;
+        timer.start();
+        auto first = fixture.run();
+        QVERIFY(first);
+        QVERIFY2(timer.elapsed() < boundMs, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(first->localIssues,
+            QStringList { QStringLiteral("Some Sales reports couldn't be read. They'll be tried again next sync.") });
+        QVERIFY(fixture.itemsOfType(QStringLiteral("sales")).isEmpty());
+        QCOMPARE(fixture.itemsOfType(QStringLiteral("reviews")).size(), 1); // the rest of the sync went on
+
+        fixture.asc.setSalesReport(QStringLiteral("SALES"), QStringLiteral("2026-02-01"), reportFile(good));
+        auto second = fixture.run();
+        QVERIFY(second);
+        QVERIFY(second->localIssues.isEmpty());
+        const QList<QJsonObject> sales = fixture.itemsOfType(QStringLiteral("sales"));
+        QCOMPARE(sales.size(), 1);
+        QCOMPARE(QByteArray::fromBase64(sales.first().value(QStringLiteral("data")).toString().toLatin1()), good);
     }
 
     void rejectedKeyOnTheSummary()

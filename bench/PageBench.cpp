@@ -1,0 +1,120 @@
+#include "PageBench.h"
+
+#include "design/Fonts.h"
+#include "design/Palette.h"
+#include "views/Views.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace velmora::pagebench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// Both sides are timed in the same iteration, so a busy machine slows them alike and the ratio holds.
+void decodeAgainstParse(benchmark::State &state, const QByteArray &fixture,
+                        const std::function<bool(const QByteArray &)> &decode)
+{
+    double parsing = 0;
+    double decoding = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        {
+            const QJsonDocument document = QJsonDocument::fromJson(fixture);
+            benchmark::DoNotOptimize(document);
+        }
+        const auto parsed = Clock::now();
+        const bool decoded = decode(fixture);
+        const auto done = Clock::now();
+        if (!decoded) {
+            state.SkipWithError("the fixture did not decode");
+            return;
+        }
+        parsing += secondsBetween(start, parsed);
+        decoding += secondsBetween(parsed, done);
+        state.SetIterationTime(secondsBetween(parsed, done));
+    }
+    if (parsing > 0)
+        state.counters["vs_parse"] = decoding / parsing;
+    state.SetBytesProcessed(qint64(state.iterations()) * fixture.size());
+}
+
+void paint(benchmark::State &state, const Hooks &hooks, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(RDColor::card.color());
+        std::unique_ptr<QWidget> widget = hooks.makeWidget();
+        widget->resize(size);
+        widget->ensurePolished();
+        if (QLayout *layout = widget->layout())
+            layout->activate();
+        widget->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+} // namespace
+
+void registerDecodeCase(const std::string &name, const QByteArray &bytes,
+                        const std::function<bool(const QByteArray &)> &decode)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State &state) { decodeAgainstParse(state, bytes, decode); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+}
+
+void registerCases(const std::string &page, const QByteArray &fixture, const Hooks &hooks, QSize size)
+{
+    registerDecodeCase(page + "/decode", fixture, hooks.decode);
+    benchmark::RegisterBenchmark((page + "/model").c_str(),
+                                 [=](benchmark::State &state) {
+                                     for (auto _ : state)
+                                         hooks.buildModel();
+                                 })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((page + "/paint").c_str(),
+                                 [=](benchmark::State &state) { paint(state, hooks, size); })
+        ->Unit(benchmark::kMicrosecond);
+}
+
+QByteArray sample(const QByteArray &path, const QString &query)
+{
+    const auto view = dev::views::accountViews().value(path);
+    if (!view)
+        qFatal("the development service has no view %s", path.constData());
+    const QString base = QStringLiteral("http://127.0.0.1:3000");
+    const dev::DemoState state(base);
+    dev::views::ViewContext context { QDate(2026, 6, 15), base, state.snapshot(), QUrlQuery(query) };
+    return QJsonDocument(view(context)).toJson(QJsonDocument::Compact);
+}
+
+int run(int argc, char **argv, const std::function<void()> &registerPages)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installDesignFonts();
+    registerPages();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace velmora::pagebench

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+namespace velmora::pagebench {
+
+// One page's benchmark cases, with the page's own functions type-erased. decode parses and decodes the
+// bytes and drops the result, false when they do not decode; buildModel builds the model from a payload
+// decoded once; makeWidget makes the page widget from a model built once.
+struct Hooks
+{
+    std::function<bool(const QByteArray &)> decode;
+    std::function<void()> buildModel;
+    std::function<std::unique_ptr<QWidget>()> makeWidget;
+};
+
+// Registers `name`: decoding the bytes timed against a bare QJsonDocument parse of the same bytes in the
+// same iterations, the ratio reported as the counter "vs_parse". decode returns false when the bytes do
+// not decode.
+void registerDecodeCase(const std::string &name, const QByteArray &bytes,
+                        const std::function<bool(const QByteArray &)> &decode);
+
+// Registers "<page>/decode" (as registerDecodeCase), "<page>/model" and "<page>/paint" (make the widget, lay it out at `size`
+// and paint it into an image).
+void registerCases(const std::string &page, const QByteArray &fixture, const Hooks &hooks, QSize size);
+
+// decode: QByteArray -> std::optional<Payload>; buildModel: Payload -> Model;
+// makeWidget: Model -> std::unique_ptr<QWidget-derived>.
+template<class Decode, class BuildModel, class MakeWidget>
+void registerPage(const std::string &page, const QByteArray &fixture, Decode decode, BuildModel buildModel,
+                  MakeWidget makeWidget, QSize size)
+{
+    using Payload = typename std::invoke_result_t<Decode, const QByteArray &>::value_type;
+    using Model = std::invoke_result_t<BuildModel, const Payload &>;
+    // The payload and the model are made on first use, once the application exists.
+    auto payload = std::make_shared<std::optional<Payload>>();
+    auto model = std::make_shared<std::optional<Model>>();
+    auto payloadOnce = [=]() -> const Payload & {
+        if (!*payload)
+            *payload = decode(fixture);
+        return payload->value();
+    };
+    Hooks hooks;
+    hooks.decode = [=](const QByteArray &bytes) { return decode(bytes).has_value(); };
+    hooks.buildModel = [=] {
+        auto built = buildModel(payloadOnce());
+        benchmark::DoNotOptimize(built);
+    };
+    hooks.makeWidget = [=]() -> std::unique_ptr<QWidget> {
+        if (!*model)
+            *model = buildModel(payloadOnce());
+        return makeWidget(**model);
+    };
+    registerCases(page, fixture, hooks, size);
+}
+
+// What the development service answers for an account view ("/api/v1/mac/overview") with the query
+// ("period=month"), built for a fixed day so every run decodes the same bytes.
+QByteArray sample(const QByteArray &path, const QString &query);
+
+// A benchmark program's main: runs every registered benchmark in an application on the offscreen
+// platform with the design kit's fonts; registerPages adds page cases once the application exists.
+int run(int argc, char **argv, const std::function<void()> &registerPages);
+
+} // namespace velmora::pagebench
