@@ -92,7 +92,6 @@ AddAppSheet::AddAppSheet(const PageContext &context, const AddAppKind &kind, QWi
     m_previewLayout = new QVBoxLayout(m_preview);
     m_previewLayout->setContentsMargins(0, 0, 0, 0);
     m_area->addWidget(m_preview);
-    m_area->setFixedHeight(kResultsHeight);
     column->addWidget(m_area);
 
     m_message->setTextFormat(Qt::PlainText);
@@ -172,6 +171,9 @@ void AddAppSheet::renderResults()
 {
     const QSet<qint64> added = m_model->addedIds();
     if (m_model->isLink()) {
+        // The preview is at least as tall as the results and grows with its screenshots.
+        m_area->setMinimumHeight(kResultsHeight);
+        m_area->setMaximumHeight(QWIDGETSIZE_MAX);
         m_area->setCurrentWidget(m_preview);
         clearLayout(m_previewLayout);
         if (const std::optional<AppStoreHit> preview = m_model->preview())
@@ -179,8 +181,10 @@ void AddAppSheet::renderResults()
         else if (m_model->searching())
             m_previewLayout->addWidget(new ProgressSpinner(m_preview), 0, Qt::AlignCenter);
         m_previewLayout->addStretch(1);
+        adjustSize();
         return;
     }
+    m_area->setFixedHeight(kResultsHeight);
     m_area->setCurrentIndex(0);
     clearLayout(m_resultsLayout);
     const bool showSuggestions = blankTrimmed(m_model->query()).isEmpty();

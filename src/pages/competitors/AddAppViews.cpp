@@ -349,7 +349,7 @@ CountryPicker::CountryPicker(QWidget *parent) : QFrame(parent), m_search(new QLi
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMaximumHeight(250);
+    scroll->setFixedHeight(250);
     auto *list = new QWidget(scroll);
     list->setLayout(m_rows);
     m_rows->setContentsMargins(0, 0, 0, 0);

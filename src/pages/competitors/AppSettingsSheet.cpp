@@ -6,6 +6,7 @@
 #include "design/PlainText.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
+#include "pages/competitors/RivalCards.h"
 #include "pages/shared/AppStoreIcon.h"
 #include "store/ActionRunner.h"
 #include "store/MainStore.h"
@@ -44,6 +45,11 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        fitWrappedHeights(this);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);

@@ -253,6 +253,29 @@ void RivalCard::paintEvent(QPaintEvent *)
     paintCard(painter, cardPanelRect(rect()), restingCardLook(16));
 }
 
+void fitWrappedHeights(QWidget *root)
+{
+    for (TextLabel *label : root->findChildren<TextLabel *>()) {
+        if (!label->hasHeightForWidth())
+            continue;
+        const int needed = label->heightForWidth(label->width());
+        if (label->minimumHeight() != needed)
+            label->setMinimumHeight(needed);
+    }
+}
+
+void RivalCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitWrappedHeights(this);
+}
+
+void EmptyRoleCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitWrappedHeights(this);
+}
+
 void paintDashedOutline(QPainter &painter, const QRectF &rect, qreal radius)
 {
     painter.setRenderHint(QPainter::Antialiasing);

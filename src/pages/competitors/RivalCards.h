@@ -67,6 +67,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 };
 
 // A role nobody holds, in a dashed outline, saying why.
@@ -81,6 +82,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 };
 
 // A tracked competitor without a role; `owner` only on pages of several apps.
@@ -96,6 +98,10 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+// Gives each wrapping text below `root` the height its text needs at its present width, for rows and
+// cards whose layouts hand wrapped texts only their one-line height.
+void fitWrappedHeights(QWidget *root);
 
 // A rounded outline of 4-on 3-off dashes inside the rectangle.
 void paintDashedOutline(QPainter &painter, const QRectF &rect, qreal radius);
