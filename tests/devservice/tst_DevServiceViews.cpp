@@ -23,6 +23,10 @@ using namespace velmora::overview;
 using namespace velmora::rankings;
 
 namespace {
+
+// The service builds long answers (a year of days for every app), which a sanitized build on a busy
+// machine takes several seconds for.
+constexpr int kLoadWait = 60000;
 // The main window's store, signed in to the development service with its demo token.
 struct DemoStore
 {
@@ -165,7 +169,7 @@ private Q_SLOTS:
     {
         DemoStore demo;
         MainStore &store = *demo.store;
-        QVERIFY(waitFor(store.loadApps(false)));
+        QVERIFY(waitFor(store.loadApps(false), kLoadWait));
         QVERIFY2(!store.appsError(), qPrintable(store.appsError().value_or(QString())));
         QCOMPARE(store.account()->email, std::optional<QString>(QStringLiteral("demo@velmora.test")));
 
@@ -180,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(competitors + 3, store.apps().size()); // every competitor belongs to an own app
 
         for (const DashboardPeriod period : allDashboardPeriods()) {
-            QVERIFY(waitFor(store.loadDashboard(period)));
+            QVERIFY(waitFor(store.loadDashboard(period), kLoadWait));
             const auto payload = store.dashboards().value(period);
             QVERIFY2(payload && payload->home() && payload->home()->home, qPrintable(dashboardPeriodRawValue(period)));
             const OverviewData &overview = *payload->home();
@@ -320,7 +324,7 @@ private Q_SLOTS:
     void trackedAppsMatchTheDemoAppStore()
     {
         DemoStore demo;
-        QVERIFY(waitFor(demo.store->loadApps(false)));
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
         QCOMPARE(demo.store->apps().size(), 11);
         for (const TrackedApp &app : demo.store->apps()) {
             const QJsonArray results = demo.getJson(QStringLiteral("appstore/lookup?id=%1&country=%2").arg(app.appStoreId).arg(app.country))[QStringLiteral("results")].toArray();
@@ -351,7 +355,7 @@ private Q_SLOTS:
         QFETCH(QString, period);
         QFETCH(int, days);
         DemoStore demo;
-        QVERIFY(waitFor(demo.store->loadApps(false)));
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
         QCOMPARE(demo.store->ownApps().size(), 3);
         for (const TrackedApp &app : demo.store->ownApps()) {
             const QString base = QStringLiteral("api/v1/mac/apps/%1/").arg(app.id);
@@ -376,7 +380,7 @@ private Q_SLOTS:
             QCOMPARE(rankings->competitors->size(), demo.store->competitors(app.id).size());
 
             auto views = demo.store->pageViews(app.id, period);
-            QVERIFY(waitFor(views));
+            QVERIFY(waitFor(views, kLoadWait));
             QVERIFY2(views.result().value_or(0) > 0, qPrintable(app.name));
             const auto trend = demo.store->pageViewsTrends({ app.id }, period);
             QVERIFY(trend && trend->before && trend->to);
@@ -389,10 +393,10 @@ private Q_SLOTS:
     void pageViewsOfAllStartAtLaunch()
     {
         DemoStore demo;
-        QVERIFY(waitFor(demo.store->loadApps(false)));
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
         QSet<qsizetype> lengths;
         for (const TrackedApp &app : demo.store->ownApps()) {
-            QVERIFY(waitFor(demo.store->pageViews(app.id, QStringLiteral("all"))));
+            QVERIFY(waitFor(demo.store->pageViews(app.id, QStringLiteral("all")), kLoadWait));
             const auto trend = demo.store->pageViewsTrends({ app.id }, QStringLiteral("all"));
             QVERIFY(trend && trend->from && !trend->before);
             QCOMPARE(trend->daily.size(), QDate::fromString(*trend->from, Qt::ISODate).daysTo(QDate::currentDate()));
@@ -459,7 +463,7 @@ private Q_SLOTS:
         QFETCH(QStringList, added);
         QFETCH(QStringList, removed);
         DemoStore demo;
-        QVERIFY(waitFor(demo.store->loadApps(false)));
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
         QStringList expected = names(demo.store->apps());
 
         QJsonObject body { { QStringLiteral("action"), action }, { QStringLiteral("args"), QJsonDocument::fromJson("[" + args + "]")[0] } };
@@ -470,7 +474,7 @@ private Q_SLOTS:
         const QJsonObject reply = QJsonDocument::fromJson(answer.body).object();
         QVERIFY2(status == 200 ? reply.contains(QStringLiteral("data")) : !reply[QStringLiteral("error")].toString().isEmpty(), answer.body.constData());
 
-        QVERIFY(waitFor(demo.store->loadApps(true)));
+        QVERIFY(waitFor(demo.store->loadApps(true), kLoadWait));
         QVERIFY(!demo.store->appsError());
         for (const QString &name : removed)
             expected.removeOne(name);
@@ -550,7 +554,7 @@ private Q_SLOTS:
             }));
         }
         for (const QFuture<int> &post : posts) {
-            QVERIFY(waitFor(post));
+            QVERIFY(waitFor(post, kLoadWait));
             QCOMPARE(post.result(), 200);
         }
         QCOMPARE(demo.service.account().keywordsOf(QStringLiteral("demo-app-1")).size(), before + 24);
@@ -579,8 +583,8 @@ private Q_SLOTS:
             };
         }
         DemoStore demo(std::move(codec));
-        QVERIFY(waitFor(demo.store->loadApps(false)));
-        QVERIFY(waitFor(demo.store->prepareBriefs()));
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        QVERIFY(waitFor(demo.store->prepareBriefs(), kLoadWait));
         for (const TrackedApp &app : demo.store->ownApps())
             QCOMPARE(demo.service.server().count("GET", "/api/v1/mac/apps/" + app.id.toUtf8() + "/brief"), asks);
         QCOMPARE(demo.store->generation(), qint64(asks)); // ready briefs reload the pages once
