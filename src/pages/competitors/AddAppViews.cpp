@@ -8,6 +8,7 @@
 #include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/IconImageCache.h"
 #include "pages/competitors/AddAppRules.h"
+#include "pages/competitors/RivalCards.h"
 #include "store/FutureHelpers.h"
 
 #include <QGraphicsOpacityEffect>
@@ -71,10 +72,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(subtleFill());
-        painter.drawEllipse(QRectF(rect()));
+        fillCapsule(painter, QRectF(rect()), subtleFill()); // a square capsule is the circle
         drawSymbol(painter, QStringLiteral("xmark"), QRectF(rect()), 10, RDColor::secondary.color());
     }
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -217,11 +215,8 @@ QWidget *capsuleChip(const QString &text, QWidget *parent)
         void paintEvent(QPaintEvent *) override
         {
             QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(subtleFill());
             const QRectF r = QRectF(rect());
-            painter.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+            fillCapsule(painter, r, subtleFill());
             painter.setPen(RDColor::secondary.color());
             painter.setFont(uiFont(11.5));
             const QRectF text = r.adjusted(9, 0, -9, 0);

@@ -50,11 +50,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(RDColor::track.color());
-        const QRectF r = QRectF(rect());
-        painter.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        fillCapsule(painter, QRectF(rect()), RDColor::track.color());
     }
 };
 
@@ -167,11 +163,8 @@ QSize PassChip::sizeHint() const
 void PassChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(insightBackground(m_up ? InsightKind::good : InsightKind::bad).color());
-    painter.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    fillCapsule(painter, r, insightBackground(m_up ? InsightKind::good : InsightKind::bad).color());
     const QColor colour = (m_up ? RDColor::good : RDColor::bad).color();
     painter.setPen(colour);
     painter.setFont(uiFont(11));
@@ -251,6 +244,14 @@ void RivalCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintCard(painter, cardPanelRect(rect()), restingCardLook(16));
+}
+
+void fillCapsule(QPainter &painter, const QRectF &rect, const QColor &colour)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
 }
 
 void fitWrappedHeights(QWidget *root)

@@ -103,6 +103,9 @@ protected:
 // cards whose layouts hand wrapped texts only their one-line height.
 void fitWrappedHeights(QWidget *root);
 
+// Fills the rectangle as a capsule (ends rounded by half its height).
+void fillCapsule(QPainter &painter, const QRectF &rect, const QColor &colour);
+
 // A rounded outline of 4-on 3-off dashes inside the rectangle.
 void paintDashedOutline(QPainter &painter, const QRectF &rect, qreal radius);
 
