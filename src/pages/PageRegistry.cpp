@@ -1,14 +1,20 @@
 #include "pages/PageRegistry.h"
 
+#include "pages/abtests/ABTestsSection.h"
 #include "pages/competitors/CompetitorsSection.h"
+#include "pages/revenue/RevenueSection.h"
 
 namespace velmora {
 
 Page *makePage(const PageContext &context, const PageTarget &target, const PageFeed &feed)
 {
     switch (target.section) {
+    case AppSection::abTests:
+        return new abtests::ABTestsSection(context, target, feed);
     case AppSection::competitors:
         return new competitors::CompetitorsSection(context, target, feed);
+    case AppSection::revenue:
+        return new revenue::RevenueSection(context, target, feed);
     default:
         return nullptr;
     }
