@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora {
 
@@ -158,29 +159,48 @@ CountrySummary mergeCountryNumbers(const std::vector<std::vector<CountryNumbers>
     return summary;
 }
 
+std::int64_t saturatedSum(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
+std::int64_t saturatedDifference(std::int64_t a, std::int64_t b)
+{
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return difference;
+}
+
 RivalTotals rivalWeekTotals(const std::vector<RivalWeek> &weeks)
 {
     RivalTotals totals;
     for (const RivalWeek &w : weeks) {
-        totals.passedYou += w.passedYou;
-        totals.youPassed += w.youPassed;
+        totals.passedYou = saturatedSum(totals.passedYou, w.passedYou);
+        totals.youPassed = saturatedSum(totals.youPassed, w.youPassed);
         if (w.shared <= 0)
             continue;
-        ++totals.rivals;
-        totals.shared += w.shared;
-        totals.behind += std::max<std::int64_t>(w.shared - w.ahead, 0);
+        totals.rivals = saturatedSum(totals.rivals, 1);
+        totals.shared = saturatedSum(totals.shared, w.shared);
+        totals.behind = saturatedSum(totals.behind, std::max<std::int64_t>(saturatedDifference(w.shared, w.ahead), 0));
     }
     return totals;
 }
 
 std::optional<RivalWeek> closestRival(const std::vector<RivalWeek> &weeks)
 {
+    // |shared − 2 × ahead| needs more than 64 bits for the service's extremes.
     std::optional<RivalWeek> best;
-    std::int64_t bestDistance = 0;
+    __int128 bestDistance = 0;
     for (const RivalWeek &w : weeks) {
         if (w.shared <= 0)
             continue;
-        const std::int64_t distance = std::llabs(w.shared - 2 * w.ahead);
+        __int128 distance = __int128(w.shared) - 2 * __int128(w.ahead);
+        if (distance < 0)
+            distance = -distance;
         if (!best || distance < bestDistance || (distance == bestDistance && w.shared > best->shared)) {
             best = w;
             bestDistance = distance;

@@ -3,6 +3,7 @@
 #include "design/Fonts.h"
 #include "design/WebAddress.h"
 #include "desktop/AppDelegate.h"
+#include "desktop/AppSheets.h"
 #include "pages/overview/OverviewSection.h"
 #include "platform/Clock.h"
 #include "platform/CurlTransport.h"
@@ -28,7 +29,9 @@ WindowContent windowContent(DeviceSignIn *signIn)
 {
     WindowContent content;
     content.main = [](AppState &state, MainStore &store, std::function<void(bool)> presentSettings) -> QWidget * {
-        return new MainWindowView(state, store, state.settings(), std::move(presentSettings));
+        auto *view = new MainWindowView(state, store, state.settings(), std::move(presentSettings));
+        connectAppSheets(view);
+        return view;
     };
     content.setup = [signIn](AppState &state, MainStore &store, bool replacing,
                         WindowContent::SetupCallbacks callbacks) -> QWidget * {

@@ -1,6 +1,7 @@
 #include "pages/PageRegistry.h"
 
 #include "pages/abtests/ABTestsSection.h"
+#include "pages/competitors/CompetitorsSection.h"
 #include "pages/revenue/RevenueSection.h"
 #include "pages/overview/OverviewSection.h"
 
@@ -11,6 +12,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
     switch (target.section) {
     case AppSection::abTests:
         return new abtests::ABTestsSection(context, target, feed);
+    case AppSection::competitors:
+        return new competitors::CompetitorsSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
     case AppSection::overview:

@@ -45,22 +45,12 @@ std::optional<MacAccount> decodeAccount(const QByteArray &bytes)
 
 QList<TrackedApp> MainStore::ownApps() const
 {
-    QList<TrackedApp> own;
-    for (const TrackedApp &app : m_apps) {
-        if (!app.isCompetitor)
-            own.append(app);
-    }
-    return own;
+    return ownAppsOf(m_apps);
 }
 
 QList<TrackedApp> MainStore::competitors(const QString &appId) const
 {
-    QList<TrackedApp> rivals;
-    for (const TrackedApp &app : m_apps) {
-        if (app.isCompetitor && app.competesWithAppId == appId)
-            rivals.append(app);
-    }
-    return rivals;
+    return competitorsOf(m_apps, appId);
 }
 
 std::optional<TrackedApp> MainStore::app(const QString &appId) const

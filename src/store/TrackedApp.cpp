@@ -30,4 +30,24 @@ QUrl TrackedApp::appStoreURL() const
     return QUrl(QStringLiteral("https://apps.apple.com/") + path);
 }
 
+QList<TrackedApp> ownAppsOf(const QList<TrackedApp> &apps)
+{
+    QList<TrackedApp> own;
+    for (const TrackedApp &app : apps) {
+        if (!app.isCompetitor)
+            own.append(app);
+    }
+    return own;
+}
+
+QList<TrackedApp> competitorsOf(const QList<TrackedApp> &apps, const QString &appId)
+{
+    QList<TrackedApp> rivals;
+    for (const TrackedApp &app : apps) {
+        if (app.isCompetitor && app.competesWithAppId == appId)
+            rivals.append(app);
+    }
+    return rivals;
+}
+
 } // namespace velmora

@@ -34,4 +34,9 @@ struct TrackedApp
     friend bool operator==(const TrackedApp &, const TrackedApp &) = default;
 };
 
+// The user's own apps among the tracked ones, in order.
+QList<TrackedApp> ownAppsOf(const QList<TrackedApp> &apps);
+// The tracked competitors of one user app, in order.
+QList<TrackedApp> competitorsOf(const QList<TrackedApp> &apps, const QString &appId);
+
 } // namespace velmora

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace velmora;
 
 namespace {
@@ -141,6 +143,16 @@ private Q_SLOTS:
                                                {QStringLiteral("a"), QStringLiteral("r3"), 2, 4, 0, 0}};
         QCOMPARE(closestRival(evenFirst)->rivalId, QStringLiteral("r1"));
         QVERIFY(!closestRival({{QStringLiteral("a"), QStringLiteral("r"), 0, 0, 5, 5}}));
+
+        // Counts at the ends of 64 bits saturate instead of wrapping.
+        constexpr std::int64_t big = std::numeric_limits<std::int64_t>::max();
+        const std::vector<RivalWeek> huge{{QStringLiteral("a"), QStringLiteral("r1"), std::numeric_limits<std::int64_t>::min(), big, big, big},
+                                          {QStringLiteral("a"), QStringLiteral("r2"), -big, big, 1, 1}};
+        const RivalTotals saturated = rivalWeekTotals(huge);
+        QCOMPARE(saturated.shared, big);
+        QCOMPARE(saturated.behind, big);
+        QCOMPARE(saturated.passedYou, big);
+        QCOMPARE(closestRival(huge)->rivalId, QStringLiteral("r2")); // |big + 2·big| < |big + 2^64|
     }
 
     void listingVerdictsAndMissingWords()

@@ -327,6 +327,40 @@ private Q_SLOTS:
         }
     }
 
+    // What the competitors page and the add-app sheet read: whether rivals were looked for, competitors
+    // without a role, a user-added competitor among them, and App Store searches with screenshots.
+    void competitorsAndAppStoreSearch()
+    {
+        DemoStore demo;
+        const auto appsOf = [&demo] {
+            QHash<QString, QJsonObject> byName;
+            for (const QJsonValue &app : demo.getJson(QStringLiteral("api/v1/mac/overview"))[QStringLiteral("apps")].toArray())
+                byName.insert(app[QStringLiteral("name")].toString(), app.toObject());
+            return byName;
+        };
+        QHash<QString, QJsonObject> apps = appsOf();
+        QVERIFY(!apps.value(QStringLiteral("Fieldnotes")).value(QStringLiteral("auto_rivals_checked_at")).toString().isEmpty());
+        QVERIFY(!apps.value(QStringLiteral("Moonpull")).contains(QStringLiteral("rival_role")));
+        QCOMPARE(apps.value(QStringLiteral("Trailbook")).value(QStringLiteral("rival_role")).toString(), QStringLiteral("leader"));
+
+        QCOMPARE(demo.act({ { QStringLiteral("action"), QStringLiteral("addCompetitor") }, { QStringLiteral("appId"), demo.idOf(QStringLiteral("Fieldnotes")) },
+                            { QStringLiteral("args"), QJsonObject { { QStringLiteral("appStoreId"), qint64(6444000012) } } } })
+                     .status,
+                 200);
+        QCOMPARE(demo.act({ { QStringLiteral("action"), QStringLiteral("addApp") },
+                            { QStringLiteral("args"), QJsonObject { { QStringLiteral("input"), QStringLiteral("6444000014") } } } })
+                     .status,
+                 200);
+        apps = appsOf();
+        QVERIFY(apps.contains(QStringLiteral("Birdsong ID")) && !apps.value(QStringLiteral("Birdsong ID")).contains(QStringLiteral("rival_role")));
+        QVERIFY(apps.value(QStringLiteral("Reef Report")).value(QStringLiteral("auto_rivals_checked_at")).isNull()); // not looked for yet
+
+        const QJsonArray found = demo.getJson(QStringLiteral("appstore/search?term=tide&entity=software&country=au&limit=8"))[QStringLiteral("results")].toArray();
+        QCOMPARE(found.size(), 4); // Tidewatch, Swellcast, Harbour Tides, Moonpull
+        QCOMPARE(found.first()[QStringLiteral("screenshotUrls")].toArray().size(), 5);
+        QCOMPARE(demo.get(QStringLiteral("appstore/screenshot/6444000008-1.bmp")).status, 200);
+    }
+
     // The tracked apps are the demo apps of the development service's App Store, icons included.
     void trackedAppsMatchTheDemoAppStore()
     {

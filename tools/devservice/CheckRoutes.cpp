@@ -73,21 +73,51 @@ FakeReply hints(const RecordedRequest &request)
                            200, "text/xml");
 }
 
+// One app as the public lookup and search answer it, with its icon, devices and five screenshots.
+QByteArray lookupResult(const DemoApp &app, const QByteArray &base)
+{
+    const QByteArray id = QByteArray::number(app.id);
+    QByteArray shots;
+    for (int i = 1; i <= 5; ++i)
+        shots += (i > 1 ? "," : "") + QByteArray("\"") + base + "/screenshot/" + id + "-" + QByteArray::number(i) + ".bmp\"";
+    return QByteArray("{\"wrapperType\":\"software\",\"trackId\":") + id + ",\"trackName\":\"" + jsonText(app.name) + "\",\"sellerName\":\""
+           + jsonText(app.seller) + "\",\"version\":\"" + jsonText(app.version) + "\",\"averageUserRating\":4.6,\"userRatingCount\":"
+           + QByteArray::number(app.id % 1000 * 37) + ",\"artworkUrl512\":\"" + base + "/icon/" + id + ".bmp\",\"description\":\""
+           + jsonText(app.subtitle) + ".\",\"primaryGenreName\":\"Productivity\",\"formattedPrice\":\"Free\","
+           + "\"supportedDevices\":[\"iPhone15-iPhone15\",\"iPadAir5-iPadAir5\"],\"screenshotUrls\":[" + shots + "]}";
+}
+
+QByteArray appStoreBase(const RecordedRequest &request)
+{
+    return "http://" + request.header("Host") + "/appstore";
+}
+
 FakeReply lookup(const RecordedRequest &request)
 {
-    const QByteArray base = "http://" + request.header("Host") + "/appstore";
     QByteArray results;
     for (const QString &idText : queryValue(request, QStringLiteral("id")).split(u',', Qt::SkipEmptyParts)) {
-        const DemoApp *app = findDemoApp(idText.toLongLong());
-        if (!app)
-            continue;
-        const QByteArray id = QByteArray::number(app->id);
-        results += (results.isEmpty() ? "" : ",") + QByteArray("{\"wrapperType\":\"software\",\"trackId\":") + id + ",\"trackName\":\"" + jsonText(app->name)
-                   + "\",\"sellerName\":\"" + jsonText(app->seller) + "\",\"version\":\"" + jsonText(app->version) + "\",\"averageUserRating\":4.6,\"userRatingCount\":"
-                   + QByteArray::number(app->id % 1000 * 37) + ",\"artworkUrl512\":\"" + base + "/icon/" + id + ".bmp\",\"description\":\""
-                   + jsonText(app->subtitle) + ".\",\"primaryGenreName\":\"Productivity\",\"formattedPrice\":\"Free\"}";
+        if (const DemoApp *app = findDemoApp(idText.toLongLong()))
+            results += (results.isEmpty() ? "" : ",") + lookupResult(*app, appStoreBase(request));
     }
     return FakeReply::json("{\"resultCount\":0,\"results\":[" + results + "]}");
+}
+
+// The public search by name: every catalogue app whose name or subtitle holds the term, up to the limit.
+FakeReply nameSearch(const RecordedRequest &request)
+{
+    const QString term = queryValue(request, QStringLiteral("term")).trimmed();
+    const int limit = std::max(1, queryValue(request, QStringLiteral("limit")).toInt());
+    QByteArray results;
+    int count = 0;
+    for (const DemoApp &app : demoApps()) {
+        if (count == limit || term.isEmpty())
+            break;
+        if (app.name.contains(term, Qt::CaseInsensitive) || app.subtitle.contains(term, Qt::CaseInsensitive)) {
+            results += (results.isEmpty() ? "" : ",") + lookupResult(app, appStoreBase(request));
+            ++count;
+        }
+    }
+    return FakeReply::json("{\"resultCount\":" + QByteArray::number(count) + ",\"results\":[" + results + "]}");
 }
 
 FakeReply reviews(int page)
@@ -163,6 +193,8 @@ FakeReply appStore(const RecordedRequest &request)
         return hints(request);
     if (path == "/lookup")
         return lookup(request);
+    if (path == "/search")
+        return nameSearch(request);
     const QList<QByteArray> parts = path.split('/');
     // "/us/rss/customerreviews/page=1/id=6444000001/sortby=mostrecent/json"
     if (parts.size() == 8 && parts[2] == "rss" && parts[4].startsWith("page="))
@@ -173,6 +205,11 @@ FakeReply appStore(const RecordedRequest &request)
     // "/icon/6444000001.bmp"
     if (parts.size() == 3 && parts[1] == "icon" && parts[2].endsWith(".bmp"))
         return FakeReply::text(icon(parts[2].chopped(4).toLongLong()), 200, "image/bmp");
+    // "/screenshot/6444000001-2.bmp": a picture per app and place
+    if (parts.size() == 3 && parts[1] == "screenshot" && parts[2].endsWith(".bmp")) {
+        const QList<QByteArray> idAndPlace = parts[2].chopped(4).split('-');
+        return FakeReply::text(icon(idAndPlace.first().toLongLong() + idAndPlace.last().toLongLong()), 200, "image/bmp");
+    }
     return FakeReply::json("{}", 404);
 }
 

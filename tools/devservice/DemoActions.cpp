@@ -169,7 +169,8 @@ ActionReply addCompetitor(DemoAccount &account, const ActionCall &call)
             if (account.apps[i].id == ownId || account.apps[i].competesWith == ownId)
                 at = i + 1;
         }
-        account.apps.insert(at, competitorEntry(account, *found, ownId, QStringLiteral("target"), QStringLiteral("You added it yourself."), false));
+        // One the user adds holds no role: it shows among the other tracked rivals.
+        account.apps.insert(at, competitorEntry(account, *found, ownId, QString(), QStringLiteral("You added it yourself."), false));
     }
     return ActionReply::ok();
 }
@@ -287,10 +288,11 @@ DemoAccount startingAccount()
     for (qsizetype i = 0; i < own.size(); ++i)
         ownIds.append(serviceIdFor(account));
     for (qsizetype i = 0; i < own.size(); ++i) {
-        account.apps.append({ ownIds[i], own[i], false, {}, {}, {}, false });
+        account.apps.append({ ownIds[i], own[i], false, {}, {}, {}, false, true });
         for (const DemoApp &rival : demoApps()) {
             if (rival.rivalOf == own[i].id)
-                account.apps.append(competitorEntry(account, rival, ownIds[i], rival.rivalRole, rival.rivalReason, rival.rivalRole != QLatin1String("target")));
+                account.apps.append(competitorEntry(account, rival, ownIds[i], rival.rivalRole, rival.rivalReason,
+                                                    !rival.rivalRole.isEmpty() && rival.rivalRole != QLatin1String("target")));
         }
     }
     for (qsizetype i = 0; i < own.size(); ++i) {

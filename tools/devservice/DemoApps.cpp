@@ -40,7 +40,7 @@ const QList<DemoApp> &demoApps()
                  "Ranks ahead of you on 8 of the 12 searches you share."),
         storeApp(6444000010, "Harbour Tides", "Tide tables for boaters", "Quayside", "au", "2.8", 6444000008, "peer",
                  "Shares 7 of your searches about tides."),
-        storeApp(6444000011, "Moonpull", "Moon phases and tides", "Lunar Loft", "au", "1.2", 6444000008, "target",
+        storeApp(6444000011, "Moonpull", "Moon phases and tides", "Lunar Loft", "au", "1.2", 6444000008, "",
                  "You added it yourself."),
 
         storeApp(6444000012, "Birdsong ID", "Name birds by their song", "Chirp Works", "us", "2.2"),

@@ -23,6 +23,7 @@ struct TrackedDemoApp
     QString rivalRole;
     QString rivalReason;
     bool autoPicked = false;
+    bool rivalsChecked = false; // the service has looked for an own app's rivals
 };
 
 // A search the account tracks for one app.

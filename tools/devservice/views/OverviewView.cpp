@@ -20,9 +20,14 @@ QJsonObject trackedApp(const ViewContext &context, const TrackedDemoApp &app)
                        { QStringLiteral("is_competitor"), app.competitor } };
     if (app.competitor) {
         json.insert(QStringLiteral("competes_with_app_id"), app.competesWith);
-        json.insert(QStringLiteral("rival_role"), app.rivalRole);
-        json.insert(QStringLiteral("rival_reason"), app.rivalReason);
+        if (!app.rivalRole.isEmpty())
+            json.insert(QStringLiteral("rival_role"), app.rivalRole);
+        if (!app.rivalReason.isEmpty())
+            json.insert(QStringLiteral("rival_reason"), app.rivalReason);
         json.insert(QStringLiteral("auto_picked"), app.autoPicked);
+    } else {
+        json.insert(QStringLiteral("auto_rivals_checked_at"),
+                    app.rivalsChecked ? QJsonValue(context.today.addDays(-2).toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null));
     }
     return json;
 }

@@ -1,0 +1,160 @@
+// The competitors page over a large overview answer (about 300 KB): reading the rival tables out of it
+// against a bare parse of the same bytes, building the page's figures, and laying out and painting the
+// head-to-head card with one app's role cards.
+#include "PageBench.h"
+
+#include "pages/competitors/CompetitorsModel.h"
+#include "pages/competitors/HeadToHeadCard.h"
+#include "pages/competitors/RivalCards.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QVBoxLayout>
+
+using namespace velmora;
+using namespace velmora::competitors;
+
+namespace {
+
+constexpr int kApps = 12;
+constexpr int kRivalsPerApp = 12;
+constexpr int kMoversEachWay = 6;
+
+QString appId(int app)
+{
+    return QStringLiteral("app-%1").arg(app);
+}
+
+QString rivalId(int app, int rival)
+{
+    return QStringLiteral("rival-%1-%2").arg(app).arg(rival);
+}
+
+// The tracked apps: own apps, each with its rivals (the first three holding the roles).
+QList<TrackedApp> trackedApps()
+{
+    static const QStringList roles { QStringLiteral("leader"), QStringLiteral("target"), QStringLiteral("peer") };
+    QList<TrackedApp> apps;
+    for (int a = 0; a < kApps; ++a) {
+        TrackedApp own;
+        own.id = appId(a);
+        own.name = QStringLiteral("Own app %1").arg(a);
+        own.appStoreId = 1000 + a;
+        own.country = QStringLiteral("us");
+        apps.append(own);
+        for (int r = 0; r < kRivalsPerApp; ++r) {
+            TrackedApp rival = own;
+            rival.id = rivalId(a, r);
+            rival.name = QStringLiteral("Rival %1 of app %2").arg(r).arg(a);
+            rival.appStoreId = 100000 + a * 100 + r;
+            rival.isCompetitor = true;
+            rival.competesWithAppId = own.id;
+            if (r < 3)
+                rival.rivalRole = roles.at(r);
+            rival.rivalReason = QStringLiteral("Ranks ahead of you on most of the searches you share.");
+            rival.autoPicked = r < 3;
+            apps.append(rival);
+        }
+    }
+    return apps;
+}
+
+QJsonArray movers(int app, int rival, int seed)
+{
+    QJsonArray list;
+    for (int m = 0; m < kMoversEachWay; ++m)
+        list.append(QJsonObject { { QStringLiteral("keywordId"), QStringLiteral("kw-%1-%2-%3").arg(app).arg(rival).arg(m) },
+                                  { QStringLiteral("term"), QStringLiteral("search term number %1").arg(m + seed) },
+                                  { QStringLiteral("before"), 3 + m },
+                                  { QStringLiteral("after"), 5 + m } });
+    return list;
+}
+
+// An overview answer with the rival blocks the page reads and a share of other content it skips.
+QByteArray largeOverview()
+{
+    QJsonArray apps;
+    for (const TrackedApp &app : trackedApps())
+        apps.append(QJsonObject { { QStringLiteral("id"), app.id },
+                                  { QStringLiteral("name"), app.name },
+                                  { QStringLiteral("app_store_id"), app.appStoreId },
+                                  { QStringLiteral("country"), app.country },
+                                  { QStringLiteral("is_competitor"), app.isCompetitor },
+                                  { QStringLiteral("auto_rivals_checked_at"), QStringLiteral("2026-03-01") } });
+    QJsonArray overviews;
+    for (int a = 0; a < kApps; ++a) {
+        QJsonArray rivals;
+        for (int r = 0; r < kRivalsPerApp; ++r)
+            rivals.append(QJsonObject { { QStringLiteral("appId"), rivalId(a, r) },
+                                        { QStringLiteral("name"), QStringLiteral("Rival %1").arg(r) },
+                                        { QStringLiteral("ahead"), r % 7 },
+                                        { QStringLiteral("shared"), 6 + r % 5 },
+                                        { QStringLiteral("passedYou"), movers(a, r, 0) },
+                                        { QStringLiteral("youPassed"), movers(a, r, 10) },
+                                        { QStringLiteral("update"), QJsonObject { { QStringLiteral("version"), QStringLiteral("2.%1").arg(r) },
+                                                                                  { QStringLiteral("on"), QStringLiteral("2026-03-%1").arg(10 + r % 18) } } } });
+        QJsonArray daily;
+        for (int d = 0; d < 300; ++d)
+            daily.append(QJsonObject { { QStringLiteral("day"), QStringLiteral("2026-01-%1").arg(d % 28 + 1) }, { QStringLiteral("downloads"), d * 3 } });
+        overviews.append(QJsonObject { { QStringLiteral("app"), QJsonObject { { QStringLiteral("id"), appId(a) } } },
+                                       { QStringLiteral("rivals"), rivals },
+                                       { QStringLiteral("daily"), daily } });
+    }
+    return QJsonDocument(QJsonObject { { QStringLiteral("apps"), apps }, { QStringLiteral("overviews"), overviews } }).toJson(QJsonDocument::Compact);
+}
+
+struct PageFigures
+{
+    HeadToHead rows;
+    std::array<RoleSlot, 3> roles;
+    QList<RivalPair> others;
+    CompetitorsHeadline headline;
+    std::optional<ClosestFight> closest;
+    std::optional<RivalPair> update;
+    PassesCard passes;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return pagebench::run(argc, argv, [] {
+        static const QList<TrackedApp> tracked = trackedApps();
+        pagebench::registerPage(
+            "Competitors", largeOverview(),
+            [](const QByteArray &bytes) -> std::optional<RivalData> {
+                auto decoded = decodeJson<OverviewRivals>(bytes);
+                return decoded ? std::optional<RivalData>(RivalData::from(*decoded)) : std::nullopt;
+            },
+            [](const RivalData &data) {
+                const QList<TrackedApp> own = ownAppsOf(tracked);
+                const QList<RivalPair> pairs = rivalPairs(own, tracked, data);
+                PageFigures figures;
+                figures.headline = competitorsHeadline(rivalWeekTotals(rivalWeeks(pairs)), own.size());
+                figures.rows = headToHead(pairs);
+                figures.closest = closestFight(pairs);
+                figures.update = latestUpdate(pairs);
+                figures.passes = passesCard(pairs);
+                figures.roles = roleSlots(own.first(), tracked, data);
+                figures.others = otherRivals(pairs);
+                return figures;
+            },
+            [](const PageFigures &figures) {
+                auto page = std::make_unique<QWidget>();
+                auto *column = new QVBoxLayout(page.get());
+                column->addWidget(new HeadToHeadCard(figures.rows, true, nullptr, page.get()));
+                auto *roles = new QHBoxLayout;
+                for (const RoleSlot &slot : figures.roles) {
+                    if (slot.competitor)
+                        roles->addWidget(new RivalCard(slot.role, *slot.competitor, slot.week, {}, PageContext {}, page.get()), 1);
+                    else
+                        roles->addWidget(new EmptyRoleCard(slot.role, slot.checked, page.get()), 1);
+                }
+                column->addLayout(roles);
+                return page;
+            },
+            QSize(1100, 5200));
+    });
+}

@@ -1,0 +1,220 @@
+#include "pages/competitors/AddAppSheet.h"
+
+#include "design/AppIdentity.h"
+#include "design/Fonts.h"
+#include "design/Palette.h"
+#include "design/PlainText.h"
+#include "design/ProgressSpinner.h"
+#include "design/TextLabel.h"
+#include "pages/competitors/AddAppViews.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velmora::competitors {
+
+namespace {
+
+constexpr int kSheetWidth = 540;
+constexpr int kResultsHeight = 290;
+
+QString sheetTitle(const AddAppKind &kind)
+{
+    return kind.parent ? QStringLiteral("Add a competitor for ") + shortAppName(kind.parent->name) : QStringLiteral("Add an app");
+}
+
+void clearLayout(QVBoxLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+QString countryButtonText(const QString &country)
+{
+    const Storefront shown = Storefront::find(country).value_or(Storefront::all().first());
+    return flagEmoji(shown.code) + QStringLiteral("  ") + shown.name + QStringLiteral("  ▾");
+}
+
+} // namespace
+
+AddAppSheet::AddAppSheet(const PageContext &context, const AddAppKind &kind, QWidget *parent)
+    : QDialog(parent)
+    , m_model(new AddAppModel(context, kind, this))
+    , m_field(new SearchField(this))
+    , m_area(new QStackedWidget(this))
+    , m_message(new QLabel(this))
+    , m_add(new QPushButton(QStringLiteral("Add"), this))
+{
+    setWindowTitle(plainButtonText(sheetTitle(kind)));
+    setFixedWidth(kSheetWidth);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+    column->addWidget(new TextLabel(sheetTitle(kind), uiFont(17, QFont::DemiBold), RDColor::ink, this));
+
+    auto *fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(8);
+    fieldRow->addWidget(m_field, 1);
+    if (!kind.isCompetitor()) {
+        m_countryButton = new QToolButton(this);
+        m_countryButton->setToolTip(QStringLiteral("Home App Store"));
+        m_countryButton->setFixedHeight(36);
+        m_countryButton->setFont(uiFont(13, QFont::Medium));
+        connect(m_countryButton, &QToolButton::clicked, this, [this] { setCountryMenuOpen(!m_picker->isVisible()); });
+        fieldRow->addWidget(m_countryButton);
+        m_picker = new CountryPicker(this);
+        m_picker->hide();
+        connect(m_picker, &CountryPicker::picked, this, [this](const QString &code) {
+            setCountryMenuOpen(false);
+            m_model->pickCountry(code);
+        });
+        connect(m_picker, &CountryPicker::closeRequested, this, [this] { setCountryMenuOpen(false); });
+    }
+    column->addLayout(fieldRow);
+
+    auto *scroll = new QScrollArea(m_area);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_results = new QWidget(scroll);
+    m_resultsLayout = new QVBoxLayout(m_results);
+    m_resultsLayout->setContentsMargins(0, 0, 0, 0);
+    m_resultsLayout->setSpacing(2);
+    scroll->setWidget(m_results);
+    m_area->addWidget(scroll);
+    m_preview = new QWidget(m_area);
+    m_previewLayout = new QVBoxLayout(m_preview);
+    m_previewLayout->setContentsMargins(0, 0, 0, 0);
+    m_area->addWidget(m_preview);
+    column->addWidget(m_area);
+
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->setFont(uiFont(12.5));
+    column->addWidget(m_message);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    m_add->setDefault(true);
+    m_add->setMinimumWidth(60);
+    connect(m_add, &QPushButton::clicked, m_model, &AddAppModel::add);
+    buttons->addWidget(m_add);
+    column->addLayout(buttons);
+
+    connect(m_field->edit(), &QLineEdit::textChanged, m_model, &AddAppModel::setQuery);
+    connect(m_field->edit(), &QLineEdit::returnPressed, m_model, &AddAppModel::add);
+    connect(m_model, &AddAppModel::changed, this, &AddAppSheet::render);
+    connect(m_model, &AddAppModel::added, this, &QDialog::accept);
+    render();
+}
+
+QLineEdit *AddAppSheet::field() const
+{
+    return m_field->edit();
+}
+
+void AddAppSheet::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_field->edit()->setFocus();
+    m_model->start();
+}
+
+void AddAppSheet::setCountryMenuOpen(bool open)
+{
+    if (!m_picker)
+        return;
+    if (open) {
+        m_picker->open(recentCountries(m_model->context().settings), m_model->country());
+        m_picker->adjustSize();
+        m_picker->move(width() - 20 - m_picker->width(), 106);
+        m_picker->raise();
+        m_picker->show();
+        m_picker->search()->setFocus();
+    } else {
+        m_picker->hide();
+    }
+}
+
+void AddAppSheet::render()
+{
+    m_field->setLinkSymbol(m_model->isLink());
+    if (m_countryButton)
+        m_countryButton->setText(countryButtonText(m_model->country()));
+    const bool error = m_model->error().has_value();
+    m_message->setVisible(error);
+    if (error) {
+        m_message->setText(*m_model->error());
+        QPalette palette = m_message->palette();
+        palette.setColor(QPalette::WindowText, RDColor::bad.color());
+        m_message->setPalette(palette);
+    }
+    m_add->setText(m_model->adding() ? QStringLiteral("Adding…") : QStringLiteral("Add"));
+    m_add->setEnabled(m_model->chosenHit().has_value() && !m_model->adding());
+    renderResults();
+}
+
+void AddAppSheet::renderResults()
+{
+    const QSet<qint64> added = m_model->addedIds();
+    if (m_model->isLink()) {
+        // The preview is at least as tall as the results and grows with its screenshots.
+        m_area->setMinimumHeight(kResultsHeight);
+        m_area->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_area->setCurrentWidget(m_preview);
+        clearLayout(m_previewLayout);
+        if (const std::optional<AppStoreHit> preview = m_model->preview())
+            m_previewLayout->addWidget(linkPreviewView(*preview, added.contains(preview->id), m_preview));
+        else if (m_model->searching())
+            m_previewLayout->addWidget(new ProgressSpinner(m_preview), 0, Qt::AlignCenter);
+        m_previewLayout->addStretch(1);
+        adjustSize();
+        return;
+    }
+    m_area->setFixedHeight(kResultsHeight);
+    m_area->setCurrentIndex(0);
+    clearLayout(m_resultsLayout);
+    const bool showSuggestions = blankTrimmed(m_model->query()).isEmpty();
+    const QList<AppStoreHit> &list = showSuggestions ? m_model->suggested() : m_model->hits();
+    if (m_model->query().isEmpty() && !m_model->suggested().isEmpty()) {
+        auto *header = new TextLabel(QStringLiteral("Who ranks on your searches"), uiFont(11, QFont::DemiBold), RDColor::muted, m_results);
+        header->setContentsMargins(8, 0, 8, 4);
+        m_resultsLayout->addWidget(header);
+    }
+    for (const AppStoreHit &hit : list) {
+        const bool isAdded = added.contains(hit.id);
+        auto *row = new ResultRow(hit, rowDetail(hit, m_model->note(hit.id)), isAdded, m_model->picked() == hit.id, m_results);
+        connect(row, &ResultRow::picked, m_model, &AddAppModel::pickRow, Qt::QueuedConnection);
+        connect(row, &ResultRow::pickedAndAdded, m_model, &AddAppModel::pickAndAdd, Qt::QueuedConnection);
+        m_resultsLayout->addWidget(row);
+    }
+    if (list.isEmpty() && m_model->searching()) {
+        m_resultsLayout->addSpacing(40);
+        m_resultsLayout->addWidget(new ProgressSpinner(m_results), 0, Qt::AlignHCenter);
+    }
+    m_resultsLayout->addStretch(1);
+}
+
+AddAppSheet *showAddAppSheet(const PageContext &context, const AddAppKind &kind, QWidget *parent)
+{
+    auto *sheet = new AddAppSheet(context, kind, parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->show();
+    return sheet;
+}
+
+} // namespace velmora::competitors

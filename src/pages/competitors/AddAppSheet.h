@@ -1,0 +1,63 @@
+#pragma once
+
+#include "pages/competitors/AddAppModel.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace velmora::competitors {
+
+class CountryPicker;
+class SearchField;
+
+// The sheet that adds one of the user's apps, or a competitor of one of them: a search field (name,
+// App Store link or id), for own apps a country button, the results or the link's preview, a message
+// line and Cancel / Add. It closes after a successful add; closing it drops the search.
+class AddAppSheet final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AddAppSheet)
+
+public:
+    AddAppSheet(const PageContext &context, const AddAppKind &kind, QWidget *parent = nullptr);
+
+    AddAppModel *model() const { return m_model; }
+    QLineEdit *field() const;
+    QPushButton *addButton() const { return m_add; }
+    QToolButton *countryButton() const { return m_countryButton; }
+    CountryPicker *countryPicker() const { return m_picker; }
+    QWidget *results() const { return m_results; }
+
+    void setCountryMenuOpen(bool open);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void render();
+    void renderResults();
+
+    AddAppModel *m_model;
+    SearchField *m_field;
+    QToolButton *m_countryButton = nullptr;
+    CountryPicker *m_picker = nullptr;
+    QStackedWidget *m_area;
+    QWidget *m_results = nullptr;
+    QVBoxLayout *m_resultsLayout = nullptr;
+    QWidget *m_preview = nullptr;
+    QVBoxLayout *m_previewLayout = nullptr;
+    QLabel *m_message;
+    QPushButton *m_add;
+    bool m_started = false;
+};
+
+// Shows the sheet over `parent` and returns it; it deletes itself when closed.
+AddAppSheet *showAddAppSheet(const PageContext &context, const AddAppKind &kind, QWidget *parent);
+
+} // namespace velmora::competitors

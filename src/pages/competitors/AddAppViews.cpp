@@ -1,0 +1,421 @@
+#include "pages/competitors/AddAppViews.h"
+
+#include "design/Fonts.h"
+#include "design/LinkPointer.h"
+#include "design/Palette.h"
+#include "design/Symbols.h"
+#include "design/TextLabel.h"
+#include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/IconImageCache.h"
+#include "pages/competitors/AddAppRules.h"
+#include "pages/competitors/RivalCards.h"
+#include "store/FutureHelpers.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace velmora::competitors {
+
+namespace {
+
+constexpr int kScreenshotsShown = 4;
+constexpr qreal kScreenshotWidth = 92;
+constexpr qreal kScreenshotHeight = 92.0 * 13.0 / 6.0;
+
+// A symbol drawn in a fixed square.
+class SymbolView final : public QWidget
+{
+public:
+    SymbolView(QString name, qreal size, DynamicColor colour, QWidget *parent)
+        : QWidget(parent), m_name(std::move(name)), m_size(size), m_colour(colour)
+    {
+        setFixedSize(16, 16);
+    }
+    void setName(const QString &name)
+    {
+        m_name = name;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        drawSymbol(painter, m_name, QRectF(rect()), m_size, m_colour.color());
+    }
+
+private:
+    QString m_name;
+    qreal m_size;
+    DynamicColor m_colour;
+};
+
+// The round clear button of the search field.
+class ClearButton final : public QWidget
+{
+public:
+    explicit ClearButton(QLineEdit *edit, QWidget *parent) : QWidget(parent), m_edit(edit)
+    {
+        setFixedSize(18, 18);
+        setAccessibleName(QStringLiteral("Clear"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        fillCapsule(painter, QRectF(rect()), subtleFill()); // a square capsule is the circle
+        drawSymbol(painter, QStringLiteral("xmark"), QRectF(rect()), 10, RDColor::secondary.color());
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()))
+            m_edit->clear(); // focus stays where it was
+    }
+
+private:
+    QLineEdit *m_edit;
+};
+
+// One screenshot cell: the track colour until the image is there, then the image filling the cell.
+class ScreenshotCell final : public QWidget
+{
+public:
+    ScreenshotCell(const QUrl &url, QWidget *parent) : QWidget(parent)
+    {
+        setFixedSize(qRound(kScreenshotWidth), qRound(kScreenshotHeight));
+        IconImageCache *cache = IconImageCache::shared();
+        if (!cache || !IconImageCache::isLoadable(url))
+            return;
+        continueOn(cache->image(url), this, [this](const QImage &image) {
+            m_image = image;
+            update();
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 10, 10);
+        painter.setClipPath(clip);
+        if (m_image.isNull()) {
+            painter.fillRect(rect(), RDColor::track.color());
+            return;
+        }
+        const QSizeF scaled = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+        const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(), scaled.height());
+        painter.drawImage(target, m_image);
+    }
+
+private:
+    QImage m_image;
+};
+
+QHBoxLayout *flatRow(int spacing)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    return row;
+}
+
+} // namespace
+
+QColor subtleFill()
+{
+    return isDarkAppearance() ? QColor(255, 255, 255, qRound(0.07 * 255)) : QColor(18, 20, 43, qRound(0.06 * 255));
+}
+
+SearchField::SearchField(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this))
+{
+    setFixedHeight(36);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 0, 10, 0);
+    row->setSpacing(8);
+    m_symbol = new SymbolView(QStringLiteral("magnifyingglass"), 14, RDColor::secondary, this);
+    row->addWidget(m_symbol);
+    m_edit->setPlaceholderText(QStringLiteral("App name or App Store link"));
+    m_edit->setFrame(false);
+    m_edit->setFont(uiFont(13.5));
+    m_edit->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_edit->installEventFilter(this);
+    row->addWidget(m_edit, 1);
+    m_clear = new ClearButton(m_edit, this);
+    m_clear->hide();
+    row->addWidget(m_clear);
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_clear->setVisible(!text.isEmpty()); });
+}
+
+void SearchField::setLinkSymbol(bool link)
+{
+    if (link == m_link)
+        return;
+    m_link = link;
+    static_cast<SymbolView *>(m_symbol)->setName(link ? QStringLiteral("link") : QStringLiteral("magnifyingglass"));
+}
+
+bool SearchField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SearchField::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool focused = m_edit->hasFocus();
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (focused) {
+        painter.setPen(QPen(RDColor::accentSoft.color(), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 10, 10);
+    }
+    painter.setPen(QPen((focused ? RDColor::accent : RDColor::border).color(), 1));
+    painter.setBrush(RDColor::page.color());
+    painter.drawRoundedRect(box.adjusted(focused ? 2 : 0, focused ? 2 : 0, focused ? -2 : 0, focused ? -2 : 0), 10, 10);
+}
+
+QWidget *addedLabel(QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *row = flatRow(4);
+    box->setLayout(row);
+    row->addWidget(new SymbolView(QStringLiteral("checkmark"), 12, RDColor::good, box));
+    row->addWidget(new TextLabel(QStringLiteral("Added"), uiFont(12, QFont::DemiBold), RDColor::good, box));
+    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return box;
+}
+
+QWidget *capsuleChip(const QString &text, QWidget *parent)
+{
+    class Chip final : public QWidget
+    {
+    public:
+        Chip(const QString &text, QWidget *parent) : QWidget(parent), m_text(text) { setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed); }
+        QSize sizeHint() const override
+        {
+            const QFontMetricsF metrics(uiFont(11.5));
+            return QSize(qCeil(std::min(metrics.horizontalAdvance(m_text), 220.0) + 18), qCeil(metrics.height() + 6));
+        }
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            const QRectF r = QRectF(rect());
+            fillCapsule(painter, r, subtleFill());
+            painter.setPen(RDColor::secondary.color());
+            painter.setFont(uiFont(11.5));
+            const QRectF text = r.adjusted(9, 0, -9, 0);
+            painter.drawText(text, Qt::AlignCenter, QFontMetricsF(painter.font()).elidedText(m_text, Qt::ElideRight, text.width()));
+        }
+
+    private:
+        QString m_text;
+    };
+    return new Chip(text, parent);
+}
+
+ResultRow::ResultRow(const AppStoreHit &hit, const QString &detail, bool added, bool selected, QWidget *parent)
+    : QWidget(parent), m_id(hit.id), m_added(added), m_selected(selected && !added)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(12);
+    row->addWidget(new AppStoreIcon(hit.iconURL, 40, this));
+    auto *names = new QVBoxLayout;
+    names->setSpacing(1);
+    names->addWidget(new TextLabel(hit.name, uiFont(13.5, QFont::DemiBold), RDColor::ink, this));
+    names->addWidget(new TextLabel(detail, uiFont(12), RDColor::muted, this));
+    row->addLayout(names, 1);
+    row->addSpacing(8);
+    if (added)
+        row->addWidget(addedLabel(this));
+    else if (hit.category)
+        row->addWidget(capsuleChip(*hit.category, this));
+    if (added) {
+        auto *dim = new QGraphicsOpacityEffect(this);
+        dim->setOpacity(0.75);
+        setGraphicsEffect(dim);
+    }
+}
+
+void ResultRow::paintEvent(QPaintEvent *)
+{
+    if (!m_selected)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(RDColor::accent.color(), 1.5));
+    painter.setBrush(RDColor::accentSoft.color());
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
+}
+
+void ResultRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !m_added)
+        emit picked(m_id);
+}
+
+void ResultRow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && !m_added)
+        emit pickedAndAdded(m_id);
+}
+
+QWidget *linkPreviewView(const AppStoreHit &hit, bool added, QWidget *parent)
+{
+    auto *view = new QWidget(parent);
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    class PreviewCard final : public QWidget
+    {
+    public:
+        using QWidget::QWidget;
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(RDColor::border.color(), 1));
+            painter.setBrush(RDColor::page.color());
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+        }
+    };
+    auto *card = new PreviewCard(view);
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(16);
+    row->addWidget(new AppStoreIcon(hit.iconURL, 72, card), 0, Qt::AlignTop);
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    auto *name = new TextLabel(hit.name, uiFont(16, QFont::DemiBold), RDColor::ink, card);
+    name->setLines(TextLabel::Lines::wrap);
+    lines->addWidget(name);
+    if (hit.developer)
+        lines->addWidget(new TextLabel(*hit.developer, uiFont(12.5), RDColor::muted, card));
+    lines->addSpacing(6);
+    auto *chips = flatRow(6);
+    for (const QString &chip : previewChips(hit))
+        chips->addWidget(capsuleChip(chip, card));
+    if (added)
+        chips->addWidget(addedLabel(card));
+    chips->addStretch(1);
+    lines->addLayout(chips);
+    row->addLayout(lines, 1);
+    column->addWidget(card);
+
+    auto *strip = flatRow(10);
+    for (qsizetype i = 0; i < std::min<qsizetype>(hit.screenshots.size(), kScreenshotsShown); ++i)
+        strip->addWidget(new ScreenshotCell(hit.screenshots.at(i), view));
+    strip->addStretch(1);
+    column->addLayout(strip);
+    column->addStretch(1);
+    return view;
+}
+
+CountryPicker::CountryPicker(QWidget *parent) : QFrame(parent), m_search(new QLineEdit(this)), m_rows(new QVBoxLayout)
+{
+    setFixedWidth(250);
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::StyledPanel);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(6);
+    m_search->setPlaceholderText(QStringLiteral("Search countries"));
+    m_search->setFont(uiFont(12.5));
+    column->addWidget(m_search);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFixedHeight(250);
+    auto *list = new QWidget(scroll);
+    list->setLayout(m_rows);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    scroll->setWidget(list);
+    column->addWidget(scroll);
+    connect(m_search, &QLineEdit::textChanged, this, &CountryPicker::renderRows);
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        // The first Recent entry, else the first of All; nothing when both are empty.
+        if (!m_choices.recent.isEmpty())
+            emit picked(m_choices.recent.first().code);
+        else if (!m_choices.others.isEmpty())
+            emit picked(m_choices.others.first().code);
+    });
+}
+
+void CountryPicker::open(const QStringList &recent, const QString &country)
+{
+    m_recent = recent;
+    m_country = country;
+    m_search->clear();
+    renderRows();
+}
+
+void CountryPicker::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        emit closeRequested();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void CountryPicker::renderRows()
+{
+    while (QLayoutItem *item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_choices = storefrontChoices(m_recent, m_search->text());
+    QWidget *list = m_rows->parentWidget();
+    const auto header = [&](const QString &text) {
+        auto *label = new TextLabel(text, uiFont(11, QFont::DemiBold), RDColor::muted, list);
+        label->setContentsMargins(8, 6, 8, 3);
+        m_rows->addWidget(label);
+    };
+    const auto rowFor = [&](const Storefront &store) {
+        const bool selected = store.code == m_country;
+        auto *button = new QPushButton(list);
+        button->setFlat(true);
+        button->setFixedHeight(30);
+        button->setText(flagEmoji(store.code) + QStringLiteral("  ") + store.name + QStringLiteral("  ") + store.code.toUpper()
+                        + (selected ? QStringLiteral("  ✓") : QString()));
+        button->setStyleSheet(selected ? QStringLiteral("text-align: left; padding: 0 8px; color: white; background: %1; border-radius: 7px;")
+                                             .arg(RDColor::brandPurple.color().name())
+                                       : QStringLiteral("text-align: left; padding: 0 8px; border: none;"));
+        linkPointer(button);
+        connect(button, &QPushButton::clicked, this, [this, code = store.code] { emit picked(code); });
+        m_rows->addWidget(button);
+    };
+    if (!m_choices.recent.isEmpty()) {
+        header(QStringLiteral("Recent"));
+        for (const Storefront &store : m_choices.recent)
+            rowFor(store);
+    }
+    if (!m_choices.others.isEmpty()) {
+        header(m_search->text().isEmpty() ? QStringLiteral("All ") + QString::number(Storefront::all().size()) : QStringLiteral("All"));
+        for (const Storefront &store : m_choices.others)
+            rowFor(store);
+    }
+    m_rows->addStretch(1);
+}
+
+} // namespace velmora::competitors

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/Json.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace velmora::competitors {
+
+// What the competitors page reads of the overview answer: whether the service has looked for each
+// tracked app's rivals, and this week's head-to-head numbers of each user app against its rivals.
+// Any missing required key or wrong type makes the whole model unusable.
+struct OverviewRivals
+{
+    struct App
+    {
+        QString id;
+        std::optional<QString> autoRivalsCheckedAt; // only its presence is used
+        static App fromJson(const JsonReader &in);
+        friend bool operator==(const App &, const App &) = default;
+    };
+    struct Mover
+    {
+        QString keywordId;
+        QString term;
+        std::optional<qint64> before; // the user app's rank
+        std::optional<qint64> after; // the competitor's rank
+        static Mover fromJson(const JsonReader &in);
+        friend bool operator==(const Mover &, const Mover &) = default;
+    };
+    struct Update
+    {
+        QString version;
+        QString on;
+        static Update fromJson(const JsonReader &in);
+        friend bool operator==(const Update &, const Update &) = default;
+    };
+    struct Rival
+    {
+        QString appId;
+        qint64 ahead = 0;
+        qint64 shared = 0;
+        std::optional<QList<Mover>> passedYou;
+        std::optional<QList<Mover>> youPassed;
+        std::optional<Update> update;
+        static Rival fromJson(const JsonReader &in);
+        friend bool operator==(const Rival &, const Rival &) = default;
+    };
+    struct Overview
+    {
+        QString appId; // "app"."id"
+        std::optional<QList<Rival>> rivals;
+        static Overview fromJson(const JsonReader &in);
+        friend bool operator==(const Overview &, const Overview &) = default;
+    };
+
+    std::optional<QList<App>> apps;
+    std::optional<QList<Overview>> overviews;
+
+    static OverviewRivals fromJson(const JsonReader &in);
+    friend bool operator==(const OverviewRivals &, const OverviewRivals &) = default;
+};
+
+// The page's lookup tables: per user app its rivals by competitor id (the first of a repeated id
+// wins, a later entry of the same app replaces an earlier one), and per tracked app whether its rivals
+// have been looked for. Both empty when there is no overview or it does not decode.
+struct RivalData
+{
+    QHash<QString, QHash<QString, OverviewRivals::Rival>> weeks;
+    QHash<QString, bool> autoChecked;
+
+    static RivalData from(const OverviewRivals &rivals);
+    static RivalData fromOverview(const std::optional<QByteArray> &overview);
+};
+
+} // namespace velmora::competitors

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "pages/competitors/CompetitorsModel.h"
+#include "pages/shared/PageContext.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+
+namespace velmora::competitors {
+
+using OpenCompetitor = std::function<void(const TrackedApp &)>;
+
+// The week against one competitor: its release, the shared-search bar and line, and up to two passes
+// each way.
+class WeekSummary final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WeekSummary)
+
+public:
+    explicit WeekSummary(const OverviewRivals::Rival &week, QWidget *parent = nullptr);
+};
+
+// One passed search on a tinted capsule, pointing up when the user's app passed the competitor.
+class PassChip final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PassChip)
+
+public:
+    PassChip(const QString &term, bool up, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_term;
+    bool m_up;
+};
+
+// "Their ranks ›": opens the competitor's own pages.
+class OpenButton final : public QAbstractButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OpenButton)
+
+public:
+    OpenButton(const TrackedApp &competitor, OpenCompetitor open, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A competitor holding a role.
+class RivalCard final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RivalCard)
+
+public:
+    RivalCard(RivalRole role, const TrackedApp &competitor, const std::optional<OverviewRivals::Rival> &week, OpenCompetitor open,
+              const PageContext &context, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+// A role nobody holds, in a dashed outline, saying why.
+class EmptyRoleCard final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EmptyRoleCard)
+
+public:
+    EmptyRoleCard(RivalRole role, bool checked, QWidget *parent = nullptr);
+    static QString message(RivalRole role, bool checked);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+// A tracked competitor without a role; `owner` only on pages of several apps.
+class OtherRivalRow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OtherRivalRow)
+
+public:
+    OtherRivalRow(const TrackedApp &competitor, const std::optional<OverviewRivals::Rival> &week, const std::optional<TrackedApp> &owner,
+                  OpenCompetitor open, const PageContext &context, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// Gives each wrapping text below `root` the height its text needs at its present width, for rows and
+// cards whose layouts hand wrapped texts only their one-line height.
+void fitWrappedHeights(QWidget *root);
+
+// Fills the rectangle as a capsule (ends rounded by half its height).
+void fillCapsule(QPainter &painter, const QRectF &rect, const QColor &colour);
+
+// A rounded outline of 4-on 3-off dashes inside the rectangle.
+void paintDashedOutline(QPainter &painter, const QRectF &rect, qreal radius);
+
+} // namespace velmora::competitors

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pages/shared/PageContext.h"
+#include "store/TrackedApp.h"
+
+#include <QToolButton>
+
+class QMenu;
+
+namespace velmora::competitors {
+
+// The competitor's actions: its App Store page, "Not a rival" (only for one the service picked) and
+// "Remove competitor…" after a confirmation. The actions go to the service and then refresh the
+// store; a failure is silent and refreshes nothing. `owner` keeps the actions' answers.
+void fillRivalMenu(QMenu *menu, const TrackedApp &competitor, const PageContext &context, QWidget *owner);
+
+// Gives the widget a context menu with the competitor's actions.
+void attachRivalMenu(QWidget *widget, const TrackedApp &competitor, const PageContext &context);
+
+// Asks "Stop tracking <name>?"; true when the user chose Remove.
+bool confirmStopTracking(QWidget *parent, const QString &name);
+
+// The small ellipsis button that opens the same menu.
+class RivalMoreButton final : public QToolButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RivalMoreButton)
+
+public:
+    RivalMoreButton(const TrackedApp &competitor, const PageContext &context, QWidget *parent = nullptr);
+    QSize sizeHint() const override { return { 24, 24 }; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace velmora::competitors

@@ -1,0 +1,249 @@
+#include "CompetitorsFixtures.h"
+#include "pages/competitors/AddAppSheet.h"
+#include "pages/competitors/AddAppViews.h"
+#include "support/TestMain.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::competitors;
+using namespace velmora::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray lookupAnswer(const QList<std::pair<qint64, QString>> &apps)
+{
+    QByteArray results;
+    for (const auto &[id, name] : apps)
+        results += (results.isEmpty() ? "" : ",") + FakeAppStore::appResult(id, name);
+    return R"({"resultCount":)" + QByteArray::number(apps.size()) + R"(,"results":[)" + results + "]}";
+}
+
+// Answers lookups and searches with one app named after the term or id; a term "slow" answers late.
+void scriptAppStore(FakeAppStore &store)
+{
+    store.onLookup([](const RecordedRequest &request) {
+        const qint64 id = FakeAppStore::queryValue(request, QStringLiteral("id")).toLongLong();
+        return FakeReply::json(lookupAnswer({ { id, QStringLiteral("Linked") } }));
+    });
+    store.server().on("GET", "/search", [](const RecordedRequest &request) {
+        const QString term = FakeAppStore::queryValue(request, QStringLiteral("term"));
+        FakeReply reply = FakeReply::json(lookupAnswer({ { 100, QStringLiteral("Tracked") }, { 555, term } }));
+        if (term == QStringLiteral("slow"))
+            reply.delay = 400ms;
+        return reply;
+    });
+}
+
+QString country(const RecordedRequest &request)
+{
+    return FakeAppStore::queryValue(request, QStringLiteral("country"));
+}
+
+} // namespace
+
+class TestAddAppSheet final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fastTypingSendsOneSearchForTheLastText()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        scriptAppStore(f.appStore);
+        AddAppModel model(f.context(), AddAppKind::ownApp());
+        model.start();
+        model.setQuery(QStringLiteral("fi"));
+        model.setQuery(QStringLiteral("fit"));
+        f.fireTimers();
+        QVERIFY(QTest::qWaitFor([&] { return !model.hits().isEmpty(); }, 5000));
+        const auto searches = f.appStore.server().requests("GET", "/search");
+        QCOMPARE(searches.size(), 1);
+        QCOMPARE(FakeAppStore::queryValue(searches.first(), QStringLiteral("term")), QStringLiteral("fit"));
+        QCOMPARE(FakeAppStore::queryValue(searches.first(), QStringLiteral("limit")), QStringLiteral("8"));
+        // The tracked own app stays listed but the first untracked hit is picked.
+        QCOMPARE(model.picked(), std::optional<qint64>(555));
+        QCOMPARE(model.chosenHit()->name, QStringLiteral("fit"));
+        QVERIFY(!model.searching());
+    }
+
+    void linkLookups_data()
+    {
+        QTest::addColumn<bool>("competitor");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("lookedUpIn");
+        QTest::addColumn<QString>("sheetCountry");
+        QTest::newRow("gb link in a us sheet") << false << QStringLiteral("https://apps.apple.com/gb/app/fit/id123456") << QStringLiteral("gb")
+                                               << QStringLiteral("gb");
+        QTest::newRow("unknown store") << false << QStringLiteral("https://apps.apple.com/zz/app/fit/id123456") << QStringLiteral("us")
+                                       << QStringLiteral("us");
+        QTest::newRow("bare id") << false << QStringLiteral("1234567") << QStringLiteral("us") << QStringLiteral("us");
+        QTest::newRow("competitor uses the parent's store") << true << QStringLiteral("https://apps.apple.com/fr/app/x/id123456")
+                                                            << QStringLiteral("de") << QStringLiteral("us");
+    }
+    void linkLookups()
+    {
+        QFETCH(bool, competitor);
+        QFETCH(QString, query);
+        QFETCH(QString, lookedUpIn);
+        QFETCH(QString, sheetCountry);
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        scriptAppStore(f.appStore);
+        AddAppModel model(f.context(), competitor ? AddAppKind::competitorOf(*f.store->app(QStringLiteral("b"))) : AddAppKind::ownApp());
+        model.setQuery(query);
+        for (int i = 0; i < 3; ++i)
+            f.fireTimers();
+        QVERIFY(QTest::qWaitFor([&] { return model.preview().has_value(); }, 5000));
+        const auto lookups = f.appStore.lookups();
+        QCOMPARE(lookups.size(), 1);
+        QCOMPARE(country(lookups.first()), lookedUpIn);
+        QCOMPARE(model.country(), sheetCountry);
+        QVERIFY(model.isLink());
+        QCOMPARE(model.chosenHit()->name, QStringLiteral("Linked"));
+    }
+
+    void clearingSendsNothingAndAStalePreviewChoosesNothing()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        scriptAppStore(f.appStore);
+        AddAppModel model(f.context(), AddAppKind::ownApp());
+        model.setQuery(QStringLiteral("1234567"));
+        f.fireTimers();
+        QVERIFY(QTest::qWaitFor([&] { return model.preview().has_value(); }, 5000));
+        // Another id: the old preview no longer belongs to the field, so Add adds nothing.
+        f.appStore.server().clearRoutes();
+        f.appStore.onLookup(FakeReply::json("{}", 503));
+        model.setQuery(QStringLiteral("7654321"));
+        QVERIFY(!model.preview() && !model.chosenHit());
+        f.fireTimers();
+        QVERIFY(QTest::qWaitFor([&] { return model.error().has_value(); }, 5000));
+        QCOMPARE(*model.error(), QStringLiteral("Couldn't reach the App Store. Try again."));
+        QVERIFY(!model.chosenHit());
+
+        f.appStore.server().clearRequests();
+        model.setQuery(QString());
+        QVERIFY(!model.error() && model.hits().isEmpty());
+        QVERIFY(f.timers.isEmpty());
+        QTest::qWait(50);
+        QVERIFY(f.appStore.server().requests().isEmpty());
+    }
+
+    void aLateSupersededAnswerChangesNothing()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        scriptAppStore(f.appStore);
+        AddAppModel model(f.context(), AddAppKind::ownApp());
+        model.setQuery(QStringLiteral("slow"));
+        f.fireTimers();
+        QVERIFY(QTest::qWaitFor([&] { return f.appStore.server().requests("GET", "/search").size() == 1; }, 5000));
+        QVERIFY(model.searching());
+        model.setQuery(QString()); // cleared while the slow search runs
+        QVERIFY(!model.searching());
+        QTest::qWait(700);
+        QVERIFY(model.hits().isEmpty());
+        QVERIFY(!model.picked() && !model.chosenHit() && !model.error());
+    }
+
+    void competitorSuggestionsAndSearch()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        f.answerActions({
+            { QStringLiteral("suggestedCompetitors"),
+              FakeReply::json(R"({"data":[{"appStoreId":100,"name":"Parent"},{"appStoreId":101,"name":"Tracked"},
+                                 {"appStoreId":7,"name":"Seven","sharedKeywords":7,"avgRank":12.5},{"appStoreId":8,"name":"Eight"}]})") },
+            { QStringLiteral("searchCompetitors"), FakeReply::json(R"({"data":[{"appStoreId":101,"name":"Tracked"},{"appStoreId":9,"name":"Nine"}]})") },
+        });
+        AddAppModel model(f.context(), AddAppKind::competitorOf(*f.store->app(QStringLiteral("a"))));
+        const qint64 generation = f.store->generation();
+        model.start();
+        QVERIFY(QTest::qWaitFor([&] { return !model.suggested().isEmpty(); }, 5000));
+        // Neither the parent nor its tracked competitor is suggested.
+        QCOMPARE(model.suggested().size(), 2);
+        QCOMPARE(model.note(7), std::optional<QString>(QStringLiteral("Ranks on 7 of your searches, #13 on average")));
+        QVERIFY(!model.note(8));
+
+        model.setQuery(QStringLiteral(" nine "));
+        f.fireTimers();
+        QVERIFY(QTest::qWaitFor([&] { return !model.hits().isEmpty(); }, 5000));
+        QCOMPARE(model.hits().size(), 2); // a tracked competitor may be found, shown as added
+        QCOMPARE(model.picked(), std::optional<qint64>(9));
+        const QJsonObject search = f.actionsSent(QStringLiteral("searchCompetitors")).first();
+        QCOMPARE(search.value(QStringLiteral("args")).toObject().value(QStringLiteral("query")).toString(), QStringLiteral("nine"));
+        QVERIFY(!search.contains(QStringLiteral("appId")));
+        QCOMPARE(f.store->generation(), generation); // reading candidates refreshes nothing
+    }
+
+    void failingSuggestionsStaySilent()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        f.answerActions({ { QStringLiteral("suggestedCompetitors"), FakeReply::json(R"({"data":{"not":"a list"}})") } });
+        AddAppModel model(f.context(), AddAppKind::competitorOf(*f.store->app(QStringLiteral("a"))));
+        model.start();
+        QVERIFY(QTest::qWaitFor([&] { return f.actionsSent().size() == 1; }, 5000));
+        QTest::qWait(100);
+        QVERIFY(model.suggested().isEmpty() && !model.error());
+    }
+
+    void addingPostsOnceAndRemembersTheCountry()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        scriptAppStore(f.appStore);
+        f.settings.setValue(SettingKey::addAppRecentCountries, QStringList { QStringLiteral("de") });
+        f.answerActions({ { QStringLiteral("addApp"), FakeReply::json(R"({"data":{"ok":true}})") } });
+        AddAppSheet sheet(f.context(), AddAppKind::ownApp());
+        AddAppModel *model = sheet.model();
+        QCOMPARE(model->country(), QStringLiteral("de"));
+        model->pickCountry(QStringLiteral("fr"));
+        sheet.field()->setText(QStringLiteral("fit"));
+        f.fireTimers();
+        QVERIFY(QTest::qWaitFor([&] { return sheet.addButton()->isEnabled(); }, 5000));
+        QSignalSpy closed(&sheet, &QDialog::accepted);
+        QTest::mouseClick(sheet.addButton(), Qt::LeftButton);
+        model->add(); // a second press while the add runs
+        QVERIFY(!sheet.addButton()->isEnabled());
+        QVERIFY(closed.wait(5000));
+        const QList<QJsonObject> adds = f.actionsSent(QStringLiteral("addApp"));
+        QCOMPARE(adds.size(), 1);
+        QCOMPARE(adds.first().value(QStringLiteral("args")).toObject(),
+                 (QJsonObject { { QStringLiteral("input"), QStringLiteral("555") }, { QStringLiteral("country"), QStringLiteral("fr") } }));
+        QCOMPARE(f.settings.stringList(SettingKey::addAppRecentCountries), (QStringList { QStringLiteral("fr"), QStringLiteral("de") }));
+        // The store had reloaded the tracked apps before the sheet closed.
+        QCOMPARE(f.service.count("GET", "/api/v1/mac/overview"), 2);
+    }
+
+    void aFailedAddShowsTheStoresSentence()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        f.answerActions({ { QStringLiteral("suggestedCompetitors"), FakeReply::json(R"({"data":[{"appStoreId":7,"name":"Seven"}]})") },
+                          { QStringLiteral("addCompetitor"), FakeReply::json(R"({"error":""})", 500) } });
+        AddAppSheet sheet(f.context(), AddAppKind::competitorOf(*f.store->app(QStringLiteral("a"))));
+        sheet.show();
+        QVERIFY(QTest::qWaitFor([&] { return !sheet.model()->suggested().isEmpty(); }, 5000));
+        QVERIFY(!sheet.addButton()->isEnabled());
+        ResultRow *row = sheet.results()->findChild<ResultRow *>();
+        QVERIFY(row);
+        QTest::mouseDClick(row, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return sheet.model()->error().has_value(); }, 5000));
+        QCOMPARE(*sheet.model()->error(), QStringLiteral("Velmora couldn't load this."));
+        QVERIFY(sheet.isVisible() && sheet.addButton()->isEnabled());
+        const QJsonObject sent = f.actionsSent(QStringLiteral("addCompetitor")).first();
+        QCOMPARE(sent.value(QStringLiteral("appId")).toString(), QStringLiteral("a"));
+        QCOMPARE(sent.value(QStringLiteral("args")).toObject(), (QJsonObject { { QStringLiteral("appStoreId"), 7 } }));
+    }
+};
+
+VELMORA_TEST_MAIN(TestAddAppSheet)
+#include "tst_AddAppSheet.moc"

@@ -1,0 +1,252 @@
+#include "CompetitorsFixtures.h"
+#include "design/AppViews.h"
+#include "design/Headers.h"
+#include "pages/competitors/AppSettingsSheet.h"
+#include "pages/competitors/CompetitorsSection.h"
+#include "pages/competitors/HeadToHeadCard.h"
+#include "pages/competitors/RivalCards.h"
+#include "pages/competitors/RivalMenu.h"
+#include "pages/shared/SmallViews.h"
+#include "support/TestMain.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace velmora;
+using namespace velmora::competitors;
+using namespace velmora::test;
+
+namespace {
+
+std::unique_ptr<CompetitorsSection> makePage(CompetitorsFixture &f, bool allApps, const QString &appId = QStringLiteral("a"))
+{
+    PageTarget target;
+    target.section = AppSection::competitors;
+    target.allApps = allApps;
+    target.apps = allApps ? f.store->ownApps() : QList<TrackedApp> { *f.store->app(appId) };
+    PageFeed feed;
+    feed.ownApps = f.store->ownApps();
+    auto page = std::make_unique<CompetitorsSection>(f.context(), target, feed);
+    page->resize(1100, 1400);
+    page->show();
+    return page;
+}
+
+QAction *menuAction(QWidget *owner, const QString &text)
+{
+    for (QAction *action : owner->findChild<RivalMoreButton *>()->menu()->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QStringList menuTexts(RivalMoreButton *button)
+{
+    QStringList texts;
+    for (QAction *action : button->menu()->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+    return texts;
+}
+
+// Presses the button of the next modal message box that has the given text.
+void answerNextBox(const QString &button)
+{
+    QTimer::singleShot(50, [button] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == button)
+                b->click();
+        }
+    });
+}
+
+} // namespace
+
+class TestCompetitorsSection final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyPage()
+    {
+        CompetitorsFixture f(R"({"apps":[{"id":"a","name":"Fit","app_store_id":1,"country":"us","is_competitor":false,"auto_rivals_checked_at":""}],
+                                "overviews":[{"app":{"id":"a"},"rivals":[{"appId":"gone","ahead":1,"shared":2}]}]})");
+        QVERIFY(f.load());
+        auto page = makePage(f, false);
+        QVERIFY(page->findChild<EmptyState *>());
+        QVERIFY(!page->findChild<HeadToHeadCard *>());
+        const QStringList texts = [&] {
+            QStringList all;
+            for (QLabel *label : page->findChildren<QLabel *>())
+                all.append(label->text());
+            return all;
+        }();
+        QVERIFY(texts.contains(QStringLiteral("Not enough apps rank on your searches yet. Track more keywords on 127.0.0.1 to map your field.")));
+        QPushButton *add = page->findChild<QPushButton *>();
+        QCOMPARE(add->text(), QStringLiteral("Add competitor"));
+        QVERIFY(!add->menu());
+    }
+
+    void oneApp()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        auto page = makePage(f, false);
+        QVERIFY(!page->findChild<AppFilterChips *>());
+        QVERIFY(!page->findChild<RowAppIcon *>());
+        QCOMPARE(page->findChildren<RivalCard *>().size(), 1);
+        QCOMPARE(page->findChildren<EmptyRoleCard *>().size(), 2);
+        QCOMPARE(page->findChildren<OtherRivalRow *>().size(), 1);
+        QCOMPARE(page->findChildren<SplitBar *>().size(), 2);
+
+        // The leader was picked by the service: four entries; the unroled one has three.
+        auto *leader = page->findChild<RivalCard *>()->findChild<RivalMoreButton *>();
+        QCOMPARE(menuTexts(leader), (QStringList { QStringLiteral("Open in the App Store"), QStringLiteral("—"), QStringLiteral("Not a rival"),
+                                                   QStringLiteral("Remove competitor…") }));
+        QCOMPARE(leader->accessibleName(), QStringLiteral("Leader <b>One</b> options"));
+        QCOMPARE(menuTexts(page->findChild<OtherRivalRow *>()->findChild<RivalMoreButton *>()).size(), 3);
+
+        menuAction(page->findChild<RivalCard *>(), QStringLiteral("Open in the App Store"))->trigger();
+        QCOMPARE(f.opened, (QList<QUrl> { QUrl(QStringLiteral("https://apps.apple.com/us/app/id101")) }));
+    }
+
+    void threeAppsFilterAllButTheHeadline()
+    {
+        QByteArray overview = kCompetitorsOverview;
+        overview.replace(R"("apps": [)", R"("apps": [{"id": "c", "name": "Third", "app_store_id": 300, "country": "us", "is_competitor": false},)");
+        CompetitorsFixture f(overview);
+        QVERIFY(f.load());
+        auto page = makePage(f, true);
+        QCOMPARE(page->apps().size(), 3);
+        auto *chips = page->findChild<AppFilterChips *>();
+        QVERIFY(chips);
+        const auto headline = [&] { return page->findChild<OverviewHeadline *>()->findChildren<QWidget *>().size(); };
+        const int headlineParts = headline();
+        QPushButton *add = page->findChildren<QPushButton *>().last();
+        QCOMPARE(add->menu()->actions().size(), 3);
+        QCOMPARE(page->findChildren<RivalCard *>().size() + page->findChildren<EmptyRoleCard *>().size(), 9);
+
+        page->setFilter(QStringLiteral("b"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(page->findChildren<RivalCard *>().size() + page->findChildren<EmptyRoleCard *>().size(), 3);
+        QCOMPARE(page->findChildren<OtherRivalRow *>().size(), 1); // b's capitalised "Peer"
+        QVERIFY(!page->findChildren<QPushButton *>().last()->menu());
+        QCOMPARE(headline(), headlineParts);
+    }
+
+    void menuActionsRefreshOnlyOnSuccess()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        f.answerActions({ { QStringLiteral("dismissRival"), FakeReply::json(R"({"error":"No"})", 500) },
+                          { QStringLiteral("removeCompetitor"), FakeReply::json(R"({"data":null})") } });
+        auto page = makePage(f, false);
+        const qint64 generation = f.store->generation();
+        menuAction(page->findChild<RivalCard *>(), QStringLiteral("Not a rival"))->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return f.actionsSent().size() == 1; }, 5000));
+        QTest::qWait(200);
+        QCOMPARE(f.store->generation(), generation); // a failure refreshes nothing and shows nothing
+        QCOMPARE(f.actionsSent(QStringLiteral("dismissRival")).first().value(QStringLiteral("appId")).toString(), QStringLiteral("r1"));
+
+        answerNextBox(QStringLiteral("Cancel"));
+        menuAction(page->findChild<OtherRivalRow *>(), QStringLiteral("Remove competitor…"))->trigger();
+        QTest::qWait(100);
+        QCOMPARE(f.actionsSent().size(), 1); // cancelled: nothing sent
+
+        answerNextBox(QStringLiteral("Remove"));
+        menuAction(page->findChild<OtherRivalRow *>(), QStringLiteral("Remove competitor…"))->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return f.store->generation() != generation; }, 5000));
+        const QJsonObject removed = f.actionsSent(QStringLiteral("removeCompetitor")).first();
+        QCOMPARE(removed.value(QStringLiteral("appId")).toString(), QStringLiteral("r3"));
+        QCOMPARE(removed.value(QStringLiteral("args")).toObject(), QJsonObject());
+    }
+
+    void settingsSheetRemoval_data()
+    {
+        QTest::addColumn<QString>("appId");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("competitor") << QStringLiteral("r1") << QStringLiteral("removeCompetitor") << true;
+        QTest::newRow("own app") << QStringLiteral("a") << QStringLiteral("removeApp") << true;
+        QTest::newRow("refused") << QStringLiteral("a") << QStringLiteral("removeApp") << false;
+    }
+    void settingsSheetRemoval()
+    {
+        QFETCH(QString, appId);
+        QFETCH(QString, action);
+        QFETCH(bool, succeeds);
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        f.answerActions({ { action, succeeds ? FakeReply::json(R"({"data":null})") : FakeReply::json(R"({"error":""})", 500) } });
+        AppSettingsSheet sheet(f.context(), *f.store->app(appId), [] { }, nullptr);
+        bool confirmed = false;
+        QString asked;
+        sheet.confirm = [&](QWidget *, const QString &title) {
+            asked = title;
+            return confirmed;
+        };
+        sheet.show();
+        sheet.removeButton()->click();
+        QTest::qWait(50);
+        QVERIFY(f.actionsSent().isEmpty()); // nothing before "Remove"
+        QCOMPARE(asked, QStringLiteral("Remove ") + f.store->app(appId)->name + QLatin1Char('?'));
+
+        confirmed = true;
+        QSignalSpy closed(&sheet, &QDialog::accepted);
+        const int overviewsBefore = f.service.count("GET", "/api/v1/mac/overview");
+        sheet.removeButton()->click();
+        QVERIFY(!sheet.removeButton()->isEnabled());
+        if (succeeds) {
+            QVERIFY(closed.wait(5000));
+            QVERIFY(f.service.count("GET", "/api/v1/mac/overview") > overviewsBefore); // refreshed before closing
+        } else {
+            QVERIFY(QTest::qWaitFor([&] { return sheet.errorLabel()->isVisible(); }, 5000));
+            QCOMPARE(sheet.errorLabel()->text(), QStringLiteral("Velmora couldn't load this."));
+            QVERIFY(sheet.removeButton()->isEnabled() && sheet.isVisible());
+        }
+        const QList<QJsonObject> sent = f.actionsSent();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().value(QStringLiteral("action")).toString(), action);
+        QCOMPARE(sent.first().value(QStringLiteral("appId")).toString(), appId);
+    }
+
+    void settingsSheetRows()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        TrackedApp app = *f.store->app(QStringLiteral("a"));
+        app.appStoreId = 1234567890;
+        QCOMPARE(AppSettingsSheet::idLine(app), QStringLiteral("ID 1234567890 · US storefront"));
+        int checks = 0;
+        AppSettingsSheet own(f.context(), app, [&] { ++checks; }, nullptr);
+        QSignalSpy closed(&own, &QDialog::finished);
+        QPushButton *check = nullptr;
+        for (QPushButton *button : own.findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Check now"))
+                check = button;
+        QVERIFY(check);
+        check->click();
+        QCOMPARE(checks, 1);
+        QCOMPARE(closed.size(), 1);
+
+        // A competitor names its own app and never offers the check.
+        AppSettingsSheet rival(f.context(), *f.store->app(QStringLiteral("r1")), [] { }, nullptr);
+        QStringList buttons;
+        for (QPushButton *button : rival.findChildren<QPushButton *>())
+            buttons.append(button->text());
+        QVERIFY(!buttons.contains(QStringLiteral("Check now")));
+        QVERIFY(buttons.contains(QStringLiteral("Remove…")));
+    }
+};
+
+VELMORA_TEST_MAIN(TestCompetitorsSection)
+#include "tst_CompetitorsSection.moc"
