@@ -24,6 +24,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace velmora::allapps {
@@ -78,6 +79,16 @@ QWidget *termSentence(const QList<TermText::Part> &parts, double size, int weigh
     label->setWordWrap(true);
     return label;
 }
+
+// A hairline in the track colour, resolved when painted.
+class OverviewDivider final : public QWidget
+{
+public:
+    OverviewDivider() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), RDColor::track.color()); }
+};
 
 DynamicColor toneColour(StepTone tone)
 {
@@ -238,7 +249,7 @@ QWidget *AppOverviewBody::funnelCardsBlock(const overview::OverviewData *board)
         auto *dropCard = new InsightCard(drop->kind, drop->label, drop->headline, drop->detail);
         for (const StepChangeBar &bar : drop->bars) {
             dropCard->contentLayout()->addWidget(new MiniBarRow(bar.share, toneColour(bar.tone), bar.valueText,
-                                                                bar.tone == StepTone::neutral ? RDColor::ink : toneColour(bar.tone), 62,
+                                                                bar.tone == StepTone::neutral ? RDColor::ink : toneColour(bar.tone), 90,
                                                                 overviewText(overview::funnelStepLabel(bar.key), 11.5, QFont::Normal,
                                                                              RDColor::secondary)));
         }
@@ -283,10 +294,8 @@ QWidget *AppOverviewBody::whatMovedBlock()
             if (causes->isEmpty())
                 continue;
             if (!divided) {
-                auto *line = new QFrame;
-                line->setFrameShape(QFrame::HLine);
                 card->contentLayout()->addSpacing(12);
-                card->contentLayout()->addWidget(line);
+                card->contentLayout()->addWidget(new OverviewDivider);
                 card->contentLayout()->addSpacing(12);
                 divided = true;
             }
@@ -423,9 +432,7 @@ QWidget *AppOverviewBody::searchRanksBlock()
         legend->addLayout(stack, 1);
     }
     card->contentLayout()->addLayout(legend);
-    auto *divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    card->contentLayout()->addWidget(divider);
+    card->contentLayout()->addWidget(new OverviewDivider);
     card->contentLayout()->addWidget(new TextLabel(QStringLiteral("Top 10"), uiFont(13, QFont::DemiBold), RDColor::ink));
 
     TrendChartInput input;
