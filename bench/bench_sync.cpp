@@ -1,7 +1,7 @@
 // A whole sync against the loopback fakes of the service and App Store Connect, without pacing:
-// how many requests a second the engine gets through, and how much memory a 20 MB analytics segment
-// costs on its way to the file storage. Peak memory is the process's, so it includes the fakes' own
-// copies of the segment (the App Store Connect fake serves it, the service fake records the PUT).
+// how many requests a second the engine gets through, and how much memory a large analytics segment
+// costs on its way to the file storage. For the latter the fakes run in a child process, so that the
+// peak memory measured is the engine's alone.
 // With the real pacing, a small sync is timed against its floor: App Store Connect requests × pacing.
 
 #include "appstoreconnect/AppleClient.h"
@@ -19,10 +19,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -124,44 +128,151 @@ void BM_SyncRequests(benchmark::State &state)
 }
 BENCHMARK(BM_SyncRequests)->Arg(50)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One analytics instance whose only segment is 20 MB: downloaded, then stored through the service.
-void BM_LargeSegment(benchmark::State &state)
+QByteArray noiseOfSize(qsizetype size)
 {
-    Bench bench;
-    const qsizetype size = 20 * 1024 * 1024;
-    QByteArray segment(size, '\0');
+    QByteArray bytes(size, Qt::Uninitialized);
     quint32 x = 2463534242u;
     for (qsizetype i = 0; i < size; ++i) {
         x ^= x << 13;
         x ^= x >> 17;
         x ^= x << 5;
-        segment[i] = char(x);
+        bytes[i] = char(x);
     }
-    bench.asc.addReport(QStringLiteral("req"), QStringLiteral("APP_USAGE"), QStringLiteral("rep"), QStringLiteral("App Sessions"));
-    bench.asc.addInstance(QStringLiteral("rep"), QStringLiteral("DAILY"), QStringLiteral("inst"), QStringLiteral("2026-03-01"));
-    bench.asc.addSegment(QStringLiteral("inst"), QStringLiteral("big.gz"), segment);
-    segment = {};
+    return bytes;
+}
+
+QJsonObject largeSegmentPlan()
+{
     QJsonObject plan = basePlan();
     plan.insert(QStringLiteral("analytics"),
         QJsonObject { { QStringLiteral("reports"),
             QJsonArray { QJsonObject { { QStringLiteral("key"), QStringLiteral("sessions") }, { QStringLiteral("category"), QStringLiteral("APP_USAGE") },
                 { QStringLiteral("name_pattern"), QStringLiteral("sessions") }, { QStringLiteral("granularities"), QJsonArray { QStringLiteral("DAILY") } } } } } });
+    return plan;
+}
+
+// The fakes of one analytics instance with a single segment of the given size, served from a child
+// process: the segment's copies there (served, and received by the file storage) are not this process's.
+class FakesInChild
+{
+public:
+    explicit FakesInChild(qsizetype segmentBytes)
+    {
+        int toChild[2];
+        int fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0)
+            return;
+        m_child = fork();
+        if (m_child == 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            serve(segmentBytes, fromChild[1], toChild[0]);
+            _exit(0);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        m_toChild = toChild[1];
+        QByteArray answer;
+        char buffer[512];
+        for (ssize_t n; !answer.contains('\n') && (n = read(fromChild[0], buffer, sizeof buffer)) > 0;)
+            answer.append(buffer, n);
+        close(fromChild[0]);
+        const QList<QByteArray> urls = answer.trimmed().split(' ');
+        if (urls.size() == 2) {
+            serviceBase = QUrl::fromEncoded(urls.at(0));
+            ascRoot = QUrl::fromEncoded(urls.at(1));
+        }
+    }
+    ~FakesInChild()
+    {
+        if (m_toChild >= 0)
+            close(m_toChild); // the child's end of the pipe sees the end and it leaves
+        if (m_child > 0)
+            waitpid(m_child, nullptr, 0);
+    }
+    FakesInChild(const FakesInChild &) = delete;
+    FakesInChild &operator=(const FakesInChild &) = delete;
+
+    bool ready() const { return serviceBase.isValid() && ascRoot.isValid(); }
+
+    QUrl serviceBase;
+    QUrl ascRoot;
+
+private:
+    static void serve(qsizetype segmentBytes, int report, int untilClosed)
+    {
+        FakeVelmoraService service;
+        FakeAppStoreConnect asc;
+        asc.setApps({ FakeApp { kAppId, QStringLiteral("Pal"), QStringLiteral("com.example.pal"), QStringLiteral("PAL1") } });
+        asc.addReportRequest(kAppId, true, QStringLiteral("req"));
+        asc.addReport(QStringLiteral("req"), QStringLiteral("APP_USAGE"), QStringLiteral("rep"), QStringLiteral("App Sessions"));
+        asc.addInstance(QStringLiteral("rep"), QStringLiteral("DAILY"), QStringLiteral("inst"), QStringLiteral("2026-03-01"));
+        asc.addSegment(QStringLiteral("inst"), QStringLiteral("big.gz"), noiseOfSize(segmentBytes));
+        service.acceptUploads();
+        service.server().on("POST", "/api/v1/asc/reports", FakeReply::json(R"({"saved":{}})"));
+        const QByteArray plan = QJsonDocument(largeSegmentPlan()).toJson(QJsonDocument::Compact);
+        service.server().on("GET", "/api/v1/asc/plan", [&service, &asc, plan](const RecordedRequest &) {
+            // Each sync starts here: the previous sync's recorded requests (the PUT's body) can go.
+            service.server().clearRequests();
+            asc.server().clearRequests();
+            return FakeReply::json(plan);
+        });
+        const QByteArray line = service.baseUrl().toEncoded() + ' ' + asc.apiRoot().toEncoded() + '\n';
+        if (write(report, line.constData(), size_t(line.size())) != ssize_t(line.size()))
+            return;
+        close(report);
+        char byte;
+        while (read(untilClosed, &byte, 1) > 0) { }
+    }
+
+    pid_t m_child = -1;
+    int m_toChild = -1;
+};
+
+// One analytics instance whose only segment is state.range(0) MB: downloaded, then stored through the
+// service, with the fakes in a child process.
+void BM_LargeSegment(benchmark::State &state)
+{
+    const qsizetype size = qsizetype(state.range(0)) * 1024 * 1024;
+    FakesInChild fakes(size);
+    if (!fakes.ready()) {
+        state.SkipWithError("the fakes' process did not start");
+        return;
+    }
+    CurlTransport transport;
+    FakeClock clock;
+    FakeSleeper sleeper { &clock };
+    const ThrowawayKey key = ThrowawayKey::generate();
+    AppleClientSettings settings { std::chrono::milliseconds(0), 0 };
+    settings.apiRoot = fakes.ascRoot;
+    QTemporaryDir scratch;
+    SyncEngine::Limits limits;
+    limits.scratchFolder = scratch.path();
 
     qint64 peakAbove = 0;
     for (auto _ : state) {
-        bench.setPlan(plan);
         state.PauseTiming();
         resetPeak();
         const qint64 before = peakResidentBytes();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(bench.sync());
+        AppleClient apple(AppleCredentials { QStringLiteral("issuer"), QStringLiteral("KEY123"), key.pkcs8Pem() }, transport,
+            sleeper, clock, settings, [](int) { return 0; });
+        SyncEngine engine(VelmoraAPI(fakes.serviceBase, QString::fromLatin1(FakeVelmoraService::kToken), transport,
+                              QStringLiteral("1.0 (1); Test OS 1")),
+            apple, QStringLiteral("85012345"), QStringLiteral("2026-03-05"), limits, [](QString) { }, sleeper);
+        const auto result = engine.run();
+        if (!result || result->itemsSent != 1) {
+            state.SkipWithError("the sync did not store the segment");
+            return;
+        }
         peakAbove = std::max(peakAbove, peakResidentBytes() - before);
     }
     state.counters["peak_MB_above_start"] = double(peakAbove) / (1024.0 * 1024.0);
     state.counters["segment_MB"] = double(size) / (1024.0 * 1024.0);
+    state.counters["peak_over_segment"] = double(peakAbove) / double(size);
     state.SetBytesProcessed(state.iterations() * size);
 }
-BENCHMARK(BM_LargeSegment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LargeSegment)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // A small sync (the key check, two Sales days and one review page) with the sync's own pacing and real
 // waits. Every App Store Connect request but the first waits for its turn, so the floor is close to

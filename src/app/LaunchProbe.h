@@ -9,4 +9,8 @@ namespace velmora {
 // event loop starts.
 void exitWhenReadyIfAsked();
 
+// A point on the launch's timeline: with the category "com.quenwick.velmora.launch" at debug level, logs
+// the milliseconds since the first mark, the resident memory and `what`. Otherwise it costs a check.
+void launchMark(const char *what);
+
 } // namespace velmora

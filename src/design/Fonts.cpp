@@ -1,7 +1,5 @@
 #include "design/Fonts.h"
 
-#include "design/Symbols.h"
-
 #include <QGuiApplication>
 
 namespace velmora {
@@ -18,7 +16,8 @@ QString monoFontFamily()
 
 void installDesignFonts()
 {
-    loadSymbolFont();
+    // The icon font loads on its first use (symbolFont, drawSymbol): the tray draws no symbol, so a
+    // launch that only shows the tray never maps it.
     QGuiApplication::setFont(uiFont(13));
 }
 

@@ -9,7 +9,7 @@ namespace velmora {
 QString uiFontFamily();
 QString monoFontFamily();
 
-// Sets the application font and loads the icon font; call once after the QApplication exists.
+// Sets the application font (the icon font loads on first use); call once after the QApplication exists.
 void installDesignFonts();
 
 // The kit's sizes are in points of the dashboard's design grid, drawn as device-independent pixels.

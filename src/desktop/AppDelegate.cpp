@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "app/LaunchAtLogin.h"
+#include "app/LaunchProbe.h"
 #include "app/RunningTests.h"
 #include "platform/Settings.h"
 #include "app/SingleInstance.h"
@@ -96,7 +97,9 @@ AppDelegate::AppDelegate(DesktopEnvironment environment, WindowContent content, 
         m_env.addresses.appStoreConnect,
     };
     config.appStoreBase = m_env.addresses.appStore;
+    launchMark("delegate: services");
     m_state = std::make_unique<AppState>(std::move(config));
+    launchMark("delegate: state (settings, secrets)");
 
     m_timers = std::make_unique<QtTimers>();
     m_scheduler = std::make_unique<SyncScheduler>(*m_timers);
@@ -131,10 +134,13 @@ AppDelegate::LaunchResult AppDelegate::launch()
 
     AppearanceManager::instance().setChoice(
         appAppearanceFromText(m_env.settings->string(SettingKey::appearance).value_or(QString())));
+    launchMark("launch: appearance");
     m_env.settings->setValue(SettingKey::overviewPeriod, QStringLiteral("month"));
     m_env.settings->setValue(SettingKey::rankingsMode, QStringLiteral("table"));
 
+    launchMark("launch: page settings");
     const InstanceDecision::Role role = m_singleInstance->check(m_env.program, m_launchAtLogin->isInstalled());
+    launchMark("launch: instance registry");
     if (role == InstanceDecision::Role::HandOver)
         return LaunchResult::Exit;
     connect(m_registry.get(), &InstanceRegistry::reopenRequested, this, &AppDelegate::showMainOrSetup);
@@ -163,10 +169,12 @@ AppDelegate::LaunchResult AppDelegate::launch()
             });
         m_statusItem->show();
     }
+    launchMark("launch: status item");
     m_env.updater->start();
     m_updaterStarted = true;
 
     m_wake = new WakeWatcher(this);
+    launchMark("launch: wake watcher");
     AppState *state = m_state.get();
     m_scheduler->start(
         ScheduledWork {
@@ -176,6 +184,7 @@ AppDelegate::LaunchResult AppDelegate::launch()
         },
         m_wake);
     m_launchAtLogin->repairIfMoved(*m_env.settings);
+    launchMark("launch: scheduler, login item");
 
     if (isReady()) {
         m_state->configureLaunchAtLoginOnce();

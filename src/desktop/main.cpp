@@ -46,7 +46,9 @@ WindowContent windowContent(DeviceSignIn *signIn)
 
 int main(int argc, char *argv[])
 {
+    launchMark("main");
     QApplication app(argc, argv);
+    launchMark("application object");
     QApplication::setOrganizationName(QStringLiteral("Quenwick"));
     QApplication::setOrganizationDomain(QStringLiteral("quenwick.com"));
     QApplication::setApplicationName(QStringLiteral("Velmora"));
@@ -55,6 +57,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     // The figures rely on the interface font's equal-width digits; symbols come from the icon font.
     installDesignFonts();
+    launchMark("fonts");
 
     CurlTransport transport;
     RealSleeper sleeper;
@@ -64,8 +67,10 @@ int main(int argc, char *argv[])
         [](const QUrl &url) { openWebAddress(url); } });
 
     AppDelegate delegate(DesktopEnvironment::fromProcess(), windowContent(&signIn));
+    launchMark("delegate");
     if (delegate.launch() == AppDelegate::LaunchResult::Exit)
         return 0;
+    launchMark("launched");
     exitWhenReadyIfAsked();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.terminate(); });
     return QApplication::exec();

@@ -13,6 +13,9 @@ struct Transfer
 {
     HttpResponse response;
     qint64 cap = 0;
+    qint64 received = 0;
+    int blockStatus = 0; // the status line of the header block being received
+    QFileDevice *file = nullptr; // where a 2xx body goes, when the caller asked for that
     bool tooLarge = false;
 };
 
@@ -20,10 +23,13 @@ size_t onBody(char *data, size_t size, size_t count, void *user)
 {
     auto *transfer = static_cast<Transfer *>(user);
     const auto bytes = qint64(size * count);
-    if (transfer->response.body.size() + bytes > transfer->cap) {
+    if (transfer->received + bytes > transfer->cap) {
         transfer->tooLarge = true;
         return 0; // makes libcurl fail the transfer with CURLE_WRITE_ERROR
     }
+    transfer->received += bytes;
+    if (transfer->file && transfer->blockStatus >= 200 && transfer->blockStatus <= 299)
+        return transfer->file->write(data, bytes) == bytes ? size_t(bytes) : 0;
     transfer->response.body.append(data, bytes);
     return size_t(bytes);
 }
@@ -35,10 +41,26 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
     if (line.startsWith("HTTP/")) {
         // Each redirect hop starts a new header block; keep only the last one.
         transfer->response.headers.clear();
+        const QList<QByteArray> parts = line.split(' ');
+        transfer->blockStatus = parts.size() > 1 ? parts.at(1).toInt() : 0;
     } else if (const auto colon = line.indexOf(':'); colon > 0) {
         transfer->response.headers.append({ line.left(colon).trimmed(), line.mid(colon + 1).trimmed() });
     }
     return size * count;
+}
+
+size_t onRead(char *buffer, size_t size, size_t count, void *user)
+{
+    const qint64 read = static_cast<QFileDevice *>(user)->read(buffer, qint64(size * count));
+    return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
+}
+
+int onSeek(void *user, curl_off_t offset, int origin)
+{
+    auto *file = static_cast<QFileDevice *>(user);
+    if (origin != SEEK_SET)
+        return CURL_SEEKFUNC_CANTSEEK;
+    return file->seek(qint64(offset)) ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
 }
 
 TransportError::Kind kindOf(CURLcode code, bool tooLarge)
@@ -97,11 +119,15 @@ long wholeSeconds(std::chrono::milliseconds duration)
 
 } // namespace
 
-CurlTransport::CurlTransport()
+// libcurl starts (and maps its TLS library) with the first request, not with the process: a launch that
+// sends nothing yet does not pay for it.
+static void startCurlOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+CurlTransport::CurlTransport() = default;
 
 CurlTransport::CurlTransport(QByteArray trustedCertificates) : CurlTransport()
 {
@@ -113,6 +139,7 @@ HttpResult CurlTransport::send(const HttpRequest &request, std::stop_token stop)
     using Kind = TransportError::Kind;
     if (stop.stop_requested())
         return Unexpected(TransportError { Kind::Cancelled, QStringLiteral("stopped before sending") });
+    startCurlOnce();
 
     const QString scheme = request.url.scheme();
     if ((scheme != u"http" && scheme != u"https") || request.url.host().isEmpty())
@@ -125,6 +152,11 @@ HttpResult CurlTransport::send(const HttpRequest &request, std::stop_token stop)
 
     Transfer transfer;
     transfer.cap = request.maxResponseBytes;
+    transfer.file = request.responseFile;
+    if (transfer.file && !(transfer.file->resize(0) && transfer.file->seek(0)))
+        return Unexpected(TransportError { Kind::Failed, QStringLiteral("could not empty the response file") });
+    if (request.bodyFile && !request.bodyFile->seek(0))
+        return Unexpected(TransportError { Kind::Failed, QStringLiteral("could not read the body file") });
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray url = request.url.toEncoded();
 
@@ -153,7 +185,16 @@ HttpResult CurlTransport::send(const HttpRequest &request, std::stop_token stop)
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
 
     const QByteArray method = request.method.toUpper();
-    if (method == "GET" && request.body.isEmpty()) {
+    if (request.bodyFile) {
+        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.bodyFile->size()));
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, onRead);
+        curl_easy_setopt(h, CURLOPT_READDATA, request.bodyFile);
+        curl_easy_setopt(h, CURLOPT_SEEKFUNCTION, onSeek);
+        curl_easy_setopt(h, CURLOPT_SEEKDATA, request.bodyFile);
+        if (method != "PUT")
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.constData());
+    } else if (method == "GET" && request.body.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
@@ -213,6 +254,9 @@ HttpResult CurlTransport::send(const HttpRequest &request, std::stop_token stop)
         const QString detail = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
         return Unexpected(TransportError { kindOf(result, transfer.tooLarge), detail });
     }
+
+    if (transfer.file && !transfer.file->flush())
+        return Unexpected(TransportError { Kind::Failed, QStringLiteral("could not write the response file") });
 
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);

@@ -3,6 +3,7 @@
 #include "platform/Expected.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -30,6 +31,12 @@ struct HttpRequest
     // Responses larger than this fail with TooLarge instead of filling memory.
     qint64 maxResponseBytes = 64LL * 1024 * 1024;
     bool followRedirects = true;
+    // When set (open for reading), the body is read from this file, from its start, in place of `body`.
+    QFileDevice *bodyFile = nullptr;
+    // When set (open for writing), the body of a 2xx answer is written to this file, emptied first, in
+    // place of HttpResponse::body, so that a large download never sits in memory; the size cap still
+    // holds. Other answers keep their body in memory.
+    QFileDevice *responseFile = nullptr;
 
     void setHeader(const QByteArray &name, const QByteArray &value);
 };

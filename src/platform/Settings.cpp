@@ -149,6 +149,9 @@ bool FileSettings::contains(const QString &key) const
 
 void FileSettings::setValue(const QString &key, const QVariant &value)
 {
+    // Writing the file syncs it to disk: a value that is already stored costs nothing.
+    if (m_settings->contains(key) && m_settings->value(key) == value)
+        return;
     m_settings->setValue(key, value);
     persist();
 }

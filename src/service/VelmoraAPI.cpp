@@ -179,7 +179,21 @@ VelmoraResult<ReportsResponse> VelmoraAPI::sendASCReports(const QByteArray &body
 
 VelmoraResult<QString> VelmoraAPI::upload(const QByteArray &gzipBytes, std::stop_token stop) const
 {
-    const QByteArray ask = encodeJson(QJsonObject { { QStringLiteral("bytes"), qint64(gzipBytes.size()) } });
+    HttpRequest transfer;
+    transfer.body = gzipBytes;
+    return sendToSlot(std::move(transfer), gzipBytes.size(), stop);
+}
+
+VelmoraResult<QString> VelmoraAPI::upload(QFileDevice &gzipFile, std::stop_token stop) const
+{
+    HttpRequest transfer;
+    transfer.bodyFile = &gzipFile;
+    return sendToSlot(std::move(transfer), gzipFile.size(), stop);
+}
+
+VelmoraResult<QString> VelmoraAPI::sendToSlot(HttpRequest transfer, qint64 bytes, std::stop_token stop) const
+{
+    const QByteArray ask = encodeJson(QJsonObject { { QStringLiteral("bytes"), bytes } });
     auto slot = decoded<UploadSlot>(call("POST", QStringLiteral("api/v1/asc/uploads"), ask, {}, stop));
     if (!slot)
         return Unexpected(std::move(slot.error()));
@@ -193,12 +207,10 @@ VelmoraResult<QString> VelmoraAPI::upload(const QByteArray &gzipBytes, std::stop
 
     // The upload address is signed by the storage that receives it: it gets the bytes and their
     // type, and none of our headers.
-    HttpRequest transfer;
     transfer.method = "PUT";
     transfer.url = target;
     transfer.idleTimeout = kTransferTimeout;
     transfer.setHeader("Content-Type", "application/gzip");
-    transfer.body = gzipBytes;
 
     auto response = exchange(*m_transport, transfer, stop);
     if (!response)

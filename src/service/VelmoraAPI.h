@@ -55,6 +55,8 @@ public:
     VelmoraResult<ReportsResponse> sendASCReports(const QByteArray &body, std::stop_token stop = {}) const;
     // Asks for an upload slot, then PUTs the gzip bytes to the address it names; returns the slot's path.
     VelmoraResult<QString> upload(const QByteArray &gzipBytes, std::stop_token stop = {}) const;
+    // The same for gzip bytes in an open file, read as they are sent rather than held in memory.
+    VelmoraResult<QString> upload(QFileDevice &gzipFile, std::stop_token stop = {}) const;
 
     // --- Checks: the answer records belong to the checkers, which name the type to decode. ---
     template<class Plan>
@@ -113,6 +115,8 @@ private:
     // A plain call: built, sent, status-checked (2xx, else 401/413/http); returns the body.
     VelmoraResult<QByteArray> call(const QByteArray &method, const QString &path,
         const std::optional<QByteArray> &body, const Query &query, std::stop_token stop, bool authorize = true) const;
+    // Asks for a slot of `bytes` and PUTs the transfer's body (bytes or file) to it.
+    VelmoraResult<QString> sendToSlot(HttpRequest transfer, qint64 bytes, std::stop_token stop) const;
 
     template<class T>
     static VelmoraResult<T> decoded(VelmoraResult<QByteArray> body)

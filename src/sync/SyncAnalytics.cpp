@@ -7,7 +7,9 @@
 #include "sync/AnalyticsPlanner.h"
 #include "sync/ReportItem.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -51,16 +53,42 @@ AppleResult<QList<ReportInstanceRef>> SyncEngine::cachedInstances(const QString 
     return instances;
 }
 
-AppleResult<QList<QByteArray>> SyncEngine::downloadSegmentFiles(const QStringList &addresses)
+std::unique_ptr<QTemporaryFile> SyncEngine::newSegmentFile() const
 {
-    QList<QByteArray> files;
+    QString folder = m_limits.scratchFolder;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        if (!QDir().mkpath(folder))
+            return nullptr;
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    // QTemporaryFile creates the file for the user alone (0600) and removes it when it is destroyed; where
+    // the file system allows, it never even gets a name, so not even a crash leaves it behind.
+    auto file = std::make_unique<QTemporaryFile>(dir.filePath(QStringLiteral("segment-XXXXXX.gz")));
+    if (!file->open())
+        return nullptr;
+    return file;
+}
+
+AppleResult<SyncEngine::SegmentFiles> SyncEngine::downloadSegmentFiles(const QStringList &addresses)
+{
+    SegmentFiles files;
     for (const QString &address : addresses) {
         const auto url = segmentUrl(address);
         if (!url)
             return Unexpected(AppleFailure(AppleError { 0, QStringLiteral("Bad segment URL") }));
+        auto file = newSegmentFile();
+        if (!file) {
+            qCWarning(lcSync, "No temporary file for a segment in the cache folder");
+            return Unexpected(AppleFailure(AppleError { 0, QStringLiteral("No room for a report download") }));
+        }
+        // The body goes straight to the file: a segment never sits in memory whole.
         HttpRequest request;
         request.url = *url;
         request.maxResponseBytes = kMaxSegmentBytes;
+        request.responseFile = file.get();
         auto answer = m_apple.send(std::move(request), false, m_stop);
         if (!answer)
             return Unexpected(answer.error());
@@ -68,12 +96,12 @@ AppleResult<QList<QByteArray>> SyncEngine::downloadSegmentFiles(const QStringLis
             return Unexpected(AppleFailure(
                 AppleError { answer->status, QStringLiteral("Report download answered ") + QString::number(answer->status) }));
         }
-        files.append(std::move(answer->body));
+        files.push_back(std::move(file));
     }
     return files;
 }
 
-AppleResult<std::optional<QList<QByteArray>>> SyncEngine::downloadSegments(const QString &instanceId)
+AppleResult<std::optional<SyncEngine::SegmentFiles>> SyncEngine::downloadSegments(const QString &instanceId)
 {
     auto addresses = m_apple.segments(instanceId, m_stop);
     if (!addresses)
@@ -81,10 +109,10 @@ AppleResult<std::optional<QList<QByteArray>>> SyncEngine::downloadSegments(const
     bool mayRetry = true;
     for (;;) {
         if (addresses->isEmpty())
-            return std::optional<QList<QByteArray>>();
+            return std::optional<SegmentFiles>();
         auto files = downloadSegmentFiles(*addresses);
         if (files)
-            return std::optional<QList<QByteArray>>(std::move(*files));
+            return std::optional<SegmentFiles>(std::move(*files));
         const AppleError *error = appleErrorOf(files.error());
         if (!error || !mayRetry || m_stop.stop_requested())
             return Unexpected(files.error());
@@ -213,20 +241,28 @@ SyncEngine::AnalyticsStep SyncEngine::analyticsOfTriple(const PlanApp &app, cons
         ReportItem::AnalyticsItem item { app.appStoreId, spec.key, granularity, entry.requestId, entry.ongoing,
             entry.processingDate, std::nullopt, std::nullopt };
         qint64 total = 0;
-        for (const QByteArray &file : std::as_const(**segments))
-            total += file.size();
+        for (const auto &file : std::as_const(**segments))
+            total += file->size();
         if (total > m_limits.largeFileBytes) {
             QStringList paths;
-            for (const QByteArray &file : std::as_const(**segments)) {
-                auto path = m_api.upload(file, m_stop);
+            for (const auto &file : std::as_const(**segments)) {
+                auto path = m_api.upload(*file, m_stop);
                 if (!path)
                     return Unexpected(AnalyticsFailure(fromService(path.error())));
                 paths.append(*path);
             }
             item.segmentPaths = std::move(paths);
         } else {
-            item.segments = std::move(**segments);
+            // Small enough to travel inline in the item.
+            QList<QByteArray> small;
+            for (const auto &file : std::as_const(**segments)) {
+                if (!file->seek(0))
+                    return Unexpected(AnalyticsFailure(SyncFailure::unexpected(QStringLiteral("A downloaded report could not be read"))));
+                small.append(file->readAll());
+            }
+            item.segments = std::move(small);
         }
+        segments->reset();
         QByteArray encoded = item.encode();
         item = {};
         if (auto done = handOver(std::move(encoded)); !done)

@@ -14,9 +14,11 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <utility>
@@ -40,6 +42,9 @@ public:
         int maxRounds = 40;
         std::vector<std::chrono::milliseconds> postRetryDelays { std::chrono::seconds(2), std::chrono::seconds(5),
             std::chrono::seconds(15) }; // waits before the retries of a failed upload
+        // Where analytics segments wait, one file each (0600, removed afterwards), between their download
+        // and their upload; the user's cache folder when empty.
+        QString scratchFolder;
     };
 
     // Receives short texts for the status line, on the worker thread.
@@ -65,6 +70,8 @@ private:
     using AnalyticsStep = Expected<Done, AnalyticsFailure>;
     // (inline file, storage path): exactly one is present.
     using StoredFile = std::pair<std::optional<QByteArray>, std::optional<QString>>;
+    // An instance's downloaded segments, in order; each file is removed when it is dropped.
+    using SegmentFiles = std::vector<std::unique_ptr<QTemporaryFile>>;
 
     Step syncRounds(SyncPlan &current, int &rounds);
 
@@ -81,8 +88,9 @@ private:
 
     // App Analytics
     AppleResult<QList<ReportInstanceRef>> cachedInstances(const QString &reportId, const QString &granularity);
-    AppleResult<std::optional<QList<QByteArray>>> downloadSegments(const QString &instanceId);
-    AppleResult<QList<QByteArray>> downloadSegmentFiles(const QStringList &addresses);
+    AppleResult<std::optional<SegmentFiles>> downloadSegments(const QString &instanceId);
+    AppleResult<SegmentFiles> downloadSegmentFiles(const QStringList &addresses);
+    std::unique_ptr<QTemporaryFile> newSegmentFile() const;
     Step syncAnalytics(const SyncPlan &plan);
     AnalyticsStep analyticsOfApps(const SyncPlan &plan);
     AnalyticsStep analyticsOfTriple(const PlanApp &app, const QList<ReportRequest> &requests,

@@ -1,8 +1,11 @@
 #include "DevService.h"
 #include "pages/allapps/AppOverviewData.h"
+#include "pages/home/FunnelSeries.h"
 #include "pages/home/HomeFunnel.h"
+#include "pages/home/LifetimeData.h"
 #include "pages/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsData.h"
+#include "pages/revenue/RevenueData.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "support/EventLoopWait.h"
@@ -96,9 +99,18 @@ public:
             m_problems.append(where + u'.' + QLatin1String(key) + QStringLiteral(": ") + decoded.error().text());
     }
 
+    // A block the pages need filled in the demo: it must be sent, and decode.
+    template<class T>
+    void filled(const QJsonObject &holder, const char *key, const QString &where)
+    {
+        if (!holder.contains(QLatin1String(key)))
+            m_problems.append(where + u'.' + QLatin1String(key) + QStringLiteral(": not sent"));
+        block<T>(holder, key, where);
+    }
+
     void homeFunnel(const QJsonObject &funnel, const QString &where)
     {
-        block<Funnel::Months>(funnel, "byMonth", where);
+        filled<Funnel::Months>(funnel, "byMonth", where);
         const QJsonArray stages = funnel.value(QStringLiteral("stages")).toArray();
         for (qsizetype i = 0; i < stages.size(); ++i) {
             const QString stage = where + QStringLiteral(".stages[%1]").arg(i);
@@ -111,7 +123,7 @@ public:
     {
         block<Funnel::Months>(funnel, "byMonth", where);
         block<Funnel::ConversionDaily>(funnel, "conversionDaily", where);
-        block<QJsonObject>(funnel, "series", where);
+        filled<home::FunnelSeries>(funnel, "series", where);
     }
 
     void overview(const QJsonObject &sent)
@@ -123,6 +135,7 @@ public:
         for (qsizetype i = 0; i < apps.size(); ++i)
             serverFunnel(apps.at(i)[QStringLiteral("funnel")].toObject(), QStringLiteral("funnel.apps[%1]").arg(i));
 
+        filled<QList<home::LifetimeEntry>>(sent, "lifetime", QStringLiteral("overview"));
         block<HomeData>(sent, "home", QStringLiteral("overview"));
         const QJsonObject home = sent.value(QStringLiteral("home")).toObject();
         const QString where = QStringLiteral("home");
@@ -590,6 +603,33 @@ private Q_SLOTS:
             QCOMPARE(demo.service.server().count("GET", "/api/v1/mac/apps/" + app.id.toUtf8() + "/brief"), asks);
         QCOMPARE(demo.store->generation(), qint64(asks)); // ready briefs reload the pages once
         QCOMPARE(demo.service.server().count("GET", "/api/v1/mac/overview"), 1 + asks);
+    }
+
+    // The revenue of every period decodes with its window; the sample holds a refunded month, a channel
+    // without a figure per 1,000 downloads and a customer without a first payment day.
+    void revenueFollowsThePeriod_data()
+    {
+        QTest::addColumn<QString>("period");
+        for (const char *period : { "week", "month", "quarter", "year", "all" })
+            QTest::newRow(period) << QString::fromLatin1(period);
+    }
+    void revenueFollowsThePeriod()
+    {
+        QFETCH(QString, period);
+        DemoStore demo;
+        const HttpResponse answer = demo.get(QStringLiteral("api/v1/mac/apps/demo-app-1/revenue?period=") + period);
+        QCOMPARE(answer.status, 200);
+        const auto revenue = decodeJson<RevenueData>(answer.body);
+        QVERIFY2(revenue, qPrintable(revenue ? QString() : revenue.error().text()));
+        QVERIFY(revenue->range);
+        QCOMPARE(revenue->range->period, period);
+        QVERIFY(!revenue->range->trend.empty());
+        QCOMPARE(revenue->range->prevProceeds.has_value(), period != QLatin1String("all"));
+        QVERIFY(std::any_of(revenue->months.begin(), revenue->months.end(), [](const RevMonth &m) {
+            return std::any_of(m.byPlan.begin(), m.byPlan.end(), [](double amount) { return amount < 0; });
+        }));
+        QVERIFY(std::any_of(revenue->sources.begin(), revenue->sources.end(), [](const RevSource &s) { return !s.per1000; }));
+        QVERIFY(std::any_of(revenue->customers.begin(), revenue->customers.end(), [](const RevCustomer &c) { return !c.firstPaidOn; }));
     }
 };
 

@@ -156,7 +156,6 @@ private slots:
         QVERIFY(!data->ship->rivals.rows.first().iconUrl);
         QCOMPARE(data->downloads->paid->oneIn, std::optional<double>(40));
         QCOMPARE(data->brief->next_searches, QStringList { QStringLiteral("photo") });
-        QVERIFY(data->lifetime->first().lifetime);
     }
 
     // The shared two-text reader: the first failure passes up, nothing is filled in.

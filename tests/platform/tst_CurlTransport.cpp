@@ -4,6 +4,7 @@
 #include "support/TestMain.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <thread>
@@ -52,24 +53,87 @@ private Q_SLOTS:
         QVERIFY(!sent[0].hasHeader("Expect"));
     }
 
+    // The body goes out byte for byte, from memory or read from a file as it is sent.
+    void putSendsOnlyItsContentType_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("body in memory") << false;
+        QTest::newRow("body from a file") << true;
+    }
     void putSendsOnlyItsContentType()
     {
+        QFETCH(bool, fromFile);
         FakeServer fake;
         fake.on("PUT", "/upload", FakeReply::text("", 200));
         HttpRequest request;
         request.method = "PUT";
         request.url = fake.url(QStringLiteral("upload"));
         request.setHeader("Content-Type", "application/gzip");
-        request.body = QByteArray("\x1f\x8b\x08\x00", 4);
+        QByteArray bytes("\x1f\x8b\x08\x00", 4);
+        bytes += QByteArray(300'000, '\x07');
+        QTemporaryFile file;
+        if (fromFile) {
+            QVERIFY(file.open());
+            file.write(bytes);
+            file.flush(); // and left at its end: the transport reads from the start
+            request.bodyFile = &file;
+        } else {
+            request.body = bytes;
+        }
         CurlTransport transport;
         QCOMPARE(transport.send(request)->status, 200);
         const auto sent = fake.requests().at(0);
-        QCOMPARE(sent.body, request.body);
+        QCOMPARE(sent.body, bytes);
         QStringList names;
         for (const auto &header : sent.headers)
             names.append(QString::fromLatin1(header.first).toLower());
         names.sort();
         QCOMPARE(names, QStringList({ QStringLiteral("content-length"), QStringLiteral("content-type"), QStringLiteral("host") }));
+    }
+
+    // A 2xx body goes to the caller's file and not to memory, under the same size cap; any other answer
+    // keeps its body in memory, where the caller reads the error.
+    void bodyToFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("inFile");
+        QTest::addColumn<QByteArray>("inMemory");
+        const QByteArray big(700'000, 'b');
+        QTest::newRow("success") << QStringLiteral("ok") << 200 << big << QByteArray();
+        QTest::newRow("error answer") << QStringLiteral("missing") << 404 << QByteArray() << QByteArray("<Error/>");
+        QTest::newRow("past the cap") << QStringLiteral("huge") << 0 << QByteArray() << QByteArray();
+    }
+    void bodyToFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, inFile);
+        QFETCH(QByteArray, inMemory);
+        FakeServer fake;
+        fake.on("GET", "/ok", FakeReply::text(QByteArray(700'000, 'b'), 200, "application/gzip"));
+        fake.on("GET", "/missing", FakeReply::text("<Error/>", 404, "application/xml"));
+        fake.on("GET", "/huge", FakeReply::text(QByteArray(1'500'000, 'h'), 200, "application/gzip"));
+
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write("left over from an earlier attempt");
+        HttpRequest request;
+        request.url = fake.url(path);
+        request.maxResponseBytes = 1'000'000;
+        request.responseFile = &file;
+        CurlTransport transport;
+        const auto result = transport.send(request);
+        if (status == 0) {
+            QVERIFY(!result);
+            QCOMPARE(result.error().kind, TransportError::Kind::TooLarge);
+            return;
+        }
+        QVERIFY(result);
+        QCOMPARE(result->status, status);
+        QCOMPARE(result->body, inMemory);
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.readAll(), inFile);
     }
 
     void failures_data()

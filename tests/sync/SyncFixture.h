@@ -15,13 +15,18 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace velmora::test {
 
@@ -121,6 +126,8 @@ public:
             onTransfer(FakeReply::text({}, 200));
         if (!m_reportsScripted)
             onReports(FakeReply::json(R"({"saved":{}})")); // every upload is saved, no next plan
+        if (limits.scratchFolder.isEmpty())
+            limits.scratchFolder = scratch.path();
         m_apple = std::make_unique<AppleClient>(
             AppleCredentials { QStringLiteral("issuer"), QStringLiteral("KEY123"), m_key.pkcs8Pem() }, appleTransport,
             appleSleeper, clock, appleSettings(), [](int) { return 0; });
@@ -138,6 +145,35 @@ public:
         std::optional<QString> vendor = QStringLiteral("85012345"), std::stop_token stop = {})
     {
         return engine(std::move(limits), std::move(vendor)).run(stop);
+    }
+
+    // A run on a worker thread, stopped once `underWay` holds: its result, and how long it took to end
+    // after the stop (-1 when `underWay` never held). Hanging replies are released afterwards.
+    struct StoppedRun
+    {
+        std::optional<Expected<SyncOutcome, SyncFailure>> result;
+        qint64 msToEnd = -1;
+    };
+    StoppedRun runAndStopWhen(const std::function<bool()> &underWay)
+    {
+        SyncEngine &running = engine();
+        StoppedRun run;
+        std::stop_source stop;
+        std::jthread worker([&] { run.result.emplace(running.run(stop.get_token())); });
+        const bool reached = QTest::qWaitFor(underWay, 20000);
+        QElapsedTimer timer;
+        timer.start();
+        stop.request_stop();
+        if (!reached) {
+            service.server().releaseHangs();
+            asc.server().releaseHangs();
+        }
+        worker.join();
+        if (reached)
+            run.msToEnd = timer.elapsed();
+        service.server().releaseHangs();
+        asc.server().releaseHangs();
+        return run;
     }
 
     // The posted upload envelopes, decoded.
@@ -167,6 +203,9 @@ public:
         }
         return found;
     }
+    // What the engine left in its scratch folder.
+    QStringList scratchFiles() const { return QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden); }
+
     // App Store Connect requests to a path (the key check's included).
     QList<RecordedRequest> ascRequests(const QByteArray &path) { return asc.server().requests("GET", path); }
     QList<RecordedRequest> salesRequests(const QString &reportType)
@@ -180,6 +219,7 @@ public:
         return found;
     }
 
+    QTemporaryDir scratch; // where downloaded segments wait
     FakeVelmoraService service;
     FakeAppStoreConnect asc;
     CurlTransport curl;

@@ -197,6 +197,47 @@ private Q_SLOTS:
             if (request.path.startsWith("/segments/"))
                 QVERIFY(!request.hasHeader("Authorization"));
         }
+        QCOMPARE(fixture.scratchFiles(), QStringList());
+    }
+
+    // A stop while a segment is on its way in or out ends the transfer at once and leaves no file behind.
+    void stopMidSegment_data()
+    {
+        QTest::addColumn<bool>("duringDownload");
+        QTest::newRow("download") << true;
+        QTest::newRow("upload") << false;
+    }
+    void stopMidSegment()
+    {
+        QFETCH(bool, duringDownload);
+        SyncFixture fixture;
+        fixture.asc.addReport(QStringLiteral("req-pal"), kCategory, QStringLiteral("rep"), QStringLiteral("App Downloads"));
+        fixture.asc.addInstance(QStringLiteral("rep"), QStringLiteral("DAILY"), QStringLiteral("inst"), QStringLiteral("2026-02-01"));
+        const QByteArray big = bytesOfSize(4'000'000, 'z');
+        const QByteArray segmentPath = fixture.asc.segmentUrl(QStringLiteral("big.gz")).path().toLatin1();
+        fixture.asc.addSegment(QStringLiteral("inst"), QStringLiteral("big.gz"), big);
+        if (duringDownload) {
+            FakeReply stalled = FakeReply::text(big, 200, "application/gzip");
+            stalled.stall = true;
+            fixture.asc.server().on("GET", segmentPath, stalled);
+        } else {
+            FakeReply hang = FakeReply::text({}, 200);
+            hang.hang = true;
+            fixture.onTransfer(hang);
+        }
+        fixture.setPlan(planWith({ spec({ QStringLiteral("DAILY") }) }));
+
+        // The segment's download (its start arrived, the rest never comes) or its upload is under way.
+        const auto run = fixture.runAndStopWhen([&] {
+            return duringDownload ? fixture.asc.server().count("GET", segmentPath) == 1
+                                  : fixture.service.server().count("PUT", "/storage/put") == 1;
+        });
+        QVERIFY(run.msToEnd >= 0 && run.msToEnd < 3000);
+        const auto &result = run.result;
+        QVERIFY(result && !*result);
+        QVERIFY2(result->error().isCancelled(), qPrintable(result->error().describe()));
+        QCOMPARE(fixture.scratchFiles(), QStringList());
+        QVERIFY(fixture.itemsOfType(QStringLiteral("analytics")).isEmpty());
     }
 
     // The first listing's address fails; the step lists once more and starts the instance over.

@@ -214,18 +214,9 @@ private Q_SLOTS:
         fixture.onTransfer(hang);
         fixture.onReports(FakeReply::json("{}"));
 
-        SyncEngine &engine = fixture.engine();
-        std::optional<Expected<SyncOutcome, SyncFailure>> result;
-        std::stop_source stop;
-        std::jthread worker([&] { result.emplace(engine.run(stop.get_token())); });
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.service.server().count("PUT", "/storage/put") == 1, 20000);
-        QElapsedTimer timer;
-        timer.start();
-        stop.request_stop();
-        worker.join();
-        QVERIFY(timer.elapsed() < 3000);
-        fixture.service.server().releaseHangs();
-
+        const auto run = fixture.runAndStopWhen([&fixture] { return fixture.service.server().count("PUT", "/storage/put") == 1; });
+        QVERIFY(run.msToEnd >= 0 && run.msToEnd < 3000);
+        const auto &result = run.result;
         QVERIFY(result && !*result);
         QVERIFY2(result->error().isCancelled(), qPrintable(result->error().describe()));
         QVERIFY(fixture.envelopes().isEmpty());

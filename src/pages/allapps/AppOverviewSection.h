@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/allapps/AppOverviewBody.h"
 #include "pages/allapps/AppOverviewData.h"
 #include "pages/shared/Page.h"
 
@@ -13,8 +14,6 @@ class RemoteView;
 }
 
 namespace velmora::allapps {
-
-class AppOverviewBody;
 
 // One app's overview page: the service's "overview" view for the page's period, drawn by a body that
 // is made fresh for every period (and for every answer), while a new store generation reruns its task.

@@ -1,0 +1,115 @@
+// The revenue page of three apps with 5,000 customers each: decoding against the bare parse of the same
+// bytes, the merge, and the content model the page computes on every new answer.
+#include "pages/RevenueFixture.h"
+#include "pages/revenue/PeriodCardsModel.h"
+#include "pages/revenue/RevenueContentModel.h"
+#include "pages/revenue/RevenueTableRows.h"
+
+#include <QJsonDocument>
+
+#include <benchmark/benchmark.h>
+
+using namespace velmora;
+using namespace velmora::revenue;
+
+namespace {
+
+QByteArray payloadBytes(int customers)
+{
+    QJsonObject payload = test::revenuePayload();
+    const QJsonObject one = test::revenueCustomer();
+    const char *countries[] = { "us", "de", "gb", "fr", "jp", "ca", "au", "br" };
+    const char *sources[] = { "search", "browse", "web_referrer", "app_referrer", "unavailable" };
+    QJsonArray list, fresh;
+    for (int i = 0; i < customers; ++i) {
+        QJsonObject c = one;
+        c.insert(QStringLiteral("country"), QLatin1String(countries[i % 8]));
+        c.insert(QStringLiteral("source"), QLatin1String(sources[i % 5]));
+        c.insert(QStringLiteral("firstPaidOn"), QDate(2025, 1, 1).addDays(i % 400).toString(Qt::ISODate));
+        c.insert(QStringLiteral("proceeds"), 4.25 * (1 + i % 7));
+        list.append(c);
+        if (i % 10 == 0)
+            fresh.append(c);
+    }
+    payload.insert(QStringLiteral("customers"), list);
+    QJsonObject range = payload.value(QStringLiteral("range")).toObject();
+    range.insert(QStringLiteral("newCustomers"), fresh);
+    payload.insert(QStringLiteral("range"), range);
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+}
+
+const QByteArray &bytes()
+{
+    static const QByteArray b = payloadBytes(5000);
+    return b;
+}
+
+QList<TrackedApp> threeApps()
+{
+    QList<TrackedApp> apps;
+    for (int i = 0; i < 3; ++i) {
+        TrackedApp app;
+        app.id = QStringLiteral("app-%1").arg(i);
+        app.name = QStringLiteral("App %1").arg(i);
+        apps.append(app);
+    }
+    return apps;
+}
+
+QHash<QString, RevenueData> payloads()
+{
+    QHash<QString, RevenueData> all;
+    for (const TrackedApp &app : threeApps())
+        all.insert(app.id, *decodeJson<RevenueData>(bytes()));
+    return all;
+}
+
+void BM_RevenueBareParse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i)
+            benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes()));
+    }
+}
+BENCHMARK(BM_RevenueBareParse)->Unit(benchmark::kMillisecond);
+
+void BM_RevenueDecode(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i)
+            benchmark::DoNotOptimize(decodeJson<RevenueData>(bytes()));
+    }
+}
+BENCHMARK(BM_RevenueDecode)->Unit(benchmark::kMillisecond);
+
+void BM_RevenueMerge(benchmark::State &state)
+{
+    const QList<TrackedApp> apps = threeApps();
+    const QHash<QString, RevenueData> all = payloads();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(revenuePage(apps, all));
+}
+BENCHMARK(BM_RevenueMerge)->Unit(benchmark::kMillisecond);
+
+// What the page works out from a merged answer: headline, tiles, insights, the section data, the
+// new paying customers' four tallies and the first rows of the customers table.
+void BM_RevenueContentModel(benchmark::State &state)
+{
+    const QList<TrackedApp> apps = threeApps();
+    const RevenuePage page = *revenuePage(apps, payloads());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(revenueHeadline(page.data, page.parts.size(), overview::OverviewPeriod::month));
+        benchmark::DoNotOptimize(summaryTiles(page.data));
+        benchmark::DoNotOptimize(revenueInsights(page.data, page.parts));
+        const RevenueData section = sectionData(page.data, page.parts, std::nullopt);
+        benchmark::DoNotOptimize(planColors(section.plans));
+        for (Facet facet : allFacets())
+            benchmark::DoNotOptimize(facetTally(page.data.range->newCustomers, {}, apps, facet));
+        benchmark::DoNotOptimize(customerRows(shownRows(section.customers, false, 10), apps));
+    }
+}
+BENCHMARK(BM_RevenueContentModel)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "design/Palette.h"
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+// The tables of the revenue cards: a header row that sets each column's alignment, a divider before every
+// row, one column taking the spare width. Rows are painted, not built from widgets, so a table of
+// thousands of customers lays out and scrolls without building a widget per cell.
+namespace velmora::revenue {
+
+struct TableColumn
+{
+    QString header;
+    bool trailing = false; // numbers: the whole column right-aligned
+    bool stretch = false; // takes the spare width
+    std::optional<QString> help; // the header's tooltip
+};
+
+struct TableCell
+{
+    QString text;
+    DynamicColor colour = RDColor::secondary;
+    bool semibold = false;
+    bool caption = false; // the caption font in place of the table's own
+    QString sub; // a second, smaller line in the tertiary colour
+    std::optional<QString> tooltip;
+    // A leading app icon (drawn even without an address, as its placeholder) and flag.
+    bool icon = false;
+    std::optional<QUrl> iconUrl;
+    std::optional<QString> iconTooltip;
+    QString flag;
+    // A short bar under the text: its share of 0..1 and colour.
+    std::optional<double> bar;
+    DynamicColor barColour = RDColor::ink;
+};
+
+using TableRow = std::vector<TableCell>;
+
+class RevenueTable final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RevenueTable)
+
+public:
+    explicit RevenueTable(std::vector<TableColumn> columns, qreal rowSpacing = 7, QWidget *parent = nullptr);
+
+    void setRows(std::vector<TableRow> rows);
+    const std::vector<TableRow> &rows() const { return m_rows; }
+    const std::vector<TableColumn> &columns() const { return m_columns; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+    // The columns' left edges and widths at a width (for tests and painting).
+    std::vector<std::pair<qreal, qreal>> columnFrames(qreal width) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void measure();
+    qreal rowHeight(const TableRow &row) const;
+    // The cell under a point: (row, column), row -1 for the header.
+    std::optional<std::pair<int, int>> cellAt(const QPointF &point) const;
+
+    std::vector<TableColumn> m_columns;
+    std::vector<TableRow> m_rows;
+    qreal m_rowSpacing;
+    std::vector<qreal> m_natural;
+    std::vector<qreal> m_rowTops; // one per row, then the bottom
+    qreal m_headerHeight = 0;
+};
+
+// The short bar under a plan's money: a 64 by 4 capsule track with the share filled in.
+qreal proceedsBarFill(double fraction, qreal width);
+
+} // namespace velmora::revenue

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "pages/overview/OverviewPeriod.h"
+#include "pages/revenue/RevenueData.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace velmora {
+class GrowthTileRow;
+class GrowthTimeChart;
+class RDCardHeader;
+}
+
+namespace velmora::revenue {
+
+// Four tiles (MRR, paying, started and stopped, proceeds) over a chart of the picked one. The pick
+// survives new input.
+class RevenueTrendCard final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RevenueTrendCard)
+
+public:
+    explicit RevenueTrendCard(QWidget *parent = nullptr);
+
+    void setInput(const RevenueData &data, const RevRange &range, overview::OverviewPeriod period);
+    QString picked() const { return m_picked; }
+    void pick(const QString &id);
+    GrowthTimeChart *chart() const { return m_chart; }
+    GrowthTileRow *tiles() const { return m_tiles; }
+
+private:
+    void refreshChart();
+
+    RevenueData m_data;
+    RevRange m_range;
+    overview::OverviewPeriod m_period = overview::OverviewPeriod::month;
+    QString m_picked = QStringLiteral("mrr");
+    QVBoxLayout *m_layout;
+    GrowthTileRow *m_tiles = nullptr;
+    RDCardHeader *m_header;
+    GrowthTimeChart *m_chart;
+};
+
+} // namespace velmora::revenue

@@ -1,0 +1,61 @@
+#include "pages/revenue/RevenueContent.h"
+#include "RevenueFixture.h"
+#include "support/Gallery.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::revenue;
+
+namespace {
+
+TrackedApp app(const char *id, const char *name)
+{
+    TrackedApp a;
+    a.id = QString::fromLatin1(id);
+    a.name = QString::fromLatin1(name);
+    return a;
+}
+
+RevenueData payload(const QJsonObject &json)
+{
+    return *decodeJson<RevenueData>(QJsonValue(json));
+}
+
+} // namespace
+
+class tst_RevenueGallery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void page_data() { test::addAppearanceRows(); }
+
+    void page()
+    {
+        QFETCH(bool, dark);
+        const QString suffix = test::useAppearance(dark);
+        const QList<TrackedApp> apps { app("a1", "Focus: Deep Work Timer"), app("a2", "Notes") };
+        QJsonObject second = test::revenuePayload();
+        second.insert(QStringLiteral("homeCountry"), QStringLiteral("de"));
+
+        for (int count : { 1, 2 }) {
+            QHash<QString, RevenueData> payloads { { QStringLiteral("a1"), payload(test::revenuePayload()) },
+                                                   { QStringLiteral("a2"), payload(second) } };
+            const RevenuePage page = *revenuePage(apps.mid(0, count), payloads);
+            RevenueContent content([] {});
+            content.setPage(page, overview::OverviewPeriod::month);
+            content.resize(1180, 400);
+            content.resize(1180, content.sizeHint().height());
+            content.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&content));
+            test::saveToGallery(content, QStringLiteral("revenue-%1-app%2").arg(count).arg(suffix));
+        }
+    }
+};
+
+VELMORA_TEST_MAIN(tst_RevenueGallery)
+#include "tst_RevenueGallery.moc"

@@ -1,0 +1,340 @@
+#include "design/AppViews.h"
+#include "design/Buttons.h"
+#include "design/ShowMoreButton.h"
+#include "design/CardButton.h"
+#include "design/chart/GrowthTimeChart.h"
+#include "store/RemoteLoader.h"
+#include "design/TextLabel.h"
+#include "design/Tiles.h"
+#include "pages/PageRegistry.h"
+#include "pages/revenue/NewPayingSection.h"
+#include "pages/revenue/RevenueCards.h"
+#include "pages/revenue/RevenueContent.h"
+#include "pages/revenue/RevenueSection.h"
+#include "pages/revenue/RevenueTableRows.h"
+#include "pages/revenue/RevenueTrendCard.h"
+#include "pages/revenue/TallyCard.h"
+#include "pages/shared/SmallViews.h"
+#include "RevenueFixture.h"
+#include "pages/overview/DashboardPayload.h"
+#include "platform/CurlTransport.h"
+#include "store/MainStore.h"
+#include "support/EventLoopWait.h"
+#include "support/FakeServer.h"
+#include "support/FakeTime.h"
+
+#include <QTemporaryDir>
+#include "support/JsonEdit.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::revenue;
+using namespace velmora::test;
+
+namespace {
+
+QByteArray body(const QJsonObject &payload)
+{
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+}
+
+QByteArray revenuePath(const char *appId)
+{
+    return QByteArray("/api/v1/mac/apps/") + appId + "/revenue";
+}
+
+TrackedApp app(const char *id, const char *name)
+{
+    TrackedApp a;
+    a.id = QString::fromLatin1(id);
+    a.name = QString::fromLatin1(name);
+    return a;
+}
+
+// The texts of every shown label under a widget.
+QStringList shownTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const TextLabel *label : root->findChildren<TextLabel *>()) {
+        if (label->isVisibleTo(root->window()))
+            texts << label->text();
+    }
+    return texts;
+}
+
+bool shows(const QWidget *root, const QString &text)
+{
+    return shownTexts(root).contains(text);
+}
+
+// A second app: one plan, other customers, its own window.
+QJsonObject secondApp()
+{
+    QJsonObject payload = revenuePayload();
+    QJsonArray plans = payload.value(QStringLiteral("plans")).toArray();
+    plans.removeLast();
+    payload.insert(QStringLiteral("plans"), plans);
+    return payload;
+}
+
+// The store of the application against a scripted fake of the service.
+struct StoreAgainstFake
+{
+    FakeServer fake;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
+    QTemporaryDir data;
+    std::unique_ptr<MainStore> store;
+
+    MainStore &make()
+    {
+        StoreContext context;
+        context.baseURL = [this] { return fake.url(); };
+        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
+        context.sentDataAt = [] { return std::optional<QDateTime>(); };
+        context.dataFolder = data.path();
+        context.transport = std::make_shared<CurlTransport>();
+        context.clientHeader = QStringLiteral("1.0 (1); Test");
+        context.dashboards = overview::overviewDashboardCodec();
+        context.clock = clock;
+        context.sleeper = sleeper;
+        store = std::make_unique<MainStore>(std::move(context));
+        return *store;
+    }
+};
+
+const QByteArray kOverviewPath = "/api/v1/mac/overview";
+
+struct PageFixture
+{
+    StoreAgainstFake f;
+    QStringList opened;
+    std::unique_ptr<RevenueSection> page;
+
+    RevenueSection &make(const QList<TrackedApp> &apps, overview::OverviewPeriod period = overview::OverviewPeriod::month)
+    {
+        f.fake.on("GET", kOverviewPath, FakeReply::json(R"({"apps":[]})"));
+        MainStore &store = f.make();
+        PageContext context;
+        context.store = &store;
+        context.openPage = [this](AppSection section, const std::optional<QString> &) { opened << rawValue(section); };
+        PageTarget target;
+        target.section = AppSection::revenue;
+        target.apps = apps;
+        target.allApps = apps.size() > 1;
+        PageFeed feed;
+        feed.period = period;
+        page = std::make_unique<RevenueSection>(context, target, feed);
+        page->resize(1200, 900);
+        page->show();
+        return *page;
+    }
+
+    bool contentShown() const { return page->loader()->remote()->state() == RemoteLoader::State::Content; }
+};
+
+} // namespace
+
+class tst_RevenueSection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void oneAppAndTwo_data()
+    {
+        QTest::addColumn<int>("apps");
+        QTest::addColumn<QString>("sentence");
+
+        QTest::newRow("one app") << 1 << "to you after Apple's cut, 12 paying now";
+        QTest::newRow("two apps") << 2 << "to you after Apple's cut across 2 apps, 24 paying now";
+    }
+
+    void oneAppAndTwo()
+    {
+        QFETCH(int, apps);
+        QFETCH(QString, sentence);
+
+        PageFixture p;
+        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
+        p.f.fake.on("GET", revenuePath("a2"), FakeReply::json(body(secondApp())));
+        QList<TrackedApp> shown { app("a1", "Focus") };
+        if (apps == 2)
+            shown << app("a2", "Notes");
+        RevenueSection &page = p.make(shown);
+        QTRY_VERIFY(p.contentShown());
+        QTRY_VERIFY(shows(&page, sentence));
+        QVERIFY(page.content()->trendCard()->isVisibleTo(&page));
+        QVERIFY(page.content()->newPaying()->isVisibleTo(&page));
+        QCOMPARE(page.findChild<AppFilterChips *>() != nullptr, apps == 2);
+        QCOMPARE(page.content()->newPaying()->card(Facet::app)->isVisibleTo(&page), apps == 2);
+        const QList<RecordedRequest> asked = p.f.fake.requests("GET", revenuePath("a1"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().query, QByteArray("period=month"));
+    }
+
+    void emptyAndWithoutWindow_data()
+    {
+        QTest::addColumn<QJsonObject>("payload");
+        QTest::addColumn<bool>("empty");
+
+        QTest::newRow("no plans") << with(revenuePayload(), QStringLiteral("plans"), QJsonArray {}) << true;
+        QTest::newRow("no window") << with(revenuePayload(), QStringLiteral("range"), QJsonValue()) << false;
+    }
+
+    void emptyAndWithoutWindow()
+    {
+        QFETCH(QJsonObject, payload);
+        QFETCH(bool, empty);
+
+        PageFixture p;
+        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(payload)));
+        RevenueSection &page = p.make({ app("a1", "Focus") });
+        QTRY_VERIFY(p.contentShown());
+        QTRY_COMPARE(page.findChild<EmptyState *>() != nullptr, empty);
+        QVERIFY(!page.content()->trendCard()->isVisibleTo(&page));
+        QVERIFY(!page.content()->newPaying()->isVisibleTo(&page));
+        if (!empty) {
+            // The summary tiles stand in for the period cards.
+            QStringList ids;
+            for (const GrowthTileRow *row : page.findChildren<GrowthTileRow *>()) {
+                if (row->parentWidget() == page.content())
+                    for (const GrowthTileView *view : row->views())
+                        ids << view->tile().id;
+            }
+            QCOMPARE(ids, QStringList({ QStringLiteral("proceeds"), QStringLiteral("paying"), QStringLiteral("trials"), QStringLiteral("per1k") }));
+            QVERIFY(shows(&page, QStringLiteral("Last 30 days \u00B7 after Apple's cut")));
+        }
+    }
+
+    void appFilterChangesOnlyHowTheyPay()
+    {
+        PageFixture p;
+        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
+        QJsonObject second = secondApp();
+        second.remove(QStringLiteral("range")); // the lists below "How they pay" are the all-time ones
+        p.f.fake.on("GET", revenuePath("a2"), FakeReply::json(body(second)));
+        RevenueSection &page = p.make({ app("a1", "Focus"), app("a2", "Notes") });
+        QTRY_VERIFY(p.contentShown());
+        QTRY_VERIFY(page.findChild<AppFilterChips *>());
+
+        auto planTable = [&] {
+            for (const TableCard *card : page.findChildren<TableCard *>()) {
+                if (card->table()->columns().front().header == QLatin1String("Item"))
+                    return card->table();
+            }
+            return static_cast<RevenueTable *>(nullptr);
+        };
+        const QStringList upperBefore = shownTexts(page.content()->trendCard());
+        QCOMPARE(planTable()->rows().size(), 1u); // the page's window lists one plan
+        page.content()->setAppFilter(QStringLiteral("a2"));
+        QCOMPARE(planTable()->rows().size(), 1u);
+        QCOMPARE(planTable()->rows().front().front().text, QStringLiteral("Pro Monthly"));
+        QCOMPARE(shownTexts(page.content()->trendCard()), upperBefore);
+        QVERIFY(shows(&page, QStringLiteral("to you after Apple's cut across 2 apps, 24 paying now")));
+        QCOMPARE(page.content()->appFilter(), std::optional<QString>(QStringLiteral("a2")));
+    }
+
+    void periodSwitchAsksAgain()
+    {
+        PageFixture p;
+        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
+        p.f.fake.on("GET", revenuePath("a2"), FakeReply::json(body(secondApp())));
+        RevenueSection &page = p.make({ app("a1", "Focus"), app("a2", "Notes") });
+        QTRY_VERIFY(p.contentShown());
+        page.setPeriod(overview::OverviewPeriod::year);
+        QTRY_COMPARE(p.f.fake.count("GET", revenuePath("a2")), 2);
+        QCOMPARE(p.f.fake.requests("GET", revenuePath("a1")).last().query, QByteArray("period=year"));
+        QCOMPARE(p.f.fake.requests("GET", revenuePath("a2")).last().query, QByteArray("period=year"));
+    }
+
+    void freshCopyKeepsPicks()
+    {
+        PageFixture p;
+        QJsonObject payload = revenuePayload();
+        QJsonArray customers;
+        for (int i = 0; i < 12; ++i)
+            customers.append(revenueCustomer());
+        payload.insert(QStringLiteral("customers"), customers);
+        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(payload)));
+        RevenueSection &page = p.make({ app("a1", "Focus") });
+        QTRY_VERIFY(p.contentShown());
+        RevenueContent *content = page.content();
+        QTRY_VERIFY(content->customersCard()->isVisibleTo(&page));
+
+        content->trendCard()->pick(QStringLiteral("flow"));
+        content->newPaying()->card(Facet::how)->clickRow(QStringLiteral("App Store search"));
+        QCOMPARE(content->newPaying()->chipTexts(), QStringList { QStringLiteral("App Store search") });
+        QCOMPARE(content->customersCard()->table()->rows().size(), 10u);
+        content->customersCard()->showAllButton()->click();
+        QCOMPARE(content->customersCard()->table()->rows().size(), 12u);
+
+        QVERIFY(waitFor(p.f.store->refresh()));
+        QTRY_COMPARE(p.f.fake.count("GET", revenuePath("a1")), 2);
+        QTRY_VERIFY(p.contentShown());
+        QCOMPARE(content->trendCard()->picked(), QStringLiteral("flow"));
+        QCOMPARE(content->trendCard()->chart()->input().series.size(), 2);
+        QCOMPARE(content->newPaying()->picks().value(Facet::how), QStringLiteral("App Store search"));
+        QVERIFY(content->customersCard()->showsAll());
+        QCOMPARE(content->customersCard()->table()->rows().size(), 12u);
+    }
+
+    void stoppedPayingOpensChurn()
+    {
+        PageFixture p;
+        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
+        RevenueSection &page = p.make({ app("a1", "Focus") });
+        QTRY_VERIFY(page.findChild<StoppedPayingCard *>());
+        QTest::mouseClick(page.findChild<StoppedPayingCard *>()->findChild<RDCardButton *>(), Qt::LeftButton);
+        QCOMPARE(p.opened, QStringList { QStringLiteral("churn") });
+    }
+
+    void theRegistryBuildsThePage_data()
+    {
+        QTest::addColumn<bool>("allApps");
+        QTest::newRow("one app") << false;
+        QTest::newRow("all apps") << true;
+    }
+
+    void theRegistryBuildsThePage()
+    {
+        QFETCH(bool, allApps);
+        StoreAgainstFake f;
+        PageContext context;
+        context.store = &f.make();
+        PageTarget target;
+        target.section = AppSection::revenue;
+        target.apps = { app("a1", "Focus") };
+        if (allApps)
+            target.apps << app("a2", "Notes");
+        target.allApps = allApps;
+        std::unique_ptr<Page> page(makePage(context, target, PageFeed {}));
+        QVERIFY(dynamic_cast<RevenueSection *>(page.get()));
+    }
+
+    void thousandsOfCustomersShowAll()
+    {
+        TableCard card(QStringLiteral("Customers"), customerColumns(), true, 6);
+        std::vector<RevCustomer> customers(5000, decodeJson<RevCustomer>(QJsonValue(revenueCustomer())).value());
+        int built = 0;
+        card.setContent(customers.size(), [&](std::size_t limit) {
+            built = int(limit);
+            return customerRows(shownRows(customers, false, limit), {});
+        });
+        QCOMPARE(built, 10);
+        QCOMPARE(card.showAllButton()->total(), 5000);
+        QVERIFY(card.showAllButton()->isVisibleTo(&card));
+        card.setShowsAll(true);
+        QCOMPARE(card.table()->rows().size(), 5000u);
+        QVERIFY(card.showAllButton()->isChecked());
+        card.resize(900, card.sizeHint().height());
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+    }
+};
+
+VELMORA_TEST_MAIN(tst_RevenueSection)
+#include "tst_RevenueSection.moc"
