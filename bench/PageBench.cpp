@@ -102,6 +102,21 @@ QByteArray sample(const QByteArray &path, const QString &query)
     return QJsonDocument(view(context)).toJson(QJsonDocument::Compact);
 }
 
+QByteArray appSample(const QString &view, const QString &query)
+{
+    const auto build = dev::views::appViews().value(view);
+    if (!build)
+        qFatal("the development service has no app view %s", qPrintable(view));
+    const QString base = QStringLiteral("http://127.0.0.1:3000");
+    const dev::DemoState state(base);
+    dev::views::ViewContext context { QDate(2026, 6, 15), base, state.snapshot(), QUrlQuery(query) };
+    const QList<dev::TrackedDemoApp> own = context.account.ownApps();
+    if (own.isEmpty())
+        qFatal("the demo account has no own app");
+    context.app = &own.first();
+    return QJsonDocument(build(context)).toJson(QJsonDocument::Compact);
+}
+
 int run(int argc, char **argv, const std::function<void()> &registerPages)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

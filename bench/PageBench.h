@@ -67,6 +67,8 @@ void registerPage(const std::string &page, const QByteArray &fixture, Decode dec
 // What the development service answers for an account view ("/api/v1/mac/overview") with the query
 // ("period=month"), built for a fixed day so every run decodes the same bytes.
 QByteArray sample(const QByteArray &path, const QString &query);
+// The development service's per-app view `view` of the demo account's first own app.
+QByteArray appSample(const QString &view, const QString &query);
 
 // A benchmark program's main: runs every registered benchmark in an application on the offscreen
 // platform with the design kit's fonts; registerPages adds page cases once the application exists.

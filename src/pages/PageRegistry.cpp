@@ -1,9 +1,10 @@
 #include "pages/PageRegistry.h"
 
 #include "pages/abtests/ABTestsSection.h"
+#include "pages/allapps/AppOverviewSection.h"
 #include "pages/competitors/CompetitorsSection.h"
-#include "pages/revenue/RevenueSection.h"
 #include "pages/overview/OverviewSection.h"
+#include "pages/revenue/RevenueSection.h"
 
 namespace velmora {
 
@@ -14,10 +15,13 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new abtests::ABTestsSection(context, target, feed);
     case AppSection::competitors:
         return new competitors::CompetitorsSection(context, target, feed);
+    case AppSection::overview:
+        // All apps together get the overview of the period; one app its own overview.
+        if (target.allApps)
+            return new overview::OverviewSection(context, target, feed);
+        return new allapps::AppOverviewSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
-    case AppSection::overview:
-        return new overview::OverviewSection(context, target, feed);
     default:
         return nullptr;
     }

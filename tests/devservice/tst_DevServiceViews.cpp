@@ -1,4 +1,5 @@
 #include "DevService.h"
+#include "pages/allapps/AppOverviewData.h"
 #include "pages/home/FunnelSeries.h"
 #include "pages/home/HomeFunnel.h"
 #include "pages/home/LifetimeData.h"
@@ -380,8 +381,53 @@ private Q_SLOTS:
         }
     }
 
-    // Each own app's views decode whole for several periods: the app overview's funnel, the rankings
-    // (a row per tracked search, a column per day), and the page views of the downloads view.
+    // Each own app's overview decodes whole for every period, every block it sends decodes strictly,
+    // and the blocks the page draws are there (the brief with the weekly review only).
+    void appOverviewDecodes_data()
+    {
+        QTest::addColumn<QString>("period");
+        for (const char *period : { "week", "month", "quarter", "year", "all" })
+            QTest::newRow(period) << QString::fromLatin1(period);
+    }
+    void appOverviewDecodes()
+    {
+        using allapps::AppOverviewData;
+        QFETCH(QString, period);
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            const QByteArray body = demo.get(QStringLiteral("api/v1/mac/apps/%1/overview?period=%2").arg(app.id, period)).body;
+            const QJsonObject sent = QJsonDocument::fromJson(body).object();
+            StrictCheck check;
+            check.block<AppOverviewData::Version>(sent, "version", app.name);
+            check.block<AppOverviewData::Top10>(sent, "top10", app.name);
+            check.block<AppOverviewData::Downloads>(sent, "downloads", app.name);
+            check.block<AppOverviewData::Seen>(sent, "seen", app.name);
+            check.block<HomeFunnel>(sent, "funnel", app.name);
+            check.homeFunnel(sent[QStringLiteral("funnel")].toObject(), app.name + QStringLiteral(".funnel"));
+            check.block<AppOverviewData::Ship>(sent, "ship", app.name);
+            check.block<AppOverviewData::Brief>(sent, "brief", app.name);
+            check.block<AppOverviewData::Why>(sent, "why", app.name);
+            QVERIFY2(check.problems().isEmpty(), qPrintable(check.problems()));
+
+            const auto overview = decodeJson<AppOverviewData>(body);
+            QVERIFY2(overview, qPrintable(overview ? QString() : overview.error().text()));
+            QCOMPARE(overview->app.id, app.id);
+            QCOMPARE(overview->period, period);
+            QCOMPARE(overview->window->to, yesterday());
+            QVERIFY(overview->version && overview->top10 && overview->downloads && overview->seen && overview->ship);
+            QVERIFY(overview->funnel);
+            QCOMPARE(overview->funnel->stages.size(), 5);
+            QCOMPARE(overview->funnel->apps.first().name, app.name);
+            QCOMPARE(overview->top10->tracked, demo.service.account().keywordsOf(app.id).size());
+            const qint64 dimmed = overview->top10->dimBefore.value_or(0);
+            QVERIFY(dimmed >= 0 && dimmed < overview->top10->points.size());
+            QCOMPARE(overview->brief.has_value(), period == QLatin1String("week"));
+        }
+    }
+
+    // Each own app's views decode whole for several periods: the rankings (a row per tracked search, a
+    // column per day) and the page views of the downloads view.
     void appViewsDecode_data()
     {
         QTest::addColumn<QString>("period");
@@ -401,17 +447,6 @@ private Q_SLOTS:
         for (const TrackedApp &app : demo.store->ownApps()) {
             const QString base = QStringLiteral("api/v1/mac/apps/%1/").arg(app.id);
             const QString query = QStringLiteral("?period=") + period;
-
-            const QJsonObject overview = demo.getJson(base + QStringLiteral("overview") + query);
-            StrictCheck check;
-            check.block<HomeFunnel>(overview, "funnel", app.name);
-            check.homeFunnel(overview[QStringLiteral("funnel")].toObject(), app.name + QStringLiteral(".funnel"));
-            QVERIFY2(check.problems().isEmpty(), qPrintable(check.problems()));
-            const auto funnel = decodeJson<HomeFunnel>(overview[QStringLiteral("funnel")]);
-            QVERIFY(funnel);
-            QCOMPARE(funnel->stages.size(), 5);
-            QCOMPARE(funnel->apps.size(), 1);
-            QCOMPARE(funnel->apps.first().name, app.name);
 
             const auto rankings = decodeJson<RankingsData>(demo.get(base + QStringLiteral("rankings") + query).body);
             QVERIFY2(rankings, qPrintable(rankings ? QString() : rankings.error().text()));

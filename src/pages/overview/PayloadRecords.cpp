@@ -17,14 +17,20 @@ AppRecord<Key> AppRecord<Key>::fromJson(const JsonReader &in)
 template struct AppRecord<IconKey::snake>;
 template struct AppRecord<IconKey::camel>;
 
+std::pair<QString, QString> decodeStringPair(const JsonReader &in, const char *first, const char *second)
+{
+    if (!in.expectObject())
+        return {};
+    QString one = in[first].required<QString>();
+    if (in.failed())
+        return {};
+    return { std::move(one), in[second].required<QString>() };
+}
+
 VersionDay VersionDay::fromJson(const JsonReader &in)
 {
-    VersionDay release;
-    if (!in.expectObject())
-        return release;
-    release.version = in["version"].required<QString>();
-    release.on = in["on"].required<QString>();
-    return release;
+    auto [version, on] = decodeStringPair(in, "version", "on");
+    return { std::move(version), std::move(on) };
 }
 
 void FunnelStageHead::readHead(const JsonReader &in)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace velmora::overview {
 
@@ -26,6 +27,10 @@ struct AppRecord
 
 extern template struct AppRecord<IconKey::snake>;
 extern template struct AppRecord<IconKey::camel>;
+
+// The reader of every record made of exactly two required texts: `first` is read, then `second`; a
+// value that is not an object, a missing or null key or a value that is not text fails the decode.
+std::pair<QString, QString> decodeStringPair(const JsonReader &in, const char *first, const char *second);
 
 // A version and the day it came out ("version" and "on", both required): the home blocks' release
 // marks and the overview entries' updates.

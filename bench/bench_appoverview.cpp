@@ -1,0 +1,50 @@
+// One app's overview of a week: decoding it, building the cards' models, and laying out and painting
+// the body.
+#include "PageBench.h"
+
+#include "pages/allapps/AppOverviewBody.h"
+#include "pages/allapps/AppOverviewModel.h"
+#include "pages/allapps/AppOverviewTexts.h"
+
+using namespace velmora;
+using namespace velmora::allapps;
+
+namespace {
+
+struct AppOverviewCards
+{
+    AppOverviewData data;
+    std::optional<VsBestCard> best;
+    std::optional<BiggestDropCard> drop;
+    std::optional<NextAction> next;
+    QList<DataSourceItem> sources;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return pagebench::run(argc, argv, [] {
+        pagebench::registerPage(
+            "AppOverview", pagebench::appSample(QStringLiteral("overview"), QStringLiteral("period=week")),
+            [](const QByteArray &bytes) -> std::optional<AppOverviewData> {
+                auto decoded = decodeJson<AppOverviewData>(bytes);
+                return decoded ? std::optional(std::move(*decoded)) : std::nullopt;
+            },
+            [](const AppOverviewData &data) {
+                AppOverviewCards cards { data, {}, {}, {}, {} };
+                if (data.funnel) {
+                    cards.best = vsBestCard(*data.funnel);
+                    cards.drop = biggestDropCard(*data.funnel, overview::OverviewPeriod::week, nullptr);
+                }
+                cards.next = nextAction(data, overview::OverviewPeriod::week, data.app.id, nullptr);
+                cards.sources = dataSources(data, overview::OverviewPeriod::week, QDateTime::currentDateTime());
+                return cards;
+            },
+            [](const AppOverviewCards &cards) {
+                return std::make_unique<AppOverviewBody>(PageContext {}, TrackedApp { cards.data.app.id, cards.data.app.name }, cards.data,
+                                                         overview::OverviewPeriod::week);
+            },
+            QSize(900, 1500));
+    });
+}

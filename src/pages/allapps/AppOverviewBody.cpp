@@ -1,0 +1,467 @@
+#include "pages/allapps/AppOverviewBody.h"
+
+#include "design/Bars.h"
+#include "design/Buttons.h"
+#include "design/Card.h"
+#include "design/DataSourcesFooter.h"
+#include "design/Fonts.h"
+#include "design/FunnelStep.h"
+#include "design/Headers.h"
+#include "design/InsightCard.h"
+#include "design/Palette.h"
+#include "design/PlainText.h"
+#include "design/StepIcon.h"
+#include "design/TextFormat.h"
+#include "design/TextLabel.h"
+#include "design/chart/TrendChart.h"
+#include "pages/allapps/AppOverviewModel.h"
+#include "pages/allapps/AppOverviewTexts.h"
+#include "pages/allapps/RankMovesChart.h"
+#include "pages/overview/OverviewFunnelModel.h"
+#include "pages/overview/OverviewTexts.h"
+#include "store/FutureHelpers.h"
+#include "store/MainStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace velmora::allapps {
+
+using overview::OverviewPeriod;
+
+namespace {
+
+TextLabel *overviewText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent = nullptr)
+{
+    auto *label = new TextLabel(text, uiFont(size, weight), colour, parent);
+    label->setLines(TextLabel::Lines::wrap);
+    return label;
+}
+
+// Two cards side by side in equal columns.
+QWidget *overviewPair(QWidget *left, QWidget *right)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(left, 1);
+    if (right)
+        layout->addWidget(right, 1);
+    else
+        layout->addStretch(1);
+    return row;
+}
+
+// A line (semibold) over an optional second line, with a link at the right.
+QWidget *overviewLinesWithLink(const QString &line1, const std::optional<QString> &line2, QWidget *link)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->setSpacing(16);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(overviewText(line1, 15, QFont::DemiBold, RDColor::ink));
+    if (line2)
+        texts->addWidget(overviewText(*line2, 13, QFont::Normal, RDColor::secondary));
+    layout->addLayout(texts, 1);
+    layout->addSpacing(12);
+    layout->addWidget(link, 0, Qt::AlignVCenter);
+    return row;
+}
+
+QWidget *termSentence(const QList<TermText::Part> &parts, double size, int weight)
+{
+    QLabel *label = TermText::attributed(parts, false, size, weight);
+    label->setWordWrap(true);
+    return label;
+}
+
+// A hairline in the track colour, resolved when painted.
+class OverviewDivider final : public QWidget
+{
+public:
+    OverviewDivider() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), RDColor::track.color()); }
+};
+
+DynamicColor toneColour(StepTone tone)
+{
+    switch (tone) {
+    case StepTone::bad:
+        return RDColor::bad;
+    case StepTone::good:
+        return RDColor::good;
+    case StepTone::neutral:
+        break;
+    }
+    return RDColor::muted;
+}
+
+} // namespace
+
+AppOverviewBody::AppOverviewBody(PageContext context, TrackedApp app, AppOverviewData data, OverviewPeriod period, QWidget *parent)
+    : QWidget(parent)
+    , m_context(std::move(context))
+    , m_app(std::move(app))
+    , m_data(std::move(data))
+    , m_period(period)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(24);
+    if (m_context.store)
+        connect(m_context.store, &MainStore::dashboardsChanged, this, &AppOverviewBody::rebuild);
+    rebuild();
+}
+
+QString AppOverviewBody::taskIdentity(qint64 generation) const
+{
+    return m_app.id + QLatin1Char('|') + overview::overviewPeriodRawValue(m_period) + QLatin1Char('|') + QString::number(generation);
+}
+
+void AppOverviewBody::runTask(qint64 generation)
+{
+    const QString identity = taskIdentity(generation);
+    if (identity == m_taskIdentity || !m_context.store)
+        return;
+    m_taskIdentity = identity;
+    const quint64 serial = ++m_taskSerial;
+    MainStore &store = *m_context.store;
+    const QString period = overview::overviewPeriodRawValue(m_period);
+    m_pageViews = store.cachedPageViews(m_app.id, period);
+    m_pageViewsTrend = store.pageViewsTrends({ m_app.id }, period);
+    rebuild();
+    continueOn(store.pageViews(m_app.id, period), this, [this, serial, period](std::optional<double> views) {
+        if (serial != m_taskSerial || !m_context.store)
+            return;
+        if (views)
+            m_pageViews = views;
+        m_pageViewsTrend = m_context.store->pageViewsTrends({ m_app.id }, period);
+        rebuild();
+        // The dashboard's arrival redraws the cards that read it (dashboardsChanged); a failure is ignored.
+        m_context.store->loadDashboard(overview::dashboardPeriod(m_period));
+    });
+}
+
+QStringList AppOverviewBody::blockNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        if (QWidget *block = m_layout->itemAt(i)->widget())
+            names << block->objectName();
+    }
+    return names;
+}
+
+const overview::OverviewData *AppOverviewBody::dashboard() const
+{
+    if (!m_context.store)
+        return nullptr;
+    const auto found = m_context.store->dashboards().constFind(overview::dashboardPeriod(m_period));
+    if (found == m_context.store->dashboards().cend() || !found.value())
+        return nullptr;
+    return found.value()->home();
+}
+
+void AppOverviewBody::open(AppSection section) const
+{
+    if (m_context.openApp)
+        m_context.openApp(m_app.id, section);
+}
+
+QWidget *AppOverviewBody::openLink(const QString &page, AppSection section)
+{
+    auto *link = new RDLink(QStringLiteral("Open ") + page);
+    connect(link, &QAbstractButton::clicked, this, [this, section] { open(section); });
+    return link;
+}
+
+void AppOverviewBody::rebuild()
+{
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    const overview::OverviewData *board = dashboard();
+    const auto add = [this](QWidget *block, const char *name) {
+        if (!block)
+            return;
+        block->setObjectName(QLatin1String(name));
+        m_layout->addWidget(block);
+    };
+    add(nextActionBlock(board), "nextAction");
+    add(funnelCardsBlock(board), "funnelCards");
+    add(releaseBlock(board), "release");
+    add(whatMovedBlock(), "whatMoved");
+    add(shipBlock(), "ship");
+    add(searchRanksBlock(), "searchRanks");
+    add(footerBlock(), "footer");
+    m_layout->addStretch(1);
+}
+
+QWidget *AppOverviewBody::nextActionBlock(const overview::OverviewData *board)
+{
+    const auto next = nextAction(m_data, m_period, m_app.id, board);
+    if (!next)
+        return nullptr;
+    auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"));
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->setSpacing(16);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(termSentence(next->parts, 15, QFont::DemiBold));
+    if (next->reason)
+        texts->addWidget(overviewText(*next->reason, 13, QFont::Normal, RDColor::secondary));
+    layout->addLayout(texts, 1);
+    auto *link = new RDLink(next->button);
+    connect(link, &QAbstractButton::clicked, this, [this, section = next->section] { open(section); });
+    layout->addWidget(link, 0, Qt::AlignVCenter);
+    card->contentLayout()->addWidget(row);
+    return card;
+}
+
+QWidget *AppOverviewBody::funnelCardsBlock(const overview::OverviewData *board)
+{
+    if (!m_data.funnel || m_data.funnel->steps.isEmpty())
+        return nullptr;
+    const VsBestCard best = vsBestCard(*m_data.funnel);
+    auto *bestCard = new InsightCard(InsightKind::neutral, QStringLiteral("Vs your best"), best.headline, best.detail);
+    for (const VsBestRow &row : best.rows) {
+        const auto [from, to] = overview::funnelStepPair(row.key);
+        Q_UNUSED(from)
+        auto *bar = new MiniBarRow(row.meter / 1.25, funnelStepColor(to), row.rateText, funnelStepColor(to), 120,
+                                   overviewText(overview::funnelStepLabel(row.key), 11.5, row.highlighted ? QFont::DemiBold : QFont::Normal,
+                                                row.highlighted ? RDColor::ink : RDColor::secondary));
+        bar->setToolTip(plainToolTip(row.help));
+        bestCard->contentLayout()->addWidget(bar);
+    }
+    QWidget *dropWidget = nullptr;
+    if (const auto drop = biggestDropCard(*m_data.funnel, m_period, appFunnel(board, m_app.id))) {
+        auto *dropCard = new InsightCard(drop->kind, drop->label, drop->headline, drop->detail);
+        for (const StepChangeBar &bar : drop->bars) {
+            dropCard->contentLayout()->addWidget(new MiniBarRow(bar.share, toneColour(bar.tone), bar.valueText,
+                                                                bar.tone == StepTone::neutral ? RDColor::ink : toneColour(bar.tone), 90,
+                                                                overviewText(overview::funnelStepLabel(bar.key), 11.5, QFont::Normal,
+                                                                             RDColor::secondary)));
+        }
+        dropWidget = dropCard;
+    }
+    return overviewPair(bestCard, dropWidget);
+}
+
+QWidget *AppOverviewBody::releaseBlock(const overview::OverviewData *board)
+{
+    if (!m_data.version)
+        return nullptr;
+    const ReleaseCardTexts texts = releaseCardTexts(*m_data.version, m_data.ship, appOverview(board, m_app.id));
+    auto *card = new InsightCard(texts.kind, texts.label);
+    card->contentLayout()->addWidget(overviewLinesWithLink(texts.line1, texts.line2, openLink(QStringLiteral("Releases"), AppSection::releases)));
+    return card;
+}
+
+QWidget *AppOverviewBody::whatMovedBlock()
+{
+    auto *section = new QWidget;
+    auto *layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(new RDSectionTitle(QStringLiteral("What moved"), m_data.moves.headline));
+    auto *card = new Card(16, 16);
+    const bool hasMoves = !m_data.moves.climbing.isEmpty() || !m_data.moves.slipping.isEmpty();
+    if (hasMoves) {
+        auto *chart = new RankMovesChart(rankmoves::MoveLists::of(m_data.moves));
+        chart->setObjectName(QStringLiteral("rankMoves"));
+        card->contentLayout()->addWidget(chart);
+    } else {
+        card->contentLayout()->addWidget(overviewText(whatMovedEmptyText(m_data, m_period), 13, QFont::Normal, RDColor::secondary));
+    }
+    if (m_period == OverviewPeriod::week && m_data.brief && m_data.why) {
+        const QList<std::pair<QString, const QList<AppOverviewData::Cause> *>> lists {
+            { QStringLiteral("WHY UP"), &m_data.why->up }, { QStringLiteral("WHY DOWN"), &m_data.why->down }, { QStringLiteral("WHY"), &m_data.why->other }
+        };
+        const auto moves = movesByTerm(m_data.moves);
+        bool divided = false;
+        for (const auto &[label, causes] : lists) {
+            if (causes->isEmpty())
+                continue;
+            if (!divided) {
+                card->contentLayout()->addSpacing(12);
+                card->contentLayout()->addWidget(new OverviewDivider);
+                card->contentLayout()->addSpacing(12);
+                divided = true;
+            }
+            QStringList sentences;
+            QStringList searches;
+            for (const auto &cause : *causes) {
+                sentences << cause.insight;
+                searches << cause.searches;
+            }
+            auto *row = new QHBoxLayout;
+            row->setSpacing(10);
+            auto *tag = new TextLabel(label, uiFont(11, QFont::Bold, 0.8), RDColor::muted);
+            tag->setKeepsIdealWidth(true);
+            row->addWidget(tag, 0, Qt::AlignTop);
+            row->addWidget(termSentence(termParts(sentences.join(QLatin1Char(' ')), searches, moves), 13, QFont::Normal), 1);
+            card->contentLayout()->addLayout(row);
+        }
+    }
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(openLink(QStringLiteral("Rankings"), AppSection::rankings));
+    card->contentLayout()->addSpacing(10);
+    card->contentLayout()->addLayout(bottom);
+    layout->addWidget(card);
+    return section;
+}
+
+QWidget *AppOverviewBody::shipBlock()
+{
+    if (!m_data.ship)
+        return nullptr;
+    const AppOverviewData::Posts &posts = m_data.ship->posts;
+    auto *postsCard = new Card(16, 16);
+    postsCard->contentLayout()->setSpacing(12);
+    auto *openPosts = new RDLink(QStringLiteral("Open Posts"));
+    connect(openPosts, &QAbstractButton::clicked, this, [this] { open(AppSection::marketing); });
+    postsCard->contentLayout()->addWidget(
+        new RDCardHeader(stepIconStyle(FunnelStep::posts, 30), QStringLiteral("Posts"), postsCountText(posts.count), openPosts));
+    auto *views = new QHBoxLayout;
+    views->setSpacing(8);
+    views->addWidget(new TextLabel(postsViewsText(posts), uiFont(22, QFont::DemiBold, 0, true), RDColor::ink), 0, Qt::AlignBaseline);
+    const auto change = postsChangePercent(posts);
+    if (const auto changeText = percentChangeText(change))
+        views->addWidget(new TextLabel(*changeText, uiFont(12, QFont::Medium), *change >= 1 ? RDColor::good : RDColor::bad), 0, Qt::AlignBaseline);
+    if (posts.before && *posts.before > 0)
+        views->addWidget(new TextLabel(QStringLiteral("was ") + compactViewsText(*posts.before), uiFont(12), RDColor::muted), 0, Qt::AlignBaseline);
+    views->addStretch(1);
+    postsCard->contentLayout()->addLayout(views);
+    if (const auto best = bestPostText(posts))
+        postsCard->contentLayout()->addWidget(overviewText(*best, 12.5, QFont::Normal, RDColor::secondary));
+    postsCard->contentLayout()->addStretch(1);
+
+    const AppOverviewData::Rivals &rivals = m_data.ship->rivals;
+    auto *rivalsCard = new Card(16, 16);
+    rivalsCard->contentLayout()->setSpacing(12);
+    rivalsCard->contentLayout()->addWidget(new RDCardHeader(StepIconStyle { QStringLiteral("person.2"), RDColor::accent, RDColor::accentSoft, 30 },
+                                                            QStringLiteral("Rivals"), QString::number(rivals.tracked) + QStringLiteral(" tracked"),
+                                                            openLink(QStringLiteral("Competitors"), AppSection::competitors)));
+    rivalsCard->contentLayout()->addWidget(overviewText(rivalsHeadline(rivals), 15, QFont::DemiBold, RDColor::ink));
+    if (!rivals.passed.isEmpty()) {
+        const auto moves = movesByTerm(m_data.moves);
+        QList<TermText::Part> chips;
+        for (qsizetype i = 0; i < std::min<qsizetype>(3, rivals.passed.size()); ++i) {
+            const QString &term = rivals.passed.at(i).term;
+            const auto move = moves.constFind(term.toLower());
+            chips.append({ term, true, move != moves.cend() ? move->before : std::nullopt, move != moves.cend() ? move->after : std::nullopt });
+            chips.append({ QStringLiteral(" "), false, std::nullopt, std::nullopt });
+        }
+        if (rivals.passed.size() >= 4)
+            chips.append({ QStringLiteral("+%1").arg(rivals.passed.size() - 3), false, std::nullopt, std::nullopt });
+        rivalsCard->contentLayout()->addWidget(termSentence(chips, 12, QFont::Normal));
+    }
+    for (const auto &row : rivals.rows) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(8);
+        auto *name = new TextLabel(row.name, uiFont(13, QFont::Medium), RDColor::ink);
+        line->addWidget(name, 1);
+        auto *ahead = new TextLabel(QStringLiteral("ahead on %1 of %2").arg(row.ahead).arg(row.shared), uiFont(12, QFont::Normal, 0, true),
+                                    RDColor::secondary);
+        ahead->setKeepsIdealWidth(true);
+        line->addWidget(ahead);
+        rivalsCard->contentLayout()->addLayout(line);
+    }
+    rivalsCard->contentLayout()->addStretch(1);
+    return overviewPair(postsCard, rivalsCard);
+}
+
+QWidget *AppOverviewBody::searchRanksBlock()
+{
+    if (!m_data.top10)
+        return nullptr;
+    const AppOverviewData::Top10 &top10 = *m_data.top10;
+    const qsizetype dim = dimmedCount(top10.points.size(), top10.dimBefore);
+    const QList<AppOverviewData::Point> rest = top10.points.mid(dim);
+    auto *card = new Card(16, 16);
+    card->contentLayout()->setSpacing(14);
+    card->contentLayout()->addWidget(new RDCardHeader(StepIconStyle { QStringLiteral("trophy"), RDColor::accent, RDColor::accentSoft, 30 },
+                                                      QStringLiteral("Search ranks"), QString::number(top10.tracked) + QStringLiteral(" searches tracked"),
+                                                      openLink(QStringLiteral("Rankings"), AppSection::rankings)));
+    card->contentLayout()->addWidget(new RanksBar(top10.top3, top10.now, top10.top50, top10.tracked, 14));
+
+    auto *legend = new QHBoxLayout;
+    legend->setSpacing(12);
+    const qint64 denominator = std::max<qint64>(top10.tracked, 1);
+    const std::optional<QString> help = ranksChangeHelp(top10);
+    const struct
+    {
+        const char *label;
+        qint64 count;
+        std::optional<qint64> change;
+        bool share;
+    } columns[] = { { "Top 3", top10.top3, std::nullopt, true },
+                    { "Top 10", top10.now, top10.change, true },
+                    { "Top 50", top10.top50, std::nullopt, true },
+                    { "Tracked", top10.tracked, std::nullopt, false } };
+    for (const auto &column : columns) {
+        auto *stack = new QVBoxLayout;
+        stack->setSpacing(2);
+        stack->addWidget(new TextLabel(QLatin1String(column.label), uiFont(12), RDColor::secondary));
+        auto *count = new QHBoxLayout;
+        count->setSpacing(5);
+        count->addWidget(new TextLabel(groupedIntegerText(column.count), uiFont(22, QFont::DemiBold, 0, true), RDColor::ink), 0, Qt::AlignBaseline);
+        if (column.share)
+            count->addWidget(new TextLabel(percentText(double(column.count) / double(denominator)), uiFont(13, QFont::Medium), RDColor::muted), 0,
+                             Qt::AlignBaseline);
+        count->addStretch(1);
+        stack->addLayout(count);
+        if (const auto change = rankChangeText(column.change)) {
+            auto *line = new TextLabel(*change, uiFont(11, QFont::Medium), *column.change >= 1 ? RDColor::good : RDColor::bad);
+            line->setToolTip(plainToolTip(help.value_or(QString())));
+            stack->addWidget(line);
+        }
+        stack->addStretch(1);
+        legend->addLayout(stack, 1);
+    }
+    card->contentLayout()->addLayout(legend);
+    card->contentLayout()->addWidget(new OverviewDivider);
+    card->contentLayout()->addWidget(new TextLabel(QStringLiteral("Top 10"), uiFont(13, QFont::DemiBold), RDColor::ink));
+
+    TrendChartInput input;
+    for (qsizetype i = 0; i < dim; ++i)
+        input.before.append(top10.points.at(i).value);
+    for (const auto &point : rest)
+        input.now.append(point.value);
+    for (const auto &marker : top10.releases) {
+        const auto at = std::find_if(rest.cbegin(), rest.cend(), [&marker](const auto &point) { return point.date == marker.date; });
+        if (at != rest.cend())
+            input.releases.append({ int(at - rest.cbegin()), marker.version });
+    }
+    if (!top10.points.isEmpty())
+        input.firstDate = overview::shortDayLabel(top10.points.first().date);
+    if (!rest.isEmpty())
+        input.lastDate = overview::shortDayLabel(rest.last().date);
+    input.color = RDColor::accent;
+    input.height = 120;
+    card->contentLayout()->addWidget(new TrendChart(std::move(input)));
+    return card;
+}
+
+QWidget *AppOverviewBody::footerBlock()
+{
+    const QList<DataSourceItem> items = dataSources(m_data, m_period, QDateTime::currentDateTime());
+    return new DataSourcesFooter(std::vector<DataSourceItem>(items.cbegin(), items.cend()), std::nullopt, [store = QPointer<MainStore>(m_context.store)] {
+        if (store)
+            store->refresh();
+    });
+}
+
+} // namespace velmora::allapps

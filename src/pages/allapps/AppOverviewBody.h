@@ -1,0 +1,65 @@
+#pragma once
+
+#include "pages/allapps/AppOverviewData.h"
+#include "pages/overview/OverviewPeriod.h"
+#include "pages/shared/PageContext.h"
+#include "store/PageViews.h"
+#include "store/TrackedApp.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace velmora::allapps {
+
+// One app's overview for one period: the cards built from the decoded answer, the store's dashboard of
+// the same period and the app's page views. The page task (cached page views, the refreshed ones,
+// then the dashboard) runs once per app, period and store generation; an answer of a superseded run
+// writes nothing.
+class AppOverviewBody final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppOverviewBody)
+
+public:
+    AppOverviewBody(PageContext context, TrackedApp app, AppOverviewData data, overview::OverviewPeriod period,
+                    QWidget *parent = nullptr);
+
+    const AppOverviewData &data() const { return m_data; }
+    overview::OverviewPeriod period() const { return m_period; }
+    // The app's id, "|", the period's name, "|", the generation: what identifies a run of the task.
+    QString taskIdentity(qint64 generation) const;
+    // Starts the page task unless a run of the same identity was started already.
+    void runTask(qint64 generation);
+    std::optional<double> pageViews() const { return m_pageViews; }
+    const std::optional<PageViewsTrend> &pageViewsTrend() const { return m_pageViewsTrend; }
+    // The object names of the blocks shown, in order ("nextAction", "funnelCards", "release", ...).
+    QStringList blockNames() const;
+
+private:
+    void rebuild();
+    const overview::OverviewData *dashboard() const;
+    void open(AppSection section) const;
+    QWidget *nextActionBlock(const overview::OverviewData *dashboard);
+    QWidget *funnelCardsBlock(const overview::OverviewData *dashboard);
+    QWidget *releaseBlock(const overview::OverviewData *dashboard);
+    QWidget *whatMovedBlock();
+    QWidget *shipBlock();
+    QWidget *searchRanksBlock();
+    QWidget *footerBlock();
+    QWidget *openLink(const QString &page, AppSection section);
+
+    PageContext m_context;
+    TrackedApp m_app;
+    AppOverviewData m_data;
+    overview::OverviewPeriod m_period;
+    std::optional<double> m_pageViews;
+    std::optional<PageViewsTrend> m_pageViewsTrend;
+    QString m_taskIdentity;
+    quint64 m_taskSerial = 0;
+    QVBoxLayout *m_layout;
+};
+
+} // namespace velmora::allapps

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "design/DataSourcesFooter.h"
+#include "design/InsightKind.h"
+#include "pages/allapps/AppOverviewData.h"
+#include "pages/overview/OverviewPeriod.h"
+#include "pages/shared/AppSection.h"
+#include "pages/shared/SmallViews.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace velmora::allapps {
+
+// ---- Lookups in the all-apps dashboard of the page's period (null when it is not there).
+const overview::Funnel *appFunnel(const overview::OverviewData *dashboard, const QString &appId);
+const overview::OverviewData::AppOverview *appOverview(const overview::OverviewData *dashboard, const QString &appId);
+
+// ---- "Vs your best": every measured step against its own best 30 days.
+struct VsBestRow
+{
+    QString key;
+    QString rateText; // "None yet" without a rate
+    double meter = 0; // clamped to 0...1.25 for drawing
+    bool highlighted = false;
+    QString help; // empty without a best
+    std::optional<QString> bestTip;
+};
+struct VsBestCard
+{
+    std::optional<QString> headline;
+    std::optional<QString> detail;
+    QList<VsBestRow> rows;
+};
+VsBestCard vsBestCard(const home::HomeFunnel &funnel);
+
+// ---- "Biggest drop": the step that fell, with one change bar per judged step.
+enum class StepTone { bad, good, neutral };
+struct StepChangeBar
+{
+    QString key;
+    double share = 0.04;
+    StepTone tone = StepTone::neutral;
+    QString valueText;
+};
+struct BiggestDropCard
+{
+    InsightKind kind = InsightKind::neutral;
+    QString label;
+    std::optional<QString> headline;
+    std::optional<QString> detail;
+    QList<StepChangeBar> bars;
+};
+std::optional<BiggestDropCard> biggestDropCard(const home::HomeFunnel &funnel, overview::OverviewPeriod period,
+                                               const overview::Funnel *dashboardFunnel);
+
+// ---- Release card.
+struct ReleaseCardTexts
+{
+    InsightKind kind = InsightKind::neutral;
+    QString label;
+    QString line1;
+    std::optional<QString> line2;
+};
+QString releaseCountsText(const overview::OverviewData::Verdict &verdict);
+QString releaseTop10Text(const overview::OverviewData::Verdict &verdict, const QString &shippedOn);
+ReleaseCardTexts releaseCardTexts(const AppOverviewData::Version &version, const std::optional<AppOverviewData::Ship> &ship,
+                                  const overview::OverviewData::AppOverview *entry);
+
+// ---- "Do this next".
+struct NextAction
+{
+    QList<TermText::Part> parts;
+    std::optional<QString> reason;
+    QString button;
+    AppSection section = AppSection::rankings;
+};
+std::optional<NextAction> nextAction(const AppOverviewData &data, overview::OverviewPeriod period, const QString &appId,
+                                     const overview::OverviewData *dashboard);
+
+// ---- Daily series split at the points that belong to the time before the window.
+qsizetype dimmedCount(qsizetype points, std::optional<qint64> dimBefore);
+// The downloads row's extra lines: the count before and the paying share.
+QStringList downloadsExtraLines(const AppOverviewData::Downloads &downloads, overview::OverviewPeriod period);
+
+// ---- Rivals, ranks legend and footer.
+QString rivalsHeadline(const AppOverviewData::Rivals &rivals);
+// What the "Top 10" change's tooltip names: the service's wording, else "since Mar 4".
+std::optional<QString> ranksChangeHelp(const AppOverviewData::Top10 &top10);
+// "▲ 2" / "▼ 2"; none for no change or 0.
+std::optional<QString> rankChangeText(std::optional<qint64> change);
+QList<DataSourceItem> dataSources(const AppOverviewData &data, overview::OverviewPeriod period, const QDateTime &now);
+
+} // namespace velmora::allapps

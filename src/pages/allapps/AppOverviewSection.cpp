@@ -1,0 +1,58 @@
+#include "pages/allapps/AppOverviewSection.h"
+
+#include "pages/allapps/AppOverviewBody.h"
+#include "store/RemoteLoader.h"
+
+#include <QVBoxLayout>
+
+namespace velmora::allapps {
+
+AppOverviewSection::AppOverviewSection(const PageContext &context, const PageTarget &target, const PageFeed &feed, QWidget *parent)
+    : Page(context, target, feed, parent)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    makeLoader();
+}
+
+AppOverviewSection::~AppOverviewSection() = default;
+
+void AppOverviewSection::makeLoader()
+{
+    delete m_loader; // takes the content and the body with it
+    m_body = nullptr;
+    m_content = new QWidget;
+    auto *contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    const QString appId = target().apps.isEmpty() ? QString() : target().apps.first().id;
+    ViewQuery query;
+    query.insert(QStringLiteral("period"), overview::overviewPeriodRawValue(period()));
+    m_loader = new RemoteView<AppOverviewData>(*context().store, appId, QStringLiteral("overview"), query, m_content,
+                                               [this](const AppOverviewData &data) { present(data); });
+    m_layout->addWidget(m_loader);
+}
+
+void AppOverviewSection::present(const AppOverviewData &data)
+{
+    if (target().apps.isEmpty())
+        return;
+    delete m_body;
+    m_body = new AppOverviewBody(context(), target().apps.first(), data, period(), m_content);
+    m_content->layout()->addWidget(m_body);
+    m_body->runTask(generation());
+}
+
+void AppOverviewSection::periodChanged()
+{
+    makeLoader();
+    if (isVisible())
+        m_loader->show();
+}
+
+void AppOverviewSection::generationChanged()
+{
+    if (m_body)
+        m_body->runTask(generation());
+}
+
+} // namespace velmora::allapps

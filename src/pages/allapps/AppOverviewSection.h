@@ -1,0 +1,47 @@
+#pragma once
+
+#include "pages/allapps/AppOverviewBody.h"
+#include "pages/allapps/AppOverviewData.h"
+#include "pages/shared/Page.h"
+
+#include <QPointer>
+
+class QVBoxLayout;
+
+namespace velmora {
+template<class Model>
+class RemoteView;
+}
+
+namespace velmora::allapps {
+
+// One app's overview page: the service's "overview" view for the page's period, drawn by a body that
+// is made fresh for every period (and for every answer), while a new store generation reruns its task.
+class AppOverviewSection final : public Page
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppOverviewSection)
+
+public:
+    AppOverviewSection(const PageContext &context, const PageTarget &target, const PageFeed &feed, QWidget *parent = nullptr);
+    ~AppOverviewSection() override;
+
+    RemoteView<AppOverviewData> *loader() const { return m_loader; }
+    AppOverviewBody *body() const { return m_body; }
+    static QString subtitle() { return QStringLiteral("Overview"); }
+
+protected:
+    void periodChanged() override;
+    void generationChanged() override;
+
+private:
+    void makeLoader();
+    void present(const AppOverviewData &data);
+
+    QVBoxLayout *m_layout;
+    QWidget *m_content = nullptr;
+    RemoteView<AppOverviewData> *m_loader = nullptr;
+    QPointer<AppOverviewBody> m_body;
+};
+
+} // namespace velmora::allapps

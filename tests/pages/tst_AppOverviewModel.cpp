@@ -1,0 +1,379 @@
+#include "pages/allapps/AppOverviewModel.h"
+#include "pages/allapps/AppOverviewTexts.h"
+#include "pages/allapps/RankMovesGeometry.h"
+#include "support/TestMain.h"
+
+#include <QLocale>
+#include <limits>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::allapps;
+using overview::OverviewPeriod;
+
+namespace {
+
+using Move = AppOverviewData::Move;
+using Step = home::HomeFunnel::Step;
+
+Move move(const QString &term, std::optional<qint64> before, std::optional<qint64> after, std::optional<QString> note = {})
+{
+    return { QStringLiteral("k-") + term, term, before, after, std::move(note) };
+}
+
+// "text|term*|text" -> parts; a star marks a term.
+QString describe(const QList<TermText::Part> &parts)
+{
+    QStringList pieces;
+    for (const auto &part : parts) {
+        QString piece = part.text;
+        if (part.term)
+            piece += QLatin1Char('*');
+        if (part.before || part.after)
+            piece += QStringLiteral("(%1>%2)").arg(part.before.value_or(0)).arg(part.after.value_or(0));
+        pieces << piece;
+    }
+    return pieces.join(QLatin1Char('|'));
+}
+
+Step step(const QString &key, std::optional<double> meter, std::optional<QString> direction = {}, bool loose = false)
+{
+    Step result;
+    result.key = key;
+    result.meter = meter;
+    result.direction = std::move(direction);
+    result.rate = QStringLiteral("4.1%");
+    result.best = QStringLiteral("5.0%");
+    if (loose)
+        result.loose = true;
+    return result;
+}
+
+home::HomeFunnel funnelOf(QList<Step> steps)
+{
+    home::HomeFunnel funnel;
+    funnel.answer = QStringLiteral("Retention carries the month.");
+    funnel.steps = std::move(steps);
+    return funnel;
+}
+
+home::HomeData::Action action(std::optional<QString> appId, const QString &targetApp, const QString &section, const QString &text)
+{
+    home::HomeData::Action result;
+    result.appId = std::move(appId);
+    result.action = { { text, std::nullopt } };
+    result.target = { targetApp, section };
+    result.button = QStringLiteral("ignored");
+    return result;
+}
+
+} // namespace
+
+class tst_AppOverviewModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void termSplitting_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("searches");
+        QTest::addColumn<QString>("parts");
+        const QStringList photo { QStringLiteral("photo"), QStringLiteral("photo editor") };
+        QTest::newRow("longer search wins at one place") << QStringLiteral("Try photo editor apps") << photo << QStringLiteral("Try |photo editor*(12>9)| apps");
+        QTest::newRow("trimmed search keeps the text's letters")
+            << QStringLiteral("Try Photo editor now") << QStringList { QStringLiteral("Photo Editor \t") } << QStringLiteral("Try |Photo editor*(12>9)| now");
+        QTest::newRow("repeats: one search, two terms")
+            << QStringLiteral("photo or photo") << QStringList { QStringLiteral("photo"), QStringLiteral("photo") } << QStringLiteral("photo*| or |photo*");
+        QTest::newRow("term without a move") << QStringLiteral("Add collage") << QStringList { QStringLiteral("collage") } << QStringLiteral("Add |collage*");
+        QTest::newRow("no searches") << QStringLiteral("Plain words") << QStringList { QStringLiteral("  ") } << QStringLiteral("Plain words");
+        QTest::newRow("empty text") << QStringLiteral("") << photo << QStringLiteral("");
+    }
+    void termSplitting()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, searches);
+        QFETCH(QString, parts);
+        AppOverviewData::Moves moves;
+        moves.climbing = { move(QStringLiteral("Photo Editor"), 12, 9) };
+        moves.allSlipping = QList<Move> { move(QStringLiteral("photo"), std::nullopt, std::nullopt) };
+        QCOMPARE(describe(termParts(text, searches, movesByTerm(moves))), parts);
+    }
+
+    void numberTexts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("views 950") << QStringLiteral("views") << 950.0 << QStringLiteral("950");
+        QTest::newRow("views 999.5 rounds up") << QStringLiteral("views") << 999.5 << QStringLiteral("1,000");
+        QTest::newRow("views 12,340") << QStringLiteral("views") << 12340.0 << QStringLiteral("12.3k");
+        QTest::newRow("views 99,999") << QStringLiteral("views") << 99999.0 << QStringLiteral("100k");
+        QTest::newRow("views 999,999") << QStringLiteral("views") << 999999.0 << QStringLiteral("1000k");
+        QTest::newRow("views 3,400,000") << QStringLiteral("views") << 3400000.0 << QStringLiteral("3.4M");
+        QTest::newRow("views nan") << QStringLiteral("views") << qQNaN() << QStringLiteral("–");
+        QTest::newRow("points 0.04") << QStringLiteral("points") << 0.04 << QStringLiteral("0");
+        QTest::newRow("points 9.96") << QStringLiteral("points") << 9.96 << QStringLiteral("+10.0 pts");
+        QTest::newRow("points 10.4") << QStringLiteral("points") << 10.4 << QStringLiteral("+10 pts");
+        QTest::newRow("points -12.5") << QStringLiteral("points") << -12.5 << QStringLiteral("\u221213 pts");
+        QTest::newRow("points 2.34") << QStringLiteral("points") << 2.34 << QStringLiteral("+2.3 pts");
+        QTest::newRow("points infinite") << QStringLiteral("points") << qInf() << QStringLiteral("–");
+    }
+    void numberTexts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(kind == QStringLiteral("views") ? compactViewsText(value) : pointsDeltaText(value), text);
+    }
+
+    void nextActionSource()
+    {
+        AppOverviewData data;
+        data.brief = AppOverviewData::Brief { {}, QStringLiteral("Climb on photo"), { QStringLiteral("photo") } };
+        overview::OverviewData dashboard;
+        dashboard.home = home::HomeData {};
+        dashboard.home->actions = QList<home::HomeData::Action> {
+            action(std::nullopt, QStringLiteral("a1"), QStringLiteral("nowhere"), QStringLiteral("By target")),
+            action(QStringLiteral("a1"), QStringLiteral("a9"), QStringLiteral("releases"), QStringLiteral("Own action")),
+        };
+        // Week with a brief: the brief's next step, to the rankings.
+        auto next = nextAction(data, OverviewPeriod::week, QStringLiteral("a1"), &dashboard);
+        QVERIFY(next);
+        QCOMPARE(describe(next->parts), QStringLiteral("Climb on |photo*"));
+        QCOMPARE(next->button, QStringLiteral("Open Rankings"));
+        // Another period: the action with the app's own id first, its section's title on the button.
+        next = nextAction(data, OverviewPeriod::month, QStringLiteral("a1"), &dashboard);
+        QVERIFY(next);
+        QCOMPARE(describe(next->parts), QStringLiteral("Own action"));
+        QCOMPARE(next->section, AppSection::releases);
+        QCOMPARE(next->button, QStringLiteral("Open Releases"));
+        // An empty next step falls back too; a target naming no page opens the rankings.
+        data.brief->next_step.clear();
+        dashboard.home->actions->removeLast();
+        next = nextAction(data, OverviewPeriod::week, QStringLiteral("a1"), &dashboard);
+        QVERIFY(next);
+        QCOMPARE(next->section, AppSection::rankings);
+        QCOMPARE(next->button, QStringLiteral("Open Rankings"));
+        QVERIFY(!nextAction(data, OverviewPeriod::week, QStringLiteral("other"), &dashboard));
+        QVERIFY(!nextAction(data, OverviewPeriod::week, QStringLiteral("a1"), nullptr));
+    }
+
+    void downloadsRow()
+    {
+        QCOMPARE(dimmedCount(3, 5), 3);
+        QCOMPARE(dimmedCount(3, -3), 0);
+        QCOMPARE(dimmedCount(3, std::nullopt), 0);
+        AppOverviewData::Downloads downloads;
+        downloads.before = 1200;
+        downloads.paid = overview::OverviewData::Conversion { 100, 2, 0, 12.5, std::nullopt };
+        QCOMPARE(downloadsExtraLines(downloads, OverviewPeriod::year),
+                 (QStringList { QStringLiteral("1,200 before"), QStringLiteral("Downloads that pay: none yet") }));
+        downloads.before.reset();
+        downloads.paid->payers = 3;
+        QCOMPARE(downloadsExtraLines(downloads, OverviewPeriod::week), QStringList { QStringLiteral("Downloads that pay: 1 in 13") });
+    }
+
+    void vsBest()
+    {
+        // Ties: the earlier step is named; a loose step and a step without a meter have no row.
+        auto card = vsBestCard(funnelOf({ step(QStringLiteral("posts_seen"), 1.4), step(QStringLiteral("seen_downloads"), 0.5),
+                                          step(QStringLiteral("downloads_kept"), 0.5), step(QStringLiteral("downloads_paid"), 0.1, {}, true),
+                                          step(QStringLiteral("x"), std::nullopt) }));
+        QCOMPARE(card.rows.size(), 3);
+        QCOMPARE(card.rows.at(0).meter, 1.25);
+        QVERIFY(card.rows.at(1).highlighted);
+        QVERIFY(!card.rows.at(2).highlighted);
+        QVERIFY(card.headline->endsWith(QStringLiteral(" is below your best")));
+        QCOMPARE(*card.detail, QStringLiteral("4.1% now, 5.0% at best."));
+        // Everything at 0.98 or better: no highlight, the lowest is still described.
+        card = vsBestCard(funnelOf({ step(QStringLiteral("posts_seen"), 0.98) }));
+        QCOMPARE(*card.headline, QStringLiteral("Every step at its best"));
+        QVERIFY(!card.rows.first().highlighted);
+        QVERIFY(card.detail);
+        QVERIFY(!vsBestCard(funnelOf({})).headline);
+    }
+
+    void biggestDrop()
+    {
+        overview::Funnel dashboard;
+        overview::Funnel::Step measured;
+        measured.key = QStringLiteral("seen_downloads");
+        measured.rate = 0.05;
+        measured.before = 0.07;
+        dashboard.steps = { measured };
+        Step focused = step(QStringLiteral("downloads_kept"), 0.9, QStringLiteral("down"));
+        focused.focus = true;
+        focused.note = QStringLiteral("down from 40%");
+        const auto funnel = funnelOf({ step(QStringLiteral("seen_downloads"), 0.9, QStringLiteral("down")), focused,
+                                       step(QStringLiteral("downloads_paid"), 1, QStringLiteral("down"), true) });
+        auto card = biggestDropCard(funnel, OverviewPeriod::month, &dashboard);
+        QVERIFY(card);
+        QCOMPARE(card->kind, InsightKind::bad);
+        QCOMPARE(*card->detail, QStringLiteral("Down from 40% the 30 days before."));
+        QCOMPARE(card->bars.size(), 2); // the loose step is not judged
+        QCOMPARE(card->bars.at(0).valueText, QStringLiteral("\u22122.0 pts"));
+        QCOMPARE(card->bars.at(0).share, 1.0);
+        QCOMPARE(card->bars.at(1).share, 0.04);
+        QCOMPARE(card->bars.at(1).valueText, QStringLiteral("down from 40%"));
+
+        // Only a loose step fell: nothing dropped.
+        const auto held = funnelOf({ step(QStringLiteral("seen_downloads"), 0.9, QStringLiteral("up")),
+                                     step(QStringLiteral("downloads_paid"), 1, QStringLiteral("down"), true) });
+        card = biggestDropCard(held, OverviewPeriod::quarter, nullptr);
+        QCOMPARE(card->kind, InsightKind::good);
+        QCOMPARE(*card->detail, QStringLiteral("Every step held or rose vs the 3 months before."));
+        QCOMPARE(card->bars.first().tone, StepTone::good);
+        card = biggestDropCard(held, OverviewPeriod::year, nullptr);
+        QCOMPARE(card->kind, InsightKind::neutral);
+        QCOMPARE(card->headline, held.answer);
+        QVERIFY(card->bars.isEmpty());
+        QVERIFY(!biggestDropCard(funnelOf({}), OverviewPeriod::all, nullptr));
+    }
+
+    void releaseCard()
+    {
+        const AppOverviewData::Version version { QStringLiteral("2.4.0"), QStringLiteral("2026-03-09"), true };
+        overview::OverviewData::AppOverview entry;
+        entry.release = overview::OverviewData::Release { QStringLiteral("2.4"), QStringLiteral("2026-01-01"), 3,
+                                                          overview::OverviewData::Verdict { 1, 1, 4, 6 } };
+        auto texts = releaseCardTexts(version, std::nullopt, &entry);
+        QCOMPARE(texts.kind, InsightKind::neutral); // 2.4 is not 2.4.0
+        QCOMPARE(texts.line1, QStringLiteral("Version 2.4.0, Mar 9"));
+        QVERIFY(!texts.line2);
+        entry.release->version = version.version;
+        texts = releaseCardTexts(version, std::nullopt, &entry);
+        QCOMPARE(texts.kind, InsightKind::good);
+        QCOMPARE(texts.label, QStringLiteral("Since v2.4.0"));
+        QCOMPARE(texts.line1, QStringLiteral("1 search up, 1 down"));
+        QCOMPARE(*texts.line2, QStringLiteral("Top 10: 4 before, 6 after. Shipped Mar 9."));
+        entry.release->verdict->improved = 0;
+        QCOMPARE(releaseCardTexts(version, std::nullopt, &entry).kind, InsightKind::bad);
+        QCOMPARE(releaseCountsText(*entry.release->verdict), QStringLiteral("0 searches up, 1 down"));
+    }
+
+    void whatMovedSentences_data()
+    {
+        QTest::addColumn<bool>("ranks");
+        QTest::addColumn<qint64>("compared");
+        QTest::addColumn<OverviewPeriod>("period");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("no checks yet") << false << qint64(4) << OverviewPeriod::week << QStringLiteral("No ranks yet.");
+        QTest::newRow("compared, none moved") << true << qint64(4) << OverviewPeriod::year << QStringLiteral("No search moved by 3 or more places.");
+        QTest::newRow("month") << true << qint64(0) << OverviewPeriod::month << QStringLiteral("Fills in after about a week of daily checks.");
+        QTest::newRow("quarter") << true << qint64(0) << OverviewPeriod::quarter << QStringLiteral("Fills in after a week of daily checks.");
+        QTest::newRow("all") << true << qint64(0) << OverviewPeriod::all << QStringLiteral("Fills in after about a month of daily checks.");
+    }
+    void whatMovedSentences()
+    {
+        QFETCH(bool, ranks);
+        QFETCH(qint64, compared);
+        QFETCH(OverviewPeriod, period);
+        QFETCH(QString, sentence);
+        AppOverviewData data;
+        if (ranks)
+            data.ranksTo = QStringLiteral("2026-03-01");
+        data.moves.compared = compared;
+        QCOMPARE(whatMovedEmptyText(data, period), sentence);
+    }
+
+    void rivalsHeadlines()
+    {
+        AppOverviewData::Rivals rivals;
+        rivals.tracked = 0;
+        rivals.passed = { { QStringLiteral("Snap"), QStringLiteral("a") } };
+        QCOMPARE(rivalsHeadline(rivals), QStringLiteral("No rivals tracked"));
+        rivals.tracked = 3;
+        rivals.passed << AppOverviewData::Rivals::Passed { QStringLiteral("Snap"), QStringLiteral("b") };
+        QCOMPARE(rivalsHeadline(rivals), QStringLiteral("Snap passed you"));
+        rivals.passed << AppOverviewData::Rivals::Passed { QStringLiteral("Pix"), QStringLiteral("c") };
+        QCOMPARE(rivalsHeadline(rivals), QStringLiteral("2 rivals passed you"));
+        rivals.passed.clear();
+        QCOMPARE(rivalsHeadline(rivals), QStringLiteral("No rival passed you"));
+    }
+
+    void rankMovesChart()
+    {
+        QCOMPARE(rankmoves::axisPosition(10, 1000), 1000 * rankmoves::top10Fraction);
+        QCOMPARE(rankmoves::axisPosition(250, 300), 0.0);
+        QCOMPARE(rankmoves::axisPosition(std::nullopt, 300), 0.0);
+        QCOMPARE(rankmoves::axisPosition(0, 300), 300.0);
+        QCOMPARE(rankmoves::rankText(std::nullopt) + QStringLiteral(" → ") + rankmoves::rankText(7), QStringLiteral("200+ → #7"));
+        QCOMPARE(rankmoves::moveTooltip(move(QStringLiteral("pic"), std::nullopt, 7)), QStringLiteral("pic: – before, #7 now"));
+        // A short climb: the head sits 15 points from the start; a long one ends at the rank.
+        auto arrow = rankmoves::arrow(move(QStringLiteral("a"), 5, 4), true, 300);
+        QCOMPARE(arrow.headCentre, arrow.start + 10);
+        arrow = rankmoves::arrow(move(QStringLiteral("a"), 150, 4), true, 300);
+        QCOMPARE(arrow.headCentre, arrow.end - 5);
+        arrow = rankmoves::arrow(move(QStringLiteral("a"), 4, 4), false, 300);
+        QCOMPARE(arrow.headCentre, arrow.start - 10);
+        QCOMPARE(rankmoves::moveTag(QStringLiteral("entered")), std::optional<QString>(QStringLiteral("new in top 10")));
+        QVERIFY(!rankmoves::moveTag(QStringLiteral("other")));
+
+        QCOMPARE(rankmoves::sectionTitle(true, 5, 12), QStringLiteral("Climbing · 5 of 12"));
+        QCOMPARE(rankmoves::sectionTitle(true, 12, 12), QStringLiteral("Climbing"));
+        QCOMPARE(rankmoves::sectionTitle(false, 3, std::nullopt), QStringLiteral("Slipping"));
+
+        rankmoves::MoveLists lists;
+        lists.climbing = { move(QStringLiteral("a"), 9, 4) };
+        lists.slipping = { move(QStringLiteral("b"), 4, 9) };
+        lists.allSlipping = QList<Move> { lists.slipping.first(), move(QStringLiteral("c"), 4, 9), move(QStringLiteral("d"), 4, 9) };
+        QVERIFY(lists.hasMore());
+        QCOMPARE(lists.showAllTitle(false), QStringLiteral("Show all 4"));
+        QCOMPARE(lists.showAllTitle(true), QStringLiteral("Show the biggest 5"));
+        QCOMPARE(lists.shownSlipping(true).size(), 3);
+        QCOMPARE(lists.shownClimbing(true).size(), 1);
+        lists.allSlipping = lists.slipping;
+        QVERIFY(!lists.hasMore());
+    }
+
+    void ranksLegend()
+    {
+        QCOMPARE(rankChangeText(-2), std::optional<QString>(QStringLiteral("▼ 2")));
+        QCOMPARE(rankChangeText(3), std::optional<QString>(QStringLiteral("▲ 3")));
+        QVERIFY(!rankChangeText(0));
+        QCOMPARE(rankChangeText(std::numeric_limits<qint64>::min())->size(), 21);
+        AppOverviewData::Top10 top10;
+        top10.since = QStringLiteral("2025-03-04");
+        QCOMPARE(ranksChangeHelp(top10), std::optional<QString>(QStringLiteral("since Mar 4")));
+        top10.against = QStringLiteral("vs last week");
+        QCOMPARE(ranksChangeHelp(top10), top10.against);
+    }
+
+    void postsCard()
+    {
+        AppOverviewData::Posts posts;
+        posts.views = 1125;
+        posts.before = 1000;
+        QCOMPARE(postsChangePercent(posts), std::optional<qint64>(13));
+        posts.views = 995;
+        QCOMPARE(postsChangePercent(posts), std::optional<qint64>(-1));
+        posts.before = 0;
+        QVERIFY(!postsChangePercent(posts));
+        posts.best = AppOverviewData::Posts::Best { QStringLiteral("Launch"), QStringLiteral("x"), 12340 };
+        QCOMPARE(*bestPostText(posts), QStringLiteral("Best: Launch, 12.3k on X"));
+        QCOMPARE(platformName(QStringLiteral("Instagram")), QStringLiteral("Instagram"));
+        QCOMPARE(platformName(QStringLiteral("youtube")), QStringLiteral("YouTube"));
+        QCOMPARE(postsCountText(1), QStringLiteral("1 post"));
+    }
+
+    void footer()
+    {
+        AppOverviewData data;
+        data.ranksTo = QStringLiteral("2026-03-05");
+        const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));
+        auto items = dataSources(data, OverviewPeriod::month, now);
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.at(0).line, QStringLiteral("Not synced yet"));
+        QVERIFY(!items.at(0).fresh && !items.at(1).fresh);
+        data.ship = AppOverviewData::Ship {};
+        data.ship->posts.count = 4;
+        items = dataSources(data, OverviewPeriod::month, now);
+        QCOMPARE(items.last().line, QStringLiteral("4 logged last 30 days"));
+    }
+};
+
+VELMORA_TEST_MAIN(tst_AppOverviewModel)
+#include "tst_AppOverviewModel.moc"

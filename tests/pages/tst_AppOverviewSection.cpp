@@ -1,0 +1,156 @@
+#include "pages/PageRegistry.h"
+#include "pages/allapps/AppOverviewBody.h"
+#include "pages/allapps/AppOverviewSection.h"
+#include "pages/overview/DashboardPayload.h"
+#include "platform/CurlTransport.h"
+#include "store/MainStore.h"
+#include "store/RemoteLoader.h"
+#include "support/FakeServer.h"
+#include "support/TestMain.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+
+using namespace velmora;
+using namespace velmora::test;
+using allapps::AppOverviewSection;
+using overview::OverviewPeriod;
+
+namespace {
+
+QByteArray overviewBody(const char *period)
+{
+    return QByteArray(R"({"app":{"id":"a1","name":"Photo Lab","shortName":"Lab"},"period":")") + period + R"(",
+        "ranksTo":"2026-03-07","version":{"version":"2.4","on":"2026-03-02","inWindow":true},
+        "moves":{"compared":3,"climbing":[{"keywordId":"k1","term":"photo","before":12,"after":4}],"slipping":[],"headline":"One climbed."},
+        "brief":{"causes":[],"next_step":"Try photo","next_searches":["photo"]}})";
+}
+
+QByteArray pageViewsBody(int views)
+{
+    return QByteArray(R"({"periods":{"week":{"funnel":[{"pageViews":)") + QByteArray::number(views) + "}]}}}";
+}
+
+// A signed-in store on a fake service, and the page of app a1 shown on it.
+struct OverviewFixture
+{
+    FakeServer fake;
+    QTemporaryDir data;
+    std::unique_ptr<MainStore> store;
+    std::unique_ptr<Page> page;
+
+    OverviewFixture()
+    {
+        StoreContext context;
+        const QUrl base = fake.url();
+        context.baseURL = [base] { return base; };
+        context.token = [] { return std::optional<QString>(QStringLiteral("token")); };
+        context.sentDataAt = [] { return std::optional<QDateTime>(); };
+        context.dataFolder = data.path();
+        context.transport = std::make_shared<CurlTransport>();
+        context.clientHeader = QStringLiteral("test");
+        context.dashboards = overview::overviewDashboardCodec();
+        store = std::make_unique<MainStore>(std::move(context));
+    }
+
+    AppOverviewSection *open(OverviewPeriod period = OverviewPeriod::week)
+    {
+        PageContext context;
+        context.store = store.get();
+        PageTarget target;
+        target.section = AppSection::overview;
+        target.apps = { TrackedApp { QStringLiteral("a1"), QStringLiteral("Photo Lab") } };
+        PageFeed feed;
+        feed.period = period;
+        feed.generation = store->generation();
+        page.reset(makePage(context, target, feed));
+        page->resize(900, 1200);
+        page->show();
+        return qobject_cast<AppOverviewSection *>(page.get());
+    }
+};
+
+const QByteArray kOverview = "/api/v1/mac/apps/a1/overview";
+const QByteArray kDownloads = "/api/v1/mac/apps/a1/downloads";
+
+} // namespace
+
+class tst_AppOverviewSection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void registryBuildsOnlyTheOneAppPage()
+    {
+        OverviewFixture fixture;
+        PageContext context;
+        context.store = fixture.store.get();
+        PageTarget all;
+        all.allApps = true;
+        QVERIFY(!makePage(context, all, {}));
+    }
+
+    void loadingThenContent()
+    {
+        OverviewFixture fixture;
+        FakeReply reply = FakeReply::json(overviewBody("week"));
+        reply.delay = std::chrono::milliseconds(300);
+        fixture.fake.on("GET", kOverview, reply);
+        AppOverviewSection *page = fixture.open();
+        QVERIFY(page);
+        QCOMPARE(page->loader()->state(), RemoteLoader::State::Loading);
+        QTRY_VERIFY_WITH_TIMEOUT(page->body(), 10000);
+        QCOMPARE(page->loader()->state(), RemoteLoader::State::Content);
+        QCOMPARE(fixture.fake.requests("GET", kOverview).first().query, QByteArray("period=week"));
+        // Week with a brief: the next step first; no funnel, ship or ranks blocks were sent.
+        QCOMPARE(page->body()->blockNames(),
+                 (QStringList { QStringLiteral("nextAction"), QStringLiteral("release"), QStringLiteral("whatMoved"), QStringLiteral("footer") }));
+        QVERIFY(page->body()->findChild<QWidget *>(QStringLiteral("rankMoves")));
+    }
+
+    void undecodableAnswerShowsTheError()
+    {
+        OverviewFixture fixture;
+        fixture.fake.on("GET", kOverview, FakeReply::json(R"({"app":{"id":"a1","name":"N","shortName":"S"},"period":"week"})"));
+        AppOverviewSection *page = fixture.open();
+        QTRY_COMPARE_WITH_TIMEOUT(page->loader()->state(), RemoteLoader::State::Error, 10000);
+        QVERIFY(!page->body());
+    }
+
+    void newPeriodMakesAFreshBody()
+    {
+        OverviewFixture fixture;
+        fixture.fake.on("GET", kOverview, [](const RecordedRequest &request) {
+            return FakeReply::json(overviewBody(request.query.contains("month") ? "month" : "week"));
+        });
+        AppOverviewSection *page = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(page->body(), 10000);
+        const QPointer<allapps::AppOverviewBody> weekBody = page->body();
+        page->setPeriod(OverviewPeriod::month);
+        QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->period() == OverviewPeriod::month, 10000);
+        QVERIFY(!weekBody);
+        QCOMPARE(page->body()->data().period, QStringLiteral("month"));
+        QCOMPARE(fixture.fake.requests("GET", kOverview).last().query, QByteArray("period=month"));
+        QVERIFY(!page->body()->blockNames().contains(QStringLiteral("nextAction"))); // the brief is for the week only
+    }
+
+    // A new generation reruns the page task: the page views are asked again and the new answer shows.
+    void generationBumpReruns()
+    {
+        OverviewFixture fixture;
+        fixture.fake.on("GET", kOverview, FakeReply::json(overviewBody("week")));
+        std::atomic<int> asked { 0 };
+        fixture.fake.on("GET", kDownloads, [&asked](const RecordedRequest &) { return FakeReply::json(pageViewsBody(++asked == 1 ? 100 : 200)); });
+        AppOverviewSection *page = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->pageViews() == std::optional<double>(100), 10000);
+        fixture.store->refresh();
+        page->setGeneration(fixture.store->generation());
+        QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->pageViews() == std::optional<double>(200), 10000);
+        QCOMPARE(page->body()->taskIdentity(page->generation()), QStringLiteral("a1|week|%1").arg(fixture.store->generation()));
+    }
+};
+
+VELMORA_TEST_MAIN(tst_AppOverviewSection)
+#include "tst_AppOverviewSection.moc"
