@@ -82,14 +82,16 @@ class tst_AppOverviewSection : public QObject
     Q_OBJECT
 
 private slots:
-    void registryBuildsOnlyTheOneAppPage()
+    void registryBuildsThisPageForOneAppOnly()
     {
         OverviewFixture fixture;
         PageContext context;
         context.store = fixture.store.get();
         PageTarget all;
         all.allApps = true;
-        QVERIFY(!makePage(context, all, {}));
+        std::unique_ptr<Page> allPage(makePage(context, all, {}));
+        QVERIFY(allPage);
+        QVERIFY(!dynamic_cast<allapps::AppOverviewSection *>(allPage.get()));
     }
 
     void loadingThenContent()
