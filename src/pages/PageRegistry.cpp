@@ -1,12 +1,14 @@
 #include "pages/PageRegistry.h"
 
+#include "pages/abtests/ABTestsSection.h"
+
 namespace velmora {
 
 Page *makePage(const PageContext &context, const PageTarget &target, const PageFeed &feed)
 {
-    Q_UNUSED(context)
-    Q_UNUSED(feed)
     switch (target.section) {
+    case AppSection::abTests:
+        return new abtests::ABTestsSection(context, target, feed);
     default:
         return nullptr;
     }

@@ -1,5 +1,7 @@
 #include "DevService.h"
+#include "pages/home/FunnelSeries.h"
 #include "pages/home/HomeFunnel.h"
+#include "pages/home/LifetimeData.h"
 #include "pages/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsData.h"
 #include "platform/CurlTransport.h"
@@ -95,9 +97,18 @@ public:
             m_problems.append(where + u'.' + QLatin1String(key) + QStringLiteral(": ") + decoded.error().text());
     }
 
+    // A block the pages need filled in the demo: it must be sent, and decode.
+    template<class T>
+    void filled(const QJsonObject &holder, const char *key, const QString &where)
+    {
+        if (!holder.contains(QLatin1String(key)))
+            m_problems.append(where + u'.' + QLatin1String(key) + QStringLiteral(": not sent"));
+        block<T>(holder, key, where);
+    }
+
     void homeFunnel(const QJsonObject &funnel, const QString &where)
     {
-        block<Funnel::Months>(funnel, "byMonth", where);
+        filled<Funnel::Months>(funnel, "byMonth", where);
         const QJsonArray stages = funnel.value(QStringLiteral("stages")).toArray();
         for (qsizetype i = 0; i < stages.size(); ++i) {
             const QString stage = where + QStringLiteral(".stages[%1]").arg(i);
@@ -110,7 +121,7 @@ public:
     {
         block<Funnel::Months>(funnel, "byMonth", where);
         block<Funnel::ConversionDaily>(funnel, "conversionDaily", where);
-        block<QJsonObject>(funnel, "series", where);
+        filled<home::FunnelSeries>(funnel, "series", where);
     }
 
     void overview(const QJsonObject &sent)
@@ -122,6 +133,7 @@ public:
         for (qsizetype i = 0; i < apps.size(); ++i)
             serverFunnel(apps.at(i)[QStringLiteral("funnel")].toObject(), QStringLiteral("funnel.apps[%1]").arg(i));
 
+        filled<QList<home::LifetimeEntry>>(sent, "lifetime", QStringLiteral("overview"));
         block<HomeData>(sent, "home", QStringLiteral("overview"));
         const QJsonObject home = sent.value(QStringLiteral("home")).toObject();
         const QString where = QStringLiteral("home");

@@ -112,7 +112,7 @@ private slots:
     {
         FakeServer fake;
         fake.on("GET", "/icon.png", FakeReply::text(pngBytes(64), 200, "image/png"));
-        fake.on("GET", "/huge.png", FakeReply::text(QByteArray(IconImageCache::kMaxImageBytes + 10, 'x'), 200, "image/png"));
+        fake.on("GET", "/huge.png", FakeReply::text(QByteArray(ImageCacheLimits {}.maxImageBytes + 10, 'x'), 200, "image/png"));
         IconImageCache cache(std::make_shared<CurlTransport>());
 
         AppStoreIcon local(QUrl(QStringLiteral("file:///etc/hostname")), 22, nullptr, &cache);

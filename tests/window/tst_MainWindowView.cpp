@@ -184,7 +184,9 @@ private Q_SLOTS:
         QTest::keyClick(palette->field(), Qt::Key_Return);
         QVERIFY(!f.view->quickOpenShown());
         QCOMPARE(f.view->navigation().selection, std::optional<AppSection>(AppSection::abTests));
-        QVERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("placeholder-ab-tests")));
+        const Page *page = f.view->pageContent()->findChild<Page *>();
+        QVERIFY(page);
+        QCOMPARE(page->target().section, AppSection::abTests);
 
         // Each opening starts empty, and a toggle while the settings are shown opens nothing.
         f.store->toggleQuickOpen();

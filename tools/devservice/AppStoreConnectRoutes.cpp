@@ -1,5 +1,7 @@
 #include "AppStoreConnectRoutes.h"
 
+#include "ABTestSamples.h"
+
 #include "support/FakeAppStoreConnect.h"
 #include "sync/Gzip.h"
 
@@ -129,6 +131,7 @@ void addAppStoreConnectRoutes(test::FakeServer &server)
         addReviews(asc, own[i], today);
         addAnalytics(asc, own[i], i < 2, today);
     }
+    addABTestSamples(asc, server, today);
 }
 
 } // namespace velmora::dev

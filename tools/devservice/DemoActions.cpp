@@ -1,5 +1,7 @@
 #include "DemoActions.h"
 
+#include "ABTestSamples.h"
+
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -315,6 +317,7 @@ const QHash<QString, DemoAction> &demoActions()
         { QStringLiteral("removeKeyword"), removeKeyword },
         { QStringLiteral("starKeyword"), starKeyword },
         { QStringLiteral("updateAscKeywords"), updateAscKeywords },
+        { QStringLiteral("abInsight"), abInsightAction },
     };
     return actions;
 }

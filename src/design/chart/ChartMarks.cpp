@@ -5,10 +5,13 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <vector>
 #include <QPen>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace velmora::chart {
 
@@ -110,6 +113,61 @@ std::pair<double, double> groupedBarExtent(double x0, double x1, int index, int 
 void fillBar(QPainter &painter, const QRectF &rect, const QColor &colour)
 {
     painter.fillRect(rect, colour);
+}
+
+QPainterPath monotonePath(const QPolygonF &points)
+{
+    QPainterPath path;
+    const qsizetype n = points.size();
+    if (n == 0)
+        return path;
+    path.moveTo(points.first());
+    if (n < 3) {
+        for (qsizetype i = 1; i < n; ++i)
+            path.lineTo(points.at(i));
+        return path;
+    }
+    std::vector<double> dx(std::size_t(n - 1));
+    std::vector<double> slope(std::size_t(n - 1));
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        dx[std::size_t(i)] = points.at(i + 1).x() - points.at(i).x();
+        slope[std::size_t(i)] = dx[std::size_t(i)] > 0 ? (points.at(i + 1).y() - points.at(i).y()) / dx[std::size_t(i)] : 0;
+    }
+    std::vector<double> tangent(static_cast<std::size_t>(n));
+    tangent.front() = slope.front();
+    tangent.back() = slope.back();
+    for (std::size_t i = 1; i + 1 < std::size_t(n); ++i) {
+        const double before = slope[i - 1];
+        const double after = slope[i];
+        if (before * after <= 0) {
+            tangent[i] = 0;
+            continue;
+        }
+        const double w1 = 2 * dx[i] + dx[i - 1];
+        const double w2 = dx[i] + 2 * dx[i - 1];
+        tangent[i] = (w1 + w2) / (w1 / before + w2 / after);
+    }
+    for (std::size_t i = 0; i + 1 < std::size_t(n); ++i) {
+        const QPointF &a = points.at(qsizetype(i));
+        const QPointF &b = points.at(qsizetype(i) + 1);
+        const double third = dx[i] / 3;
+        if (!(third > 0)) {
+            path.lineTo(b);
+            continue;
+        }
+        path.cubicTo(QPointF(a.x() + third, a.y() + tangent[i] * third), QPointF(b.x() - third, b.y() - tangent[i + 1] * third), b);
+    }
+    return path;
+}
+
+void strokePath(QPainter &painter, const QPainterPath &path, const QColor &colour, const Stroke &stroke)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(makePen(colour, stroke));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    painter.restore();
 }
 
 void strokePolyline(QPainter &painter, const QPolygonF &line, const QColor &colour, const Stroke &stroke)

@@ -11,6 +11,7 @@
 #include <utility>
 
 class QPainter;
+class QPainterPath;
 class QPen;
 
 // The marks every chart of the kit is drawn with. Each chart first works out plain geometry
@@ -66,9 +67,14 @@ std::pair<double, double> barExtent(double x0, double x1, double gapRatio = 0.2)
 // The extent of bar `index` of `count` grouped side by side inside one bin.
 std::pair<double, double> groupedBarExtent(double x0, double x1, int index, int count, double gapRatio = 0.2);
 
+// A smooth path through points whose x ascend that never swings past its neighbours (a monotone cubic,
+// Fritsch-Carlson): a peak or a flat stretch of the data stays one. Fewer than three points join straight.
+QPainterPath monotonePath(const QPolygonF &points);
+
 // Painters. Every one draws with the colour it is given and leaves the painter's state as it was.
 void fillBar(QPainter &painter, const QRectF &rect, const QColor &colour);
 void strokePolyline(QPainter &painter, const QPolygonF &line, const QColor &colour, const Stroke &stroke);
+void strokePath(QPainter &painter, const QPainterPath &path, const QColor &colour, const Stroke &stroke);
 // The area between a polyline and a horizontal baseline.
 void fillArea(QPainter &painter, const QPolygonF &line, double baselineY, const QColor &colour);
 void drawVerticalRule(QPainter &painter, double x, double top, double bottom, const QColor &colour,

@@ -2,26 +2,6 @@
 
 namespace velmora::overview {
 
-LifetimeEntry LifetimeEntry::fromJson(const JsonReader &in)
-{
-    LifetimeEntry entry;
-    if (!in.expectObject())
-        return entry;
-    entry.app = in["app"].required<App>();
-    entry.lifetime = in["lifetime"].optional<QJsonObject>();
-    return entry;
-}
-
-LifetimePayload LifetimePayload::fromJson(const JsonReader &in)
-{
-    LifetimePayload payload;
-    if (!in.expectObject())
-        return payload;
-    payload.lifetime = in["lifetime"].required<QList<LifetimeEntry>>();
-    payload.funnel = in["funnel"].lenient<home::HomeFunnel>();
-    return payload;
-}
-
 std::optional<DashboardPayload> decodeOverview(const QByteArray &body, DashboardPeriod period)
 {
     const auto parsed = parseJson(body);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/home/LifetimeData.h"
 #include "pages/overview/OverviewData.h"
 #include "store/DashboardPeriod.h"
 #include "store/StoreContext.h"
@@ -8,25 +9,8 @@
 
 namespace velmora::overview {
 
-// One app's all-time record in the lifetime answer.
-struct LifetimeEntry
-{
-    using App = AppRecord<IconKey::snake>;
-    App app;
-    // The since-launch record, read by the lifetime card's own decoder.
-    std::optional<QJsonObject> lifetime;
-
-    const QString &id() const { return app.id; }
-    static LifetimeEntry fromJson(const JsonReader &in);
-};
-
-// What the overview answer of the period "all" is when it carries no home block.
-struct LifetimePayload
-{
-    QList<LifetimeEntry> lifetime;
-    std::optional<home::HomeFunnel> funnel; // lenient
-    static LifetimePayload fromJson(const JsonReader &in);
-};
+using home::LifetimeEntry;
+using home::LifetimePayload;
 
 // One period's decoded overview answer, as the store keeps it.
 struct DashboardPayload

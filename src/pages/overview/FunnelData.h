@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/home/FunnelSeries.h"
 #include "pages/overview/PayloadRecords.h"
 #include "platform/Json.h"
 
@@ -119,8 +120,7 @@ struct Funnel
     std::optional<QString> keptTo;
     std::optional<Months> byMonth; // lenient
     std::optional<ConversionDaily> conversionDaily; // lenient
-    // The weekly series, kept as its object for the funnel-over-time model (lenient: any object).
-    std::optional<QJsonObject> series;
+    std::optional<home::FunnelSeries> series; // lenient
 
     static Funnel fromJson(const JsonReader &in);
 };

@@ -194,7 +194,7 @@ OverviewData OverviewData::fromJson(const JsonReader &in)
     data.money = in["money"].lenient<QJsonObject>();
     data.yesterday = in["yesterday"].lenient<QJsonObject>();
     data.days = in["days"].lenient<QJsonArray>();
-    data.lifetime = in["lifetime"].lenient<QJsonArray>();
+    data.lifetime = in["lifetime"].lenient<QList<home::LifetimeEntry>>();
     return data;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/home/HomeData.h"
+#include "pages/home/LifetimeData.h"
 #include "pages/overview/FunnelData.h"
 
 #include <QJsonArray>
@@ -155,7 +156,7 @@ struct OverviewData
     std::optional<QJsonObject> money;
     std::optional<QJsonObject> yesterday;
     std::optional<QJsonArray> days;
-    std::optional<QJsonArray> lifetime;
+    std::optional<QList<home::LifetimeEntry>> lifetime; // lenient: one bad entry drops the list
 
     static OverviewData fromJson(const JsonReader &in);
 };

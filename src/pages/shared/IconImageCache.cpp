@@ -3,6 +3,8 @@
 #include "platform/WebLink.h"
 #include "store/FutureHelpers.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPointer>
@@ -21,10 +23,11 @@ QPointer<IconImageCache> &sharedCache()
 
 } // namespace
 
-IconImageCache::IconImageCache(std::shared_ptr<HttpTransport> transport, QObject *parent)
+IconImageCache::IconImageCache(std::shared_ptr<HttpTransport> transport, QObject *parent, ImageCacheLimits limits)
     : QObject(parent)
     , m_transport(std::move(transport))
-    , m_images(kMaxEntries)
+    , m_limits(limits)
+    , m_images(limits.maxCost)
 {
     m_pool.setMaxThreadCount(4);
 }
@@ -63,18 +66,23 @@ QFuture<QImage> IconImageCache::image(const QUrl &url)
 
     HttpRequest request;
     request.url = url;
-    request.maxResponseBytes = kMaxImageBytes;
+    request.maxResponseBytes = m_limits.maxImageBytes;
     request.connectTimeout = std::chrono::seconds(15);
     request.idleTimeout = std::chrono::seconds(20);
     auto transport = m_transport;
     const std::stop_token stop = m_lifetime.get_token();
-    auto loading = QtConcurrent::run(&m_pool, [transport, request, stop] {
+    auto loading = QtConcurrent::run(&m_pool, [transport, request, stop, maxPixels = m_limits.maxPixels] {
         const HttpResult result = transport->send(request, stop);
         if (!result || result->status != 200)
             return QImage();
-        QImage image;
-        image.loadFromData(result->body);
-        return image;
+        // The header's size is checked before anything is allocated for the pixels.
+        QBuffer buffer;
+        buffer.setData(result->body);
+        QImageReader reader(&buffer);
+        const QSize size = reader.size();
+        if (!size.isValid() || qint64(size.width()) * size.height() > maxPixels)
+            return QImage();
+        return reader.read();
     });
     continueOn(loading, this, [this, url](const QImage &image) {
         if (!image.isNull())

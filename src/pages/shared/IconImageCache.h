@@ -20,13 +20,23 @@ namespace velmora {
 // App icons in memory, loaded once per address. Only http(s) addresses with a host are fetched, with
 // a size cap, off the main thread; a failure gives a null image and is not remembered, so the icon is
 // asked again the next time it is drawn. Lives on the main thread.
+// What one image cache may hold and load: the bytes of one answer, the pixels of one decoded image (checked
+// before decoding), and the total cost in 64 KiB units of decoded image.
+struct ImageCacheLimits
+{
+    qint64 maxImageBytes = 2 * 1024 * 1024;
+    qint64 maxPixels = 2048 * 2048;
+    int maxCost = 300;
+};
+
 class IconImageCache final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(IconImageCache)
 
 public:
-    explicit IconImageCache(std::shared_ptr<HttpTransport> transport, QObject *parent = nullptr);
+    explicit IconImageCache(std::shared_ptr<HttpTransport> transport, QObject *parent = nullptr,
+        ImageCacheLimits limits = {});
     ~IconImageCache() override;
 
     static bool isLoadable(const QUrl &url);
@@ -39,11 +49,11 @@ public:
     static IconImageCache *shared();
     static void setShared(IconImageCache *cache);
 
-    static constexpr qint64 kMaxImageBytes = 2 * 1024 * 1024;
-    static constexpr int kMaxEntries = 300;
+    const ImageCacheLimits &limits() const { return m_limits; }
 
 private:
     std::shared_ptr<HttpTransport> m_transport;
+    ImageCacheLimits m_limits;
     QThreadPool m_pool;
     std::stop_source m_lifetime;
     QCache<QUrl, QImage> m_images;

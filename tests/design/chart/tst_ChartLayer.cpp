@@ -4,6 +4,7 @@
 #include "support/TestMain.h"
 
 #include <QPen>
+#include <QPainterPath>
 #include <QTest>
 
 using namespace velmora::chart;
@@ -13,6 +14,38 @@ class TestChartLayer : public QObject
     Q_OBJECT
 
 private slots:
+    // The rate lines' curve passes through every point and never swings past them: a flat stretch stays
+    // flat and a peak stays the highest point.
+    void monotonePathStaysWithinItsPoints_data()
+    {
+        QTest::addColumn<QPolygonF>("points");
+        QTest::newRow("peak") << QPolygonF{{0, 0}, {10, 10}, {20, 0}, {30, 4}};
+        QTest::newRow("flat stretch") << QPolygonF{{0, 10}, {10, 0}, {20, 0}, {30, 10}};
+        QTest::newRow("uneven steps") << QPolygonF{{0, 0}, {1, 8}, {20, 9}, {21, 2}};
+        QTest::newRow("two points") << QPolygonF{{0, 0}, {10, 10}};
+    }
+    void monotonePathStaysWithinItsPoints()
+    {
+        QFETCH(QPolygonF, points);
+        const QPainterPath path = monotonePath(points);
+        for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+            const double low = std::min(points.at(i).y(), points.at(i + 1).y());
+            const double high = std::max(points.at(i).y(), points.at(i + 1).y());
+            for (const QPolygonF &piece : path.toSubpathPolygons()) {
+                for (const QPointF &p : piece) {
+                    if (p.x() > points.at(i).x() && p.x() < points.at(i + 1).x())
+                        QVERIFY2(p.y() >= low - 1e-9 && p.y() <= high + 1e-9, qPrintable(QString::number(p.y())));
+                }
+            }
+        }
+        for (const QPointF &point : points) {
+            bool passes = false;
+            for (int e = 0; e < path.elementCount(); ++e)
+                passes = passes || QPointF(path.elementAt(e)) == point;
+            QVERIFY(passes);
+        }
+    }
+
     void linearScaleRoundTrips()
     {
         const LinearScale y{0, 270, 200, 10};

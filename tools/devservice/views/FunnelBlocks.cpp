@@ -1,5 +1,7 @@
 #include "views/FunnelBlocks.h"
 
+#include "support/HomeSamples.h"
+
 #include <cmath>
 
 namespace velmora::dev::views {
@@ -151,6 +153,7 @@ QJsonObject serverFunnel(const QList<TrackedDemoApp> &apps, const ViewRange &ran
         steps.append(step);
     }
 
+    const QDate seriesFrom = range.beforeFrom.value_or(range.from);
     const auto daily = [&apps](double (*perDay)(const DemoApp &, QDate)) {
         return [&apps, perDay](QDate date) { return totalOf(apps, perDay, date, date); };
     };
@@ -167,7 +170,9 @@ QJsonObject serverFunnel(const QList<TrackedDemoApp> &apps, const ViewRange &ran
                QJsonObject { { QStringLiteral("from"), day(range.from) },
                              { QStringLiteral("to"), day(range.to) },
                              { QStringLiteral("num"), dayValues(range.from, range.to, daily(figures::downloads)) },
-                             { QStringLiteral("den"), dayValues(range.from, range.to, daily(figures::impressions)) } } } };
+                             { QStringLiteral("den"), dayValues(range.from, range.to, daily(figures::impressions)) } } },
+             // Day by day from the start of the comparison window, for the funnel over time.
+             { QStringLiteral("series"), test::funnelSeriesSample(seriesFrom, int(seriesFrom.daysTo(today))) } };
 }
 
 QJsonObject homeFunnel(const ViewContext &context, const QList<TrackedDemoApp> &apps, const ViewRange &range)
@@ -248,6 +253,7 @@ QJsonObject homeFunnel(const ViewContext &context, const QList<TrackedDemoApp> &
                          { QStringLiteral("footnote"), QStringLiteral("Views and downloads come from App Store Connect; \"Still using it\" is estimated from devices that share analytics.") } };
     if (!range.against().isEmpty())
         funnel.insert(QStringLiteral("against"), range.against());
+    funnel.insert(QStringLiteral("byMonth"), test::funnelMonthsSample(context.today, 12));
     return funnel;
 }
 

@@ -1,5 +1,7 @@
 #include "views/FunnelBlocks.h"
 
+#include "support/HomeSamples.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -392,12 +394,22 @@ QJsonObject overviewView(const ViewContext &context)
     if (!own.isEmpty())
         funnel.insert(QStringLiteral("all"), serverFunnel(own, range, context.today));
 
+    // Every own app's running days since its launch; the newest app has no record yet and waits.
+    QList<test::SampleLifetimeApp> lifetimeApps;
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        const TrackedDemoApp &app = own.at(i);
+        const bool waiting = own.size() > 1 && i == own.size() - 1;
+        const int days = waiting ? 0 : int(std::min<qint64>(figures::launch(app.app, context.today).daysTo(context.today), 900));
+        lifetimeApps.append({ app.id, app.app.name, context.iconUrl(app), days, 18 + 9 * int(i), 0.35 + 0.1 * double(i) });
+    }
+
     QDate trendSince = firstLaunch;
     return { { QStringLiteral("account"), QJsonObject { { QStringLiteral("firstName"), QStringLiteral("Demo") }, { QStringLiteral("email"), QStringLiteral("demo@velmora.test") } } },
              { QStringLiteral("apps"), apps },
              { QStringLiteral("overviews"), overviews },
              { QStringLiteral("funnel"), funnel },
              { QStringLiteral("home"), home(context, range) },
+             { QStringLiteral("lifetime"), test::lifetimeSample(lifetimeApps, context.today.addDays(-1)) },
              { QStringLiteral("plan"), QJsonObject { { QStringLiteral("window"), QJsonObject { { QStringLiteral("from"), day(range.from) }, { QStringLiteral("to"), day(range.to) } } },
                                                      { QStringLiteral("trend"), QJsonObject { { QStringLiteral("since"), day(trendSince) } } } } } };
 }

@@ -8,6 +8,7 @@ QJsonObject appOverviewView(const ViewContext &context);
 QJsonObject downloadsView(const ViewContext &context);
 QJsonObject briefView(const ViewContext &context);
 QJsonObject rankingsView(const ViewContext &context);
+QJsonObject pagesView(const ViewContext &context);
 
 // Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
 // builds the answer from the context (its query through viewRange, its app, the account, the figures
@@ -28,6 +29,7 @@ const QHash<QString, ViewBuilder> &appViews()
         { QStringLiteral("downloads"), downloadsView },
         { QStringLiteral("brief"), briefView },
         { QStringLiteral("rankings"), rankingsView },
+        { QStringLiteral("pages"), pagesView },
     };
     return views;
 }

@@ -1,0 +1,231 @@
+#include "pages/abtests/ABTestCard.h"
+
+#include "design/LinkPointer.h"
+#include "design/Card.h"
+#include "design/CardButton.h"
+#include "design/StepIcon.h"
+#include "design/Symbols.h"
+#include "design/TextLabel.h"
+#include "pages/abtests/ABPerformanceModel.h"
+#include "pages/abtests/ABPerformanceView.h"
+#include "pages/abtests/ABShotRows.h"
+#include "pages/abtests/ABTexts.h"
+#include "pages/abtests/ABVariant.h"
+#include "pages/abtests/ABVariantTable.h"
+#include "pages/abtests/ABWidgets.h"
+#include "pages/shared/AppStoreIcon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace velmora::abtests {
+
+namespace {
+
+// The flask tile of the A/B tests page.
+StepIconStyle flaskStyle(qreal size)
+{
+    return StepIconStyle { QStringLiteral("flask"), kFlaskColour, kFlaskTint, size };
+}
+
+std::optional<QUrl> iconAddress(const TrackedApp &app)
+{
+    if (!app.iconUrl)
+        return std::nullopt;
+    const QUrl url(*app.iconUrl);
+    return url.isValid() ? std::optional<QUrl>(url) : std::nullopt;
+}
+
+QWidget *chipsRow(const ABTest &test)
+{
+    auto *chips = new QWidget;
+    chips->setObjectName(QStringLiteral("variant-chips"));
+    auto *row = rowOf(chips, 6);
+    row->addWidget(new Capsule(Capsule::Kind::chip, kOriginal));
+    for (const QString &name : test.treatments)
+        row->addWidget(new Capsule(Capsule::Kind::chip, name));
+    row->addStretch(1);
+    return chips;
+}
+
+// A plain clickable area that reports presses (the header of a card).
+class HeaderButton final : public QWidget
+{
+public:
+    explicit HeaderButton(std::function<void()> onClick)
+        : m_onClick(std::move(onClick))
+    {
+        linkPointer(this);
+        setToolTip(QStringLiteral("Open in App Store Connect"));
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+bool CardInput::drawsLike(const CardInput &other) const
+{
+    return test == other.test && apps == other.apps && pages == other.pages && insight == other.insight
+        && test.phase(now) == other.test.phase(other.now) && test.dayNumber(now) == other.test.dayNumber(other.now)
+        && test.dayRange(now) == other.test.dayRange(other.now);
+}
+
+ABTestCard::ABTestCard(CardActions actions, IconImageCache *cache, QWidget *parent)
+    : QWidget(parent)
+    , m_actions(std::move(actions))
+    , m_cache(cache)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *card = new Card(16, 16);
+    layout->addWidget(card);
+    m_body = card;
+}
+
+void ABTestCard::setInput(const CardInput &input)
+{
+    if (m_built && input.drawsLike(m_input)) {
+        m_input.now = input.now;
+        return;
+    }
+    m_input = input;
+    m_built = true;
+    rebuild();
+}
+
+QWidget *ABTestCard::header()
+{
+    const ABTest &test = m_input.test;
+    const TrackedApp *app = appOfTest(m_input.apps, test);
+    auto *header = new HeaderButton([this] {
+        if (m_actions.openTest)
+            m_actions.openTest(m_input.test);
+    });
+    header->setObjectName(QStringLiteral("card-header"));
+    auto *row = rowOf(header, 10);
+    if (m_input.apps.size() < 2 || !app)
+        row->addWidget(new StepIcon(flaskStyle(30)));
+    else
+        row->addWidget(new AppStoreIcon(iconAddress(*app), 30));
+    auto *titles = new QWidget;
+    auto *titlesColumn = columnOf(titles, 1);
+    titlesColumn->addWidget(makeText(test.name, 14, QFont::DemiBold, RDColor::ink));
+    TextLabel *meta = makeText(metaLine(test, m_input.apps), 12, QFont::Normal, RDColor::muted);
+    meta->setObjectName(QStringLiteral("meta-line"));
+    titlesColumn->addWidget(meta);
+    row->addWidget(titles, 1);
+    row->addSpacing(8);
+    row->addWidget(new Capsule(Capsule::Kind::phase, test.phaseLabel(m_input.now), test.phaseColor(m_input.now)));
+    if (const auto day = test.dayNumber(m_input.now)) {
+        TextLabel *counter = makeText(dayCounterText(*day, test.plannedDays()), 12, QFont::DemiBold, RDColor::secondary, true);
+        counter->setObjectName(QStringLiteral("day-counter"));
+        counter->setKeepsIdealWidth(true);
+        row->addWidget(counter);
+    }
+    row->addWidget(makeSymbol(QStringLiteral("arrow.up.right.square"), 13, RDColor::muted));
+    return header;
+}
+
+void ABTestCard::rebuild()
+{
+    ++m_builds;
+    auto *card = static_cast<Card *>(m_body);
+    QVBoxLayout *layout = card->contentLayout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    layout->setSpacing(14);
+    const ABTest &test = m_input.test;
+    layout->addWidget(header());
+
+    const std::optional<qint64> day = test.dayNumber(m_input.now);
+    if (day)
+        layout->addWidget(new DayProgressBar(*day, test.plannedDays()));
+
+    const ABTest::Phase phase = test.phase(m_input.now);
+    const bool started = phase == ABTest::Phase::running || phase == ABTest::Phase::finished;
+    const PageTitles *pages = m_input.pages ? &*m_input.pages : nullptr;
+    const std::optional<QList<ABVariant>> variants = variantsOf(test, pages);
+    if (!started) {
+        layout->addWidget(chipsRow(test));
+    } else if (variants) {
+        layout->addWidget(new ABVariantTable(*variants));
+    } else if (!pages) {
+        auto *note = new QWidget;
+        note->setObjectName(QStringLiteral("no-numbers"));
+        auto *noteColumn = columnOf(note, 10);
+        noteColumn->addWidget(chipsRow(test));
+        noteColumn->addWidget(makeText(noNumbersText(day), 12, QFont::Normal, RDColor::muted));
+        layout->addWidget(note);
+    }
+    if (started && pages)
+        layout->addWidget(new ABPerformanceView(PerformanceInput { test, variants, *pages, m_input.now }));
+    if (test.shots && test.shots->size() > 1) {
+        layout->addWidget(new ABShotRows(test, m_input.insight, m_cache, [this](int position) {
+            if (m_actions.showZoom)
+                m_actions.showZoom(m_input.test, position);
+        }));
+    }
+}
+
+ABFinishedRow::ABFinishedRow(CardActions actions, QWidget *parent)
+    : QWidget(parent)
+    , m_actions(std::move(actions))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void ABFinishedRow::setInput(const CardInput &input)
+{
+    if (m_built && input.drawsLike(m_input)) {
+        m_input.now = input.now;
+        return;
+    }
+    m_input = input;
+    m_built = true;
+    delete m_button;
+    m_button = new RDCardButton(12, 12);
+    m_button->setObjectName(QStringLiteral("finished-row"));
+    connect(m_button, &QAbstractButton::clicked, this, [this] {
+        if (m_actions.openTest)
+            m_actions.openTest(m_input.test);
+    });
+    layout()->addWidget(m_button);
+
+    const ABTest &test = m_input.test;
+    auto *content = new QWidget;
+    auto *row = rowOf(content, 10);
+    if (const TrackedApp *app = appOfTest(m_input.apps, test))
+        row->addWidget(new AppStoreIcon(iconAddress(*app), 22));
+    row->addWidget(makeText(test.name, 13, QFont::DemiBold, RDColor::ink));
+    row->addWidget(new Capsule(Capsule::Kind::phase, test.phaseLabel(m_input.now), test.phaseColor(m_input.now)));
+    row->addWidget(makeText(dateRangeText(test), 12, QFont::Normal, RDColor::muted));
+    row->addStretch(1);
+    row->addSpacing(8);
+    const PageTitles *pages = m_input.pages ? &*m_input.pages : nullptr;
+    TextLabel *verdict = nullptr;
+    if (const std::optional<ABWinner> winner = winnerOf(variantsOf(test, pages)))
+        verdict = makeText(winner->variant.name + u' ' + winnerChangeText(winner->lift), 12.5, QFont::DemiBold, RDColor::good, true);
+    else
+        verdict = makeText(QStringLiteral("No winner"), 12.5, QFont::Normal, RDColor::muted);
+    verdict->setObjectName(QStringLiteral("verdict"));
+    verdict->setKeepsIdealWidth(true);
+    row->addWidget(verdict);
+    row->addWidget(new RDCardChevron);
+    m_button->contentLayout()->addWidget(content);
+}
+
+} // namespace velmora::abtests

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+#include <vector>
+
+namespace velmora::home {
+
+// A column of a weighted row: a share of the free width, or an exact width.
+struct WeightedColumn
+{
+    enum class Kind { flex, fixed };
+    Kind kind = Kind::flex;
+    qreal value = 1; // the weight, or the width in points
+
+    static WeightedColumn flex(qreal weight) { return {Kind::flex, weight}; }
+    static WeightedColumn fixed(qreal width) { return {Kind::fixed, width}; }
+};
+
+// The widths of `count` children in `width`: fixed columns keep their width (even past the edge),
+// flexible ones share what is left after the fixed widths and the gaps by weight. Children beyond
+// the listed columns are flexible with weight 1; listed columns beyond the children are ignored.
+std::vector<qreal> weightedColumnWidths(const QList<WeightedColumn> &columns, int count, qreal spacing, qreal width);
+
+// Lays its items out in one row by weightedColumnWidths, so rows built with one column list line up
+// without a grid. `fill` gives every item the row's height; otherwise items keep their height for
+// their width, centred or, with `top`, at the top.
+class WeightedColumns final : public QLayout
+{
+public:
+    WeightedColumns(QList<WeightedColumn> columns, qreal spacing, bool fill, bool top, QWidget *parent = nullptr);
+    ~WeightedColumns() override;
+    Q_DISABLE_COPY_MOVE(WeightedColumns)
+
+    void addItem(QLayoutItem *item) override;
+    int count() const override;
+    QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    void setGeometry(const QRect &rect) override;
+
+    static constexpr int kOpenWidth = 900;
+
+private:
+    int itemHeight(QLayoutItem *item, int width) const;
+
+    QList<QLayoutItem *> m_items;
+    QList<WeightedColumn> m_columns;
+    qreal m_spacing;
+    bool m_fill;
+    bool m_top;
+};
+
+} // namespace velmora::home

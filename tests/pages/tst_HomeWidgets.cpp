@@ -1,0 +1,327 @@
+#include "design/SegmentedControl.h"
+#include "pages/home/FunnelCardHeader.h"
+#include "pages/home/FunnelViewMode.h"
+#include "pages/home/GrowthSection.h"
+#include "pages/home/HomeSpark.h"
+#include "pages/home/LifetimeView.h"
+#include "pages/home/StepMonthsModel.h"
+#include "pages/home/WeightedColumns.h"
+#include "support/TestMain.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace velmora;
+using namespace velmora::home;
+
+using Columns = QList<WeightedColumn>;
+using Widths = std::vector<qreal>;
+Q_DECLARE_METATYPE(Columns)
+Q_DECLARE_METATYPE(Widths)
+Q_DECLARE_METATYPE(velmora::overview::Funnel::StepMonths)
+
+namespace {
+
+overview::Funnel::Month month(const char *label, std::optional<double> rate, bool partial = false)
+{
+    overview::Funnel::Month out;
+    out.label = QString::fromLatin1(label);
+    out.month = out.label;
+    out.rate = rate;
+    out.partial = partial;
+    return out;
+}
+
+overview::Funnel::StepMonths stepWith(QList<overview::Funnel::Month> months, std::optional<qint64> best = std::nullopt)
+{
+    overview::Funnel::StepMonths step;
+    step.name = QStringLiteral("Tap-through");
+    step.unit = QStringLiteral("pct");
+    step.months = std::move(months);
+    step.best = best;
+    step.text.bestBar = QStringLiteral("5.1%");
+    return step;
+}
+
+QList<overview::Funnel::Month> fullMonths(int count, double rate = 1)
+{
+    QList<overview::Funnel::Month> out;
+    for (int i = 0; i < count; ++i)
+        out.append(month("Jan", rate * (i + 1)));
+    return out;
+}
+
+class FixedBox final : public QWidget
+{
+public:
+    explicit FixedBox(int height) : m_height(height) {}
+    QSize sizeHint() const override { return QSize(10, m_height); }
+
+private:
+    int m_height;
+};
+
+} // namespace
+
+class tst_HomeWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void columnWidths_data()
+    {
+        QTest::addColumn<Columns>("columns");
+        QTest::addColumn<int>("children");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<Widths>("widths");
+        const Columns mixed{WeightedColumn::flex(1), WeightedColumn::fixed(100), WeightedColumn::flex(3)};
+        QTest::newRow("flex, fixed, flex at 520") << mixed << 3 << qreal(520) << Widths{100, 100, 300};
+        QTest::newRow("no children") << mixed << 0 << qreal(520) << Widths{};
+        QTest::newRow("extra children weigh 1") << Columns{WeightedColumn::fixed(20)} << 3 << qreal(240) << Widths{20, 100, 100};
+        QTest::newRow("extra columns ignored") << mixed << 1 << qreal(520) << Widths{520};
+        QTest::newRow("fixed wider than the row") << mixed << 3 << qreal(90) << Widths{0, 100, 0};
+        QTest::newRow("weights all 0") << Columns{WeightedColumn::flex(0), WeightedColumn::flex(0)} << 2 << qreal(100) << Widths{0, 0};
+    }
+    void columnWidths()
+    {
+        QFETCH(Columns, columns);
+        QFETCH(int, children);
+        QFETCH(qreal, width);
+        QFETCH(Widths, widths);
+        QCOMPARE(weightedColumnWidths(columns, children, 10, width), widths);
+    }
+
+    void columnPlacement_data()
+    {
+        QTest::addColumn<bool>("fill");
+        QTest::addColumn<bool>("top");
+        QTest::addColumn<QList<QRect>>("rects");
+        // Two children 20 and 40 high in a row 100 high, at x 0 and 55 (45 wide each, 10 apart).
+        QTest::newRow("fill") << true << false << QList<QRect>{QRect(0, 0, 45, 100), QRect(55, 0, 45, 100)};
+        QTest::newRow("fill wins over top") << true << true << QList<QRect>{QRect(0, 0, 45, 100), QRect(55, 0, 45, 100)};
+        QTest::newRow("top") << false << true << QList<QRect>{QRect(0, 0, 45, 20), QRect(55, 0, 45, 40)};
+        QTest::newRow("centred") << false << false << QList<QRect>{QRect(0, 40, 45, 20), QRect(55, 30, 45, 40)};
+    }
+    void columnPlacement()
+    {
+        QFETCH(bool, fill);
+        QFETCH(bool, top);
+        QFETCH(QList<QRect>, rects);
+        QWidget row;
+        auto *layout = new WeightedColumns({}, 10, fill, top, &row);
+        auto *a = new FixedBox(20);
+        auto *b = new FixedBox(40);
+        layout->addWidget(a);
+        layout->addWidget(b);
+        QCOMPARE(layout->heightForWidth(100), 40);
+        QCOMPARE(layout->sizeHint().width(), WeightedColumns::kOpenWidth);
+        layout->setGeometry(QRect(0, 0, 100, 100));
+        QCOMPARE(a->geometry(), rects.at(0));
+        QCOMPARE(b->geometry(), rects.at(1));
+    }
+
+    void monthBars_data()
+    {
+        QTest::addColumn<overview::Funnel::StepMonths>("step");
+        QTest::addColumn<QString>("bars"); // per month: look, bar height or "?", letter colour
+        QTest::addColumn<QString>("best"); // anchor x, y and side, or empty
+        QTest::newRow("every month unknown") << stepWith({month("Jan", {}), month("Feb", {})}) << QStringLiteral("r? r? ") << QString();
+        QTest::newRow("a zero beside positives gets the minimum") << stepWith({month("Jan", 0.0), month("Feb", 0.5)})
+                                                                  << QStringLiteral("r2 r66 ") << QString();
+        QTest::newRow("all zero: no bars, no question marks") << stepWith({month("Jan", 0.0), month("Feb", 0.0)})
+                                                              << QStringLiteral("r0 r0 ") << QString();
+        auto thirteen = fullMonths(12);
+        thirteen.append(month("Mar", 6, true));
+        QTest::newRow("twelve full months and one in progress")
+            << stepWith(thirteen) << QStringLiteral("e6 e11 e17 e22 e28 e33 e39 e44 e50 r55 r61 r66 p33 ") << QString();
+        QTest::newRow("best without a rate sits on the baseline") << stepWith({month("Jan", 0.1), month("Feb", 0.2), month("Mar", {})}, 2)
+                                                                  << QStringLiteral("r33 r66 r? ") << QStringLiteral("62 85 centre");
+        QTest::newRow("best first: leading") << stepWith({month("Jan", 0.2), month("Feb", 0.1)}, 0) << QStringLiteral("r66 r33 ")
+                                             << QStringLiteral("4 19 left");
+        QTest::newRow("best eleventh: trailing") << stepWith(fullMonths(12), 10)
+                                                 << QStringLiteral("e6 e11 e17 e22 e28 e33 e39 e44 e50 r55 r61 r66 ")
+                                                 << QStringLiteral("270 24.5 right");
+    }
+    void monthBars()
+    {
+        QFETCH(overview::Funnel::StepMonths, step);
+        QFETCH(QString, bars);
+        QFETCH(QString, best);
+        const StepMonths::Layout layout = StepMonths::layout(step);
+        QString got;
+        for (const StepMonths::Bar &bar : layout.bars) {
+            got += bar.look == StepMonths::Bar::Look::earlier ? QLatin1Char('e')
+                 : bar.look == StepMonths::Bar::Look::partial ? QLatin1Char('p')
+                                                              : QLatin1Char('r');
+            got += bar.rect ? QString::number(qRound(bar.rect->height())) : QStringLiteral("?");
+            got += QLatin1Char(' ');
+            QCOMPARE(bar.letterPrimary, bar.look != StepMonths::Bar::Look::earlier);
+            QCOMPARE(bar.unknownCentre.has_value(), !bar.rect.has_value());
+        }
+        QCOMPARE(got, bars);
+        QString side;
+        if (layout.best)
+            side = QStringLiteral("%1 %2 %3").arg(layout.best->anchor.x()).arg(layout.best->anchor.y())
+                       .arg(layout.best->alignment & Qt::AlignLeft ? QStringLiteral("left")
+                            : layout.best->alignment & Qt::AlignRight ? QStringLiteral("right") : QStringLiteral("centre"));
+        QCOMPARE(side, best);
+    }
+
+    void monthTexts()
+    {
+        overview::Funnel::Words words;
+        QCOMPARE(StepMonths::footnote(words), QStringLiteral("No full month with enough people yet"));
+        words.best = QString();
+        QCOMPARE(StepMonths::footnote(words), QStringLiteral("No full month with enough people yet"));
+        words.best = QStringLiteral("Best: Mar");
+        words.partial = QStringLiteral("March so far");
+        QCOMPARE(StepMonths::footnote(words), QStringLiteral("Best: Mar · March so far"));
+        QCOMPARE(StepMonths::trendSymbol(QStringLiteral("steady")), std::optional(QStringLiteral("arrow.right")));
+        QCOMPARE(StepMonths::trendColour(QStringLiteral("steady")), RDColor::ink);
+        QCOMPARE(StepMonths::trendSymbol(QStringLiteral("better")), std::nullopt);
+        QCOMPARE(StepMonths::trendColour(QStringLiteral("slipping")), BrandColor::red);
+        auto step = stepWith({month("Jan", 0.052), month("Feb", {})});
+        QCOMPARE(StepMonths::accessibleText(step), QStringLiteral("Tap-through by month: Jan 5.2%, Feb not known"));
+    }
+
+    void stripesCoverTheRectangle()
+    {
+        const QRectF bar(10, 0, 16, 40);
+        const QPainterPath path = StepMonths::stripes(bar);
+        QCOMPARE(path.elementAt(0).x, -30.0); // one height left of the rectangle
+        const int stripes = int(std::ceil((bar.right() - (bar.left() - bar.height())) / 5.656854249492381));
+        QCOMPARE(path.toSubpathPolygons().size(), stripes);
+    }
+
+    void sparkSplit_data()
+    {
+        QTest::addColumn<std::optional<int>>("splitAt");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("now");
+        QTest::newRow("3 of 5") << std::optional(3) << 3 << 2;
+        QTest::newRow("below 0") << std::optional(-2) << 0 << 5;
+        QTest::newRow("past the end") << std::optional(9) << 5 << 0;
+        QTest::newRow("no split") << std::optional<int>() << 0 << 5;
+    }
+    void sparkSplit()
+    {
+        QFETCH(std::optional<int>, splitAt);
+        QFETCH(int, before);
+        QFETCH(int, now);
+        const HomeSparkData data = HomeSparkData::split({1, 2, 3, 4, 5}, splitAt, {1});
+        QCOMPARE(data.before.size(), before);
+        QCOMPARE(data.now.size(), now);
+        QCOMPARE(data.releases, QList<int>{1});
+    }
+
+    void sparkScale()
+    {
+        QCOMPARE(HomeSparkData::split({0.5, 1.0}, {}, {}).top(), 1.12);
+        QCOMPARE(HomeSparkData::split({10, 50}, {}, {}).top(), 50 * 1.12);
+        QCOMPARE(HomeSparkData::split(QList<double>(60, 1.0), {}, {}).ruleWidth(), 2.0);
+        QCOMPARE(HomeSparkData::split(QList<double>(61, 1.0), {}, {}).ruleWidth(), 1.2);
+    }
+
+    void starFill_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QList<double>>("fills");
+        QTest::newRow("0") << 0.0 << QList<double>{0, 0, 0, 0, 0};
+        QTest::newRow("3.5") << 3.5 << QList<double>{1, 1, 1, 0.5, 0};
+        QTest::newRow("2.25") << 2.25 << QList<double>{1, 1, 0.25, 0, 0};
+        QTest::newRow("above 5") << 7.0 << QList<double>{1, 1, 1, 1, 1};
+        QTest::newRow("NaN") << std::nan("") << QList<double>{0, 0, 0, 0, 0};
+    }
+    void starFill()
+    {
+        QFETCH(double, value);
+        QFETCH(QList<double>, fills);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(Stars::fill(value, i), fills.at(i));
+    }
+
+    void stripAxis()
+    {
+        auto entry = [](const char *launched, const char *latest) {
+            LifetimeEntry out;
+            out.app.id = QString::fromLatin1(launched);
+            AppLifetime lifetime;
+            lifetime.launched = QString::fromLatin1(launched);
+            lifetime.latest = QString::fromLatin1(latest);
+            out.lifetime = lifetime;
+            return out;
+        };
+        const QDateTime now(QDate(2026, 1, 1), QTime(12, 0), QTimeZone::utc());
+        auto axis = ReleaseStrip::axis({entry("2024-01-10", "2024-02-01"), entry("2024-01-01", "2024-01-20")}, now);
+        QCOMPARE(axis.first.date(), QDate(2024, 1, 1));
+        QCOMPARE(axis.spanSeconds, qint64(31) * 86400);
+        QCOMPARE(axis.x(axis.first, 310), 0.0);
+        axis = ReleaseStrip::axis({entry("2024-01-01", "2024-01-01")}, now);
+        QCOMPARE(axis.spanSeconds, qint64(86400));
+        axis = ReleaseStrip::axis({entry("bad", "worse")}, now);
+        QCOMPARE(axis.first, now);
+        QCOMPARE(axis.spanSeconds, qint64(86400));
+    }
+
+    void viewModes_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("trailing");
+        QTest::newRow("over time hides it") << QStringLiteral("overTime") << false;
+        QTest::newRow("snapshot") << QStringLiteral("snapshot") << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("not a mode") << QStringLiteral("OverTime") << true;
+    }
+    void viewModes()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, trailing);
+        QCOMPARE(showsSnapshotTrailing(stored), trailing);
+    }
+
+    // The header writes the pick and hides the trailing content in the over-time mode only.
+    void cardHeader()
+    {
+        QStringList written;
+        auto *legend = new QWidget;
+        FunnelCardHeader header(QString(), [&](const QString &raw) { written.append(raw); }, true, legend);
+        header.show();
+        QVERIFY(legend->isVisible());
+        QCOMPARE(header.picker()->currentIndex(), -1);
+        emit header.picker()->activated(1);
+        QCOMPARE(written, QStringList{QStringLiteral("overTime")});
+        QVERIFY(!legend->isVisible());
+        header.setMode(QStringLiteral("snapshot"));
+        QVERIFY(legend->isVisible());
+        QCOMPARE(header.picker()->currentIndex(), 0);
+
+        FunnelCardHeader plain(QStringLiteral("overTime"), {}, false);
+        QVERIFY(!plain.picker());
+    }
+
+    // A click anywhere in a row opens that app's Downloads page.
+    void growthRowOpensDownloads()
+    {
+        LifetimeEntry entry;
+        entry.app.id = QStringLiteral("a7");
+        entry.app.name = QStringLiteral("Tally: Budget");
+        entry.lifetime = AppLifetime{};
+        QList<QPair<QString, AppSection>> opened;
+        GrowthSection section({entry}, [&](const QString &app, AppSection page) { opened.append({app, page}); },
+                              growthColumns());
+        section.resize(900, 400);
+        section.show();
+        QCOMPARE(section.rows().size(), 1);
+        GrowthRow *row = section.rows().first();
+        QCOMPARE(row->toolTip(), QStringLiteral("Open Budget's Downloads"));
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, 2));
+        QCOMPARE(opened, (QList<QPair<QString, AppSection>>{{QStringLiteral("a7"), AppSection::downloads}}));
+    }
+};
+
+VELMORA_TEST_MAIN(tst_HomeWidgets)
+#include "tst_HomeWidgets.moc"
