@@ -4,35 +4,165 @@
 #include <QJsonParseError>
 #include <QVarLengthArray>
 
+#include <simdjson.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <memory>
+#include <type_traits>
 
 namespace velmora {
 
+namespace {
+
+namespace dom = simdjson::dom;
+
+// The parser keeps its buffers between decodes of one thread; each decode's elements live in a
+// document of their own, since readers may outlive the decode that made them.
+dom::parser &threadJsonParser()
+{
+    thread_local dom::parser parser;
+    return parser;
+}
+
+// One finished document is kept per thread for the next decode, unless it grew past this.
+constexpr std::size_t keptJsonDocumentBytes = std::size_t(1) << 20;
+thread_local std::unique_ptr<dom::document> spareJsonDocument;
+
+bool jsonDoubleIsInteger(double value, qint64 *integer)
+{
+    // [-2^63, 2^63): the doubles that convert to qint64 exactly when whole.
+    if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0) || std::trunc(value) != value)
+        return false;
+    *integer = qint64(value);
+    return true;
+}
+
+QJsonValue qtJsonValue(dom::element element)
+{
+    switch (element.type()) {
+    case dom::element_type::OBJECT: {
+        QJsonObject object;
+        for (const dom::key_value_pair field : dom::object(element))
+            object.insert(QString::fromUtf8(field.key.data(), qsizetype(field.key.size())), qtJsonValue(field.value));
+        return object;
+    }
+    case dom::element_type::ARRAY: {
+        QJsonArray array;
+        for (const dom::element value : dom::array(element))
+            array.append(qtJsonValue(value));
+        return array;
+    }
+    case dom::element_type::INT64:
+        return QJsonValue(qint64(int64_t(element)));
+    case dom::element_type::UINT64:
+        return QJsonValue(double(uint64_t(element)));
+    case dom::element_type::DOUBLE: {
+        // Qt keeps a whole number that fits 64 bits as an integer.
+        const double value = double(element);
+        qint64 integer = 0;
+        return jsonDoubleIsInteger(value, &integer) ? QJsonValue(integer) : QJsonValue(value);
+    }
+    case dom::element_type::STRING: {
+        const std::string_view text(element);
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    case dom::element_type::BOOL:
+        return bool(element);
+    case dom::element_type::NULL_VALUE:
+        break;
+    }
+    return QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+struct JsonReader::Parsed
+{
+    std::unique_ptr<dom::document> document;
+    ~Parsed()
+    {
+        if (!spareJsonDocument && document->capacity() <= keptJsonDocumentBytes)
+            spareJsonDocument = std::move(document);
+    }
+};
+
+namespace {
+
+dom::element asDomElement(const std::byte (&bytes)[16])
+{
+    static_assert(sizeof(dom::element) == 16 && std::is_trivially_copyable_v<dom::element>);
+    dom::element element;
+    std::memcpy(static_cast<void *>(&element), bytes, sizeof element);
+    return element;
+}
+
+template<class T>
+void storeDomBytes(std::byte (&bytes)[16], const T &value)
+{
+    static_assert(sizeof(T) == 16 && std::is_trivially_copyable_v<T>);
+    std::memcpy(bytes, static_cast<const void *>(&value), sizeof value);
+}
+
+} // namespace
+
 JsonReader::JsonReader(const QJsonValue &value)
-    : m_value(value)
-    , m_sink(new Sink)
+    : m_sink(new Sink)
+    , m_value(value)
 {
     ++m_sink->readers;
     takeContainer();
 }
 
 JsonReader::JsonReader(QJsonValue value, Sink *sink, Sink::Step step)
-    : m_value(std::move(value))
-    , m_sink(sink)
+    : m_sink(sink)
     , m_step(qsizetype(sink->steps.size()))
+    , m_value(std::move(value))
 {
     ++m_sink->readers;
     m_sink->steps.push_back(step);
     takeContainer();
 }
 
+JsonReader::JsonReader(Element element, Parsed *parsed)
+    : m_sink(new Sink)
+    , m_fast(true)
+    , m_element(element)
+{
+    m_sink->parsed = parsed;
+    ++m_sink->readers;
+    takeContainer();
+}
+
+JsonReader::JsonReader(Element element, bool present, Sink *sink, Sink::Step step)
+    : m_sink(sink)
+    , m_step(qsizetype(sink->steps.size()))
+    , m_fast(true)
+    , m_element(element)
+{
+    ++m_sink->readers;
+    m_sink->steps.push_back(step);
+    if (present)
+        takeContainer();
+    else
+        m_value = QJsonValue(QJsonValue::Undefined);
+}
+
 JsonReader::JsonReader(const JsonReader &other)
-    : m_value(other.m_value)
+    : m_sink(other.m_sink)
+    , m_step(other.m_step)
+    , m_kind(other.m_kind)
+    , m_fast(other.m_fast)
+    , m_rawReady(other.m_rawReady)
+    , m_element(other.m_element)
+    , m_cursorIndex(other.m_cursorIndex)
+    , m_cursor(other.m_cursor)
+    , m_value(other.m_value)
     , m_object(other.m_object)
     , m_array(other.m_array)
-    , m_sink(other.m_sink)
-    , m_step(other.m_step)
 {
     ++m_sink->readers;
     if (m_step >= 0)
@@ -42,11 +172,17 @@ JsonReader::JsonReader(const JsonReader &other)
 JsonReader &JsonReader::operator=(const JsonReader &other)
 {
     JsonReader copy(other);
+    std::swap(m_sink, copy.m_sink);
+    std::swap(m_step, copy.m_step);
+    std::swap(m_kind, copy.m_kind);
+    std::swap(m_fast, copy.m_fast);
+    std::swap(m_rawReady, copy.m_rawReady);
+    std::swap(m_element, copy.m_element);
+    std::swap(m_cursorIndex, copy.m_cursorIndex);
+    std::swap(m_cursor, copy.m_cursor);
     std::swap(m_value, copy.m_value);
     std::swap(m_object, copy.m_object);
     std::swap(m_array, copy.m_array);
-    std::swap(m_sink, copy.m_sink);
-    std::swap(m_step, copy.m_step);
     return *this;
 }
 
@@ -65,44 +201,151 @@ JsonReader::~JsonReader()
         }
     }
     if (--sink->readers == 0)
-        delete sink;
+        release(sink);
+}
+
+void JsonReader::release(Sink *sink)
+{
+    delete sink->parsed;
+    delete sink;
 }
 
 void JsonReader::takeContainer()
 {
+    if (m_fast) {
+        switch (asDomElement(m_element.bytes).type()) {
+        case dom::element_type::OBJECT:
+            m_kind = Kind::object;
+            break;
+        case dom::element_type::ARRAY:
+            m_kind = Kind::array;
+            break;
+        case dom::element_type::INT64:
+        case dom::element_type::UINT64:
+        case dom::element_type::DOUBLE:
+            m_kind = Kind::number;
+            break;
+        case dom::element_type::STRING:
+            m_kind = Kind::string;
+            break;
+        case dom::element_type::BOOL:
+            m_kind = Kind::boolean;
+            break;
+        case dom::element_type::NULL_VALUE:
+            m_kind = Kind::null;
+            break;
+        }
+        return;
+    }
     switch (m_value.type()) {
     case QJsonValue::Object:
+        m_kind = Kind::object;
         m_object.emplace(m_value.toObject());
         break;
     case QJsonValue::Array:
+        m_kind = Kind::array;
         m_array.emplace(m_value.toArray());
         break;
-    default:
+    case QJsonValue::Null:
+        m_kind = Kind::null;
+        break;
+    case QJsonValue::Bool:
+        m_kind = Kind::boolean;
+        break;
+    case QJsonValue::Double:
+        m_kind = Kind::number;
+        break;
+    case QJsonValue::String:
+        m_kind = Kind::string;
+        break;
+    case QJsonValue::Undefined:
+        m_kind = Kind::missing;
         break;
     }
+}
+
+const QJsonValue &JsonReader::raw() const
+{
+    if (m_fast && !m_rawReady) {
+        m_value = isMissing() ? QJsonValue(QJsonValue::Undefined) : qtJsonValue(asDomElement(m_element.bytes));
+        m_rawReady = true;
+    }
+    return m_value;
+}
+
+// Looks a member up by its UTF-8 name. Qt keeps the last of members that share a name, so the last
+// one is found here too.
+JsonReader JsonReader::memberUtf8(const char *key, qsizetype length, Sink::Step step) const
+{
+    Element found {};
+    bool present = false;
+    if (isObject()) {
+        const std::string_view name(key, std::size_t(length));
+        const dom::object object(asDomElement(m_element.bytes));
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (it.key_equals(name)) {
+                storeDomBytes(found.bytes, it.value());
+                present = true;
+            }
+        }
+    }
+    return JsonReader(found, present, m_sink, step);
 }
 
 JsonReader JsonReader::operator[](QStringView key) const
 {
     const qsizetype start = m_sink->utf16Names.size();
     m_sink->utf16Names.append(key);
+    const Sink::Step step { m_step, start, key.size(), 1, Sink::Step::utf16Name };
+    if (m_fast) {
+        const QByteArray name = key.toUtf8();
+        return memberUtf8(name.constData(), name.size(), step);
+    }
     QJsonValue member = m_object ? m_object->value(key) : QJsonValue(QJsonValue::Undefined);
-    return JsonReader(std::move(member), m_sink, { m_step, start, key.size(), 1, Sink::Step::utf16Name });
+    return JsonReader(std::move(member), m_sink, step);
 }
 
 JsonReader JsonReader::operator[](QLatin1StringView key) const
 {
     const qsizetype start = qsizetype(m_sink->latin1Names.size());
     m_sink->latin1Names.append(key.data(), std::size_t(key.size()));
+    const Sink::Step step { m_step, start, key.size(), 1, Sink::Step::latin1Name };
+    if (m_fast) {
+        const bool ascii = std::all_of(key.begin(), key.end(), [](char c) { return uchar(c) < 0x80; });
+        if (ascii)
+            return memberUtf8(key.data(), key.size(), step);
+        const QByteArray name = QString(key).toUtf8();
+        return memberUtf8(name.constData(), name.size(), step);
+    }
     QJsonValue member = m_object ? m_object->value(key) : QJsonValue(QJsonValue::Undefined);
-    return JsonReader(std::move(member), m_sink, { m_step, start, key.size(), 1, Sink::Step::latin1Name });
+    return JsonReader(std::move(member), m_sink, step);
 }
 
 JsonReader JsonReader::at(qsizetype index) const
 {
+    const Sink::Step step { m_step, index, 0, 1, Sink::Step::element };
+    if (m_fast) {
+        if (!isArray() || index < 0 || index >= size())
+            return JsonReader(Element {}, false, m_sink, step);
+        const dom::array array(asDomElement(m_element.bytes));
+        dom::array::iterator it = array.begin();
+        qsizetype at = 0;
+        if (m_cursorIndex >= 0 && m_cursorIndex <= index) {
+            static_assert(sizeof(it) == 16 && std::is_trivially_copyable_v<dom::array::iterator>);
+            std::memcpy(static_cast<void *>(&it), m_cursor.bytes, sizeof it);
+            at = m_cursorIndex;
+        }
+        for (; at < index; ++at)
+            ++it;
+        storeDomBytes(m_cursor.bytes, it);
+        m_cursorIndex = index;
+        Element element {};
+        storeDomBytes(element.bytes, *it);
+        return JsonReader(element, true, m_sink, step);
+    }
     QJsonValue element = m_array && index >= 0 && index < m_array->size() ? m_array->at(index)
                                                                           : QJsonValue(QJsonValue::Undefined);
-    return JsonReader(std::move(element), m_sink, { m_step, index, 0, 1, Sink::Step::element });
+    return JsonReader(std::move(element), m_sink, step);
 }
 
 QString JsonReader::path() const
@@ -130,6 +373,17 @@ QString JsonReader::path() const
 
 qsizetype JsonReader::size() const
 {
+    if (m_fast) {
+        if (isArray()) {
+            const dom::array array(asDomElement(m_element.bytes));
+            const std::size_t count = array.size();
+            // The parser's count stops at 0xFFFFFF.
+            return count < 0xFFFFFF ? qsizetype(count) : qsizetype(std::distance(array.begin(), array.end()));
+        }
+        if (isObject())
+            return keys().size(); // members that share a name count once, as Qt keeps them
+        return 0;
+    }
     if (m_array)
         return m_array->size();
     if (m_object)
@@ -139,6 +393,16 @@ qsizetype JsonReader::size() const
 
 QStringList JsonReader::keys() const
 {
+    if (m_fast) {
+        if (!isObject())
+            return {};
+        QStringList keys;
+        for (const dom::key_value_pair field : dom::object(asDomElement(m_element.bytes)))
+            keys.append(QString::fromUtf8(field.key.data(), qsizetype(field.key.size())));
+        keys.sort();
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        return keys;
+    }
     return m_object ? m_object->keys() : QStringList {};
 }
 
@@ -157,7 +421,7 @@ void JsonReader::fail(const QString &message) const
 
 bool JsonReader::expectObject() const
 {
-    if (m_value.isObject())
+    if (isObject())
         return true;
     fail(QStringLiteral("expected an object"));
     return false;
@@ -165,7 +429,7 @@ bool JsonReader::expectObject() const
 
 bool JsonReader::expectArray() const
 {
-    if (m_value.isArray())
+    if (isArray())
         return true;
     fail(QStringLiteral("expected an array"));
     return false;
@@ -173,26 +437,43 @@ bool JsonReader::expectArray() const
 
 std::optional<bool> JsonRead<bool>::read(const JsonReader &in)
 {
-    if (!in.raw().isBool()) {
+    if (in.m_kind != JsonReader::Kind::boolean) {
         in.fail(QStringLiteral("expected true or false"));
         return std::nullopt;
     }
-    return in.raw().toBool();
+    return in.m_fast ? bool(asDomElement(in.m_element.bytes)) : in.m_value.toBool();
 }
 
 std::optional<qint64> JsonRead<qint64>::read(const JsonReader &in)
 {
-    const QJsonValue &raw = in.raw();
-    if (!raw.isDouble()) {
+    if (in.m_kind != JsonReader::Kind::number) {
         in.fail(QStringLiteral("expected a number"));
         return std::nullopt;
     }
-    // Qt gives the integer when the number is whole and fits 64 bits, else the default: 0 is only
-    // ambiguous for a value that is itself zero.
-    const qint64 whole = raw.toInteger(0);
-    const double value = raw.toDouble();
-    if (whole != 0 || value == 0)
-        return whole;
+    double value = 0;
+    if (in.m_fast) {
+        const dom::element element = asDomElement(in.m_element.bytes);
+        switch (element.type()) {
+        case dom::element_type::INT64:
+            return qint64(int64_t(element));
+        case dom::element_type::UINT64: // only what is past qint64
+            in.fail(QStringLiteral("expected a number that fits 64 bits"));
+            return std::nullopt;
+        default:
+            value = double(element);
+            break;
+        }
+        qint64 whole = 0;
+        if (jsonDoubleIsInteger(value, &whole))
+            return whole;
+    } else {
+        // Qt gives the integer when the number is whole and fits 64 bits, else the default: 0 is only
+        // ambiguous for a value that is itself zero.
+        const qint64 whole = in.m_value.toInteger(0);
+        value = in.m_value.toDouble();
+        if (whole != 0 || value == 0)
+            return whole;
+    }
     if (!std::isfinite(value) || std::trunc(value) != value)
         in.fail(QStringLiteral("expected a whole number"));
     else
@@ -214,34 +495,50 @@ std::optional<int> JsonRead<int>::read(const JsonReader &in)
 
 std::optional<double> JsonRead<double>::read(const JsonReader &in)
 {
-    if (!in.raw().isDouble()) {
+    if (in.m_kind != JsonReader::Kind::number) {
         in.fail(QStringLiteral("expected a number"));
         return std::nullopt;
     }
-    return in.raw().toDouble();
+    if (!in.m_fast)
+        return in.m_value.toDouble();
+    const dom::element element = asDomElement(in.m_element.bytes);
+    switch (element.type()) {
+    case dom::element_type::INT64:
+        return double(int64_t(element));
+    case dom::element_type::UINT64:
+        return double(uint64_t(element));
+    default: {
+        // Qt holds -0.0 as the integer 0.
+        const double value = double(element);
+        return value == 0 ? 0.0 : value;
+    }
+    }
 }
 
 std::optional<QString> JsonRead<QString>::read(const JsonReader &in)
 {
-    if (!in.raw().isString()) {
+    if (in.m_kind != JsonReader::Kind::string) {
         in.fail(QStringLiteral("expected a string"));
         return std::nullopt;
     }
-    return in.raw().toString();
+    if (!in.m_fast)
+        return in.m_value.toString();
+    const std::string_view text(asDomElement(in.m_element.bytes));
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 std::optional<QJsonObject> JsonRead<QJsonObject>::read(const JsonReader &in)
 {
     if (!in.expectObject())
         return std::nullopt;
-    return in.raw().toObject();
+    return in.m_fast ? in.raw().toObject() : *in.m_object;
 }
 
 std::optional<QJsonArray> JsonRead<QJsonArray>::read(const JsonReader &in)
 {
     if (!in.expectArray())
         return std::nullopt;
-    return in.raw().toArray();
+    return in.m_fast ? in.raw().toArray() : *in.m_array;
 }
 
 namespace {
@@ -279,6 +576,29 @@ Expected<QJsonValue, JsonError> parseJson(const QByteArray &bytes)
     if (error.error != QJsonParseError::NoError || document.array().size() != 1)
         return Unexpected(JsonError { QStringLiteral("$"), QStringLiteral("is not JSON") });
     return document.array().at(0);
+}
+
+Expected<JsonReader, JsonError> JsonReader::parse(const QByteArray &bytes)
+{
+    auto parsed = std::make_unique<Parsed>();
+    parsed->document = spareJsonDocument ? std::move(spareJsonDocument) : std::make_unique<dom::document>();
+    // The parser reads whole blocks past the end: a buffer with room to spare is read in place.
+    const bool padded = bytes.capacity() - bytes.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    dom::element root;
+    const auto error = threadJsonParser()
+                           .parse_into_document(*parsed->document, bytes.constData(), std::size_t(bytes.size()), !padded)
+                           .get(root);
+    if (!error) {
+        Element element {};
+        storeDomBytes(element.bytes, root);
+        return JsonReader(element, parsed.release());
+    }
+    // The fast parser refuses a few things Qt reads (numbers past 64 bits, unknown escapes, control
+    // characters in strings, deeper nesting) and every error is worded by Qt: let Qt decide.
+    auto value = parseJson(bytes);
+    if (!value)
+        return Unexpected(value.error());
+    return JsonReader(*value);
 }
 
 QByteArray encodeJson(const QJsonValue &value)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <concepts>
 #include <optional>
 #include <string>
@@ -51,7 +52,11 @@ concept HasFromJson = requires(const JsonReader &in) {
 class JsonReader
 {
 public:
+    // Reads a value already held by Qt.
     explicit JsonReader(const QJsonValue &value);
+    // Parses JSON text for reading (any value at the top level, scalars included). Text the fast parser
+    // refuses gets the Qt parser's verdict, so what is accepted and the error text stay the same.
+    static Expected<JsonReader, JsonError> parse(const QByteArray &bytes);
     JsonReader(const JsonReader &other);
     JsonReader &operator=(const JsonReader &other);
     ~JsonReader();
@@ -61,14 +66,15 @@ public:
     JsonReader operator[](const char *key) const { return (*this)[QLatin1StringView(key)]; }
     JsonReader at(qsizetype index) const;
 
-    const QJsonValue &raw() const { return m_value; }
+    // The value as Qt holds it, converted on first use when the text went through the fast parser.
+    const QJsonValue &raw() const;
     // "$.apps[2].id"; spelled out only when asked, so reads that succeed never build it.
     QString path() const;
-    bool isMissing() const { return m_value.isUndefined(); }
-    bool isNull() const { return m_value.isNull(); }
+    bool isMissing() const { return m_kind == Kind::missing; }
+    bool isNull() const { return m_kind == Kind::null; }
     bool isAbsent() const { return isMissing() || isNull(); }
-    bool isObject() const { return m_value.isObject(); }
-    bool isArray() const { return m_value.isArray(); }
+    bool isObject() const { return m_kind == Kind::object; }
+    bool isArray() const { return m_kind == Kind::array; }
     qsizetype size() const; // elements of an array, members of an object, else 0
     QStringList keys() const; // members of an object, sorted
 
@@ -137,6 +143,18 @@ public:
     std::optional<JsonError> error() const { return m_sink->first; }
 
 private:
+    template<class>
+    friend struct JsonRead;
+    enum class Kind : char { missing, null, boolean, number, string, array, object };
+    // A parsed element of the fast parser, kept as its bytes so that this header does without the
+    // parser's own (the element is two words and trivially copyable).
+    struct Element
+    {
+        alignas(8) std::byte bytes[16];
+    };
+    // The text the fast parser read, owned by the decode's state.
+    struct Parsed;
+
     // State shared by every reader of one decode: the failures, and the steps (member names, element
     // indexes) that lead from the root to each live reader. A path is spelled out only for the failure
     // that gets reported. Readers come and go in stack order, so the steps are a stack too: a step is
@@ -159,20 +177,35 @@ private:
         std::vector<Step> steps;
         std::string latin1Names;
         QString utf16Names;
+        // Set when the readers walk the fast parser's elements rather than QJsonValues.
+        Parsed *parsed = nullptr;
     };
     JsonReader(QJsonValue value, Sink *sink, Sink::Step step);
+    JsonReader(Element element, bool present, Sink *sink, Sink::Step step);
+    JsonReader(Element element, Parsed *parsed);
     template<class Key>
     JsonReader member(Key key) const;
+    JsonReader memberUtf8(const char *key, qsizetype length, Sink::Step step) const;
     void takeContainer();
     // Drops failures recorded after the count was `before` (a lenient read that did not work out).
     void forgetFailuresSince(int before) const;
+    static void release(Sink *sink);
 
-    QJsonValue m_value;
+    Sink *m_sink;
+    qsizetype m_step = -1;
+    Kind m_kind = Kind::missing;
+    bool m_fast = false;
+    mutable bool m_rawReady = false;
+    Element m_element {};
+    // Where the last element read from this array was, so reading the elements in order walks the
+    // array once.
+    mutable qsizetype m_cursorIndex = -1;
+    mutable Element m_cursor {};
+    // The value (Qt path), or raw()'s conversion once made (fast path).
+    mutable QJsonValue m_value;
     // The value as an object or array, taken once rather than for every member or element read.
     std::optional<QJsonObject> m_object;
     std::optional<QJsonArray> m_array;
-    Sink *m_sink;
-    qsizetype m_step = -1;
 };
 
 template<>
@@ -288,9 +321,8 @@ Expected<QJsonValue, JsonError> parseJson(const QByteArray &bytes);
 QByteArray encodeJson(const QJsonValue &value);
 
 template<class T>
-Expected<T, JsonError> decodeJson(const QJsonValue &value)
+Expected<T, JsonError> decodeJsonWith(const JsonReader &in)
 {
-    JsonReader in(value);
     auto decoded = in.readAs<T>();
     if (!decoded || in.failed())
         return Unexpected(in.error().value_or(JsonError { QStringLiteral("$"), QStringLiteral("cannot be read") }));
@@ -298,12 +330,18 @@ Expected<T, JsonError> decodeJson(const QJsonValue &value)
 }
 
 template<class T>
+Expected<T, JsonError> decodeJson(const QJsonValue &value)
+{
+    return decodeJsonWith<T>(JsonReader(value));
+}
+
+template<class T>
 Expected<T, JsonError> decodeJson(const QByteArray &bytes)
 {
-    auto parsed = parseJson(bytes);
-    if (!parsed)
-        return Unexpected(parsed.error());
-    return decodeJson<T>(*parsed);
+    auto in = JsonReader::parse(bytes);
+    if (!in)
+        return Unexpected(in.error());
+    return decodeJsonWith<T>(*in);
 }
 
 } // namespace velmora

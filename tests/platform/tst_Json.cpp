@@ -64,6 +64,8 @@ private Q_SLOTS:
         QTest::newRow("int64 min") << QByteArray("-9223372036854775808") << true << qint64(-9223372036854775807LL - 1);
         QTest::newRow("past int64") << QByteArray("9223372036854775808") << false << qint64(0);
         QTest::newRow("huge") << QByteArray("1e300") << false << qint64(0);
+        QTest::newRow("past uint64") << QByteArray("18446744073709551616") << false << qint64(0);
+        QTest::newRow("whole double at int64 min") << QByteArray("-9223372036854775808.0") << true << qint64(-9223372036854775807LL - 1);
         QTest::newRow("text") << QByteArray("\"12\"") << false << qint64(0);
         QTest::newRow("bool") << QByteArray("true") << false << qint64(0);
     }
@@ -78,6 +80,79 @@ private Q_SLOTS:
             QCOMPARE(*decoded, value);
         else
             QCOMPARE(decoded.error().path, QStringLiteral("$"));
+    }
+
+    void doublesTakeEveryNumber_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<double>("value");
+        QTest::newRow("integer") << QByteArray("12") << 12.0;
+        QTest::newRow("past int64") << QByteArray("18446744073709551615") << 18446744073709551615.0;
+        QTest::newRow("past uint64") << QByteArray("18446744073709551616") << 18446744073709551616.0;
+        QTest::newRow("huge") << QByteArray("1e300") << 1e300;
+        QTest::newRow("fraction") << QByteArray("-0.125") << -0.125;
+    }
+    void doublesTakeEveryNumber()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(double, value);
+        const auto decoded = decodeJson<double>(json);
+        QVERIFY(decoded.hasValue());
+        QCOMPARE(*decoded, value);
+    }
+
+    // Text is read by the fast parser, or by Qt where the fast parser refuses it; either way a reader
+    // sees what Qt's own parse gives, and refused text fails with Qt's words.
+    void parsedTextReadsAsQtParsesIt_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("object") << QByteArray(R"({"b":[1,2.5,-3e2,"x\u00e9\n\ud83d\ude00"],"a":{"c":null,"d":true}})");
+        QTest::newRow("whole numbers written as doubles") << QByteArray("[3.0,1e3,-0.0,1e18,0.1]");
+        QTest::newRow("integers past 64 bits") << QByteArray("[9223372036854775808,18446744073709551616,-9223372036854775809]");
+        QTest::newRow("members that share a name") << QByteArray(R"({"a":1,"b":2,"a":3})");
+        QTest::newRow("unknown escape") << QByteArray(R"(["\q"])");
+        QTest::newRow("control character in a string") << QByteArray("[\"a\tb\"]");
+        QTest::newRow("lone surrogate") << QByteArray(R"(["\ud800"])");
+        QTest::newRow("invalid UTF-8") << QByteArray("[\"\xff\"]");
+        QTest::newRow("trailing garbage") << QByteArray("{\"a\":1} x");
+        QTest::newRow("trailing comma") << QByteArray("[1,2,]");
+        QTest::newRow("number out of range") << QByteArray("[1e400]");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("only spaces") << QByteArray(" \n ");
+        QTest::newRow("top-level string") << QByteArray(" \"a/b\" ");
+        QTest::newRow("top-level scalars in a row") << QByteArray("1 2");
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf[1]");
+        QByteArray deep;
+        for (int i = 0; i < 1024; ++i)
+            deep += "{\"a\":";
+        deep += '1' + QByteArray(1024, '}');
+        QTest::newRow("deep nesting") << deep;
+    }
+    void parsedTextReadsAsQtParsesIt()
+    {
+        QFETCH(QByteArray, json);
+        const auto expected = parseJson(json);
+        const auto read = decodeJson<QJsonValue>(json);
+        QCOMPARE(read.hasValue(), expected.hasValue());
+        if (!expected) {
+            QCOMPARE(read.error().text(), expected.error().text());
+            return;
+        }
+        QCOMPARE(*read, *expected);
+        QCOMPARE(encodeJson(*read), encodeJson(*expected));
+    }
+
+    void membersThatShareANameReadAsTheLast()
+    {
+        const auto in = JsonReader::parse(R"({"a":1,"b":2,"a":3})");
+        QVERIFY(in.hasValue());
+        QCOMPARE((*in)["a"].required<qint64>(), 3);
+        QCOMPARE(in->size(), 2);
+        QCOMPARE(in->keys(), QStringList({ QStringLiteral("a"), QStringLiteral("b") }));
+        const auto map = decodeJson<QMap<QString, qint64>>(QByteArray(R"({"a":1,"a":3})"));
+        QVERIFY(map.hasValue());
+        QCOMPARE(map->size(), 1);
+        QCOMPARE(map->value(QStringLiteral("a")), 3);
     }
 
     void intMustFit32Bits()
@@ -183,6 +258,28 @@ private Q_SLOTS:
         QCOMPARE(orphan.path(), QStringLiteral("$.d.e"));
         QCOMPARE(orphan.required<qint64>(), 1);
         QVERIFY(!orphan.failed());
+    }
+
+    // The same for readers of parsed text, whose elements live as long as any reader of the decode;
+    // elements are read in any order, and raw blocks are taken from any of them.
+    void readersOfParsedTextOutliveTheirRoot()
+    {
+        std::optional<JsonReader> list;
+        {
+            const auto root = JsonReader::parse(R"({"a":{"list":[10,{"b":"x"},30]}})");
+            QVERIFY(root.hasValue());
+            list.emplace((*root)["a"]["list"]);
+        }
+        QCOMPARE(list->size(), 3);
+        QCOMPARE(list->at(2).required<qint64>(), 30);
+        QCOMPARE(list->at(0).required<qint64>(), 10);
+        QCOMPARE(list->at(1)[u"b"].required<QString>(), QStringLiteral("x"));
+        QVERIFY(list->at(3).isMissing());
+        QCOMPARE(list->at(1).raw(), QJsonValue(QJsonObject { { QStringLiteral("b"), QStringLiteral("x") } }));
+        QCOMPARE(list->raw().toArray().size(), 3);
+        QVERIFY(list->at(1)["c"].raw().isUndefined());
+        QCOMPARE(list->at(1).required<qint64>(), 0);
+        QCOMPARE(list->error()->path, QStringLiteral("$.a.list[1]"));
     }
 
     void encoderSortsKeysAndLeavesSlashes()
