@@ -18,6 +18,7 @@
 #include "window/QuickOpenPalette.h"
 
 #include <QApplication>
+#include <QLocale>
 
 using namespace velmora;
 
@@ -57,6 +58,10 @@ int main(int argc, char *argv[])
     launchMark("main");
     QApplication app(argc, argv);
     launchMark("application object");
+    // A session without a language (the C locale) would write money as "813$" and dates day first; the
+    // figures then read as the English the rest of the window speaks.
+    if (QLocale().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication::setOrganizationName(QStringLiteral("Quenwick"));
     QApplication::setOrganizationDomain(QStringLiteral("quenwick.com"));
     QApplication::setApplicationName(QStringLiteral("Velmora"));

@@ -395,8 +395,12 @@ private slots:
         });
         fx.harness.server.on("POST", "/api/v1/mac/actions", [&](const RecordedRequest &request) {
             lastBody = request.body;
-            if (++actions == 1)
-                return FakeReply::json(R"({"error":"Nope."})", 500);
+            if (++actions == 1) {
+                // Answered a little later, so that the row is seen busy whatever the machine's load.
+                FakeReply refusal = FakeReply::json(R"({"error":"Nope."})", 500);
+                refusal.delay = std::chrono::milliseconds(300);
+                return refusal;
+            }
             removed = true;
             return FakeReply::json(R"({"data":null})");
         });
