@@ -1,5 +1,6 @@
 #include "design/AppViews.h"
 
+#include "design/BareBoxes.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/PlainText.h"
@@ -23,13 +24,6 @@ AppIconLookup &iconLookup()
     return lookup;
 }
 
-QHBoxLayout *bareRow(QWidget *owner, int spacing)
-{
-    auto *row = new QHBoxLayout(owner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
-    return row;
-}
 } // namespace
 
 void setAppIconLookup(AppIconLookup lookup)

@@ -763,6 +763,9 @@ private slots:
             return result;
         };
         auto state = h.make();
+        // The sync the saved key starts may record its own app names before the answer is read here.
+        QList<QStringList> namesSeen;
+        QObject::connect(state.get(), &AppState::appNamesChanged, state.get(), [&] { namesSeen.append(state->appNames()); });
         const auto result = await(state->saveKey(issuer, QStringLiteral(" abcdefgh12 "), vendor, QStringLiteral("\n") + keyText + QStringLiteral("\n")));
         QVERIFY(result);
         QCOMPARE(result->value_or(QString()), answer);
@@ -776,7 +779,7 @@ private slots:
             QCOMPARE(h.secrets.peek(SecretKey::PrivateKey), std::optional<QString>(kKeyText));
             QCOMPARE(h.secrets.peek(SecretKey::VendorNumber), vendor.isEmpty() ? std::nullopt : std::optional<QString>(vendor));
             QVERIFY(state->hasKey());
-            QCOMPARE(state->appNames(), QStringList { QStringLiteral("First") });
+            QVERIFY(namesSeen.contains(QStringList { QStringLiteral("First") }));
             QVERIFY(settle(*state));
             QCOMPARE(h.sync->runs.load(), 1);
         } else {

@@ -48,7 +48,7 @@ std::optional<SeriesStyle> seriesStyle(const QString &series, const QString &tre
 // A card's column: its items `spacing` apart inside a margin.
 QVBoxLayout *cardColumn(QWidget *owner, int spacing, int margin)
 {
-    QVBoxLayout *layout = columnOf(owner, spacing);
+    QVBoxLayout *layout = bareColumn(owner, spacing);
     layout->setContentsMargins(margin, margin, margin, margin);
     return layout;
 }
@@ -147,15 +147,15 @@ ABPerformanceView::ABPerformanceView(const PerformanceInput &input, QWidget *par
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("performance"));
-    auto *layout = columnOf(this, 12);
+    auto *layout = bareColumn(this, 12);
     auto *variants = new QWidget;
-    auto *variantsRow = rowOf(variants, 12);
+    auto *variantsRow = bareRow(variants, 12);
     const QString treatment = input.test.treatments.value(0, QStringLiteral("Treatment"));
     variantsRow->addWidget(variantCard(input, kOriginal, true), 1, Qt::AlignTop);
     variantsRow->addWidget(variantCard(input, treatment, false), 1, Qt::AlignTop);
     layout->addWidget(variants);
     auto *charts = new QWidget;
-    auto *chartsRow = rowOf(charts, 12);
+    auto *chartsRow = bareRow(charts, 12);
     chartsRow->addWidget(metricCard(input, Metric::tapThrough), 1, Qt::AlignTop);
     chartsRow->addWidget(metricCard(input, Metric::conversion), 1, Qt::AlignTop);
     layout->addWidget(charts);
@@ -196,7 +196,7 @@ QWidget *ABPerformanceView::variantCard(const PerformanceInput &input, const QSt
     m_cards.append(card);
     auto *layout = cardColumn(card, 8, 12);
     auto *header = new QWidget;
-    auto *headerRow = rowOf(header, 6);
+    auto *headerRow = bareRow(header, 6);
     headerRow->addWidget(new Dot(isOriginal ? kOriginalColour : kTreatmentColour, 8));
     headerRow->addWidget(makeText(name, 13, QFont::DemiBold, RDColor::ink), 0);
     headerRow->addStretch(1);
@@ -204,14 +204,14 @@ QWidget *ABPerformanceView::variantCard(const PerformanceInput &input, const QSt
     layout->addWidget(header);
 
     auto *values = new QWidget;
-    auto *valuesRow = rowOf(values, 18);
+    auto *valuesRow = bareRow(values, 18);
     for (Metric metric : { Metric::tapThrough, Metric::conversion }) {
         const std::optional<double> rate = rates[metric == Metric::tapThrough ? 0 : 1];
         auto *block = new QWidget;
-        auto *blockLayout = columnOf(block, 2);
+        auto *blockLayout = bareColumn(block, 2);
         blockLayout->addWidget(makeText(metricTitle(metric), 11.5, QFont::Normal, RDColor::muted));
         auto *line = new QWidget;
-        auto *lineRow = rowOf(line, 6);
+        auto *lineRow = bareRow(line, 6);
         lineRow->addWidget(makeText(rate ? percentText(rate) : text::dash, 22, QFont::Bold, rate ? RDColor::ink : RDColor::muted, true),
             0, Qt::AlignBottom);
         if (!isOriginal && rate && original) {

@@ -24,7 +24,7 @@ constexpr double kDifferentWidth = 100;
 QWidget *noteLine(const QString &label, const QString &value)
 {
     auto *line = new QWidget;
-    auto *layout = rowOf(line, 0);
+    auto *layout = bareRow(line, 0);
     layout->addWidget(makeText(label + QStringLiteral(": "), 12.5, QFont::DemiBold, RDColor::secondary), 0, Qt::AlignTop);
     layout->addWidget(makeWrappedText(value, 12.5, QFont::Normal, RDColor::ink), 1);
     return line;
@@ -34,7 +34,7 @@ QWidget *legendItem(DynamicColor colour, const QString &name)
 {
     auto *item = new QWidget;
     item->setFixedWidth(100);
-    auto *layout = rowOf(item, 5);
+    auto *layout = bareRow(item, 5);
     layout->addWidget(new Dot(colour, 7), 0, Qt::AlignTop);
     layout->addWidget(makeWrappedText(name, 11.5, QFont::DemiBold, RDColor::secondary), 1);
     return item;
@@ -68,7 +68,7 @@ ABShotRows::ABShotRows(const ABTest &test, const std::optional<ABInsightState> &
     column->addSpacing(12);
 
     auto *legend = new QWidget;
-    auto *legendRow = rowOf(legend, 10);
+    auto *legendRow = bareRow(legend, 10);
     legendRow->addWidget(legendItem(kOriginalColour, kOriginal));
     legendRow->addWidget(legendItem(kTreatmentColour, m_treatment));
     legendRow->addStretch(1);
@@ -99,7 +99,7 @@ QWidget *ABShotRows::header(const std::optional<ABInsightState> &state)
 {
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("insight-header"));
-    auto *layout = rowOf(header, 8);
+    auto *layout = bareRow(header, 8);
     if (!state || std::holds_alternative<ABInsightLoading>(*state)) {
         layout->addWidget(new ProgressSpinner);
         layout->addWidget(makeText(QStringLiteral("Comparing the screenshots"), 12.5, QFont::Normal, RDColor::muted), 1);
@@ -121,11 +121,11 @@ QWidget *ABShotRows::row(int index, const QString &original, const QString &trea
 
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("shot-row-%1").arg(index));
-    auto *layout = rowOf(row, 10);
+    auto *layout = bareRow(row, 10);
     for (const QString &url : { original, treatment }) {
         auto *cell = new QWidget;
         cell->setFixedWidth(100);
-        auto *cellLayout = columnOf(cell, 0);
+        auto *cellLayout = bareColumn(cell, 0);
         if (url.isEmpty()) {
             TextLabel *none = makeText(QStringLiteral("None"), 11.5, QFont::Normal, RDColor::muted);
             none->setAlignment(Qt::AlignCenter);
@@ -144,10 +144,10 @@ QWidget *ABShotRows::row(int index, const QString &original, const QString &trea
     }
 
     auto *notes = new QWidget;
-    auto *notesLayout = columnOf(notes, 6);
+    auto *notesLayout = bareColumn(notes, 6);
     notesLayout->setContentsMargins(6, 0, 0, 0);
     auto *title = new QWidget;
-    auto *titleRow = rowOf(title, 6);
+    auto *titleRow = bareRow(title, 6);
     titleRow->addWidget(makeText(QStringLiteral("Screenshot %1").arg(index + 1), 12.5, QFont::DemiBold, RDColor::ink));
     if (index < 3)
         titleRow->addWidget(new Capsule(Capsule::Kind::searchBadge, QStringLiteral("In search")));
@@ -172,15 +172,15 @@ QWidget *ABShotRows::summary(const ABInsight &insight)
 {
     auto *summary = new QWidget;
     summary->setObjectName(QStringLiteral("insight-summary"));
-    auto *layout = columnOf(summary, 10);
+    auto *layout = bareColumn(summary, 10);
     if (insight.winner && insight.why) {
         auto *verdict = new QWidget;
         verdict->setObjectName(QStringLiteral("verdict"));
-        auto *verdictRow = rowOf(verdict, 8);
+        auto *verdictRow = bareRow(verdict, 8);
         verdictRow->setContentsMargins(10, 10, 10, 10);
         verdictRow->addWidget(makeSymbol(QStringLiteral("checkmark.circle.fill"), 13, RDColor::good), 0, Qt::AlignTop);
         auto *texts = new QWidget;
-        auto *textsLayout = columnOf(texts, 3);
+        auto *textsLayout = bareColumn(texts, 3);
         textsLayout->addWidget(makeWrappedText(*insight.winner + QStringLiteral(" won"), 13, QFont::DemiBold, RDColor::good));
         textsLayout->addWidget(makeWrappedText(*insight.why, 13, QFont::Normal, RDColor::ink));
         verdictRow->addWidget(texts, 1);
@@ -188,7 +188,7 @@ QWidget *ABShotRows::summary(const ABInsight &insight)
     }
     layout->addWidget(makeWrappedText(insight.read, 13, QFont::Normal, RDColor::secondary));
     auto *next = new QWidget;
-    auto *nextRow = rowOf(next, 6);
+    auto *nextRow = bareRow(next, 6);
     nextRow->addWidget(makeText(QStringLiteral("Next test"), 12, QFont::DemiBold, RDColor::accent), 0, Qt::AlignTop);
     nextRow->addWidget(makeWrappedText(insight.nextTest, 13, QFont::Normal, RDColor::ink), 1);
     layout->addWidget(next);

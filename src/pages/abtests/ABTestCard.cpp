@@ -42,7 +42,7 @@ QWidget *chipsRow(const ABTest &test)
 {
     auto *chips = new QWidget;
     chips->setObjectName(QStringLiteral("variant-chips"));
-    auto *row = rowOf(chips, 6);
+    auto *row = bareRow(chips, 6);
     row->addWidget(new Capsule(Capsule::Kind::chip, kOriginal));
     for (const QString &name : test.treatments)
         row->addWidget(new Capsule(Capsule::Kind::chip, name));
@@ -113,13 +113,13 @@ QWidget *ABTestCard::header()
             m_actions.openTest(m_input.test);
     });
     header->setObjectName(QStringLiteral("card-header"));
-    auto *row = rowOf(header, 10);
+    auto *row = bareRow(header, 10);
     if (m_input.apps.size() < 2 || !app)
         row->addWidget(new StepIcon(flaskStyle(30)));
     else
         row->addWidget(new AppStoreIcon(iconAddress(*app), 30));
     auto *titles = new QWidget;
-    auto *titlesColumn = columnOf(titles, 1);
+    auto *titlesColumn = bareColumn(titles, 1);
     titlesColumn->addWidget(makeText(test.name, 14, QFont::DemiBold, RDColor::ink));
     TextLabel *meta = makeText(metaLine(test, m_input.apps), 12, QFont::Normal, RDColor::muted);
     meta->setObjectName(QStringLiteral("meta-line"));
@@ -165,7 +165,7 @@ void ABTestCard::rebuild()
     } else if (!pages) {
         auto *note = new QWidget;
         note->setObjectName(QStringLiteral("no-numbers"));
-        auto *noteColumn = columnOf(note, 10);
+        auto *noteColumn = bareColumn(note, 10);
         noteColumn->addWidget(chipsRow(test));
         noteColumn->addWidget(makeText(noNumbersText(day), 12, QFont::Normal, RDColor::muted));
         layout->addWidget(note);
@@ -207,7 +207,7 @@ void ABFinishedRow::setInput(const CardInput &input)
 
     const ABTest &test = m_input.test;
     auto *content = new QWidget;
-    auto *row = rowOf(content, 10);
+    auto *row = bareRow(content, 10);
     if (const TrackedApp *app = appOfTest(m_input.apps, test))
         row->addWidget(new AppStoreIcon(iconAddress(*app), 22));
     row->addWidget(makeText(test.name, 13, QFont::DemiBold, RDColor::ink));

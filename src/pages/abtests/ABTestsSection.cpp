@@ -57,7 +57,7 @@ ABTestsSection::ABTestsSection(PageContext context, PageTarget target, const Pag
     std::shared_ptr<HttpTransport> transport(std::shared_ptr<HttpTransport> {}, this->context().transport);
     m_shots = new IconImageCache(transport, this, screenshotLimits());
 
-    auto *column = columnOf(this, 20);
+    auto *column = bareColumn(this, 20);
     m_loading = new QWidget;
     m_loading->setObjectName(QStringLiteral("loading"));
     m_loading->setMinimumHeight(220);
@@ -70,7 +70,7 @@ ABTestsSection::ABTestsSection(PageContext context, PageTarget target, const Pag
     connect(m_connectCard, &QAbstractButton::clicked, this, [this] { openTest(nullptr); });
     auto *connectBody = new QWidget;
     connectBody->setMinimumHeight(220);
-    auto *connectColumn = columnOf(connectBody, 12);
+    auto *connectColumn = bareColumn(connectBody, 12);
     connectColumn->addStretch(1);
     connectColumn->addWidget(new StepIcon(StepIconStyle { QStringLiteral("flask"), kFlaskColour, kFlaskTint, 44 }), 0, Qt::AlignHCenter);
     connectColumn->addWidget(makeText(QStringLiteral("No A/B tests yet"), 17, QFont::DemiBold, RDColor::ink), 0, Qt::AlignHCenter);
@@ -92,14 +92,14 @@ ABTestsSection::ABTestsSection(PageContext context, PageTarget target, const Pag
 
     m_list = new QWidget;
     m_list->setObjectName(QStringLiteral("test-list"));
-    auto *listColumn = columnOf(m_list, 20);
+    auto *listColumn = bareColumn(m_list, 20);
     auto *active = new QWidget;
-    m_activeColumn = columnOf(active, 20);
+    m_activeColumn = bareColumn(active, 20);
     listColumn->addWidget(active);
     m_finishedTitle = new RDSectionTitle(QStringLiteral("Finished"));
     listColumn->addWidget(m_finishedTitle);
     auto *finished = new QWidget;
-    m_finishedColumn = columnOf(finished, 8);
+    m_finishedColumn = bareColumn(finished, 8);
     listColumn->addWidget(finished);
     column->addWidget(m_list);
     column->addStretch(1);

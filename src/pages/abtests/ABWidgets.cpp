@@ -34,22 +34,6 @@ TextLabel *makeWrappedText(const QString &text, qreal size, QFont::Weight weight
     return label;
 }
 
-QHBoxLayout *rowOf(QWidget *owner, int spacing)
-{
-    auto *layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-QVBoxLayout *columnOf(QWidget *owner, int spacing)
-{
-    auto *layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 QWidget *makeSymbol(const QString &name, int size, DynamicColor colour)
 {
     auto *label = new QLabel;

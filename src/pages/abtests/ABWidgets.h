@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/BareBoxes.h"
+
 #include "design/Palette.h"
 
 #include <QFont>
@@ -20,8 +22,6 @@ TextLabel *makeText(const QString &text, qreal size, QFont::Weight weight, Dynam
 TextLabel *makeWrappedText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour);
 
 // A row or column layout of the owner without margins, its items `spacing` apart.
-QHBoxLayout *rowOf(QWidget *owner, int spacing);
-QVBoxLayout *columnOf(QWidget *owner, int spacing);
 
 // A symbol of the kit at a size in a colour.
 QWidget *makeSymbol(const QString &name, int size, DynamicColor colour);

@@ -57,7 +57,7 @@ private:
 QWidget *notePair(const QString &label, const QString &value)
 {
     auto *pair = new QWidget;
-    auto *layout = columnOf(pair, 2);
+    auto *layout = bareColumn(pair, 2);
     layout->addWidget(makeText(label, 12, QFont::DemiBold, RDColor::muted));
     layout->addWidget(makeWrappedText(value, 14, QFont::Normal, RDColor::ink));
     return pair;
@@ -118,7 +118,7 @@ ABZoomView::ABZoomView(ABTest test, int position, std::optional<ABInsight> insig
     column->setSpacing(16);
 
     auto *header = new QWidget;
-    auto *headerRow = rowOf(header, 10);
+    auto *headerRow = bareRow(header, 10);
     m_title = makeText(QString(), 17, QFont::DemiBold, RDColor::ink);
     m_title->setKeepsIdealWidth(true);
     headerRow->addWidget(m_title);
@@ -168,9 +168,9 @@ void ABZoomView::showPosition()
     for (const QString &name : std::as_const(m_columns)) {
         auto *columnWidget = new QWidget;
         columnWidget->setObjectName(QStringLiteral("zoom-column"));
-        auto *layout = columnOf(columnWidget, 8);
+        auto *layout = bareColumn(columnWidget, 8);
         auto *caption = new QWidget;
-        auto *captionRow = rowOf(caption, 6);
+        auto *captionRow = bareRow(caption, 6);
         captionRow->addWidget(new Dot(name == kOriginal ? kOriginalColour : kTreatmentColour, 8));
         captionRow->addWidget(makeText(name, 13, QFont::DemiBold, RDColor::secondary), 1);
         layout->addWidget(caption);

@@ -12,7 +12,7 @@ FunnelCardHeader::FunnelCardHeader(const QString &mode, std::function<void(const
                                    bool canShowOverTime, QWidget *trailing, QWidget *parent)
     : QWidget(parent), m_writeMode(std::move(writeMode)), m_trailing(trailing)
 {
-    auto *row = homeRow(this, 16);
+    auto *row = bareRow(this, 16);
     row->addWidget(new TextLabel(QStringLiteral("Funnel"), uiFont(14, QFont::DemiBold), RDColor::ink, this), 0, Qt::AlignVCenter);
     row->addStretch(1);
     if (m_trailing) {

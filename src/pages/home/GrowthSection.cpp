@@ -29,10 +29,10 @@ QList<double> asNumbers(const QList<qint64> &values)
 QWidget *appCell(const LifetimeEntry &entry, const GrowthRowTexts &texts, QWidget *parent)
 {
     auto *cell = new QWidget(parent);
-    auto *row = homeRow(cell, 12);
+    auto *row = bareRow(cell, 12);
     row->addWidget(new AppStoreIcon(appIconUrl(entry.app.iconUrl), 40, cell));
     auto *words = new QWidget(cell);
-    auto *column = homeColumn(words, 2);
+    auto *column = bareColumn(words, 2);
     column->addWidget(new TextLabel(texts.name, uiFont(14, QFont::DemiBold), RDColor::ink, words));
     column->addWidget(new TextLabel(texts.since, uiFont(11), RDColor::secondary, words));
     column->addWidget(new TextLabel(texts.lived, uiFont(11), RDColor::secondary, words));
@@ -44,9 +44,9 @@ QWidget *appCell(const LifetimeEntry &entry, const GrowthRowTexts &texts, QWidge
 QWidget *figureCell(const QString &number, QWidget *note, HomeSparkData spark, QWidget *parent)
 {
     auto *cell = new QWidget(parent);
-    auto *column = homeColumn(cell, 6);
+    auto *column = bareColumn(cell, 6);
     auto *top = new QWidget(cell);
-    auto *row = homeRow(top, 6);
+    auto *row = bareRow(top, 6);
     auto *figure = new TextLabel(number, uiFont(20, QFont::Bold), RDColor::ink, top);
     figure->setMinScale(0.75);
     row->addWidget(figure, 0, Qt::AlignBaseline);
@@ -73,7 +73,7 @@ QWidget *top10Note(const std::optional<Top10Change> &change)
     if (!change)
         return nullptr;
     auto *holder = new QWidget;
-    auto *row = homeRow(holder, 0);
+    auto *row = bareRow(holder, 0);
     if (!change->styled.isEmpty())
         row->addWidget(new TextLabel(change->styled, uiFont(11.5, QFont::DemiBold), change->rise ? BrandColor::green : BrandColor::red,
                                      holder),
@@ -114,10 +114,10 @@ protected:
 QWidget *growthLegend(QWidget *parent)
 {
     auto *holder = new QWidget(parent);
-    auto *row = homeRow(holder, 16);
+    auto *row = bareRow(holder, 16);
     const auto item = [&](QWidget *mark, int gap, const char *text) {
         auto *pair = new QWidget(holder);
-        auto *layout = homeRow(pair, gap);
+        auto *layout = bareRow(pair, gap);
         mark->setParent(pair);
         layout->addWidget(mark, 0, Qt::AlignVCenter);
         layout->addWidget(new TextLabel(QString::fromLatin1(text), uiFont(11), RDColor::secondary, pair));
@@ -207,7 +207,7 @@ GrowthSection::GrowthSection(const QList<LifetimeEntry> &entries, OpenAppPage op
                              QWidget *parent)
     : QWidget(parent)
 {
-    auto *column = homeColumn(this, 14);
+    auto *column = bareColumn(this, 14);
     column->addWidget(new SectionHeading(QStringLiteral("How has each app grown?"), growthAnswer(entries), growthInfo(entries), this));
     column->addWidget(growthLegend(this));
 

@@ -34,29 +34,13 @@ void wrapLines(TextLabel *label)
     label->setSizePolicy(policy);
 }
 
-QVBoxLayout *homeColumn(QWidget *owner, int spacing)
-{
-    auto *layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-QHBoxLayout *homeRow(QWidget *owner, int spacing)
-{
-    auto *layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 SectionHeading::SectionHeading(const QString &question, const QString &answer, const std::optional<QString> &info,
                                QWidget *parent)
     : QWidget(parent)
 {
-    auto *column = homeColumn(this, 5);
+    auto *column = bareColumn(this, 5);
     auto *top = new QWidget(this);
-    auto *row = homeRow(top, 6);
+    auto *row = bareRow(top, 6);
     row->addWidget(monoLabel(question, false, top));
     if (info)
         row->addWidget(new InfoDot(*info, false, top));
@@ -140,7 +124,7 @@ void PctDelta::paintEvent(QPaintEvent *)
 }
 
 HomeCard::HomeCard(qreal radius, QWidget *parent)
-    : QWidget(parent), m_layout(homeColumn(this, 0)), m_radius(radius)
+    : QWidget(parent), m_layout(bareColumn(this, 0)), m_radius(radius)
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }

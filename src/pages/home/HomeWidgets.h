@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/BareBoxes.h"
+
 #include "design/TextLabel.h"
 
 #include <QVBoxLayout>
@@ -102,7 +104,5 @@ protected:
 };
 
 // A plain column or row layout without margins: the home widgets' stacks.
-QVBoxLayout *homeColumn(QWidget *owner, int spacing);
-QHBoxLayout *homeRow(QWidget *owner, int spacing);
 
 } // namespace velmora::home

@@ -40,7 +40,7 @@ const QList<WeightedColumn> &tileColumns()
 QWidget *lifetimeNumber(const QString &value, const QString &words, QWidget *parent)
 {
     auto *row = new QWidget(parent);
-    auto *layout = homeRow(row, 7);
+    auto *layout = bareRow(row, 7);
     auto *number = new TextLabel(value, uiFont(32, QFont::Bold), RDColor::ink, row);
     number->setMinScale(0.7);
     auto *caption = new TextLabel(words, uiFont(12.5), RDColor::secondary, row);
@@ -58,10 +58,10 @@ HomeCard *lifetimeTile(const LifetimeTileTexts &texts, const QList<QWidget *> &b
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(14);
     auto *header = new QWidget(card);
-    auto *headerColumn = homeColumn(header, 4);
+    auto *headerColumn = bareColumn(header, 4);
     headerColumn->addWidget(monoLabel(texts.label, false, header));
     auto *titleRow = new QWidget(header);
-    auto *title = homeRow(titleRow, 6);
+    auto *title = bareRow(titleRow, 6);
     auto *titleText = new TextLabel(texts.title, uiFont(15.5, QFont::DemiBold), RDColor::ink, titleRow);
     wrapLines(titleText);
     title->addWidget(titleText, 1, Qt::AlignBaseline);
@@ -103,7 +103,7 @@ QWidget *lifetimeTiles(const QList<LifetimeEntry> &entries, QWidget *parent)
     QList<QWidget *> ratingsBody{lifetimeNumber(model.ratings.value, model.ratings.words, nullptr)};
     if (model.stars) {
         auto *stars = new QWidget;
-        auto *padded = homeColumn(stars, 0);
+        auto *padded = bareColumn(stars, 0);
         padded->setContentsMargins(0, 2, 0, 0);
         padded->addWidget(new Stars(*model.stars, stars), 0, Qt::AlignLeft);
         ratingsBody.append(stars);
@@ -272,7 +272,7 @@ bool ReleaseStrip::event(QEvent *event)
 LifetimeView::LifetimeView(const QList<LifetimeEntry> &entries, OpenAppPage openApp, QWidget *parent)
     : QWidget(parent)
 {
-    auto *column = homeColumn(this, 34);
+    auto *column = bareColumn(this, 34);
     const QList<LifetimeEntry> withData = entriesWithLifetime(entries);
     QList<LifetimeEntry> waiting;
     for (const LifetimeEntry &entry : entries) {

@@ -41,10 +41,10 @@ protected:
 QWidget *cardMilestoneRow(const AppLifetime::Milestone &milestone, QWidget *parent)
 {
     auto *row = new QWidget(parent);
-    auto *layout = homeRow(row, 10);
+    auto *layout = bareRow(row, 10);
     layout->addWidget(new StepIcon(milestoneIcon(milestone.key, 22), row));
     auto *words = new QWidget(row);
-    auto *wordsRow = homeRow(words, 6);
+    auto *wordsRow = bareRow(words, 6);
     wordsRow->addWidget(new TextLabel(milestone.label, uiFont(13), RDColor::ink, words), 0, Qt::AlignBaseline);
     if (milestone.search && !milestone.search->isEmpty())
         wordsRow->addWidget(new SearchChip(*milestone.search, std::nullopt, std::nullopt, words), 0, Qt::AlignVCenter);
@@ -63,10 +63,10 @@ QWidget *cardMilestoneRow(const AppLifetime::Milestone &milestone, QWidget *pare
 QWidget *cardNextRow(const MilestoneTexts &texts, QWidget *parent)
 {
     auto *row = new QWidget(parent);
-    auto *layout = homeRow(row, 10);
+    auto *layout = bareRow(row, 10);
     layout->addWidget(new NextSquare(row), 0, Qt::AlignVCenter);
     auto *words = new QWidget(row);
-    auto *column = homeColumn(words, 1);
+    auto *column = bareColumn(words, 1);
     column->addWidget(new TextLabel(QStringLiteral("Next: ") + texts.first, uiFont(13, QFont::DemiBold), RDColor::ink, words));
     auto *detail = new TextLabel(texts.second, uiFont(12), RDColor::muted, words);
     wrapLines(detail);
@@ -80,10 +80,10 @@ QWidget *cardNextRow(const MilestoneTexts &texts, QWidget *parent)
 QWidget *appColumn(const LifetimeEntry &entry, bool withHeader, QWidget *parent)
 {
     auto *holder = new QWidget(parent);
-    auto *column = homeColumn(holder, 10);
+    auto *column = bareColumn(holder, 10);
     if (withHeader) {
         auto *header = new QWidget(holder);
-        auto *row = homeRow(header, 8);
+        auto *row = bareRow(header, 8);
         row->addWidget(new AppStoreIcon(appIconUrl(entry.app.iconUrl), 20, header));
         row->addWidget(new TextLabel(shortAppName(entry.app.name), uiFont(13, QFont::DemiBold), RDColor::ink, header), 1);
         column->addWidget(header);

@@ -72,7 +72,7 @@ QWidget *dayLabel(const QString &text, const QFont &font, DynamicColor colour, Q
 {
     auto *holder = new QWidget(parent);
     holder->setFixedWidth(kDayColumn);
-    auto *column = homeColumn(holder, 0);
+    auto *column = bareColumn(holder, 0);
     column->setContentsMargins(0, 4, 0, 0);
     column->addWidget(new TextLabel(text, font, colour, holder));
     column->addStretch(1);
@@ -82,12 +82,12 @@ QWidget *dayLabel(const QString &text, const QFont &font, DynamicColor colour, Q
 QWidget *milestoneRow(const AppLifetime::Milestone &milestone, QWidget *parent)
 {
     auto *row = new QWidget(parent);
-    auto *layout = homeRow(row, 12);
+    auto *layout = bareRow(row, 12);
     layout->addWidget(dayLabel(longDayLabel(milestone.date), uiFont(12), RDColor::secondary, row));
     layout->addWidget(new TimelineMark(milestoneSymbol(milestone.key),
                                        milestoneDotIsYellow(milestone.key) ? BrandColor::yellow : BrandColor::purple, true, row));
     auto *words = new QWidget(row);
-    auto *wordsRow = homeRow(words, 6);
+    auto *wordsRow = bareRow(words, 6);
     wordsRow->setContentsMargins(0, 2, 0, 12);
     wordsRow->addWidget(new TextLabel(milestone.label, uiFont(13.5, QFont::Medium), RDColor::ink, words), 0, Qt::AlignTop);
     if (milestone.detail)
@@ -102,11 +102,11 @@ QWidget *milestoneRow(const AppLifetime::Milestone &milestone, QWidget *parent)
 QWidget *nextMilestoneRow(const MilestoneTexts &texts, QWidget *parent)
 {
     auto *row = new QWidget(parent);
-    auto *layout = homeRow(row, 12);
+    auto *layout = bareRow(row, 12);
     layout->addWidget(dayLabel(QStringLiteral("NEXT"), uiFont(10.5, QFont::Medium, 0.8, true), BrandColor::ube, row));
     layout->addWidget(new NextCircle(row), 0, Qt::AlignTop);
     auto *words = new QWidget(row);
-    auto *column = homeColumn(words, 2);
+    auto *column = bareColumn(words, 2);
     column->setContentsMargins(0, 2, 0, 0);
     column->addWidget(new TextLabel(texts.first, uiFont(13.5, QFont::DemiBold), BrandColor::ube, words));
     auto *detail = new TextLabel(texts.second, uiFont(12), RDColor::secondary, words);
@@ -119,7 +119,7 @@ QWidget *nextMilestoneRow(const MilestoneTexts &texts, QWidget *parent)
 QWidget *appHeader(const LifetimeEntry &entry, int iconSize, qreal fontSize, DynamicColor colour, QWidget *parent)
 {
     auto *header = new QWidget(parent);
-    auto *row = homeRow(header, 8);
+    auto *row = bareRow(header, 8);
     row->addWidget(new AppStoreIcon(appIconUrl(entry.app.iconUrl), iconSize, header));
     row->addWidget(new TextLabel(shortAppName(entry.app.name), uiFont(fontSize, QFont::DemiBold), colour, header), 1);
     return header;
@@ -130,11 +130,11 @@ QWidget *appHeader(const LifetimeEntry &entry, int iconSize, qreal fontSize, Dyn
 MilestonesSection::MilestonesSection(const QList<LifetimeEntry> &entries, QWidget *parent)
     : QWidget(parent)
 {
-    auto *column = homeColumn(this, 14);
+    auto *column = bareColumn(this, 14);
     column->addWidget(new SectionHeading(QStringLiteral("What have you hit so far?"), latestMilestoneText(entries), std::nullopt, this));
     auto *card = new HomeCard(14, this);
     auto *blocks = new QWidget(card);
-    auto *row = homeRow(blocks, 0);
+    auto *row = bareRow(blocks, 0);
     for (int i = 0; i < int(entries.size()); ++i) {
         const LifetimeEntry &entry = entries.at(i);
         if (i > 0)
@@ -142,7 +142,7 @@ MilestonesSection::MilestonesSection(const QList<LifetimeEntry> &entries, QWidge
         if (!entry.lifetime)
             continue;
         auto *block = new QWidget(blocks);
-        auto *blockColumn = homeColumn(block, 0);
+        auto *blockColumn = bareColumn(block, 0);
         blockColumn->setContentsMargins(20, 20, 20, 20);
         if (entries.size() >= 2) {
             blockColumn->addWidget(appHeader(entry, 22, 13.5, RDColor::ink, block));
@@ -162,7 +162,7 @@ MilestonesSection::MilestonesSection(const QList<LifetimeEntry> &entries, QWidge
 WaitingCard::WaitingCard(const QList<LifetimeEntry> &entries, QWidget *parent)
     : QWidget(parent)
 {
-    auto *outer = homeColumn(this, 0);
+    auto *outer = bareColumn(this, 0);
     auto *card = new HomeCard(14, this);
     outer->addWidget(card);
     auto *column = card->contentLayout();
@@ -170,10 +170,10 @@ WaitingCard::WaitingCard(const QList<LifetimeEntry> &entries, QWidget *parent)
     column->setSpacing(10);
     for (const LifetimeEntry &entry : entries) {
         auto *row = new QWidget(card);
-        auto *layout = homeRow(row, 12);
+        auto *layout = bareRow(row, 12);
         layout->addWidget(new AppStoreIcon(appIconUrl(entry.app.iconUrl), 32, row));
         auto *words = new QWidget(row);
-        auto *wordsColumn = homeColumn(words, 2);
+        auto *wordsColumn = bareColumn(words, 2);
         wordsColumn->addWidget(new TextLabel(shortAppName(entry.app.name), uiFont(13.5, QFont::DemiBold), RDColor::ink, words));
         auto *note = new TextLabel(kWaitingText, uiFont(11), RDColor::secondary, words);
         wrapLines(note);

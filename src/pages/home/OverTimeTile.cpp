@@ -123,13 +123,13 @@ OverTimeTile::OverTimeTile(const OverTimeMetric &metric, int chartHeight, QWidge
     : QWidget(parent), m_metric(metric)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    auto *column = homeColumn(this, 10);
+    auto *column = bareColumn(this, 10);
     column->setContentsMargins(14, 14, 14, 14);
 
     auto *header = new QWidget(this);
-    auto *headerColumn = homeColumn(header, 2);
+    auto *headerColumn = bareColumn(header, 2);
     auto *titleRow = new QWidget(header);
-    auto *title = homeRow(titleRow, 6);
+    auto *title = bareRow(titleRow, 6);
     if (m_metric.from)
         title->addWidget(new StepPair(*m_metric.from, m_metric.step, titleRow));
     else
@@ -139,7 +139,7 @@ OverTimeTile::OverTimeTile(const OverTimeMetric &metric, int chartHeight, QWidge
     title->addWidget(label, 1);
     headerColumn->addWidget(titleRow);
     auto *figureRow = new QWidget(header);
-    auto *figures = homeRow(figureRow, 6);
+    auto *figures = bareRow(figureRow, 6);
     m_value = new TextLabel(QString(), uiFont(20, QFont::Bold), RDColor::ink, figureRow);
     m_value->setKeepsIdealWidth(true);
     m_change = new TextLabel(QString(), uiFont(11.5, QFont::Medium), RDColor::muted, figureRow);
@@ -153,7 +153,7 @@ OverTimeTile::OverTimeTile(const OverTimeMetric &metric, int chartHeight, QWidge
 
     auto *footer = new QWidget(this);
     footer->setFixedHeight(13);
-    auto *footerRow = homeRow(footer, 4);
+    auto *footerRow = bareRow(footer, 4);
     const QFont footerFont = uiFont(10.5);
     m_footerLeft = new TextLabel(QString(), footerFont, RDColor::muted, footer);
     m_footerRight = new TextLabel(QString(), footerFont, RDColor::muted, footer);
@@ -223,7 +223,7 @@ void OverTimeTile::paintEvent(QPaintEvent *)
 FunnelOverTimeGrid::FunnelOverTimeGrid(const QList<OverTimeMetric> &counts, const QList<OverTimeMetric> &rates, QWidget *parent)
     : QWidget(parent)
 {
-    auto *column = homeColumn(this, 12);
+    auto *column = bareColumn(this, 12);
     const auto addGrid = [&](const QList<OverTimeMetric> &metrics, int columns, int chartHeight) {
         auto *holder = new QWidget(this);
         auto *grid = new QGridLayout(holder);

@@ -79,12 +79,12 @@ void drawCentred(QPainter &painter, const QString &text, QPointF centre, const Q
 StepMonthsView::StepMonthsView(const overview::Funnel::StepMonths &step, bool compact, QWidget *parent)
     : QWidget(parent)
 {
-    auto *column = homeColumn(this, 12);
+    auto *column = bareColumn(this, 12);
     if (!compact)
         column->setContentsMargins(22, 18, 22, 18);
 
     auto *title = new QWidget(this);
-    auto *titleRow = homeRow(title, 10);
+    auto *titleRow = bareRow(title, 10);
     auto *name = new TextLabel(step.name, uiFont(13.5, QFont::DemiBold), RDColor::ink, title);
     wrapLines(name);
     titleRow->addWidget(name, 1);
@@ -94,9 +94,9 @@ StepMonthsView::StepMonthsView(const overview::Funnel::StepMonths &step, bool co
     column->addWidget(title);
 
     auto *figures = new QWidget(this);
-    auto *figureColumn = homeColumn(figures, 2);
+    auto *figureColumn = bareColumn(figures, 2);
     auto *recentRow = new QWidget(figures);
-    auto *recent = homeRow(recentRow, 5);
+    auto *recent = bareRow(recentRow, 5);
     recent->addWidget(new TextLabel(step.text.recent, uiFont(25, QFont::Bold), RDColor::ink, recentRow), 0, Qt::AlignBaseline);
     recent->addWidget(new TextLabel(QStringLiteral("past 3 months"), uiFont(12.5), RDColor::secondary, recentRow), 0,
                       Qt::AlignBaseline);

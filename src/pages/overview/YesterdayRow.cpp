@@ -55,8 +55,8 @@ QWidget *metricCell(const DayGlance &day, DayGlance::Key key)
 {
     const auto &metric = day.metrics.metric(key);
     auto *cell = new QWidget;
-    auto *layout = home::homeColumn(cell, 3);
-    auto *title = home::homeRow(nullptr, 5);
+    auto *layout = bareColumn(cell, 3);
+    auto *title = bareRow(nullptr, 5);
     title->addWidget(new GlanceSymbol(key, 11, cell));
     title->addWidget(new TextLabel(glanceKeyTitle(key), uiFont(12), RDColor::secondary, cell));
     if (metric.isEarly())
@@ -158,7 +158,7 @@ QWidget *YesterdayRow::buildContent()
 
     auto *left = new QWidget(content);
     left->setFixedWidth(170);
-    auto *leftLayout = home::homeColumn(left, 3);
+    auto *leftLayout = bareColumn(left, 3);
     if (m_days.size() >= 2)
         leftLayout->addSpacing(25);
     auto *label = new TextLabel(day.dayLabel(), uiFont(15, QFont::DemiBold), RDColor::ink, left);
@@ -166,7 +166,7 @@ QWidget *YesterdayRow::buildContent()
     leftLayout->addWidget(label);
     leftLayout->addWidget(new TextLabel(yesterday::dateLine(day), uiFont(12), RDColor::muted, left));
     auto *still = new QWidget(left);
-    auto *stillLayout = home::homeRow(nullptr, 5);
+    auto *stillLayout = bareRow(nullptr, 5);
     still->setLayout(stillLayout);
     stillLayout->addWidget(new StillChangingIcon(11, still));
     stillLayout->addWidget(new TextLabel(QStringLiteral("May still change"), uiFont(12), RDColor::muted, still));
@@ -287,7 +287,7 @@ YesterdayDetail::YesterdayDetail(const DayGlance &day, const QHash<QString, QStr
             for (qsizetype c = 0; c < keys.size(); ++c) {
                 const auto &metric = app.metrics.metric(keys.at(c));
                 auto *cell = new QWidget(this);
-                auto *cellLayout = home::homeColumn(cell, 1);
+                auto *cellLayout = bareColumn(cell, 1);
                 cellLayout->addWidget(new TextLabel(metric.value ? yesterday::valueText(keys.at(c), *metric.value) : text::dash,
                                                     uiFont(12, QFont::DemiBold, 0, true), metric.value ? RDColor::ink : RDColor::muted, cell),
                                       0, Qt::AlignRight);
@@ -304,7 +304,7 @@ YesterdayDetail::YesterdayDetail(const DayGlance &day, const QHash<QString, QStr
     sources->setSpacing(6);
     for (DayGlance::Key key : keys) {
         const auto &metric = day.metrics.metric(key);
-        auto *line = home::homeRow(nullptr, 6);
+        auto *line = bareRow(nullptr, 6);
         auto *symbol = new GlanceSymbol(key, 10, this);
         symbol->setFixedWidth(14);
         line->addWidget(symbol);

@@ -1,0 +1,13 @@
+#pragma once
+
+class QHBoxLayout;
+class QVBoxLayout;
+class QWidget;
+
+namespace velmora {
+
+// Box layouts without margins, installed on owner: what most rows and columns of cards need.
+QHBoxLayout *bareRow(QWidget *owner, int spacing);
+QVBoxLayout *bareColumn(QWidget *owner, int spacing);
+
+} // namespace velmora
