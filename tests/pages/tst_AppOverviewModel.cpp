@@ -1,7 +1,10 @@
 #include "pages/allapps/AppOverviewModel.h"
 #include "pages/allapps/AppOverviewTexts.h"
 #include "pages/allapps/RankMovesGeometry.h"
+#include "support/HomeSamples.h"
 #include "support/TestMain.h"
+
+#include <QJsonDocument>
 
 #include <QLocale>
 #include <limits>
@@ -224,6 +227,28 @@ private slots:
         QCOMPARE(downloads->dailyFrom.value_or(QString()), from);
         QCOMPARE(downloads->dailyTo, std::optional(QStringLiteral("2026-03-04")));
         QCOMPARE(downloads->extra, QStringList { QStringLiteral("1,200 the 7 days before") });
+    }
+
+    // Over time needs the app's server funnel with its days; post views and paying follow its stages.
+    void overTimeMetricsOfTheServerFunnel()
+    {
+        QVERIFY(!appOverTimeMetrics(nullptr, OverviewPeriod::month));
+        overview::Funnel server;
+        server.from = QStringLiteral("2026-02-01");
+        QVERIFY(!appOverTimeMetrics(&server, OverviewPeriod::month));
+        const auto series = decodeJson<home::FunnelSeries>(QJsonDocument(test::funnelSeriesSample(QDate(2026, 2, 1), 40)).toJson());
+        QVERIFY(series);
+        server.series = *series;
+        overview::Funnel::Stage paid;
+        paid.key = QStringLiteral("paid");
+        server.stages = { paid };
+        const auto metrics = appOverTimeMetrics(&server, OverviewPeriod::month);
+        QVERIFY(metrics);
+        QStringList ids;
+        for (const auto &metric : metrics->counts)
+            ids << metric.id;
+        QVERIFY(ids.contains(QStringLiteral("paid")));
+        QVERIFY(!ids.contains(QStringLiteral("posts")));
     }
 
     void moneyAndMilestonesShow()

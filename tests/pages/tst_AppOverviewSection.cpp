@@ -3,6 +3,8 @@
 #include "pages/allapps/AppOverviewSection.h"
 #include "pages/allapps/RankMovesChart.h"
 #include "pages/overview/DashboardPayload.h"
+#include "pages/overview/MoneyRow.h"
+#include "pages/overview/OverviewFunnelView.h"
 #include "pages/overview/OverviewPopover.h"
 #include "pages/overview/YesterdayRow.h"
 #include "platform/CurlTransport.h"
@@ -42,6 +44,20 @@ QByteArray reloadableBody(const char *headline)
         "moves":{"compared":3,"climbing":[{"keywordId":"k1","term":"photo","before":12,"after":4}],
             "allClimbing":[{"keywordId":"k1","term":"photo","before":12,"after":4},{"keywordId":"k2","term":"edit","before":30,"after":20}],
             "slipping":[],"headline":")") + headline + R"("}})";
+}
+
+// A month with a funnel, its downloads' days and, when asked, money.
+QByteArray fundedBody(bool withMoney)
+{
+    QByteArray body = R"({"app":{"id":"a1","name":"Photo Lab","shortName":"Lab"},"period":"month",
+        "funnel":{"answer":"Conversion carries the month.","stages":[
+            {"key":"seen","label":"Impressions","detail":"","value":2600,"estimate":false},
+            {"key":"downloads","label":"Downloads","detail":"","value":130,"estimate":false}],"apps":[],"steps":[],"footnote":""},
+        "downloads":{"total":130,"before":120,"points":[{"date":"2026-03-01","value":60},{"date":"2026-03-02","value":70}],"releases":[]},
+        "moves":{"compared":0,"climbing":[],"slipping":[],"headline":"Nothing moved."})";
+    if (withMoney)
+        body += R"(,"money":{"from":"2026-02-01","to":"2026-03-02","proceeds":120,"mrr":0,"paying":0,"inTrial":0})";
+    return body + "}";
 }
 
 QByteArray pageViewsBody(int views)
@@ -178,6 +194,63 @@ private slots:
         QCOMPARE(body->dayRow(), day.data());
         QVERIFY(body->rankMoves()->showAll());
         QCOMPARE(body->pageViews(), std::optional<double>(100));
+    }
+
+    // Fed a new answer, the body keeps its funnel view (with the open detail) and its money row; a
+    // block the new answer lacks goes.
+    void newAnswerFeedsTheKeptBlocks()
+    {
+        const auto first = decodeJson<allapps::AppOverviewData>(fundedBody(true));
+        QVERIFY2(first, qPrintable(first ? QString() : first.error().text()));
+        allapps::AppOverviewBody body(PageContext {}, TrackedApp { QStringLiteral("a1"), QStringLiteral("Photo Lab") }, *first,
+                                      OverviewPeriod::month);
+        body.resize(900, 1600);
+        body.show();
+        QVERIFY(body.funnelView() && body.moneyRow());
+        const QPointer<overview::OverviewFunnelView> funnel = body.funnelView();
+        const QPointer<overview::MoneyRow> money = body.moneyRow();
+        funnel->openRowDetail(FunnelStep::downloads);
+        const auto openRow = funnel->openRow();
+        QVERIFY(openRow);
+
+        body.setData(*first);
+        QCOMPARE(body.funnelView(), funnel.data());
+        QCOMPARE(body.moneyRow(), money.data());
+        QCOMPARE(funnel->openRow(), openRow);
+
+        const auto second = decodeJson<allapps::AppOverviewData>(fundedBody(false));
+        QVERIFY(second);
+        body.setData(*second);
+        QCOMPARE(body.funnelView(), funnel.data());
+        QVERIFY(!body.moneyRow());
+        QVERIFY(!body.blockNames().contains(QStringLiteral("money")));
+        QVERIFY(body.blockNames().contains(QStringLiteral("funnel")));
+    }
+
+    // Rank-move rows draw an icon only from an http(s) address with a host.
+    void rankMoveIconsAreWebAddressesOnly_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("https") << QStringLiteral("https://is1.example/icon.png") << true;
+        QTest::newRow("http") << QStringLiteral("http://127.0.0.1:3000/icons/a1.png") << true;
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("relative") << QStringLiteral("icons/a1.png") << false;
+        QTest::newRow("no host") << QStringLiteral("https:///icon.png") << false;
+        QTest::newRow("script") << QStringLiteral("javascript:alert(1)") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void rankMoveIconsAreWebAddressesOnly()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, drawn);
+        allapps::AppOverviewData::Moves moves;
+        moves.climbing = { { QStringLiteral("k1"), QStringLiteral("photo"), 12, 4, std::nullopt } };
+        allapps::RankMovesChart chart(allapps::rankmoves::MoveLists::of(moves), {},
+                                      [address](const allapps::AppOverviewData::Move &) { return std::optional<QString>(address); });
+        QCOMPARE(chart.iconUrl(moves.climbing.first()).has_value(), drawn);
+        chart.resize(600, chart.sizeHint().height());
+        QVERIFY(!chart.grab().isNull()); // paints with or without an icon
     }
 
     // The answer of a period left behind arrives after the new period's: it reaches no body.
