@@ -1,7 +1,11 @@
 #include "pages/PageRegistry.h"
 #include "pages/allapps/AppOverviewBody.h"
 #include "pages/allapps/AppOverviewSection.h"
+#include "OverviewFixture.h"
+#include "design/SegmentedControl.h"
 #include "pages/allapps/RankMovesChart.h"
+#include "pages/home/FunnelCardHeader.h"
+#include "pages/home/OverTimeTile.h"
 #include "pages/overview/DashboardPayload.h"
 #include "pages/overview/MoneyRow.h"
 #include "pages/overview/OverviewFunnelView.h"
@@ -11,7 +15,11 @@
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
+#include "support/HomeSamples.h"
 #include "support/TestMain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,14 +74,14 @@ QByteArray pageViewsBody(int views)
 }
 
 // A signed-in store on a fake service, and the page of app a1 shown on it.
-struct OverviewFixture
+struct AppPageFixture
 {
     FakeServer fake;
     QTemporaryDir data;
     std::unique_ptr<MainStore> store;
     std::unique_ptr<Page> page;
 
-    OverviewFixture()
+    AppPageFixture()
     {
         StoreContext context;
         const QUrl base = fake.url();
@@ -116,7 +124,7 @@ class tst_AppOverviewSection : public QObject
 private slots:
     void registryBuildsThisPageForOneAppOnly()
     {
-        OverviewFixture fixture;
+        AppPageFixture fixture;
         PageContext context;
         context.store = fixture.store.get();
         PageTarget all;
@@ -128,7 +136,7 @@ private slots:
 
     void loadingThenContent()
     {
-        OverviewFixture fixture;
+        AppPageFixture fixture;
         FakeReply reply = FakeReply::json(overviewBody("week"));
         reply.delay = std::chrono::milliseconds(300);
         fixture.fake.on("GET", kOverview, reply);
@@ -146,7 +154,7 @@ private slots:
 
     void undecodableAnswerShowsTheError()
     {
-        OverviewFixture fixture;
+        AppPageFixture fixture;
         fixture.fake.on("GET", kOverview, FakeReply::json(R"({"app":{"id":"a1","name":"N","shortName":"S"},"period":"week"})"));
         AppOverviewSection *page = fixture.open();
         QTRY_COMPARE_WITH_TIMEOUT(page->loader()->state(), RemoteLoader::State::Error, 10000);
@@ -155,7 +163,7 @@ private slots:
 
     void newPeriodMakesAFreshBody()
     {
-        OverviewFixture fixture;
+        AppPageFixture fixture;
         fixture.fake.on("GET", kOverview, [](const RecordedRequest &request) {
             return FakeReply::json(overviewBody(request.query.contains("month") ? "month" : "week"));
         });
@@ -173,7 +181,7 @@ private slots:
     // A reloaded answer goes into the same body: page views, the fed blocks and the shown rank moves stay.
     void refreshKeepsTheBodyAndItsState()
     {
-        OverviewFixture fixture;
+        AppPageFixture fixture;
         std::atomic<int> answers { 0 };
         fixture.fake.on("GET", kOverview, [&answers](const RecordedRequest &) {
             return FakeReply::json(reloadableBody(++answers == 1 ? "First" : "Second"));
@@ -227,6 +235,48 @@ private slots:
         QVERIFY(body.blockNames().contains(QStringLiteral("funnel")));
     }
 
+    // With the app's day-by-day funnel in the month's dashboard the funnel is a card with the mode
+    // picker; a pick is stored and swaps the bars for the over-time grid and back.
+    void funnelModePickSwapsTheCard()
+    {
+        test::OverviewFixture fixture;
+        QJsonObject month = test::overviewSample({ QStringLiteral("month") });
+        QJsonObject funnel = month.value(QStringLiteral("funnel")).toObject();
+        QJsonArray apps = funnel.value(QStringLiteral("apps")).toArray();
+        QJsonObject first = apps.at(0).toObject();
+        QJsonObject appFunnel = first.value(QStringLiteral("funnel")).toObject();
+        appFunnel.insert(QStringLiteral("series"), test::funnelSeriesSample(QDate(2026, 2, 11), 30));
+        first.insert(QStringLiteral("funnel"), appFunnel);
+        apps.replace(0, first);
+        funnel.insert(QStringLiteral("apps"), apps);
+        month.insert(QStringLiteral("funnel"), funnel);
+        fixture.replies.insert("month", FakeReply::json(QJsonDocument(month).toJson(QJsonDocument::Compact)));
+        fixture.store->loadDashboard(DashboardPeriod::Month);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.store->dashboards().contains(DashboardPeriod::Month), 10000);
+
+        const auto data = decodeJson<allapps::AppOverviewData>(fundedBody(false));
+        QVERIFY(data);
+        PageContext context;
+        context.store = fixture.store.get();
+        context.settings = &fixture.settings;
+        allapps::AppOverviewBody body(context, TrackedApp { QStringLiteral("a1"), QStringLiteral("Brightly") }, *data, OverviewPeriod::month);
+        body.resize(900, 1600);
+        body.show();
+        QVERIFY(body.funnelHeader());
+        QVERIFY(body.funnelView());
+        QVERIFY(!body.findChild<home::FunnelOverTimeGrid *>());
+
+        emit body.funnelHeader()->picker()->activated(1);
+        QCOMPARE(fixture.settings.string(SettingKey::funnelViewMode), std::optional(QStringLiteral("overTime")));
+        QTRY_VERIFY(body.findChild<home::FunnelOverTimeGrid *>());
+        QVERIFY(!body.funnelView());
+        QCOMPARE(body.funnelHeader()->mode(), QStringLiteral("overTime"));
+
+        emit body.funnelHeader()->picker()->activated(0);
+        QTRY_VERIFY(!body.findChild<home::FunnelOverTimeGrid *>());
+        QVERIFY(body.funnelView());
+    }
+
     // Rank-move rows draw an icon only from an http(s) address with a host.
     void rankMoveIconsAreWebAddressesOnly_data()
     {
@@ -256,7 +306,7 @@ private slots:
     // The answer of a period left behind arrives after the new period's: it reaches no body.
     void lateAnswerOfALeftPeriodWritesNothing()
     {
-        OverviewFixture fixture;
+        AppPageFixture fixture;
         FakeReply slowWeek = FakeReply::json(overviewBody("week"));
         slowWeek.delay = std::chrono::milliseconds(800);
         fixture.fake.on("GET", kOverview, [&slowWeek](const RecordedRequest &request) {
@@ -274,7 +324,7 @@ private slots:
     // A new generation reruns the page task: the page views are asked again and the new answer shows.
     void generationBumpReruns()
     {
-        OverviewFixture fixture;
+        AppPageFixture fixture;
         fixture.fake.on("GET", kOverview, FakeReply::json(overviewBody("week")));
         std::atomic<int> asked { 0 };
         fixture.fake.on("GET", kDownloads, [&asked](const RecordedRequest &) { return FakeReply::json(pageViewsBody(++asked == 1 ? 100 : 200)); });
