@@ -408,6 +408,8 @@ private Q_SLOTS:
             check.block<AppOverviewData::Ship>(sent, "ship", app.name);
             check.block<AppOverviewData::Brief>(sent, "brief", app.name);
             check.block<AppOverviewData::Why>(sent, "why", app.name);
+            check.block<overview::OverviewMoney>(sent, "money", app.name);
+            check.block<overview::DayGlance>(sent, "yesterday", app.name);
             QVERIFY2(check.problems().isEmpty(), qPrintable(check.problems()));
 
             const auto overview = decodeJson<AppOverviewData>(body);
@@ -423,6 +425,8 @@ private Q_SLOTS:
             const qint64 dimmed = overview->top10->dimBefore.value_or(0);
             QVERIFY(dimmed >= 0 && dimmed < overview->top10->points.size());
             QCOMPARE(overview->brief.has_value(), period == QLatin1String("week"));
+            QVERIFY(overview->money && overview->yesterday && overview->days && !overview->days->isEmpty());
+            QVERIFY(overview->lifetime && overview->lifetime->size() == 1);
         }
     }
 
