@@ -52,7 +52,7 @@ TextLabel *oneLine(const QString &text, const QFont &font, DynamicColor colour, 
 TextLabel *wrapping(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent)
 {
     auto *label = new TextLabel(text, font, colour, parent);
-    label->setLines(TextLabel::Lines::wrap);
+    home::wrapLines(label);
     return label;
 }
 
