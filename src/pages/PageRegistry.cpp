@@ -5,6 +5,7 @@
 #include "pages/competitors/CompetitorsSection.h"
 #include "pages/overview/OverviewSection.h"
 #include "pages/revenue/RevenueSection.h"
+#include "pages/usage/UsageSection.h"
 
 namespace velmora {
 
@@ -22,6 +23,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new allapps::AppOverviewSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
+    case AppSection::usage:
+        return new usage::UsageSection(context, target, feed);
     default:
         return nullptr;
     }
