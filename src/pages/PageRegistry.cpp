@@ -5,6 +5,7 @@
 #include "pages/competitors/CompetitorsSection.h"
 #include "pages/overview/OverviewSection.h"
 #include "pages/revenue/RevenueSection.h"
+#include "pages/stages/StageOverviewPage.h"
 
 namespace velmora {
 
@@ -22,6 +23,13 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new allapps::AppOverviewSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
+    case AppSection::stagePosts:
+    case AppSection::stageImpressions:
+    case AppSection::stagePageViews:
+    case AppSection::stageDownloads:
+    case AppSection::stageRetained:
+    case AppSection::stagePaying:
+        return new stages::StageOverviewPage(context, target, feed);
     default:
         return nullptr;
     }
