@@ -6,6 +6,7 @@
 #include "pages/overview/OverviewSection.h"
 #include "pages/revenue/RevenueSection.h"
 #include "pages/usage/UsageSection.h"
+#include "pages/stages/StageOverviewPage.h"
 
 namespace velmora {
 
@@ -25,6 +26,13 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new revenue::RevenueSection(context, target, feed);
     case AppSection::usage:
         return new usage::UsageSection(context, target, feed);
+    case AppSection::stagePosts:
+    case AppSection::stageImpressions:
+    case AppSection::stagePageViews:
+    case AppSection::stageDownloads:
+    case AppSection::stageRetained:
+    case AppSection::stagePaying:
+        return new stages::StageOverviewPage(context, target, feed);
     default:
         return nullptr;
     }
