@@ -4,6 +4,7 @@
 #include "pages/allapps/AppOverviewSection.h"
 #include "pages/competitors/CompetitorsSection.h"
 #include "pages/overview/OverviewSection.h"
+#include "pages/rankings/RankingsSection.h"
 #include "pages/revenue/RevenueSection.h"
 #include "pages/usage/UsageSection.h"
 #include "pages/stages/StageOverviewPage.h"
@@ -22,6 +23,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         if (target.allApps)
             return new overview::OverviewSection(context, target, feed);
         return new allapps::AppOverviewSection(context, target, feed);
+    case AppSection::rankings:
+        return new rankings::RankingsSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
     case AppSection::usage:
