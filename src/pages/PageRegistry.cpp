@@ -3,6 +3,8 @@
 #include "pages/abtests/ABTestsSection.h"
 #include "pages/allapps/AppOverviewSection.h"
 #include "pages/competitors/CompetitorsSection.h"
+#include "pages/listing/MetadataSection.h"
+#include "pages/listing/WordingSection.h"
 #include "pages/overview/OverviewSection.h"
 #include "pages/revenue/RevenueSection.h"
 
@@ -22,6 +24,10 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new allapps::AppOverviewSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
+    case AppSection::metadata:
+        return new listing::MetadataSection(context, target, feed);
+    case AppSection::wording:
+        return new listing::WordingSection(context, target, feed);
     default:
         return nullptr;
     }
