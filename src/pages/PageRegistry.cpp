@@ -3,6 +3,8 @@
 #include "pages/abtests/ABTestsSection.h"
 #include "pages/allapps/AppOverviewSection.h"
 #include "pages/competitors/CompetitorsSection.h"
+#include "pages/listing/MetadataSection.h"
+#include "pages/listing/WordingSection.h"
 #include "pages/overview/OverviewSection.h"
 #include "pages/rankings/RankingsSection.h"
 #include "pages/revenue/RevenueSection.h"
@@ -36,6 +38,10 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
     case AppSection::stageRetained:
     case AppSection::stagePaying:
         return new stages::StageOverviewPage(context, target, feed);
+    case AppSection::metadata:
+        return new listing::MetadataSection(context, target, feed);
+    case AppSection::wording:
+        return new listing::WordingSection(context, target, feed);
     default:
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "design/WebAddress.h"
 #include "pages/overview/OverviewState.h"
 #include "pages/PageRegistry.h"
+#include "pages/shared/SharedAppFilter.h"
 #include "pages/shared/SmallViews.h"
 #include "platform/Settings.h"
 #include "store/ErrorState.h"
@@ -552,8 +553,19 @@ QWidget *MainWindowView::buildPage(const PageAreaChoice &choice)
 QWidget *MainWindowView::pageBody(const PageTarget &target)
 {
     if (target.section == AppSection::metadata || target.section == AppSection::wording) {
-        auto view = [](KeywordsTab tab, const QList<TrackedApp> &, std::optional<QString> *, QWidget *parent) -> QWidget * {
-            return placeholderPage(tab == KeywordsTab::words ? AppSection::metadata : AppSection::wording, parent);
+        auto view = [this, target](KeywordsTab tab, const QList<TrackedApp> &apps, std::optional<QString> *filter,
+                                   QWidget *parent) -> QWidget * {
+            PageTarget tabTarget = target;
+            tabTarget.section = tab == KeywordsTab::words ? AppSection::metadata : AppSection::wording;
+            tabTarget.apps = apps;
+            Page *page = m_makePage(pageContext(), tabTarget, pageFeed());
+            if (!page)
+                return placeholderPage(tabTarget.section, parent);
+            page->setParent(parent);
+            if (auto *shared = dynamic_cast<SharedAppFilter *>(page))
+                shared->bindAppFilter(filter);
+            m_page = page;
+            return page;
         };
         m_keywords = new KeywordsSection(
             target.apps, m_nav.keywordsTab,
