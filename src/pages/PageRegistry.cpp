@@ -3,8 +3,10 @@
 #include "pages/abtests/ABTestsSection.h"
 #include "pages/allapps/AppOverviewSection.h"
 #include "pages/competitors/CompetitorsSection.h"
+#include "pages/downloads/DownloadsSection.h"
 #include "pages/overview/OverviewSection.h"
 #include "pages/revenue/RevenueSection.h"
+#include "pages/subscribers/ChurnSection.h"
 
 namespace velmora {
 
@@ -22,6 +24,10 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new allapps::AppOverviewSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
+    case AppSection::churn:
+        return new subscribers::ChurnSection(context, target, feed);
+    case AppSection::downloads:
+        return new downloads::DownloadsSection(context, target, feed);
     default:
         return nullptr;
     }
