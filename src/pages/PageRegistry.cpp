@@ -7,6 +7,7 @@
 #include "pages/overview/OverviewSection.h"
 #include "pages/revenue/RevenueSection.h"
 #include "pages/subscribers/ChurnSection.h"
+#include "pages/usage/UsageSection.h"
 
 namespace velmora {
 
@@ -28,6 +29,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new subscribers::ChurnSection(context, target, feed);
     case AppSection::downloads:
         return new downloads::DownloadsSection(context, target, feed);
+    case AppSection::usage:
+        return new usage::UsageSection(context, target, feed);
     default:
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "pages/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsData.h"
 #include "pages/revenue/RevenueData.h"
+#include "pages/usage/UsageData.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "support/EventLoopWait.h"
@@ -409,6 +410,8 @@ private Q_SLOTS:
             check.block<AppOverviewData::Ship>(sent, "ship", app.name);
             check.block<AppOverviewData::Brief>(sent, "brief", app.name);
             check.block<AppOverviewData::Why>(sent, "why", app.name);
+            check.block<overview::OverviewMoney>(sent, "money", app.name);
+            check.block<overview::DayGlance>(sent, "yesterday", app.name);
             QVERIFY2(check.problems().isEmpty(), qPrintable(check.problems()));
 
             const auto overview = decodeJson<AppOverviewData>(body);
@@ -424,6 +427,8 @@ private Q_SLOTS:
             const qint64 dimmed = overview->top10->dimBefore.value_or(0);
             QVERIFY(dimmed >= 0 && dimmed < overview->top10->points.size());
             QCOMPARE(overview->brief.has_value(), period == QLatin1String("week"));
+            QVERIFY(overview->money && overview->yesterday && overview->days && !overview->days->isEmpty());
+            QVERIFY(overview->lifetime && overview->lifetime->size() == 1);
         }
     }
 
@@ -720,6 +725,24 @@ private Q_SLOTS:
         }));
         QVERIFY(std::any_of(revenue->sources.begin(), revenue->sources.end(), [](const RevSource &s) { return !s.per1000; }));
         QVERIFY(std::any_of(revenue->customers.begin(), revenue->customers.end(), [](const RevCustomer &c) { return !c.firstPaidOn; }));
+    }
+    // Two own apps report usage (with a release and a crash count); the third has none yet, which the
+    // page shows as its empty state.
+    void usageDecodesStrictly()
+    {
+        DemoStore demo;
+        for (const char *id : {"demo-app-1", "demo-app-2", "demo-app-3"}) {
+            const HttpResponse answer = demo.get(QStringLiteral("api/v1/mac/apps/") + QLatin1String(id) + QStringLiteral("/usage"));
+            QCOMPARE(answer.status, 200);
+            const auto usage = decodeJson<velmora::usage::UsageData>(answer.body);
+            QVERIFY2(usage, qPrintable(usage ? QString() : usage.error().text()));
+            const bool reported = qstrcmp(id, "demo-app-3") != 0;
+            QCOMPARE(usage->headline.latest.has_value(), reported);
+            if (reported) {
+                QVERIFY(!usage->days.empty() && !usage->retention.empty() && !usage->effects.empty());
+                QVERIFY(std::any_of(usage->days.begin(), usage->days.end(), [](const UsageDay &d) { return d.crashes.value_or(0) > 0; }));
+            }
+        }
     }
 };
 
