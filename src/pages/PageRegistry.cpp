@@ -5,9 +5,11 @@
 #include "pages/competitors/CompetitorsSection.h"
 #include "pages/listing/MetadataSection.h"
 #include "pages/listing/WordingSection.h"
+#include "pages/downloads/DownloadsSection.h"
 #include "pages/overview/OverviewSection.h"
 #include "pages/rankings/RankingsSection.h"
 #include "pages/revenue/RevenueSection.h"
+#include "pages/subscribers/ChurnSection.h"
 #include "pages/usage/UsageSection.h"
 #include "pages/stages/StageOverviewPage.h"
 
@@ -29,6 +31,10 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new rankings::RankingsSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
+    case AppSection::churn:
+        return new subscribers::ChurnSection(context, target, feed);
+    case AppSection::downloads:
+        return new downloads::DownloadsSection(context, target, feed);
     case AppSection::usage:
         return new usage::UsageSection(context, target, feed);
     case AppSection::stagePosts:

@@ -1,5 +1,6 @@
 #include "DevService.h"
 #include "pages/allapps/AppOverviewData.h"
+#include "pages/downloads/DownloadsData.h"
 #include "pages/home/FunnelSeries.h"
 #include "pages/home/HomeFunnel.h"
 #include "pages/home/LifetimeData.h"
@@ -472,6 +473,33 @@ private Q_SLOTS:
             QVERIFY(trend && trend->before && trend->to);
             QCOMPARE(trend->daily.size(), days);
             QCOMPARE(*trend->to, yesterday());
+        }
+    }
+
+    // The downloads view decodes strictly for every own app: all three periods, dated to yesterday, with
+    // the sources of every page period and the stage pages' members beside them.
+    void downloadsViewDecodesStrictly()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            const QByteArray body = demo.get(QStringLiteral("api/v1/mac/apps/%1/downloads").arg(app.id)).body;
+            const auto data = decodeJson<downloads::DownloadsData>(body);
+            QVERIFY2(data, qPrintable(data ? QString() : data.error().text()));
+            QCOMPARE(data->latest, yesterday());
+            QVERIFY(data->periods && data->sourceWindows && data->tracked);
+            const downloads::DLPeriodView &month = data->periods->month;
+            QCOMPARE(month.window.days, 30);
+            QCOMPARE(qsizetype(month.points.size()), 30);
+            QCOMPARE(month.window.to, yesterday());
+            QVERIFY(month.totals.prevDownloads && month.countries && !month.funnel.empty());
+            double days = 0;
+            for (const DLDayPoint &point : month.points)
+                days += point.downloads.value_or(0);
+            QCOMPARE(days, month.totals.downloads);
+            QCOMPARE(data->sourceWindows->keys().size(), 5);
+            const QJsonObject raw = QJsonDocument::fromJson(body).object();
+            QVERIFY(raw[QStringLiteral("periods")][QStringLiteral("quarter")][QStringLiteral("pageViewsDaily")].isArray());
         }
     }
 
