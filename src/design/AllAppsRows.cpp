@@ -1,5 +1,6 @@
 #include "design/AllAppsRows.h"
 
+#include "design/RankSummaries.h"
 #include "design/RowMerge.h"
 #include "design/TextFormat.h"
 
@@ -177,9 +178,10 @@ std::vector<RatingsWeekPoint> mergeWeekPoints(const RowLists<RatingsWeekPoint> &
 MarketingDay MarketingDay::adding(const MarketingDay &other) const
 {
     MarketingDay out = *this;
-    out.downloads += other.downloads;
-    out.paidPurchases += other.paidPurchases;
-    out.promoRedemptions += other.promoRedemptions;
+    // The service's counts are 64-bit; a sum of two apps stops at the ends instead of wrapping.
+    out.downloads = saturatedSum(downloads, other.downloads);
+    out.paidPurchases = saturatedSum(paidPurchases, other.paidPurchases);
+    out.promoRedemptions = saturatedSum(promoRedemptions, other.promoRedemptions);
     out.salesUsd += other.salesUsd;
     out.proceedsUsd += other.proceedsUsd;
     if (sources || other.sources) {

@@ -12,6 +12,7 @@
 using namespace velmora;
 using namespace velmora::rankings;
 using overview::OverviewPeriod;
+using listing::SearchScore;
 
 namespace {
 
