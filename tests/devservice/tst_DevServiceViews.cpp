@@ -9,6 +9,7 @@
 #include "pages/rankings/RankingsData.h"
 #include "pages/revenue/RevenueData.h"
 #include "pages/usage/UsageData.h"
+#include "pages/marketing/MarketingRecords.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "support/EventLoopWait.h"
@@ -747,6 +748,31 @@ private Q_SLOTS:
                 QVERIFY(!usage->days.empty() && !usage->retention.empty() && !usage->effects.empty());
                 QVERIFY(std::any_of(usage->days.begin(), usage->days.end(), [](const UsageDay &d) { return d.crashes.value_or(0) > 0; }));
             }
+        }
+    }
+    // Every own app serves marketing: a year of days, posts with their impact, events of each kind and
+    // status, and TikTok searches, all of it strict enough that no lenient block drops out.
+    void marketingDecodesStrictly()
+    {
+        DemoStore demo;
+        for (const char *id : {"demo-app-1", "demo-app-2", "demo-app-3"}) {
+            const HttpResponse answer = demo.get(QStringLiteral("api/v1/mac/apps/") + QLatin1String(id) + QStringLiteral("/marketing"));
+            QCOMPARE(answer.status, 200);
+            const auto marketing = decodeJson<velmora::marketing::Payload>(answer.body);
+            QVERIFY2(marketing, qPrintable(marketing ? QString() : marketing.error().text()));
+            QVERIFY(marketing->tiktokSearches && marketing->campaigns.lifts && marketing->campaigns.keywordCount);
+            QVERIFY(marketing->growth.promoDays && !marketing->growth.days.empty() && marketing->growth.days.size() <= 365);
+            QVERIFY(!marketing->growth.posts.empty() && !marketing->growth.impact.isEmpty());
+            QSet<QString> kinds, statuses;
+            for (const velmora::marketing::Event &event : marketing->campaigns.events) {
+                kinds.insert(event.kind);
+                statuses.insert(event.status);
+                QVERIFY(event.lift);
+            }
+            QCOMPARE(kinds.size(), 3);
+            QCOMPARE(statuses.size(), 4);
+            for (const velmora::marketing::Post &post : marketing->growth.posts)
+                QVERIFY(post.appIds && (post.views.has_value() == bool(post.latestStats)));
         }
     }
 };
