@@ -16,6 +16,7 @@ QJsonObject metadataView(const ViewContext &context);
 QJsonObject recommendationsView(const ViewContext &context);
 QJsonObject ratingsView(const ViewContext &context);
 QJsonObject usageView(const ViewContext &context);
+QJsonObject compareView(const ViewContext &context);
 
 // Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
 // builds the answer from the context (its query through viewRange, its app, the account, the figures
@@ -44,6 +45,7 @@ const QHash<QString, ViewBuilder> &appViews()
         { QStringLiteral("recommendations"), recommendationsView },
         { QStringLiteral("ratings"), ratingsView },
         { QStringLiteral("usage"), usageView },
+        { QStringLiteral("compare"), compareView },
     };
     return views;
 }
