@@ -8,6 +8,8 @@
 #include "pages/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsData.h"
 #include "pages/revenue/RevenueData.h"
+#include "pages/stages/SideBySideData.h"
+#include "pages/stages/StagePayloads.h"
 #include "pages/usage/UsageData.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
@@ -473,6 +475,41 @@ private Q_SLOTS:
             QVERIFY(trend && trend->before && trend->to);
             QCOMPARE(trend->daily.size(), days);
             QCOMPARE(*trend->to, yesterday());
+        }
+    }
+
+    // The views the stage pages read decode strictly with their records, and the scorecard compares
+    // the three own apps.
+    void stageViewsDecode()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            const QString base = QStringLiteral("api/v1/mac/apps/%1/").arg(app.id);
+            const auto downloads = decodeJson<stages::StageDownloads>(demo.get(base + QStringLiteral("downloads")).body);
+            QVERIFY2(downloads, qPrintable(downloads ? QString() : downloads.error().text()));
+            for (const char *period : { "week", "month", "quarter", "year", "all" }) {
+                const stages::StageDownloads::Window *window = downloads->window(QLatin1String(period));
+                QVERIFY(window && window->funnel && window->countries && window->search);
+                QCOMPARE(window->funnel->first().key, QStringLiteral("search"));
+            }
+            const auto check = [&](const char *view, auto decoded) {
+                QVERIFY2(decoded, qPrintable(QLatin1String(view) + QStringLiteral(": ") + (decoded ? QString() : decoded.error().text())));
+            };
+            check("opportunities", decodeJson<stages::OpportunitiesLite>(demo.get(base + QStringLiteral("opportunities")).body));
+            check("metadata", decodeJson<stages::MetadataLite>(demo.get(base + QStringLiteral("metadata")).body));
+            check("recommendations", decodeJson<stages::ListingLite>(demo.get(base + QStringLiteral("recommendations")).body));
+            check("ratings", decodeJson<stages::RatingsLite>(demo.get(base + QStringLiteral("ratings")).body));
+            check("usage", decodeJson<stages::UsageLite>(demo.get(base + QStringLiteral("usage")).body));
+            const auto revenue = decodeJson<stages::RevenueLite>(demo.get(base + QStringLiteral("revenue")).body);
+            QVERIFY(revenue && revenue->totals && revenue->totals->paidPurchases);
+        }
+        for (const char *period : { "month", "all" }) {
+            const auto score = decodeJson<stages::SideBySideData>(demo.get(QStringLiteral("api/v1/mac/scorecard?period=") + QLatin1String(period)).body);
+            QVERIFY2(score, qPrintable(score ? QString() : score.error().text()));
+            QCOMPARE(score->apps.size(), 3);
+            QVERIFY(score->thisPeriod);
+            QCOMPARE(stages::sidebyside::shownApps(*score, demo.store->ownApps()).size(), 3);
         }
     }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 // The small per-app views the stage pages read a few facts from: the search opportunities, the
-// listing's words, the listing recommendations, the ratings and the usage. Each carries the keys the
+// listing's words, the listing recommendations and the ratings. Each carries the keys the
 // stage pages read; the pages that own these views read more.
 namespace velmora::dev::views {
 
@@ -83,26 +83,6 @@ QJsonObject ratingsView(const ViewContext &context)
              { QStringLiteral("average"), 4.1 + score % 8 / 10.0 },
              { QStringLiteral("added30"), qint64(std::round(figures::sum(context.today.addDays(-30), context.today.addDays(-1), [&app](QDate d) { return figures::downloads(app, d); }) * 0.02)) },
              { QStringLiteral("added90"), qint64(std::round(figures::sum(context.today.addDays(-90), context.today.addDays(-1), [&app](QDate d) { return figures::downloads(app, d); }) * 0.02)) } };
-}
-
-QJsonObject usageView(const ViewContext &context)
-{
-    const DemoApp &app = context.app->app;
-    const QDate from = context.today.addDays(-90);
-    const double newDevices = std::round(figures::sum(from, context.today.addDays(-1), [&app](QDate d) { return figures::downloads(app, d); }));
-    const double daily = std::round(figures::sum(context.today.addDays(-7), context.today.addDays(-1), [&app](QDate d) { return figures::kept(app, d); }) / 7 * 6);
-    const int score = stage_fact_views::spread(app, QStringLiteral("usage"));
-    const auto rates = [&](double scale) {
-        return QJsonObject { { QStringLiteral("1"), std::round((0.38 + score % 10 / 100.0) * scale * 1000) / 1000 },
-                             { QStringLiteral("7"), std::round((0.19 + score % 7 / 100.0) * scale * 1000) / 1000 },
-                             { QStringLiteral("30"), newDevices > 0 ? QJsonValue(std::round((0.08 + score % 5 / 100.0) * scale * 1000) / 1000) : QJsonValue() } };
-    };
-    return { { QStringLiteral("retentionFrom"), day(from) },
-             { QStringLiteral("headline"), QJsonObject { { QStringLiteral("daily"), daily } } },
-             { QStringLiteral("retention"),
-               QJsonArray { QJsonObject { { QStringLiteral("group"), QStringLiteral("all") }, { QStringLiteral("newDevices"), newDevices }, { QStringLiteral("rates"), rates(1.0) } },
-                            QJsonObject { { QStringLiteral("group"), QStringLiteral("search") }, { QStringLiteral("newDevices"), std::round(newDevices * 0.7) }, { QStringLiteral("rates"), rates(1.1) } },
-                            QJsonObject { { QStringLiteral("group"), QStringLiteral("browse") }, { QStringLiteral("newDevices"), std::round(newDevices * 0.3) }, { QStringLiteral("rates"), rates(0.8) } } } } };
 }
 
 } // namespace velmora::dev::views
