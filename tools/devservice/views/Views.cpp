@@ -10,6 +10,8 @@ QJsonObject briefView(const ViewContext &context);
 QJsonObject rankingsView(const ViewContext &context);
 QJsonObject pagesView(const ViewContext &context);
 QJsonObject revenueView(const ViewContext &context);
+QJsonObject metadataView(const ViewContext &context);
+QJsonObject wordingView(const ViewContext &context);
 
 // Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
 // builds the answer from the context (its query through viewRange, its app, the account, the figures
@@ -32,6 +34,8 @@ const QHash<QString, ViewBuilder> &appViews()
         { QStringLiteral("rankings"), rankingsView },
         { QStringLiteral("pages"), pagesView },
         { QStringLiteral("revenue"), revenueView },
+        { QStringLiteral("metadata"), metadataView },
+        { QStringLiteral("wording"), wordingView },
     };
     return views;
 }
