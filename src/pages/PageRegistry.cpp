@@ -5,8 +5,13 @@
 #include "pages/competitors/CompetitorsSection.h"
 #include "pages/listing/MetadataSection.h"
 #include "pages/listing/WordingSection.h"
+#include "pages/downloads/DownloadsSection.h"
 #include "pages/overview/OverviewSection.h"
+#include "pages/rankings/RankingsSection.h"
 #include "pages/revenue/RevenueSection.h"
+#include "pages/subscribers/ChurnSection.h"
+#include "pages/usage/UsageSection.h"
+#include "pages/stages/StageOverviewPage.h"
 
 namespace velmora {
 
@@ -22,8 +27,23 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         if (target.allApps)
             return new overview::OverviewSection(context, target, feed);
         return new allapps::AppOverviewSection(context, target, feed);
+    case AppSection::rankings:
+        return new rankings::RankingsSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
+    case AppSection::churn:
+        return new subscribers::ChurnSection(context, target, feed);
+    case AppSection::downloads:
+        return new downloads::DownloadsSection(context, target, feed);
+    case AppSection::usage:
+        return new usage::UsageSection(context, target, feed);
+    case AppSection::stagePosts:
+    case AppSection::stageImpressions:
+    case AppSection::stagePageViews:
+    case AppSection::stageDownloads:
+    case AppSection::stageRetained:
+    case AppSection::stagePaying:
+        return new stages::StageOverviewPage(context, target, feed);
     case AppSection::metadata:
         return new listing::MetadataSection(context, target, feed);
     case AppSection::wording:

@@ -393,8 +393,7 @@ void MainWindowView::renderPage()
     facts.overviewLoaded = m_store.overview().has_value();
     const PageAreaChoice choice = choosePageArea(m_nav, facts);
 
-    const bool segments = !m_nav.drillDown && m_nav.selection && showsPeriodSegments(*m_nav.selection);
-    m_toolbar->setPeriod(m_periodRaw, segments);
+    m_toolbar->setPeriod(m_periodRaw, showsToolbarPeriods(m_nav, choice));
     setPageTitle(choice);
 
     // A page is built again only when what it shows changes: its section, its app or competitor. The
@@ -436,6 +435,8 @@ void MainWindowView::renderPage()
 void MainWindowView::setPageTitle(const PageAreaChoice &choice)
 {
     using Kind = PageAreaChoice::Kind;
+    if (choice.kind != Kind::allAppsOverview)
+        m_toolbar->setTitleIcon(std::nullopt);
     switch (choice.kind) {
     case Kind::appsError:
     case Kind::loading:
@@ -443,6 +444,7 @@ void MainWindowView::setPageTitle(const PageAreaChoice &choice)
         m_toolbar->setTitle(QStringLiteral("Velmora"), std::nullopt);
         return;
     case Kind::allAppsOverview:
+        m_toolbar->setTitleIcon(overview::topBarIconUrls(m_store.ownApps()));
         m_toolbar->setTitle(QStringLiteral("All apps"), overview::allAppsSubtitle(m_store.ownApps().size()));
         return;
     case Kind::allAppsPage:
