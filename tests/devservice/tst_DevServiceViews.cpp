@@ -5,6 +5,8 @@
 #include "pages/home/HomeFunnel.h"
 #include "pages/home/LifetimeData.h"
 #include "pages/allapps/AllAppsOverviewModel.h"
+#include "pages/listing/AuditPayload.h"
+#include "pages/listing/WordingPayload.h"
 #include "pages/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsData.h"
 #include "pages/revenue/RevenueData.h"
@@ -511,6 +513,54 @@ private Q_SLOTS:
             QVERIFY(score->thisPeriod);
             QCOMPARE(stages::sidebyside::shownApps(*score, demo.store->ownApps()).size(), 3);
         }
+    // The keywords page's views decode strictly for every own app and, over the three, carry every
+    // verdict, a stale keywords field, duplicates, open and covered phrases and held and to-aim-for
+    // families; saving the keywords field changes the audit the next answer brings.
+    void keywordsPageViewsDecode()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        QSet<QString> verdicts;
+        QSet<QString> kinds;
+        bool stale = false, duplicate = false, open = false, covered = false, held = false, aim = false;
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            const QString base = QStringLiteral("api/v1/mac/apps/%1/").arg(app.id);
+            const auto audit = decodeJson<listing::AuditPayload>(demo.get(base + QStringLiteral("metadata")).body);
+            QVERIFY2(audit, qPrintable(audit ? QString() : audit.error().text()));
+            for (const auto &source : audit->sources) {
+                for (const auto &word : source.words)
+                    verdicts.insert(word.verdict);
+            }
+            stale = stale || audit->keywordsStale.has_value();
+            duplicate = duplicate || !audit->duplicates.isEmpty();
+
+            const auto wording = decodeJson<listing::WordingPayload>(demo.get(base + QStringLiteral("wording")).body);
+            QVERIFY2(wording, qPrintable(wording ? QString() : wording.error().text()));
+            for (const auto &rule : wording->rules)
+                kinds.insert(rule.kind);
+            for (const auto &flag : wording->metadataFlags)
+                (flag.isOpen() ? open : covered) = true;
+            for (const auto &group : wording->variantGroups) {
+                held = held || group.isHeld();
+                aim = aim || group.isToAimFor();
+            }
+        }
+        QCOMPARE(verdicts, (QSet<QString> { QStringLiteral("keep"), QStringLiteral("optimize"), QStringLiteral("review"),
+                                            QStringLiteral("repeat"), QStringLiteral("ignored"), QStringLiteral("needs-data") }));
+        QVERIFY(kinds.size() >= 4);
+        QVERIFY(stale && duplicate && open && covered && held && aim);
+
+        const QString id = demo.store->ownApps().first().id;
+        const QString metadata = QStringLiteral("api/v1/mac/apps/%1/metadata").arg(id);
+        QCOMPARE(demo.act({ { QStringLiteral("action"), QStringLiteral("updateAscKeywords") }, { QStringLiteral("appId"), id },
+                            { QStringLiteral("args"), QJsonObject { { QStringLiteral("text"), QStringLiteral("trail, notes") } } } })
+                     .status,
+                 200);
+        const auto saved = decodeJson<listing::AuditPayload>(demo.get(metadata).body);
+        QVERIFY(saved);
+        QVERIFY(!saved->keywordsStale);
+        QCOMPARE(saved->appStoreConnectKeywords, std::optional<QString>(QStringLiteral("trail, notes")));
+        QCOMPARE(saved->sourceNamed(QStringLiteral("asc_keywords"))->words.size(), 2);
     }
 
     // The downloads view decodes strictly for every own app: all three periods, dated to yesterday, with

@@ -37,27 +37,6 @@ QJsonObject opportunitiesView(const ViewContext &context)
     return { { QStringLiteral("rows"), rows } };
 }
 
-QJsonObject metadataView(const ViewContext &context)
-{
-    const DemoApp &app = context.app->app;
-    const auto words = [&](const QString &text, bool field) {
-        QJsonArray list;
-        for (const QString &word : text.split(QRegularExpression(QStringLiteral("[\\s,:]+")), Qt::SkipEmptyParts)) {
-            const int score = stage_fact_views::spread(app, word);
-            const QString verdict = score < 45 ? QStringLiteral("keep") : score < 65 ? QStringLiteral("optimize") : score < 85 ? QStringLiteral("review")
-                : field                                                                                                         ? QStringLiteral("ignored")
-                                                                                                                                : QStringLiteral("repeat");
-            list.append(QJsonObject { { QStringLiteral("word"), word.toLower() }, { QStringLiteral("verdict"), verdict } });
-        }
-        return list;
-    };
-    const QString field = context.account.ascKeywords.value(context.app->id, QStringLiteral("journal,notes,diary,field,log"));
-    return { { QStringLiteral("sources"),
-               QJsonArray { QJsonObject { { QStringLiteral("source"), QStringLiteral("title") }, { QStringLiteral("words"), words(app.name, false) } },
-                            QJsonObject { { QStringLiteral("source"), QStringLiteral("subtitle") }, { QStringLiteral("words"), words(app.subtitle, false) } },
-                            QJsonObject { { QStringLiteral("source"), QStringLiteral("asc_keywords") }, { QStringLiteral("words"), words(field, true) } } } } };
-}
-
 QJsonObject recommendationsView(const ViewContext &context)
 {
     const DemoApp &app = context.app->app;

@@ -17,6 +17,7 @@ QJsonObject recommendationsView(const ViewContext &context);
 QJsonObject ratingsView(const ViewContext &context);
 QJsonObject usageView(const ViewContext &context);
 QJsonObject compareView(const ViewContext &context);
+QJsonObject wordingView(const ViewContext &context);
 
 // Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
 // builds the answer from the context (its query through viewRange, its app, the account, the figures
@@ -46,6 +47,7 @@ const QHash<QString, ViewBuilder> &appViews()
         { QStringLiteral("ratings"), ratingsView },
         { QStringLiteral("usage"), usageView },
         { QStringLiteral("compare"), compareView },
+        { QStringLiteral("wording"), wordingView },
     };
     return views;
 }
