@@ -245,8 +245,8 @@ QJsonObject rankingsView(const ViewContext &context)
         QJsonArray changes { QStringLiteral("version"), QStringLiteral("release_notes") };
         if (i == 0) {
             changes.append(QStringLiteral("subtitle"));
-            before.insert(QStringLiteral("subtitle"), app.name + QStringLiteral(" for every day"));
-            after.insert(QStringLiteral("subtitle"), app.name + QStringLiteral(": plan, track, repeat"));
+            before.insert(QStringLiteral("subtitle"), QString(app.name + QStringLiteral(" for every day")));
+            after.insert(QStringLiteral("subtitle"), QString(app.name + QStringLiteral(": plan, track, repeat")));
         }
         events.insert(key, QJsonObject { { QStringLiteral("eventDate"), day(release.on) }, { QStringLiteral("changeTypes"), changes },
                                          { QStringLiteral("diff"), QJsonObject { { QStringLiteral("before"), before }, { QStringLiteral("after"), after } } } });
