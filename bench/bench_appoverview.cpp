@@ -1,5 +1,5 @@
-// One app's overview of a week: decoding it, building the cards' models, and laying out and painting
-// the body.
+// One app's overview of a week: decoding it (every block typed, the day, money and lifetime blocks
+// included), building the cards' and the funnel's models, and laying out and painting the body.
 #include "PageBench.h"
 
 #include "pages/allapps/AppOverviewBody.h"
@@ -18,6 +18,9 @@ struct AppOverviewCards
     std::optional<BiggestDropCard> drop;
     std::optional<NextAction> next;
     QList<DataSourceItem> sources;
+    std::optional<overview::OverviewFunnelModel> funnel;
+    QList<overview::DayGlance> days;
+    bool money = false;
 };
 
 } // namespace
@@ -32,13 +35,16 @@ int main(int argc, char **argv)
                 return decoded ? std::optional(std::move(*decoded)) : std::nullopt;
             },
             [](const AppOverviewData &data) {
-                AppOverviewCards cards { data, {}, {}, {}, {} };
+                AppOverviewCards cards { data, {}, {}, {}, {}, {}, {}, false };
                 if (data.funnel) {
                     cards.best = vsBestCard(*data.funnel);
                     cards.drop = biggestDropCard(*data.funnel, overview::OverviewPeriod::week, nullptr);
                 }
                 cards.next = nextAction(data, overview::OverviewPeriod::week, data.app.id, nullptr);
                 cards.sources = dataSources(data, overview::OverviewPeriod::week, QDateTime::currentDateTime());
+                cards.funnel = appFunnelModel(data, overview::OverviewPeriod::week, nullptr, std::nullopt, std::nullopt);
+                cards.days = overview::glanceDays(data.days, data.yesterday);
+                cards.money = data.money && showsMoneyRow(*data.money);
                 return cards;
             },
             [](const AppOverviewCards &cards) {

@@ -59,8 +59,12 @@ void TextLabel::setKeepsIdealWidth(bool keep)
 
 void TextLabel::refreshPolicy()
 {
-    QSizePolicy policy(m_keepIdealWidth ? QSizePolicy::Minimum : QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(m_lines == Lines::wrap);
+    // A fixed vertical policy would cap a wrapping label at the height of its preferred (widest) shape,
+    // one line, so box layouts would cut the lines below; a wrapping label may grow to its text's height.
+    const bool wraps = m_lines == Lines::wrap;
+    QSizePolicy policy(m_keepIdealWidth ? QSizePolicy::Minimum : QSizePolicy::Preferred,
+                       wraps ? QSizePolicy::Minimum : QSizePolicy::Fixed);
+    policy.setHeightForWidth(wraps);
     setSizePolicy(policy);
 }
 

@@ -3,9 +3,15 @@
 #include "pages/abtests/ABTestsSection.h"
 #include "pages/allapps/AppOverviewSection.h"
 #include "pages/competitors/CompetitorsSection.h"
+#include "pages/listing/MetadataSection.h"
+#include "pages/listing/WordingSection.h"
+#include "pages/downloads/DownloadsSection.h"
 #include "pages/overview/OverviewSection.h"
 #include "pages/rankings/RankingsSection.h"
 #include "pages/revenue/RevenueSection.h"
+#include "pages/subscribers/ChurnSection.h"
+#include "pages/usage/UsageSection.h"
+#include "pages/stages/StageOverviewPage.h"
 
 namespace velmora {
 
@@ -25,6 +31,23 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new rankings::RankingsSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
+    case AppSection::churn:
+        return new subscribers::ChurnSection(context, target, feed);
+    case AppSection::downloads:
+        return new downloads::DownloadsSection(context, target, feed);
+    case AppSection::usage:
+        return new usage::UsageSection(context, target, feed);
+    case AppSection::stagePosts:
+    case AppSection::stageImpressions:
+    case AppSection::stagePageViews:
+    case AppSection::stageDownloads:
+    case AppSection::stageRetained:
+    case AppSection::stagePaying:
+        return new stages::StageOverviewPage(context, target, feed);
+    case AppSection::metadata:
+        return new listing::MetadataSection(context, target, feed);
+    case AppSection::wording:
+        return new listing::WordingSection(context, target, feed);
     default:
         return nullptr;
     }

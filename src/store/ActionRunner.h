@@ -27,8 +27,10 @@ public:
 
     // Starts the action; onDone receives its answer on the main thread once the store's follow-up is
     // done, unless this runner is gone by then. A store destroyed meanwhile answers nothing. Without a
-    // store nothing starts and false is returned.
-    bool run(const ActionRequest &request, Done onDone);
+    // store nothing starts and false is returned. lasting, when given, receives a successful answer
+    // even when this runner is gone by then: the part of finishing an action that must not be lost with
+    // the page or sheet that started it (remembering what was done).
+    bool run(const ActionRequest &request, Done onDone, Done lasting = {});
 
     int busy() const { return m_busy; }
 

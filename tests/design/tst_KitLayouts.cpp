@@ -1,9 +1,12 @@
 #include "design/AdaptiveGridLayout.h"
 #include "design/FlowLayout.h"
+#include "design/InsightCard.h"
+#include "design/TextLabel.h"
 #include "support/TestMain.h"
 
 #include <QTest>
 #include <QWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -204,6 +207,40 @@ private Q_SLOTS:
         QCOMPARE(a->geometry(), QRect(0, 0, 380, 100));
         QCOMPARE(b->geometry(), QRect(392, 0, 380, 100));
         QCOMPARE(c->geometry(), QRect(0, 112, 380, 50));
+    }
+
+    void wrappingTextGetsEveryLineInBoxLayouts()
+    {
+        // Three insight cards side by side, as pages set them: the narrow card's long headline wraps and
+        // must get the height of all its lines, not the one line of its widest shape.
+        const QString longHeadline = QStringLiteral("0% of the money is from outside the United States of America");
+        QWidget row;
+        auto *cards = new QHBoxLayout(&row);
+        cards->setContentsMargins(0, 0, 0, 0);
+        cards->addWidget(new InsightCard(InsightKind::good, QStringLiteral("Funnel"), QStringLiteral("Short"), std::nullopt));
+        auto *wide = new InsightCard(InsightKind::neutral, QStringLiteral("Abroad"), longHeadline, std::nullopt);
+        cards->addWidget(wide);
+        cards->addWidget(new InsightCard(InsightKind::doThis, QStringLiteral("Other"), QStringLiteral("Short"), std::nullopt));
+        row.resize(900, row.heightForWidth(900));
+        row.grab();
+        TextLabel *headline = nullptr;
+        for (TextLabel *label : wide->findChildren<TextLabel *>())
+            if (label->text() == longHeadline)
+                headline = label;
+        QVERIFY(headline);
+        QVERIFY(headline->heightForWidth(headline->width()) > QFontMetrics(headline->font()).height());
+        QCOMPARE(headline->height(), headline->heightForWidth(headline->width()));
+
+        // In a plain column with spare room the label keeps to its text's height.
+        QWidget column;
+        auto *stack = new QVBoxLayout(&column);
+        auto *label = new TextLabel(longHeadline, QFont(), RDColor::ink);
+        label->setLines(TextLabel::Lines::wrap);
+        stack->addWidget(label);
+        stack->addStretch(1);
+        column.resize(120, 400);
+        column.grab();
+        QCOMPARE(label->height(), label->heightForWidth(label->width()));
     }
 };
 

@@ -42,7 +42,7 @@ private slots:
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("period");
-        for (const char *period : { "week", "year" }) {
+        for (const char *period : { "week", "year", "all" }) {
             QTest::addRow("%s-light", period) << false << QString::fromLatin1(period);
             QTest::addRow("%s-dark", period) << true << QString::fromLatin1(period);
         }
@@ -60,7 +60,11 @@ private slots:
         allapps::AppOverviewBody body(PageContext {}, app, std::move(*data), *chosen);
         body.resize(900, body.sizeHint().height());
         body.resize(900, body.heightForWidth(900) > 0 ? body.heightForWidth(900) : body.sizeHint().height());
-        QVERIFY(body.blockNames().contains(QStringLiteral("whatMoved")));
+        const QStringList blocks = body.blockNames();
+        for (const char *always : { "day", "funnel", "money", "whatMoved", "footer" })
+            QVERIFY2(blocks.contains(QLatin1String(always)), always);
+        QCOMPARE(blocks.contains(QStringLiteral("nextAction")), period == QLatin1String("week"));
+        QCOMPARE(blocks.contains(QStringLiteral("milestones")), period == QLatin1String("all"));
         saveToGallery(body, QStringLiteral("app-overview-") + period + suffix);
     }
 };

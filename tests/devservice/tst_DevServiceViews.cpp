@@ -1,11 +1,14 @@
 #include "DevService.h"
 #include "pages/allapps/AppOverviewData.h"
+#include "pages/downloads/DownloadsData.h"
 #include "pages/home/FunnelSeries.h"
 #include "pages/home/HomeFunnel.h"
 #include "pages/home/LifetimeData.h"
+#include "pages/allapps/AllAppsOverviewModel.h"
 #include "pages/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsData.h"
 #include "pages/revenue/RevenueData.h"
+#include "pages/usage/UsageData.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "support/EventLoopWait.h"
@@ -219,6 +222,10 @@ private Q_SLOTS:
             QCOMPARE(homeApps, kOwnApps);
             QVERIFY(overview.funnel && overview.funnel->all);
             QCOMPARE(overview.funnel->apps.size(), 3);
+            // The all-apps body has something in each of its blocks.
+            QVERIFY(overview.home->changes && !overview.home->changes->wins.isEmpty() && !overview.home->changes->watch.isEmpty());
+            QCOMPARE(allapps::rankApps(overview.overviews, store.ownApps(), overview.home->search).size(), 3);
+            QVERIFY(overview.home->actions && overview.home->actions->size() >= 2);
         }
     }
 
@@ -408,6 +415,8 @@ private Q_SLOTS:
             check.block<AppOverviewData::Ship>(sent, "ship", app.name);
             check.block<AppOverviewData::Brief>(sent, "brief", app.name);
             check.block<AppOverviewData::Why>(sent, "why", app.name);
+            check.block<overview::OverviewMoney>(sent, "money", app.name);
+            check.block<overview::DayGlance>(sent, "yesterday", app.name);
             QVERIFY2(check.problems().isEmpty(), qPrintable(check.problems()));
 
             const auto overview = decodeJson<AppOverviewData>(body);
@@ -423,6 +432,8 @@ private Q_SLOTS:
             const qint64 dimmed = overview->top10->dimBefore.value_or(0);
             QVERIFY(dimmed >= 0 && dimmed < overview->top10->points.size());
             QCOMPARE(overview->brief.has_value(), period == QLatin1String("week"));
+            QVERIFY(overview->money && overview->yesterday && overview->days && !overview->days->isEmpty());
+            QVERIFY(overview->lifetime && overview->lifetime->size() == 1);
         }
     }
 
@@ -509,6 +520,30 @@ private Q_SLOTS:
             QCOMPARE(compare->ranks->size(), demo.service.account().keywordsOf(app.id).size());
             QVERIFY(std::any_of(compare->options.cbegin(), compare->options.cend(),
                                 [](const RankCompareData::Option &o) { return o.kind == QLatin1String("release"); }));
+    // The downloads view decodes strictly for every own app: all three periods, dated to yesterday, with
+    // the sources of every page period and the stage pages' members beside them.
+    void downloadsViewDecodesStrictly()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            const QByteArray body = demo.get(QStringLiteral("api/v1/mac/apps/%1/downloads").arg(app.id)).body;
+            const auto data = decodeJson<downloads::DownloadsData>(body);
+            QVERIFY2(data, qPrintable(data ? QString() : data.error().text()));
+            QCOMPARE(data->latest, yesterday());
+            QVERIFY(data->periods && data->sourceWindows && data->tracked);
+            const downloads::DLPeriodView &month = data->periods->month;
+            QCOMPARE(month.window.days, 30);
+            QCOMPARE(qsizetype(month.points.size()), 30);
+            QCOMPARE(month.window.to, yesterday());
+            QVERIFY(month.totals.prevDownloads && month.countries && !month.funnel.empty());
+            double days = 0;
+            for (const DLDayPoint &point : month.points)
+                days += point.downloads.value_or(0);
+            QCOMPARE(days, month.totals.downloads);
+            QCOMPARE(data->sourceWindows->keys().size(), 5);
+            const QJsonObject raw = QJsonDocument::fromJson(body).object();
+            QVERIFY(raw[QStringLiteral("periods")][QStringLiteral("quarter")][QStringLiteral("pageViewsDaily")].isArray());
         }
     }
 
@@ -739,6 +774,24 @@ private Q_SLOTS:
         }));
         QVERIFY(std::any_of(revenue->sources.begin(), revenue->sources.end(), [](const RevSource &s) { return !s.per1000; }));
         QVERIFY(std::any_of(revenue->customers.begin(), revenue->customers.end(), [](const RevCustomer &c) { return !c.firstPaidOn; }));
+    }
+    // Two own apps report usage (with a release and a crash count); the third has none yet, which the
+    // page shows as its empty state.
+    void usageDecodesStrictly()
+    {
+        DemoStore demo;
+        for (const char *id : {"demo-app-1", "demo-app-2", "demo-app-3"}) {
+            const HttpResponse answer = demo.get(QStringLiteral("api/v1/mac/apps/") + QLatin1String(id) + QStringLiteral("/usage"));
+            QCOMPARE(answer.status, 200);
+            const auto usage = decodeJson<velmora::usage::UsageData>(answer.body);
+            QVERIFY2(usage, qPrintable(usage ? QString() : usage.error().text()));
+            const bool reported = qstrcmp(id, "demo-app-3") != 0;
+            QCOMPARE(usage->headline.latest.has_value(), reported);
+            if (reported) {
+                QVERIFY(!usage->days.empty() && !usage->retention.empty() && !usage->effects.empty());
+                QVERIFY(std::any_of(usage->days.begin(), usage->days.end(), [](const UsageDay &d) { return d.crashes.value_or(0) > 0; }));
+            }
+        }
     }
 };
 

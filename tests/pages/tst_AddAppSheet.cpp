@@ -223,6 +223,27 @@ private slots:
         QCOMPARE(f.service.count("GET", "/api/v1/mac/overview"), 2);
     }
 
+    void anAddOutlivesItsClosedSheet()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        scriptAppStore(f.appStore);
+        FakeReply slow = FakeReply::json(R"({"data":{"ok":true}})");
+        slow.delay = std::chrono::milliseconds(300);
+        f.answerActions({ { QStringLiteral("addApp"), slow } });
+        auto sheet = std::make_unique<AddAppSheet>(f.context(), AddAppKind::ownApp());
+        sheet->model()->pickCountry(QStringLiteral("jp"));
+        sheet->field()->setText(QStringLiteral("fit"));
+        f.fireTimers();
+        QVERIFY(QTest::qWaitFor([&] { return sheet->addButton()->isEnabled(); }, 5000));
+        QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return f.actionsSent(QStringLiteral("addApp")).size() == 1; }, 5000));
+        sheet.reset();
+        // The add runs to its end and its country is still remembered.
+        QVERIFY(QTest::qWaitFor([&] { return !f.settings.stringList(SettingKey::addAppRecentCountries).isEmpty(); }, 5000));
+        QCOMPARE(f.settings.stringList(SettingKey::addAppRecentCountries), QStringList { QStringLiteral("jp") });
+    }
+
     void aFailedAddShowsTheStoresSentence()
     {
         CompetitorsFixture f;

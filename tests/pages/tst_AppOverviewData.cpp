@@ -33,7 +33,11 @@ QJsonObject fullOverview()
                 "rivals":{"tracked":2,"passed":[{"rival":"R","term":"photo"}],"rows":[{"appId":"r1","name":"R","iconUrl":null,"ahead":1,"shared":3}]}},
         "brief":{"causes":[],"next_step":"Try photo","next_searches":["photo"]},
         "why":{"up":[],"down":[],"other":[]},
-        "money":{"mrr":0},"yesterday":{"date":"2026-03-07"},"days":[],
+        "money":{"from":"2026-03-01","to":"2026-03-07","proceeds":120.5,"mrr":40,"paying":3,"inTrial":1},
+        "yesterday":{"date":"2026-03-07","against":"2026-02-28","metrics":{
+            "postViews":{"state":"none"},"impressions":{"value":900,"before":800,"state":"settled"},
+            "pageViews":{"value":90,"state":"settled"},"downloads":{"value":12,"before":10,"state":"settled"},
+            "earned":{"state":"pending"}}},"days":[],
         "lifetime":[{"app":{"id":"a1","name":"Photo Lab"},"lifetime":{"downloads":5}}]
     })").toObject();
 }
@@ -114,6 +118,9 @@ private slots:
         QTest::newRow("rival passed without term") << QStringLiteral("ship.rivals.passed") << json(R"([{"rival":"R"}])") << true << QStringLiteral("ship");
         QTest::newRow("lifetime entry without app") << QStringLiteral("lifetime") << json(R"([{"lifetime":{}}])") << true << QStringLiteral("lifetime");
         QTest::newRow("money a list") << QStringLiteral("money") << json("[1]") << true << QStringLiteral("money");
+        QTest::newRow("money without paying") << QStringLiteral("money.paying") << removed << true << QStringLiteral("money");
+        QTest::newRow("day without its numbers") << QStringLiteral("yesterday.metrics") << removed << true << QStringLiteral("yesterday");
+        QTest::newRow("days not a list") << QStringLiteral("days") << json(R"({"date":"2026-03-07"})") << true << QStringLiteral("days");
     }
     void damage()
     {

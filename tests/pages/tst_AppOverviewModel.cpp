@@ -1,7 +1,10 @@
 #include "pages/allapps/AppOverviewModel.h"
 #include "pages/allapps/AppOverviewTexts.h"
 #include "pages/allapps/RankMovesGeometry.h"
+#include "support/HomeSamples.h"
 #include "support/TestMain.h"
+
+#include <QJsonDocument>
 
 #include <QLocale>
 #include <limits>
@@ -174,6 +177,99 @@ private slots:
         downloads.before.reset();
         downloads.paid->payers = 3;
         QCOMPARE(downloadsExtraLines(downloads, OverviewPeriod::week), QStringList { QStringLiteral("Downloads that pay: 1 in 13") });
+    }
+
+    // The page's funnel: impressions take the seen parts above 0 when the funnel has none; downloads
+    // take their days from the downloads block, split where the window starts, and its two lines.
+    void funnelBlockModel_data()
+    {
+        QTest::addColumn<qint64>("dimBefore");
+        QTest::addColumn<QList<double>>("before");
+        QTest::addColumn<QList<double>>("daily");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("two days before") << qint64(2) << QList<double> { 5, 6 } << QList<double> { 7, 8 } << QStringLiteral("2026-03-03");
+        QTest::newRow("negative count") << qint64(-3) << QList<double> {} << QList<double> { 5, 6, 7, 8 } << QStringLiteral("2026-03-01");
+        QTest::newRow("past the end") << qint64(9) << QList<double> { 5, 6, 7, 8 } << QList<double> {} << QString();
+    }
+    void funnelBlockModel()
+    {
+        QFETCH(qint64, dimBefore);
+        QFETCH(QList<double>, before);
+        QFETCH(QList<double>, daily);
+        QFETCH(QString, from);
+        AppOverviewData data;
+        QVERIFY(!appFunnelModel(data, OverviewPeriod::week, nullptr, std::nullopt, std::nullopt));
+        data.funnel = funnelOf({});
+        for (const char *key : { "seen", "downloads" }) {
+            home::HomeFunnel::Stage stage;
+            stage.key = QLatin1String(key);
+            stage.value = 100;
+            data.funnel->stages.append(stage);
+        }
+        data.seen = AppOverviewData::Seen {};
+        data.seen->parts = { { QStringLiteral("search"), QStringLiteral("Search"), 80 }, { QStringLiteral("web"), QStringLiteral("Web"), 0 } };
+        data.downloads = AppOverviewData::Downloads {};
+        data.downloads->dimBefore = dimBefore;
+        for (int day = 1; day <= 4; ++day)
+            data.downloads->points.append({ QStringLiteral("2026-03-0%1").arg(day), double(day + 4) });
+        data.downloads->before = 1200;
+
+        const auto model = appFunnelModel(data, OverviewPeriod::week, nullptr, std::nullopt, std::nullopt);
+        QVERIFY(model);
+        const auto *seen = model->row(FunnelStep::impressions);
+        QVERIFY(seen);
+        QCOMPARE(seen->parts.size(), 1);
+        QCOMPARE(seen->parts.first().key, QStringLiteral("search"));
+        const auto *downloads = model->row(FunnelStep::downloads);
+        QVERIFY(downloads);
+        QCOMPARE(downloads->dailyBefore, before);
+        QCOMPARE(downloads->daily, daily);
+        QCOMPARE(downloads->dailyFrom.value_or(QString()), from);
+        QCOMPARE(downloads->dailyTo, std::optional(QStringLiteral("2026-03-04")));
+        QCOMPARE(downloads->extra, QStringList { QStringLiteral("1,200 the 7 days before") });
+    }
+
+    // Over time needs the app's server funnel with its days; post views and paying follow its stages.
+    void overTimeMetricsOfTheServerFunnel()
+    {
+        QVERIFY(!appOverTimeMetrics(nullptr, OverviewPeriod::month));
+        overview::Funnel server;
+        server.from = QStringLiteral("2026-02-01");
+        QVERIFY(!appOverTimeMetrics(&server, OverviewPeriod::month));
+        const auto series = decodeJson<home::FunnelSeries>(QJsonDocument(test::funnelSeriesSample(QDate(2026, 2, 1), 40)).toJson());
+        QVERIFY(series);
+        server.series = *series;
+        overview::Funnel::Stage paid;
+        paid.key = QStringLiteral("paid");
+        server.stages = { paid };
+        const auto metrics = appOverTimeMetrics(&server, OverviewPeriod::month);
+        QVERIFY(metrics);
+        QStringList ids;
+        for (const auto &metric : metrics->counts)
+            ids << metric.id;
+        QVERIFY(ids.contains(QStringLiteral("paid")));
+        QVERIFY(!ids.contains(QStringLiteral("posts")));
+    }
+
+    void moneyAndMilestonesShow()
+    {
+        overview::OverviewMoney money;
+        QVERIFY(!showsMoneyRow(money));
+        money.before = 0;
+        QVERIFY(!showsMoneyRow(money));
+        money.inTrial = 1;
+        QVERIFY(showsMoneyRow(money));
+        money = {};
+        money.last30 = 12.5;
+        QVERIFY(showsMoneyRow(money));
+
+        overview::LifetimeEntry bare;
+        QVERIFY(!showsMilestones(OverviewPeriod::all, QList<overview::LifetimeEntry> { bare }));
+        QVERIFY(!showsMilestones(OverviewPeriod::all, std::nullopt));
+        overview::LifetimeEntry withRecord;
+        withRecord.lifetime = home::AppLifetime {};
+        QVERIFY(showsMilestones(OverviewPeriod::all, QList<overview::LifetimeEntry> { bare, withRecord }));
+        QVERIFY(!showsMilestones(OverviewPeriod::year, QList<overview::LifetimeEntry> { withRecord }));
     }
 
     void vsBest()

@@ -1,12 +1,25 @@
 #include "pages/PageRegistry.h"
 #include "pages/allapps/AppOverviewBody.h"
 #include "pages/allapps/AppOverviewSection.h"
+#include "OverviewFixture.h"
+#include "design/SegmentedControl.h"
+#include "pages/allapps/RankMovesChart.h"
+#include "pages/home/FunnelCardHeader.h"
+#include "pages/home/OverTimeTile.h"
 #include "pages/overview/DashboardPayload.h"
+#include "pages/overview/MoneyRow.h"
+#include "pages/overview/OverviewFunnelView.h"
+#include "pages/overview/OverviewPopover.h"
+#include "pages/overview/YesterdayRow.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
+#include "support/HomeSamples.h"
 #include "support/TestMain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,20 +41,47 @@ QByteArray overviewBody(const char *period)
         "brief":{"causes":[],"next_step":"Try photo","next_searches":["photo"]}})";
 }
 
+// A week with a day card and more climbers than the chart shows at first; the headline names the answer.
+QByteArray reloadableBody(const char *headline)
+{
+    return QByteArray(R"({"app":{"id":"a1","name":"Photo Lab","shortName":"Lab"},"period":"week",
+        "yesterday":{"date":"2026-03-07","against":"2026-02-28","metrics":{
+            "postViews":{"state":"none"},"impressions":{"value":900,"before":800,"state":"settled"},
+            "pageViews":{"value":90,"state":"settled"},"downloads":{"value":12,"before":10,"state":"settled"},
+            "earned":{"state":"pending"}}},
+        "moves":{"compared":3,"climbing":[{"keywordId":"k1","term":"photo","before":12,"after":4}],
+            "allClimbing":[{"keywordId":"k1","term":"photo","before":12,"after":4},{"keywordId":"k2","term":"edit","before":30,"after":20}],
+            "slipping":[],"headline":")") + headline + R"("}})";
+}
+
+// A month with a funnel, its downloads' days and, when asked, money.
+QByteArray fundedBody(bool withMoney)
+{
+    QByteArray body = R"({"app":{"id":"a1","name":"Photo Lab","shortName":"Lab"},"period":"month",
+        "funnel":{"answer":"Conversion carries the month.","stages":[
+            {"key":"seen","label":"Impressions","detail":"","value":2600,"estimate":false},
+            {"key":"downloads","label":"Downloads","detail":"","value":130,"estimate":false}],"apps":[],"steps":[],"footnote":""},
+        "downloads":{"total":130,"before":120,"points":[{"date":"2026-03-01","value":60},{"date":"2026-03-02","value":70}],"releases":[]},
+        "moves":{"compared":0,"climbing":[],"slipping":[],"headline":"Nothing moved."})";
+    if (withMoney)
+        body += R"(,"money":{"from":"2026-02-01","to":"2026-03-02","proceeds":120,"mrr":0,"paying":0,"inTrial":0})";
+    return body + "}";
+}
+
 QByteArray pageViewsBody(int views)
 {
     return QByteArray(R"({"periods":{"week":{"funnel":[{"pageViews":)") + QByteArray::number(views) + "}]}}}";
 }
 
 // A signed-in store on a fake service, and the page of app a1 shown on it.
-struct OverviewFixture
+struct AppPageFixture
 {
     FakeServer fake;
     QTemporaryDir data;
     std::unique_ptr<MainStore> store;
     std::unique_ptr<Page> page;
 
-    OverviewFixture()
+    AppPageFixture()
     {
         StoreContext context;
         const QUrl base = fake.url();
@@ -84,7 +124,7 @@ class tst_AppOverviewSection : public QObject
 private slots:
     void registryBuildsThisPageForOneAppOnly()
     {
-        OverviewFixture fixture;
+        AppPageFixture fixture;
         PageContext context;
         context.store = fixture.store.get();
         PageTarget all;
@@ -96,7 +136,7 @@ private slots:
 
     void loadingThenContent()
     {
-        OverviewFixture fixture;
+        AppPageFixture fixture;
         FakeReply reply = FakeReply::json(overviewBody("week"));
         reply.delay = std::chrono::milliseconds(300);
         fixture.fake.on("GET", kOverview, reply);
@@ -114,7 +154,7 @@ private slots:
 
     void undecodableAnswerShowsTheError()
     {
-        OverviewFixture fixture;
+        AppPageFixture fixture;
         fixture.fake.on("GET", kOverview, FakeReply::json(R"({"app":{"id":"a1","name":"N","shortName":"S"},"period":"week"})"));
         AppOverviewSection *page = fixture.open();
         QTRY_COMPARE_WITH_TIMEOUT(page->loader()->state(), RemoteLoader::State::Error, 10000);
@@ -123,7 +163,7 @@ private slots:
 
     void newPeriodMakesAFreshBody()
     {
-        OverviewFixture fixture;
+        AppPageFixture fixture;
         fixture.fake.on("GET", kOverview, [](const RecordedRequest &request) {
             return FakeReply::json(overviewBody(request.query.contains("month") ? "month" : "week"));
         });
@@ -138,10 +178,153 @@ private slots:
         QVERIFY(!page->body()->blockNames().contains(QStringLiteral("nextAction"))); // the brief is for the week only
     }
 
+    // A reloaded answer goes into the same body: page views, the fed blocks and the shown rank moves stay.
+    void refreshKeepsTheBodyAndItsState()
+    {
+        AppPageFixture fixture;
+        std::atomic<int> answers { 0 };
+        fixture.fake.on("GET", kOverview, [&answers](const RecordedRequest &) {
+            return FakeReply::json(reloadableBody(++answers == 1 ? "First" : "Second"));
+        });
+        fixture.fake.on("GET", kDownloads, FakeReply::json(pageViewsBody(100)));
+        AppOverviewSection *page = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->pageViews() == std::optional<double>(100), 10000);
+        const QPointer<allapps::AppOverviewBody> body = page->body();
+        const QPointer<overview::YesterdayRow> day = body->dayRow();
+        QVERIFY(day);
+        QVERIFY(body->rankMoves() && body->rankMoves()->canShowAll());
+        body->rankMoves()->toggleShowAll();
+
+        fixture.store->refresh();
+        page->setGeneration(fixture.store->generation());
+        QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->data().moves.headline == QStringLiteral("Second"), 10000);
+        QCOMPARE(page->body(), body.data());
+        QCOMPARE(body->dayRow(), day.data());
+        QVERIFY(body->rankMoves()->showAll());
+        QCOMPARE(body->pageViews(), std::optional<double>(100));
+    }
+
+    // Fed a new answer, the body keeps its funnel view (with the open detail) and its money row; a
+    // block the new answer lacks goes.
+    void newAnswerFeedsTheKeptBlocks()
+    {
+        const auto first = decodeJson<allapps::AppOverviewData>(fundedBody(true));
+        QVERIFY2(first, qPrintable(first ? QString() : first.error().text()));
+        allapps::AppOverviewBody body(PageContext {}, TrackedApp { QStringLiteral("a1"), QStringLiteral("Photo Lab") }, *first,
+                                      OverviewPeriod::month);
+        body.resize(900, 1600);
+        body.show();
+        QVERIFY(body.funnelView() && body.moneyRow());
+        const QPointer<overview::OverviewFunnelView> funnel = body.funnelView();
+        const QPointer<overview::MoneyRow> money = body.moneyRow();
+        funnel->openRowDetail(FunnelStep::downloads);
+        const auto openRow = funnel->openRow();
+        QVERIFY(openRow);
+
+        body.setData(*first);
+        QCOMPARE(body.funnelView(), funnel.data());
+        QCOMPARE(body.moneyRow(), money.data());
+        QCOMPARE(funnel->openRow(), openRow);
+
+        const auto second = decodeJson<allapps::AppOverviewData>(fundedBody(false));
+        QVERIFY(second);
+        body.setData(*second);
+        QCOMPARE(body.funnelView(), funnel.data());
+        QVERIFY(!body.moneyRow());
+        QVERIFY(!body.blockNames().contains(QStringLiteral("money")));
+        QVERIFY(body.blockNames().contains(QStringLiteral("funnel")));
+    }
+
+    // With the app's day-by-day funnel in the month's dashboard the funnel is a card with the mode
+    // picker; a pick is stored and swaps the bars for the over-time grid and back.
+    void funnelModePickSwapsTheCard()
+    {
+        test::OverviewFixture fixture;
+        QJsonObject month = test::overviewSample({ QStringLiteral("month") });
+        QJsonObject funnel = month.value(QStringLiteral("funnel")).toObject();
+        QJsonArray apps = funnel.value(QStringLiteral("apps")).toArray();
+        QJsonObject first = apps.at(0).toObject();
+        QJsonObject appFunnel = first.value(QStringLiteral("funnel")).toObject();
+        appFunnel.insert(QStringLiteral("series"), test::funnelSeriesSample(QDate(2026, 2, 11), 30));
+        first.insert(QStringLiteral("funnel"), appFunnel);
+        apps.replace(0, first);
+        funnel.insert(QStringLiteral("apps"), apps);
+        month.insert(QStringLiteral("funnel"), funnel);
+        fixture.replies.insert("month", FakeReply::json(QJsonDocument(month).toJson(QJsonDocument::Compact)));
+        fixture.store->loadDashboard(DashboardPeriod::Month);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.store->dashboards().contains(DashboardPeriod::Month), 10000);
+
+        const auto data = decodeJson<allapps::AppOverviewData>(fundedBody(false));
+        QVERIFY(data);
+        PageContext context;
+        context.store = fixture.store.get();
+        context.settings = &fixture.settings;
+        allapps::AppOverviewBody body(context, TrackedApp { QStringLiteral("a1"), QStringLiteral("Brightly") }, *data, OverviewPeriod::month);
+        body.resize(900, 1600);
+        body.show();
+        QVERIFY(body.funnelHeader());
+        QVERIFY(body.funnelView());
+        QVERIFY(!body.findChild<home::FunnelOverTimeGrid *>());
+
+        emit body.funnelHeader()->picker()->activated(1);
+        QCOMPARE(fixture.settings.string(SettingKey::funnelViewMode), std::optional(QStringLiteral("overTime")));
+        QTRY_VERIFY(body.findChild<home::FunnelOverTimeGrid *>());
+        QVERIFY(!body.funnelView());
+        QCOMPARE(body.funnelHeader()->mode(), QStringLiteral("overTime"));
+
+        emit body.funnelHeader()->picker()->activated(0);
+        QTRY_VERIFY(!body.findChild<home::FunnelOverTimeGrid *>());
+        QVERIFY(body.funnelView());
+    }
+
+    // Rank-move rows draw an icon only from an http(s) address with a host.
+    void rankMoveIconsAreWebAddressesOnly_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("https") << QStringLiteral("https://is1.example/icon.png") << true;
+        QTest::newRow("http") << QStringLiteral("http://127.0.0.1:3000/icons/a1.png") << true;
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("relative") << QStringLiteral("icons/a1.png") << false;
+        QTest::newRow("no host") << QStringLiteral("https:///icon.png") << false;
+        QTest::newRow("script") << QStringLiteral("javascript:alert(1)") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void rankMoveIconsAreWebAddressesOnly()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, drawn);
+        allapps::AppOverviewData::Moves moves;
+        moves.climbing = { { QStringLiteral("k1"), QStringLiteral("photo"), 12, 4, std::nullopt } };
+        allapps::RankMovesChart chart(allapps::rankmoves::MoveLists::of(moves), {},
+                                      [address](const allapps::AppOverviewData::Move &) { return std::optional<QString>(address); });
+        QCOMPARE(chart.iconUrl(moves.climbing.first()).has_value(), drawn);
+        chart.resize(600, chart.sizeHint().height());
+        QVERIFY(!chart.grab().isNull()); // paints with or without an icon
+    }
+
+    // The answer of a period left behind arrives after the new period's: it reaches no body.
+    void lateAnswerOfALeftPeriodWritesNothing()
+    {
+        AppPageFixture fixture;
+        FakeReply slowWeek = FakeReply::json(overviewBody("week"));
+        slowWeek.delay = std::chrono::milliseconds(800);
+        fixture.fake.on("GET", kOverview, [&slowWeek](const RecordedRequest &request) {
+            return request.query.contains("month") ? FakeReply::json(overviewBody("month")) : slowWeek;
+        });
+        AppOverviewSection *page = fixture.open();
+        QTest::qWait(50);
+        page->setPeriod(OverviewPeriod::month);
+        QTRY_VERIFY_WITH_TIMEOUT(page->body(), 10000);
+        QTest::qWait(1200); // the week's answer comes in meanwhile
+        QCOMPARE(page->body()->data().period, QStringLiteral("month"));
+        QCOMPARE(page->body()->period(), OverviewPeriod::month);
+    }
+
     // A new generation reruns the page task: the page views are asked again and the new answer shows.
     void generationBumpReruns()
     {
-        OverviewFixture fixture;
+        AppPageFixture fixture;
         fixture.fake.on("GET", kOverview, FakeReply::json(overviewBody("week")));
         std::atomic<int> asked { 0 };
         fixture.fake.on("GET", kDownloads, [&asked](const RecordedRequest &) { return FakeReply::json(pageViewsBody(++asked == 1 ? 100 : 200)); });

@@ -9,7 +9,7 @@
 using namespace velmora;
 using velmora::rankings::RankCompareData;
 using velmora::rankings::RankingsData;
-using velmora::rankings::SearchScore;
+using velmora::listing::SearchScore;
 
 namespace {
 

@@ -180,7 +180,8 @@ private slots:
         auto page = std::make_unique<QObject>();
         auto *runner = new ActionRunner(&store, page.get());
         int answers = 0;
-        runner->run(starKeyword(), [&answers](const ActionAnswer &) { ++answers; });
+        int lasting = 0;
+        runner->run(starKeyword(), [&answers](const ActionAnswer &) { ++answers; }, [&lasting](const ActionAnswer &) { ++lasting; });
         QTRY_COMPARE(f.fake.count("POST", kActionsPath), 1);
         if (storeGoes) {
             f.store.reset(); // stops the request
@@ -193,6 +194,8 @@ private slots:
         }
         spin(100);
         QCOMPARE(answers, 0);
+        // What must outlast the caller still learns of a finished action, never of a stopped one.
+        QCOMPARE(lasting, storeGoes ? 0 : 1);
         f.fake.releaseHangs();
     }
 };

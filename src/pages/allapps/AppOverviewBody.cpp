@@ -17,8 +17,15 @@
 #include "pages/allapps/AppOverviewModel.h"
 #include "pages/allapps/AppOverviewTexts.h"
 #include "pages/allapps/RankMovesChart.h"
+#include "pages/home/FunnelCardHeader.h"
+#include "pages/home/MilestonesCard.h"
+#include "pages/home/OverTimeTile.h"
+#include "pages/overview/MoneyRow.h"
 #include "pages/overview/OverviewFunnelModel.h"
+#include "pages/overview/OverviewFunnelView.h"
 #include "pages/overview/OverviewTexts.h"
+#include "pages/overview/YesterdayRow.h"
+#include "platform/Settings.h"
 #include "store/FutureHelpers.h"
 #include "store/MainStore.h"
 
@@ -159,6 +166,31 @@ QStringList AppOverviewBody::blockNames() const
     return names;
 }
 
+overview::YesterdayRow *AppOverviewBody::dayRow() const
+{
+    return m_dayRow;
+}
+
+overview::OverviewFunnelView *AppOverviewBody::funnelView() const
+{
+    return m_funnelView;
+}
+
+home::FunnelCardHeader *AppOverviewBody::funnelHeader() const
+{
+    return m_funnelHeader;
+}
+
+overview::MoneyRow *AppOverviewBody::moneyRow() const
+{
+    return m_money;
+}
+
+RankMovesChart *AppOverviewBody::rankMoves() const
+{
+    return m_rankMoves;
+}
+
 const overview::OverviewData *AppOverviewBody::dashboard() const
 {
     if (!m_context.store)
@@ -182,11 +214,24 @@ QWidget *AppOverviewBody::openLink(const QString &page, AppSection section)
     return link;
 }
 
+void AppOverviewBody::setData(AppOverviewData data)
+{
+    m_data = std::move(data);
+    rebuild();
+}
+
 void AppOverviewBody::rebuild()
 {
+    if (m_rankMoves)
+        m_showAllMoves = m_rankMoves->showAll();
+    // The day row, the funnel and the money row are fed again below; every other block is made anew.
+    const QList<QWidget *> kept { m_dayRow, m_funnel, m_money };
     while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        QWidget *widget = item->widget();
+        if (widget && !kept.contains(widget)) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     const overview::OverviewData *board = dashboard();
@@ -195,15 +240,104 @@ void AppOverviewBody::rebuild()
             return;
         block->setObjectName(QLatin1String(name));
         m_layout->addWidget(block);
+        block->show();
     };
+    add(dayBlock(), "day");
+    add(funnelBlock(board), "funnel");
+    add(moneyBlock(), "money");
     add(nextActionBlock(board), "nextAction");
     add(funnelCardsBlock(board), "funnelCards");
+    add(milestonesBlock(), "milestones");
     add(releaseBlock(board), "release");
     add(whatMovedBlock(), "whatMoved");
     add(shipBlock(), "ship");
     add(searchRanksBlock(), "searchRanks");
     add(footerBlock(), "footer");
     m_layout->addStretch(1);
+}
+
+QWidget *AppOverviewBody::dayBlock()
+{
+    QList<overview::DayGlance> days = overview::glanceDays(m_data.days, m_data.yesterday);
+    if (days.isEmpty()) {
+        delete m_dayRow;
+        return nullptr;
+    }
+    if (m_dayRow)
+        m_dayRow->setDays(std::move(days), {});
+    else
+        m_dayRow = new overview::YesterdayRow(std::move(days), {}, m_context.settings, this);
+    return m_dayRow;
+}
+
+QWidget *AppOverviewBody::funnelBlock(const overview::OverviewData *board)
+{
+    const overview::Funnel *server = appFunnel(board, m_app.id);
+    std::optional<overview::OverviewFunnelModel> model = appFunnelModel(m_data, m_period, server, m_pageViews, m_pageViewsTrend);
+    if (!model) {
+        delete m_funnel;
+        return nullptr;
+    }
+    const std::optional<home::OverTimeMetrics> metrics = appOverTimeMetrics(server, m_period);
+    const QString mode = m_context.settings ? m_context.settings->string(SettingKey::funnelViewMode).value_or(QStringLiteral("snapshot"))
+                                            : QStringLiteral("snapshot");
+    const FunnelForm form = !metrics ? FunnelForm::plain : mode == QStringLiteral("overTime") ? FunnelForm::overTimeCard : FunnelForm::snapshotCard;
+    if (m_funnel && form == m_funnelForm && m_funnelView) {
+        m_funnelView->setModel(std::move(*model));
+        return m_funnel;
+    }
+    if (m_funnel) {
+        // The mode picker that asked for this may still be on the stack.
+        m_funnel->hide();
+        m_funnel->deleteLater();
+    }
+    m_funnelForm = form;
+    m_funnelView = nullptr;
+    m_funnelHeader = nullptr;
+    if (form == FunnelForm::plain) {
+        m_funnelView = new overview::OverviewFunnelView(std::move(*model), false, {}, {}, this);
+        m_funnel = m_funnelView.data();
+        return m_funnel;
+    }
+    auto *card = new Card(16, 16, this);
+    card->contentLayout()->setSpacing(16);
+    m_funnelHeader = new home::FunnelCardHeader(
+        mode,
+        [this](const QString &picked) {
+            if (m_context.settings)
+                m_context.settings->setValue(SettingKey::funnelViewMode, picked);
+            rebuild();
+        },
+        true);
+    card->contentLayout()->addWidget(m_funnelHeader);
+    if (form == FunnelForm::overTimeCard) {
+        card->contentLayout()->addWidget(new home::FunnelOverTimeGrid(metrics->counts, metrics->rates));
+    } else {
+        m_funnelView = new overview::OverviewFunnelView(std::move(*model), false, {}, {});
+        card->contentLayout()->addWidget(m_funnelView);
+    }
+    m_funnel = card;
+    return card;
+}
+
+QWidget *AppOverviewBody::moneyBlock()
+{
+    if (!m_data.money || !showsMoneyRow(*m_data.money)) {
+        delete m_money;
+        return nullptr;
+    }
+    if (m_money)
+        m_money->setMoney(*m_data.money, m_period);
+    else
+        m_money = new overview::MoneyRow(*m_data.money, m_period, [this] { open(AppSection::revenue); }, this);
+    return m_money;
+}
+
+QWidget *AppOverviewBody::milestonesBlock()
+{
+    if (!showsMilestones(m_period, m_data.lifetime))
+        return nullptr;
+    return new home::MilestonesCard(*m_data.lifetime);
 }
 
 QWidget *AppOverviewBody::nextActionBlock(const overview::OverviewData *board)
@@ -280,6 +414,9 @@ QWidget *AppOverviewBody::whatMovedBlock()
     if (hasMoves) {
         auto *chart = new RankMovesChart(rankmoves::MoveLists::of(m_data.moves));
         chart->setObjectName(QStringLiteral("rankMoves"));
+        if (m_showAllMoves && chart->canShowAll())
+            chart->toggleShowAll();
+        m_rankMoves = chart;
         card->contentLayout()->addWidget(chart);
     } else {
         card->contentLayout()->addWidget(overviewText(whatMovedEmptyText(m_data, m_period), 13, QFont::Normal, RDColor::secondary));

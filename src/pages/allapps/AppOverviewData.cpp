@@ -256,9 +256,9 @@ AppOverviewData AppOverviewData::fromJson(const JsonReader &in)
     data.ship = in["ship"].lenient<Ship>();
     data.brief = in["brief"].lenient<Brief>();
     data.why = in["why"].lenient<Why>();
-    data.money = in["money"].lenient<QJsonObject>();
-    data.yesterday = in["yesterday"].lenient<QJsonObject>();
-    data.days = in["days"].lenient<QList<QJsonObject>>();
+    data.money = in["money"].lenient<overview::OverviewMoney>();
+    data.yesterday = in["yesterday"].lenient<overview::DayGlance>();
+    data.days = in["days"].lenient<QList<overview::DayGlance>>();
     data.lifetime = in["lifetime"].lenient<QList<overview::LifetimeEntry>>();
     return data;
 }

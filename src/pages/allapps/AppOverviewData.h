@@ -1,13 +1,13 @@
 #pragma once
 
 #include "pages/home/HomeFunnel.h"
+#include "pages/overview/DayGlance.h"
 #include "pages/overview/DashboardPayload.h"
 #include "pages/overview/FunnelData.h"
 #include "pages/overview/OverviewData.h"
+#include "pages/overview/OverviewMoney.h"
 #include "platform/Json.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -199,10 +199,9 @@ struct AppOverviewData
     std::optional<Ship> ship;
     std::optional<Brief> brief;
     std::optional<Why> why;
-    // The money, day and days blocks are kept as sent (objects) and read by their cards' own decoders.
-    std::optional<QJsonObject> money;
-    std::optional<QJsonObject> yesterday;
-    std::optional<QList<QJsonObject>> days;
+    std::optional<overview::OverviewMoney> money;
+    std::optional<overview::DayGlance> yesterday;
+    std::optional<QList<overview::DayGlance>> days;
     std::optional<QList<overview::LifetimeEntry>> lifetime;
 
     static AppOverviewData fromJson(const JsonReader &in);

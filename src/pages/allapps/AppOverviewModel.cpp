@@ -251,6 +251,65 @@ QStringList downloadsExtraLines(const AppOverviewData::Downloads &downloads, Ove
     return lines;
 }
 
+std::optional<overview::OverviewFunnelModel> appFunnelModel(const AppOverviewData &data, OverviewPeriod period,
+                                                            const overview::Funnel *dashboardFunnel, std::optional<double> pageViews,
+                                                            const std::optional<PageViewsTrend> &pageViewsTrend)
+{
+    if (!data.funnel)
+        return std::nullopt;
+    const home::HomeFunnel &funnel = *data.funnel;
+    const std::optional<overview::Funnel::Months> byMonth =
+        funnel.byMonth && !funnel.byMonth->steps.isEmpty() ? funnel.byMonth : std::nullopt;
+    const std::optional<overview::Funnel> server = dashboardFunnel ? std::optional(*dashboardFunnel) : std::nullopt;
+    overview::OverviewFunnelModel model = overview::buildFunnelModel(funnel, server, {}, pageViews, {}, byMonth, {});
+    model.applyPageViewsTrend(pageViewsTrend);
+    for (overview::OverviewFunnelModel::Row &row : model.rows) {
+        if (row.step == FunnelStep::impressions && row.parts.isEmpty() && data.seen) {
+            for (const auto &part : data.seen->parts) {
+                if (part.value > 0)
+                    row.parts.append(part);
+            }
+        }
+        if (row.step != FunnelStep::downloads || !data.downloads)
+            continue;
+        const AppOverviewData::Downloads &downloads = *data.downloads;
+        if (row.daily.isEmpty()) {
+            const qsizetype dim = dimmedCount(downloads.points.size(), downloads.dimBefore);
+            row.dailyBefore.clear();
+            for (qsizetype i = 0; i < downloads.points.size(); ++i)
+                (i < dim ? row.dailyBefore : row.daily).append(downloads.points.at(i).value);
+            row.dailyFrom = dim < downloads.points.size() ? std::optional(downloads.points.at(dim).date) : std::nullopt;
+            row.dailyTo = downloads.points.isEmpty() ? std::nullopt : std::optional(downloads.points.last().date);
+        }
+        row.extra << downloadsExtraLines(downloads, period);
+    }
+    return model;
+}
+
+std::optional<home::OverTimeMetrics> appOverTimeMetrics(const overview::Funnel *dashboardFunnel, OverviewPeriod period)
+{
+    if (!dashboardFunnel || !dashboardFunnel->series)
+        return std::nullopt;
+    const auto hasStage = [dashboardFunnel](QLatin1StringView key) {
+        return std::any_of(dashboardFunnel->stages.cbegin(), dashboardFunnel->stages.cend(),
+                           [key](const overview::Funnel::Stage &stage) { return stage.key == key; });
+    };
+    return home::OverTimeModel::metrics(*dashboardFunnel->series, dashboardFunnel->from, period, hasStage(QLatin1StringView("posts")),
+                                        hasStage(QLatin1StringView("paid")));
+}
+
+bool showsMoneyRow(const overview::OverviewMoney &money)
+{
+    return money.mrr > 0 || money.proceeds > 0 || money.before.value_or(0) > 0 || money.last30.value_or(0) > 0 || money.paying > 0
+        || money.inTrial > 0;
+}
+
+bool showsMilestones(OverviewPeriod period, const std::optional<QList<overview::LifetimeEntry>> &lifetime)
+{
+    return period == OverviewPeriod::all && lifetime
+        && std::any_of(lifetime->cbegin(), lifetime->cend(), [](const overview::LifetimeEntry &entry) { return entry.lifetime.has_value(); });
+}
+
 QString rivalsHeadline(const AppOverviewData::Rivals &rivals)
 {
     if (rivals.tracked == 0)

@@ -3,6 +3,8 @@
 #include "design/DataSourcesFooter.h"
 #include "design/InsightKind.h"
 #include "pages/allapps/AppOverviewData.h"
+#include "pages/home/OverTimeModel.h"
+#include "pages/overview/OverviewFunnelModel.h"
 #include "pages/overview/OverviewPeriod.h"
 #include "pages/shared/AppSection.h"
 #include "pages/shared/SmallViews.h"
@@ -85,6 +87,20 @@ std::optional<NextAction> nextAction(const AppOverviewData &data, overview::Over
 qsizetype dimmedCount(qsizetype points, std::optional<qint64> dimBefore);
 // The downloads row's extra lines: the count before and the paying share.
 QStringList downloadsExtraLines(const AppOverviewData::Downloads &downloads, overview::OverviewPeriod period);
+
+// ---- Funnel, money and milestones blocks.
+// The funnel as the page draws it: the payload's funnel with the app's server funnel of the dashboard,
+// the page views and their trend, the impressions' parts from "seen" when the funnel has none, and the
+// downloads' days and extra lines from "downloads". None without the payload's funnel.
+std::optional<overview::OverviewFunnelModel> appFunnelModel(const AppOverviewData &data, overview::OverviewPeriod period,
+                                                            const overview::Funnel *dashboardFunnel, std::optional<double> pageViews,
+                                                            const std::optional<PageViewsTrend> &pageViewsTrend);
+// The over-time counts and rates of the app's server funnel; none without its day-by-day series.
+std::optional<home::OverTimeMetrics> appOverTimeMetrics(const overview::Funnel *dashboardFunnel, overview::OverviewPeriod period);
+// The money row shows when some amount or count is above 0.
+bool showsMoneyRow(const overview::OverviewMoney &money);
+// Milestones show for all time, when some entry carries its lifetime record.
+bool showsMilestones(overview::OverviewPeriod period, const std::optional<QList<overview::LifetimeEntry>> &lifetime);
 
 // ---- Rivals, ranks legend and footer.
 QString rivalsHeadline(const AppOverviewData::Rivals &rivals);

@@ -36,9 +36,14 @@ void AppOverviewSection::present(const AppOverviewData &data)
 {
     if (target().apps.isEmpty())
         return;
-    delete m_body;
-    m_body = new AppOverviewBody(context(), target().apps.first(), data, period(), m_content);
-    m_content->layout()->addWidget(m_body);
+    // The loader is made anew for every period, so a body that is there shows this app and period:
+    // it takes the reloaded answer and keeps its page views and what the user opened.
+    if (m_body) {
+        m_body->setData(data);
+    } else {
+        m_body = new AppOverviewBody(context(), target().apps.first(), data, period(), m_content);
+        m_content->layout()->addWidget(m_body);
+    }
     m_body->runTask(generation());
 }
 

@@ -16,7 +16,8 @@ class RemoteView;
 namespace velmora::allapps {
 
 // One app's overview page: the service's "overview" view for the page's period, drawn by a body that
-// is made fresh for every period (and for every answer), while a new store generation reruns its task.
+// is made fresh for every period and fed every reloaded answer of it, while a new store generation
+// reruns its task.
 class AppOverviewSection final : public Page
 {
     Q_OBJECT

@@ -1,9 +1,12 @@
 #include "pages/allapps/RankMovesChart.h"
 
+#include "design/AppIdentity.h"
 #include "design/Buttons.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
+#include "pages/shared/IconImageCache.h"
+#include "store/FutureHelpers.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -21,14 +24,17 @@ constexpr int kMoveHeight = 42;
 constexpr int kFooterHeight = 10;
 constexpr qreal kSpacing = 16;
 constexpr qreal kValueWidth = 100;
+constexpr qreal kIconSize = 18;
+constexpr qreal kIconGap = 8;
 
 } // namespace
 
-RankMovesChart::RankMovesChart(rankmoves::MoveLists lists, Open open, Icon icon, QWidget *parent)
+RankMovesChart::RankMovesChart(rankmoves::MoveLists lists, Open open, Icon icon, QWidget *parent, IconImageCache *cache)
     : QWidget(parent)
     , m_lists(std::move(lists))
     , m_open(std::move(open))
     , m_icon(std::move(icon))
+    , m_cache(cache ? cache : IconImageCache::shared())
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (m_lists.hasMore()) {
@@ -37,6 +43,39 @@ RankMovesChart::RankMovesChart(rankmoves::MoveLists lists, Open open, Icon icon,
     }
     setMinimumHeight(sizeHint().height());
     setMouseTracking(true);
+}
+
+std::optional<QUrl> RankMovesChart::iconUrl(const AppOverviewData::Move &move) const
+{
+    if (!m_icon)
+        return std::nullopt;
+    const std::optional<QUrl> url = appIconUrl(m_icon(move));
+    if (!url || !IconImageCache::isLoadable(*url))
+        return std::nullopt;
+    return url;
+}
+
+QImage RankMovesChart::iconImage(const QUrl &url)
+{
+    if (const auto found = m_icons.constFind(url); found != m_icons.cend())
+        return *found;
+    if (!m_cache)
+        return {};
+    if (QImage image = m_cache->cached(url); !image.isNull()) {
+        m_icons.insert(url, image);
+        return image;
+    }
+    // A failed load is not asked again by this chart; the placeholder stays.
+    if (!m_asked.contains(url)) {
+        m_asked.insert(url);
+        continueOn(m_cache->image(url), this, [this, url](const QImage &image) {
+            if (image.isNull())
+                return;
+            m_icons.insert(url, image);
+            update();
+        });
+    }
+    return {};
 }
 
 void RankMovesChart::toggleShowAll()
@@ -142,15 +181,32 @@ void RankMovesChart::paintEvent(QPaintEvent *)
             const AppOverviewData::Move &move = *row.move;
             const QColor colour = (row.climbing ? BrandColor::green : BrandColor::red).color();
             const auto tag = rankmoves::moveTag(move.note);
+            QRectF text = label;
+            if (const auto url = iconUrl(move)) {
+                const QRectF square(label.left(), label.center().y() - kIconSize / 2, kIconSize, kIconSize);
+                const QImage image = iconImage(*url);
+                QPainterPath shape;
+                shape.addRoundedRect(square, kIconSize * 0.225, kIconSize * 0.225);
+                if (image.isNull()) {
+                    painter.fillPath(shape, BrandColor::ube.color(0.15));
+                } else {
+                    painter.save();
+                    painter.setClipPath(shape);
+                    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                    painter.drawImage(square, image);
+                    painter.restore();
+                }
+                text.setLeft(square.right() + kIconGap);
+            }
             painter.setFont(uiFont(13.5));
             painter.setPen(RDColor::ink.color());
-            const QRectF termBox = tag ? label.adjusted(0, 4, 0, -row.height / 2.0) : label;
+            const QRectF termBox = tag ? text.adjusted(0, 4, 0, -row.height / 2.0) : text;
             painter.drawText(termBox, Qt::AlignLeft | Qt::AlignVCenter,
-                             painter.fontMetrics().elidedText(move.term, Qt::ElideRight, int(label.width())));
+                             painter.fontMetrics().elidedText(move.term, Qt::ElideRight, int(std::max<qreal>(0, text.width()))));
             if (tag) {
                 painter.setFont(uiFont(10.5));
                 painter.setPen(RDColor::secondary.color());
-                painter.drawText(label.adjusted(0, row.height / 2.0, 0, -4), Qt::AlignLeft | Qt::AlignVCenter, *tag);
+                painter.drawText(text.adjusted(0, row.height / 2.0, 0, -4), Qt::AlignLeft | Qt::AlignVCenter, *tag);
             }
             const rankmoves::Arrow arrow = rankmoves::arrow(move, row.climbing, cols.trackW);
             const qreal y = row.top + row.height / 2.0;

@@ -134,18 +134,23 @@ void AddAppModel::add()
     const ActionRequest request = addRequest(m_kind, m_query, *hit, m_country);
     const bool ownApp = !m_kind.isCompetitor();
     const QString country = m_country;
-    const bool started = m_actions->run(request, [this, ownApp, country](const ActionAnswer &answer) {
-        if (answer.error) {
-            m_error = actionErrorMessage(*answer.error);
+    // The country is remembered even when the sheet is closed before the add ends.
+    ActionRunner::Done remember;
+    if (ownApp)
+        remember = [settings = m_context.settings, country](const ActionAnswer &) { rememberCountry(settings, country); };
+    const bool started = m_actions->run(
+        request,
+        [this](const ActionAnswer &answer) {
+            if (answer.error) {
+                m_error = actionErrorMessage(*answer.error);
+                m_adding = false;
+                emit changed();
+                return;
+            }
             m_adding = false;
-            emit changed();
-            return;
-        }
-        if (ownApp)
-            rememberCountry(m_context.settings, country);
-        m_adding = false;
-        emit added();
-    });
+            emit added();
+        },
+        std::move(remember));
     if (!started) {
         m_adding = false;
         emit changed();

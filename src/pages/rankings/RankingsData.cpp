@@ -20,7 +20,7 @@ RankingsData::Row RankingsData::Row::fromJson(const JsonReader &in)
     row.delta = in["delta"].optional<qint64>();
     row.counted = in["counted"].optional<bool>();
     row.appId = in["appId"].optional<QString>();
-    row.score = in["score"].optional<SearchScore>();
+    row.score = in["score"].optional<listing::SearchScore>();
     return row;
 }
 
@@ -81,7 +81,7 @@ RankingsData RankingsData::fromJson(const JsonReader &in)
     data.selectedCompetitor = in["selectedCompetitor"].optional<Competitor>();
     data.countries = in["countries"].optional<Countries>();
     data.compare = in["compare"].lenient<RankCompareData>();
-    data.scores = in["scores"].lenient<QMap<QString, SearchScore>>();
+    data.scores = in["scores"].lenient<QMap<QString, listing::SearchScore>>();
     return data;
 }
 

@@ -2,7 +2,7 @@
 
 #include "pages/overview/PayloadRecords.h"
 #include "pages/rankings/RankCompareData.h"
-#include "pages/rankings/SearchScore.h"
+#include "pages/listing/SearchScore.h"
 
 #include <QList>
 #include <QMap>
@@ -33,7 +33,7 @@ struct RankingsData
         std::optional<qint64> delta;
         std::optional<bool> counted; // absent: counted
         std::optional<QString> appId;
-        std::optional<SearchScore> score;
+        std::optional<listing::SearchScore> score;
 
         bool isStarred() const { return starred.value_or(false); }
         bool isCounted() const { return counted.value_or(true); }
@@ -83,7 +83,7 @@ struct RankingsData
     std::optional<Competitor> selectedCompetitor;
     std::optional<Countries> countries;
     std::optional<RankCompareData> compare;
-    std::optional<QMap<QString, SearchScore>> scores; // keyed by the lower-cased search text
+    std::optional<QMap<QString, listing::SearchScore>> scores; // keyed by the lower-cased search text
 
     // Each row whose lower-cased term is a key of `scores` takes that score; other rows keep theirs.
     RankingsData applyingScores() const;

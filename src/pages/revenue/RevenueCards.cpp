@@ -277,12 +277,17 @@ AllTimeCard::AllTimeCard(const RevenueData &data, QWidget *parent)
         "which converts each day's sales itself. Apple ties every purchase, renewals included, to how and when the buyer first "
         "downloaded the app. It doesn't identify one-time buyers, so purchases from the same country, download day and source "
         "count as one customer. Giveaways are days with 20 or more free unlocks, plus any giveaway post you logged.");
-    auto *card = new GrowthCard(QStringLiteral("All time"), std::nullopt, help, this);
-    outer->addWidget(card);
+    outer->addWidget(makeFiguresCard(QStringLiteral("All time"), help, allTimeFigures(data), this));
+}
+
+QWidget *makeFiguresCard(const QString &title, const std::optional<QString> &help, const std::vector<AllTimeFigure> &figures,
+                         QWidget *parent)
+{
+    auto *card = new GrowthCard(title, std::nullopt, help, parent);
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     bool first = true;
-    for (const AllTimeFigure &figure : allTimeFigures(data)) {
+    for (const AllTimeFigure &figure : figures) {
         if (!first) {
             row->addWidget(new FigureDivider(card));
         }
@@ -299,6 +304,7 @@ AllTimeCard::AllTimeCard(const RevenueData &data, QWidget *parent)
         row->addLayout(stack, 1);
     }
     card->bodyLayout()->addLayout(row);
+    return card;
 }
 
 QWidget *makeInsightRow(const std::vector<RevenueInsight> &insights, QWidget *parent)

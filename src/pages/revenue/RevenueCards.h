@@ -113,6 +113,11 @@ public:
     explicit AllTimeCard(const RevenueData &data, QWidget *parent = nullptr);
 };
 
+// A titled card of figures side by side, each a label, a large value and a caption, with a thin rule
+// between two figures.
+QWidget *makeFiguresCard(const QString &title, const std::optional<QString> &help, const std::vector<AllTimeFigure> &figures,
+                         QWidget *parent = nullptr);
+
 // The insight cards side by side.
 QWidget *makeInsightRow(const std::vector<RevenueInsight> &insights, QWidget *parent = nullptr);
 

@@ -4,7 +4,6 @@
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velmora::revenue {
@@ -62,14 +61,9 @@ void RevenueLoader::setPeriod(overview::OverviewPeriod period)
 RevenueSection::RevenueSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
+    // The window's page area scrolls; the page itself only stacks its content.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(24, 20, 24, 24);
 
     const PageContext &ctx = this->context();
     m_content = new RevenueContent(
@@ -77,14 +71,12 @@ RevenueSection::RevenueSection(PageContext context, PageTarget target, const Pag
             if (open)
                 open(AppSection::churn, std::nullopt);
         },
-        holder);
+        this);
     if (MainStore *store = ctx.store) {
         m_loader = new RevenueLoader(*store, this->target().apps, period(), m_content,
-                                     [this](const RevenuePage &page) { m_content->setPage(page, this->period()); }, holder);
-        holderLayout->addWidget(m_loader);
+                                     [this](const RevenuePage &page) { m_content->setPage(page, this->period()); }, this);
+        layout->addWidget(m_loader);
     }
-    scroll->setWidget(holder);
-    layout->addWidget(scroll);
 }
 
 void RevenueSection::periodChanged()

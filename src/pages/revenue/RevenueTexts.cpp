@@ -147,12 +147,17 @@ QString dayMonthText(const QString &day, bool withYear)
     const std::optional<QDate> date = parseDayOrMonth(QStringView(day).left(10));
     if (!date)
         return text::dash;
+    return dayMonthDateText(*date, withYear);
+}
+
+QString dayMonthDateText(QDate date, bool withYear)
+{
     const QString pattern = dayMonthPattern();
     if (!withYear)
-        return QLocale().toString(*date, pattern);
+        return QLocale().toString(date, pattern);
     if (pattern == QLatin1String("MMM d"))
-        return QLocale().toString(*date, QStringLiteral("MMM d, yyyy"));
-    return QLocale().toString(*date, pattern + QStringLiteral(" yyyy"));
+        return QLocale().toString(date, QStringLiteral("MMM d, yyyy"));
+    return QLocale().toString(date, pattern + QStringLiteral(" yyyy"));
 }
 
 QString dayMonthText(const std::optional<QString> &day, bool withYear)

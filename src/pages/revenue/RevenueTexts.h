@@ -36,6 +36,8 @@ std::optional<QDate> parseDayOrMonth(QStringView text);
 // cannot be read.
 QString dayMonthText(const QString &day, bool withYear);
 QString dayMonthText(const std::optional<QString> &day, bool withYear);
+// A date as "May 3, 2024" (or "May 3"), the day and month in the locale's order.
+QString dayMonthDateText(QDate date, bool withYear);
 // "May 2024" (or "May"); "–" when the month cannot be read.
 QString monthText(const QString &month, bool withYear);
 

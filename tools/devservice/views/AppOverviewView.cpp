@@ -1,4 +1,7 @@
+#include "views/DayBlocks.h"
 #include "views/FunnelBlocks.h"
+
+#include "support/HomeSamples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,6 +223,20 @@ QJsonObject appOverviewView(const ViewContext &context)
         { QStringLiteral("moves"), moves },
         { QStringLiteral("ship"), ship },
     };
+
+    // The app's day, money and lifetime, as the all-apps overview counts them for it.
+    view.insert(QStringLiteral("money"), moneyBlock({ tracked }, range, today));
+    view.insert(QStringLiteral("yesterday"), dayGlance({ tracked }, today, 1));
+    view.insert(QStringLiteral("days"), recentDays({ tracked }, today));
+    const QList<TrackedDemoApp> own = context.account.ownApps();
+    const qsizetype index = std::find_if(own.cbegin(), own.cend(), [&tracked](const TrackedDemoApp &each) { return each.id == tracked.id; }) - own.cbegin();
+    if (index < own.size()) {
+        const bool waiting = own.size() > 1 && index == own.size() - 1;
+        const int days = waiting ? 0 : int(std::min<qint64>(figures::launch(app, today).daysTo(today), 900));
+        view.insert(QStringLiteral("lifetime"),
+                    test::lifetimeSample({ { tracked.id, app.name, context.iconUrl(tracked), days, 18 + 9 * int(index), 0.35 + 0.1 * double(index) } },
+                                         today.addDays(-1)));
+    }
 
     // The brief and its causes come with the weekly review.
     if (range.period == QLatin1String("week") && !keywords.isEmpty()) {

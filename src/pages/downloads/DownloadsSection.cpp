@@ -1,0 +1,69 @@
+#include "pages/downloads/DownloadsSection.h"
+
+#include "design/AppIdentity.h"
+#include "pages/downloads/DownloadsContent.h"
+#include "platform/Clock.h"
+#include "store/MainStore.h"
+#include "store/RemoteLoader.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace velmora::downloads {
+
+DownloadsSection::DownloadsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
+    : Page(std::move(context), std::move(target), feed, parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *holder = new QWidget(scroll);
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(24, 20, 24, 24);
+    m_content = new DownloadsContent(holder);
+    m_content->setPeriodRaw(overview::overviewPeriodRawValue(period()));
+    if (const Clock *clock = this->context().clock)
+        m_content->setNow([clock] { return clock->now(); });
+
+    const QList<TrackedApp> apps = this->target().apps;
+    const QString view = QStringLiteral("downloads");
+    MainStore *store = this->context().store;
+    if (apps.isEmpty() || !store) {
+        // No app: nothing at all, not even a loading state.
+        m_content->hide();
+    } else if (apps.size() == 1) {
+        const TrackedApp app = apps.first();
+        m_remote = new RemoteView<DownloadsData>(*store, app.id, view, ViewQuery {}, m_content,
+                                                 [this, name = shortAppName(app.name)](const DownloadsData &data) {
+                                                     m_content->setPayload(data, {}, name);
+                                                 },
+                                                 holder);
+    } else {
+        QStringList ids;
+        for (const TrackedApp &app : apps)
+            ids << app.id;
+        m_remote = new MultiRemoteView<DownloadsData>(*store, ids, view, ViewQuery {}, m_content,
+                                                      [this, apps](const QHash<QString, DownloadsData> &payloads) {
+                                                          const DownloadsParts parts = appParts(apps, payloads);
+                                                          std::vector<DownloadsData> datas;
+                                                          for (const DownloadsPart &part : parts)
+                                                              datas.push_back(part.data);
+                                                          m_content->setPayload(DownloadsData::merged(datas), parts, std::nullopt);
+                                                      },
+                                                      holder);
+    }
+    if (m_remote)
+        holderLayout->addWidget(m_remote);
+    scroll->setWidget(holder);
+    layout->addWidget(scroll);
+}
+
+void DownloadsSection::periodChanged()
+{
+    // Every payload carries all periods: the page only picks another one.
+    m_content->setPeriodRaw(overview::overviewPeriodRawValue(period()));
+}
+
+} // namespace velmora::downloads

@@ -1,0 +1,242 @@
+#include "pages/downloads/SearchVsRanks.h"
+
+#include "design/Fonts.h"
+#include "design/Headers.h"
+#include "design/TextFormat.h"
+#include "design/chart/ChartMarks.h"
+#include "design/chart/ChartScale.h"
+#include "pages/downloads/ChartLegendItem.h"
+#include "pages/downloads/DownloadsDays.h"
+#include "pages/downloads/DownloadsModel.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace velmora::downloads {
+
+namespace {
+
+constexpr qreal kRanksAxisWidth = 36;
+constexpr qreal kRanksAxisHeight = 18;
+
+QString ranksAxisText(double value)
+{
+    if (!std::isfinite(value) || value != std::trunc(value))
+        return QString();
+    return wholeNumberText(value);
+}
+
+} // namespace
+
+SearchRanksModel SearchRanksModel::of(const DLPeriodView &view)
+{
+    SearchRanksModel model;
+    double search = 1, top10 = 1;
+    std::vector<std::optional<double>> line;
+    QSet<QString> days;
+    for (const DLDayPoint &point : view.points) {
+        if (point.search)
+            search = std::max(search, *point.search);
+        if (point.top10)
+            top10 = std::max(top10, *point.top10);
+        line.push_back(point.top10);
+        days.insert(point.date);
+    }
+    model.barMax = niceAxisMax(search);
+    model.lineMax = niceAxisMax(top10);
+    model.segments = gapSegments(line);
+    for (const DLRelease &release : view.releases) {
+        if (days.contains(release.date))
+            model.shownReleases.push_back(release);
+    }
+    model.labelledDays = labelledReleaseDays(model.shownReleases, view.window.days);
+    return model;
+}
+
+QStringList searchRanksTooltip(const DLPeriodView &view, const DLDayPoint &point)
+{
+    QStringList lines;
+    lines << (point.search ? countText(point.search) + QStringLiteral(" from search") : QStringLiteral("Search downloads not reported"));
+    lines << (point.top10 ? countText(point.top10) + QStringLiteral(" searches in the top 10") : QStringLiteral("Ranks not checked"));
+    for (const DLRelease &release : view.releases) {
+        if (release.date == point.date) {
+            lines << QStringLiteral("v") + release.version + QStringLiteral(" released");
+            break;
+        }
+    }
+    return lines;
+}
+
+bool SearchVsRanks::shows(const DLPeriodView &view)
+{
+    return std::any_of(view.points.begin(), view.points.end(), [](const DLDayPoint &point) { return point.search || point.top10; });
+}
+
+SearchVsRanks::SearchVsRanks(const DLPeriodView &view, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *card = new GrowthCard(QStringLiteral("Search and top 10"), std::nullopt,
+                                QStringLiteral("Whether ranking for more searches brought more downloads from search. Apple leaves out days "
+                                               "with very few downloads from a source."),
+                                this);
+    layout->addWidget(card);
+    auto *legend = new QHBoxLayout;
+    legend->setSpacing(14);
+    legend->addWidget(new ChartLegendItem(ChartLegendItem::Kind::bar, downloadsColor().withAlpha(0.7), QStringLiteral("Downloads from search"), card));
+    legend->addWidget(new ChartLegendItem(ChartLegendItem::Kind::line, RDColor::ink.withAlpha(0.55),
+                                          QStringLiteral("Searches in the top 10 (right axis)"), card));
+    if (!SearchRanksModel::of(view).shownReleases.empty())
+        legend->addWidget(new ChartLegendItem(ChartLegendItem::Kind::release, RDColor::muted, QStringLiteral("Release"), card));
+    legend->addStretch();
+    card->bodyLayout()->addLayout(legend);
+    card->bodyLayout()->addWidget(new SearchRanksChart(view, card));
+}
+
+SearchRanksChart::SearchRanksChart(const DLPeriodView &view, QWidget *parent)
+    : QWidget(parent)
+    , m_view(view)
+    , m_model(SearchRanksModel::of(view))
+{
+    const DayRange range = windowDateRange(view.window.from, view.window.to);
+    m_from = range.lower;
+    m_to = range.upper;
+    setFixedHeight(180);
+    setMouseTracking(true);
+}
+
+QRectF SearchRanksChart::plotRect() const
+{
+    return QRectF(kRanksAxisWidth, 8, std::max(0.0, width() - 2 * kRanksAxisWidth), std::max(0.0, height() - 8 - kRanksAxisHeight));
+}
+
+void SearchRanksChart::setHover(const std::optional<QDateTime> &day)
+{
+    if (m_hover == day)
+        return;
+    m_hover = day;
+    update();
+}
+
+void SearchRanksChart::mouseMoveEvent(QMouseEvent *event)
+{
+    const QRectF plot = plotRect();
+    if (plot.width() <= 0 || m_from >= m_to)
+        return;
+    const chart::DateScale x { m_from, m_to, plot.left(), plot.right() };
+    const QDateTime at = x.invert(event->position().x());
+    setHover(at.isValid() ? std::optional<QDateTime>(at.date().startOfDay()) : std::nullopt);
+}
+
+void SearchRanksChart::leaveEvent(QEvent *)
+{
+    setHover(std::nullopt);
+}
+
+void SearchRanksChart::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF plot = plotRect();
+    if (plot.width() <= 0 || plot.height() <= 0)
+        return;
+    const double top = 1.06 * m_model.barMax;
+    const chart::LinearScale y { 0, top, plot.bottom(), plot.top() };
+    const chart::DateScale x { m_from, m_to, plot.left(), plot.right() };
+    const QFont axisFont = uiFont(10);
+    const QColor muted = RDColor::muted.color();
+
+    // Value axes: the bars' scale on the left with grid lines, the line's on the right.
+    for (double mark : { 0.0, m_model.barMax / 2, m_model.barMax }) {
+        const double py = y.map(mark);
+        chart::drawHorizontalRule(painter, py, plot.left(), plot.right(), RDColor::border.color(), chart::Stroke { 1 });
+        chart::drawLabel(painter, QRectF(0, py - 7, kRanksAxisWidth - 4, 14), ranksAxisText(mark), axisFont, muted, Qt::AlignRight | Qt::AlignVCenter);
+        chart::drawLabel(painter, QRectF(plot.right() + 4, py - 7, kRanksAxisWidth - 4, 14), ranksAxisText(mark / m_model.ratio()), axisFont,
+                         muted, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    const DayAxisMarks marks = dayAxisMarks(m_view.window.days);
+    for (const QDateTime &mark : marks.dates(m_from, m_to)) {
+        const double px = x.map(mark);
+        chart::drawLabel(painter, QRectF(px - 30, plot.bottom() + 3, 60, kRanksAxisHeight - 3), marks.label(mark), axisFont, muted,
+                         Qt::AlignHCenter | Qt::AlignTop);
+    }
+
+    // Bars of search downloads, one per readable day.
+    const QColor bar = downloadsColor().color(0.7);
+    QList<QPointF> linePoints;
+    QList<int> runs;
+    for (std::size_t i = 0; i < m_view.points.size(); ++i) {
+        const DLDayPoint &point = m_view.points[i];
+        const QDateTime day = parseDayStringOrPast(point.date);
+        if (isDistantPastDay(day))
+            continue;
+        const double mid = x.binMiddle(day, chart::TimeUnit::day);
+        if (point.search) {
+            const auto [x0, x1] = chart::barExtent(x.binStart(day), x.binEnd(day, chart::TimeUnit::day));
+            const double py = y.map(std::max(0.0, *point.search));
+            chart::fillBar(painter, QRectF(QPointF(x0, py), QPointF(x1, y.map(0))), bar);
+        }
+        if (point.top10) {
+            linePoints.append(QPointF(mid, y.map(*point.top10 * m_model.ratio())));
+            runs.append(m_model.segments[i]);
+        }
+    }
+    const QColor line = RDColor::ink.color(0.55);
+    for (const QPolygonF &run : chart::splitRuns(linePoints, runs)) {
+        chart::strokePolyline(painter, run, line, chart::Stroke { 2, {}, Qt::RoundCap, Qt::RoundJoin });
+        if (run.size() == 1)
+            chart::drawSymbol(painter, run.first(), 12, chart::Symbol::circle, line);
+    }
+
+    // Releases: a dashed rule, a diamond at the top of the bar scale and, for labelled days, the version.
+    const QDateTime lastTenth = parseDayStringOrPast(m_view.window.to).addSecs(-qint64(0.1 * double(m_view.window.days) * 86'400));
+    for (const DLRelease &release : m_model.shownReleases) {
+        const QDateTime day = parseDayStringOrPast(release.date);
+        const double px = x.binMiddle(day, chart::TimeUnit::day);
+        chart::drawVerticalRule(painter, px, y.map(m_model.barMax), y.map(0), RDColor::muted.color(0.8), chart::Stroke { 1.5, { 3, 3 } });
+        const QPointF diamond(px, y.map(m_model.barMax));
+        chart::drawSymbol(painter, diamond, 50, chart::Symbol::diamond, muted);
+        if (m_model.labelledDays.contains(release.date)) {
+            const QString text = QStringLiteral("v") + release.version;
+            const bool leading = day > lastTenth;
+            const QRectF box = leading ? QRectF(px - 7 - 80, diamond.y() - 7, 80, 14) : QRectF(px + 7, diamond.y() - 7, 80, 14);
+            chart::drawLabel(painter, box, text, axisFont, RDColor::secondary.color(), (leading ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+    }
+
+    // The hovered day: a rule and the day's figures.
+    if (!m_hover)
+        return;
+    const DLDayPoint *hovered = nullptr;
+    for (const DLDayPoint &point : m_view.points) {
+        if (parseDayStringOrPast(point.date) == *m_hover) {
+            hovered = &point;
+            break;
+        }
+    }
+    if (!hovered)
+        return;
+    const double px = x.binMiddle(*m_hover, chart::TimeUnit::day);
+    chart::drawVerticalRule(painter, px, plot.top(), plot.bottom(), RDColor::ink.color(0.15), chart::Stroke { 1 });
+    QStringList lines { dayMonthText(hovered->date, true) };
+    lines += searchRanksTooltip(m_view, *hovered);
+    const QFont font = uiFont(11);
+    const qreal lineHeight = QFontMetricsF(font).height() + 2;
+    const QSizeF size(200, 16 + lineHeight * qreal(lines.size()));
+    const QRectF box = chart::placeAnnotation(QPointF(px, plot.top()), size, chart::AnnotationPosition::bottom, 0, rect());
+    painter.setPen(QPen(RDColor::border.color(), 1));
+    painter.setBrush(RDColor::card.color());
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QFont lineFont = i == 0 ? uiFont(11, QFont::DemiBold) : font;
+        const QColor colour = i <= 1 ? RDColor::ink.color() : RDColor::secondary.color();
+        chart::drawLabel(painter, QRectF(box.left() + 8, box.top() + 8 + lineHeight * qreal(i), box.width() - 16, lineHeight), lines[i], lineFont,
+                         colour, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+}
+
+} // namespace velmora::downloads

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "pages/shared/Page.h"
+
+namespace velmora::revenue {
+class RevenueLoader;
+}
+
+namespace velmora::subscribers {
+
+class ChurnContent;
+
+// The churn page of one app or of several apps, on the "revenue" view of the page period.
+class ChurnSection final : public Page
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChurnSection)
+
+public:
+    ChurnSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent = nullptr);
+
+    ChurnContent *content() const { return m_content; }
+    revenue::RevenueLoader *loader() const { return m_loader; }
+
+protected:
+    void periodChanged() override;
+
+private:
+    ChurnContent *m_content;
+    revenue::RevenueLoader *m_loader = nullptr;
+};
+
+} // namespace velmora::subscribers

@@ -1,0 +1,296 @@
+#include "pages/usage/ActiveChart.h"
+
+#include "design/Card.h"
+#include "design/Fonts.h"
+#include "design/FunnelStep.h"
+#include "design/Headers.h"
+#include "design/StepIcon.h"
+#include "design/TextLabel.h"
+#include "design/chart/ChartMarks.h"
+#include "design/chart/ChartScale.h"
+#include "pages/usage/DayTooltip.h"
+#include "pages/usage/UsageDays.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace velmora::usage {
+
+namespace {
+
+constexpr double kAxisWidth = 58;
+constexpr double kAxisHeight = 20;
+
+// A legend swatch drawn by a function of its rectangle.
+class UsageSwatch final : public QWidget
+{
+public:
+    enum class Shape { bar, line, diamond, circle };
+    UsageSwatch(Shape shape, DynamicColor colour, QWidget *parent)
+        : QWidget(parent)
+        , m_shape(shape)
+        , m_colour(colour)
+    {
+        setFixedSize(12, 10);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = m_colour.color();
+        const QPointF centre = QRectF(rect()).center();
+        switch (m_shape) {
+        case Shape::bar: {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(centre.x() - 4.5, centre.y() - 4.5, 9, 9), 2, 2);
+            painter.fillPath(path, colour);
+            break;
+        }
+        case Shape::line: {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(0, centre.y() - 1, 12, 2), 1, 1);
+            painter.fillPath(path, colour);
+            break;
+        }
+        case Shape::diamond:
+            chart::drawSymbol(painter, centre, 49, chart::Symbol::diamond, colour);
+            break;
+        case Shape::circle:
+            chart::drawSymbol(painter, centre, 38, chart::Symbol::circle, colour);
+            break;
+        }
+    }
+
+private:
+    Shape m_shape;
+    DynamicColor m_colour;
+};
+
+QWidget *legendItem(UsageSwatch::Shape shape, DynamicColor colour, const QString &text, QWidget *parent)
+{
+    auto *item = new QWidget(parent);
+    auto *row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addWidget(new UsageSwatch(shape, colour, item));
+    auto *label = new TextLabel(text, uiFont(11), RDColor::secondary, item);
+    label->setKeepsIdealWidth(true);
+    row->addWidget(label);
+    return item;
+}
+
+} // namespace
+
+ActiveChartPlot::ActiveChartPlot(const UsageData &data, UsageMetric metric, UsageRange range, DynamicColor barColour,
+                                 DynamicColor lineColour, QWidget *parent)
+    : QWidget(parent)
+    , m_data(data)
+    , m_metric(metric)
+    , m_model(activeChartModel(data, metric, range))
+    , m_barColour(barColour)
+    , m_lineColour(lineColour)
+{
+    setMouseTracking(true);
+    setFixedHeight(250);
+    setMinimumWidth(200);
+}
+
+QRectF ActiveChartPlot::plotRect() const
+{
+    return QRectF(kAxisWidth, 6, std::max(1.0, width() - kAxisWidth - 4), std::max(1.0, height() - 6 - kAxisHeight));
+}
+
+double ActiveChartPlot::dayX(int index) const
+{
+    const QRectF plot = plotRect();
+    const double bin = plot.width() / std::max<std::size_t>(1, m_model.days.size());
+    return plot.left() + bin * (index + 0.5);
+}
+
+void ActiveChartPlot::setHoveredIndex(std::optional<int> index)
+{
+    if (index && (*index < 0 || *index >= int(m_model.days.size())))
+        index.reset();
+    if (index == m_hover)
+        return;
+    m_hover = index;
+    delete m_tooltip;
+    m_tooltip = nullptr;
+    if (m_hover) {
+        const UsageDay &day = m_model.days[std::size_t(*m_hover)];
+        std::optional<QString> release;
+        for (const UsageRelease &r : m_data.releases) {
+            if (r.date == day.date) {
+                release = r.version;
+                break;
+            }
+        }
+        std::vector<UsagePost> posts;
+        for (const auto &[date, dayPosts] : m_model.postsByDay) {
+            if (date == day.date)
+                posts = dayPosts;
+        }
+        m_tooltip = new DayTooltip(dayTooltipText(day, m_model.averages[std::size_t(*m_hover)], m_metric, release, posts), this);
+        placeTooltip();
+        m_tooltip->show();
+    }
+    update();
+}
+
+void ActiveChartPlot::placeTooltip()
+{
+    if (!m_tooltip || !m_hover)
+        return;
+    const QRectF plot = plotRect();
+    const QRectF at = chart::placeAnnotation(QPointF(dayX(*m_hover), plot.top()), QSizeF(m_tooltip->size()),
+                                             chart::AnnotationPosition::top, 0, QRectF(rect()));
+    m_tooltip->move(at.topLeft().toPoint());
+}
+
+void ActiveChartPlot::mouseMoveEvent(QMouseEvent *event)
+{
+    const QRectF plot = plotRect();
+    if (m_model.days.empty() || !plot.contains(event->position())) {
+        setHoveredIndex(std::nullopt);
+        return;
+    }
+    const double bin = plot.width() / double(m_model.days.size());
+    setHoveredIndex(int(std::floor((event->position().x() - plot.left()) / bin)));
+}
+
+void ActiveChartPlot::leaveEvent(QEvent *)
+{
+    setHoveredIndex(std::nullopt);
+}
+
+void ActiveChartPlot::resizeEvent(QResizeEvent *)
+{
+    placeTooltip();
+}
+
+void ActiveChartPlot::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF plot = plotRect();
+    const chart::LinearScale y{m_model.yMin(), m_model.yMax(), plot.bottom(), plot.top()};
+    const QFont axisFont = uiFont(10);
+    const QColor axisColour = RDColor::muted.color();
+
+    // Value marks with grid lines, then the two lanes with a label only.
+    for (double value : {0.0, m_model.top / 2, m_model.top}) {
+        const double at = y.map(value);
+        chart::drawHorizontalRule(painter, at, plot.left(), plot.right(), RDColor::border.color(), {1});
+        chart::drawLabel(painter, QRectF(0, at - 8, kAxisWidth - 6, 16), usageMetricValueText(m_metric, value), axisFont,
+                         axisColour, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const chart::Stroke laneStroke{1, {2, 4}};
+    for (const auto &[value, label] : {std::pair{m_model.releaseLane(), QStringLiteral("Releases")},
+                                       std::pair{m_model.postLane(), QStringLiteral("Posts")}}) {
+        const double at = y.map(value);
+        chart::drawHorizontalRule(painter, at, plot.left(), plot.right(), RDColor::ink.color(0.12), laneStroke);
+        chart::drawLabel(painter, QRectF(0, at - 8, kAxisWidth - 6, 16), label, axisFont, axisColour,
+                         Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    const std::size_t count = m_model.days.size();
+    if (count == 0)
+        return;
+    const double bin = plot.width() / double(count);
+    const QColor barColour = m_barColour.color();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<double> value = m_model.values[i];
+        if (!value || !(*value > 0) || !std::isfinite(*value))
+            continue;
+        const auto [x0, x1] = chart::barExtent(plot.left() + bin * double(i), plot.left() + bin * double(i + 1));
+        chart::fillBar(painter, QRectF(QPointF(x0, y.map(std::min(*value, m_model.yMax()))), QPointF(x1, y.map(0))), barColour);
+    }
+
+    QList<QPointF> points;
+    QList<int> runs;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (const std::optional<double> average = m_model.averages[i]) {
+            points.append(QPointF(dayX(int(i)), y.map(*average)));
+            runs.append(m_model.segments[i]);
+        }
+    }
+    const chart::Stroke lineStroke{2, {}, Qt::RoundCap, Qt::RoundJoin};
+    for (const QPolygonF &line : chart::splitRuns(points, runs))
+        chart::strokePolyline(painter, line, m_lineColour.color(), lineStroke);
+
+    const auto indexOf = [&](const QString &date) -> std::optional<int> {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (m_model.days[i].date == date)
+                return int(i);
+        }
+        return std::nullopt;
+    };
+    for (const UsageRelease &release : m_model.releases) {
+        if (const std::optional<int> i = indexOf(release.date))
+            chart::drawSymbol(painter, QPointF(dayX(*i), y.map(m_model.releaseLane())), 55, chart::Symbol::diamond,
+                              RDColor::muted.color());
+    }
+    for (const auto &[date, posts] : m_model.postsByDay) {
+        if (const std::optional<int> i = indexOf(date))
+            chart::drawSymbol(painter, QPointF(dayX(*i), y.map(m_model.postLane())), usagePostMarkSize(posts.size()),
+                              chart::Symbol::circle, RDColor::secondary.color());
+    }
+
+    // Weekly marks below 76 days, monthly from there on.
+    const bool monthly = count >= 76;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<QDateTime> date = usageDayDate(m_model.days[i].date);
+        if (!date)
+            continue;
+        const bool mark = monthly ? date->date().day() == 1 : i % 7 == 0;
+        if (!mark)
+            continue;
+        const QString label = QLocale().toString(date->date(), monthly ? QStringLiteral("MMM") : QStringLiteral("MMM d"));
+        const double x = dayX(int(i));
+        chart::drawVerticalRule(painter, x, plot.bottom(), plot.bottom() + 3, axisColour, {1});
+        chart::drawLabel(painter, QRectF(x - 30, plot.bottom() + 4, 60, kAxisHeight - 4), label, axisFont, axisColour,
+                         Qt::AlignHCenter | Qt::AlignTop);
+    }
+
+    if (m_hover)
+        chart::drawVerticalRule(painter, dayX(*m_hover), plot.top(), plot.bottom(), RDColor::ink.color(0.15), {1});
+}
+
+ActiveChart::ActiveChart(const UsageData &data, UsageMetric metric, UsageRange range, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new Card(16, 16, this);
+    outer->addWidget(card);
+    card->contentLayout()->setSpacing(12);
+    auto *header = new RDCardHeader(stepIconStyle(FunnelStep::retained, 26), usageMetricTitle(metric), std::nullopt, nullptr, card);
+    header->setToolTip(QStringLiteral(
+        "Apple counts devices, not people, and only devices whose owners share analytics with developers, so there is no true "
+        "count of users. Weekly and monthly numbers are Apple's own: a device active on many days counts once. Apple leaves "
+        "out slices too small to share, which can make retention on quiet days read low."));
+    card->contentLayout()->addWidget(header);
+    const DynamicColor bar = usageColour().withAlpha(0.4);
+    const DynamicColor line = usageColour();
+    auto *legend = new QWidget(card);
+    auto *legendRow = new QHBoxLayout(legend);
+    legendRow->setContentsMargins(0, 0, 0, 0);
+    legendRow->setSpacing(14);
+    legendRow->addWidget(legendItem(UsageSwatch::Shape::bar, bar, usageMetricTitle(metric), legend));
+    legendRow->addWidget(legendItem(UsageSwatch::Shape::line, line, QStringLiteral("7-day average"), legend));
+    legendRow->addWidget(legendItem(UsageSwatch::Shape::diamond, RDColor::muted, QStringLiteral("Release"), legend));
+    legendRow->addWidget(legendItem(UsageSwatch::Shape::circle, RDColor::secondary, QStringLiteral("Posts"), legend));
+    legendRow->addStretch();
+    card->contentLayout()->addWidget(legend);
+    m_plot = new ActiveChartPlot(data, metric, range, bar, line, card);
+    card->contentLayout()->addWidget(m_plot);
+}
+
+} // namespace velmora::usage

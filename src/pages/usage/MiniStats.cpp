@@ -1,0 +1,45 @@
+#include "pages/usage/MiniStats.h"
+
+#include "design/Card.h"
+#include "design/Fonts.h"
+#include "design/TextLabel.h"
+#include "pages/usage/UsageModel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+namespace velmora::usage {
+
+MiniStats::MiniStats(const UsageHeadline &headline, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new Card(4, 16, this);
+    outer->addWidget(card);
+    auto *grid = new QGridLayout;
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const std::vector<MiniStat> stats = miniStats(headline);
+    for (std::size_t i = 0; i < stats.size(); ++i) {
+        auto *tile = new QWidget(card);
+        tile->setMinimumWidth(10);
+        auto *column = new QVBoxLayout(tile);
+        column->setContentsMargins(14, 10, 14, 10);
+        column->setSpacing(2);
+        column->addWidget(new TextLabel(stats[i].label, uiFont(12), RDColor::secondary, tile));
+        auto *row = new QHBoxLayout;
+        row->setSpacing(6);
+        auto *value = new TextLabel(stats[i].value, uiFont(16, QFont::DemiBold, 0, true), RDColor::ink, tile);
+        value->setKeepsIdealWidth(true);
+        row->addWidget(value, 0, Qt::AlignBaseline);
+        row->addWidget(new TextLabel(stats[i].note, uiFont(11), RDColor::muted, tile), 1, Qt::AlignBaseline);
+        column->addLayout(row);
+        grid->addWidget(tile, int(i / 3), int(i % 3));
+    }
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnStretch(c, 1);
+    card->contentLayout()->addLayout(grid);
+}
+
+} // namespace velmora::usage

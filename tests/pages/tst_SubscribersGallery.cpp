@@ -1,0 +1,104 @@
+#include "pages/downloads/DownloadsContent.h"
+#include "pages/revenue/RevenueContentModel.h"
+#include "pages/subscribers/ChurnContent.h"
+
+#include "DownloadsFixture.h"
+#include "RevenueFixture.h"
+#include "support/Gallery.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+
+using namespace velmora;
+
+namespace {
+
+TrackedApp galleryApp(const char *id, const char *name)
+{
+    TrackedApp a;
+    a.id = QString::fromLatin1(id);
+    a.name = QString::fromLatin1(name);
+    return a;
+}
+
+void shoot(QWidget &content, const QString &name)
+{
+    content.resize(1180, 400);
+    content.resize(1180, content.sizeHint().height());
+    content.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&content));
+    test::saveToGallery(content, name);
+}
+
+// A month of days with a dip, a missing search figure now and then and a release in the middle.
+downloads::DownloadsData galleryDownloads()
+{
+    downloads::DownloadsData data = *decodeJson<downloads::DownloadsData>(QJsonValue(test::downloadsPayload()));
+    for (downloads::DLPeriodView *view : { &data.periods->week, &data.periods->month, &data.periods->year }) {
+        view->points.clear();
+        const QDate first(2026, 2, 14);
+        for (int i = 0; i < 30; ++i) {
+            DLDayPoint point;
+            point.date = first.addDays(i).toString(Qt::ISODate);
+            point.downloads = 20 + (i * 7) % 13 + (i > 15 ? 8 : 0);
+            point.redownloads = 3 + i % 4;
+            if (i % 9 != 4)
+                point.search = 10 + (i * 5) % 7;
+            if (i % 11 != 6)
+                point.top10 = 4 + (i * 3) % 6;
+            view->points.push_back(point);
+        }
+        view->releases = { { QStringLiteral("2026-02-20"), QStringLiteral("2.0") }, { QStringLiteral("2026-03-02"), QStringLiteral("2.1") } };
+        for (DLCountryRow &row : view->countries->rows)
+            row.daily = { 1, 3, std::nullopt, 4, 6, 5, 7, 6, 8, 9 };
+    }
+    return data;
+}
+
+} // namespace
+
+class tst_SubscribersGallery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void churn_data() { test::addAppearanceRows(); }
+
+    void churn()
+    {
+        QFETCH(bool, dark);
+        const QString suffix = test::useAppearance(dark);
+        const QList<TrackedApp> apps { galleryApp("a1", "Focus: Deep Work Timer"), galleryApp("a2", "Notes") };
+        const RevenueData one = *decodeJson<RevenueData>(QJsonValue(test::revenuePayload()));
+        for (int count : { 1, 2 }) {
+            const QHash<QString, RevenueData> payloads { { QStringLiteral("a1"), one }, { QStringLiteral("a2"), one } };
+            const revenue::RevenuePage page = *revenue::revenuePage(apps.mid(0, count), payloads);
+            subscribers::ChurnContent content;
+            content.setPage(page, overview::OverviewPeriod::month);
+            shoot(content, QStringLiteral("churn-%1-app%2").arg(count).arg(suffix));
+        }
+    }
+
+    void downloads_data() { test::addAppearanceRows(); }
+
+    void downloads()
+    {
+        QFETCH(bool, dark);
+        const QString suffix = test::useAppearance(dark);
+        const downloads::DownloadsData one = galleryDownloads();
+        {
+            downloads::DownloadsContent content;
+            content.setPayload(one, {}, QStringLiteral("Focus"));
+            shoot(content, QStringLiteral("downloads-1-app%1").arg(suffix));
+        }
+        downloads::DownloadsParts parts { { galleryApp("a1", "Focus: Deep Work Timer"), one }, { galleryApp("a2", "Notes"), one } };
+        downloads::DownloadsContent content;
+        content.setPayload(downloads::DownloadsData::merged({ one, one }), parts, std::nullopt);
+        shoot(content, QStringLiteral("downloads-2-app%1").arg(suffix));
+    }
+};
+
+VELMORA_TEST_MAIN(tst_SubscribersGallery)
+#include "tst_SubscribersGallery.moc"
