@@ -563,6 +563,50 @@ private Q_SLOTS:
         QCOMPARE(saved->sourceNamed(QStringLiteral("asc_keywords"))->words.size(), 2);
     }
 
+    // The rankings columns follow "group" (weeks of a quarter, months of a year), a competitor brings
+    // its ranks and lead words, and "compare" answers the baseline asked for; all decode strictly.
+    void rankingsViewsDecode()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        const TrackedApp app = demo.store->ownApps().first();
+        const QString base = QStringLiteral("api/v1/mac/apps/%1/").arg(app.id);
+        const auto rankings = [&](const QString &query) {
+            auto data = decodeJson<RankingsData>(demo.get(base + QStringLiteral("rankings") + query).body);
+            if (!data)
+                qWarning("%s", qPrintable(data.error().text()));
+            return data;
+        };
+        const auto weeks = rankings(QStringLiteral("?group=week&against=quarter"));
+        QVERIFY(weeks && weeks->compare && weeks->scores);
+        QVERIFY(weeks->dates.size() >= 13 && weeks->dates.size() <= 14);
+        QCOMPARE(weeks->compare->against->key, QStringLiteral("quarter"));
+        const qsizetype months = rankings(QStringLiteral("?group=month"))->dates.size();
+        QVERIFY(months >= 12 && months <= 13);
+
+        const auto days = rankings(QStringLiteral("?window=30d"));
+        QVERIFY(days && days->eventsByDate && days->postsByDate && days->countries);
+        QVERIFY(!days->countries->extras.isEmpty());
+        // One day had no checks: every row holds a null there.
+        const QString missed = days->dates.at(days->dates.size() - 5);
+        for (const RankingsData::Row &row : days->rows)
+            QVERIFY(row.ranksByDate.contains(missed) && !row.ranksByDate.value(missed));
+
+        const QList<TrackedApp> rivals = demo.store->competitors(app.id);
+        QVERIFY(!rivals.isEmpty());
+        const auto duel = rankings(QStringLiteral("?window=30d&competitor=") + rivals.first().id);
+        QVERIFY(duel && duel->selectedCompetitor);
+        QCOMPARE(duel->selectedCompetitor->id, rivals.first().id);
+        QVERIFY(duel->rows.first().competitorRanksByDate && duel->rows.first().gap);
+
+        for (const QString &against : { QStringLiteral("week"), QStringLiteral("best"), QStringLiteral("first") }) {
+            const auto compare = decodeJson<RankCompareData>(demo.get(base + QStringLiteral("compare?against=") + against).body);
+            QVERIFY2(compare, qPrintable(compare ? QString() : compare.error().text()));
+            QCOMPARE(compare->against->key, against);
+            QCOMPARE(compare->moves.compared, qint64(demo.service.account().keywordsOf(app.id).size()));
+            QCOMPARE(compare->ranks->size(), demo.service.account().keywordsOf(app.id).size());
+            QVERIFY(std::any_of(compare->options.cbegin(), compare->options.cend(),
+                                [](const RankCompareData::Option &o) { return o.kind == QLatin1String("release"); }));
     // The downloads view decodes strictly for every own app: all three periods, dated to yesterday, with
     // the sources of every page period and the stage pages' members beside them.
     void downloadsViewDecodesStrictly()

@@ -5,6 +5,8 @@
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
+#include "pages/listing/DemandDots.h"
+#include "pages/listing/DifficultyTag.h"
 #include "pages/rankings/RankCells.h"
 #include "pages/rankings/RankPopovers.h"
 
@@ -17,6 +19,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
+
+#include <map>
+#include <memory>
 
 namespace velmora::rankings {
 
@@ -329,9 +334,19 @@ private:
                              QFontMetricsF(font).elidedText(row.term, Qt::ElideRight, available));
             break;
         }
-        case PivotColumn::demand:
-        case PivotColumn::difficulty:
+        case PivotColumn::demand: {
+            const QSize dots = listing::DemandDots::rowSize();
+            listing::DemandDots::paint(painter, QPointF(cell.left() + 8, cell.center().y() - dots.height() / 2.0),
+                                       row.score ? row.score->demand : std::nullopt);
             break;
+        }
+        case PivotColumn::difficulty: {
+            listing::DifficultyTag &tag = difficultyTag(row.score ? row.score->difficulty : std::nullopt);
+            const QSize size = tag.sizeHint();
+            tag.render(&painter, QPoint(int(cell.left()) + 8, int(cell.center().y() - size.height() / 2.0)), QRegion(),
+                       QWidget::DrawChildren);
+            break;
+        }
         case PivotColumn::now:
             painter.setFont(uiFont(12.5, row.currentRank ? QFont::DemiBold : QFont::Normal, 0, true));
             painter.setPen(rankColor(row.currentRank).color());
@@ -494,9 +509,23 @@ private:
             showPostsPopover(headerOf(*index).label, in.posts.value(date), below, this);
     }
 
+    // One tag per difficulty the grid shows, drawn into the cells.
+    listing::DifficultyTag &difficultyTag(const std::optional<QString> &difficulty)
+    {
+        const QString key = difficulty.value_or(QStringLiteral("\u0001"));
+        auto found = m_tags.find(key);
+        if (found == m_tags.end()) {
+            auto tag = std::make_unique<listing::DifficultyTag>(difficulty, 12);
+            tag->resize(tag->sizeHint());
+            found = m_tags.emplace(key, std::move(tag)).first;
+        }
+        return *found->second;
+    }
+
     PivotGrid *m_grid;
     PaneKind m_kind;
     QList<PivotColumn> m_columns;
+    std::map<QString, std::unique_ptr<listing::DifficultyTag>> m_tags;
 };
 
 } // namespace
