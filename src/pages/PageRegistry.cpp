@@ -3,8 +3,10 @@
 #include "pages/abtests/ABTestsSection.h"
 #include "pages/allapps/AppOverviewSection.h"
 #include "pages/competitors/CompetitorsSection.h"
+#include "pages/keywords/CountriesSection.h"
 #include "pages/overview/OverviewSection.h"
 #include "pages/revenue/RevenueSection.h"
+#include "pages/top10/Top10Section.h"
 
 namespace velmora {
 
@@ -15,11 +17,15 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new abtests::ABTestsSection(context, target, feed);
     case AppSection::competitors:
         return new competitors::CompetitorsSection(context, target, feed);
+    case AppSection::countries:
+        return new keywords::CountriesSection(context, target, feed);
     case AppSection::overview:
         // All apps together get the overview of the period; one app its own overview.
         if (target.allApps)
             return new overview::OverviewSection(context, target, feed);
         return new allapps::AppOverviewSection(context, target, feed);
+    case AppSection::top10:
+        return new top10::Top10Section(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
     default:

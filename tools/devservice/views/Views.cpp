@@ -10,6 +10,10 @@ QJsonObject briefView(const ViewContext &context);
 QJsonObject rankingsView(const ViewContext &context);
 QJsonObject pagesView(const ViewContext &context);
 QJsonObject revenueView(const ViewContext &context);
+QJsonObject countriesView(const ViewContext &context);
+QJsonObject releasesView(const ViewContext &context);
+QJsonObject compareView(const ViewContext &context);
+QJsonObject keywordView(const ViewContext &context);
 
 // Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
 // builds the answer from the context (its query through viewRange, its app, the account, the figures
@@ -32,6 +36,10 @@ const QHash<QString, ViewBuilder> &appViews()
         { QStringLiteral("rankings"), rankingsView },
         { QStringLiteral("pages"), pagesView },
         { QStringLiteral("revenue"), revenueView },
+        { QStringLiteral("countries"), countriesView },
+        { QStringLiteral("releases"), releasesView },
+        { QStringLiteral("compare"), compareView },
+        { QStringLiteral("keyword"), keywordView },
     };
     return views;
 }
