@@ -7,6 +7,9 @@
 #include "pages/allapps/AllAppsOverviewModel.h"
 #include "pages/listing/AuditPayload.h"
 #include "pages/listing/WordingPayload.h"
+#include "pages/keywords/CountriesPayload.h"
+#include "pages/keywords/DeepDive.h"
+#include "pages/top10/Top10Payload.h"
 #include "pages/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsData.h"
 #include "pages/revenue/RevenueData.h"
@@ -648,6 +651,66 @@ private Q_SLOTS:
             lengths.insert(trend->daily.size());
         }
         QCOMPARE(lengths.size(), 3); // the apps launched on different days
+    }
+
+    // Every own app's "countries" decodes strictly; adding, removing and scanning change what it answers.
+    void countriesDecodeAndFollowTheActions()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        const auto countries = [&demo](const QString &appId) {
+            auto payload = decodeJson<keywords::CountriesPayload>(demo.get(QStringLiteral("api/v1/mac/apps/%1/countries").arg(appId)).body);
+            if (!payload)
+                qWarning("%s", qPrintable(payload.error().text()));
+            return payload ? std::optional<keywords::CountriesPayload>(*payload) : std::nullopt;
+        };
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            const auto payload = countries(app.id);
+            QVERIFY2(payload, qPrintable(app.name));
+            QCOMPARE(payload->tracked.first().kind, QStringLiteral("home"));
+            QCOMPARE(payload->grid.size(), demo.service.account().keywordsOf(app.id).size());
+        }
+        const QString id = demo.idOf(QStringLiteral("Crumbs"));
+        const auto act = [&demo, &id](const char *action, QJsonObject args) {
+            return demo.act({ { QStringLiteral("action"), QLatin1String(action) }, { QStringLiteral("appId"), id }, { QStringLiteral("args"), args } }).status;
+        };
+        QVERIFY(!countries(id)->scan);
+        QCOMPARE(act("addCountry", { { QStringLiteral("country"), QStringLiteral("AU") } }), 200);
+        QCOMPARE(act("addCountry", { { QStringLiteral("country"), QStringLiteral("au") } }), 400);
+        QCOMPARE(act("removeCountry", { { QStringLiteral("country"), QStringLiteral("gb") } }), 200);
+        QCOMPARE(act("scanCountries", {}), 200);
+        QCOMPARE(act("scanCountries", {}), 429);
+        const auto after = countries(id);
+        QVERIFY(after && after->scan);
+        QCOMPARE(after->tracked.size(), 2);
+        QCOMPARE(after->tracked.last().country, QStringLiteral("au"));
+        QCOMPARE(after->pendingChecks, std::optional<std::int64_t>(1));
+        QCOMPARE(after->scan->countries.last().checked, 0);
+    }
+
+    // The top 10 by release, its comparison and a search's deep dive decode strictly for every own app.
+    void releasesCompareAndKeywordDecode()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            const QString base = QStringLiteral("api/v1/mac/apps/%1/").arg(app.id);
+            const auto releases = decodeJson<top10::Top10Payload>(demo.get(base + QStringLiteral("releases")).body);
+            QVERIFY2(releases, qPrintable(releases ? app.name : releases.error().text()));
+            QVERIFY(!releases->releaseColumns.isEmpty() && releases->releaseColumns.size() <= 5);
+            QVERIFY(releases->releaseColumns.first().sinceTracking);
+            QVERIFY(releases->releaseColumns.last().provisional || releases->releaseColumns.size() == 1);
+            for (const char *against : { "week", "month" }) {
+                const auto compare = decodeJson<rankings::RankCompareData>(demo.get(base + QStringLiteral("compare?against=") + QLatin1String(against)).body);
+                QVERIFY2(compare, qPrintable(compare ? app.name : compare.error().text()));
+                QVERIFY(compare->ranks);
+            }
+            const QString keywordId = demo.service.account().keywordsOf(app.id).first().id;
+            const auto dive = decodeJson<keywords::DeepDive>(demo.get(base + QStringLiteral("keyword?window=90d&keyword=") + keywordId).body);
+            QVERIFY2(dive, qPrintable(dive ? app.name : dive.error().text()));
+            QCOMPARE(dive->dates.size(), 90);
+            QCOMPARE(dive->keyword.term, demo.service.account().keywordsOf(app.id).first().term);
+        }
     }
 
     void unknownAppsAndViewsAre404_data()

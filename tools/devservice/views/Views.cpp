@@ -18,6 +18,9 @@ QJsonObject ratingsView(const ViewContext &context);
 QJsonObject usageView(const ViewContext &context);
 QJsonObject compareView(const ViewContext &context);
 QJsonObject wordingView(const ViewContext &context);
+QJsonObject countriesView(const ViewContext &context);
+QJsonObject releasesView(const ViewContext &context);
+QJsonObject keywordView(const ViewContext &context);
 
 // Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
 // builds the answer from the context (its query through viewRange, its app, the account, the figures
@@ -48,6 +51,9 @@ const QHash<QString, ViewBuilder> &appViews()
         { QStringLiteral("usage"), usageView },
         { QStringLiteral("compare"), compareView },
         { QStringLiteral("wording"), wordingView },
+        { QStringLiteral("countries"), countriesView },
+        { QStringLiteral("releases"), releasesView },
+        { QStringLiteral("keyword"), keywordView },
     };
     return views;
 }
