@@ -27,7 +27,7 @@ namespace velmora::rankings {
 
 namespace {
 
-using Row = RankingsData::Row;
+using GridRow = RankingsData::Row;
 
 enum class PaneKind { left, days, right };
 
@@ -104,7 +104,7 @@ void paintChevron(QPainter &painter, const QPointF &centre, const QColor &colour
     painter.drawPolyline(QPolygonF { centre + QPointF(-3, -1.5), centre + QPointF(0, 1.5), centre + QPointF(3, -1.5) });
 }
 
-QColor changeColour(const Row &row)
+QColor changeColour(const GridRow &row)
 {
     if (!row.delta)
         return RDColor::muted.color(0.7);
@@ -177,7 +177,7 @@ protected:
                 emit m_grid->sortPicked(column->key);
             return;
         }
-        const Row *row = rowAt(pos.y());
+        const GridRow *row = rowAt(pos.y());
         if (row && m_kind == PaneKind::left && m_grid->actions().open) {
             const PivotColumn *column = columnAt(pos.x());
             if (column && column->cell == PivotColumn::term)
@@ -187,13 +187,13 @@ protected:
 
     void contextMenuEvent(QContextMenuEvent *event) override
     {
-        const Row *row = m_kind == PaneKind::left ? rowAt(event->pos().y()) : nullptr;
+        const GridRow *row = m_kind == PaneKind::left ? rowAt(event->pos().y()) : nullptr;
         if (row)
             m_grid->showRowMenu(*row, event->globalPos());
     }
 
 private:
-    const Row *rowAt(qreal y) const
+    const GridRow *rowAt(qreal y) const
     {
         const PivotInput &in = m_grid->input();
         if (y < PivotGrid::headerHeight)
@@ -246,7 +246,7 @@ private:
                     return QString::number(posts) + (posts == 1 ? QStringLiteral(" post") : QStringLiteral(" posts"));
                 return headerOf(*index).help;
             }
-            const Row *row = rowAt(pos.y());
+            const GridRow *row = rowAt(pos.y());
             if (!row || in.missed.contains(date) || in.beforeTracking.contains(date) || !row->ranksByDate.contains(date))
                 return {};
             const std::optional<qint64> rank = row->ranksByDate.value(date);
@@ -262,7 +262,7 @@ private:
             return {};
         if (pos.y() < PivotGrid::headerHeight)
             return column->tooltip;
-        const Row *row = rowAt(pos.y());
+        const GridRow *row = rowAt(pos.y());
         if (!row)
             return {};
         if (column->cell == PivotColumn::term)
@@ -310,7 +310,7 @@ private:
         }
     }
 
-    void paintCell(QPainter &painter, const QRectF &cell, PivotColumn::Cell kind, const Row &row)
+    void paintCell(QPainter &painter, const QRectF &cell, PivotColumn::Cell kind, const GridRow &row)
     {
         const PivotInput &in = m_grid->input();
         switch (kind) {
@@ -394,7 +394,7 @@ private:
                     painter.fillRect(cell, RDColor::ink.color(0.03));
                     continue;
                 }
-                const Row &row = in.rows.at(r);
+                const GridRow &row = in.rows.at(r);
                 if (missed || !row.ranksByDate.contains(date))
                     continue;
                 const std::optional<qint64> rank = row.ranksByDate.value(date);
@@ -456,7 +456,7 @@ private:
         painter.drawText(cell, Qt::AlignCenter, rankText(rank));
     }
 
-    void paintVsCell(QPainter &painter, const QRectF &cell, const Row &row, const QString &date, std::optional<qint64> you)
+    void paintVsCell(QPainter &painter, const QRectF &cell, const GridRow &row, const QString &date, std::optional<qint64> you)
     {
         const bool checked = row.competitorRanksByDate && row.competitorRanksByDate->contains(date);
         const std::optional<qint64> them = checked ? row.competitorRanksByDate->value(date) : std::nullopt;
