@@ -516,6 +516,8 @@ private Q_SLOTS:
             QVERIFY(score->thisPeriod);
             QCOMPARE(stages::sidebyside::shownApps(*score, demo.store->ownApps()).size(), 3);
         }
+    }
+
     // The keywords page's views decode strictly for every own app and, over the three, carry every
     // verdict, a stale keywords field, duplicates, open and covered phrases and held and to-aim-for
     // families; saving the keywords field changes the audit the next answer brings.

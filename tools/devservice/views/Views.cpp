@@ -19,7 +19,7 @@ QJsonObject usageView(const ViewContext &context);
 QJsonObject compareView(const ViewContext &context);
 QJsonObject wordingView(const ViewContext &context);
 QJsonObject countriesView(const ViewContext &context);
-QJsonObject releasesView(const ViewContext &context);
+QJsonObject releaseColumnsView(const ViewContext &context);
 QJsonObject keywordView(const ViewContext &context);
 
 // Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
@@ -52,7 +52,7 @@ const QHash<QString, ViewBuilder> &appViews()
         { QStringLiteral("compare"), compareView },
         { QStringLiteral("wording"), wordingView },
         { QStringLiteral("countries"), countriesView },
-        { QStringLiteral("releases"), releasesView },
+        { QStringLiteral("releases"), releaseColumnsView },
         { QStringLiteral("keyword"), keywordView },
     };
     return views;

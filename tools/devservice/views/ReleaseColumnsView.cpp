@@ -33,7 +33,7 @@ QJsonArray words(const QStringList &list)
 // The top 10 by release: one column per release of the last five (oldest first), each with every
 // tracked search's typical rank in days 4 to 17 after it went live; the first is the version that was
 // live when tracking started, the newest is still collecting ranks.
-QJsonObject releasesView(const ViewContext &context)
+QJsonObject releaseColumnsView(const ViewContext &context)
 {
     using namespace releases_view;
     const DemoApp &app = context.app->app;
