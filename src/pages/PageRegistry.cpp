@@ -4,6 +4,8 @@
 #include "pages/allapps/AppOverviewSection.h"
 #include "pages/competitors/CompetitorsSection.h"
 #include "pages/overview/OverviewSection.h"
+#include "pages/releases/ReleasesAllApps.h"
+#include "pages/releases/ReleasesSection.h"
 #include "pages/revenue/RevenueSection.h"
 #include "pages/usage/UsageSection.h"
 
@@ -21,6 +23,10 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         if (target.allApps)
             return new overview::OverviewSection(context, target, feed);
         return new allapps::AppOverviewSection(context, target, feed);
+    case AppSection::releases:
+        if (target.allApps)
+            return new releases::ReleasesAllApps(context, target, feed);
+        return new releases::ReleasesSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
     case AppSection::usage:
