@@ -126,7 +126,12 @@ void ReleasePageView::rebuildPicked()
         return;
     const auto picked = pickedIndex();
     delete m_pair->layout();
-    qDeleteAll(m_pair->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    // A pick arrives from inside a click on the old strip: its widgets go once that click returns.
+    for (QWidget *child : m_pair->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
     m_strip = nullptr;
     m_changes = nullptr;
     m_moves = nullptr;

@@ -99,7 +99,8 @@ std::vector<RelMetric> releaseMetrics(const ChangeEvent &event)
     if (downloads && downloads->before && *downloads->before > 0 && downloads->after) {
         const double b = *downloads->before;
         const double a = *downloads->after;
-        const double p = (a / b - 1) * 100;
+        // Scaled before dividing, so that 100 → 100.5 reads exactly half a percent.
+        const double p = (a - b) * 100 / b;
         if (std::isfinite(p)) {
             RelMetric metric;
             metric.kind = RelMetric::Kind::downloads;

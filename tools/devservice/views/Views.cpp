@@ -11,6 +11,7 @@ QJsonObject rankingsView(const ViewContext &context);
 QJsonObject pagesView(const ViewContext &context);
 QJsonObject revenueView(const ViewContext &context);
 QJsonObject usageView(const ViewContext &context);
+QJsonObject releasesView(const ViewContext &context);
 
 // Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
 // builds the answer from the context (its query through viewRange, its app, the account, the figures
@@ -34,6 +35,7 @@ const QHash<QString, ViewBuilder> &appViews()
         { QStringLiteral("pages"), pagesView },
         { QStringLiteral("revenue"), revenueView },
         { QStringLiteral("usage"), usageView },
+        { QStringLiteral("releases"), releasesView },
     };
     return views;
 }
