@@ -9,6 +9,8 @@
 #include "pages/keywords/CountriesSection.h"
 #include "pages/overview/OverviewSection.h"
 #include "pages/rankings/RankingsSection.h"
+#include "pages/releases/ReleasesAllApps.h"
+#include "pages/releases/ReleasesSection.h"
 #include "pages/revenue/RevenueSection.h"
 #include "pages/subscribers/ChurnSection.h"
 #include "pages/usage/UsageSection.h"
@@ -35,6 +37,10 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new rankings::RankingsSection(context, target, feed);
     case AppSection::top10:
         return new top10::Top10Section(context, target, feed);
+    case AppSection::releases:
+        if (target.allApps)
+            return new releases::ReleasesAllApps(context, target, feed);
+        return new releases::ReleasesSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
     case AppSection::churn:

@@ -12,6 +12,7 @@
 #include "pages/top10/Top10Payload.h"
 #include "pages/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsData.h"
+#include "pages/releases/ReleasesData.h"
 #include "pages/revenue/RevenueData.h"
 #include "pages/stages/SideBySideData.h"
 #include "pages/stages/StagePayloads.h"
@@ -944,6 +945,42 @@ private Q_SLOTS:
                 QVERIFY(std::any_of(usage->days.begin(), usage->days.end(), [](const UsageDay &d) { return d.crashes.value_or(0) > 0; }));
             }
         }
+    }
+    // The releases of an own app and of a competitor decode strictly; the own app's read has every
+    // status the page words, linked words and traffic; the competitor's has no traffic.
+    void releasesDecodeStrictly()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        QSet<QString> statuses;
+        bool linked = false;
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            const auto data = decodeJson<velmora::releases::ReleasesPayload>(
+                demo.get(QStringLiteral("api/v1/mac/apps/%1/releases").arg(app.id)).body);
+            QVERIFY2(data, qPrintable(data ? QString() : data.error().text()));
+            QVERIFY(!data->isCompetitor && !data->events.empty() && data->baseline);
+            for (const velmora::releases::ChangeEvent &event : data->events) {
+                statuses << event.impact.status;
+                QVERIFY(event.traffic);
+                for (const velmora::releases::KeywordImpact &keyword : event.impact.keywords)
+                    linked = linked || !keyword.linkedWords.empty();
+            }
+            // Newest first.
+            for (std::size_t i = 1; i < data->events.size(); ++i)
+                QVERIFY(data->events[i - 1].date > data->events[i].date);
+            const QList<TrackedApp> rivals = demo.store->competitors(app.id);
+            if (!rivals.isEmpty()) {
+                const auto rival = decodeJson<velmora::releases::ReleasesPayload>(
+                    demo.get(QStringLiteral("api/v1/mac/apps/%1/releases").arg(rivals.first().id)).body);
+                QVERIFY2(rival, qPrintable(rival ? QString() : rival.error().text()));
+                QVERIFY(rival->isCompetitor);
+                QVERIFY(std::none_of(rival->events.begin(), rival->events.end(),
+                                     [](const velmora::releases::ChangeEvent &e) { return e.traffic.has_value(); }));
+            }
+        }
+        QVERIFY(linked);
+        QVERIFY2(statuses.contains(QStringLiteral("ready")) && statuses.size() >= 2,
+                 qPrintable(QStringList(statuses.begin(), statuses.end()).join(u',')));
     }
 };
 

@@ -21,6 +21,7 @@ QJsonObject wordingView(const ViewContext &context);
 QJsonObject countriesView(const ViewContext &context);
 QJsonObject releaseColumnsView(const ViewContext &context);
 QJsonObject keywordView(const ViewContext &context);
+QJsonObject releasesView(const ViewContext &context);
 
 // Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
 // builds the answer from the context (its query through viewRange, its app, the account, the figures
@@ -33,6 +34,16 @@ const QHash<QByteArray, ViewBuilder> &accountViews()
         { "/api/v1/mac/scorecard", scorecardView },
     };
     return views;
+}
+
+// The one "releases" view serves two pages: the releases timeline and the top ten's release columns.
+QJsonObject releasesAndColumnsView(const ViewContext &context)
+{
+    QJsonObject both = releasesView(context);
+    const QJsonObject columns = releaseColumnsView(context);
+    for (auto it = columns.begin(); it != columns.end(); ++it)
+        both.insert(it.key(), it.value());
+    return both;
 }
 
 const QHash<QString, ViewBuilder> &appViews()
@@ -52,8 +63,8 @@ const QHash<QString, ViewBuilder> &appViews()
         { QStringLiteral("compare"), compareView },
         { QStringLiteral("wording"), wordingView },
         { QStringLiteral("countries"), countriesView },
-        { QStringLiteral("releases"), releaseColumnsView },
         { QStringLiteral("keyword"), keywordView },
+        { QStringLiteral("releases"), releasesAndColumnsView },
     };
     return views;
 }
