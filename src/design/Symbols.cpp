@@ -87,6 +87,7 @@ const QHash<QString, char16_t> &symbolTable()
         {QStringLiteral("sidebar.left"), 0xf114},
         {QStringLiteral("rectangle.stack"), 0xe53b},
         {QStringLiteral("moon.zzz"), 0xef44},
+        {QStringLiteral("repeat"), 0xe040},
         {QStringLiteral("minus.circle"), 0xe15d},
         {QStringLiteral("key"), 0xe73c},
         {QStringLiteral("key.fill"), 0xe0da},

@@ -3,11 +3,15 @@
 #include "pages/abtests/ABTestsSection.h"
 #include "pages/allapps/AppOverviewSection.h"
 #include "pages/competitors/CompetitorsSection.h"
+#include "pages/listing/MetadataSection.h"
+#include "pages/listing/WordingSection.h"
 #include "pages/downloads/DownloadsSection.h"
 #include "pages/overview/OverviewSection.h"
+#include "pages/rankings/RankingsSection.h"
 #include "pages/revenue/RevenueSection.h"
 #include "pages/subscribers/ChurnSection.h"
 #include "pages/usage/UsageSection.h"
+#include "pages/stages/StageOverviewPage.h"
 
 namespace velmora {
 
@@ -23,6 +27,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         if (target.allApps)
             return new overview::OverviewSection(context, target, feed);
         return new allapps::AppOverviewSection(context, target, feed);
+    case AppSection::rankings:
+        return new rankings::RankingsSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
     case AppSection::churn:
@@ -31,6 +37,17 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new downloads::DownloadsSection(context, target, feed);
     case AppSection::usage:
         return new usage::UsageSection(context, target, feed);
+    case AppSection::stagePosts:
+    case AppSection::stageImpressions:
+    case AppSection::stagePageViews:
+    case AppSection::stageDownloads:
+    case AppSection::stageRetained:
+    case AppSection::stagePaying:
+        return new stages::StageOverviewPage(context, target, feed);
+    case AppSection::metadata:
+        return new listing::MetadataSection(context, target, feed);
+    case AppSection::wording:
+        return new listing::WordingSection(context, target, feed);
     default:
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "design/WebAddress.h"
 #include "pages/overview/OverviewState.h"
 #include "pages/PageRegistry.h"
+#include "pages/shared/SharedAppFilter.h"
 #include "pages/shared/SmallViews.h"
 #include "platform/Settings.h"
 #include "store/ErrorState.h"
@@ -392,8 +393,7 @@ void MainWindowView::renderPage()
     facts.overviewLoaded = m_store.overview().has_value();
     const PageAreaChoice choice = choosePageArea(m_nav, facts);
 
-    const bool segments = !m_nav.drillDown && m_nav.selection && showsPeriodSegments(*m_nav.selection);
-    m_toolbar->setPeriod(m_periodRaw, segments);
+    m_toolbar->setPeriod(m_periodRaw, showsToolbarPeriods(m_nav, choice));
     setPageTitle(choice);
 
     // A page is built again only when what it shows changes: its section, its app or competitor. The
@@ -435,6 +435,8 @@ void MainWindowView::renderPage()
 void MainWindowView::setPageTitle(const PageAreaChoice &choice)
 {
     using Kind = PageAreaChoice::Kind;
+    if (choice.kind != Kind::allAppsOverview)
+        m_toolbar->setTitleIcon(std::nullopt);
     switch (choice.kind) {
     case Kind::appsError:
     case Kind::loading:
@@ -442,6 +444,7 @@ void MainWindowView::setPageTitle(const PageAreaChoice &choice)
         m_toolbar->setTitle(QStringLiteral("Velmora"), std::nullopt);
         return;
     case Kind::allAppsOverview:
+        m_toolbar->setTitleIcon(overview::topBarIconUrls(m_store.ownApps()));
         m_toolbar->setTitle(QStringLiteral("All apps"), overview::allAppsSubtitle(m_store.ownApps().size()));
         return;
     case Kind::allAppsPage:
@@ -550,8 +553,19 @@ QWidget *MainWindowView::buildPage(const PageAreaChoice &choice)
 QWidget *MainWindowView::pageBody(const PageTarget &target)
 {
     if (target.section == AppSection::metadata || target.section == AppSection::wording) {
-        auto view = [](KeywordsTab tab, const QList<TrackedApp> &, std::optional<QString> *, QWidget *parent) -> QWidget * {
-            return placeholderPage(tab == KeywordsTab::words ? AppSection::metadata : AppSection::wording, parent);
+        auto view = [this, target](KeywordsTab tab, const QList<TrackedApp> &apps, std::optional<QString> *filter,
+                                   QWidget *parent) -> QWidget * {
+            PageTarget tabTarget = target;
+            tabTarget.section = tab == KeywordsTab::words ? AppSection::metadata : AppSection::wording;
+            tabTarget.apps = apps;
+            Page *page = m_makePage(pageContext(), tabTarget, pageFeed());
+            if (!page)
+                return placeholderPage(tabTarget.section, parent);
+            page->setParent(parent);
+            if (auto *shared = dynamic_cast<SharedAppFilter *>(page))
+                shared->bindAppFilter(filter);
+            m_page = page;
+            return page;
         };
         m_keywords = new KeywordsSection(
             target.apps, m_nav.keywordsTab,

@@ -154,6 +154,25 @@ PageAreaChoice choosePageArea(const WindowNavigation &nav, const PageAreaFacts &
     return { Kind::appPage, app->isCompetitor ? competitorPage(chosen) : chosen, app };
 }
 
+bool showsToolbarPeriods(const WindowNavigation &nav, const PageAreaChoice &choice)
+{
+    using Kind = PageAreaChoice::Kind;
+    if (nav.drillDown)
+        return false;
+    switch (choice.kind) {
+    case Kind::allAppsOverview:
+        return true;
+    case Kind::allAppsPage:
+    case Kind::appPage:
+        return nav.selection && showsPeriodSegments(*nav.selection);
+    case Kind::appsError:
+    case Kind::loading:
+    case Kind::noApps:
+        return false;
+    }
+    return false;
+}
+
 AppSection competitorPage(AppSection page)
 {
     switch (page) {

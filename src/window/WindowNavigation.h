@@ -75,6 +75,9 @@ struct PageAreaFacts
 };
 
 PageAreaChoice choosePageArea(const WindowNavigation &nav, const PageAreaFacts &facts);
+// Whether the toolbar shows the period segments over a choice: the all-apps overview has them (it is
+// only chosen with own apps), other pages when their section has a period; never while drilled down.
+bool showsToolbarPeriods(const WindowNavigation &nav, const PageAreaChoice &choice);
 
 // The page a competitor shows for a chosen page: its rankings, unless it has the page itself.
 AppSection competitorPage(AppSection page);

@@ -6,6 +6,7 @@
 #include "design/PlainText.h"
 #include "design/SegmentedControl.h"
 #include "design/Symbols.h"
+#include "pages/overview/OverviewMarks.h"
 #include "pages/overview/OverviewPeriod.h"
 #include "service/CountryFlag.h"
 #include "window/CountryMenuText.h"
@@ -89,6 +90,7 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
                              QWidget *parent)
     : QWidget(parent)
     , m_setPeriod(std::move(setPeriod))
+    , m_icon(new overview::AllAppsIcon({}, 28, this))
     , m_title(new QLabel(this))
     , m_subtitle(new QLabel(this))
     , m_segments(new SegmentedControl(periodSegmentLabels(), this))
@@ -100,6 +102,11 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 10, 0);
     row->setSpacing(10);
+
+    m_icon->setObjectName(QStringLiteral("titleIcon"));
+    m_icon->hide();
+    row->addSpacing(4);
+    row->addWidget(m_icon);
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -150,6 +157,15 @@ void WindowToolbar::setTitle(const QString &title, const std::optional<QString> 
     m_title->setText(title);
     m_subtitle->setText(subtitle.value_or(QString()));
     m_subtitle->setVisible(subtitle.has_value());
+    layout()->activate();
+    placeSegments();
+}
+
+void WindowToolbar::setTitleIcon(const std::optional<QList<std::optional<QUrl>>> &urls)
+{
+    if (urls)
+        m_icon->setUrls(*urls);
+    m_icon->setVisible(urls.has_value());
     layout()->activate();
     placeSegments();
 }

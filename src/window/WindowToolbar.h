@@ -3,6 +3,8 @@
 #include "pages/shared/AppSection.h"
 #include "pages/shared/ToolbarCountry.h"
 
+#include <QList>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +18,9 @@ class QHBoxLayout;
 namespace velmora {
 
 class SegmentedControl;
+namespace overview {
+class AllAppsIcon;
+}
 
 // The window's toolbar: the shown page's title and subtitle, the period segments, the country menu
 // of the page and the Search pill (Ctrl+K).
@@ -30,6 +35,9 @@ public:
 
     void setTitle(const QString &title, const std::optional<QString> &subtitle);
     void setPeriod(const QString &periodRaw, bool shown);
+    // The stacked icon before the title (all apps together); none hides it.
+    void setTitleIcon(const std::optional<QList<std::optional<QUrl>>> &urls);
+    overview::AllAppsIcon *titleIcon() const { return m_icon; }
     void setCountry(const std::optional<ToolbarCountry> &country);
     QToolButton *searchButton() const { return m_search; }
     QToolButton *countryButton() const { return m_country; }
@@ -45,6 +53,7 @@ private:
     void placeSegments();
 
     std::function<void(const QString &)> m_setPeriod;
+    overview::AllAppsIcon *m_icon;
     QLabel *m_title;
     QLabel *m_subtitle;
     SegmentedControl *m_segments;

@@ -4,6 +4,7 @@
 #include "pages/home/FunnelSeries.h"
 #include "pages/home/HomeFunnel.h"
 #include "pages/home/LifetimeData.h"
+#include "pages/allapps/AllAppsOverviewModel.h"
 #include "pages/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsData.h"
 #include "pages/revenue/RevenueData.h"
@@ -221,6 +222,10 @@ private Q_SLOTS:
             QCOMPARE(homeApps, kOwnApps);
             QVERIFY(overview.funnel && overview.funnel->all);
             QCOMPARE(overview.funnel->apps.size(), 3);
+            // The all-apps body has something in each of its blocks.
+            QVERIFY(overview.home->changes && !overview.home->changes->wins.isEmpty() && !overview.home->changes->watch.isEmpty());
+            QCOMPARE(allapps::rankApps(overview.overviews, store.ownApps(), overview.home->search).size(), 3);
+            QVERIFY(overview.home->actions && overview.home->actions->size() >= 2);
         }
     }
 

@@ -1,6 +1,10 @@
 #include "support/OverviewSamples.h"
 
+#include "support/HomeSamples.h"
+
 #include <QDate>
+#include <cmath>
+#include <optional>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -141,6 +145,145 @@ QJsonObject funnel(double s, int days, const QString &period)
              { QStringLiteral("period"), period } };
 }
 
+QJsonArray daySeries(const QDate &to, int days, double base, double wave, int phase)
+{
+    QJsonArray list;
+    for (int d = 0; d < days; ++d)
+        list.append(QJsonObject { { QStringLiteral("date"), to.addDays(d - days + 1).toString(Qt::ISODate) },
+                                  { QStringLiteral("value"), std::round(base + wave * std::sin((d + phase) / 3.0)) } });
+    return list;
+}
+
+QJsonObject segment(const QString &text, bool term = false)
+{
+    QJsonObject json { { QStringLiteral("text"), text } };
+    if (term)
+        json.insert(QStringLiteral("term"), true);
+    return json;
+}
+
+QJsonObject changeItem(const char *kind, const QString &appId, const QString &term, std::optional<int> from, std::optional<int> to,
+                       const QString &note)
+{
+    QJsonObject json { { QStringLiteral("kind"), QString::fromLatin1(kind) }, { QStringLiteral("term"), term }, { QStringLiteral("note"), note } };
+    if (!appId.isEmpty())
+        json.insert(QStringLiteral("appId"), appId);
+    if (from)
+        json.insert(QStringLiteral("from"), *from);
+    if (to)
+        json.insert(QStringLiteral("to"), *to);
+    return json;
+}
+
+// Earlier rates and figures for the insight cards, the funnel's series, and the home blocks of the
+// sections below the funnel.
+void enrich(QJsonObject &body, const OverviewSampleOptions &o)
+{
+    const QDate to(2026, 3, 12);
+    const int days = o.period == QLatin1String("week") ? 7 : 30;
+    QJsonObject funnelBlock = body.value(QStringLiteral("funnel")).toObject();
+    QJsonArray apps = funnelBlock.value(QStringLiteral("apps")).toArray();
+    for (qsizetype i = 0; i < apps.size(); ++i) {
+        QJsonObject entry = apps.at(i).toObject();
+        QJsonObject f = entry.value(QStringLiteral("funnel")).toObject();
+        const double tilt = 1.0 + 0.12 * double(i) - 0.1;
+        QJsonArray stages = f.value(QStringLiteral("stages")).toArray();
+        for (qsizetype k = 0; k < stages.size(); ++k) {
+            QJsonObject st = stages.at(k).toObject();
+            st.insert(QStringLiteral("before"), std::round(st.value(QStringLiteral("value")).toDouble() / tilt));
+            stages[k] = st;
+        }
+        f.insert(QStringLiteral("stages"), stages);
+        const auto rateStep = [](const char *key, const char *from, const char *toKey, const char *label, const char *unit, double rate, double before) {
+            return QJsonObject { { QStringLiteral("key"), QString::fromLatin1(key) }, { QStringLiteral("from"), QString::fromLatin1(from) },
+                                 { QStringLiteral("to"), QString::fromLatin1(toKey) }, { QStringLiteral("label"), QString::fromLatin1(label) },
+                                 { QStringLiteral("unit"), QString::fromLatin1(unit) }, { QStringLiteral("rate"), rate },
+                                 { QStringLiteral("before"), before }, { QStringLiteral("judged"), true } };
+        };
+        f.insert(QStringLiteral("steps"), QJsonArray { rateStep("seen_downloads", "seen", "downloads", "Conversion", "pct", 0.0296 + 0.002 * double(i), 0.031),
+                                                       rateStep("downloads_kept", "downloads", "kept", "Retention", "pct", 0.48 - 0.05 * double(i), 0.47),
+                                                       rateStep("downloads_paid", "downloads", "paid", "Paid", "oneIn", 0.021, 0.019 + 0.002 * double(i)) });
+        entry.insert(QStringLiteral("funnel"), f);
+        apps[i] = entry;
+    }
+    funnelBlock.insert(QStringLiteral("apps"), apps);
+    QJsonObject all = funnelBlock.value(QStringLiteral("all")).toObject();
+    all.insert(QStringLiteral("series"), funnelSeriesSample(QDate(2026, 2, 11), 30));
+    funnelBlock.insert(QStringLiteral("all"), all);
+    body.insert(QStringLiteral("funnel"), funnelBlock);
+
+    QJsonArray overviews = body.value(QStringLiteral("overviews")).toArray();
+    for (qsizetype i = 0; i < overviews.size(); ++i) {
+        QJsonObject overview = overviews.at(i).toObject();
+        QJsonArray trend;
+        for (int d = 0; d < days; ++d)
+            trend.append(QJsonObject { { QStringLiteral("end"), to.addDays(d - days + 1).toString(Qt::ISODate) }, { QStringLiteral("checked"), 40 },
+                                       { QStringLiteral("top3"), 2 + int(i) }, { QStringLiteral("top10"), 8 + int(i) + d % 3 }, { QStringLiteral("top50"), 22 + 2 * int(i) } });
+        overview.insert(QStringLiteral("trend"), trend);
+        overviews[i] = overview;
+    }
+    body.insert(QStringLiteral("overviews"), overviews);
+
+    QJsonObject home = body.value(QStringLiteral("home")).toObject();
+    QJsonArray searchApps;
+    QJsonArray rows;
+    QJsonArray actions;
+    for (int i = 0; i < o.apps; ++i) {
+        searchApps.append(QJsonObject { { QStringLiteral("id"), appId(i) }, { QStringLiteral("name"), appName(i) },
+                                        { QStringLiteral("now"), 10 + i }, { QStringLiteral("change"), i == 1 ? -2 : 3 - i } });
+        rows.append(QJsonObject { { QStringLiteral("id"), appId(i) }, { QStringLiteral("name"), appName(i) },
+                                  { QStringLiteral("version"), QJsonObject { { QStringLiteral("text"), QStringLiteral("v2.%1").arg(4 - i) }, { QStringLiteral("shipped"), true } } },
+                                  { QStringLiteral("top10"), QJsonObject { { QStringLiteral("now"), 10 + i }, { QStringLiteral("change"), 1 },
+                                                                            { QStringLiteral("series"), QJsonObject { { QStringLiteral("before"), QJsonArray() },
+                                                                                                                      { QStringLiteral("now"), daySeries(to, days, 9 + i, 2, i) } } } } },
+                                  { QStringLiteral("move"), QJsonObject { { QStringLiteral("term"), i == 0 ? QStringLiteral("habit tracker") : QStringLiteral("budget app") },
+                                                                          { QStringLiteral("before"), 14 }, { QStringLiteral("after"), 6 + i } } },
+                                  { QStringLiteral("moreMoves"), 2 - i },
+                                  { QStringLiteral("releases"), QJsonArray() } });
+        actions.append(QJsonObject { { QStringLiteral("appId"), appId(i) },
+                                     { QStringLiteral("action"), QJsonArray { segment(QStringLiteral("Put ")), segment(QStringLiteral("habit tracker"), true),
+                                                                              segment(QStringLiteral(" in the subtitle of ") + appName(i)) } },
+                                     { QStringLiteral("reason"), QStringLiteral("You climbed for it, and it is searched more than any word in your subtitle.") },
+                                     { QStringLiteral("target"), QJsonObject { { QStringLiteral("appId"), appId(i) }, { QStringLiteral("section"), QStringLiteral("metadata") } } },
+                                     { QStringLiteral("button"), QStringLiteral("Open metadata") } });
+    }
+    actions.append(QJsonObject { { QStringLiteral("action"), QJsonArray { segment(QStringLiteral("Log this week's posts")) } },
+                                 { QStringLiteral("reason"), QString() },
+                                 { QStringLiteral("target"), QJsonObject { { QStringLiteral("appId"), appId(0) }, { QStringLiteral("section"), QStringLiteral("marketing") } } },
+                                 { QStringLiteral("button"), QStringLiteral("Open posts") } });
+    const QJsonObject series { { QStringLiteral("before"), daySeries(to.addDays(-days), days, 24, 3, 0) }, { QStringLiteral("now"), daySeries(to, days, 28, 4, 2) } };
+    home.insert(QStringLiteral("anchor"), to.toString(Qt::ISODate));
+    home.insert(QStringLiteral("search"), QJsonObject { { QStringLiteral("title"), QStringLiteral("Searches in the top 10") }, { QStringLiteral("total"), 33 },
+                                                        { QStringLiteral("change"), 4 }, { QStringLiteral("apps"), searchApps }, { QStringLiteral("series"), series },
+                                                        { QStringLiteral("releases"), QJsonArray { QJsonObject { { QStringLiteral("version"), QStringLiteral("2.4") },
+                                                                                                                  { QStringLiteral("on"), to.addDays(-3).toString(Qt::ISODate) } } } } });
+    home.insert(QStringLiteral("appRows"), QJsonObject { { QStringLiteral("answer"), QStringLiteral("Brightly leads on every step but paid conversion.") },
+                                                         { QStringLiteral("words"), QJsonObject { { QStringLiteral("now"), QStringLiteral("in this period") },
+                                                                                                  { QStringLiteral("click"), QStringLiteral("Click a row to open the app.") } } },
+                                                         { QStringLiteral("rows"), rows } });
+    home.insert(QStringLiteral("actions"), actions);
+    home.insert(QStringLiteral("changes"),
+                QJsonObject { { QStringLiteral("headline"), QStringLiteral("Two searches climbed into the top 10") },
+                              { QStringLiteral("wins"), QJsonArray { changeItem("climb", appId(0), QStringLiteral("habit tracker"), 12, 9, QStringLiteral("best in 30 days")),
+                                                                     changeItem("release", appId(1), QString(), std::nullopt, std::nullopt, QStringLiteral("5 searches up since")),
+                                                                     changeItem("entered", appId(2), QStringLiteral("budget app"), std::nullopt, 10, QString()) } },
+                              { QStringLiteral("watch"), QJsonArray { changeItem("slip", appId(1), QStringLiteral("tide times"), 4, 9, QStringLiteral("a rival passed you")),
+                                                                      changeItem("no_rival", QString(), QString(), std::nullopt, std::nullopt, QStringLiteral("No rival shipped this period")) } } });
+    QJsonArray changesWins = home.value(QStringLiteral("changes")).toObject().value(QStringLiteral("wins")).toArray();
+    QJsonObject release = changesWins.at(1).toObject();
+    release.insert(QStringLiteral("version"), QStringLiteral("V2.4"));
+    release.insert(QStringLiteral("on"), to.addDays(-3).toString(Qt::ISODate));
+    changesWins[1] = release;
+    QJsonObject changes = home.value(QStringLiteral("changes")).toObject();
+    changes.insert(QStringLiteral("wins"), changesWins);
+    home.insert(QStringLiteral("changes"), changes);
+    home.insert(QStringLiteral("posts"), QJsonObject { { QStringLiteral("count"), 6 }, { QStringLiteral("views"), 5400 },
+                                                       { QStringLiteral("shares"), QJsonArray() },
+                                                       { QStringLiteral("best"), QJsonObject { { QStringLiteral("title"), QStringLiteral("How I stopped skipping workouts") },
+                                                                                               { QStringLiteral("views"), 2300 }, { QStringLiteral("platform"), QStringLiteral("Reddit") } } } });
+    body.insert(QStringLiteral("home"), home);
+}
+
 } // namespace
 
 QJsonObject overviewSample(const OverviewSampleOptions &o)
@@ -176,6 +319,8 @@ QJsonObject overviewSample(const OverviewSampleOptions &o)
                                                            { QStringLiteral("daily"), QJsonObject { { QStringLiteral("from"), to.addDays(1 - o.dailyDays).toString(Qt::ISODate) },
                                                                                                     { QStringLiteral("values"), series(o.dailyDays, 70 * s, 60 * s) } } } });
     }
+    if (o.rich)
+        enrich(body, o);
     body.insert(QStringLiteral("yesterday"), glance(1, o.apps));
     if (o.days)
         body.insert(QStringLiteral("days"), QJsonArray { glance(0, o.apps), glance(1, o.apps), glance(2, o.apps) });

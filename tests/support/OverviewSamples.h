@@ -17,6 +17,9 @@ struct OverviewSampleOptions
     bool days = true;
     int dailyDays = 60; // days of the money and funnel series
     int apps = 3;
+    // Every block the all-apps body draws: earlier rates, the day-by-day series, search ranks, app
+    // rows, actions, what moved and posts.
+    bool rich = false;
 };
 
 QJsonObject overviewSample(const OverviewSampleOptions &options = {});

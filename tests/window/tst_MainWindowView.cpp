@@ -230,6 +230,33 @@ private Q_SLOTS:
         QVERIFY(!segment("all")->isChecked());
     }
 
+    // The all-apps Overview carries the period segments and the apps' stacked icon; a click switches
+    // the live page's period without building it again. An app's overview without a period has neither.
+    void allAppsOverviewHasSegmentsThatSwitchItsPeriod()
+    {
+        WindowFixture f;
+        QVERIFY(f.showAndLoad());
+        auto *segments = f.view->findChild<QWidget *>(QStringLiteral("periodSegments"));
+        auto *icon = f.view->findChild<QWidget *>(QStringLiteral("titleIcon"));
+        QVERIFY(segments && icon);
+        QTRY_VERIFY(f.view->page());
+        Page *page = f.view->page();
+        QCOMPARE(page->target().section, AppSection::overview);
+        QVERIFY(page->target().allApps);
+        QVERIFY(segments->isVisible());
+        QVERIFY(icon->isVisible());
+
+        f.view->findChild<QAbstractButton *>(QStringLiteral("period-week"))->click();
+        QCOMPARE(f.view->page(), page);
+        QCOMPARE(page->period(), overview::OverviewPeriod::week);
+        f.view->findChild<QAbstractButton *>(QStringLiteral("period-year"))->click();
+        QCOMPARE(page->period(), overview::OverviewPeriod::year);
+
+        f.view->openPage(AppSection::countries, QStringLiteral("a1"));
+        QVERIFY(!segments->isVisible());
+        QVERIFY(!icon->isVisible());
+    }
+
     void keywordsTabsSwitchTheTab()
     {
         WindowFixture f;

@@ -69,6 +69,29 @@ QList<double> releasePositions(const TrendChartInput &input)
     return positions;
 }
 
+void clearRepeatedTexts(QList<YLabel> &labels)
+{
+    // Marks of 0, 0.5 and 1 under a whole-number format would read 0, 1, 1: of marks that read alike,
+    // only the one whose value is nearest a whole number keeps its text (its grid line stays either way).
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        qsizetype best = i;
+        for (qsizetype j = i + 1; j < labels.size(); ++j) {
+            if (labels.at(j).text.isEmpty() || labels.at(j).text != labels.at(i).text)
+                continue;
+            const auto offWhole = [](double v) { return std::abs(v - std::round(v)); };
+            if (offWhole(labels.at(j).value) < offWhole(labels.at(best).value))
+                best = j;
+        }
+        const QString text = labels.at(i).text;
+        if (text.isEmpty())
+            continue;
+        for (qsizetype j = i; j < labels.size(); ++j) {
+            if (j != best && labels.at(j).text == text)
+                labels[j].text.clear();
+        }
+    }
+}
+
 QList<double> yAxisValues(const TrendChartInput &input)
 {
     return chart::autoValues(0, yMax(input), 3);
@@ -101,11 +124,11 @@ Scene layout(const TrendChartInput &input, double width, const chart::ChartTextM
     scene.yTop = yMax(input);
 
     double labelWidth = 0;
-    for (const double value : yAxisValues(input)) {
-        YLabel label{value, 0, format(value), {}};
+    for (const double value : yAxisValues(input))
+        scene.yLabels.append(YLabel{value, 0, format(value), {}});
+    clearRepeatedTexts(scene.yLabels);
+    for (const YLabel &label : scene.yLabels)
         labelWidth = std::max(labelWidth, metrics.width(label.text, axisFontPoints, QFont::Normal));
-        scene.yLabels.append(label);
-    }
     const double chartHeight = std::max(1.0, input.height);
     const double topInset = input.releases.isEmpty() ? line / 2 : line + releaseLabelGap;
     const double left = std::ceil(labelWidth + labelGap);

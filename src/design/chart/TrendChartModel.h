@@ -63,6 +63,8 @@ struct YLabel
     QString text;
     QRectF rect;
 };
+// Of labels whose texts repeat, keeps the text of the one whose value is nearest a whole number.
+void clearRepeatedTexts(QList<YLabel> &labels);
 
 struct ReleaseRule
 {

@@ -96,6 +96,7 @@ struct AppOverviewData
         std::optional<qint64> after;
         std::optional<QString> note;
         static Move fromJson(const JsonReader &in);
+        friend bool operator==(const Move &, const Move &) = default;
     };
     struct Moves
     {

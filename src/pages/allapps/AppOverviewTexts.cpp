@@ -1,6 +1,7 @@
 #include "pages/allapps/AppOverviewTexts.h"
 
 #include "design/TextFormat.h"
+#include "pages/overview/OverviewFunnelModel.h"
 
 #include <QLocale>
 
@@ -165,6 +166,27 @@ std::optional<qint64> postsChangePercent(const AppOverviewData::Posts &posts)
     if (!posts.views || !posts.before || !(*posts.before > 0))
         return std::nullopt;
     return roundedWhole((*posts.views - *posts.before) / *posts.before * 100);
+}
+
+QString noStepFellHeadline()
+{
+    return QStringLiteral("No step fell");
+}
+
+QString everyStepHeldText(overview::OverviewPeriod period)
+{
+    return QStringLiteral("Every step held or rose vs ") + comparisonPhrase(period) + QLatin1Char('.');
+}
+
+QString stepToWatchLabel()
+{
+    return QStringLiteral("Step to watch");
+}
+
+QString stepToWatchDetail(const QString &key, const std::optional<QString> &rate, const std::optional<QString> &best)
+{
+    return overview::funnelStepLabel(key) + QStringLiteral(": ") + rate.value_or(QStringLiteral("none")) + QStringLiteral(" now, best ")
+        + best.value_or(QStringLiteral("none")) + QLatin1Char('.');
 }
 
 QString postsCountText(qint64 count)

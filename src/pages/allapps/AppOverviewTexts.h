@@ -23,6 +23,13 @@ QString pointsDeltaText(double points);
 // "before" for the year and all time.
 QString comparisonPhrase(overview::OverviewPeriod period);
 
+// The wordings of the "Biggest drop" card that both overviews share: the headline when no step fell,
+// its detail, and the label and detail of the quiet form the year and all time show.
+QString noStepFellHeadline(); // "No step fell"
+QString everyStepHeldText(overview::OverviewPeriod period); // "Every step held or rose vs the 7 days before."
+QString stepToWatchLabel(); // "Step to watch"
+QString stepToWatchDetail(const QString &key, const std::optional<QString> &rate, const std::optional<QString> &best);
+
 // The app's moves by lower-cased search term: the complete lists (or the shown ones when the complete
 // list is absent), climbers first; the first move of a term wins.
 QHash<QString, AppOverviewData::Move> movesByTerm(const AppOverviewData::Moves &moves);

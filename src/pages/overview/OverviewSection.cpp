@@ -1,6 +1,6 @@
 #include "pages/overview/OverviewSection.h"
 
-#include "design/Card.h"
+#include "pages/allapps/AllAppsOverviewBody.h"
 #include "design/Fonts.h"
 #include "design/TextLabel.h"
 #include "pages/overview/LifetimeOverview.h"
@@ -23,40 +23,6 @@ namespace {
 
 constexpr int kColumnWidth = 1100;
 constexpr int kSpacing = 22;
-
-QHash<QString, QString> appNames(const QList<TrackedApp> &apps)
-{
-    QHash<QString, QString> names;
-    for (const auto &app : apps)
-        names.insert(app.id, app.name);
-    return names;
-}
-
-QHash<QString, QUrl> appIcons(const QList<TrackedApp> &apps, const std::optional<FunnelData> &funnel)
-{
-    QHash<QString, QUrl> icons;
-    auto add = [&icons](const QString &id, const std::optional<QString> &url) {
-        const QUrl address(url.value_or(QString()));
-        if (address.isValid() && !address.isEmpty() && !icons.contains(id))
-            icons.insert(id, address);
-    };
-    for (const auto &app : apps)
-        add(app.id, app.iconUrl);
-    if (funnel) {
-        for (const auto &entry : funnel->apps)
-            add(entry.app.id, entry.app.iconUrl);
-    }
-    return icons;
-}
-
-std::optional<OverviewFunnelModel> readyFunnelModel(const OverviewData &data, const QHash<QString, QString> &names)
-{
-    if (!data.home || !data.home->funnel)
-        return std::nullopt;
-    const std::optional<Funnel> server = data.funnel ? data.funnel->all : std::nullopt;
-    return buildFunnelModel(*data.home->funnel, server, data.funnel ? data.funnel->apps : QList<FunnelData::Entry>(),
-                            std::nullopt, {}, server ? server->byMonth : std::nullopt, names);
-}
 
 } // namespace
 
@@ -116,17 +82,27 @@ std::optional<QString> OverviewSection::error(DashboardPeriod p) const
 
 YesterdayRow *OverviewSection::yesterdayRow() const
 {
-    return m_yesterday;
+    return m_body ? m_body->yesterdayRow() : nullptr;
 }
 
 OverviewFunnelView *OverviewSection::funnelView() const
 {
-    return m_funnel;
+    return m_body ? m_body->funnelView() : nullptr;
 }
 
 MoneyRow *OverviewSection::moneyRow() const
 {
-    return m_money;
+    return m_body ? m_body->moneyRow() : nullptr;
+}
+
+allapps::AllAppsOverviewBody *OverviewSection::body() const
+{
+    return m_body;
+}
+
+QList<TrackedApp> OverviewSection::bodyApps() const
+{
+    return ownApps().isEmpty() && context().store ? context().store->ownApps() : ownApps();
 }
 
 QString OverviewSection::subtitle() const
@@ -143,11 +119,15 @@ void OverviewSection::periodChanged()
 void OverviewSection::generationChanged()
 {
     startTask();
+    if (m_body)
+        m_body->setGeneration(generation());
 }
 
 void OverviewSection::ownAppsChanged()
 {
     refresh();
+    if (m_body)
+        m_body->setOwnApps(bodyApps());
 }
 
 void OverviewSection::startTask()
@@ -218,10 +198,7 @@ void OverviewSection::clearMain()
     }
     m_main = nullptr;
     m_bodyPeriod.reset();
-    // The blocks go with the old body; a new body builds its own.
-    m_yesterday = nullptr;
-    m_funnel = nullptr;
-    m_money = nullptr;
+    m_body = nullptr;
 }
 
 void OverviewSection::showState(OverviewState next, const std::shared_ptr<const DashboardPayload> &payload)
@@ -236,7 +213,7 @@ void OverviewSection::showState(OverviewState next, const std::shared_ptr<const 
         if (next != OverviewState::ready || payload == m_shownPayload)
             return;
         m_shownPayload = payload;
-        fillReady(*payload->home());
+        fillReady(payload);
         return;
     }
     clearMain();
@@ -266,68 +243,25 @@ void OverviewSection::showState(OverviewState next, const std::shared_ptr<const 
         m_main = new EmptyState(QStringLiteral("The Overview couldn't load"),
                                 QStringLiteral("Refresh to try again, or open it in the browser."), QStringLiteral("square.grid.2x2"));
         break;
-    case OverviewState::ready: {
+    case OverviewState::ready:
         m_main = new QWidget;
-        auto *body = new QVBoxLayout(m_main);
-        body->setContentsMargins(0, 0, 0, 0);
-        body->setSpacing(kSpacing);
-        fillReady(*payload->home());
+        (new QVBoxLayout(m_main))->setContentsMargins(0, 0, 0, 0);
+        fillReady(payload);
         break;
-    }
     }
     column->insertWidget(column->count() - 1, m_main);
 }
 
-void OverviewSection::fillReady(const OverviewData &data)
+void OverviewSection::fillReady(const std::shared_ptr<const DashboardPayload> &payload)
 {
-    auto *body = static_cast<QVBoxLayout *>(m_main->layout());
-    const QList<TrackedApp> apps = ownApps().isEmpty() && context().store ? context().store->ownApps() : ownApps();
-    const auto names = appNames(apps);
-    const auto icons = appIcons(apps, data.funnel);
-
-    // Each block is fed again when it stays, so hover, the open detail and its step survive a refresh.
-    const auto days = glanceDays(data.days, data.yesterday);
-    if (days.isEmpty()) {
-        delete m_yesterday;
-    } else if (m_yesterday) {
-        m_yesterday->setDays(days, names);
-    } else {
-        m_yesterday = new YesterdayRow(days, names, context().settings, m_main);
-        body->insertWidget(0, m_yesterday);
+    // The body stays for its period and is fed the newer answer, so its blocks keep their state.
+    if (m_body) {
+        m_body->setPayload(payload);
+        return;
     }
-
-    const auto model = readyFunnelModel(data, names);
-    if (!model) {
-        if (m_funnel)
-            delete m_funnel->parentWidget()->parentWidget();
-    } else if (m_funnel) {
-        m_funnel->setModel(*model);
-    } else {
-        auto *card = new Card(18, 16, m_main);
-        auto *header = new QHBoxLayout;
-        header->addWidget(new TextLabel(QStringLiteral("Funnel"), uiFont(15, QFont::DemiBold), RDColor::ink, card));
-        header->addStretch(1);
-        if (model->apps.size() >= 2)
-            header->addWidget(new FunnelAppLegend(model->apps, icons, card));
-        card->contentLayout()->addLayout(header);
-        card->contentLayout()->addSpacing(12);
-        auto *holder = new QWidget(card);
-        auto *holderLayout = new QVBoxLayout(holder);
-        holderLayout->setContentsMargins(0, 0, 0, 0);
-        m_funnel = new OverviewFunnelView(*model, true, icons, context().openApp, holder);
-        holderLayout->addWidget(m_funnel);
-        card->contentLayout()->addWidget(holder);
-        body->insertWidget(m_yesterday ? 1 : 0, card);
-    }
-
-    if (!data.money) {
-        delete m_money;
-    } else if (m_money) {
-        m_money->setMoney(*data.money, period());
-    } else {
-        m_money = new MoneyRow(*data.money, period(), {}, m_main);
-        body->addWidget(m_money);
-    }
+    m_body = new allapps::AllAppsOverviewBody(context(), payload, m_showsPeriods ? period() : OverviewPeriod::week, bodyApps(),
+                                              generation(), m_main);
+    m_main->layout()->addWidget(m_body);
 }
 
 QWidget *makeOverviewPreview(MainStore &store, Settings *settings, QWidget *parent)

@@ -8,6 +8,10 @@
 
 #include <stop_token>
 
+namespace velmora::allapps {
+class AllAppsOverviewBody;
+}
+
 namespace velmora::overview {
 
 class MoneyRow;
@@ -37,6 +41,7 @@ public:
     YesterdayRow *yesterdayRow() const;
     OverviewFunnelView *funnelView() const;
     MoneyRow *moneyRow() const;
+    allapps::AllAppsOverviewBody *body() const;
     void retry();
 
 protected:
@@ -56,7 +61,8 @@ private:
     void load(DashboardPeriod period, std::function<void()> then);
     void refresh();
     void showState(OverviewState state, const std::shared_ptr<const DashboardPayload> &payload);
-    void fillReady(const OverviewData &data);
+    void fillReady(const std::shared_ptr<const DashboardPayload> &payload);
+    QList<TrackedApp> bodyApps() const;
     void clearMain();
 
     bool m_showsPeriods;
@@ -70,9 +76,7 @@ private:
     OverviewState m_state = OverviewState::loading;
     std::optional<OverviewPeriod> m_bodyPeriod;
     std::shared_ptr<const DashboardPayload> m_shownPayload;
-    QPointer<YesterdayRow> m_yesterday;
-    QPointer<OverviewFunnelView> m_funnel;
-    QPointer<MoneyRow> m_money;
+    QPointer<allapps::AllAppsOverviewBody> m_body;
 };
 
 // The setup guide's preview of the Overview: the week only, with its own header, fed by the store.

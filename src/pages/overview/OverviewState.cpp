@@ -18,6 +18,16 @@ QString allAppsSubtitle(qsizetype apps)
     return QStringLiteral("Overview \u00B7 ") + QString::number(apps) + (apps == 1 ? QStringLiteral(" app") : QStringLiteral(" apps"));
 }
 
+QList<std::optional<QUrl>> topBarIconUrls(const QList<TrackedApp> &apps)
+{
+    QList<std::optional<QUrl>> urls;
+    for (qsizetype i = 0; i < std::min<qsizetype>(apps.size(), 2); ++i) {
+        const QUrl url(apps.at(i).iconUrl.value_or(QString()), QUrl::StrictMode);
+        urls.append(url.isValid() && !url.isEmpty() ? std::optional<QUrl>(url) : std::nullopt);
+    }
+    return urls;
+}
+
 QString missingPayloadMessage(DashboardPeriod period, const std::optional<QString> &appsError)
 {
     if (period == DashboardPeriod::Week && appsError)

@@ -37,19 +37,6 @@ RankCompareData::Option RankCompareData::Option::fromJson(const JsonReader &in)
     return option;
 }
 
-RankCompareData::Move RankCompareData::Move::fromJson(const JsonReader &in)
-{
-    Move move;
-    if (!in.expectObject())
-        return move;
-    move.keywordId = in["keywordId"].required<QString>();
-    move.term = in["term"].required<QString>();
-    move.before = in["before"].optional<qint64>();
-    move.after = in["after"].optional<qint64>();
-    move.note = in["note"].optional<QString>();
-    return move;
-}
-
 RankCompareData::Moves RankCompareData::Moves::fromJson(const JsonReader &in)
 {
     Moves moves;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/allapps/AppOverviewData.h"
 #include "platform/Json.h"
 
 #include <QList>
@@ -43,17 +44,8 @@ struct RankCompareData
         static Option fromJson(const JsonReader &in);
         friend bool operator==(const Option &, const Option &) = default;
     };
-    // One search's move, the same record the per-app overview sends.
-    struct Move
-    {
-        QString keywordId;
-        QString term;
-        std::optional<qint64> before;
-        std::optional<qint64> after;
-        std::optional<QString> note;
-        static Move fromJson(const JsonReader &in);
-        friend bool operator==(const Move &, const Move &) = default;
-    };
+    // One search's move: the same record the per-app overview sends.
+    using Move = allapps::AppOverviewData::Move;
     struct Moves
     {
         qint64 compared = 0;

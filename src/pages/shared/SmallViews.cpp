@@ -1,5 +1,7 @@
 #include "pages/shared/SmallViews.h"
 
+#include <cmath>
+
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
@@ -132,8 +134,12 @@ SearchChip::SearchChip(const QString &term, std::optional<qint64> before, std::o
     setTextFormat(Qt::RichText);
     setText(html(term, before, after));
     setContentsMargins(7, 3, 7, 3);
+    // The inherited font may be sized in pixels (its point size then reads -1).
     QFont caption = font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    if (caption.pointSizeF() > 0)
+        caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    else if (caption.pixelSize() > 0)
+        caption.setPixelSize(std::max(1, int(std::lround(caption.pixelSize() * 0.85))));
     setFont(caption);
 }
 

@@ -162,12 +162,20 @@ private slots:
 
     void axisLabelsRoundHalfAwayFromZero()
     {
-        // With everything at most one the marks are 0, 0.5 and 1; the half reads 1 under the default.
+        // With everything at most one the marks are 0, 0.5 and 1; the half would read 1 under the
+        // default, as the top mark does, so only the top mark says 1 and the half keeps its line alone.
         const Scene scene = layout(input({0.2}, {0.4, 1}), 300, FixedMetrics());
         QStringList texts;
         for (const YLabel &label : scene.yLabels)
             texts.append(label.text);
-        QCOMPARE(texts, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")}));
+        QCOMPARE(texts, (QStringList{QStringLiteral("0"), QString(), QStringLiteral("1")}));
+        // A format that tells the marks apart keeps every text.
+        TrendChartInput percent = input({0.2}, {0.4, 1});
+        percent.format = [](double v) -> QString { return QString::number(v * 100) + QLatin1Char('%'); };
+        QStringList percentTexts;
+        for (const YLabel &label : layout(percent, 300, FixedMetrics()).yLabels)
+            percentTexts.append(label.text);
+        QCOMPARE(percentTexts, (QStringList{QStringLiteral("0%"), QStringLiteral("50%"), QStringLiteral("100%")}));
         QCOMPARE(wholeNumberText(0.25), QStringLiteral("0"));
         QCOMPARE(wholeNumberText(12345.6), QStringLiteral("12,346"));
         QCOMPARE(scene.yLabels.at(0).y, scene.plot.bottom());

@@ -294,6 +294,21 @@ QJsonObject home(const ViewContext &context, const ViewRange &range)
         }
         rows.append(row);
 
+        // The biggest climb and the biggest slip of each app, ranks from the period's start to its end.
+        const auto moveItem = [&app](const QJsonValue &move, const QString &note) {
+            QJsonObject item { { QStringLiteral("kind"), QStringLiteral("search") }, { QStringLiteral("appId"), app.id },
+                               { QStringLiteral("term"), move[QStringLiteral("term")] }, { QStringLiteral("note"), note } };
+            if (!move[QStringLiteral("before")].isNull() && !move[QStringLiteral("before")].isUndefined())
+                item.insert(QStringLiteral("from"), move[QStringLiteral("before")]);
+            if (!move[QStringLiteral("after")].isNull() && !move[QStringLiteral("after")].isUndefined())
+                item.insert(QStringLiteral("to"), move[QStringLiteral("after")]);
+            return item;
+        };
+        if (!gains.isEmpty())
+            wins.append(moveItem(gains.first(), app.app.name));
+        const QJsonArray drops = weekBlock.value(QStringLiteral("drops")).toArray();
+        if (!drops.isEmpty())
+            watch.append(moveItem(drops.first(), app.app.name));
         for (const QJsonValue &release : releasesIn(app.app, range.from, range.to, context.today))
             wins.append(QJsonObject { { QStringLiteral("kind"), QStringLiteral("release") }, { QStringLiteral("appId"), app.id },
                                       { QStringLiteral("version"), release[QStringLiteral("version")] }, { QStringLiteral("on"), release[QStringLiteral("on")] },

@@ -10,7 +10,13 @@ QJsonObject briefView(const ViewContext &context);
 QJsonObject rankingsView(const ViewContext &context);
 QJsonObject pagesView(const ViewContext &context);
 QJsonObject revenueView(const ViewContext &context);
+QJsonObject scorecardView(const ViewContext &context);
+QJsonObject opportunitiesView(const ViewContext &context);
+QJsonObject metadataView(const ViewContext &context);
+QJsonObject recommendationsView(const ViewContext &context);
+QJsonObject ratingsView(const ViewContext &context);
 QJsonObject usageView(const ViewContext &context);
+QJsonObject compareView(const ViewContext &context);
 
 // Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
 // builds the answer from the context (its query through viewRange, its app, the account, the figures
@@ -20,6 +26,7 @@ const QHash<QByteArray, ViewBuilder> &accountViews()
 {
     static const QHash<QByteArray, ViewBuilder> views {
         { "/api/v1/mac/overview", overviewView },
+        { "/api/v1/mac/scorecard", scorecardView },
     };
     return views;
 }
@@ -33,7 +40,12 @@ const QHash<QString, ViewBuilder> &appViews()
         { QStringLiteral("rankings"), rankingsView },
         { QStringLiteral("pages"), pagesView },
         { QStringLiteral("revenue"), revenueView },
+        { QStringLiteral("opportunities"), opportunitiesView },
+        { QStringLiteral("metadata"), metadataView },
+        { QStringLiteral("recommendations"), recommendationsView },
+        { QStringLiteral("ratings"), ratingsView },
         { QStringLiteral("usage"), usageView },
+        { QStringLiteral("compare"), compareView },
     };
     return views;
 }

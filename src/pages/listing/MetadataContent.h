@@ -1,0 +1,46 @@
+#pragma once
+
+#include "pages/listing/MetadataSummary.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace velmora {
+class MainStore;
+}
+
+namespace velmora::listing {
+
+// The Words tab drawn from every app's audit: headline, tiles and insight cards over the apps, the
+// section title with the app filter, then each shown app's field cards.
+class MetadataContent final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MetadataContent)
+
+public:
+    using FilterChanged = std::function<void(const std::optional<QString> &)>;
+
+    MetadataContent(MainStore *store, QWidget *parent = nullptr);
+
+    void setPayloads(const QList<TrackedApp> &apps, const AuditMap &all, const std::optional<QString> &filter);
+    // Narrows the cards and blocks to one app (nullopt: all apps); redraws only on a change.
+    void setFilter(const std::optional<QString> &filter);
+    void setFilterChanged(FilterChanged changed) { m_filterChanged = std::move(changed); }
+    const std::optional<QString> &filter() const { return m_filter; }
+
+private:
+    void rebuild();
+
+    MainStore *m_store;
+    QList<TrackedApp> m_apps;
+    AuditMap m_all;
+    std::optional<QString> m_filter;
+    FilterChanged m_filterChanged;
+    QVBoxLayout *m_column;
+};
+
+} // namespace velmora::listing

@@ -1,0 +1,43 @@
+#include "pages/listing/MetadataSection.h"
+
+#include "pages/listing/ListingScroll.h"
+#include "pages/listing/MetadataContent.h"
+#include "store/MainStore.h"
+#include "store/RemoteLoader.h"
+
+#include <QVBoxLayout>
+
+namespace velmora::listing {
+
+MetadataSection::MetadataSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
+    : Page(std::move(context), std::move(target), feed, parent)
+{
+    setObjectName(QStringLiteral("metadataSection"));
+    QVBoxLayout *column = scrollingColumn(this);
+    QWidget *holder = column->parentWidget();
+    m_content = new MetadataContent(this->context().store, holder);
+    m_content->setFilterChanged([this](const std::optional<QString> &picked) {
+        if (m_filter)
+            *m_filter = picked;
+    });
+    const QList<TrackedApp> apps = this->target().apps;
+    if (MainStore *store = this->context().store; store && !apps.isEmpty()) {
+        m_loader = new MultiRemoteView<AuditPayload>(
+            *store, appIdsOf(apps), QStringLiteral("metadata"), ViewQuery{}, m_content,
+            [this, apps](const QHash<QString, AuditPayload> &all) {
+                m_content->setPayloads(apps, all, m_filter ? *m_filter : m_content->filter());
+            },
+            holder);
+        column->addWidget(m_loader);
+    }
+    column->addStretch(1);
+}
+
+void MetadataSection::bindAppFilter(std::optional<QString> *filter)
+{
+    m_filter = filter;
+    if (filter)
+        m_content->setFilter(*filter);
+}
+
+} // namespace velmora::listing

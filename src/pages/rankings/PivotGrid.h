@@ -1,0 +1,88 @@
+#pragma once
+
+#include "pages/rankings/PivotTexts.h"
+
+#include <QHash>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+
+namespace velmora::rankings {
+
+// What a click or the context menu does to a row; an absent star or remove hides its menu item.
+struct RowActions
+{
+    std::function<void(const RankingsData::Row &)> open;
+    std::function<void(const RankingsData::Row &)> star;
+    std::function<void(const RankingsData::Row &)> remove;
+};
+
+// Everything the grid draws; the rows arrive in display order.
+struct PivotInput
+{
+    QList<RankingsData::Row> rows;
+    QStringList dates;
+    RankGroup group = RankGroup::Day;
+    QString changeSince;
+    QMap<QString, RankingsData::Event> events;
+    QMap<QString, QList<RankingsData::Post>> posts;
+    std::optional<RankingsData::Competitor> rival;
+    QSet<QString> missed;
+    QSet<QString> beforeTracking;
+    CompareMarks marks;
+    SortKey sort = SortKey::rank;
+    QHash<QString, std::optional<QUrl>> icons;
+    QDateTime now;
+    QTimeZone zone;
+};
+
+// The rankings grid: the term (and, once scored, demand and difficulty) on the left, the date columns
+// scrolling in the middle and Now, Change and Trend on the right. Every cell is painted; no widget per
+// cell. Headers pick the sort; a term opens its deep dive, its context menu stars or removes it.
+class PivotGrid final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PivotGrid)
+
+public:
+    static constexpr int headerHeight = 40;
+
+    PivotGrid(PivotInput input, RowActions actions, QWidget *parent = nullptr);
+
+    const PivotInput &input() const { return m_input; }
+    const RowActions &actions() const { return m_actions; }
+    int rowHeight() const { return m_input.rival ? 38 : 28; }
+    bool hasScores() const;
+    int termWidth() const { return m_input.icons.isEmpty() ? 210 : 236; }
+    int columnWidth() const;
+    int gridHeight() const { return headerHeight + rowHeight() * int(m_input.rows.size()); }
+    QScrollArea *dateArea() const { return m_scroll; }
+
+    // The context menu's entries for a row, in order ("" for a divider).
+    QStringList menuEntries(const RankingsData::Row &row) const;
+    void showRowMenu(const RankingsData::Row &row, const QPoint &globalPos);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void sortPicked(velmora::rankings::SortKey key);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    PivotInput m_input;
+    RowActions m_actions;
+    QScrollArea *m_scroll;
+    QWidget *m_left;
+    QWidget *m_right;
+    QWidget *m_days;
+    bool m_scrolledToEnd = false;
+};
+
+} // namespace velmora::rankings

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Day texts of the rankings views. A day is read from the first ten characters of a text, split at
+// "-": exactly three decimal numbers with a month from 1 to 12 ("2025-3-9" reads; the day number is
+// not checked against its month). Months are written with fixed English abbreviations in every locale.
+namespace velmora::rankings {
+
+struct RankDayParts
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+std::optional<RankDayParts> rankDayParts(const QString &text);
+// "Jan" to "Dec" for 1 to 12.
+QString monthAbbreviation(int month);
+
+// "Mar 5"; a text that is no day comes back unchanged.
+QString rankDayLabel(const QString &text);
+// "Mar 5, 2025"; a text that is no day comes back unchanged.
+QString dayLabelWithYear(const QString &text);
+// The day halfway from `first` to `second` (rounded toward `first`) as "yyyy-MM-dd"; `second` unchanged
+// when either is no day. A day past the end of its month runs on into the next month.
+QString midpointDay(const QString &first, const QString &second);
+
+} // namespace velmora::rankings

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "design/DataSourcesFooter.h"
+#include "design/RowMerge.h"
+#include "design/Tiles.h"
+#include "pages/overview/OverviewPeriod.h"
+#include "pages/ratings/RatingsData.h"
+#include "store/TrackedApp.h"
+
+#include <optional>
+#include <vector>
+
+// What the ratings page's summary shows, worked out from the payload without any widget.
+namespace velmora::ratings {
+
+using RatingsPart = AppPart<TrackedApp, Payload>;
+using RatingsParts = std::vector<RatingsPart>;
+
+DynamicColor ratingsColour();
+DynamicColor ratingsTint();
+
+// The payload under the app filter: the picked app's own, else the page's.
+const Payload &ratingsShownPayload(const Payload &data, const RatingsParts &parts, const std::optional<QString> &appFilter);
+// Several apps show their empty state only when no app has a rating count.
+bool ratingsHasCount(const Payload &data, const RatingsParts &parts);
+
+struct StarTally
+{
+    std::int64_t total = 0, low = 0, five = 0;
+};
+StarTally starTally(const std::vector<std::int64_t> &reviewStars);
+
+std::optional<ChangeResult> newRatingsDelta(const PeriodRange &range, overview::OverviewPeriod period);
+std::optional<ChangeResult> averageDelta(const PeriodRange &range, overview::OverviewPeriod period);
+std::vector<GrowthTile> ratingsTiles(const Payload &data, overview::OverviewPeriod period);
+
+struct RatingsHeadlineTexts
+{
+    QString title; // "Last 30 days · all countries"
+    std::optional<double> average;
+    QString basis;
+    std::optional<QString> change;
+    std::optional<bool> changeGood; // tone of the change; none for muted
+    QString changeTail;
+};
+RatingsHeadlineTexts ratingsHeadlineTexts(const Payload &data, std::size_t appCount, overview::OverviewPeriod period);
+
+std::optional<QString> countryShareSentence(const Payload &data, overview::OverviewPeriod period);
+std::vector<DataSourceItem> ratingsSourceItems(const Payload &data);
+
+} // namespace velmora::ratings

@@ -1,0 +1,105 @@
+#include "pages/ratings/RatingsTexts.h"
+
+#include "design/TextFormat.h"
+#include "service/CountryFlag.h"
+#include "store/TextFormats.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::ratings {
+
+PeriodRange periodRangeOf(const Payload &payload)
+{
+    if (payload.range)
+        return *payload.range;
+    PeriodRange range;
+    range.period = QStringLiteral("month");
+    range.bucket = QStringLiteral("week");
+    range.added = payload.added30;
+    range.downloads = payload.downloads90;
+    range.per1kDownloads = payload.per1kDownloads;
+    range.points = payload.weeks;
+    for (const RatingsCountryRating &country : payload.countries)
+        range.countries.push_back(RatingsCountryAdd{country.country, country.count, country.average});
+    return range;
+}
+
+QString ratingsAverageText(std::optional<double> value)
+{
+    if (!value || !std::isfinite(*value))
+        return text::dash;
+    const int digits = std::trunc(*value) == *value ? 1 : 2;
+    return localeDecimalText(*value, digits, digits).value_or(text::dash);
+}
+
+QString starsAverageText(std::optional<double> value)
+{
+    if (!value)
+        return text::dash;
+    const std::optional<QString> number = localeDecimalText(*value, 0, 1);
+    return number ? *number + QStringLiteral("★") : text::dash;
+}
+
+QString ratingsShortDayText(const std::optional<QString> &day)
+{
+    return formatDayShort(day);
+}
+
+QString ratingsCountryName(const QString &code)
+{
+    return regionName(code);
+}
+
+QString ratingsPeriodLabel(overview::OverviewPeriod period)
+{
+    switch (period) {
+    case overview::OverviewPeriod::week:
+        return QStringLiteral("Last 7 days");
+    case overview::OverviewPeriod::month:
+        return QStringLiteral("Last 30 days");
+    case overview::OverviewPeriod::quarter:
+        return QStringLiteral("Last 3 months");
+    case overview::OverviewPeriod::year:
+        return QStringLiteral("Last 12 months");
+    case overview::OverviewPeriod::all:
+        return QStringLiteral("Since launch");
+    }
+    return {};
+}
+
+QString ratingsPeriodPhrase(overview::OverviewPeriod period)
+{
+    if (period == overview::OverviewPeriod::all)
+        return QStringLiteral("so far");
+    return QStringLiteral("in the ") + ratingsPeriodLabel(period).toLower();
+}
+
+std::optional<QString> ratingsBeforePhrase(overview::OverviewPeriod period)
+{
+    switch (period) {
+    case overview::OverviewPeriod::week:
+        return QStringLiteral("the 7 days before");
+    case overview::OverviewPeriod::month:
+        return QStringLiteral("the 30 days before");
+    case overview::OverviewPeriod::quarter:
+        return QStringLiteral("the 3 months before");
+    default:
+        return std::nullopt;
+    }
+}
+
+QString ratingsCountText(std::optional<std::int64_t> value)
+{
+    return value ? groupedIntegerText(*value) : text::dash;
+}
+
+int filledStars(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const std::optional<std::int64_t> whole = roundedWhole(value);
+    return whole ? int(std::clamp<std::int64_t>(*whole, 0, 5)) : 0;
+}
+
+} // namespace velmora::ratings

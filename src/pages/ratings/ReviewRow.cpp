@@ -1,0 +1,142 @@
+#include "pages/ratings/ReviewRow.h"
+
+#include "design/AppIdentity.h"
+#include "design/Fonts.h"
+#include "design/LinkPointer.h"
+#include "design/PlainText.h"
+#include "design/TextLabel.h"
+#include "pages/ratings/RatingsModel.h"
+#include "pages/ratings/RatingsTexts.h"
+#include "pages/ratings/Stars.h"
+#include "pages/shared/AppStoreIcon.h"
+#include "service/CountryFlag.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextBoundaryFinder>
+#include <QVBoxLayout>
+
+namespace velmora::ratings {
+
+namespace {
+
+constexpr int kFoldAfter = 240;
+
+// The developer's reply behind a thin bar in the page colour.
+class ReplyBlock final : public QWidget
+{
+public:
+    ReplyBlock(const QString &reply, QWidget *parent)
+        : QWidget(parent)
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(20, 0, 0, 0);
+        row->setSpacing(6);
+        auto *symbol = new TextLabel(QStringLiteral("↩"), uiFont(10), RDColor::secondary, this);
+        row->addWidget(symbol, 0, Qt::AlignTop);
+        auto *text = new QLabel(this);
+        text->setTextFormat(Qt::PlainText);
+        text->setText(reply);
+        text->setWordWrap(true);
+        text->setFont(uiFont(11));
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        row->addWidget(text, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRectF(12, 0, 2, height()), ratingsColour().color(0.4));
+    }
+};
+
+} // namespace
+
+bool reviewIsLong(const std::optional<QString> &body)
+{
+    if (!body)
+        return false;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, *body);
+    int count = 0;
+    while (graphemes.toNextBoundary() != -1) {
+        if (++count > kFoldAfter)
+            return true;
+    }
+    return false;
+}
+
+QString reviewMetaLine(const Review &review)
+{
+    QStringList parts;
+    parts << review.author.value_or(QStringLiteral("Someone"));
+    const QString flag = countryFlag(review.country);
+    parts << (flag.isEmpty() ? review.country.toUpper() : flag);
+    parts << ratingsShortDayText(review.reviewedAt);
+    if (review.version)
+        parts << QStringLiteral("v") + *review.version;
+    return parts.join(QStringLiteral(" · "));
+}
+
+ReviewRow::ReviewRow(const Review &review, const std::optional<TrackedApp> &app, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 9, 0, 9);
+    column->setSpacing(4);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    if (app) {
+        auto *icon = new AppStoreIcon(appIconUrl(app->iconUrl), 14, this);
+        icon->setToolTip(plainToolTip(app->name));
+        header->addWidget(icon, 0, Qt::AlignVCenter);
+    }
+    header->addWidget(new Stars(double(review.rating), 10, this), 0, Qt::AlignVCenter);
+    if (review.title && !review.title->isEmpty()) {
+        auto *title = new TextLabel(*review.title, uiFont(13, QFont::Medium), RDColor::ink, this);
+        header->addWidget(title, 1);
+    } else {
+        header->addStretch(1);
+    }
+    header->addSpacing(8);
+    auto *meta = new TextLabel(reviewMetaLine(review), uiFont(11), RDColor::muted, this);
+    meta->setKeepsIdealWidth(true);
+    header->addWidget(meta);
+    column->addLayout(header);
+
+    if (review.body && !review.body->isEmpty()) {
+        m_body = new QLabel(this);
+        m_body->setTextFormat(Qt::PlainText);
+        m_body->setText(*review.body);
+        m_body->setWordWrap(true);
+        m_body->setFont(uiFont(13));
+        m_body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(m_body);
+        if (reviewIsLong(review.body)) {
+            m_button = new QPushButton(this);
+            m_button->setFlat(true);
+            m_button->setFont(uiFont(11));
+            linkPointer(m_button);
+            connect(m_button, &QPushButton::clicked, this, [this] { setOpen(!m_open); });
+            column->addWidget(m_button, 0, Qt::AlignLeft);
+        }
+    }
+    if (review.response && !review.response->isEmpty())
+        column->addWidget(new ReplyBlock(*review.response, this));
+    setOpen(false);
+}
+
+void ReviewRow::setOpen(bool open)
+{
+    m_open = open;
+    if (!m_button || !m_body)
+        return;
+    m_button->setText(open ? QStringLiteral("Less") : QStringLiteral("More"));
+    // Folded: at most three lines of the text.
+    m_body->setMaximumHeight(open ? QWIDGETSIZE_MAX : 3 * m_body->fontMetrics().lineSpacing());
+}
+
+} // namespace velmora::ratings

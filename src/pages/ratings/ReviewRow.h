@@ -1,0 +1,40 @@
+#pragma once
+
+#include "pages/ratings/RatingsData.h"
+#include "store/TrackedApp.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace velmora::ratings {
+
+// Whether a review's text is long enough to fold: more than 240 user-perceived characters.
+bool reviewIsLong(const std::optional<QString> &body);
+// "Someone · 🇺🇸 · Mar 5 · v2.4.1"
+QString reviewMetaLine(const Review &review);
+
+// One written review: stars, title and who, where, when; its text folded to three lines when long
+// (More and Less), and the developer's reply.
+class ReviewRow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReviewRow)
+
+public:
+    ReviewRow(const Review &review, const std::optional<TrackedApp> &app, QWidget *parent = nullptr);
+    bool isOpen() const { return m_open; }
+    void setOpen(bool open);
+    QPushButton *openButton() const { return m_button; }
+    QLabel *bodyLabel() const { return m_body; }
+
+private:
+    bool m_open = false;
+    QLabel *m_body = nullptr;
+    QPushButton *m_button = nullptr;
+};
+
+} // namespace velmora::ratings

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "pages/overview/OverviewPeriod.h"
+#include "pages/revenue/RevenueData.h"
+#include "pages/subscribers/RevMix.h"
+#include "store/TrackedApp.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace velmora::stages {
+
+// What the paying stage hands the two subscriber sections it hosts: the apps' revenue merged in page
+// order. `apps` holds the page's apps when there are two or more, else nothing.
+struct PayingMixInput
+{
+    RevMix mix;
+    std::vector<RevCustomer> customers;
+    overview::OverviewPeriod period = overview::OverviewPeriod::month;
+    QList<TrackedApp> apps;
+};
+
+struct PayingTimelineInput
+{
+    std::vector<RevEvent> events;
+    QString from;
+    QString to;
+    QList<TrackedApp> apps;
+};
+
+// The makers of the paying stage's customer-mix and timeline sections. A maker left empty (or one
+// that returns null) leaves its place out of the page.
+struct PayingSlots
+{
+    std::function<QWidget *(const PayingMixInput &)> customerMix;
+    std::function<QWidget *(const PayingTimelineInput &)> timeline;
+};
+
+// The makers the app's paying stage pages use.
+PayingSlots payingSlots();
+
+// The merged mix of the apps that have revenue (in page order), when its customers add up to more
+// than 0; the apps' customers; the merged window when it has events. Apps without revenue are skipped.
+std::optional<RevMix> payingMix(const QStringList &appIds, const QHash<QString, RevenueData> &revenue);
+std::vector<RevCustomer> payingCustomers(const QStringList &appIds, const QHash<QString, RevenueData> &revenue);
+std::optional<RevRange> payingRange(const QStringList &appIds, const QHash<QString, RevenueData> &revenue);
+bool showsPayingMix(const std::optional<RevMix> &mix);
+bool showsPayingTimeline(const std::optional<RevRange> &range);
+
+} // namespace velmora::stages

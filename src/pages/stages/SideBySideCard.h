@@ -1,0 +1,66 @@
+#pragma once
+
+#include "pages/overview/OverviewPeriod.h"
+#include "pages/stages/SideBySideData.h"
+#include "store/MainStore.h"
+#include "store/TrackedApp.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace velmora::stages {
+
+// "Side by side": the tracked apps next to each other on the service's scorecard of the period, one
+// column per app (its lead count, and per metric its value, change and a bar scaled to the best app),
+// or a compact table when the columns do not fit. Clicking an app opens its page views. Loads its own
+// data: the cached copy first when nothing is shown, then the service's answer; a failed or
+// undecodable answer keeps what is shown, and an answer of a superseded load writes nothing.
+class SideBySideCard final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SideBySideCard)
+
+public:
+    SideBySideCard(MainStore *store, QList<TrackedApp> apps, overview::OverviewPeriod period,
+                   std::function<void(const QString &appId)> openApp, QWidget *parent = nullptr);
+
+    // "month|3": the period and the store generation the last load ran for.
+    QString loadIdentity() const { return m_loadIdentity; }
+    void setPeriod(overview::OverviewPeriod period);
+    void setApps(const QList<TrackedApp> &apps);
+    void load(qint64 generation);
+
+    const std::optional<SideBySideData> &data() const { return m_data; }
+    void setData(const SideBySideData &data);
+    bool showsTable() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuild();
+    void pickLayout();
+    void open(const SideBySideData::App &app) const;
+    QWidget *columnsLayout(const QList<SideBySideData::App> &shown);
+    QWidget *tableLayout(const QList<SideBySideData::App> &shown);
+
+    QPointer<MainStore> m_store;
+    QList<TrackedApp> m_apps;
+    overview::OverviewPeriod m_period;
+    std::function<void(const QString &)> m_openApp;
+    std::optional<SideBySideData> m_data;
+    QString m_loadIdentity;
+    quint64 m_serial = 0;
+    QVBoxLayout *m_layout;
+    QWidget *m_content = nullptr;
+    QStackedLayout *m_layouts = nullptr;
+    int m_columnsWidth = 0;
+};
+
+} // namespace velmora::stages

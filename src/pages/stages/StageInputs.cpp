@@ -1,0 +1,37 @@
+#include "pages/stages/StageInputs.h"
+
+#include "design/AppIdentity.h"
+
+namespace velmora::stages {
+
+QStringList StageInputs::appIds() const
+{
+    QStringList ids;
+    for (const TrackedApp &app : apps)
+        ids << app.id;
+    return ids;
+}
+
+QString StageInputs::periodRaw() const
+{
+    return overview::overviewPeriodRawValue(period);
+}
+
+QHash<QString, QString> StageInputs::shortNames() const
+{
+    QHash<QString, QString> names;
+    for (const TrackedApp &app : apps) {
+        if (names.contains(app.id))
+            continue;
+        const auto found = overviews.constFind(app.id);
+        names.insert(app.id, found != overviews.cend() ? found->app.shortName : shortAppName(app.name));
+    }
+    return names;
+}
+
+bool stageHasEarlierPeriod(overview::OverviewPeriod period)
+{
+    return period == overview::OverviewPeriod::week || period == overview::OverviewPeriod::month || period == overview::OverviewPeriod::quarter;
+}
+
+} // namespace velmora::stages

@@ -1,0 +1,436 @@
+#include "pages/stages/StageWidgets.h"
+
+#include "design/Bars.h"
+#include "design/BareBoxes.h"
+#include "design/CardButton.h"
+#include "design/FlowLayout.h"
+#include "design/Fonts.h"
+#include "design/Headers.h"
+#include "design/PlainText.h"
+#include "design/StepIcon.h"
+#include "design/TextLabel.h"
+#include "pages/overview/OverviewTexts.h"
+#include "pages/stages/StageTexts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::stages {
+
+namespace {
+
+DynamicColor neighbourBarColour(FunnelStep step)
+{
+    switch (step) {
+    case FunnelStep::posts: return fixedColor(0x0B8794);
+    case FunnelStep::impressions: return fixedColor(0x2F6FE4);
+    case FunnelStep::pageViews: return fixedColor(0xA43FC2);
+    case FunnelStep::downloads: return fixedColor(0xD63B72);
+    case FunnelStep::retained: return fixedColor(0xC9601C);
+    case FunnelStep::paying: return fixedColor(0xB37800);
+    }
+    return fixedColor(0xA43FC2);
+}
+
+void fillRounded(QPainter &painter, const QRectF &rect, qreal radius, const QColor &colour)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    painter.fillPath(path, colour);
+}
+
+// The bar of one neighbour row: its value in white on the step's colour, centred, as wide as its share.
+class NeighbourBar final : public QWidget
+{
+public:
+    NeighbourBar(QString text, double fraction, DynamicColor colour, double opacity, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_text(std::move(text))
+        , m_fraction(fraction)
+        , m_colour(colour)
+        , m_opacity(opacity)
+    {
+        setFixedHeight(26);
+        setMinimumWidth(60);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal width = std::max<qreal>(m_fraction * this->width(), 1);
+        const QRectF bar((this->width() - width) / 2, 0, width, height());
+        QColor fill = m_colour.color();
+        fill.setAlphaF(fill.alphaF() * m_opacity);
+        fillRounded(painter, bar, 7, fill);
+        painter.setPen(Qt::white);
+        painter.setFont(uiFont(12, QFont::Bold, 0, true));
+        painter.drawText(bar, Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    double m_fraction;
+    DynamicColor m_colour;
+    double m_opacity;
+};
+
+// One month's column: the bar, with its value above when labelled and its label below.
+class MonthColumn final : public QWidget
+{
+public:
+    MonthColumn(const MonthCount &month, double scale, int height, bool best, bool labelled, FunnelStep stage, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_month(month)
+        , m_scale(scale)
+        , m_best(best)
+        , m_labelled(labelled && month.value)
+        , m_stage(stage)
+    {
+        setFixedHeight(height);
+        setMinimumWidth(8);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QString help = month.label + QStringLiteral(": ");
+        if (!month.value)
+            help += QStringLiteral("not known");
+        else
+            help += monthValueText(stage, *month.value) + (month.partial ? QStringLiteral(" so far") : QString());
+        setToolTip(plainToolTip(help));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QFont labelFont = uiFont(10.5);
+        const QFont valueFont = uiFont(10, QFont::DemiBold, 0, true);
+        const qreal labelHeight = QFontMetricsF(labelFont).height();
+        const qreal valueHeight = QFontMetricsF(valueFont).height();
+        const qreal space = std::max<qreal>(height() - 40, 0);
+        const qreal barHeight = std::max<qreal>(m_month.value.value_or(0) / m_scale * space, 2);
+        const qreal barBottom = height() - labelHeight - 4;
+        const qreal barWidth = std::max<qreal>(std::min<qreal>(width() - 4, 36), 4);
+        const QRectF bar((width() - barWidth) / 2, barBottom - std::min(barHeight, barBottom), barWidth, std::min(barHeight, barBottom));
+        QColor fill = funnelStepColor(m_stage).color();
+        fill.setAlphaF(fill.alphaF() * (m_month.partial ? 0.35 : m_best ? 1.0 : 0.6));
+        fillRounded(painter, bar, 4, fill);
+        painter.setFont(labelFont);
+        painter.setPen(RDColor::muted.color());
+        painter.drawText(QRectF(0, height() - labelHeight, width(), labelHeight), Qt::AlignHCenter | Qt::AlignBottom,
+                         QFontMetricsF(labelFont).elidedText(m_month.label, Qt::ElideRight, width()));
+        if (m_labelled) {
+            painter.setFont(valueFont);
+            painter.setPen(RDColor::secondary.color());
+            painter.drawText(QRectF(-8, bar.top() - valueHeight - 4, width() + 16, valueHeight), Qt::AlignHCenter | Qt::AlignBottom,
+                             monthValueText(m_stage, *m_month.value));
+        }
+    }
+
+private:
+    MonthCount m_month;
+    double m_scale;
+    bool m_best;
+    bool m_labelled;
+    FunnelStep m_stage;
+};
+
+TextLabel *stageText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, bool mono = false)
+{
+    return new TextLabel(text, uiFont(size, weight, 0, mono), colour);
+}
+
+} // namespace
+
+QString monthValueText(FunnelStep stage, double value)
+{
+    return (stage == FunnelStep::retained ? QStringLiteral("~") : QString()) + overview::formatCompactCount(value);
+}
+
+StageMeter::StageMeter(std::optional<double> fraction, DynamicColor fill, double opacity, int height, QWidget *parent)
+    : QWidget(parent)
+    , m_fraction(fraction)
+    , m_fill(fill)
+    , m_opacity(opacity)
+{
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void StageMeter::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = height() / 2.0;
+    fillRounded(painter, rect(), radius, RDColor::track.color());
+    if (!m_fraction)
+        return;
+    const double share = std::isnan(*m_fraction) ? 0.0 : std::clamp(*m_fraction, 0.0, 1.0);
+    QColor fill = m_fill.color();
+    fill.setAlphaF(fill.alphaF() * m_opacity);
+    fillRounded(painter, QRectF(0, 0, std::max<qreal>(share * width(), 3), height()), radius, fill);
+}
+
+StageChip::StageChip(const FactChip &chip, QWidget *parent)
+    : QWidget(parent)
+    , m_chip(chip)
+{
+    setFixedHeight(20);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setToolTip(plainToolTip(chip.text));
+}
+
+QSize StageChip::sizeHint() const
+{
+    return { int(std::ceil(QFontMetricsF(uiFont(11, QFont::Medium, 0, true)).horizontalAdvance(m_chip.text))) + 14, 20 };
+}
+
+void StageChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const DynamicColor text = !m_chip.good ? RDColor::secondary : *m_chip.good ? RDColor::good : RDColor::bad;
+    QColor back = !m_chip.good ? RDColor::track.color() : text.color();
+    if (m_chip.good)
+        back.setAlphaF(0.12);
+    fillRounded(painter, rect(), 6, back);
+    painter.setPen(text.color());
+    painter.setFont(uiFont(11, QFont::Medium, 0, true));
+    painter.drawText(rect().adjusted(7, 0, -7, 0), Qt::AlignCenter | Qt::TextSingleLine,
+                     QFontMetricsF(painter.font()).elidedText(m_chip.text, Qt::ElideRight, width() - 14));
+}
+
+NeighbourRowsCard::NeighbourRowsCard(const overview::OverviewFunnelModel &model, FunnelStep stage, std::function<void(AppSection)> open,
+                                     QWidget *parent)
+    : Card(14, 16, parent)
+{
+    contentLayout()->setSpacing(6);
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < model.rows.size(); ++i) {
+        if (model.rows.at(i).step == stage) {
+            index = i;
+            break;
+        }
+    }
+    const QList<overview::OverviewFunnelModel::Row> slice = neighbourWindow(index, model.rows);
+    double scale = 0;
+    bool anyValue = false;
+    for (const auto &row : slice) {
+        if (row.value) {
+            scale = anyValue ? std::max(scale, *row.value) : *row.value;
+            anyValue = true;
+        }
+    }
+    if (!anyValue)
+        scale = 1;
+    contentLayout()->addStretch(1);
+    for (qsizetype position = 0; position < slice.size(); ++position) {
+        const auto &row = slice.at(position);
+        if (position >= 1) {
+            const auto chip = std::find_if(model.chips.cbegin(), model.chips.cend(), [&](const auto &c) { return c.to == row.step; });
+            if (chip != model.chips.cend()) {
+                auto *line = new QWidget;
+                auto *lineLayout = bareRow(line, 0);
+                lineLayout->setContentsMargins(0, -2, 0, -2);
+                auto *chipView = new ConversionChip(chip->text, chip->worst, chip->falling);
+                chipView->setToolTip(plainToolTip(chip->label + QStringLiteral(": ") + chip->counts));
+                lineLayout->addStretch(1);
+                lineLayout->addWidget(chipView);
+                lineLayout->addStretch(1);
+                contentLayout()->addWidget(line);
+            }
+        }
+        const bool current = row.step == stage;
+        auto *button = new QPushButton;
+        button->setFlat(true);
+        button->setObjectName(QStringLiteral("neighbour-") + funnelStepTitle(row.step));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+        button->setCursor(current ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        button->setAttribute(Qt::WA_TransparentForMouseEvents, current);
+        if (!current)
+            button->setToolTip(QStringLiteral("Open ") + funnelStepTitle(row.step));
+        auto *label = bareRow(button, 8);
+        label->addWidget(new StepIcon(stepIconStyle(row.step, 22)));
+        auto *title = stageText(funnelStepTitle(row.step), 12.5, current ? QFont::DemiBold : QFont::Normal, current ? RDColor::ink : RDColor::secondary);
+        title->setFixedWidth(84);
+        label->addWidget(title);
+        label->addWidget(new NeighbourBar(stageRowValueText(row), neighbourBarFraction(row.value, scale), neighbourBarColour(row.step), current ? 1.0 : 0.4), 1);
+        button->setMinimumHeight(26);
+        if (!current) {
+            connect(button, &QAbstractButton::clicked, this, [open, step = row.step] {
+                if (open)
+                    open(stagePage(step));
+            });
+        }
+        contentLayout()->addWidget(button);
+    }
+    contentLayout()->addStretch(1);
+}
+
+ChildPageCard::ChildPageCard(AppSection section, FunnelStep stage, const std::optional<ChildFact> &fact, std::function<void(AppSection)> open,
+                             QWidget *parent)
+    : QWidget(parent)
+{
+    const DynamicColor main = stage == FunnelStep::impressions ? RDColor::accent : funnelStepColor(stage);
+    const DynamicColor soft = stage == FunnelStep::impressions ? RDColor::accentSoft : funnelStepTint(stage);
+    auto *outer = bareColumn(this, 0);
+    auto *button = new RDCardButton(16, 16);
+    m_button = button;
+    button->setObjectName(QStringLiteral("improve-") + rawValue(section));
+    outer->addWidget(button);
+    QVBoxLayout *label = button->contentLayout();
+    label->setSpacing(10);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(10);
+    header->addWidget(new StepIcon(StepIconStyle { sectionSymbol(section), main, soft, 26 }));
+    header->addWidget(stageText(sectionTitle(section), 14, QFont::DemiBold, RDColor::ink));
+    header->addStretch(1);
+    header->addWidget(new RDCardChevron);
+    label->addLayout(header);
+
+    if (!fact) {
+        label->addWidget(stageText(QStringLiteral("Open ") + sectionTitle(section), 13, QFont::Normal, RDColor::muted));
+    } else {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(6);
+        auto *number = stageText(fact->number, 24, QFont::Bold, RDColor::ink, true);
+        number->setKeepsIdealWidth(true);
+        line->addWidget(number, 0, Qt::AlignBaseline);
+        auto *noun = stageText(fact->noun, 13, QFont::Normal, RDColor::secondary);
+        line->addWidget(noun, 1, Qt::AlignBaseline);
+        label->addLayout(line);
+        if (fact->ranks)
+            label->addWidget(new RanksBar(fact->ranks->top3, fact->ranks->top10, fact->ranks->top50, fact->ranks->tracked, 10));
+        else if (fact->meter)
+            label->addWidget(new StageMeter(fact->meter, main, 1.0, 8));
+        if (!fact->chips.isEmpty()) {
+            auto *chips = new QWidget;
+            auto *flow = new FlowLayout(5, chips);
+            for (const FactChip &chip : fact->chips)
+                flow->addWidget(new StageChip(chip));
+            label->addWidget(chips);
+        }
+    }
+    label->addStretch(1);
+    connect(button, &QAbstractButton::clicked, this, [open, section] {
+        if (open)
+            open(section);
+    });
+}
+
+ImproveSection::ImproveSection(FunnelStep stage, const QList<std::pair<AppSection, std::optional<ChildFact>>> &cards,
+                               std::function<void(AppSection)> open, QWidget *parent)
+    : QWidget(parent)
+    , m_columns(improveColumns(cards.size()))
+{
+    setObjectName(QStringLiteral("improve"));
+    auto *column = bareColumn(this, 12);
+    column->addWidget(new RDSectionTitle(QStringLiteral("Improve it")));
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(12);
+    for (int c = 0; c < m_columns; ++c)
+        grid->setColumnStretch(c, 1);
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        grid->addWidget(new ChildPageCard(cards.at(i).first, stage, cards.at(i).second, open), int(i / m_columns), int(i % m_columns));
+    column->addLayout(grid);
+}
+
+MonthBarsCard::MonthBarsCard(const QString &title, const QList<MonthCount> &months, int height, FunnelStep stage, QWidget *parent)
+    : Card(16, 16, parent)
+{
+    contentLayout()->setSpacing(12);
+    double scale = 1;
+    for (const MonthCount &month : months) {
+        if (month.value && *month.value > scale)
+            scale = *month.value;
+    }
+    const std::optional<MonthCount> best = bestMonth(months);
+    const QString subtitle = months.isEmpty() ? QString()
+                                              : QString::number(months.size()) + QStringLiteral(" months \u00B7 ") + months.last().label + QStringLiteral(" so far");
+    contentLayout()->addWidget(new RDCardHeader(std::nullopt, title, subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle)));
+    auto *bars = new QHBoxLayout;
+    bars->setSpacing(6);
+    for (qsizetype i = 0; i < months.size(); ++i) {
+        const MonthCount &month = months.at(i);
+        const bool isBest = best && best->id == month.id && &month == &months.at(months.indexOf(*best));
+        bars->addWidget(new MonthColumn(month, scale, height, isBest, isBest || i == months.size() - 1, stage), 1);
+    }
+    contentLayout()->addLayout(bars);
+}
+
+BestMonthCard::BestMonthCard(const MonthCount &month, FunnelStep stage, QWidget *parent)
+    : Card(16, 16, parent)
+{
+    contentLayout()->setSpacing(8);
+    contentLayout()->addWidget(new RDCardHeader(std::nullopt, QStringLiteral("Best month")));
+    contentLayout()->addWidget(stageText(month.label, 15, QFont::DemiBold, RDColor::ink));
+    contentLayout()->addWidget(stageText(month.value ? monthValueText(stage, *month.value) : text::dash, 30, QFont::Bold, funnelStepColor(stage), true));
+    contentLayout()->addStretch(1);
+}
+
+BySourceCard::BySourceCard(const QList<SourceRow> &rows, FunnelStep stage, overview::OverviewPeriod period, QWidget *parent)
+    : Card(16, 16, parent)
+{
+    contentLayout()->setSpacing(10);
+    const auto phrase = stageComparisonPhrase(period);
+    contentLayout()->addWidget(new RDCardHeader(std::nullopt, QStringLiteral("By source"),
+                                                phrase ? std::optional<QString>(QStringLiteral("vs ") + *phrase) : std::nullopt));
+    double scale = 1;
+    for (const SourceRow &row : rows)
+        scale = std::max(scale, row.now);
+    const auto whole = [](double value) { return std::isfinite(value) ? wholeNumberText(std::trunc(value)) : text::dash; };
+    for (const SourceRow &row : rows) {
+        auto *line = new QWidget;
+        auto *layout = bareRow(line, 10);
+        if (row.before)
+            line->setToolTip(whole(row.now) + QStringLiteral(" from ") + whole(*row.before));
+        auto *label = stageText(row.label, 12.5, QFont::Normal, RDColor::secondary);
+        label->setFixedWidth(74);
+        label->setToolTip(plainToolTip(row.label));
+        layout->addWidget(label);
+        layout->addWidget(new StageMeter(row.now / scale, funnelStepColor(stage), 1.0, 7), 1);
+        auto *count = stageText(whole(row.now), 12, QFont::DemiBold, RDColor::ink, true);
+        count->setMinimumWidth(46);
+        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layout->addWidget(count);
+        const auto change = sourceChange(row);
+        auto *chip = stageText(change ? change->text : QString(), 11.5, QFont::DemiBold,
+                               !change || !change->good ? RDColor::muted : *change->good ? RDColor::good : RDColor::bad, true);
+        chip->setFixedWidth(56);
+        chip->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layout->addWidget(chip);
+        contentLayout()->addWidget(line);
+    }
+}
+
+PartsCard::PartsCard(const QList<overview::Funnel::Part> &parts, bool estimate, FunnelStep stage, QWidget *parent)
+    : Card(16, 16, parent)
+{
+    contentLayout()->setSpacing(10);
+    contentLayout()->addWidget(new RDCardHeader(std::nullopt, stage == FunnelStep::posts ? QStringLiteral("By platform") : QStringLiteral("By source")));
+    double total = 0;
+    for (const overview::Funnel::Part &part : parts)
+        total += part.value;
+    total = std::max(total, 1.0);
+    QList<overview::Funnel::Part> sorted = parts;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.value > b.value; });
+    for (const overview::Funnel::Part &part : sorted) {
+        const QString name = stage == FunnelStep::posts ? part.label : stageSourceLabel(part.key, part.label);
+        contentLayout()->addWidget(new MiniBarRow(part.value / total, funnelStepColor(stage),
+                                                  (estimate ? QStringLiteral("~") : QString()) + overview::formatCompactCount(part.value), RDColor::ink, 90,
+                                                  stageText(name, 12.5, QFont::Normal, RDColor::secondary)));
+    }
+}
+
+} // namespace velmora::stages

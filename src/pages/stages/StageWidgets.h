@@ -1,0 +1,145 @@
+#pragma once
+
+#include "design/Card.h"
+#include "design/FunnelStep.h"
+#include "design/Palette.h"
+#include "pages/overview/OverviewFunnelModel.h"
+#include "pages/shared/AppSection.h"
+#include "pages/stages/StageFacts.h"
+#include "pages/stages/StageSeries.h"
+#include "pages/stages/StageSources.h"
+#include "pages/overview/OverviewPeriod.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace velmora::stages {
+
+// A capsule filled with a colour across `fraction` of the width (at least `minimum` points), on the
+// track colour; `fill` absent draws the track alone.
+class StageMeter final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StageMeter)
+
+public:
+    StageMeter(std::optional<double> fraction, DynamicColor fill, double opacity, int height, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<double> m_fraction;
+    DynamicColor m_fill;
+    double m_opacity;
+};
+
+// A short side fact on a rounded tint: neutral, good or bad.
+class StageChip final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StageChip)
+
+public:
+    explicit StageChip(const FactChip &chip, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    FactChip m_chip;
+};
+
+// The small funnel beside a stage's headline: the stage between its neighbours, each a bar whose
+// width grows with its number and a conversion chip between two bars. A row other than the page's
+// own opens that stage's page.
+class NeighbourRowsCard final : public Card
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NeighbourRowsCard)
+
+public:
+    NeighbourRowsCard(const overview::OverviewFunnelModel &model, FunnelStep stage, std::function<void(AppSection)> open,
+                      QWidget *parent = nullptr);
+};
+
+// One "Improve it" card: the page's icon and title, then its fact (number, noun, ranks or meter,
+// chips) or "Open <page>" when it has none. Clicking opens the page.
+class ChildPageCard final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChildPageCard)
+
+public:
+    ChildPageCard(AppSection section, FunnelStep stage, const std::optional<ChildFact> &fact, std::function<void(AppSection)> open,
+                  QWidget *parent = nullptr);
+    QAbstractButton *button() const { return m_button; }
+
+private:
+    QAbstractButton *m_button;
+};
+
+// The "Improve it" section: its title over the stage's page cards in 1, 2 or 3 columns.
+class ImproveSection final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ImproveSection)
+
+public:
+    ImproveSection(FunnelStep stage, const QList<std::pair<AppSection, std::optional<ChildFact>>> &cards,
+                   std::function<void(AppSection)> open, QWidget *parent = nullptr);
+    int columns() const { return m_columns; }
+
+private:
+    int m_columns;
+};
+
+// One bar per month of a stage, the best complete month and the last month labelled.
+class MonthBarsCard final : public Card
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MonthBarsCard)
+
+public:
+    MonthBarsCard(const QString &title, const QList<MonthCount> &months, int height, FunnelStep stage, QWidget *parent = nullptr);
+};
+
+// The best complete month in large type in the stage's colour.
+class BestMonthCard final : public Card
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BestMonthCard)
+
+public:
+    BestMonthCard(const MonthCount &month, FunnelStep stage, QWidget *parent = nullptr);
+};
+
+// "By source": each source's count on a bar scaled to the largest, with its change against the period
+// before.
+class BySourceCard final : public Card
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BySourceCard)
+
+public:
+    BySourceCard(const QList<SourceRow> &rows, FunnelStep stage, overview::OverviewPeriod period, QWidget *parent = nullptr);
+};
+
+// The funnel row's own parts ("By platform" on the posts stage), largest first.
+class PartsCard final : public Card
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PartsCard)
+
+public:
+    PartsCard(const QList<overview::Funnel::Part> &parts, bool estimate, FunnelStep stage, QWidget *parent = nullptr);
+};
+
+// The month value as the month cards print it: "~" on the retained stage, then the compact count.
+QString monthValueText(FunnelStep stage, double value);
+
+} // namespace velmora::stages

@@ -1,0 +1,248 @@
+#include "pages/PageRegistry.h"
+#include "pages/overview/DashboardPayload.h"
+#include "pages/stages/StageLoad.h"
+#include "pages/stages/StageOverviewPage.h"
+#include "pages/stages/StageWidgets.h"
+#include "design/TextLabel.h"
+#include "platform/CurlTransport.h"
+#include "store/MainStore.h"
+#include "store/RemoteLoader.h"
+#include "support/FakeServer.h"
+#include "support/TestMain.h"
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::test;
+using namespace velmora::stages;
+using overview::OverviewPeriod;
+
+namespace {
+
+QByteArray stageOverviewBody(const char *id, bool withFunnel)
+{
+    QByteArray body = QByteArray(R"({"app":{"id":")") + id + R"(","name":"App )" + id + R"(","shortName":"S)" + id
+        + R"("},"period":"month","storeTo":"2026-03-07","moves":{"compared":0,"climbing":[],"slipping":[],"headline":""})";
+    if (withFunnel) {
+        body += R"(,"funnel":{"answer":"","stages":[{"key":"seen","label":"Seen","detail":"","value":5000,"estimate":false},
+            {"key":"downloads","label":"Downloads","detail":"","value":120,"estimate":false}],"apps":[],"steps":[],"footnote":""},
+            "downloads":{"total":120,"points":[{"date":"2026-03-01","value":50},{"date":"2026-03-02","value":70}],"releases":[]})";
+    }
+    return body + "}";
+}
+
+QByteArray appPath(const char *id, const char *view)
+{
+    return QByteArray("/api/v1/mac/apps/") + id + "/" + view;
+}
+
+// A signed-in store on a fake service and a stage page shown on it.
+struct StageFixture
+{
+    FakeServer fake;
+    QTemporaryDir data;
+    std::unique_ptr<MainStore> store;
+    std::unique_ptr<Page> page;
+    QList<std::pair<QString, AppSection>> openedApps;
+    QList<AppSection> openedPages;
+
+    StageFixture()
+    {
+        StoreContext context;
+        const QUrl base = fake.url();
+        context.baseURL = [base] { return base; };
+        context.token = [] { return std::optional<QString>(QStringLiteral("token")); };
+        context.sentDataAt = [] { return std::optional<QDateTime>(); };
+        context.dataFolder = data.path();
+        context.transport = std::make_shared<CurlTransport>();
+        context.clientHeader = QStringLiteral("test");
+        context.dashboards = overview::overviewDashboardCodec();
+        store = std::make_unique<MainStore>(std::move(context));
+        fake.on("GET", "/api/v1/mac/overview", FakeReply::json("{}", 500));
+    }
+
+    void serveApp(const char *id, bool withFunnel = true)
+    {
+        fake.on("GET", appPath(id, "overview"), FakeReply::json(stageOverviewBody(id, withFunnel)));
+        fake.on("GET", appPath(id, "downloads"), FakeReply::json(R"({"periods":{"month":{"funnel":[{"key":"search","label":"Search","pageViews":300,"downloads":90}]}}})"));
+    }
+
+    StageOverviewPage *open(AppSection section, const QList<const char *> &ids)
+    {
+        PageContext context;
+        context.store = store.get();
+        context.openApp = [this](const QString &id, AppSection page) { openedApps.append({ id, page }); };
+        context.openPage = [this](AppSection page, const std::optional<QString> &) { openedPages.append(page); };
+        PageTarget target;
+        target.section = section;
+        for (const char *id : ids)
+            target.apps << TrackedApp { QLatin1String(id), QStringLiteral("App ") + QLatin1String(id) };
+        PageFeed feed;
+        feed.period = OverviewPeriod::month;
+        feed.generation = store->generation();
+        page.reset(makePage(context, target, feed));
+        page->resize(1100, 1400);
+        page->show();
+        return qobject_cast<StageOverviewPage *>(page.get());
+    }
+
+    StageOverviewBody *bodyWhenLoaded(StageOverviewPage *stagePage)
+    {
+        if (!QTest::qWaitFor([&] { return stagePage->body() && !stagePage->body()->load()->running(); }, 15000))
+            return nullptr;
+        return stagePage->body();
+    }
+};
+
+} // namespace
+
+class tst_StagePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyStageHasItsPage()
+    {
+        StageFixture fixture;
+        for (AppSection section : { AppSection::stagePosts, AppSection::stageImpressions, AppSection::stagePageViews, AppSection::stageDownloads,
+                                    AppSection::stageRetained, AppSection::stagePaying }) {
+            StageOverviewPage *page = fixture.open(section, { "a" });
+            QVERIFY2(page, qPrintable(rawValue(section)));
+            QCOMPARE(page->stage(), *stageStep(section));
+        }
+    }
+
+    // Without a funnel the headline reads "–" and the funnel's cards stay away; the rest is shown.
+    void noFunnelModel()
+    {
+        StageFixture fixture;
+        fixture.serveApp("a", false);
+        StageOverviewBody *body = fixture.bodyWhenLoaded(fixture.open(AppSection::stageDownloads, { "a" }));
+        QVERIFY(body);
+        QCOMPARE(body->sectionNames(), (QStringList { QStringLiteral("topRow"), QStringLiteral("detail"), QStringLiteral("improve"), QStringLiteral("footer") }));
+        QCOMPARE(body->findChild<TextLabel *>(QStringLiteral("stageValue"))->text(), QStringLiteral("\u2013"));
+        QVERIFY(!body->findChild<QWidget *>(QStringLiteral("neighbours")));
+    }
+
+    void funnelShowsHeadlineNeighboursAndChart()
+    {
+        StageFixture fixture;
+        fixture.serveApp("a");
+        StageOverviewBody *body = fixture.bodyWhenLoaded(fixture.open(AppSection::stageDownloads, { "a" }));
+        QVERIFY(body);
+        QCOMPARE(body->findChild<TextLabel *>(QStringLiteral("stageValue"))->text(), QStringLiteral("120"));
+        QVERIFY(body->sectionNames().contains(QStringLiteral("growth")));
+        QWidget *neighbours = body->findChild<QWidget *>(QStringLiteral("neighbours"));
+        QVERIFY(neighbours);
+        // The page-views row opens its own stage page; the page's own row does nothing.
+        auto *pageViews = neighbours->findChild<QAbstractButton *>(QStringLiteral("neighbour-Page views"));
+        QVERIFY(pageViews);
+        pageViews->click();
+        neighbours->findChild<QAbstractButton *>(QStringLiteral("neighbour-Downloads"))->click();
+        QCOMPARE(fixture.openedPages, QList<AppSection> { AppSection::stagePageViews });
+        // The load read the app's downloads view; the downloads stage reads no child view.
+        QVERIFY(body->load()->state().downloads.contains(QStringLiteral("a")));
+        QCOMPARE(body->load()->state().pageViews.value(QStringLiteral("a")), 300.0);
+        for (const char *view : { "countries", "opportunities", "metadata", "recommendations", "ratings", "usage", "revenue" })
+            QCOMPARE(fixture.fake.count("GET", appPath("a", view)), 0);
+    }
+
+    // One app has no side-by-side card; two do, and a column opens that app's page views.
+    void sideBySideNeedsTwoApps()
+    {
+        StageFixture fixture;
+        fixture.serveApp("a");
+        fixture.serveApp("b");
+        fixture.fake.on("GET", "/api/v1/mac/scorecard", FakeReply::json(R"({"apps":[
+            {"app_id":"a","app":"App a","numbers":{"downloads":{"now":10,"before":8,"change_pct":25}},"rates":{}},
+            {"app":"App b","numbers":{"downloads":{"now":20}},"rates":{}}]})"));
+        StageOverviewBody *one = fixture.bodyWhenLoaded(fixture.open(AppSection::stagePageViews, { "a" }));
+        QVERIFY(one && !one->sideBySide());
+        StageOverviewBody *two = fixture.bodyWhenLoaded(fixture.open(AppSection::stagePageViews, { "a", "b" }));
+        QVERIFY(two && two->sideBySide());
+        QTRY_VERIFY_WITH_TIMEOUT(two->sideBySide()->data(), 10000);
+        QCOMPARE(fixture.fake.requests("GET", "/api/v1/mac/scorecard").first().query, QByteArray("period=month"));
+        auto *column = two->sideBySide()->findChild<QAbstractButton *>(QStringLiteral("side-b"));
+        QVERIFY(column);
+        column->click();
+        QCOMPARE(fixture.openedApps, (QList<std::pair<QString, AppSection>> { { QStringLiteral("b"), AppSection::stagePageViews } }));
+    }
+
+    void improveColumns_data()
+    {
+        QTest::addColumn<AppSection>("section");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("cards");
+        QTest::newRow("posts") << AppSection::stagePosts << 1 << 1;
+        QTest::newRow("paying") << AppSection::stagePaying << 2 << 2;
+        QTest::newRow("impressions") << AppSection::stageImpressions << 3 << 6;
+    }
+    void improveColumns()
+    {
+        QFETCH(AppSection, section);
+        QFETCH(int, columns);
+        QFETCH(int, cards);
+        StageFixture fixture;
+        fixture.serveApp("a");
+        StageOverviewBody *body = fixture.bodyWhenLoaded(fixture.open(section, { "a" }));
+        QVERIFY(body);
+        auto *improve = body->findChild<ImproveSection *>();
+        QVERIFY(improve);
+        QCOMPARE(improve->columns(), columns);
+        const QList<ChildPageCard *> found = improve->findChildren<ChildPageCard *>();
+        QCOMPARE(found.size(), cards);
+        found.first()->button()->click();
+        QCOMPARE(fixture.openedPages.size(), 1);
+    }
+
+    // An app whose child view is neither cached nor reachable loses only that fact.
+    void unreachableChildViewDropsOnlyThatFact()
+    {
+        StageFixture fixture;
+        fixture.serveApp("a");
+        fixture.serveApp("b");
+        fixture.fake.on("GET", appPath("a", "countries"), FakeReply::json(R"({"tracked":[{"country":"us","top10":2}]})"));
+        fixture.fake.on("GET", appPath("b", "countries"), FakeReply::json(R"({"error":"down"})", 503));
+        for (const char *id : { "a", "b" }) {
+            fixture.fake.on("GET", appPath(id, "opportunities"), FakeReply::json(R"({"rows":[]})"));
+            fixture.fake.on("GET", appPath(id, "metadata"), FakeReply::json(R"({"sources":[]})"));
+        }
+        StageOverviewBody *body = fixture.bodyWhenLoaded(fixture.open(AppSection::stageImpressions, { "a", "b" }));
+        QVERIFY(body);
+        const StageChildFacts &facts = body->load()->state().facts;
+        QCOMPARE(facts.countries.keys(), QStringList { QStringLiteral("a") });
+        QCOMPARE(facts.opportunities.size(), 2);
+        QCOMPARE(facts.metadata.size(), 2);
+        // A second run reads the cached child views again without asking the service.
+        const int asked = fixture.fake.count("GET", appPath("a", "countries"));
+        body->runTask(99);
+        QTRY_VERIFY_WITH_TIMEOUT(!body->load()->running(), 10000);
+        QCOMPARE(fixture.fake.count("GET", appPath("a", "countries")), asked);
+    }
+
+    // A run started while another waits: only the new run writes.
+    void newRunSupersedesTheRunning()
+    {
+        StageFixture fixture;
+        fixture.fake.on("GET", appPath("a", "downloads"), [](const RecordedRequest &) {
+            FakeReply reply = FakeReply::json(R"({"periods":{"month":{"funnel":[{"key":"search","label":"Search","pageViews":300}]}}})");
+            reply.delay = std::chrono::milliseconds(300);
+            return reply;
+        });
+        StageLoad load(*fixture.store, FunnelStep::downloads, { QStringLiteral("a") }, OverviewPeriod::month);
+        int finished = 0;
+        QObject::connect(&load, &StageLoad::finished, &load, [&] { ++finished; });
+        load.run();
+        QTest::qWait(50);
+        load.run();
+        QTRY_VERIFY_WITH_TIMEOUT(!load.running(), 10000);
+        QTest::qWait(400);
+        QCOMPARE(finished, 1);
+        QVERIFY(load.state().downloads.contains(QStringLiteral("a")));
+    }
+};
+
+VELMORA_TEST_MAIN(tst_StagePage)
+#include "tst_StagePage.moc"

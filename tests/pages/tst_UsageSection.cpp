@@ -1,0 +1,180 @@
+#include "design/AppViews.h"
+#include "design/TextLabel.h"
+#include "design/Tiles.h"
+#include "pages/PageRegistry.h"
+#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/SmallViews.h"
+#include "pages/usage/ActiveChart.h"
+#include "pages/usage/RetentionCard.h"
+#include "pages/usage/UsageContent.h"
+#include "pages/usage/UsageSection.h"
+#include "platform/CurlTransport.h"
+#include "store/MainStore.h"
+#include "store/RemoteLoader.h"
+#include "support/FakeServer.h"
+#include "support/FakeTime.h"
+#include "support/JsonEdit.h"
+#include "support/TestMain.h"
+#include "UsageFixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::usage;
+using namespace velmora::test;
+
+namespace {
+
+QByteArray usageBody(const QJsonObject &payload)
+{
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+}
+
+QByteArray usagePath(const char *appId)
+{
+    return QByteArray("/api/v1/mac/apps/") + appId + "/usage";
+}
+
+TrackedApp usageApp(const char *id, const char *name)
+{
+    TrackedApp a;
+    a.id = QString::fromLatin1(id);
+    a.name = QString::fromLatin1(name);
+    return a;
+}
+
+bool usageShows(const QWidget *root, const QString &text)
+{
+    for (const TextLabel *label : root->findChildren<TextLabel *>()) {
+        if (label->isVisibleTo(root->window()) && label->text() == text)
+            return true;
+    }
+    return false;
+}
+
+// A second app: its own retention groups and an older month.
+QJsonObject secondUsage()
+{
+    QJsonObject payload = usagePayload();
+    payload.insert(QStringLiteral("retention"), QJsonArray{usageJson(R"({"group":"all","label":"Everyone else","newDevices":1000,
+        "rates":{"1":0.5,"7":0.4}})")});
+    payload.insert(QStringLiteral("effects"), QJsonArray());
+    return payload;
+}
+
+struct UsageStoreFake
+{
+    FakeServer fake;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
+    QTemporaryDir data;
+    std::unique_ptr<MainStore> store;
+    std::unique_ptr<Page> page;
+
+    Page &make(const QList<TrackedApp> &apps)
+    {
+        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
+        StoreContext context;
+        context.baseURL = [this] { return fake.url(); };
+        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
+        context.sentDataAt = [] { return std::optional<QDateTime>(); };
+        context.dataFolder = data.path();
+        context.transport = std::make_shared<CurlTransport>();
+        context.clientHeader = QStringLiteral("1.0 (1); Test");
+        context.dashboards = overview::overviewDashboardCodec();
+        context.clock = clock;
+        context.sleeper = sleeper;
+        store = std::make_unique<MainStore>(std::move(context));
+        PageContext pageContext;
+        pageContext.store = store.get();
+        PageTarget target;
+        target.section = AppSection::usage;
+        target.apps = apps;
+        target.allApps = apps.size() > 1;
+        page.reset(makePage(pageContext, target, PageFeed{}));
+        page->resize(1200, 900);
+        page->show();
+        return *page;
+    }
+
+    UsageSection &section() const { return *static_cast<UsageSection *>(page.get()); }
+    bool contentShown() const { return section().remote()->state() == RemoteLoader::State::Content; }
+};
+
+} // namespace
+
+class tst_UsageSection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void oneAppAndThree_data()
+    {
+        QTest::addColumn<int>("apps");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("one app") << 1 << "about 1,240 of 4,000 new devices came back on day 7";
+        QTest::newRow("three apps") << 3 << "about 2,040 of 6,000 new devices across 3 apps came back on day 7";
+    }
+
+    void oneAppAndThree()
+    {
+        QFETCH(int, apps);
+        QFETCH(QString, sentence);
+        UsageStoreFake f;
+        f.fake.on("GET", usagePath("a1"), FakeReply::json(usageBody(usagePayload())));
+        f.fake.on("GET", usagePath("a2"), FakeReply::json(usageBody(secondUsage())));
+        f.fake.on("GET", usagePath("a3"), FakeReply::json(usageBody(secondUsage())));
+        const QList<TrackedApp> all{usageApp("a1", "Focus"), usageApp("a2", "Notes"), usageApp("a3", "Tides")};
+        Page &page = f.make(all.mid(0, apps));
+        QTRY_VERIFY(f.contentShown());
+        QTRY_VERIFY(usageShows(&page, sentence));
+        QCOMPARE(page.findChild<AppFilterChips *>() != nullptr, apps > 1);
+        QCOMPARE(page.findChild<ActiveChart *>() != nullptr, apps == 1);
+        QCOMPARE(f.fake.requests("GET", usagePath("a1")).first().query, QByteArray());
+    }
+
+    void showsTheEmptyStateWithoutALatestDay()
+    {
+        UsageStoreFake f;
+        f.fake.on("GET", usagePath("a1"), FakeReply::json(usageBody(with(usagePayload(), QStringLiteral("headline"), QJsonObject()))));
+        Page &page = f.make({usageApp("a1", "Focus")});
+        QTRY_VERIFY(f.contentShown());
+        QTRY_VERIFY(page.findChild<EmptyState *>());
+        QVERIFY(!page.findChild<GrowthTileRow *>());
+    }
+
+    // The app filter narrows "Who comes back", the retention card and the effects; the headline stays on
+    // every app. The picked app and tile survive a period change.
+    void appFilterNarrowsTheLowerCards()
+    {
+        UsageStoreFake f;
+        f.fake.on("GET", usagePath("a1"), FakeReply::json(usageBody(usagePayload())));
+        f.fake.on("GET", usagePath("a2"), FakeReply::json(usageBody(secondUsage())));
+        Page &page = f.make({usageApp("a1", "Focus"), usageApp("a2", "Notes")});
+        QTRY_VERIFY(f.contentShown());
+        UsageContent *content = f.section().content();
+        QTRY_VERIFY(usageShows(&page, QStringLiteral("All new devices")));
+        QVERIFY(!usageShows(&page, QStringLiteral("Everyone else"))); // merged into the first app's "all" row
+        QVERIFY(usageShows(&page, QStringLiteral("Releases and campaigns")));
+
+        content->setAppFilter(QStringLiteral("a2"));
+        content->setMetric(QStringLiteral("crashes"));
+        QTRY_VERIFY(usageShows(&page, QStringLiteral("Everyone else")));
+        QVERIFY(!usageShows(&page, QStringLiteral("App Store search")));
+        QVERIFY(usageShows(&page, QStringLiteral("No releases, giveaways or post spikes since usage data begins.")));
+        QVERIFY(usageShows(&page, QStringLiteral("~33%"))); // the headline still weighs both apps
+
+        page.setPeriod(overview::OverviewPeriod::week);
+        QCOMPARE(content->appFilter(), std::optional<QString>(QStringLiteral("a2")));
+        QCOMPARE(content->metric(), QStringLiteral("crashes"));
+        QTRY_VERIFY(usageShows(&page, QStringLiteral("Everyone else")));
+        const GrowthTileRow *tiles = page.findChild<GrowthTileRow *>();
+        QCOMPARE(tiles->selected(), std::optional<QString>(QStringLiteral("crashes")));
+    }
+};
+
+VELMORA_TEST_MAIN(tst_UsageSection)
+#include "tst_UsageSection.moc"
