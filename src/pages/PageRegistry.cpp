@@ -9,6 +9,7 @@
 #include "pages/keywords/CountriesSection.h"
 #include "pages/overview/OverviewSection.h"
 #include "pages/rankings/RankingsSection.h"
+#include "pages/ratings/RatingsSection.h"
 #include "pages/releases/ReleasesAllApps.h"
 #include "pages/releases/ReleasesSection.h"
 #include "pages/revenue/RevenueSection.h"
@@ -41,6 +42,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         if (target.allApps)
             return new releases::ReleasesAllApps(context, target, feed);
         return new releases::ReleasesSection(context, target, feed);
+    case AppSection::ratings:
+        return new ratings::RatingsSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
     case AppSection::churn:

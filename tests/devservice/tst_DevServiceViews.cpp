@@ -12,6 +12,7 @@
 #include "pages/top10/Top10Payload.h"
 #include "pages/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsData.h"
+#include "pages/ratings/RatingsData.h"
 #include "pages/releases/ReleasesData.h"
 #include "pages/revenue/RevenueData.h"
 #include "pages/stages/SideBySideData.h"
@@ -981,6 +982,23 @@ private Q_SLOTS:
         QVERIFY(linked);
         QVERIFY2(statuses.contains(QStringLiteral("ready")) && statuses.size() >= 2,
                  qPrintable(QStringList(statuses.begin(), statuses.end()).join(u',')));
+    }
+
+    // Two own apps have ratings for every period; a picked country comes back as `selected`; the third
+    // app has no rating count yet.
+    void ratingsDecodeStrictly()
+    {
+        DemoStore demo;
+        for (const char *query : {"period=week", "period=month&country=de", "period=all"}) {
+            const HttpResponse answer = demo.get(QStringLiteral("api/v1/mac/apps/demo-app-1/ratings?") + QLatin1String(query));
+            QCOMPARE(answer.status, 200);
+            const auto ratings = decodeJson<velmora::ratings::Payload>(answer.body);
+            QVERIFY2(ratings, qPrintable(ratings ? QString() : ratings.error().text()));
+            QVERIFY(ratings->count && ratings->range && !ratings->reviews.empty());
+            QCOMPARE(ratings->selected.has_value(), QByteArray(query).contains("country"));
+        }
+        const auto third = decodeJson<velmora::ratings::Payload>(demo.get(QStringLiteral("api/v1/mac/apps/demo-app-3/ratings?period=month")).body);
+        QVERIFY(third && !third->count);
     }
 };
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-// The small per-app views the stage pages read a few facts from: the search opportunities, the
-// listing's words, the listing recommendations and the ratings. Each carries the keys the
-// stage pages read; the pages that own these views read more.
+// The small per-app views the stage pages read a few facts from that no page of their own serves
+// yet: the search opportunities and the listing recommendations. Each carries the keys the stage
+// pages read; the pages that will own these views read more.
 namespace velmora::dev::views {
 
 namespace stage_fact_views {
@@ -50,18 +50,6 @@ QJsonObject recommendationsView(const ViewContext &context)
                QJsonArray { QJsonObject { { QStringLiteral("name"), QStringLiteral("Speed") }, { QStringLiteral("recommended"), false } },
                             QJsonObject { { QStringLiteral("name"), score % 2 ? QStringLiteral("Privacy first") : QStringLiteral("Works offline") }, { QStringLiteral("recommended"), true } } } },
              { QStringLiteral("fixes"), fixes } };
-}
-
-QJsonObject ratingsView(const ViewContext &context)
-{
-    const DemoApp &app = context.app->app;
-    const double downloads = figures::sum(figures::launch(app, context.today), context.today.addDays(-1), [&app](QDate d) { return figures::downloads(app, d); });
-    const qint64 count = qint64(std::round(downloads * 0.021));
-    const int score = stage_fact_views::spread(app, QStringLiteral("ratings"));
-    return { { QStringLiteral("count"), count },
-             { QStringLiteral("average"), 4.1 + score % 8 / 10.0 },
-             { QStringLiteral("added30"), qint64(std::round(figures::sum(context.today.addDays(-30), context.today.addDays(-1), [&app](QDate d) { return figures::downloads(app, d); }) * 0.02)) },
-             { QStringLiteral("added90"), qint64(std::round(figures::sum(context.today.addDays(-90), context.today.addDays(-1), [&app](QDate d) { return figures::downloads(app, d); }) * 0.02)) } };
 }
 
 } // namespace velmora::dev::views
