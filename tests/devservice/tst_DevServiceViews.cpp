@@ -614,6 +614,9 @@ private Q_SLOTS:
             QCOMPARE(compare->ranks->size(), demo.service.account().keywordsOf(app.id).size());
             QVERIFY(std::any_of(compare->options.cbegin(), compare->options.cend(),
                                 [](const RankCompareData::Option &o) { return o.kind == QLatin1String("release"); }));
+        }
+    }
+
     // The downloads view decodes strictly for every own app: all three periods, dated to yesterday, with
     // the sources of every page period and the stage pages' members beside them.
     void downloadsViewDecodesStrictly()
