@@ -116,7 +116,7 @@ int main(int argc, char **argv)
         const QByteArray bytes = fiveAppsBytes();
         // Each app's answer alone, as the loader decodes it, against its bare parse.
         pagebench::registerDecodeCase("Rankings/decode one app", appPayload(0), [](const QByteArray &one) {
-            return decodeJson<RankingsData>(one).has_value();
+            return decodeJson<RankingsData>(one).hasValue();
         });
         pagebench::registerPage(
             "Rankings", bytes,
