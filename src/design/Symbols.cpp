@@ -50,6 +50,7 @@ const QHash<QString, char16_t> &symbolTable()
         {QStringLiteral("person.crop.circle.badge.minus"), 0xef66},
         {QStringLiteral("person.crop.circle.badge.checkmark"), 0xe174},
         {QStringLiteral("list.number"), 0xe242},
+        {QStringLiteral("number"), 0xe9ef},
         {QStringLiteral("exclamationmark.triangle"), 0xe002},
         {QStringLiteral("exclamationmark.circle.fill"), 0xe000},
         {QStringLiteral("flag"), 0xe16e},

@@ -6,12 +6,17 @@
 #include "pages/listing/MetadataSection.h"
 #include "pages/listing/WordingSection.h"
 #include "pages/downloads/DownloadsSection.h"
+#include "pages/keywords/CountriesSection.h"
 #include "pages/overview/OverviewSection.h"
 #include "pages/rankings/RankingsSection.h"
+#include "pages/ratings/RatingsSection.h"
+#include "pages/releases/ReleasesAllApps.h"
+#include "pages/releases/ReleasesSection.h"
 #include "pages/revenue/RevenueSection.h"
 #include "pages/subscribers/ChurnSection.h"
 #include "pages/usage/UsageSection.h"
 #include "pages/stages/StageOverviewPage.h"
+#include "pages/top10/Top10Section.h"
 
 namespace velmora {
 
@@ -22,6 +27,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new abtests::ABTestsSection(context, target, feed);
     case AppSection::competitors:
         return new competitors::CompetitorsSection(context, target, feed);
+    case AppSection::countries:
+        return new keywords::CountriesSection(context, target, feed);
     case AppSection::overview:
         // All apps together get the overview of the period; one app its own overview.
         if (target.allApps)
@@ -29,6 +36,14 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new allapps::AppOverviewSection(context, target, feed);
     case AppSection::rankings:
         return new rankings::RankingsSection(context, target, feed);
+    case AppSection::top10:
+        return new top10::Top10Section(context, target, feed);
+    case AppSection::releases:
+        if (target.allApps)
+            return new releases::ReleasesAllApps(context, target, feed);
+        return new releases::ReleasesSection(context, target, feed);
+    case AppSection::ratings:
+        return new ratings::RatingsSection(context, target, feed);
     case AppSection::revenue:
         return new revenue::RevenueSection(context, target, feed);
     case AppSection::churn:

@@ -9,6 +9,7 @@
 #include "pages/overview/OverviewState.h"
 #include "pages/PageRegistry.h"
 #include "pages/shared/SharedAppFilter.h"
+#include "pages/keywords/KeywordDetailView.h"
 #include "pages/shared/SmallViews.h"
 #include "platform/Settings.h"
 #include "store/ErrorState.h"
@@ -348,8 +349,9 @@ PageContext MainWindowView::pageContext()
     context.openKeyword = [this](const QString &appId, const QString &keywordId) {
         if (!m_store.app(appId))
             return;
-        m_store.setPendingSearch(PendingSearch { appId, keywordId });
-        openPage(AppSection::rankings, appId);
+        auto *sheet = new keywords::KeywordDetailView(m_store, appId, keywordId, QString(), window());
+        sheet->show();
+        sheet->activateWindow();
     };
     context.openCompetitor = [this](const QString &competitorId) {
         const std::optional<TrackedApp> competitor = m_store.app(competitorId);

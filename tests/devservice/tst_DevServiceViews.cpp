@@ -5,9 +5,18 @@
 #include "pages/home/HomeFunnel.h"
 #include "pages/home/LifetimeData.h"
 #include "pages/allapps/AllAppsOverviewModel.h"
+#include "pages/listing/AuditPayload.h"
+#include "pages/listing/WordingPayload.h"
+#include "pages/keywords/CountriesPayload.h"
+#include "pages/keywords/DeepDive.h"
+#include "pages/top10/Top10Payload.h"
 #include "pages/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsData.h"
+#include "pages/ratings/RatingsData.h"
+#include "pages/releases/ReleasesData.h"
 #include "pages/revenue/RevenueData.h"
+#include "pages/stages/SideBySideData.h"
+#include "pages/stages/StagePayloads.h"
 #include "pages/usage/UsageData.h"
 #include "pages/marketing/MarketingRecords.h"
 #include "platform/CurlTransport.h"
@@ -477,6 +486,138 @@ private Q_SLOTS:
         }
     }
 
+    // The views the stage pages read decode strictly with their records, and the scorecard compares
+    // the three own apps.
+    void stageViewsDecode()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            const QString base = QStringLiteral("api/v1/mac/apps/%1/").arg(app.id);
+            const auto downloads = decodeJson<stages::StageDownloads>(demo.get(base + QStringLiteral("downloads")).body);
+            QVERIFY2(downloads, qPrintable(downloads ? QString() : downloads.error().text()));
+            for (const char *period : { "week", "month", "quarter", "year", "all" }) {
+                const stages::StageDownloads::Window *window = downloads->window(QLatin1String(period));
+                QVERIFY(window && window->funnel && window->countries && window->search);
+                QCOMPARE(window->funnel->first().key, QStringLiteral("search"));
+            }
+            const auto check = [&](const char *view, auto decoded) {
+                QVERIFY2(decoded, qPrintable(QLatin1String(view) + QStringLiteral(": ") + (decoded ? QString() : decoded.error().text())));
+            };
+            check("opportunities", decodeJson<stages::OpportunitiesLite>(demo.get(base + QStringLiteral("opportunities")).body));
+            check("metadata", decodeJson<stages::MetadataLite>(demo.get(base + QStringLiteral("metadata")).body));
+            check("recommendations", decodeJson<stages::ListingLite>(demo.get(base + QStringLiteral("recommendations")).body));
+            check("ratings", decodeJson<stages::RatingsLite>(demo.get(base + QStringLiteral("ratings")).body));
+            check("usage", decodeJson<stages::UsageLite>(demo.get(base + QStringLiteral("usage")).body));
+            const auto revenue = decodeJson<stages::RevenueLite>(demo.get(base + QStringLiteral("revenue")).body);
+            QVERIFY(revenue && revenue->totals && revenue->totals->paidPurchases);
+        }
+        for (const char *period : { "month", "all" }) {
+            const auto score = decodeJson<stages::SideBySideData>(demo.get(QStringLiteral("api/v1/mac/scorecard?period=") + QLatin1String(period)).body);
+            QVERIFY2(score, qPrintable(score ? QString() : score.error().text()));
+            QCOMPARE(score->apps.size(), 3);
+            QVERIFY(score->thisPeriod);
+            QCOMPARE(stages::sidebyside::shownApps(*score, demo.store->ownApps()).size(), 3);
+        }
+    }
+
+    // The keywords page's views decode strictly for every own app and, over the three, carry every
+    // verdict, a stale keywords field, duplicates, open and covered phrases and held and to-aim-for
+    // families; saving the keywords field changes the audit the next answer brings.
+    void keywordsPageViewsDecode()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        QSet<QString> verdicts;
+        QSet<QString> kinds;
+        bool stale = false, duplicate = false, open = false, covered = false, held = false, aim = false;
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            const QString base = QStringLiteral("api/v1/mac/apps/%1/").arg(app.id);
+            const auto audit = decodeJson<listing::AuditPayload>(demo.get(base + QStringLiteral("metadata")).body);
+            QVERIFY2(audit, qPrintable(audit ? QString() : audit.error().text()));
+            for (const auto &source : audit->sources) {
+                for (const auto &word : source.words)
+                    verdicts.insert(word.verdict);
+            }
+            stale = stale || audit->keywordsStale.has_value();
+            duplicate = duplicate || !audit->duplicates.isEmpty();
+
+            const auto wording = decodeJson<listing::WordingPayload>(demo.get(base + QStringLiteral("wording")).body);
+            QVERIFY2(wording, qPrintable(wording ? QString() : wording.error().text()));
+            for (const auto &rule : wording->rules)
+                kinds.insert(rule.kind);
+            for (const auto &flag : wording->metadataFlags)
+                (flag.isOpen() ? open : covered) = true;
+            for (const auto &group : wording->variantGroups) {
+                held = held || group.isHeld();
+                aim = aim || group.isToAimFor();
+            }
+        }
+        QCOMPARE(verdicts, (QSet<QString> { QStringLiteral("keep"), QStringLiteral("optimize"), QStringLiteral("review"),
+                                            QStringLiteral("repeat"), QStringLiteral("ignored"), QStringLiteral("needs-data") }));
+        QVERIFY(kinds.size() >= 4);
+        QVERIFY(stale && duplicate && open && covered && held && aim);
+
+        const QString id = demo.store->ownApps().first().id;
+        const QString metadata = QStringLiteral("api/v1/mac/apps/%1/metadata").arg(id);
+        QCOMPARE(demo.act({ { QStringLiteral("action"), QStringLiteral("updateAscKeywords") }, { QStringLiteral("appId"), id },
+                            { QStringLiteral("args"), QJsonObject { { QStringLiteral("text"), QStringLiteral("trail, notes") } } } })
+                     .status,
+                 200);
+        const auto saved = decodeJson<listing::AuditPayload>(demo.get(metadata).body);
+        QVERIFY(saved);
+        QVERIFY(!saved->keywordsStale);
+        QCOMPARE(saved->appStoreConnectKeywords, std::optional<QString>(QStringLiteral("trail, notes")));
+        QCOMPARE(saved->sourceNamed(QStringLiteral("asc_keywords"))->words.size(), 2);
+    }
+
+    // The rankings columns follow "group" (weeks of a quarter, months of a year), a competitor brings
+    // its ranks and lead words, and "compare" answers the baseline asked for; all decode strictly.
+    void rankingsViewsDecode()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        const TrackedApp app = demo.store->ownApps().first();
+        const QString base = QStringLiteral("api/v1/mac/apps/%1/").arg(app.id);
+        const auto rankings = [&](const QString &query) {
+            auto data = decodeJson<RankingsData>(demo.get(base + QStringLiteral("rankings") + query).body);
+            if (!data)
+                qWarning("%s", qPrintable(data.error().text()));
+            return data;
+        };
+        const auto weeks = rankings(QStringLiteral("?group=week&against=quarter"));
+        QVERIFY(weeks && weeks->compare && weeks->scores);
+        QVERIFY(weeks->dates.size() >= 13 && weeks->dates.size() <= 14);
+        QCOMPARE(weeks->compare->against->key, QStringLiteral("quarter"));
+        const qsizetype months = rankings(QStringLiteral("?group=month"))->dates.size();
+        QVERIFY(months >= 12 && months <= 13);
+
+        const auto days = rankings(QStringLiteral("?window=30d"));
+        QVERIFY(days && days->eventsByDate && days->postsByDate && days->countries);
+        QVERIFY(!days->countries->extras.isEmpty());
+        // One day had no checks: every row holds a null there.
+        const QString missed = days->dates.at(days->dates.size() - 5);
+        for (const RankingsData::Row &row : days->rows)
+            QVERIFY(row.ranksByDate.contains(missed) && !row.ranksByDate.value(missed));
+
+        const QList<TrackedApp> rivals = demo.store->competitors(app.id);
+        QVERIFY(!rivals.isEmpty());
+        const auto duel = rankings(QStringLiteral("?window=30d&competitor=") + rivals.first().id);
+        QVERIFY(duel && duel->selectedCompetitor);
+        QCOMPARE(duel->selectedCompetitor->id, rivals.first().id);
+        QVERIFY(duel->rows.first().competitorRanksByDate && duel->rows.first().gap);
+
+        for (const QString &against : { QStringLiteral("week"), QStringLiteral("best"), QStringLiteral("first") }) {
+            const auto compare = decodeJson<RankCompareData>(demo.get(base + QStringLiteral("compare?against=") + against).body);
+            QVERIFY2(compare, qPrintable(compare ? QString() : compare.error().text()));
+            QCOMPARE(compare->against->key, against);
+            QCOMPARE(compare->moves.compared, qint64(demo.service.account().keywordsOf(app.id).size()));
+            QCOMPARE(compare->ranks->size(), demo.service.account().keywordsOf(app.id).size());
+            QVERIFY(std::any_of(compare->options.cbegin(), compare->options.cend(),
+                                [](const RankCompareData::Option &o) { return o.kind == QLatin1String("release"); }));
+        }
+    }
+
     // The downloads view decodes strictly for every own app: all three periods, dated to yesterday, with
     // the sources of every page period and the stage pages' members beside them.
     void downloadsViewDecodesStrictly()
@@ -518,6 +659,66 @@ private Q_SLOTS:
             lengths.insert(trend->daily.size());
         }
         QCOMPARE(lengths.size(), 3); // the apps launched on different days
+    }
+
+    // Every own app's "countries" decodes strictly; adding, removing and scanning change what it answers.
+    void countriesDecodeAndFollowTheActions()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        const auto countries = [&demo](const QString &appId) {
+            auto payload = decodeJson<keywords::CountriesPayload>(demo.get(QStringLiteral("api/v1/mac/apps/%1/countries").arg(appId)).body);
+            if (!payload)
+                qWarning("%s", qPrintable(payload.error().text()));
+            return payload ? std::optional<keywords::CountriesPayload>(*payload) : std::nullopt;
+        };
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            const auto payload = countries(app.id);
+            QVERIFY2(payload, qPrintable(app.name));
+            QCOMPARE(payload->tracked.first().kind, QStringLiteral("home"));
+            QCOMPARE(payload->grid.size(), demo.service.account().keywordsOf(app.id).size());
+        }
+        const QString id = demo.idOf(QStringLiteral("Crumbs"));
+        const auto act = [&demo, &id](const char *action, QJsonObject args) {
+            return demo.act({ { QStringLiteral("action"), QLatin1String(action) }, { QStringLiteral("appId"), id }, { QStringLiteral("args"), args } }).status;
+        };
+        QVERIFY(!countries(id)->scan);
+        QCOMPARE(act("addCountry", { { QStringLiteral("country"), QStringLiteral("AU") } }), 200);
+        QCOMPARE(act("addCountry", { { QStringLiteral("country"), QStringLiteral("au") } }), 400);
+        QCOMPARE(act("removeCountry", { { QStringLiteral("country"), QStringLiteral("gb") } }), 200);
+        QCOMPARE(act("scanCountries", {}), 200);
+        QCOMPARE(act("scanCountries", {}), 429);
+        const auto after = countries(id);
+        QVERIFY(after && after->scan);
+        QCOMPARE(after->tracked.size(), 2);
+        QCOMPARE(after->tracked.last().country, QStringLiteral("au"));
+        QCOMPARE(after->pendingChecks, std::optional<std::int64_t>(1));
+        QCOMPARE(after->scan->countries.last().checked, 0);
+    }
+
+    // The top 10 by release, its comparison and a search's deep dive decode strictly for every own app.
+    void releasesCompareAndKeywordDecode()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            const QString base = QStringLiteral("api/v1/mac/apps/%1/").arg(app.id);
+            const auto releases = decodeJson<top10::Top10Payload>(demo.get(base + QStringLiteral("releases")).body);
+            QVERIFY2(releases, qPrintable(releases ? app.name : releases.error().text()));
+            QVERIFY(!releases->releaseColumns.isEmpty() && releases->releaseColumns.size() <= 5);
+            QVERIFY(releases->releaseColumns.first().sinceTracking);
+            QVERIFY(releases->releaseColumns.last().provisional || releases->releaseColumns.size() == 1);
+            for (const char *against : { "week", "month" }) {
+                const auto compare = decodeJson<rankings::RankCompareData>(demo.get(base + QStringLiteral("compare?against=") + QLatin1String(against)).body);
+                QVERIFY2(compare, qPrintable(compare ? app.name : compare.error().text()));
+                QVERIFY(compare->ranks);
+            }
+            const QString keywordId = demo.service.account().keywordsOf(app.id).first().id;
+            const auto dive = decodeJson<keywords::DeepDive>(demo.get(base + QStringLiteral("keyword?window=90d&keyword=") + keywordId).body);
+            QVERIFY2(dive, qPrintable(dive ? app.name : dive.error().text()));
+            QCOMPARE(dive->dates.size(), 90);
+            QCOMPARE(dive->keyword.term, demo.service.account().keywordsOf(app.id).first().term);
+        }
     }
 
     void unknownAppsAndViewsAre404_data()
@@ -750,6 +951,58 @@ private Q_SLOTS:
             }
         }
     }
+    // The releases of an own app and of a competitor decode strictly; the own app's read has every
+    // status the page words, linked words and traffic; the competitor's has no traffic.
+    void releasesDecodeStrictly()
+    {
+        DemoStore demo;
+        QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
+        QSet<QString> statuses;
+        bool linked = false;
+        for (const TrackedApp &app : demo.store->ownApps()) {
+            const auto data = decodeJson<velmora::releases::ReleasesPayload>(
+                demo.get(QStringLiteral("api/v1/mac/apps/%1/releases").arg(app.id)).body);
+            QVERIFY2(data, qPrintable(data ? QString() : data.error().text()));
+            QVERIFY(!data->isCompetitor && !data->events.empty() && data->baseline);
+            for (const velmora::releases::ChangeEvent &event : data->events) {
+                statuses << event.impact.status;
+                QVERIFY(event.traffic);
+                for (const velmora::releases::KeywordImpact &keyword : event.impact.keywords)
+                    linked = linked || !keyword.linkedWords.empty();
+            }
+            // Newest first.
+            for (std::size_t i = 1; i < data->events.size(); ++i)
+                QVERIFY(data->events[i - 1].date > data->events[i].date);
+            const QList<TrackedApp> rivals = demo.store->competitors(app.id);
+            if (!rivals.isEmpty()) {
+                const auto rival = decodeJson<velmora::releases::ReleasesPayload>(
+                    demo.get(QStringLiteral("api/v1/mac/apps/%1/releases").arg(rivals.first().id)).body);
+                QVERIFY2(rival, qPrintable(rival ? QString() : rival.error().text()));
+                QVERIFY(rival->isCompetitor);
+                QVERIFY(std::none_of(rival->events.begin(), rival->events.end(),
+                                     [](const velmora::releases::ChangeEvent &e) { return e.traffic.has_value(); }));
+            }
+        }
+        QVERIFY(linked);
+        QVERIFY2(statuses.contains(QStringLiteral("ready")) && statuses.size() >= 2,
+                 qPrintable(QStringList(statuses.begin(), statuses.end()).join(u',')));
+    }
+
+    // Two own apps have ratings for every period; a picked country comes back as `selected`; the third
+    // app has no rating count yet.
+    void ratingsDecodeStrictly()
+    {
+        DemoStore demo;
+        for (const char *query : {"period=week", "period=month&country=de", "period=all"}) {
+            const HttpResponse answer = demo.get(QStringLiteral("api/v1/mac/apps/demo-app-1/ratings?") + QLatin1String(query));
+            QCOMPARE(answer.status, 200);
+            const auto ratings = decodeJson<velmora::ratings::Payload>(answer.body);
+            QVERIFY2(ratings, qPrintable(ratings ? QString() : ratings.error().text()));
+            QVERIFY(ratings->count && ratings->range && !ratings->reviews.empty());
+            QCOMPARE(ratings->selected.has_value(), QByteArray(query).contains("country"));
+        }
+        const auto third = decodeJson<velmora::ratings::Payload>(demo.get(QStringLiteral("api/v1/mac/apps/demo-app-3/ratings?period=month")).body);
+        QVERIFY(third && !third->count);
     // Every own app serves marketing: a year of days, posts with their impact, events of each kind and
     // status, and TikTok searches, all of it strict enough that no lenient block drops out.
     void marketingDecodesStrictly()

@@ -1,4 +1,5 @@
 #include "pages/subscribers/ChurnModel.h"
+#include "pages/subscribers/RevMix.h"
 
 #include "support/TestMain.h"
 
@@ -258,6 +259,15 @@ private slots:
         RevRange empty;
         for (const ChurnInsight &insight : churnInsights(data, empty, figures(0, 0, 0)))
             QVERIFY(insight.bars.size() <= 4);
+    }
+
+    void customerKinds()
+    {
+        QCOMPARE(customerKindLabel(CustomerKind::trial, true), QStringLiteral("In trial"));
+        QCOMPARE(customerKindLabel(CustomerKind::oneTime, true), QStringLiteral("Lifetime"));
+        QCOMPARE(customerKindLabel(CustomerKind::oneTime, false), QStringLiteral("One-time"));
+        QCOMPARE(customerKindColor(CustomerKind::annual), payingGold());
+        QCOMPARE(customerKindColor(CustomerKind::monthly), payingGold().withAlpha(0.55));
     }
 
     void sinceLaunch()

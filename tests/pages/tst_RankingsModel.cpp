@@ -587,6 +587,7 @@ private slots:
         QTest::newRow("rank") << SortKey::rank << QStringList { QStringLiteral("best 2"), QStringLiteral("term 2"), QStringLiteral("term 10"), QStringLiteral("same"), QStringLiteral("same "), QStringLiteral("unranked now") };
         QTest::newRow("change") << SortKey::change << QStringList { QStringLiteral("term 10"), QStringLiteral("best 2"), QStringLiteral("term 2"), QStringLiteral("same"), QStringLiteral("same "), QStringLiteral("unranked now") };
         QTest::newRow("term") << SortKey::term << QStringList { QStringLiteral("best 2"), QStringLiteral("same"), QStringLiteral("same "), QStringLiteral("term 2"), QStringLiteral("term 10"), QStringLiteral("unranked now") };
+        QTest::newRow("difficulty") << SortKey::difficulty << QStringList { QStringLiteral("term 2"), QStringLiteral("term 10"), QStringLiteral("best 2"), QStringLiteral("same"), QStringLiteral("same "), QStringLiteral("unranked now") };
         QTest::newRow("trend") << SortKey::trend << QStringList { QStringLiteral("same "), QStringLiteral("term 2"), QStringLiteral("best 2"), QStringLiteral("term 10"), QStringLiteral("same"), QStringLiteral("unranked now") };
     }
     void rowOrders()
@@ -607,6 +608,10 @@ private slots:
         data.rows = { ranked("term 10", 4, 3, 6, "Declining"), ranked("unranked now", none, 1, none, nullptr),
                       ranked("term 2", 4, 3, 1, "Climbing"),   ranked("same", 9, 9, none, "Weird"),
                       ranked("best 2", 4, 2, 1, "Too early"),  ranked("same ", 9, 9, none, "Surging") };
+        // Easy before Medium; on equal difficulty the higher demand first; no score after every score.
+        data.rows[0].score = SearchScore { 2, QStringLiteral("Easy") };
+        data.rows[2].score = SearchScore { 4, QStringLiteral("Easy") };
+        data.rows[4].score = SearchScore { 5, QStringLiteral("Medium") };
         QTEST(terms(shownRows(data, sort, false, false)), "order");
     }
 

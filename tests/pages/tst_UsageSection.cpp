@@ -1,23 +1,17 @@
 #include "design/AppViews.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
-#include "pages/PageRegistry.h"
-#include "pages/overview/DashboardPayload.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/usage/ActiveChart.h"
 #include "pages/usage/RetentionCard.h"
 #include "pages/usage/UsageContent.h"
 #include "pages/usage/UsageSection.h"
-#include "platform/CurlTransport.h"
-#include "store/MainStore.h"
 #include "store/RemoteLoader.h"
-#include "support/FakeServer.h"
-#include "support/FakeTime.h"
+#include "PageStoreFake.h"
 #include "support/JsonEdit.h"
 #include "support/TestMain.h"
 #include "UsageFixture.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velmora;
@@ -63,41 +57,9 @@ QJsonObject secondUsage()
     return payload;
 }
 
-struct UsageStoreFake
+struct UsageStoreFake : PageStoreFake
 {
-    FakeServer fake;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
-    QTemporaryDir data;
-    std::unique_ptr<MainStore> store;
-    std::unique_ptr<Page> page;
-
-    Page &make(const QList<TrackedApp> &apps)
-    {
-        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
-        StoreContext context;
-        context.baseURL = [this] { return fake.url(); };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        context.clock = clock;
-        context.sleeper = sleeper;
-        store = std::make_unique<MainStore>(std::move(context));
-        PageContext pageContext;
-        pageContext.store = store.get();
-        PageTarget target;
-        target.section = AppSection::usage;
-        target.apps = apps;
-        target.allApps = apps.size() > 1;
-        page.reset(makePage(pageContext, target, PageFeed{}));
-        page->resize(1200, 900);
-        page->show();
-        return *page;
-    }
-
+    Page &make(const QList<TrackedApp> &apps) { return PageStoreFake::make(AppSection::usage, apps); }
     UsageSection &section() const { return *static_cast<UsageSection *>(page.get()); }
     bool contentShown() const { return section().remote()->state() == RemoteLoader::State::Content; }
 };

@@ -207,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(f.store->openSectionRequested(), std::optional<QString>());
         QCOMPARE(f.view->navigation().selection, std::optional<AppSection>(AppSection::metadata));
         QCOMPARE(f.view->navigation().keywordsTab, KeywordsTab::pairs);
-        QVERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("placeholder-wording")));
+        QVERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("wordingSection")));
     }
 
     // The toolbar shows an unknown stored period as 30D without writing it; only a click stores one.
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(!pairs->isChecked());
         pairs->click();
         QCOMPARE(f.view->navigation().keywordsTab, KeywordsTab::pairs);
-        QTRY_VERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("placeholder-wording")));
+        QTRY_VERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("wordingSection")));
         QVERIFY(f.view->pageContent()->findChild<QAbstractButton *>(QStringLiteral("keywordsTab-pairs"))->isChecked());
     }
 

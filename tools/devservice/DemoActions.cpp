@@ -277,6 +277,52 @@ ActionReply updateAscKeywords(DemoAccount &account, const ActionCall &call)
     return ActionReply::ok();
 }
 
+// Storefront codes as the service accepts them: two letters.
+bool demoCountryCode(const QString &code)
+{
+    return code.size() == 2 && code.at(0).isLetter() && code.at(1).isLetter();
+}
+
+ActionReply addCountry(DemoAccount &account, const ActionCall &call)
+{
+    ActionReply refusal;
+    const TrackedDemoApp *named = namedApp(account, call, true, &refusal);
+    if (!named)
+        return refusal;
+    const QString country = call.args.value(QStringLiteral("country")).toString().trimmed().toLower();
+    if (!demoCountryCode(country))
+        return ActionReply::refused(QStringLiteral("Say which storefront to add (\"country\")."));
+    QStringList &tracked = account.countries[named->id];
+    if (country == named->app.country || tracked.contains(country))
+        return ActionReply::refused(QStringLiteral("%1 is already checked daily.").arg(country.toUpper()));
+    tracked.append(country);
+    return ActionReply::ok();
+}
+
+ActionReply removeCountry(DemoAccount &account, const ActionCall &call)
+{
+    ActionReply refusal;
+    const TrackedDemoApp *named = namedApp(account, call, true, &refusal);
+    if (!named)
+        return refusal;
+    const QString country = call.args.value(QStringLiteral("country")).toString().trimmed().toLower();
+    if (!account.countries[named->id].removeOne(country))
+        return ActionReply::refused(QStringLiteral("The app does not track \"%1\" (\"country\").").arg(country), 404);
+    return ActionReply::ok();
+}
+
+ActionReply scanCountries(DemoAccount &account, const ActionCall &call)
+{
+    ActionReply refusal;
+    const TrackedDemoApp *named = namedApp(account, call, true, &refusal);
+    if (!named)
+        return refusal;
+    if (account.countryScans.contains(named->id))
+        return ActionReply::refused(QStringLiteral("A country scan can run once a week. The next one is available in 6 days."), 429);
+    account.countryScans.append(named->id);
+    return ActionReply::ok();
+}
+
 } // namespace
 
 DemoAccount startingAccount()
@@ -299,6 +345,11 @@ DemoAccount startingAccount()
         for (const QString &term : startingTerms(own[i].id))
             addKeywordTo(account, ownIds[i], term);
     }
+    // The first app checks three more storefronts and was scanned; the others check one more.
+    account.countries.insert(ownIds[0], { QStringLiteral("gb"), QStringLiteral("ca"), QStringLiteral("de") });
+    account.countryScans.append(ownIds[0]);
+    for (qsizetype i = 1; i < own.size(); ++i)
+        account.countries.insert(ownIds[i], { QStringLiteral("gb") });
     return account;
 }
 
@@ -320,6 +371,9 @@ const QHash<QString, DemoAction> &demoActions()
         { QStringLiteral("starKeyword"), starKeyword },
         { QStringLiteral("updateAscKeywords"), updateAscKeywords },
         { QStringLiteral("abInsight"), abInsightAction },
+        { QStringLiteral("addCountry"), addCountry },
+        { QStringLiteral("removeCountry"), removeCountry },
+        { QStringLiteral("scanCountries"), scanCountries },
     };
     return actions;
 }

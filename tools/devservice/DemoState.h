@@ -40,6 +40,8 @@ struct DemoAccount
     QList<TrackedDemoApp> apps;
     QMap<QString, QList<DemoKeyword>> keywords; // by app id
     QMap<QString, QString> ascKeywords; // the saved keywords field, by app id
+    QMap<QString, QStringList> countries; // storefronts checked daily besides the home one, by app id
+    QStringList countryScans; // the apps whose one-time country scan ran
     int nextId = 1;
 
     const TrackedDemoApp *find(const QString &id) const;

@@ -96,6 +96,7 @@ void MetadataContent::rebuild()
         insights->setObjectName(QStringLiteral("wordsInsights"));
         QHBoxLayout *row = makeInsightRow();
         insights->setLayout(row);
+        insights->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         for (const AuditInsight &insight : cards) {
             auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, insights);
             const TrackedApp *app = appWithId(m_apps, insight.appId);
@@ -154,6 +155,7 @@ void MetadataContent::rebuild()
             blockColumn->addWidget(new FieldCard(app, *source, *payload, m_store, block));
         m_column->addWidget(block);
     }
+    m_column->addStretch(1);
 }
 
 } // namespace velmora::listing

@@ -21,7 +21,7 @@ namespace velmora::listing {
 namespace {
 
 constexpr int youColumnWidth = 44;
-constexpr int demandColumnWidth = 66;
+constexpr int demandColumnWidth = 78; // the dots and "100%" in the kit's font
 constexpr int namesColumnWidth = 46;
 constexpr int sharedColumnWidth = 52;
 

@@ -74,6 +74,7 @@ void WordingPage::rebuild()
     insights->setObjectName(QStringLiteral("pairsInsights"));
     QHBoxLayout *row = makeInsightRow();
     insights->setLayout(row);
+    insights->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     for (const WordingInsight &insight : wordingSummary::insights(shown, m_all)) {
         auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, insights);
         if (several && insight.appId) {
@@ -115,6 +116,7 @@ void WordingPage::rebuild()
         blockColumn->addWidget(new WordingContent(*payload, several, block));
         m_column->addWidget(block);
     }
+    m_column->addStretch(1);
 }
 
 } // namespace velmora::listing

@@ -5,6 +5,8 @@
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
+#include "pages/listing/DemandDots.h"
+#include "pages/listing/DifficultyTag.h"
 #include "pages/rankings/RankCells.h"
 #include "pages/rankings/RankPopovers.h"
 
@@ -18,11 +20,14 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <map>
+#include <memory>
+
 namespace velmora::rankings {
 
 namespace {
 
-using Row = RankingsData::Row;
+using GridRow = RankingsData::Row;
 
 enum class PaneKind { left, days, right };
 
@@ -99,7 +104,7 @@ void paintChevron(QPainter &painter, const QPointF &centre, const QColor &colour
     painter.drawPolyline(QPolygonF { centre + QPointF(-3, -1.5), centre + QPointF(0, 1.5), centre + QPointF(3, -1.5) });
 }
 
-QColor changeColour(const Row &row)
+QColor changeColour(const GridRow &row)
 {
     if (!row.delta)
         return RDColor::muted.color(0.7);
@@ -172,7 +177,7 @@ protected:
                 emit m_grid->sortPicked(column->key);
             return;
         }
-        const Row *row = rowAt(pos.y());
+        const GridRow *row = rowAt(pos.y());
         if (row && m_kind == PaneKind::left && m_grid->actions().open) {
             const PivotColumn *column = columnAt(pos.x());
             if (column && column->cell == PivotColumn::term)
@@ -182,13 +187,13 @@ protected:
 
     void contextMenuEvent(QContextMenuEvent *event) override
     {
-        const Row *row = m_kind == PaneKind::left ? rowAt(event->pos().y()) : nullptr;
+        const GridRow *row = m_kind == PaneKind::left ? rowAt(event->pos().y()) : nullptr;
         if (row)
             m_grid->showRowMenu(*row, event->globalPos());
     }
 
 private:
-    const Row *rowAt(qreal y) const
+    const GridRow *rowAt(qreal y) const
     {
         const PivotInput &in = m_grid->input();
         if (y < PivotGrid::headerHeight)
@@ -241,7 +246,7 @@ private:
                     return QString::number(posts) + (posts == 1 ? QStringLiteral(" post") : QStringLiteral(" posts"));
                 return headerOf(*index).help;
             }
-            const Row *row = rowAt(pos.y());
+            const GridRow *row = rowAt(pos.y());
             if (!row || in.missed.contains(date) || in.beforeTracking.contains(date) || !row->ranksByDate.contains(date))
                 return {};
             const std::optional<qint64> rank = row->ranksByDate.value(date);
@@ -257,7 +262,7 @@ private:
             return {};
         if (pos.y() < PivotGrid::headerHeight)
             return column->tooltip;
-        const Row *row = rowAt(pos.y());
+        const GridRow *row = rowAt(pos.y());
         if (!row)
             return {};
         if (column->cell == PivotColumn::term)
@@ -305,7 +310,7 @@ private:
         }
     }
 
-    void paintCell(QPainter &painter, const QRectF &cell, PivotColumn::Cell kind, const Row &row)
+    void paintCell(QPainter &painter, const QRectF &cell, PivotColumn::Cell kind, const GridRow &row)
     {
         const PivotInput &in = m_grid->input();
         switch (kind) {
@@ -329,9 +334,19 @@ private:
                              QFontMetricsF(font).elidedText(row.term, Qt::ElideRight, available));
             break;
         }
-        case PivotColumn::demand:
-        case PivotColumn::difficulty:
+        case PivotColumn::demand: {
+            const QSize dots = listing::DemandDots::rowSize();
+            listing::DemandDots::paint(painter, QPointF(cell.left() + 8, cell.center().y() - dots.height() / 2.0),
+                                       row.score ? row.score->demand : std::nullopt);
             break;
+        }
+        case PivotColumn::difficulty: {
+            listing::DifficultyTag &tag = difficultyTag(row.score ? row.score->difficulty : std::nullopt);
+            const QSize size = tag.sizeHint();
+            tag.render(&painter, QPoint(int(cell.left()) + 8, int(cell.center().y() - size.height() / 2.0)), QRegion(),
+                       QWidget::DrawChildren);
+            break;
+        }
         case PivotColumn::now:
             painter.setFont(uiFont(12.5, row.currentRank ? QFont::DemiBold : QFont::Normal, 0, true));
             painter.setPen(rankColor(row.currentRank).color());
@@ -379,7 +394,7 @@ private:
                     painter.fillRect(cell, RDColor::ink.color(0.03));
                     continue;
                 }
-                const Row &row = in.rows.at(r);
+                const GridRow &row = in.rows.at(r);
                 if (missed || !row.ranksByDate.contains(date))
                     continue;
                 const std::optional<qint64> rank = row.ranksByDate.value(date);
@@ -441,7 +456,7 @@ private:
         painter.drawText(cell, Qt::AlignCenter, rankText(rank));
     }
 
-    void paintVsCell(QPainter &painter, const QRectF &cell, const Row &row, const QString &date, std::optional<qint64> you)
+    void paintVsCell(QPainter &painter, const QRectF &cell, const GridRow &row, const QString &date, std::optional<qint64> you)
     {
         const bool checked = row.competitorRanksByDate && row.competitorRanksByDate->contains(date);
         const std::optional<qint64> them = checked ? row.competitorRanksByDate->value(date) : std::nullopt;
@@ -494,9 +509,23 @@ private:
             showPostsPopover(headerOf(*index).label, in.posts.value(date), below, this);
     }
 
+    // One tag per difficulty the grid shows, drawn into the cells.
+    listing::DifficultyTag &difficultyTag(const std::optional<QString> &difficulty)
+    {
+        const QString key = difficulty.value_or(QStringLiteral("\u0001"));
+        auto found = m_tags.find(key);
+        if (found == m_tags.end()) {
+            auto tag = std::make_unique<listing::DifficultyTag>(difficulty, 12);
+            tag->resize(tag->sizeHint());
+            found = m_tags.emplace(key, std::move(tag)).first;
+        }
+        return *found->second;
+    }
+
     PivotGrid *m_grid;
     PaneKind m_kind;
     QList<PivotColumn> m_columns;
+    std::map<QString, std::unique_ptr<listing::DifficultyTag>> m_tags;
 };
 
 } // namespace

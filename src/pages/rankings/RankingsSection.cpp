@@ -333,13 +333,16 @@ void RankingsSection::publishCountry()
     country.current = m_country.value_or(countries->current);
     country.codes = QStringList { countries->home } + countries->extras;
     const QString home = countries->home;
+    // Publishing replaces this handler, so the pick is applied once it has returned.
     country.pick = [this, home](const QString &code) {
         const std::optional<QString> next = code == home ? std::nullopt : std::optional<QString>(code);
-        if (next == m_country)
-            return;
-        m_country = next;
-        publishCountry();
-        refreshLoader();
+        QMetaObject::invokeMethod(this, [this, next] {
+            if (next == m_country)
+                return;
+            m_country = next;
+            publishCountry();
+            refreshLoader();
+        }, Qt::QueuedConnection);
     };
     setToolbarCountry(country);
 }
@@ -533,6 +536,10 @@ void RankingsSection::refreshLoader()
     if (m_loader && kind == m_loaderKind) {
         if (m_loader->appIds() != ids || m_loader->currentKey() != combinedViewKey(ids, view, query))
             m_loader->setRequest(ids, view, query);
+        else if (kind == LoaderKind::allRankings && m_allRankings)
+            showAllRankings(*m_allRankings);
+        else if (kind == LoaderKind::allCompare && m_allCompare)
+            showAllCompare(*m_allCompare);
         else
             rebuildContent();
         return;
@@ -542,6 +549,8 @@ void RankingsSection::refreshLoader()
     m_content = nullptr;
     m_shownData.reset();
     m_shownCompare.reset();
+    m_allRankings.reset();
+    m_allCompare.reset();
     m_contentHost = new QWidget;
     m_contentColumn = bareColumn(m_contentHost, 0);
     m_loaderKind = kind;
@@ -589,6 +598,7 @@ void RankingsSection::showRankings(const RankingsData &data, bool filtered)
 
 void RankingsSection::showAllRankings(const QHash<QString, RankingsData> &models)
 {
+    m_allRankings = models;
     QList<AppRankings> pairs;
     for (const TrackedApp &app : m_apps) {
         if (models.contains(app.id))
@@ -623,6 +633,7 @@ void RankingsSection::showCompare(const RankCompareData &data, bool writeMeta)
 
 void RankingsSection::showAllCompare(const QHash<QString, RankCompareData> &models)
 {
+    m_allCompare = models;
     QList<AppCompare> pairs;
     for (const TrackedApp &app : m_apps) {
         if (models.contains(app.id))

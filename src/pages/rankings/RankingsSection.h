@@ -105,6 +105,8 @@ private:
     std::optional<QString> m_rowError;
     std::optional<RankingsData> m_shownData; // the labelled table payload on screen
     std::optional<RankCompareData> m_shownCompare;
+    std::optional<QHash<QString, RankingsData>> m_allRankings; // the last models of several apps
+    std::optional<QHash<QString, RankCompareData>> m_allCompare;
     RankingsMode m_fallbackMode = RankingsMode::table;
     AgainstChoice m_fallbackChoice;
 

@@ -147,8 +147,18 @@ QList<Row> shownRows(const RankingsData &data, SortKey sort, bool showUnranked, 
         });
         break;
     case SortKey::demand:
+        std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
+            const qint64 da = rowDemand(a);
+            const qint64 db = rowDemand(b);
+            return da != db ? da > db : byBase(a, b);
+        });
+        break;
     case SortKey::difficulty:
         std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
+            const int ia = listing::difficultySortIndex(a.score ? a.score->difficulty : std::nullopt);
+            const int ib = listing::difficultySortIndex(b.score ? b.score->difficulty : std::nullopt);
+            if (ia != ib)
+                return ia < ib;
             const qint64 da = rowDemand(a);
             const qint64 db = rowDemand(b);
             return da != db ? da > db : byBase(a, b);

@@ -211,7 +211,8 @@ QWidget *SideBySideCard::columnsLayout(const QList<SideBySideData::App> &shown)
         header->addSpacing(6);
         const int leadCount = sidebyside::leadCount(app, shown);
         if (leadCount >= 1) {
-            auto *badge = new StageChip(FactChip { QString::number(leadCount) + QStringLiteral("/7"), std::nullopt });
+            auto *badge = new StageChip(FactChip { QString::number(leadCount) + QStringLiteral("/7"), std::nullopt },
+                                        StageChip::Colours { RDColor::accent, RDColor::accentSoft });
             badge->setToolTip(QStringLiteral("Leads on ") + QString::number(leadCount) + QStringLiteral(" of 7"));
             badge->setObjectName(QStringLiteral("leadBadge"));
             header->addWidget(badge);
@@ -235,7 +236,7 @@ QWidget *SideBySideCard::columnsLayout(const QList<SideBySideData::App> &shown)
             top->addWidget(sideValueLabel(metric, app, shown, 15), 0, Qt::AlignBaseline);
             if (changes) {
                 auto *change = sideChangeLabel(metric, app);
-                change->setFixedWidth(64);
+                change->setMinimumWidth(64); // point changes ("▼ 0.2 pts") are wider than the frame
                 change->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 top->addWidget(change, 0, Qt::AlignBaseline);
             }

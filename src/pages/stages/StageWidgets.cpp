@@ -180,9 +180,10 @@ void StageMeter::paintEvent(QPaintEvent *)
     fillRounded(painter, QRectF(0, 0, std::max<qreal>(share * width(), 3), height()), radius, fill);
 }
 
-StageChip::StageChip(const FactChip &chip, QWidget *parent)
+StageChip::StageChip(const FactChip &chip, std::optional<Colours> colours, QWidget *parent)
     : QWidget(parent)
     , m_chip(chip)
+    , m_colours(colours)
 {
     setFixedHeight(20);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -198,10 +199,14 @@ void StageChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const DynamicColor text = !m_chip.good ? RDColor::secondary : *m_chip.good ? RDColor::good : RDColor::bad;
+    DynamicColor text = !m_chip.good ? RDColor::secondary : *m_chip.good ? RDColor::good : RDColor::bad;
     QColor back = !m_chip.good ? RDColor::track.color() : text.color();
     if (m_chip.good)
         back.setAlphaF(0.12);
+    if (m_colours) {
+        text = m_colours->text;
+        back = m_colours->back.color();
+    }
     fillRounded(painter, rect(), 6, back);
     painter.setPen(text.color());
     painter.setFont(uiFont(11, QFont::Medium, 0, true));

@@ -44,7 +44,13 @@ class StageChip final : public QWidget
     Q_DISABLE_COPY_MOVE(StageChip)
 
 public:
-    explicit StageChip(const FactChip &chip, QWidget *parent = nullptr);
+    // The text and background colours in place of the ones the chip's tone gives.
+    struct Colours
+    {
+        DynamicColor text;
+        DynamicColor back;
+    };
+    explicit StageChip(const FactChip &chip, std::optional<Colours> colours = std::nullopt, QWidget *parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
@@ -52,6 +58,7 @@ protected:
 
 private:
     FactChip m_chip;
+    std::optional<Colours> m_colours;
 };
 
 // The small funnel beside a stage's headline: the stage between its neighbours, each a bar whose

@@ -1,5 +1,7 @@
 #include "pages/subscribers/RevMix.h"
 
+#include "design/FunnelStep.h"
+
 #include "pages/revenue/RevenueData.h"
 
 #include <QLocale>
@@ -30,6 +32,37 @@ std::optional<CustomerKind> customerKindFromRaw(QStringView raw)
             return kind;
     }
     return std::nullopt;
+}
+
+QString customerKindLabel(CustomerKind kind, bool lifetime)
+{
+    switch (kind) {
+    case CustomerKind::trial:
+        return QStringLiteral("In trial");
+    case CustomerKind::monthly:
+        return QStringLiteral("Monthly");
+    case CustomerKind::annual:
+        return QStringLiteral("Annual");
+    case CustomerKind::oneTime:
+        return lifetime ? QStringLiteral("Lifetime") : QStringLiteral("One-time");
+    }
+    return QString();
+}
+
+DynamicColor customerKindColor(CustomerKind kind)
+{
+    const DynamicColor gold = funnelStepColor(FunnelStep::paying);
+    switch (kind) {
+    case CustomerKind::trial:
+        return RDColor::ink.withAlpha(0.18);
+    case CustomerKind::monthly:
+        return gold.withAlpha(0.55);
+    case CustomerKind::annual:
+        return gold;
+    case CustomerKind::oneTime:
+        return gold.withAlpha(0.30);
+    }
+    return gold;
 }
 
 CustomerKind customerKindForCustomer(const RevCustomer &customer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/Palette.h"
 #include "pages/revenue/RevenueRecords.h"
 #include "platform/Json.h"
 
@@ -21,6 +22,10 @@ QString customerKindRawValue(CustomerKind kind);
 std::optional<CustomerKind> customerKindFromRaw(QStringView raw);
 // The plan kind of a paying customer: never trial.
 CustomerKind customerKindForCustomer(const RevCustomer &customer);
+// "In trial", "Monthly", "Annual", and "Lifetime" or "One-time" for what was bought once.
+QString customerKindLabel(CustomerKind kind, bool lifetime);
+// The kind's shade of the paying gold; trials in a faint ink.
+DynamicColor customerKindColor(CustomerKind kind);
 
 struct RevTrialPerson
 {

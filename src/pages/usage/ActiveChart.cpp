@@ -9,10 +9,9 @@
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
 #include "pages/usage/DayTooltip.h"
-#include "pages/usage/UsageDays.h"
+#include "pages/downloads/DownloadsDays.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -243,20 +242,22 @@ void ActiveChartPlot::paintEvent(QPaintEvent *)
                               chart::Symbol::circle, RDColor::secondary.color());
     }
 
-    // Weekly marks below 76 days, monthly from there on.
-    const bool monthly = count >= 76;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::optional<QDateTime> date = usageDayDate(m_model.days[i].date);
-        if (!date)
-            continue;
-        const bool mark = monthly ? date->date().day() == 1 : i % 7 == 0;
-        if (!mark)
-            continue;
-        const QString label = QLocale().toString(date->date(), monthly ? QStringLiteral("MMM") : QStringLiteral("MMM d"));
-        const double x = dayX(int(i));
-        chart::drawVerticalRule(painter, x, plot.bottom(), plot.bottom() + 3, axisColour, {1});
-        chart::drawLabel(painter, QRectF(x - 30, plot.bottom() + 4, 60, kAxisHeight - 4), label, axisFont, axisColour,
-                         Qt::AlignHCenter | Qt::AlignTop);
+    // Every 7th day below 76 shown days, every month from there on.
+    const std::optional<QDateTime> first = usageDayDate(m_model.days.front().date);
+    const std::optional<QDateTime> last = usageDayDate(m_model.days.back().date);
+    if (first && last) {
+        const downloads::DayAxisMarks marks = downloads::dayAxisMarks(std::max<qint64>(qint64(count), 15));
+        for (const QDateTime &date : marks.dates(*first, *last)) {
+            // The days run one a day; a mark whose day is not at its place is left out.
+            const qint64 index = first->date().daysTo(date.date());
+            if (index < 0 || index >= qint64(count)
+                || !m_model.days[std::size_t(index)].date.startsWith(date.date().toString(Qt::ISODate)))
+                continue;
+            const double x = dayX(int(index));
+            chart::drawVerticalRule(painter, x, plot.bottom(), plot.bottom() + 3, axisColour, {1});
+            chart::drawLabel(painter, QRectF(x - 30, plot.bottom() + 4, 60, kAxisHeight - 4), marks.label(date), axisFont, axisColour,
+                             Qt::AlignHCenter | Qt::AlignTop);
+        }
     }
 
     if (m_hover)

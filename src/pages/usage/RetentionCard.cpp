@@ -4,7 +4,7 @@
 #include "design/Headers.h"
 #include "design/TextLabel.h"
 #include "pages/overview/OverviewMarks.h"
-#include "pages/usage/UsageDays.h"
+#include "pages/downloads/DownloadsDays.h"
 #include "pages/usage/UsageModel.h"
 #include "pages/usage/UsageTexts.h"
 #include "store/TextFormats.h"
@@ -125,7 +125,7 @@ RetentionCard::RetentionCard(const std::vector<UsageRetention> &rows, const std:
             body->addWidget(comparisonSentence(*comparison, card));
     }
     if (from) {
-        body->addWidget(retentionCaption(QStringLiteral("Downloads since ") + dayMonthText(*from, false) + QLatin1Char('.'), card));
+        body->addWidget(retentionCaption(QStringLiteral("Downloads since ") + downloads::dayMonthText(*from, false) + QLatin1Char('.'), card));
     }
 }
 

@@ -15,7 +15,7 @@
 #include "pages/usage/EffectsCard.h"
 #include "pages/usage/MiniStats.h"
 #include "pages/usage/RetentionCard.h"
-#include "pages/usage/UsageDays.h"
+#include "pages/downloads/DownloadsDays.h"
 
 #include <QVBoxLayout>
 

@@ -2,7 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/FunnelStep.h"
-#include "pages/usage/UsageDays.h"
+#include "pages/downloads/DownloadsDays.h"
 #include "pages/usage/UsageTexts.h"
 #include "store/TextFormats.h"
 
@@ -86,7 +86,7 @@ UsageInsight usageEffectCard(const UsageEffect &effect)
     if (effect.release)
         card.label = QStringLiteral("Since v") + *effect.release;
     else
-        card.label = (effect.posts.empty() ? QStringLiteral("Since ") : QStringLiteral("Posts ")) + dayMonthText(effect.date, false);
+        card.label = (effect.posts.empty() ? QStringLiteral("Since ") : QStringLiteral("Posts ")) + downloads::dayMonthText(effect.date, false);
     QString active = QStringLiteral("Daily active ") + usageCountText(effect.activeBefore) + QStringLiteral(" to ")
                      + usageCountText(effect.activeAfter);
     if (!effect.complete)
@@ -197,6 +197,14 @@ DynamicColor usageTint()
     return funnelStepTint(FunnelStep::retained);
 }
 
+std::optional<QDateTime> usageDayDate(const QString &day)
+{
+    const QDateTime date = downloads::parseDayStringOrPast(day);
+    if (downloads::isDistantPastDay(date))
+        return std::nullopt;
+    return date;
+}
+
 const UsageRetention *usageRowOfGroup(const std::vector<UsageRetention> &rows, const QString &group)
 {
     for (const UsageRetention &row : rows) {
@@ -238,7 +246,7 @@ std::vector<DataSourceItem> usageSourceItems(const UsageData &data, const QDateT
 {
     std::vector<DataSourceItem> items;
     items.push_back(DataSourceItem{QStringLiteral("App Store Connect"), QStringLiteral("iphone"),
-                                   QStringLiteral("Usage reports to ") + dayMonthText(data.headline.latest.value_or(QString()), false),
+                                   QStringLiteral("Usage reports to ") + downloads::dayMonthText(data.headline.latest.value_or(QString()), false),
                                    isWithinDays(data.headline.latest, 4, now)});
     if (data.optInShare) {
         const std::optional<std::int64_t> n = roundedWhole(1.0 / std::max(*data.optInShare, 0.01));
@@ -250,7 +258,7 @@ std::vector<DataSourceItem> usageSourceItems(const UsageData &data, const QDateT
     if (!data.releases.empty()) {
         const UsageRelease &last = data.releases.back();
         items.push_back(DataSourceItem{QStringLiteral("Releases"), QStringLiteral("shippingbox"),
-                                       QStringLiteral("v") + last.version + QStringLiteral(" on ") + dayMonthText(last.date, false),
+                                       QStringLiteral("v") + last.version + QStringLiteral(" on ") + downloads::dayMonthText(last.date, false),
                                        true});
     }
     return items;
@@ -260,7 +268,7 @@ UsageHeadlineTexts usageHeadlineTexts(const UsageData &data, std::size_t partCou
 {
     UsageHeadlineTexts texts;
     texts.caption = data.retentionFrom
-                        ? QStringLiteral("Downloads since ") + dayMonthText(*data.retentionFrom, false) + QStringLiteral(" · opt-in devices")
+                        ? QStringLiteral("Downloads since ") + downloads::dayMonthText(*data.retentionFrom, false) + QStringLiteral(" · opt-in devices")
                         : QStringLiteral("Opt-in devices");
     const UsageRetention *all = usageRowOfGroup(data.retention, QStringLiteral("all"));
     if (all && all->rates.d7) {
@@ -408,7 +416,7 @@ ActiveChartModel activeChartModel(const UsageData &data, UsageMetric metric, Usa
         if (value && std::isfinite(*value))
             highest = std::max(highest, *value);
     }
-    model.segments = gapSegments(model.averages);
+    model.segments = downloads::gapSegments(model.averages);
     model.top = usageAxisCeiling(highest);
     if (model.days.empty())
         return model;
@@ -437,7 +445,7 @@ DayTooltipText dayTooltipText(const UsageDay &day, std::optional<double> average
                               const std::optional<QString> &release, const std::vector<UsagePost> &posts)
 {
     DayTooltipText text;
-    text.title = dayMonthText(day.date, true);
+    text.title = downloads::dayMonthText(day.date, true);
     if (!day.activeDevices) {
         text.noData = QStringLiteral("No data from Apple for this day");
     } else {
@@ -482,7 +490,7 @@ std::vector<MiniStat> miniStats(const UsageHeadline &h)
 {
     std::vector<MiniStat> stats;
     stats.push_back({QStringLiteral("Weekly active"), h.week ? usageCountText(h.week->value) : text::dash,
-                     h.week ? QStringLiteral("week of ") + dayMonthText(h.week->startsOn, false) : QString()});
+                     h.week ? QStringLiteral("week of ") + downloads::dayMonthText(h.week->startsOn, false) : QString()});
     QString monthNote = QStringLiteral("after the month ends");
     if (h.month) {
         const std::optional<QDateTime> start = usageDayDate(h.month->startsOn);
@@ -569,9 +577,9 @@ bool usageEffectsHaveCrashRates(const std::vector<UsageEffect> &effects)
 
 QString usageEffectDates(const UsageEffect &effect)
 {
-    QString text = dayMonthText(effect.date, false);
+    QString text = downloads::dayMonthText(effect.date, false);
     if (effect.endDate != effect.date)
-        text += QStringLiteral(" to ") + dayMonthText(effect.endDate, false);
+        text += QStringLiteral(" to ") + downloads::dayMonthText(effect.endDate, false);
     return text;
 }
 

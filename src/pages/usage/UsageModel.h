@@ -23,6 +23,8 @@ using UsageParts = std::vector<UsagePart>;
 DynamicColor usageColour();
 DynamicColor usageTint();
 
+// Local midnight of a day text; nothing for a text that is no day (such a day is left out of charts).
+std::optional<QDateTime> usageDayDate(const QString &day);
 const UsageRetention *usageRowOfGroup(const std::vector<UsageRetention> &rows, const QString &group);
 // The payload shown under "Who comes back": the picked app's own, else the page's.
 const UsageData &usageFilteredData(const UsageData &data, const UsageParts &parts, const std::optional<QString> &appFilter);

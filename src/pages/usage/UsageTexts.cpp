@@ -1,5 +1,7 @@
 #include "pages/usage/UsageTexts.h"
 
+#include "pages/downloads/DownloadsDays.h"
+
 #include <QHash>
 
 #include <cmath>
@@ -8,10 +10,7 @@ namespace velmora::usage {
 
 QString usageCountText(std::optional<double> value)
 {
-    if (!value)
-        return text::dash;
-    const std::optional<std::int64_t> whole = roundedWhole(*value);
-    return whole ? groupedIntegerText(*whole) : text::dash;
+    return downloads::countText(value);
 }
 
 QString usageDecimalText(std::optional<double> value)

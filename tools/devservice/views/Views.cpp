@@ -17,6 +17,11 @@ QJsonObject recommendationsView(const ViewContext &context);
 QJsonObject ratingsView(const ViewContext &context);
 QJsonObject usageView(const ViewContext &context);
 QJsonObject compareView(const ViewContext &context);
+QJsonObject wordingView(const ViewContext &context);
+QJsonObject countriesView(const ViewContext &context);
+QJsonObject releaseColumnsView(const ViewContext &context);
+QJsonObject keywordView(const ViewContext &context);
+QJsonObject releasesView(const ViewContext &context);
 QJsonObject marketingView(const ViewContext &context);
 
 // Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
@@ -30,6 +35,16 @@ const QHash<QByteArray, ViewBuilder> &accountViews()
         { "/api/v1/mac/scorecard", scorecardView },
     };
     return views;
+}
+
+// The one "releases" view serves two pages: the releases timeline and the top ten's release columns.
+QJsonObject releasesAndColumnsView(const ViewContext &context)
+{
+    QJsonObject both = releasesView(context);
+    const QJsonObject columns = releaseColumnsView(context);
+    for (auto it = columns.begin(); it != columns.end(); ++it)
+        both.insert(it.key(), it.value());
+    return both;
 }
 
 const QHash<QString, ViewBuilder> &appViews()
@@ -47,6 +62,10 @@ const QHash<QString, ViewBuilder> &appViews()
         { QStringLiteral("ratings"), ratingsView },
         { QStringLiteral("usage"), usageView },
         { QStringLiteral("compare"), compareView },
+        { QStringLiteral("wording"), wordingView },
+        { QStringLiteral("countries"), countriesView },
+        { QStringLiteral("keyword"), keywordView },
+        { QStringLiteral("releases"), releasesAndColumnsView },
         { QStringLiteral("marketing"), marketingView },
     };
     return views;

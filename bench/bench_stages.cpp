@@ -1,0 +1,102 @@
+// The models of a stage page for five apps, from payloads decoded once: the funnel, the day series,
+// the month counts and the facts of every page card, as the page computes them on each redraw.
+#include "pages/stages/StageFacts.h"
+#include "pages/stages/StageFunnel.h"
+#include "pages/stages/StageSeries.h"
+#include "pages/stages/StageTexts.h"
+
+#include <QDate>
+
+#include <benchmark/benchmark.h>
+
+using namespace velmora;
+using namespace velmora::stages;
+
+namespace {
+
+StageInputs fiveApps(FunnelStep stage)
+{
+    StageInputs in;
+    in.stage = stage;
+    in.period = overview::OverviewPeriod::quarter;
+    home::HomeData homeBlock;
+    homeBlock.funnel = home::HomeFunnel {};
+    for (const char *key : { "posts", "seen", "downloads", "kept", "paid" }) {
+        home::HomeFunnel::Stage s;
+        s.key = QLatin1String(key);
+        s.value = 1000;
+        homeBlock.funnel->stages << s;
+    }
+    static overview::OverviewData dashboard;
+    dashboard.home = homeBlock;
+    dashboard.funnel = overview::FunnelData {};
+    for (int a = 0; a < 5; ++a) {
+        const QString id = QStringLiteral("app-%1").arg(a);
+        in.apps << TrackedApp { id, QStringLiteral("App %1: Long name").arg(a) };
+        allapps::AppOverviewData data;
+        data.app.id = id;
+        data.app.shortName = QStringLiteral("App %1").arg(a);
+        data.top10 = allapps::AppOverviewData::Top10 { 5, 1, std::nullopt, std::nullopt, 60, 2, 30, {}, std::nullopt, {} };
+        allapps::AppOverviewData::Downloads downloads;
+        for (int d = 0; d < 180; ++d)
+            downloads.points << allapps::AppOverviewData::Point { QDate(2026, 1, 1).addDays(d).toString(Qt::ISODate), double(d % 40) };
+        downloads.dimBefore = 90;
+        data.downloads = downloads;
+        for (int m = 0; m < 60; ++m)
+            data.moves.climbing << allapps::AppOverviewData::Move { QStringLiteral("k"), QStringLiteral("term %1").arg(m), 15, m % 20 + 1, std::nullopt };
+        in.overviews.insert(id, data);
+        overview::FunnelData::Entry entry;
+        entry.app.id = id;
+        entry.funnel.from = QStringLiteral("2026-01-01");
+        overview::Funnel::Stage daily;
+        daily.key = QStringLiteral("downloads");
+        for (int d = 0; d < 90; ++d)
+            daily.daily << d;
+        entry.funnel.stages << daily;
+        dashboard.funnel->apps << entry;
+        CountriesLite countries;
+        for (int c = 0; c < 40; ++c)
+            countries.tracked << CountriesLite::Row { QStringLiteral("c%1").arg(c), c % 7, c };
+        in.facts.countries.insert(id, countries);
+        OpportunitiesLite opportunities;
+        for (int r = 0; r < 200; ++r)
+            opportunities.rows << OpportunitiesLite::Row { QStringLiteral("opportunity"), r % 30 };
+        in.facts.opportunities.insert(id, opportunities);
+        StageDownloads stageDownloads;
+        StageDownloads::Window window;
+        window.funnel = QList<StageDownloads::Row> { { QStringLiteral("search"), QStringLiteral("S"), 1, 2, 300 }, { QStringLiteral("browse"), QStringLiteral("B"), 1, 2, 100 } };
+        window.countries = StageDownloads::Countries {};
+        for (int c = 0; c < 60; ++c)
+            window.countries->rows << StageDownloads::Country { QStringLiteral("c%1").arg(c), double(c) };
+        stageDownloads.periods = QMap<QString, StageDownloads::Window> { { QStringLiteral("quarter"), window } };
+        in.downloads.insert(id, stageDownloads);
+    }
+    in.dashboard = &dashboard;
+    return in;
+}
+
+void BM_StageModels(benchmark::State &state)
+{
+    const StageInputs in = fiveApps(FunnelStep::downloads);
+    for (auto _ : state) {
+        const auto model = stageFunnelModel(in);
+        benchmark::DoNotOptimize(model);
+        if (model && model->row(in.stage)) {
+            auto series = stageGrowthSeries(in, *model->row(in.stage));
+            benchmark::DoNotOptimize(series);
+            auto sentence = stageHeadlineSentence(in, *model, model->row(in.stage));
+            benchmark::DoNotOptimize(sentence);
+        }
+        auto months = stageMonthCounts(in);
+        benchmark::DoNotOptimize(months);
+        for (AppSection section : { AppSection::rankings, AppSection::top10, AppSection::countries, AppSection::opportunities, AppSection::downloads }) {
+            auto fact = childFactRows(in, section);
+            benchmark::DoNotOptimize(fact);
+        }
+    }
+}
+BENCHMARK(BM_StageModels)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,104 @@
+// The usage and ratings pages: decoding a 500-day usage answer and a ratings answer of 500 reviews
+// against the bare parse of the same bytes, merging four apps, the usage chart model and a reviews card
+// of 100 rows.
+#include "PageBench.h"
+#include "pages/RatingsFixture.h"
+#include "pages/UsageFixture.h"
+#include "pages/ratings/Reviews.h"
+#include "pages/usage/UsageModel.h"
+
+#include <QJsonDocument>
+
+#include <benchmark/benchmark.h>
+
+using namespace velmora;
+
+namespace {
+
+QByteArray usageBytes()
+{
+    QJsonObject payload = test::usagePayload();
+    QJsonArray days;
+    const QDate first(2025, 1, 1);
+    for (int i = 0; i < 500; ++i)
+        days.append(QJsonObject{{QStringLiteral("date"), first.addDays(i).toString(Qt::ISODate)},
+                                {QStringLiteral("activeDevices"), 300 + i % 40},
+                                {QStringLiteral("sessions"), 700 + i % 90},
+                                {QStringLiteral("sessionSeconds"), 84000 + i},
+                                {QStringLiteral("installs"), 40},
+                                {QStringLiteral("deletions"), 4},
+                                {QStringLiteral("crashes"), i % 3}});
+    payload.insert(QStringLiteral("days"), days);
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+}
+
+QByteArray ratingsBytes()
+{
+    QJsonObject payload = test::ratingsPayload();
+    const QJsonObject one = payload.value(QStringLiteral("reviews")).toArray().at(0).toObject();
+    QJsonArray reviews;
+    for (int i = 0; i < 500; ++i) {
+        QJsonObject review = one;
+        review.insert(QStringLiteral("id"), QStringLiteral("r%1").arg(i));
+        review.insert(QStringLiteral("rating"), 1 + i % 5);
+        review.insert(QStringLiteral("body"), QStringLiteral("Review number %1 says the app is fine and could sync faster.").arg(i));
+        reviews.append(review);
+    }
+    payload.insert(QStringLiteral("reviews"), reviews);
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+}
+
+template <typename T>
+std::optional<T> decodedOrNone(const QByteArray &bytes)
+{
+    auto decoded = decodeJson<T>(bytes);
+    return decoded ? std::optional<T>(std::move(*decoded)) : std::nullopt;
+}
+
+template <typename T>
+std::vector<std::pair<QString, T>> fourApps(const QByteArray &bytes)
+{
+    std::vector<std::pair<QString, T>> pairs;
+    for (int i = 0; i < 4; ++i)
+        pairs.emplace_back(QStringLiteral("app-%1").arg(i), *decodedOrNone<T>(bytes));
+    return pairs;
+}
+
+void registerUsageAndRatings()
+{
+    const QByteArray usage = usageBytes();
+    const QByteArray ratings = ratingsBytes();
+    pagebench::registerDecodeCase("Usage/decode", usage, [](const QByteArray &b) { return decodedOrNone<usage::UsageData>(b).has_value(); });
+    pagebench::registerDecodeCase("Ratings/decode", ratings,
+                                  [](const QByteArray &b) { return decodedOrNone<ratings::Payload>(b).has_value(); });
+    benchmark::RegisterBenchmark("Usage/merge4", [usage](benchmark::State &state) {
+        const auto pairs = fourApps<usage::UsageData>(usage);
+        for (auto _ : state)
+            benchmark::DoNotOptimize(usage::UsageData::merged(pairs));
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Ratings/merge4", [ratings](benchmark::State &state) {
+        const auto pairs = fourApps<ratings::Payload>(ratings);
+        for (auto _ : state)
+            benchmark::DoNotOptimize(ratings::Payload::merged(pairs));
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Usage/chartModel", [usage](benchmark::State &state) {
+        const usage::UsageData data = *decodedOrNone<usage::UsageData>(usage);
+        for (auto _ : state)
+            benchmark::DoNotOptimize(usage::activeChartModel(data, usage::UsageMetric::session, usage::UsageRange::all));
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Ratings/reviewsCard", [ratings](benchmark::State &state) {
+        const ratings::Payload data = *decodedOrNone<ratings::Payload>(ratings);
+        for (auto _ : state) {
+            ratings::Reviews card(data, {}, overview::OverviewPeriod::month);
+            card.resize(960, card.sizeHint().height());
+            benchmark::DoNotOptimize(card.rows().size());
+        }
+    })->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return pagebench::run(argc, argv, registerUsageAndRatings);
+}

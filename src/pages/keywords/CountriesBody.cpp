@@ -1,0 +1,278 @@
+#include "pages/keywords/CountriesBody.h"
+
+#include "design/AppIdentity.h"
+#include "design/AppViews.h"
+#include "design/Card.h"
+#include "design/Fonts.h"
+#include "design/Headers.h"
+#include "design/InsightCard.h"
+#include "design/Palette.h"
+#include "design/PlainText.h"
+#include "design/ProgressSpinner.h"
+#include "design/Symbols.h"
+#include "design/TextLabel.h"
+#include "design/Tiles.h"
+#include "pages/keywords/CountryGridCard.h"
+#include "pages/keywords/ScanPanel.h"
+#include "pages/keywords/StatTable.h"
+#include "service/CountryFlag.h"
+#include "store/ActionRunner.h"
+#include "store/MainStore.h"
+#include "store/StoreError.h"
+
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmora::keywords {
+
+namespace {
+
+bool askStopTracking(QWidget *parent, const QString &title)
+{
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Warning);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(title);
+    box.setInformativeText(QStringLiteral("Its daily ranks stop. Ranks already saved stay."));
+    QPushButton *remove = box.addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == remove;
+}
+
+QStringList countriesIdsOf(const QList<TrackedApp> &apps)
+{
+    QStringList ids;
+    for (const TrackedApp &app : apps)
+        ids.append(app.id);
+    return ids;
+}
+
+} // namespace
+
+CountriesBody::CountriesBody(MainStore *store, QWidget *parent)
+    : QWidget(parent)
+    , confirm(askStopTracking)
+    , m_actions(new ActionRunner(store, this))
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    connect(m_actions, &ActionRunner::busyChanged, this, &CountriesBody::scheduleRebuild);
+}
+
+bool CountriesBody::busy() const
+{
+    return m_actions->busy() > 0;
+}
+
+void CountriesBody::setApps(const QList<TrackedApp> &apps)
+{
+    if (countriesIdsOf(apps) != countriesIdsOf(m_apps))
+        m_filter.reset();
+    m_apps = apps;
+    scheduleRebuild();
+}
+
+void CountriesBody::setPayloads(const CountriesByApp &all)
+{
+    m_all = all;
+    m_loaded = true;
+    rebuild();
+}
+
+void CountriesBody::setFilter(const std::optional<QString> &filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    scheduleRebuild();
+}
+
+void CountriesBody::runCountryAction(const QString &action, const TrackedApp &app, const QJsonObject &args)
+{
+    m_error.reset();
+    ActionRequest request;
+    request.action = action;
+    request.appId = app.id;
+    for (auto it = args.constBegin(); it != args.constEnd(); ++it)
+        request.args.insert(it.key(), JSONValue::fromQJsonValue(it.value()));
+    const bool started = m_actions->run(request, [this](const ActionAnswer &answer) {
+        if (answer.error)
+            m_error = actionErrorMessage(*answer.error);
+        scheduleRebuild();
+    });
+    if (!started)
+        m_error = QStringLiteral("Couldn't reach Velmora. Check your connection and try again.");
+    scheduleRebuild();
+}
+
+void CountriesBody::askRemove(const StatRow &row)
+{
+    if (!confirm || !confirm(this, QStringLiteral("Stop tracking ") + row.stat.name + QLatin1Char('?')))
+        return;
+    runCountryAction(QStringLiteral("removeCountry"), row.app, QJsonObject { { QStringLiteral("country"), row.stat.country } });
+}
+
+void CountriesBody::scheduleRebuild()
+{
+    if (m_rebuildQueued)
+        return;
+    m_rebuildQueued = true;
+    // Rebuilding deletes the button whose signal may have led here.
+    QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+}
+
+QWidget *CountriesBody::addMenu(const TrackedApp &app)
+{
+    auto *button = new QPushButton(QStringLiteral("Add a country"));
+    button->setObjectName(QStringLiteral("addCountry"));
+    button->setIcon(symbolIcon(QStringLiteral("plus"), 12, RDColor::ink.color()));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setEnabled(!busy() && !app.isCompetitor);
+    auto *menu = new QMenu(button);
+    const auto found = m_all.constFind(app.id);
+    const QStringList codes = found == m_all.constEnd() ? addableCountryCodes() : addMenuCodes(*found);
+    for (const QString &code : codes) {
+        QAction *item = menu->addAction(plainButtonText(countryFlag(code) + QLatin1Char(' ') + regionName(code.toUpper())));
+        item->setData(code);
+        connect(item, &QAction::triggered, this, [this, app, code] {
+            runCountryAction(QStringLiteral("addCountry"), app, QJsonObject { { QStringLiteral("country"), code } });
+        });
+    }
+    button->setMenu(menu);
+    return button;
+}
+
+QWidget *CountriesBody::trackedCard(const QList<TrackedApp> &shown, const QList<StatRow> &rows)
+{
+    const bool severalApps = m_apps.size() >= 2;
+    auto *card = new Card(16, 16);
+    card->setObjectName(QStringLiteral("trackedCountries"));
+    card->setToolTip(QStringLiteral("Medians of the last 7 days of daily ranks in each country."));
+    QVBoxLayout *column = card->contentLayout();
+    column->setSpacing(10);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(10);
+    header->addWidget(new TextLabel(QStringLiteral("Countries"), uiFont(14, QFont::DemiBold), RDColor::ink, card));
+    if (severalApps) {
+        std::vector<AppIdentity> identities;
+        for (const TrackedApp &app : m_apps)
+            identities.push_back(appIdentity(app));
+        auto *chips = new AppFilterChips(identities, m_filter, card);
+        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) { setFilter(picked); });
+        header->addWidget(chips);
+    }
+    header->addStretch(1);
+    if (busy())
+        header->addWidget(new ProgressSpinner(card));
+    if (const std::int64_t pending = pendingChecksSum(shown, m_all); pending >= 1) {
+        auto *running = new TextLabel(plainIntegerText(pending) + QStringLiteral(" checks running"), uiFont(11.5), RDColor::muted, card);
+        running->setObjectName(QStringLiteral("checksRunning"));
+        running->setKeepsIdealWidth(true);
+        header->addWidget(running);
+    }
+    if (shown.size() == 1)
+        header->addWidget(addMenu(shown.first()));
+    column->addLayout(header);
+
+    if (m_error) {
+        auto *error = new TextLabel(*m_error, uiFont(12), RDColor::bad, card);
+        error->setObjectName(QStringLiteral("actionError"));
+        error->setLines(TextLabel::Lines::wrap);
+        column->addWidget(error);
+    }
+    if (shown.size() == 1) {
+        const auto found = m_all.constFind(shown.first().id);
+        if (found != m_all.constEnd() && found->headline) {
+            auto *headline = new TextLabel(*found->headline, uiFont(13), RDColor::secondary, card);
+            headline->setLines(TextLabel::Lines::wrap);
+            column->addWidget(headline);
+        }
+    }
+    column->addWidget(new StatTable(QStringLiteral("Country"), rows, severalApps, [this](const StatRow &row) -> QWidget * {
+        if (row.stat.isHome())
+            return makeCountryTag(QStringLiteral("Home"));
+        auto *remove = new QToolButton;
+        remove->setObjectName(QStringLiteral("remove:") + row.id());
+        remove->setAutoRaise(true);
+        remove->setIcon(symbolIcon(QStringLiteral("minus.circle"), 14, RDColor::muted.color()));
+        remove->setToolTip(plainToolTip(QStringLiteral("Stop tracking ") + row.stat.name));
+        connect(remove, &QToolButton::clicked, this, [this, row] {
+            // The dialog runs its own loop; ask once the click has been handled.
+            QMetaObject::invokeMethod(this, [this, row] { askRemove(row); }, Qt::QueuedConnection);
+        });
+        return remove;
+    }, card));
+    return card;
+}
+
+void CountriesBody::rebuild()
+{
+    m_rebuildQueued = false;
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+        m_content = nullptr;
+    }
+    if (!m_loaded)
+        return;
+    m_content = new QWidget(this);
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    const bool severalApps = m_apps.size() >= 2;
+    const QList<TrackedApp> shown = countriesShownApps(m_apps, m_filter);
+    const QList<StatRow> rows = trackedRows(shown, m_all);
+
+    const CountriesHeadlineTexts headline = countriesHeadline(m_apps, m_all);
+    column->addWidget(new OverviewHeadline(QStringLiteral("Countries"), headline.caption, headline.metric, headline.sentence, std::nullopt,
+                                           nullptr, m_content));
+
+    auto *tiles = new TileRow(m_content);
+    const std::vector<CountryTileSpec> specs = countryTiles(m_apps, m_all, rows);
+    for (const CountryTileSpec &spec : specs)
+        tiles->addTile(new RDTile(spec.symbol, spec.label, spec.value, spec.note, RDColor::accent, RDColor::accentSoft, tiles));
+    tiles->finish(int(specs.size()));
+    column->addWidget(tiles);
+
+    column->addWidget(trackedCard(shown, rows));
+
+    const std::vector<CountryInsight> insights = countryInsights(shown, m_all, rows);
+    if (!insights.empty()) {
+        auto *row = new QWidget(m_content);
+        QHBoxLayout *insightRow = makeInsightRow();
+        row->setLayout(insightRow);
+        for (const CountryInsight &insight : insights) {
+            auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, row);
+            if (severalApps && insight.app)
+                card->contentLayout()->addWidget(new AppNameTag(appIdentity(*insight.app), 16, card), 0, Qt::AlignLeft);
+            insightRow->addWidget(card, 1);
+        }
+        column->addWidget(row);
+    }
+
+    column->addWidget(new ScanPanel(shown, severalApps, m_all, busy(), [this](const TrackedApp &app) {
+        runCountryAction(QStringLiteral("scanCountries"), app, QJsonObject {});
+    }, m_content));
+
+    const bool anyMore = std::any_of(shown.cbegin(), shown.cend(), [&](const TrackedApp &app) {
+        const auto found = m_all.constFind(app.id);
+        return found != m_all.constEnd() && found->tracked.size() > 1;
+    });
+    if (anyMore)
+        column->addWidget(new CountryGridCard(shown, m_all, severalApps, m_content));
+    column->addStretch(1);
+    m_layout->addWidget(m_content);
+}
+
+} // namespace velmora::keywords

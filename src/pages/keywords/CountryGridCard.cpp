@@ -1,0 +1,237 @@
+#include "pages/keywords/CountryGridCard.h"
+
+#include "design/AppIdentity.h"
+#include "design/AppViews.h"
+#include "design/Fonts.h"
+#include "design/Headers.h"
+#include "design/PlainText.h"
+#include "design/TextFormat.h"
+#include "pages/keywords/RankText.h"
+#include "service/CountryFlag.h"
+
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
+
+namespace velmora::keywords {
+
+CountryGridView::CountryGridView(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons, QWidget *parent)
+    : QWidget(parent)
+    , m_apps(apps)
+    , m_all(all)
+    , m_showIcons(showIcons)
+    , m_countries(gridCountries(apps, all))
+    , m_scroll(new QScrollBar(Qt::Vertical, this))
+{
+    m_rows = sortedGridRows(m_apps, m_all, sortColumn());
+    setMinimumWidth(gridNaturalWidth(m_countries.size(), m_showIcons));
+    setFixedHeight(gridHeight(m_rows.size()));
+    setMouseTracking(true);
+    m_scroll->setSingleStep(grid::rowHeight);
+    refreshScroll();
+}
+
+QString CountryGridView::sortColumn() const
+{
+    return gridSortColumn(m_sortBy, m_apps, m_all, m_countries);
+}
+
+void CountryGridView::setSortBy(const QString &country)
+{
+    if (m_sortBy == country)
+        return;
+    m_sortBy = country;
+    m_rows = sortedGridRows(m_apps, m_all, sortColumn());
+    update();
+}
+
+qreal CountryGridView::columnLeft(int width, qsizetype columns, qsizetype index)
+{
+    return width - grid::columnWidth * qreal(columns - index);
+}
+
+std::optional<QString> CountryGridView::titleAt(const QPointF &point) const
+{
+    if (point.y() < 0 || point.y() >= grid::headerHeight)
+        return std::nullopt;
+    const int scrollWidth = m_scroll->isVisible() ? m_scroll->width() : 0;
+    for (qsizetype i = 0; i < m_countries.size(); ++i) {
+        const qreal left = columnLeft(width() - scrollWidth, m_countries.size(), i);
+        if (point.x() >= left && point.x() < left + grid::columnWidth)
+            return m_countries.at(i);
+    }
+    return std::nullopt;
+}
+
+QSize CountryGridView::sizeHint() const
+{
+    return { gridNaturalWidth(m_countries.size(), m_showIcons), gridHeight(m_rows.size()) };
+}
+
+QSize CountryGridView::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void CountryGridView::refreshScroll()
+{
+    const int content = int(std::min<qsizetype>(m_rows.size(), 1 << 20)) * grid::rowHeight;
+    const int visible = height() - grid::headerHeight;
+    const int overflow = std::max(0, content - visible);
+    m_scroll->setRange(0, overflow);
+    m_scroll->setPageStep(std::max(visible, 1));
+    m_scroll->setVisible(overflow > 0);
+    const int barWidth = m_scroll->sizeHint().width();
+    m_scroll->setGeometry(width() - barWidth, grid::headerHeight, barWidth, std::max(visible, 0));
+}
+
+void CountryGridView::resizeEvent(QResizeEvent *)
+{
+    refreshScroll();
+}
+
+void CountryGridView::wheelEvent(QWheelEvent *event)
+{
+    if (!m_scroll->isVisible()) {
+        event->ignore();
+        return;
+    }
+    const int before = m_scroll->value();
+    m_scroll->setValue(before - event->angleDelta().y() / 120 * grid::rowHeight * 3);
+    if (m_scroll->value() == before)
+        event->ignore();
+    else
+        update();
+}
+
+void CountryGridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const std::optional<QString> code = titleAt(event->position()))
+        setSortBy(*code);
+}
+
+bool CountryGridView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (const std::optional<QString> code = titleAt(help->pos())) {
+            QToolTip::showText(help->globalPos(), plainToolTip(regionName(code->toUpper()) + QStringLiteral(". Click a country to sort by it.")), this);
+            return true;
+        }
+        const int y = help->pos().y() - grid::headerHeight + m_scroll->value();
+        const qsizetype index = y >= 0 ? y / grid::rowHeight : -1;
+        if (help->pos().y() >= grid::headerHeight && index >= 0 && index < m_rows.size()) {
+            QToolTip::showText(help->globalPos(), plainToolTip(m_rows.at(index).row.term), this);
+            return true;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::MouseMove) {
+        auto *move = static_cast<QMouseEvent *>(event);
+        setCursor(titleAt(move->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    return QWidget::event(event);
+}
+
+void CountryGridView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int scrollWidth = m_scroll->isVisible() ? m_scroll->width() : 0;
+    const int w = width() - scrollWidth;
+    const qsizetype n = m_countries.size();
+    const qreal searchLeft = m_showIcons ? grid::iconBox : 0;
+    const qreal searchRight = columnLeft(w, n, 0);
+    const QString sortCode = sortColumn();
+
+    // Rows first, clipped under the header, so the pinned header covers what scrolls beneath it.
+    painter.save();
+    painter.setClipRect(QRect(0, grid::headerHeight, w, height() - grid::headerHeight));
+    const int offset = m_scroll->value();
+    const qsizetype first = std::max<qsizetype>(0, offset / grid::rowHeight);
+    const QFont termFont = uiFont(13);
+    for (qsizetype i = first; i < m_rows.size(); ++i) {
+        const qreal top = grid::headerHeight + qreal(i) * grid::rowHeight - offset;
+        if (top > height())
+            break;
+        const GridRow &row = m_rows.at(i);
+        const QRectF band(0, top, w, grid::rowHeight - 1);
+        if (m_showIcons)
+            paintAppIcon(painter, QRectF(0, band.center().y() - 8, 16, 16), appIconUrl(row.app.iconUrl));
+        painter.setFont(termFont);
+        painter.setPen(RDColor::ink.color());
+        const QRectF termRect(searchLeft, top, std::max<qreal>(0, searchRight - searchLeft - 4), band.height());
+        painter.drawText(termRect, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(termFont).elidedText(row.row.term, Qt::ElideRight, termRect.width()));
+        const std::optional<std::int64_t> best = gridBestRank(row.row, m_countries);
+        for (qsizetype c = 0; c < n; ++c) {
+            const GridCell cell = gridCell(row.row, m_countries.at(c), best);
+            const QString text = rankTextString(cell.rank, false, cell.empty);
+            const QFontMetricsF metrics(uiFont(13, rankStyle(cell.rank).weight, 0.0, true));
+            const qreal right = columnLeft(w, n, c) + grid::columnWidth;
+            if (cell.best) {
+                const qreal textWidth = metrics.horizontalAdvance(text);
+                const QRectF pill(right - textWidth - 12, band.center().y() - metrics.height() / 2 - 2, textWidth + 12, metrics.height() + 4);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(RDColor::accentSoft.color());
+                painter.drawRoundedRect(pill, 4, 4);
+            }
+            const RankStyle style = rankStyle(cell.rank);
+            painter.setFont(uiFont(13, style.weight, 0.0, true));
+            painter.setPen(style.colour.color());
+            painter.drawText(QRectF(right - grid::columnWidth, top, grid::columnWidth - 6, band.height()), Qt::AlignRight | Qt::AlignVCenter, text);
+        }
+        painter.fillRect(QRectF(0, top + grid::rowHeight - 1, w, 1), RDColor::border.color());
+    }
+    painter.restore();
+
+    // The header.
+    painter.fillRect(QRectF(0, 0, w, grid::headerHeight), RDColor::card.color());
+    painter.setFont(uiFont(11, QFont::Medium));
+    painter.setPen(RDColor::muted.color());
+    painter.drawText(QRectF(searchLeft, 0, searchRight - searchLeft, grid::headerHeight - 1), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Search"));
+    painter.setFont(uiFont(11.5, QFont::Medium));
+    for (qsizetype c = 0; c < n; ++c) {
+        const QString &code = m_countries.at(c);
+        painter.setPen((code == sortCode ? RDColor::accent : RDColor::muted).color());
+        painter.drawText(QRectF(columnLeft(w, n, c), 0, grid::columnWidth - 6, grid::headerHeight - 1), Qt::AlignRight | Qt::AlignVCenter,
+                         countryFlag(code) + QLatin1Char(' ') + code.toUpper());
+    }
+    painter.fillRect(QRectF(0, grid::headerHeight - 1, w, 1), RDColor::border.color());
+}
+
+CountryGridCard::CountryGridCard(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons, QWidget *parent)
+    : Card(16, 16, parent)
+    , m_grid(new CountryGridView(apps, all, showIcons))
+{
+    contentLayout()->setSpacing(10);
+    auto *header = new RDCardHeader(std::nullopt, QStringLiteral("Search by country"), std::nullopt, nullptr, this);
+    header->setToolTip(QStringLiteral("Median rank over the last 7 days. Click a country to sort by it."));
+    contentLayout()->addWidget(header);
+    auto *sideways = new QScrollArea(this);
+    sideways->setFrameShape(QFrame::NoFrame);
+    sideways->setWidgetResizable(true);
+    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideways->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sideways->setWidget(m_grid);
+    m_grid->setAutoFillBackground(false);
+    sideways->viewport()->setAutoFillBackground(false);
+    sideways->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    const int scrollBar = sideways->horizontalScrollBar()->sizeHint().height();
+    sideways->setMinimumHeight(m_grid->height());
+    sideways->setMaximumHeight(m_grid->height() + scrollBar);
+    contentLayout()->addWidget(sideways);
+}
+
+} // namespace velmora::keywords

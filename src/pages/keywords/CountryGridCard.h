@@ -1,0 +1,67 @@
+#pragma once
+
+#include "design/Card.h"
+#include "pages/keywords/CountryGrid.h"
+
+#include <QWidget>
+
+class QScrollBar;
+
+namespace velmora::keywords {
+
+// Every search of the apps by every tracked country: a pinned header of clickable country titles
+// over rows that scroll inside a grid at most 460 high. The best cell of each row is tinted.
+class CountryGridView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CountryGridView(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons, QWidget *parent = nullptr);
+
+    const QStringList &countries() const { return m_countries; }
+    QString sortColumn() const;
+    const QList<GridRow> &rows() const { return m_rows; }
+    void setSortBy(const QString &country);
+
+    // Where each country's column starts at a given width (the search column takes the rest).
+    static qreal columnLeft(int width, qsizetype columns, qsizetype index);
+    // The country whose title is at a point of the header, if any.
+    std::optional<QString> titleAt(const QPointF &point) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void refreshScroll();
+
+    QList<TrackedApp> m_apps;
+    CountriesByApp m_all;
+    bool m_showIcons;
+    std::optional<QString> m_sortBy;
+    QStringList m_countries;
+    QList<GridRow> m_rows;
+    QScrollBar *m_scroll;
+};
+
+// The "Search by country" card around the grid; the grid scrolls sideways when the card is narrower
+// than its natural width.
+class CountryGridCard final : public Card
+{
+    Q_OBJECT
+
+public:
+    CountryGridCard(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons, QWidget *parent = nullptr);
+    CountryGridView *grid() const { return m_grid; }
+
+private:
+    CountryGridView *m_grid;
+};
+
+} // namespace velmora::keywords

@@ -1,0 +1,299 @@
+#include "pages/keywords/StatTable.h"
+
+#include "design/AppIdentity.h"
+#include "design/AppViews.h"
+#include "design/Fonts.h"
+#include "design/Headers.h"
+#include "design/PlainText.h"
+#include "design/TextFormat.h"
+#include "design/TextLabel.h"
+#include "pages/keywords/RankText.h"
+#include "store/TextFormats.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace velmora::keywords {
+
+namespace {
+
+constexpr int kStatCountryWidth = 190;
+
+QWidget *statFixedBox(int width, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setFixedSize(width, 1);
+    return box;
+}
+
+class StatDivider final : public QWidget
+{
+public:
+    explicit StatDivider(QWidget *parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), RDColor::border.color());
+    }
+};
+
+TextLabel *statCell(const QString &text, int width, QFont font, DynamicColor colour, QWidget *parent)
+{
+    auto *label = new TextLabel(text, font, colour, parent);
+    label->setFixedWidth(width);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QWidget *statHeaderCell(const QString &text, int width, Qt::Alignment alignment, QWidget *parent)
+{
+    TextLabel *label = makeColumnLabel(text, parent);
+    label->setFixedWidth(width);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+QWidget *statCountryLabel(const CountryStat &stat, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setFixedWidth(kStatCountryWidth);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *flag = new TextLabel(stat.flag, uiFont(13), RDColor::ink, box);
+    flag->setKeepsIdealWidth(true);
+    auto *name = new TextLabel(stat.name, uiFont(13, QFont::Medium), RDColor::ink, box);
+    name->setToolTip(plainToolTip(stat.name));
+    auto *day = new TextLabel(checkedOnText(stat.checkedOn), uiFont(10.5, QFont::Normal, 0.0, true), RDColor::muted, box);
+    day->setKeepsIdealWidth(true);
+    row->addWidget(flag);
+    row->addWidget(name, 1);
+    row->addWidget(day);
+    return box;
+}
+
+} // namespace
+
+TextLabel *makeCountryTag(const QString &text, QWidget *parent)
+{
+    auto *tag = new TextLabel(text, uiFont(11), RDColor::muted, parent);
+    tag->setKeepsIdealWidth(true);
+    return tag;
+}
+
+QString checkedOnText(const std::optional<QString> &checkedOn)
+{
+    return checkedOn ? formatDayShort(checkedOn) : QStringLiteral("not checked yet");
+}
+
+Top10Bar::Top10Bar(std::int64_t top10, std::int64_t checked, QWidget *parent)
+    : QWidget(parent)
+    , m_top10(top10)
+    , m_checked(checked)
+{
+    setFixedSize(54, 6);
+}
+
+qreal Top10Bar::fillWidth() const
+{
+    return top10FillWidth(m_top10, m_checked, width());
+}
+
+void Top10Bar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const qreal radius = height() / 2.0;
+    painter.setBrush(RDColor::track.color());
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    const qreal fill = fillWidth();
+    if (fill > 0) {
+        painter.setBrush(RDColor::accent.color());
+        painter.drawRoundedRect(QRectF(0, 0, fill, height()), std::min(radius, fill / 2), radius);
+    }
+}
+
+BestList::BestList(const QList<CountryStat::Best> &best, QWidget *parent)
+    : QWidget(parent)
+    , m_runs(runs(best))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setToolTip(plainToolTip(plainText()));
+}
+
+std::vector<BestList::Run> BestList::runs(const QList<CountryStat::Best> &best)
+{
+    std::vector<Run> out;
+    if (best.isEmpty()) {
+        out.push_back({ QStringLiteral("None ranked"), RDColor::muted, QFont::Normal });
+        return out;
+    }
+    for (qsizetype i = 0; i < best.size(); ++i) {
+        const CountryStat::Best &entry = best.at(i);
+        out.push_back({ (i > 0 ? QStringLiteral(", ") : QString()) + entry.term + QLatin1Char(' '), RDColor::secondary, QFont::Normal });
+        const RankStyle style = rankStyle(entry.rank);
+        out.push_back({ rankTextString(entry.rank, true, QString()), style.colour, style.weight });
+    }
+    return out;
+}
+
+QString BestList::plainText() const
+{
+    QString text;
+    for (const Run &run : m_runs)
+        text += run.text;
+    return text;
+}
+
+QSize BestList::sizeHint() const
+{
+    const QFontMetricsF metrics(uiFont(11.5));
+    return { int(metrics.horizontalAdvance(plainText())) + 1, int(std::ceil(metrics.height() * 2)) };
+}
+
+QSize BestList::minimumSizeHint() const
+{
+    return { 40, sizeHint().height() };
+}
+
+void BestList::paintEvent(QPaintEvent *)
+{
+    // Words flow over at most two lines; what does not fit ends the second line with an ellipsis.
+    QPainter painter(this);
+    const qreal lineHeight = QFontMetricsF(uiFont(11.5)).height();
+    const qreal totalHeight = std::min<qreal>(height(), lineHeight * 2);
+    qreal x = 0;
+    int line = 0;
+    qreal oneLine = 0;
+    for (const Run &run : m_runs)
+        oneLine += QFontMetricsF(uiFont(11.5, run.weight)).horizontalAdvance(run.text);
+    // A list that fits on one line sits in the middle of the row.
+    const int lines = oneLine <= width() || totalHeight < lineHeight * 2 - 0.5 ? 1 : 2;
+    qreal y = (height() - lineHeight * lines) / 2;
+    const qreal ellipsis = QFontMetricsF(uiFont(11.5)).horizontalAdvance(QStringLiteral("…"));
+    for (const Run &run : m_runs) {
+        const QFont font = uiFont(11.5, run.weight);
+        const QFontMetricsF metrics(font);
+        painter.setFont(font);
+        painter.setPen(run.colour.color());
+        // Split after blanks so a line breaks between words.
+        QStringList words;
+        QString current;
+        for (const QChar c : run.text) {
+            current += c;
+            if (c == QLatin1Char(' ')) {
+                words.append(current);
+                current.clear();
+            }
+        }
+        if (!current.isEmpty())
+            words.append(current);
+        for (const QString &word : words) {
+            const qreal advance = metrics.horizontalAdvance(word);
+            if (x + advance > width() && x > 0) {
+                if (line + 1 >= lines) {
+                    painter.setPen(RDColor::muted.color());
+                    painter.drawText(QPointF(std::min(x, width() - ellipsis), y + metrics.ascent()), QStringLiteral("…"));
+                    return;
+                }
+                ++line;
+                y += lineHeight;
+                x = 0;
+            }
+            painter.drawText(QPointF(x, y + metrics.ascent()), word);
+            x += advance;
+        }
+    }
+}
+
+StatTable::StatTable(const QString &firstHeader, const QList<StatRow> &rows, bool showIcons, const Trailing &trailing, QWidget *parent)
+    : QWidget(parent)
+    , m_rows(rows)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 6, 0, 6);
+    header->setSpacing(8);
+    if (showIcons)
+        header->addWidget(statFixedBox(18, this));
+    header->addWidget(statHeaderCell(firstHeader, kStatCountryWidth, Qt::AlignLeft, this));
+    header->addWidget(statHeaderCell(QStringLiteral("Top 3"), 52, Qt::AlignRight, this));
+    header->addWidget(statHeaderCell(QStringLiteral("Top 10"), 52, Qt::AlignRight, this));
+    header->addWidget(statFixedBox(54, this));
+    header->addWidget(statHeaderCell(QStringLiteral("Ranked"), 62, Qt::AlignRight, this));
+    header->addWidget(statHeaderCell(QStringLiteral("Median"), 60, Qt::AlignRight, this));
+    QWidget *ahead = statHeaderCell(QStringLiteral("Ahead"), 52, Qt::AlignRight, this);
+    ahead->setToolTip(QStringLiteral("Searches ranked better than at home, or ranked here only"));
+    header->addWidget(ahead);
+    header->addSpacing(8);
+    TextLabel *best = makeColumnLabel(QStringLiteral("Best"), this);
+    header->addWidget(best, 1);
+    header->addWidget(statFixedBox(64, this));
+    column->addLayout(header);
+    column->addWidget(new StatDivider(this));
+
+    const QFont digits = uiFont(13, QFont::Normal, 0.0, true);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const StatRow &statRow = rows.at(i);
+        const CountryStat &stat = statRow.stat;
+        if (i > 0)
+            column->addWidget(new StatDivider(this));
+        auto *rowWidget = new QWidget(this);
+        rowWidget->setObjectName(statRow.id());
+        auto *row = new QHBoxLayout(rowWidget);
+        row->setContentsMargins(0, 7, 0, 7);
+        row->setSpacing(8);
+        if (showIcons)
+            row->addWidget(new RowAppIcon(appIdentity(statRow.app), 18, rowWidget));
+        row->addWidget(statCountryLabel(stat, rowWidget));
+        row->addWidget(statCell(plainIntegerText(stat.top3), 52, digits, RDColor::ink, rowWidget));
+        row->addWidget(statCell(plainIntegerText(stat.top10), 52, uiFont(13, QFont::DemiBold, 0.0, true), RDColor::ink, rowWidget));
+        row->addWidget(new Top10Bar(stat.top10, stat.checked, rowWidget));
+
+        auto *ranked = new QWidget(rowWidget);
+        ranked->setFixedWidth(62);
+        auto *rankedRow = new QHBoxLayout(ranked);
+        rankedRow->setContentsMargins(0, 0, 0, 0);
+        rankedRow->setSpacing(0);
+        rankedRow->addStretch(1);
+        auto *rankedCount = new TextLabel(plainIntegerText(stat.ranked), digits, RDColor::ink, ranked);
+        rankedCount->setKeepsIdealWidth(true);
+        auto *checked = new TextLabel(QStringLiteral("/") + plainIntegerText(stat.checked), digits, RDColor::muted, ranked);
+        checked->setKeepsIdealWidth(true);
+        rankedRow->addWidget(rankedCount);
+        rankedRow->addWidget(checked);
+        row->addWidget(ranked);
+
+        auto *median = new RankText(stat.medianRank, true, text::dash, 13, rowWidget);
+        median->setFixedWidth(60);
+        row->addWidget(median);
+        row->addWidget(statCell(stat.isHome() ? QString() : plainIntegerText(stat.aheadOfHome), 52, digits, RDColor::ink, rowWidget));
+        row->addSpacing(8);
+        row->addWidget(new BestList(stat.best, rowWidget), 1);
+
+        auto *tail = new QWidget(rowWidget);
+        tail->setFixedWidth(64);
+        auto *tailRow = new QHBoxLayout(tail);
+        tailRow->setContentsMargins(0, 0, 0, 0);
+        tailRow->addStretch(1);
+        if (trailing) {
+            if (QWidget *cell = trailing(statRow)) {
+                cell->setParent(tail);
+                tailRow->addWidget(cell);
+            }
+        }
+        row->addWidget(tail);
+        column->addWidget(rowWidget);
+    }
+}
+
+} // namespace velmora::keywords

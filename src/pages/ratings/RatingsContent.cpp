@@ -1,0 +1,183 @@
+#include "pages/ratings/RatingsContent.h"
+
+#include "design/AppIdentity.h"
+#include "design/AppViews.h"
+#include "design/DataSourcesFooter.h"
+#include "design/Headers.h"
+#include "design/Tiles.h"
+#include "design/chart/GrowthMainCard.h"
+#include "pages/ratings/CountryPicker.h"
+#include "pages/ratings/RatingsHeadline.h"
+#include "pages/ratings/RatingsTexts.h"
+#include "pages/ratings/ReleaseTable.h"
+#include "pages/ratings/Reviews.h"
+#include "pages/ratings/Rivals.h"
+#include "pages/shared/SmallViews.h"
+#include "store/TextFormats.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velmora::ratings {
+
+namespace {
+
+QWidget *ratingsPadded(QWidget *inner, int top, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, top, 0, 0);
+    inner->setParent(box);
+    layout->addWidget(inner);
+    return box;
+}
+
+std::optional<QDateTime> pointDate(const RatingsWeekPoint &point)
+{
+    if (point.week.size() < 10)
+        return std::nullopt;
+    return parseDayString(QStringView(point.week).left(10));
+}
+
+QWidget *ratingsChartCard(const Payload &data, const RatingsParts &parts, const QString &metric, QWidget *parent)
+{
+    const PeriodRange r = periodRangeOf(data);
+    const bool average = metric == QLatin1String("average");
+    QString unitWord = QStringLiteral("week");
+    chart::TimeUnit unit = chart::TimeUnit::week;
+    if (r.bucket == QLatin1String("day")) {
+        unitWord = QStringLiteral("day");
+        unit = chart::TimeUnit::day;
+    } else if (r.bucket == QLatin1String("month")) {
+        unitWord = QStringLiteral("month");
+        unit = chart::TimeUnit::month;
+    }
+    GrowthMainCardInput input;
+    input.step = FunnelStep::pageViews;
+    input.title = average ? QStringLiteral("Average by ") + unitWord : QStringLiteral("New ratings each ") + unitWord;
+    input.style = average ? GrowthChartStyle::line : GrowthChartStyle::bars;
+    input.unit = unit;
+    input.height = 210;
+    if (average)
+        input.format = [](double value) { return localeDecimalText(value, 1, 1).value_or(text::dash); };
+    for (const RatingsWeekPoint &point : r.points) {
+        const std::optional<QDateTime> date = pointDate(point);
+        if (date && point.release)
+            input.markers.append(GrowthMarker{*date, *point.release});
+    }
+    const auto seriesOf = [&](const QString &id, const QString &label, std::optional<QUrl> icon, DynamicColor colour,
+                              const PeriodRange &range) {
+        GrowthSeries series{id, label, icon, colour, {}};
+        for (const RatingsWeekPoint &point : range.points) {
+            if (const std::optional<QDateTime> date = pointDate(point))
+                series.points.append(GrowthPoint{*date, average ? point.average : std::optional<double>(double(point.added))});
+        }
+        return series;
+    };
+    if (parts.empty()) {
+        input.series.append(average ? seriesOf(QStringLiteral("average"), QStringLiteral("Average"), std::nullopt, ratingsColour(), r)
+                                    : seriesOf(QStringLiteral("new"), QStringLiteral("New ratings"), std::nullopt, ratingsColour(), r));
+    } else {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const TrackedApp &app = parts[i].app;
+            input.series.append(seriesOf(app.id, shortAppName(app.name), appIconUrl(app.iconUrl),
+                                         ratingsColour().withAlpha(appShadeOpacity(qsizetype(i))), periodRangeOf(parts[i].data)));
+        }
+    }
+    return new GrowthMainCard(input, nullptr, parent);
+}
+
+} // namespace
+
+RatingsContent::RatingsContent(QWidget *parent)
+    : QWidget(parent)
+    , m_column(new QVBoxLayout(this))
+{
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(16);
+}
+
+void RatingsContent::setPage(const Payload &data, const RatingsParts &parts, overview::OverviewPeriod period)
+{
+    m_data = data;
+    m_parts = parts;
+    m_period = period;
+    m_loaded = true;
+    rebuild();
+}
+
+void RatingsContent::setMetric(const QString &metric)
+{
+    if (m_metric == metric)
+        return;
+    m_metric = metric;
+    rebuild();
+}
+
+void RatingsContent::setAppFilter(const std::optional<QString> &appId)
+{
+    if (m_appFilter == appId)
+        return;
+    m_appFilter = appId;
+    rebuild();
+}
+
+void RatingsContent::rebuild()
+{
+    while (QLayoutItem *item = m_column->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!m_loaded)
+        return;
+    if (!ratingsHasCount(m_data, m_parts)) {
+        m_column->addWidget(new EmptyState(QStringLiteral("No ratings yet"), QStringLiteral("Ratings show up after the first daily App Store check."),
+                                           QStringLiteral("star"), std::nullopt, this));
+        m_column->addStretch();
+        return;
+    }
+    m_column->addWidget(new RatingsHeadline(m_data, m_parts.size(), m_period, this));
+    if (m_data.countries.size() >= 2) {
+        auto *picker = new CountryPicker(m_data.countries, m_data.selected, this);
+        connect(picker, &CountryPicker::picked, this, &RatingsContent::countryPicked);
+        m_column->addWidget(picker);
+    }
+    auto *tiles = new GrowthTileRow(ratingsTiles(m_data, m_period), m_metric, true, this);
+    connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) {
+        QMetaObject::invokeMethod(this, [this, id] { setMetric(id); }, Qt::QueuedConnection);
+    });
+    m_column->addWidget(tiles);
+    m_column->addWidget(ratingsChartCard(m_data, m_parts, m_metric, this));
+    m_column->addWidget(ratingsPadded(new RDSectionTitle(QStringLiteral("Where ratings come from"), countryShareSentence(m_data, m_period)), 12, this));
+
+    QList<TrackedApp> apps;
+    for (const RatingsPart &part : m_parts)
+        apps.append(part.app);
+    if (!m_parts.empty()) {
+        std::vector<AppIdentity> identities;
+        for (const TrackedApp &app : apps)
+            identities.push_back(appIdentity(app));
+        auto *chips = new AppFilterChips(identities, m_appFilter, this);
+        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
+            QMetaObject::invokeMethod(this, [this, picked] { setAppFilter(picked); }, Qt::QueuedConnection);
+        });
+        m_column->addWidget(chips);
+    }
+    const Payload &shown = ratingsShownPayload(m_data, m_parts, m_appFilter);
+    if (!shown.releases.empty() || shown.rivals.size() >= 2) {
+        auto *side = new QWidget(this);
+        auto *sideRow = new QHBoxLayout(side);
+        sideRow->setContentsMargins(0, 0, 0, 0);
+        sideRow->setSpacing(12);
+        if (!shown.releases.empty())
+            sideRow->addWidget(new ReleaseTable(shown.releases, apps, side), 1, Qt::AlignTop);
+        if (shown.rivals.size() >= 2)
+            sideRow->addWidget(new Rivals(shown, m_period, side), 1, Qt::AlignTop);
+        m_column->addWidget(side);
+    }
+    m_column->addWidget(new Reviews(shown, apps, m_period, this));
+    m_column->addWidget(ratingsPadded(new DataSourcesFooter(ratingsSourceItems(m_data), std::nullopt, nullptr), 12, this));
+    m_column->addStretch();
+}
+
+} // namespace velmora::ratings

@@ -1,0 +1,87 @@
+#include "pages/ratings/RatingsSection.h"
+
+#include "pages/ratings/RatingsContent.h"
+#include "store/MainStore.h"
+#include "store/RemoteLoader.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace velmora::ratings {
+
+ViewQuery RatingsSection::query(overview::OverviewPeriod period, const std::optional<QString> &country)
+{
+    ViewQuery q{{QStringLiteral("period"), overviewPeriodRawValue(period)}};
+    if (country)
+        q.insert(QStringLiteral("country"), *country);
+    return q;
+}
+
+RatingsSection::RatingsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
+    : Page(std::move(context), std::move(target), feed, parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *holder = new QWidget(scroll);
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(24, 20, 24, 24);
+    m_content = new RatingsContent(holder);
+    connect(m_content, &RatingsContent::countryPicked, this, [this](const std::optional<QString> &country) {
+        QMetaObject::invokeMethod(this, [this, country] { setCountry(country); }, Qt::QueuedConnection);
+    });
+    const QList<TrackedApp> apps = this->target().apps;
+    MainStore *store = this->context().store;
+    if (store && !apps.isEmpty()) {
+        const auto apply = [this, apps](const QHash<QString, Payload> &models) {
+            if (apps.size() == 1) {
+                const auto it = models.constFind(apps.first().id);
+                if (it != models.constEnd())
+                    m_content->setPage(*it, {}, this->period());
+                return;
+            }
+            RatingsParts parts = appParts(apps, models);
+            std::vector<std::pair<QString, Payload>> pairs;
+            for (const RatingsPart &part : parts)
+                pairs.emplace_back(part.app.id, part.data);
+            if (const std::optional<Payload> merged = Payload::merged(pairs))
+                m_content->setPage(*merged, parts, this->period());
+        };
+        const QString view = QStringLiteral("ratings");
+        if (apps.size() == 1) {
+            const QString id = apps.first().id;
+            m_remote = new RemoteView<Payload>(*store, id, view, query(period(), m_country), m_content,
+                                               [apply, id](const Payload &data) { apply({{id, data}}); }, holder);
+        } else {
+            QStringList ids;
+            for (const TrackedApp &app : apps)
+                ids << app.id;
+            m_remote = new MultiRemoteView<Payload>(*store, ids, view, query(period(), m_country), m_content, apply, holder);
+        }
+        holderLayout->addWidget(m_remote);
+    } else {
+        m_content->hide();
+    }
+    holderLayout->addStretch();
+    scroll->setWidget(holder);
+    layout->addWidget(scroll);
+}
+
+void RatingsSection::setCountry(const std::optional<QString> &country)
+{
+    if (m_country == country)
+        return;
+    m_country = country;
+    if (m_remote)
+        m_remote->setQuery(query(period(), m_country));
+}
+
+void RatingsSection::periodChanged()
+{
+    if (m_remote)
+        m_remote->setQuery(query(period(), m_country));
+}
+
+} // namespace velmora::ratings

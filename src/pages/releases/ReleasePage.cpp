@@ -1,0 +1,253 @@
+#include "pages/releases/ReleasePage.h"
+
+#include "design/AppViews.h"
+#include "design/BareBoxes.h"
+#include "design/Buttons.h"
+#include "design/Fonts.h"
+#include "design/Headers.h"
+#include "design/InsightCard.h"
+#include "design/PlainText.h"
+#include "design/TextFormat.h"
+#include "design/TextLabel.h"
+#include "pages/releases/ReleaseCards.h"
+#include "pages/releases/ReleaseRows.h"
+#include "pages/releases/ReleaseTexts.h"
+#include "pages/releases/VersionStrip.h"
+#include "pages/shared/SmallViews.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velmora::releases {
+
+namespace {
+
+QString capitalisedFirst(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
+}
+
+InsightCard *moveInsight(const ReleasesPayload &data, const ReleaseLinkedMove &move, bool good, QWidget *parent)
+{
+    const ChangeEvent &event = data.events.at(move.eventIndex);
+    const QString detail = move.keyword.term + QStringLiteral(": ") + moveRankText(move.keyword)
+        + QStringLiteral(" after ") + eventLabel(event) + QStringLiteral(", ") + releaseShortDay(event.date);
+    return new InsightCard(good ? InsightKind::good : InsightKind::bad,
+                           good ? QStringLiteral("Best change") : QStringLiteral("Worst change"),
+                           capitalisedFirst(linkedWordPhrase(move.keyword, move.link)), detail, parent);
+}
+
+} // namespace
+
+ReleasePageView::ReleasePageView(const TrackedApp &app, OpenSection open, const QString &serviceName, QWidget *parent)
+    : QWidget(parent), m_app(app), m_open(std::move(open)), m_serviceName(serviceName), m_layout(bareColumn(this, 20))
+{
+}
+
+void ReleasePageView::setData(const ReleasesPayload &data)
+{
+    m_data = data;
+    // A pick that the new events no longer reach falls back to the latest release.
+    if (m_picked && *m_picked >= m_data.events.size())
+        m_picked.reset();
+    rebuild();
+}
+
+void ReleasePageView::pick(std::size_t index)
+{
+    if (index >= m_data.events.size() || m_picked == index)
+        return;
+    m_picked = index;
+    rebuildPicked();
+}
+
+void ReleasePageView::rebuild()
+{
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_headline = nullptr;
+    m_strip = nullptr;
+    m_pair = nullptr;
+    m_changes = nullptr;
+    m_moves = nullptr;
+    m_insights = nullptr;
+    const auto latest = latestReleaseIndex(m_data);
+    if (latest) {
+        const LatestHeadline headline = latestReleaseHeadline(m_data.events[*latest]);
+        std::optional<ChangeResult> delta;
+        if (headline.delta)
+            delta = ChangeResult{*headline.delta, headline.deltaGood};
+        m_headline = new OverviewHeadline(QStringLiteral("Latest release"), headline.caption, headline.metric,
+                                          headline.sentence, delta, nullptr, this);
+        m_layout->addWidget(m_headline);
+        m_pair = new QWidget(this);
+        m_layout->addWidget(m_pair);
+        rebuildPicked();
+    }
+
+    const auto best = bestLinkedMove(m_data);
+    const auto worst = worstLinkedMove(m_data);
+    const bool advise = latest && !m_data.isCompetitor;
+    if (best || worst || advise) {
+        m_insights = new QWidget(this);
+        QHBoxLayout *row = makeInsightRow();
+        m_insights->setLayout(row);
+        if (best)
+            row->addWidget(moveInsight(m_data, *best, true, m_insights), 1);
+        if (worst)
+            row->addWidget(moveInsight(m_data, *worst, false, m_insights), 1);
+        if (advise) {
+            const ReleaseAdvice advice = releaseAdvice(m_data.events[*latest]);
+            auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"),
+                                         releaseAdviceHeadline(std::nullopt, advice), releaseAdviceDetail(advice),
+                                         m_insights);
+            card->contentLayout()->addSpacing(6);
+            auto *button = new DoThisButton(adviceButtonTitle(advice), card);
+            const AppSection target =
+                advice.kind == ReleaseAdvice::Kind::settle ? AppSection::rankings : AppSection::recommendations;
+            connect(button, &DoThisButton::clicked, this, [this, target] {
+                if (m_open)
+                    m_open(target);
+            });
+            card->contentLayout()->addWidget(button, 0, Qt::AlignLeft);
+            row->addWidget(card, 1);
+        }
+        m_layout->addWidget(m_insights);
+    }
+}
+
+void ReleasePageView::rebuildPicked()
+{
+    if (!m_pair)
+        return;
+    const auto picked = pickedIndex();
+    delete m_pair->layout();
+    // A pick arrives from inside a click on the old strip: its widgets go once that click returns.
+    for (QWidget *child : m_pair->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
+    m_strip = nullptr;
+    m_changes = nullptr;
+    m_moves = nullptr;
+    if (!picked)
+        return;
+    auto *column = bareColumn(m_pair, 14);
+    m_strip = new VersionStrip(m_data, picked, [this](std::size_t index) { pick(index); }, m_pair);
+    column->addWidget(m_strip);
+    auto *cards = new QHBoxLayout;
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(12);
+    m_changes = new ChangesCard(m_data, *picked, m_app, m_serviceName, m_pair);
+    m_moves = new RankMovesCard(m_data.events[*picked], m_pair);
+    cards->addWidget(m_changes, 1, Qt::AlignTop);
+    cards->addWidget(m_moves, 1, Qt::AlignTop);
+    column->addLayout(cards);
+}
+
+QString ReleasesTimeline::headerText(const ReleasesPayload &data)
+{
+    const auto count = static_cast<std::int64_t>(data.events.size());
+    QStringList parts;
+    parts << plainIntegerText(count) + (count == 1 ? QStringLiteral(" change") : QStringLiteral(" changes"));
+    parts << groupedIntegerText(data.keywordCount) + QStringLiteral(" keywords");
+    if (data.baseline)
+        parts << QStringLiteral("since ") + releaseLongDay(data.baseline->date);
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+std::vector<ReleaseRivalMark> ReleasesTimeline::listedRivals(const ReleasesPayload &data,
+                                                            const std::vector<ReleaseRivalMark> &rivals)
+{
+    const QString top = !data.events.empty() ? data.events.front().date
+        : data.baseline                      ? data.baseline->date
+                                             : QString();
+    std::vector<ReleaseRivalMark> listed;
+    for (const ReleaseRivalMark &mark : rivals) {
+        if (mark.date > top)
+            listed.push_back(mark);
+    }
+    return listed;
+}
+
+ReleasesTimeline::ReleasesTimeline(const ReleasesPayload &data, const std::vector<ReleaseRivalMark> &rivals,
+                                   const QString &serviceName, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = bareColumn(this, 14);
+    auto *header = new TextLabel(headerText(data), uiFont(12.5), RDColor::muted, this);
+    header->setToolTip(QStringLiteral(
+        "Each release and each title, subtitle and keywords change. Ranks, downloads and conversion in the 7 days "
+        "before are compared with days 3 to 16 after, since Apple takes a day or two to re-index. Keywords that "
+        "contain a word you added or removed come first."));
+    column->addWidget(header);
+    auto *list = new QVBoxLayout;
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    for (const ReleaseRivalMark &mark : listedRivals(data, rivals)) {
+        auto *row = new RivalRow(mark, this);
+        row->setContentsMargins(88, 0, 0, 0);
+        list->addWidget(row);
+    }
+    if (data.baseline)
+        list->addWidget(new BaselineRow(*data.baseline, data.isCompetitor, serviceName, this));
+    column->addLayout(list);
+}
+
+ReleasesContent::ReleasesContent(const TrackedApp &app, OpenSection open, const QString &serviceName, QWidget *parent)
+    : QWidget(parent), m_app(app), m_open(std::move(open)), m_serviceName(serviceName), m_layout(bareColumn(this, 20))
+{
+}
+
+void ReleasesContent::setData(const ReleasesPayload &data)
+{
+    m_data = data;
+    rebuild();
+}
+
+void ReleasesContent::setRivals(std::vector<ReleaseRivalMark> rivals)
+{
+    if (rivals == m_rivals)
+        return;
+    m_rivals = std::move(rivals);
+    // The page proper reads no marks; only the timeline shows them.
+    if (m_timeline)
+        rebuild();
+}
+
+void ReleasesContent::rebuild()
+{
+    if (!m_data)
+        return;
+    if (!m_data->events.empty()) {
+        if (m_empty || m_timeline) {
+            delete m_empty;
+            delete m_timeline;
+            m_empty = nullptr;
+            m_timeline = nullptr;
+        }
+        if (!m_page) {
+            m_page = new ReleasePageView(m_app, m_open, m_serviceName, this);
+            m_layout->addWidget(m_page);
+        }
+        m_page->setData(*m_data);
+        return;
+    }
+    delete m_page;
+    m_page = nullptr;
+    delete m_empty;
+    delete m_timeline;
+    m_empty = new EmptyState(QStringLiteral("No releases yet"),
+                             QStringLiteral("The next update shows up here the day after it goes live."),
+                             QStringLiteral("shippingbox"), std::nullopt, this);
+    m_timeline = new ReleasesTimeline(*m_data, m_rivals, m_serviceName, this);
+    m_layout->addWidget(m_empty);
+    m_layout->addWidget(m_timeline);
+}
+
+} // namespace velmora::releases

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "pages/releases/ReleaseModel.h"
+#include "pages/shared/AppSection.h"
+#include "store/TrackedApp.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace velmora::releases {
+
+class ChangesCard;
+class RankMovesCard;
+class VersionStrip;
+
+using OpenSection = std::function<void(AppSection)>;
+
+// One app's Releases page: the latest release's headline, the strip of every change, the cards of the
+// picked change, and the best, worst and next-step cards.
+class ReleasePageView final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReleasePageView)
+
+public:
+    ReleasePageView(const TrackedApp &app, OpenSection open, const QString &serviceName, QWidget *parent = nullptr);
+
+    // New data keeps the pick while it still points at an event.
+    void setData(const ReleasesPayload &data);
+    void pick(std::size_t index);
+    std::optional<std::size_t> pickedIndex() const { return pickedEventIndex(m_data, m_picked); }
+
+    VersionStrip *strip() const { return m_strip; }
+    ChangesCard *changesCard() const { return m_changes; }
+    RankMovesCard *movesCard() const { return m_moves; }
+    QWidget *insightRow() const { return m_insights; }
+
+private:
+    void rebuild();
+    void rebuildPicked();
+
+    TrackedApp m_app;
+    OpenSection m_open;
+    QString m_serviceName;
+    ReleasesPayload m_data;
+    std::optional<std::size_t> m_picked;
+    QVBoxLayout *m_layout;
+    QWidget *m_headline = nullptr;
+    VersionStrip *m_strip = nullptr;
+    QWidget *m_pair = nullptr;
+    ChangesCard *m_changes = nullptr;
+    RankMovesCard *m_moves = nullptr;
+    QWidget *m_insights = nullptr;
+};
+
+// The rival updates since tracking started and the listing as it stood then, under a count line.
+class ReleasesTimeline final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReleasesTimeline)
+
+public:
+    ReleasesTimeline(const ReleasesPayload &data, const std::vector<ReleaseRivalMark> &rivals,
+                     const QString &serviceName, QWidget *parent = nullptr);
+    static QString headerText(const ReleasesPayload &data);
+    // The marks later than the newest change, else the baseline's day.
+    static std::vector<ReleaseRivalMark> listedRivals(const ReleasesPayload &data,
+                                                      const std::vector<ReleaseRivalMark> &rivals);
+};
+
+// The body for a payload: the page proper when it has changes, else the empty state over the timeline.
+class ReleasesContent final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReleasesContent)
+
+public:
+    ReleasesContent(const TrackedApp &app, OpenSection open, const QString &serviceName, QWidget *parent = nullptr);
+    void setData(const ReleasesPayload &data);
+    void setRivals(std::vector<ReleaseRivalMark> rivals);
+
+    ReleasePageView *page() const { return m_page; }
+    ReleasesTimeline *timeline() const { return m_timeline; }
+    QWidget *emptyState() const { return m_empty; }
+
+private:
+    void rebuild();
+
+    TrackedApp m_app;
+    OpenSection m_open;
+    QString m_serviceName;
+    std::optional<ReleasesPayload> m_data;
+    std::vector<ReleaseRivalMark> m_rivals;
+    QVBoxLayout *m_layout;
+    ReleasePageView *m_page = nullptr;
+    ReleasesTimeline *m_timeline = nullptr;
+    QWidget *m_empty = nullptr;
+};
+
+} // namespace velmora::releases

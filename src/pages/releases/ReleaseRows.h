@@ -1,0 +1,162 @@
+#pragma once
+
+#include "design/Palette.h"
+#include "pages/releases/ReleaseModel.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+class QTextDocument;
+
+// The small rows of the Releases page: a listing with marked words, the keywords field, rank chips,
+// the movement bar, the impact strip and the rows of the timeline.
+namespace velmora::releases {
+
+// One piece of a listing text: whitespace or a word, marked when it is one of the given words
+// (compared lower-cased, punctuation and symbols trimmed from both ends; shown as written).
+struct ListingPiece
+{
+    QString text;
+    bool marked = false;
+    friend bool operator==(const ListingPiece &, const ListingPiece &) = default;
+};
+std::vector<ListingPiece> listingPieces(const QString &text, const QStringList &markedWords);
+// The pieces as rich text, every piece escaped.
+QString highlightedListingText(const std::vector<ListingPiece> &pieces, const QColor &text, const QColor &tone,
+                               bool strike);
+
+// A listing field's text with its marked words tinted (and struck through when `strike`).
+class ListingTextView final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListingTextView)
+
+public:
+    ListingTextView(const QString &text, const QStringList &marks, const QFont &font, DynamicColor colour,
+                    DynamicColor tone, bool strike, QWidget *parent = nullptr);
+    ~ListingTextView() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QString plainText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void prepare(int width) const;
+
+    std::vector<ListingPiece> m_pieces;
+    QFont m_font;
+    DynamicColor m_colour, m_tone;
+    bool m_strike;
+    QTextDocument *m_document;
+};
+
+struct ReleaseListing
+{
+    std::optional<QString> title, subtitle;
+    friend bool operator==(const ReleaseListing &, const ReleaseListing &) = default;
+};
+
+// The app's icon, title and subtitle on the page colour, with a tag at the end.
+class ReleaseListingRow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReleaseListingRow)
+
+public:
+    ReleaseListingRow(const std::optional<QString> &iconUrl, const ReleaseListing &listing,
+                      const std::optional<QString> &tag, const std::map<QString, QStringList> &marks, DynamicColor tone,
+                      bool muted, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// "Keywords field" and what is known of it: the change with its word chips, the recorded text, or a
+// note that it was not recorded.
+class KeywordsFieldRow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(KeywordsFieldRow)
+
+public:
+    KeywordsFieldRow(const std::optional<KeywordsFieldState> &state, const std::optional<FieldChange> &change,
+                     const std::optional<QString> &version, bool isBaseline, const QString &serviceName,
+                     QWidget *parent = nullptr);
+};
+
+// "Not recorded for v…" note; the service's web name comes from the settings.
+QString keywordsNotRecordedText(const std::optional<QString> &version, const QString &serviceName);
+// The text with a zero-width space after every comma, so a long field wraps at its commas.
+QString commaBreakable(const QString &text);
+
+// "#4" on the soft accent for the top 10, "#40" on the track, "–" when unranked.
+class ReleaseRankChip final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReleaseRankChip)
+
+public:
+    explicit ReleaseRankChip(std::optional<std::int64_t> rank, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<std::int64_t> m_rank;
+};
+
+// A stacked bar of searches by movement, with a legend.
+class MovementBar final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MovementBar)
+
+public:
+    explicit MovementBar(const ImpactSummary &summary, QWidget *parent = nullptr);
+    // Widths of the non-empty segments in a bar of `width`; each at least `minimum` wide.
+    static std::vector<qreal> segmentWidths(const ImpactSummary &summary, qreal width, qreal minimum);
+
+private:
+    class Bar;
+};
+
+// The downloads, conversion and top-10 columns of a change's read (top 10 only for a competitor).
+class ImpactStrip final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ImpactStrip)
+
+public:
+    ImpactStrip(const ChangeEvent &event, bool isCompetitor, QWidget *parent = nullptr);
+};
+
+// One rival's update: icon, short name with " v" and the version, the day.
+class RivalRow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RivalRow)
+
+public:
+    explicit RivalRow(const ReleaseRivalMark &mark, QWidget *parent = nullptr);
+};
+
+// The listing as it stood when tracking started.
+class BaselineRow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BaselineRow)
+
+public:
+    BaselineRow(const Baseline &baseline, bool isCompetitor, const QString &serviceName, QWidget *parent = nullptr);
+};
+
+} // namespace velmora::releases

@@ -1,0 +1,322 @@
+#include "pages/releases/VersionStrip.h"
+
+#include "design/BareBoxes.h"
+#include "design/Fonts.h"
+#include "design/Palette.h"
+#include "design/StepIcon.h"
+#include "design/Symbols.h"
+#include "design/TextFormat.h"
+#include "design/TextLabel.h"
+#include "pages/releases/ReleaseModel.h"
+#include "pages/releases/ReleaseTexts.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace velmora::releases {
+
+namespace {
+
+constexpr int stripCardWidth = 132;
+constexpr int stripCardHeight = 96;
+
+class StripChevron final : public QAbstractButton
+{
+public:
+    StripChevron(const QString &symbol, QWidget *parent) : QAbstractButton(parent), m_symbol(symbol)
+    {
+        setFixedSize(26, 26);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(RDColor::track.color(isEnabled() ? 1.0 : 0.5));
+        painter.drawEllipse(QRectF(rect()));
+        drawSymbol(painter, m_symbol, QRectF(rect()), 12, (isEnabled() ? RDColor::ink : RDColor::muted).color());
+    }
+
+private:
+    QString m_symbol;
+};
+
+// The dot on the rail under a card, coloured by the change's overall tone.
+class StripRailDot final : public QWidget
+{
+public:
+    StripRailDot(std::optional<RelTone> tone, bool selected, QWidget *parent)
+        : QWidget(parent), m_tone(tone), m_selected(selected)
+    {
+        setFixedHeight(18);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPointF centre(width() / 2.0, height() / 2.0);
+        painter.setPen(QPen(RDColor::border.color(), 2));
+        painter.drawLine(QPointF(0, centre.y()), QPointF(width(), centre.y()));
+        const qreal d = m_selected ? 12 : 9;
+        const QRectF dot(centre.x() - d / 2, centre.y() - d / 2, d, d);
+        if (m_selected) {
+            painter.setPen(QPen(RDColor::accent.color(), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(dot.adjusted(-2.75, -2.75, 2.75, 2.75));
+        }
+        painter.setPen(Qt::NoPen);
+        QPainterPath circle;
+        circle.addEllipse(dot);
+        if (m_tone == RelTone::flat) {
+            painter.setClipPath(circle);
+            painter.fillRect(QRectF(dot.left(), dot.top(), d / 2, d), RDColor::good.color());
+            painter.fillRect(QRectF(dot.center().x(), dot.top(), d / 2, d), RDColor::bad.color());
+            painter.setClipping(false);
+        } else {
+            const QColor fill = m_tone == RelTone::up ? RDColor::good.color()
+                : m_tone == RelTone::down            ? RDColor::bad.color()
+                                                     : RDColor::muted.color(0.6);
+            painter.fillPath(circle, fill);
+        }
+        painter.setPen(QPen(RDColor::card.color(), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(dot.adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+
+private:
+    std::optional<RelTone> m_tone;
+    bool m_selected;
+};
+
+// A stretch of rail between two cards, with the older side's year at a year change.
+class StripConnector final : public QWidget
+{
+public:
+    StripConnector(const std::optional<QString> &year, QWidget *parent) : QWidget(parent), m_year(year)
+    {
+        setFixedWidth(year ? 64 : 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal railY = stripCardHeight + 9;
+        painter.setPen(QPen(RDColor::border.color(), 2));
+        painter.drawLine(QPointF(0, railY), QPointF(width(), railY));
+        if (!m_year)
+            return;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(RDColor::muted.color(0.7));
+        painter.drawRoundedRect(QRectF(width() / 2.0 - 1, railY - 6, 2, 12), 1, 1);
+        painter.setPen(RDColor::secondary.color());
+        painter.setFont(uiFont(11, QFont::DemiBold));
+        painter.drawText(QRectF(0, railY + 9, width(), 18), Qt::AlignHCenter | Qt::AlignTop, *m_year);
+    }
+
+private:
+    std::optional<QString> m_year;
+};
+
+} // namespace
+
+std::optional<QString> connectorYear(const ReleasesPayload &data, std::size_t index)
+{
+    if (index >= data.events.size())
+        return std::nullopt;
+    std::optional<QString> next;
+    if (index + 1 < data.events.size())
+        next = data.events[index + 1].date;
+    else if (data.baseline)
+        next = data.baseline->date;
+    if (!next || data.events[index].date.left(4) == next->left(4))
+        return std::nullopt;
+    return next->left(4);
+}
+
+QString stripCountText(const ReleasesPayload &data)
+{
+    const auto count = static_cast<std::int64_t>(data.events.size());
+    QString text = plainIntegerText(count) + (count == 1 ? QStringLiteral(" change") : QStringLiteral(" changes"));
+    if (data.baseline)
+        text += QStringLiteral(" \u00B7 since ") + releaseLongDay(data.baseline->date);
+    return text;
+}
+
+std::pair<QString, QString> StripCard::resultLines(const ChangeEvent &event)
+{
+    if (const auto lead = leadMetric(event)) {
+        const QString mark = lead->tone == RelTone::up ? text::up : text::down;
+        const QString kind = lead->kind == RelMetric::Kind::downloads ? QStringLiteral("downloads")
+            : lead->kind == RelMetric::Kind::conversion             ? QStringLiteral("conversion")
+                                                                    : QStringLiteral("in the top 10");
+        return {mark + QLatin1Char(' ') + lead->change, kind};
+    }
+    if (event.impact.hasRead())
+        return {signedCountText(top10ChangeOf(event.impact.summary)), QStringLiteral("in the top 10")};
+    if (event.impact.status == QLatin1String("pending"))
+        return {QStringLiteral("Results ") + releaseShortDay(event.impact.afterRange.start), QString()};
+    return {QStringLiteral("No rank data"), QString()};
+}
+
+StripCard::StripCard(const ChangeEvent &event, bool selected, QSize size, QWidget *parent)
+    : QAbstractButton(parent), m_event(event), m_selected(selected), m_size(size)
+{
+    setFixedSize(size);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    setToolTip(metricsSentence(event));
+    setAccessibleName(eventLabel(event));
+    setCheckable(false);
+}
+
+void StripCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(RDColor::shadow.color());
+    painter.drawRoundedRect(box.translated(0, 1), 14, 14);
+    painter.setBrush((m_selected ? RDColor::accentSoft : RDColor::card).color());
+    QPen border = m_selected ? QPen(RDColor::accent.color(), 1.5)
+                             : (underMouse() ? QPen(RDColor::muted.color(0.5), 1) : QPen(RDColor::border.color(), 1));
+    painter.setPen(border);
+    painter.drawRoundedRect(box, 14, 14);
+
+    const QRectF inner = box.adjusted(10, 10, -10, -10);
+    StepIconStyle icon = accentIconStyle(m_event.version ? QStringLiteral("shippingbox") : QStringLiteral("textformat"), 22);
+    if (m_selected)
+        icon.tint = RDColor::card;
+    paintStepIcon(painter, QRectF(inner.left(), inner.top(), 22, 22), icon);
+    painter.setPen(RDColor::secondary.color());
+    painter.setFont(uiFont(12, QFont::DemiBold));
+    const QRectF labelBox(inner.left() + 30, inner.top(), inner.width() - 30, 22);
+    painter.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(eventLabel(m_event), Qt::ElideRight, int(labelBox.width())));
+
+    const auto [first, second] = resultLines(m_event);
+    const auto lead = leadMetric(m_event);
+    if (second.isEmpty()) {
+        painter.setPen(RDColor::muted.color());
+        painter.setFont(uiFont(11.5, QFont::Medium));
+        painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom,
+                         painter.fontMetrics().elidedText(first, Qt::ElideRight, int(inner.width())));
+        return;
+    }
+    DynamicColor tone = RDColor::ink;
+    if (lead) {
+        tone = lead->tone == RelTone::up ? RDColor::good : RDColor::bad;
+    } else {
+        const std::int64_t change = top10ChangeOf(m_event.impact.summary);
+        tone = change > 0 ? RDColor::good : (change < 0 ? RDColor::bad : RDColor::ink);
+    }
+    painter.setPen(RDColor::muted.color());
+    painter.setFont(uiFont(11, QFont::Medium));
+    painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, second);
+    painter.setPen(tone.color());
+    painter.setFont(uiFont(17, QFont::DemiBold, 0.0, true));
+    painter.drawText(inner.adjusted(0, 0, 0, -16), Qt::AlignLeft | Qt::AlignBottom, first);
+}
+
+VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_t> selected,
+                           std::function<void(std::size_t)> pick, QWidget *parent)
+    : QWidget(parent), m_count(data.events.size()), m_selected(selected), m_pick(std::move(pick))
+{
+    if (m_selected && *m_selected >= m_count)
+        m_selected.reset();
+    setFocusPolicy(Qt::ClickFocus);
+    auto *column = bareColumn(this, 10);
+    auto *header = bareRow(nullptr, 8);
+    header->addWidget(new TextLabel(stripCountText(data), uiFont(12.5), RDColor::muted, this));
+    header->addStretch(1);
+    m_previous = new StripChevron(QStringLiteral("chevron.left"), this);
+    m_next = new StripChevron(QStringLiteral("chevron.right"), this);
+    m_previous->setToolTip(QStringLiteral("Newer"));
+    m_next->setToolTip(QStringLiteral("Older"));
+    m_previous->setEnabled(m_selected && *m_selected > 0);
+    m_next->setEnabled(m_selected && *m_selected + 1 < m_count);
+    connect(m_previous, &QAbstractButton::clicked, this, [this] { step(-1); });
+    connect(m_next, &QAbstractButton::clicked, this, [this] { step(1); });
+    header->addWidget(m_previous);
+    header->addWidget(m_next);
+    column->addLayout(header);
+
+    auto *rail = new QWidget;
+    auto *row = bareRow(rail, 0);
+    for (std::size_t i = 0; i < m_count; ++i) {
+        const ChangeEvent &event = data.events[i];
+        const bool isSelected = m_selected == i;
+        auto *cell = new QWidget(rail);
+        auto *cellColumn = bareColumn(cell, 0);
+        auto *card = new StripCard(event, isSelected, QSize(stripCardWidth, stripCardHeight), cell);
+        connect(card, &QAbstractButton::clicked, this, [this, i] {
+            setFocus();
+            m_pick(i);
+        });
+        m_cards.push_back(card);
+        cellColumn->addWidget(card);
+        cellColumn->addWidget(new StripRailDot(overallTone(event), isSelected, cell));
+        auto *day = new TextLabel(releaseShortDay(event.date),
+                                  uiFont(11, isSelected ? QFont::DemiBold : QFont::Normal, 0.0, true),
+                                  isSelected ? RDColor::ink : RDColor::muted, cell);
+        day->setAlignment(Qt::AlignHCenter);
+        day->setToolTip(dateKindHelp(event.dateKind));
+        cellColumn->addWidget(day);
+        row->addWidget(cell, 0, Qt::AlignTop);
+        row->addWidget(new StripConnector(connectorYear(data, i), rail));
+    }
+    auto *end = new TextLabel(data.baseline ? releaseShortDay(data.baseline->date) : QString(),
+                              uiFont(11, QFont::Normal, 0.0, true), RDColor::muted, rail);
+    end->setToolTip(data.baseline ? QStringLiteral("Tracking started ") + releaseLongDay(data.baseline->date)
+                                  : QStringLiteral("Tracking started"));
+    end->setContentsMargins(0, stripCardHeight + 20, 0, 0);
+    row->addWidget(end, 0, Qt::AlignTop);
+    row->addStretch(1);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    rail->setAutoFillBackground(false);
+    m_scroll->setWidget(rail);
+    m_scroll->setFixedHeight(stripCardHeight + 18 + 24 + 14);
+    column->addWidget(m_scroll);
+    if (m_selected && *m_selected < m_cards.size())
+        m_scroll->ensureWidgetVisible(m_cards[*m_selected]->parentWidget(), 60, 0);
+}
+
+void VersionStrip::step(int by)
+{
+    if (!m_selected)
+        return;
+    const auto target = static_cast<std::int64_t>(*m_selected) + by;
+    if (target >= 0 && target < static_cast<std::int64_t>(m_count))
+        m_pick(static_cast<std::size_t>(target));
+}
+
+void VersionStrip::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && m_selected) {
+        step(key == Qt::Key_Left ? -1 : 1);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace velmora::releases

@@ -1,0 +1,429 @@
+#include "pages/top10/Top10Content.h"
+
+#include "design/Fonts.h"
+#include "design/Palette.h"
+#include "design/PlainText.h"
+#include "design/Symbols.h"
+#include "design/TextFormat.h"
+#include "pages/top10/ColumnHeader.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace velmora::top10 {
+
+namespace {
+
+constexpr DynamicColor kNewFill = dynamicColor(0xEAF6EF, 0x16332A);
+constexpr DynamicColor kNewBorder = dynamicColor(0xBFE3CD, 0x1F5A3C);
+constexpr DynamicColor kLeftFill = dynamicColor(0xFCEDED, 0x3A1C24);
+
+QFont top10ChipFont()
+{
+    return uiFont(11);
+}
+
+QString top10MoveText(std::int64_t move)
+{
+    if (move == 0)
+        return QString();
+    return (move > 0 ? QStringLiteral("\u2191") : QStringLiteral("\u2193")) + plainIntegerText(move > 0 ? move : -move);
+}
+
+QString top10OutText(const OutEntry &entry, const QString &term)
+{
+    return term + QLatin1Char(' ') + (entry.rank ? QString(QStringLiteral("#") + plainIntegerText(*entry.rank)) : text::dash);
+}
+
+} // namespace
+
+QString rankChipText(const RankChip &chip)
+{
+    const QString move = top10MoveText(chip.move);
+    return move.isEmpty() ? chip.term : QString(chip.term + QLatin1Char(' ') + move);
+}
+
+std::map<qsizetype, QRectF> Top10GridLayout::followedChips(const std::optional<QString> &followed) const
+{
+    std::map<qsizetype, QRectF> rects;
+    if (!followed)
+        return rects;
+    for (const Chip &chip : chips) {
+        if (chip.id == *followed)
+            rects[chip.column] = chip.rect;
+    }
+    return rects;
+}
+
+const Top10GridLayout::Chip *Top10GridLayout::chipAt(const QPointF &point) const
+{
+    for (const Chip &chip : chips) {
+        if (chip.rect.contains(point))
+            return &chip;
+    }
+    return nullptr;
+}
+
+Top10GridLayout layoutTop10Grid(const Top10GridModel &model, const std::optional<QString> &followed, const TextMeasure &measure)
+{
+    Top10GridLayout layout;
+    const qsizetype columns = model.columns().size();
+    const std::optional<QString> picked = model.validPicked(followed);
+    layout.rowHeight = model.rowHeights();
+    layout.outRow = model.showsOutRow(picked);
+    layout.outHeight = layout.outRow ? model.outHeight(picked) : 0;
+
+    qreal y = grid10::headerHeight + 1;
+    for (int r = 0; r < 10; ++r) {
+        layout.rowTop[std::size_t(r)] = y;
+        y += layout.rowHeight[std::size_t(r)] + 1;
+    }
+    layout.outTop = y;
+    const qreal bottom = (layout.outRow ? y + layout.outHeight : y) + 6;
+
+    qreal x = 0;
+    for (qsizetype j = 0; j < columns; ++j) {
+        qreal width = std::max<qreal>(grid10::minColumnWidth, ColumnHeader::idealWidth(model.columns().at(j)));
+        for (int r = 1; r <= 10; ++r) {
+            const QList<RankChip> chips = model.rankChips(j, r);
+            for (qsizetype i = 0; i < chips.size(); ++i) {
+                const qreal w = std::ceil(measure(rankChipText(chips.at(i)))) + 14;
+                width = std::max(width, w + 12);
+                layout.chips.push_back({ chips.at(i).id, j,
+                                         QRectF(0, layout.rowTop[std::size_t(r - 1)] + 5 + qreal(i) * (grid10::chipHeight + grid10::chipGap), w, grid10::chipHeight),
+                                         false, r, i });
+            }
+        }
+        if (layout.outRow) {
+            const QList<OutEntry> out = model.outEntries(j, picked);
+            for (qsizetype i = 0; i < out.size(); ++i) {
+                const qreal w = std::ceil(measure(top10OutText(out.at(i), model.termOf(out.at(i).id)))) + 14;
+                width = std::max(width, w + 12);
+                layout.chips.push_back({ out.at(i).id, j, QRectF(0, layout.outTop + 6 + qreal(i) * (grid10::chipHeight + grid10::chipGap), w, grid10::chipHeight),
+                                         true, 0, i });
+            }
+        }
+        layout.columnLeft.push_back(x);
+        layout.columnWidth.push_back(width);
+        x += width;
+    }
+    for (Top10GridLayout::Chip &chip : layout.chips)
+        chip.rect.moveLeft(layout.columnLeft[std::size_t(chip.column)] + 6);
+    layout.size = QSizeF(x, bottom);
+    return layout;
+}
+
+namespace {
+
+// "#", the ranks 1 to 10 and "Out", row for row beside the columns.
+class Top10Labels final : public QWidget
+{
+public:
+    explicit Top10Labels(QWidget *parent) : QWidget(parent) { setFixedWidth(grid10::labelWidth); }
+
+    void setLayoutData(const Top10GridLayout &layout)
+    {
+        m_layout = layout;
+        setFixedHeight(int(std::ceil(layout.size.height())));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), RDColor::page.color());
+        painter.fillRect(QRectF(width() - 1, 0, 1, height()), RDColor::border.color());
+        painter.setPen(RDColor::secondary.color());
+        painter.setFont(uiFont(11.5, QFont::DemiBold));
+        painter.drawText(QRectF(0, 0, width() - 1, grid10::headerHeight), Qt::AlignCenter, QStringLiteral("#"));
+        painter.fillRect(QRectF(0, grid10::headerHeight, width() - 1, 1), RDColor::border.color());
+        painter.setFont(uiFont(14, QFont::Bold, 0.0, true));
+        for (int r = 0; r < 10; ++r) {
+            const qreal top = m_layout.rowTop[std::size_t(r)];
+            painter.setPen(RDColor::ink.color());
+            painter.drawText(QRectF(0, top, width() - 1, m_layout.rowHeight[std::size_t(r)]), Qt::AlignCenter, QString::number(r + 1));
+            painter.fillRect(QRectF(0, top + m_layout.rowHeight[std::size_t(r)], width() - 1, 1), RDColor::border.color(0.5));
+        }
+        if (m_layout.outRow) {
+            painter.setPen(RDColor::secondary.color());
+            painter.setFont(uiFont(11.5, QFont::DemiBold));
+            painter.drawText(QRectF(0, m_layout.outTop + 8, width() - 1, 20), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Out"));
+        }
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto *help = static_cast<QHelpEvent *>(event);
+            if (m_layout.outRow && help->pos().y() >= m_layout.outTop) {
+                QToolTip::showText(help->globalPos(), QStringLiteral("Searches that were in the top 10 after an earlier release, with where they rank now"), this);
+                return true;
+            }
+            QToolTip::hideText();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    Top10GridLayout m_layout;
+};
+
+// The release columns with their chips and the connectors of the followed search.
+class Top10Columns final : public QWidget
+{
+public:
+    Top10Columns(Top10Content *owner, QWidget *parent) : QWidget(parent), m_owner(owner) { setMouseTracking(true); }
+
+    void setLayoutData(const Top10GridLayout &layout)
+    {
+        m_layout = layout;
+        setFixedSize(int(std::ceil(layout.size.width())), int(std::ceil(layout.size.height())));
+        qDeleteAll(m_headers);
+        m_headers.clear();
+        const QList<ReleaseColumn> &columns = m_owner->model().columns();
+        for (qsizetype j = 0; j < columns.size(); ++j) {
+            auto *header = new ColumnHeader(columns.at(j), j == columns.size() - 1, this);
+            header->setGeometry(int(layout.columnLeft[std::size_t(j)]), 0, int(layout.columnWidth[std::size_t(j)]), grid10::headerHeight);
+            header->show();
+            m_headers.append(header);
+        }
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Top10GridModel &model = m_owner->model();
+        const std::optional<QString> followed = m_owner->followed();
+        const qsizetype columns = model.columns().size();
+        if (columns > 0) {
+            const std::size_t last = std::size_t(columns - 1);
+            painter.fillRect(QRectF(m_layout.columnLeft[last], 0, m_layout.columnWidth[last], height()), RDColor::accentSoft.color());
+        }
+        painter.fillRect(QRectF(0, grid10::headerHeight, width(), 1), RDColor::border.color());
+        for (int r = 0; r < 10; ++r)
+            painter.fillRect(QRectF(0, m_layout.rowTop[std::size_t(r)] + m_layout.rowHeight[std::size_t(r)], width(), 1), RDColor::border.color(0.5));
+
+        const QFont font = top10ChipFont();
+        const QFontMetricsF metrics(font);
+        painter.setFont(font);
+        // Rank chips and out entries, classified again per column (cheap: a handful per cell).
+        std::vector<QList<RankChip>> rankCells;
+        rankCells.resize(static_cast<std::size_t>(columns) * 10);
+        std::vector<QList<OutEntry>> outCells;
+        outCells.resize(static_cast<std::size_t>(columns));
+        for (qsizetype j = 0; j < columns; ++j) {
+            for (int r = 1; r <= 10; ++r)
+                rankCells[std::size_t(j) * 10 + std::size_t(r - 1)] = model.rankChips(j, r);
+            outCells[std::size_t(j)] = model.outEntries(j, followed);
+        }
+        for (const Top10GridLayout::Chip &chip : m_layout.chips) {
+            const qreal opacity = !followed || *followed == chip.id ? 1.0 : 0.25;
+            painter.setOpacity(opacity);
+            const qreal radius = chip.rect.height() / 2;
+            QString label;
+            QString move;
+            QColor fill;
+            QColor ink;
+            QColor moveColour;
+            std::optional<QColor> border;
+            if (!chip.out) {
+                const RankChip &rank = rankCells[std::size_t(chip.column) * 10 + std::size_t(chip.rank - 1)].at(chip.index);
+                label = rank.term;
+                move = top10MoveText(rank.move);
+                moveColour = (rank.move > 0 ? RDColor::good : RDColor::bad).color();
+                if (rank.isNew) {
+                    fill = kNewFill.color();
+                    border = kNewBorder.color();
+                    ink = RDColor::good.color();
+                } else {
+                    fill = RDColor::track.color();
+                    ink = RDColor::ink.color();
+                }
+            } else {
+                const OutEntry &entry = outCells[std::size_t(chip.column)].at(chip.index);
+                label = top10OutText(entry, model.termOf(entry.id));
+                fill = entry.justLeft ? kLeftFill.color() : RDColor::track.color(0.6);
+                ink = (entry.justLeft ? RDColor::bad : RDColor::secondary).color();
+            }
+            painter.setPen(border ? QPen(*border, 1) : Qt::NoPen);
+            painter.setBrush(fill);
+            painter.drawRoundedRect(chip.rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+            painter.setPen(ink);
+            const QRectF textRect = chip.rect.adjusted(7, 0, -7, 0);
+            if (move.isEmpty()) {
+                painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, label);
+            } else {
+                const qreal moveWidth = metrics.horizontalAdvance(move);
+                painter.drawText(textRect.adjusted(0, 0, -moveWidth - 3, 0), Qt::AlignLeft | Qt::AlignVCenter, label);
+                painter.setPen(moveColour);
+                painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter, move);
+            }
+            if (followed && *followed == chip.id) {
+                painter.setPen(QPen(RDColor::accent.color(), 1.5));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRoundedRect(chip.rect.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+            }
+        }
+        painter.setOpacity(1.0);
+        if (followed) {
+            QColor line = RDColor::accent.color();
+            line.setAlphaF(line.alphaF() * 0.55);
+            QPen pen(line, 1.5);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(connectorPath(m_layout.followedChips(followed)));
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        if (const Top10GridLayout::Chip *chip = m_layout.chipAt(event->position())) {
+            const QString id = chip->id;
+            // Re-laying out rebuilds the headers; do it after this event.
+            QMetaObject::invokeMethod(m_owner, [owner = m_owner, id] { owner->togglePick(id); }, Qt::QueuedConnection);
+        }
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto *help = static_cast<QHelpEvent *>(event);
+            const Top10GridLayout::Chip *chip = m_layout.chipAt(help->pos());
+            QString tip;
+            if (chip) {
+                const Top10GridModel &model = m_owner->model();
+                if (chip->out) {
+                    const QList<OutEntry> out = model.outEntries(chip->column, m_owner->followed());
+                    if (chip->index < out.size())
+                        tip = outEntryToolTip(out.at(chip->index));
+                } else {
+                    const QList<RankChip> cell = model.rankChips(chip->column, chip->rank);
+                    if (chip->index < cell.size())
+                        tip = cell.at(chip->index).toolTip();
+                }
+            }
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), tip, this);
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove) {
+            auto *move = static_cast<QMouseEvent *>(event);
+            setCursor(m_layout.chipAt(move->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    Top10Content *m_owner;
+    Top10GridLayout m_layout;
+    QList<ColumnHeader *> m_headers;
+};
+
+// The card-coloured rounded frame around the labels and the columns.
+class Top10Frame final : public QWidget
+{
+public:
+    explicit Top10Frame(QWidget *parent) : QWidget(parent) { }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(RDColor::border.color(), 1));
+        painter.setBrush(RDColor::card.color());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
+
+} // namespace
+
+Top10Content::Top10Content(const QList<ReleaseColumn> &columns, const QList<Top10Keyword> &keywords, QWidget *parent)
+    : QWidget(parent)
+    , m_model(columns, keywords)
+    , m_banner(new QPushButton(this))
+{
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(10);
+    auto *bannerRow = new QHBoxLayout;
+    bannerRow->addStretch(1);
+    m_banner->setObjectName(QStringLiteral("followBanner"));
+    m_banner->setFlat(true);
+    m_banner->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_banner->setToolTip(QStringLiteral("Stop following this search (Esc)"));
+    m_banner->setIcon(symbolIcon(QStringLiteral("xmark"), 10, RDColor::accent.color()));
+    m_banner->setLayoutDirection(Qt::RightToLeft);
+    m_banner->setStyleSheet(QStringLiteral("QPushButton { border-radius: 10px; padding: 2px 8px; }"));
+    connect(m_banner, &QPushButton::clicked, this, [this] {
+        if (const std::optional<QString> id = followed())
+            togglePick(*id);
+    });
+    bannerRow->addWidget(m_banner);
+    stack->addLayout(bannerRow);
+
+    auto *frame = new Top10Frame(this);
+    frame->setToolTip(m_model.explanation());
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(0);
+    m_labels = new Top10Labels(frame);
+    row->addWidget(m_labels, 0, Qt::AlignTop);
+    m_scroll = new QScrollArea(frame);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_columns = new Top10Columns(this, m_scroll);
+    m_scroll->setWidget(m_columns);
+    m_columns->setAutoFillBackground(false);
+    row->addWidget(m_scroll, 1);
+    stack->addWidget(frame);
+    refresh();
+    // The newest release is the one to see first.
+    QTimer::singleShot(0, this, [this] { m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->maximum()); });
+}
+
+void Top10Content::togglePick(const QString &id)
+{
+    m_picked = m_model.togglePick(m_picked, id);
+    refresh();
+    emit pickedChanged();
+}
+
+void Top10Content::refresh()
+{
+    const std::optional<QString> picked = followed();
+    const QFontMetricsF metrics(top10ChipFont());
+    const Top10GridLayout layout = layoutTop10Grid(m_model, picked, [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
+    static_cast<Top10Labels *>(m_labels)->setLayoutData(layout);
+    static_cast<Top10Columns *>(m_columns)->setLayoutData(layout);
+    const int scrollBar = m_scroll->horizontalScrollBar()->sizeHint().height();
+    m_scroll->setFixedHeight(m_columns->height() + scrollBar);
+    m_labels->setFixedHeight(m_columns->height());
+    m_banner->setVisible(picked.has_value());
+    m_banner->setText(picked ? plainButtonText(m_model.termOf(*picked)) : QString());
+}
+
+} // namespace velmora::top10

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "pages/overview/DashboardPayload.h"
+#include "pages/rankings/RankingsSection.h"
+#include "platform/CurlTransport.h"
+#include "platform/Settings.h"
+#include "store/RemoteLoader.h"
+#include "store/MainStore.h"
+#include "support/FakeServer.h"
+#include "support/FakeTime.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+// One or two apps' "rankings" and "compare" answers from a loopback fake of the service, and the
+// Rankings page made against it.
+namespace velmora::test {
+
+inline QByteArray rankingsBody(const char *text)
+{
+    return QByteArray(text);
+}
+
+// Three searches over three days: one in the top 3, one unranked, one climbing; a compare block and a
+// listing update on the last day.
+inline QByteArray rankingsPayload(const char *prefix, const char *home = "us")
+{
+    const QByteArray p(prefix);
+    return R"({"dates":["2025-03-03","2025-03-04","2025-03-05"],
+      "rows":[{"keywordId":")" + p + R"(1","term":"habit tracker","starred":true,"ranksByDate":{"2025-03-03":4,"2025-03-04":3,"2025-03-05":2}},
+              {"keywordId":")" + p + R"(2","term":"nothing here","ranksByDate":{"2025-03-03":null,"2025-03-04":null,"2025-03-05":null}},
+              {"keywordId":")" + p + R"(3","term":"daily planner","ranksByDate":{"2025-03-03":40,"2025-03-04":30,"2025-03-05":22}}],
+      "eventsByDate":{"2025-03-05":{"eventDate":"2025-03-05","changeTypes":["subtitle"],"diff":{"before":{"subtitle":"Old"},"after":{"subtitle":"New & better"}}}},
+      "postsByDate":{"2025-03-04":[{"id":"post1","platform":"tiktok","title":"Launch video","views":1200}]},
+      "competitors":[{"id":"rival","name":"Rival & Co"}],
+      "countries":{"home":")" + QByteArray(home) + R"(","extras":["de","fr"],"current":")" + QByteArray(home) + R"("},
+      "compare":{"latest":"2025-03-05","now":{"from":"2025-03-05","to":"2025-03-05"},
+        "against":{"key":"week","label":"A week ago","kind":"time","date":"2025-02-26"},
+        "options":[{"key":"week","label":"A week ago","kind":"time","date":"2025-02-26"},{"key":"month","label":"A month ago","kind":"time"},
+                   {"key":"best","label":"Best","kind":"best"}],
+        "moves":{"compared":3,"climbed":1,"slipped":0,"allClimbing":[{"keywordId":")" + p + R"(3","term":"daily planner","before":40,"after":22}],"allSlipping":[]},
+        "ranks":{")" + p + R"(1":{"before":3,"after":2},")" + p + R"(2":{"before":null,"after":null},")" + p + R"(3":{"before":40,"after":22}},
+        "counts":{"now":1,"top3":1,"top50":2}},
+      "scores":{"habit tracker":{"demand":4,"difficulty":"Hard"}}})";
+}
+
+inline QByteArray comparePayload(const char *prefix)
+{
+    const QJsonObject rankings = QJsonDocument::fromJson(rankingsPayload(prefix)).object();
+    return QJsonDocument(rankings.value(QStringLiteral("compare")).toObject()).toJson(QJsonDocument::Compact);
+}
+
+inline TrackedApp rankingsApp(const char *id, const char *name)
+{
+    TrackedApp app;
+    app.id = QString::fromLatin1(id);
+    app.name = QString::fromLatin1(name);
+    return app;
+}
+
+struct RankingsFixture
+{
+    FakeServer fake;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
+    QTemporaryDir data;
+    std::unique_ptr<MainStore> store;
+    MemorySettings settings;
+    QStringList opened; // "app|keyword" of every deep dive asked for
+    std::unique_ptr<rankings::RankingsSection> page;
+
+    static QByteArray path(const char *appId, const char *view)
+    {
+        return QByteArray("/api/v1/mac/apps/") + appId + "/" + view;
+    }
+
+    void serve(const char *appId, const char *prefix)
+    {
+        fake.on("GET", path(appId, "rankings"), FakeReply::json(rankingsPayload(prefix)));
+        fake.on("GET", path(appId, "compare"), FakeReply::json(comparePayload(prefix)));
+    }
+
+    rankings::RankingsSection &make(const QList<TrackedApp> &apps, overview::OverviewPeriod period = overview::OverviewPeriod::month)
+    {
+        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
+        StoreContext context;
+        context.baseURL = [this] { return fake.url(); };
+        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
+        context.sentDataAt = [] { return std::optional<QDateTime>(); };
+        context.dataFolder = data.path();
+        context.transport = std::make_shared<CurlTransport>();
+        context.clientHeader = QStringLiteral("1.0 (1); Test");
+        context.dashboards = overview::overviewDashboardCodec();
+        context.clock = clock;
+        context.sleeper = sleeper;
+        store = std::make_unique<MainStore>(std::move(context));
+        PageContext pageContext;
+        pageContext.store = store.get();
+        pageContext.settings = &settings;
+        pageContext.clock = clock.get();
+        pageContext.openKeyword = [this](const QString &appId, const QString &keywordId) { opened << appId + QLatin1Char('|') + keywordId; };
+        PageTarget target;
+        target.section = AppSection::rankings;
+        target.apps = apps;
+        target.allApps = apps.size() > 1;
+        PageFeed feed;
+        feed.period = period;
+        feed.ownApps = apps;
+        page = std::make_unique<rankings::RankingsSection>(pageContext, target, feed);
+        page->resize(1200, 1000);
+        page->show();
+        return *page;
+    }
+
+    bool contentShown() const
+    {
+        return page->loader() && page->loader()->state() == RemoteLoader::State::Content;
+    }
+};
+
+} // namespace velmora::test

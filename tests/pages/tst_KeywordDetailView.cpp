@@ -1,0 +1,187 @@
+#include "pages/keywords/DeepDiveContent.h"
+#include "pages/keywords/KeywordDetailView.h"
+#include "pages/overview/DashboardPayload.h"
+#include "platform/CurlTransport.h"
+#include "design/SegmentedControl.h"
+#include "design/TextLabel.h"
+#include "store/MainStore.h"
+#include "store/RemoteLoader.h"
+#include "support/FakeServer.h"
+#include "support/TestMain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <limits>
+
+using namespace velmora;
+using namespace Qt::StringLiterals;
+using namespace velmora::keywords;
+using namespace velmora::test;
+
+namespace {
+
+QByteArray keywordBody()
+{
+    const QJsonObject json {
+        { u"keyword"_s, QJsonObject { { u"term"_s, u"field notes"_s }, { u"country"_s, u"us"_s } } },
+        { u"app"_s, QJsonObject { { u"appStoreId"_s, 100 }, { u"name"_s, u"Fieldnotes: Trail Journal"_s } } },
+        { u"dates"_s, QJsonArray { u"2024-03-01"_s, u"2024-03-08"_s } },
+        { u"ranksByDate"_s, QJsonObject { { u"2024-03-01"_s, QJsonValue::Null }, { u"2024-03-08"_s, 9 } } },
+        { u"eventsByDate"_s, QJsonObject {} },
+        { u"days"_s, QJsonArray {} },
+        { u"catalog"_s, QJsonObject {} },
+        { u"rankFloor"_s, 200 },
+    };
+    return QJsonDocument(json).toJson();
+}
+
+// The parent records the presses that reach it.
+class PressCounter final : public QWidget
+{
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+};
+
+struct SheetFixture
+{
+    FakeServer service;
+    QTemporaryDir data;
+    std::unique_ptr<MainStore> store;
+    PressCounter parent;
+
+    SheetFixture()
+    {
+        service.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
+        service.on("GET", "/api/v1/mac/apps/a/keyword", FakeReply::json(keywordBody()));
+        StoreContext context;
+        const QUrl base = service.url();
+        context.baseURL = [base] { return base; };
+        context.token = [] { return std::optional<QString>(u"token-1"_s); };
+        context.sentDataAt = [] { return std::optional<QDateTime>(); };
+        context.dataFolder = data.path();
+        context.transport = std::make_shared<CurlTransport>();
+        context.clientHeader = u"1.0 (1); Test"_s;
+        context.dashboards = overview::overviewDashboardCodec();
+        store = std::make_unique<MainStore>(std::move(context));
+        parent.resize(1180, 780);
+        parent.show();
+    }
+
+    QStringList windowsAsked() const
+    {
+        QStringList windows;
+        for (const RecordedRequest &request : service.requests("GET", "/api/v1/mac/apps/a/keyword"))
+            windows.append(QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(u"window"_s));
+        return windows;
+    }
+};
+
+} // namespace
+
+class tst_KeywordDetailView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void sheetSizes_data()
+    {
+        QTest::addColumn<std::optional<QSize>>("parent");
+        QTest::addColumn<QSize>("sheet");
+        QTest::newRow("large") << std::optional<QSize>(QSize(1180, 780)) << QSize(1100, 720);
+        QTest::newRow("small") << std::optional<QSize>(QSize(760, 500)) << QSize(720, 480);
+        QTest::newRow("tiny") << std::optional<QSize>(QSize(600, 400)) << QSize(600, 400);
+        QTest::newRow("zero side") << std::optional<QSize>(QSize(0, 400)) << QSize(960, 680);
+        QTest::newRow("unknown") << std::optional<QSize>() << QSize(960, 680);
+    }
+
+    void sheetSizes()
+    {
+        QFETCH(std::optional<QSize>, parent);
+        QFETCH(QSize, sheet);
+        QCOMPARE(keywordSheetSize(parent), sheet);
+    }
+
+    void windowChoiceReloadsTheView()
+    {
+        SheetFixture f;
+        auto *sheet = new KeywordDetailView(*f.store, u"a"_s, u"k1"_s, QString(), &f.parent);
+        sheet->show();
+        QTRY_COMPARE(sheet->loader()->state(), RemoteLoader::State::Content);
+        // The term arrives with the payload when the opener did not know it.
+        QCOMPARE(sheet->findChild<TextLabel *>(u"deepDiveTerm"_s)->text(), u"field notes"_s);
+        QCOMPARE(sheet->findChild<TextLabel *>(u"deepDiveFigure"_s)->text(), u"#9"_s);
+        sheet->findChild<SegmentedControl *>()->segment(3)->click();
+        QTRY_COMPARE(f.windowsAsked(), (QStringList { u"30d"_s, u"90d"_s }));
+        QCOMPARE(sheet->window(), u"90d"_s);
+        sheet->close();
+    }
+
+    void escapeAndParentPressClose()
+    {
+        SheetFixture f;
+        QPointer<KeywordDetailView> sheet = new KeywordDetailView(*f.store, u"a"_s, u"k1"_s, u"field notes"_s, &f.parent);
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QTest::keyClick(sheet->findChild<SegmentedControl *>(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet);
+
+        sheet = new KeywordDetailView(*f.store, u"a"_s, u"k1"_s, u"field notes"_s, &f.parent);
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QTest::mouseClick(&f.parent, Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(f.parent.presses, 0);
+        // With the sheet gone, presses reach the parent again.
+        QTest::mouseClick(&f.parent, Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(f.parent.presses, 1);
+    }
+
+    void headlineWords()
+    {
+        DeepDive dive;
+        dive.app.name = u"Atlas"_s;
+        dive.rankFloor = 200;
+        DeepDive::Facts facts;
+        facts.latest = u"2024-03-20"_s;
+        facts.then = u"2024-03-13"_s;
+        facts.thenRank = 12;
+        facts.weekAgo = true;
+        const QDate today(2024, 3, 20);
+        DeepDiveHeadline h = deepDiveHeadline(dive, facts, today);
+        QCOMPARE(h.figure, u"Not in the top 200"_s);
+        QCOMPARE(h.sentence, u"Atlas's rank today, from #12 a week ago"_s);
+        QCOMPARE(h.change, std::optional<ChangeResult>(ChangeResult { u"\u25BC 189 vs a week ago"_s, false }));
+        facts.thenRank.reset();
+        facts.rank.reset();
+        h = deepDiveHeadline(dive, facts, today);
+        QCOMPARE(h.change->text, u"No change vs a week ago"_s);
+        QVERIFY(h.sentence.endsWith(u"from 200+ a week ago"_s));
+        // A floor at the end of 64 bits does not wrap.
+        dive.rankFloor = std::numeric_limits<qint64>::max();
+        facts.thenRank = 3;
+        QCOMPARE(deepDiveHeadline(dive, facts, today).change->good, std::optional<bool>(false));
+
+        facts.daysInTop10 = 1;
+        facts.checked = 2;
+        facts.best = 3;
+        facts.bestOn = u"2024-03-19"_s;
+        const std::vector<DeepDiveTile> tiles = deepDiveTiles(facts, today);
+        QCOMPARE(tiles.at(0), (DeepDiveTile { u"Best"_s, u"#3"_s, u"yesterday"_s }));
+        QCOMPARE(tiles.at(1), (DeepDiveTile { u"In the top 10"_s, u"1 day"_s, u"of 2"_s }));
+    }
+};
+
+VELMORA_TEST_MAIN(tst_KeywordDetailView)
+#include "tst_KeywordDetailView.moc"

@@ -1,0 +1,252 @@
+#include "RankingsFixture.h"
+#include "design/TextLabel.h"
+#include "pages/allapps/RankMovesChart.h"
+#include "pages/rankings/AddSearchField.h"
+#include "pages/rankings/RankingsContent.h"
+#include "store/RemoteLoader.h"
+#include "support/TestMain.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace velmora;
+using namespace velmora::rankings;
+using namespace velmora::test;
+
+namespace {
+
+const QByteArray kActions = "/api/v1/mac/actions";
+
+bool showsText(const QWidget *root, const QString &text)
+{
+    for (const TextLabel *label : root->findChildren<TextLabel *>()) {
+        if (label->isVisibleTo(root) && label->text() == text)
+            return true;
+    }
+    return false;
+}
+
+QStringList gridTerms(const RankingsSection &page)
+{
+    QStringList terms;
+    const auto *content = page.findChild<RankingsContent *>();
+    if (!content || !content->grid())
+        return terms;
+    for (const RankingsData::Row &row : content->grid()->input().rows)
+        terms << row.appId.value_or(QString()) + QLatin1Char(':') + row.term;
+    return terms;
+}
+
+QUrlQuery lastQuery(const RankingsFixture &f, const char *appId, const char *view)
+{
+    const QList<RecordedRequest> asked = f.fake.requests("GET", RankingsFixture::path(appId, view));
+    return asked.isEmpty() ? QUrlQuery() : QUrlQuery(QString::fromUtf8(asked.last().query));
+}
+
+QList<QByteArray> sentActions(const RankingsFixture &f)
+{
+    QList<QByteArray> actions;
+    for (const RecordedRequest &request : f.fake.requests("POST", kActions))
+        actions << request.body;
+    return actions;
+}
+
+} // namespace
+
+class tst_RankingsSection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void oneAppTable()
+    {
+        RankingsFixture f;
+        f.serve("a1", "k");
+        RankingsSection &page = f.make({ rankingsApp("a1", "Focus") });
+        QTRY_VERIFY(f.contentShown());
+        QTRY_VERIFY(showsText(&page, QStringLiteral("of 3 searches, 1 of them in the top 3")));
+        const QUrlQuery query = lastQuery(f, "a1", "rankings");
+        QCOMPARE(query.queryItemValue(QStringLiteral("window")), QStringLiteral("30d"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("against")), QStringLiteral("month"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("today")), QStringLiteral("2026-03-05"));
+        QVERIFY(!query.hasQueryItem(QStringLiteral("group")));
+        // The unranked search is folded away until the toggle shows it.
+        QCOMPARE(gridTerms(page), QStringList({ QStringLiteral(":habit tracker"), QStringLiteral(":daily planner") }));
+        auto *toggle = page.findChild<QPushButton *>(QStringLiteral("unrankedToggle"));
+        QVERIFY(toggle && toggle->text().endsWith(QStringLiteral("Show 1 search you don't rank for")));
+        toggle->click();
+        QTRY_COMPARE(gridTerms(page).size(), 3);
+        // A new payload keeps the toggle and the sort.
+        page.setSort(SortKey::term);
+        f.store->refresh();
+        QTRY_COMPARE(f.fake.requests("GET", RankingsFixture::path("a1", "rankings")).size(), 2);
+        QTRY_COMPARE(gridTerms(page).first(), QStringLiteral(":daily planner"));
+        QCOMPARE(gridTerms(page).size(), 3);
+        QVERIFY(page.findChild<AddSearchField *>());
+        QCOMPARE(page.competitorChoices().size(), 1);
+    }
+
+    void allAppsFilterAndCompetitor()
+    {
+        RankingsFixture f;
+        f.serve("a1", "k");
+        f.serve("a2", "m");
+        RankingsSection &page = f.make({ rankingsApp("a1", "Focus"), rankingsApp("a2", "Notes") });
+        QTRY_VERIFY(f.contentShown());
+        QTRY_VERIFY(showsText(&page, QStringLiteral("of 6 searches across 2 apps, 2 of them in the top 3")));
+        QCOMPARE(gridTerms(page).size(), 4);
+        QVERIFY(!page.findChild<AddSearchField *>());
+        QVERIFY(page.competitorChoices().isEmpty());
+
+        page.pickApp(QStringLiteral("a2"));
+        QTRY_COMPARE(gridTerms(page), QStringList({ QStringLiteral("a2:habit tracker"), QStringLiteral("a2:daily planner") }));
+        QVERIFY(showsText(&page, QStringLiteral("of 6 searches across 2 apps, 2 of them in the top 3")));
+        QCOMPARE(f.fake.requests("GET", RankingsFixture::path("a1", "rankings")).size(), 1);
+        QTRY_COMPARE(page.competitorChoices().size(), 1);
+        QVERIFY(page.findChild<AddSearchField *>());
+
+        // A competitor loads the filtered app alone; another filter drops it.
+        page.setCompareId(QStringLiteral("rival"));
+        QTRY_COMPARE(f.fake.requests("GET", RankingsFixture::path("a2", "rankings")).size(), 2);
+        QCOMPARE(lastQuery(f, "a2", "rankings").queryItemValue(QStringLiteral("competitor")), QStringLiteral("rival"));
+        QCOMPARE(f.fake.requests("GET", RankingsFixture::path("a1", "rankings")).size(), 1);
+        page.pickApp(QStringLiteral("a1"));
+        QVERIFY(!page.compareId());
+        // The same filter again changes nothing.
+        page.pickApp(QStringLiteral("a1"));
+        QCOMPARE(page.appFilter(), std::optional<QString>(QStringLiteral("a1")));
+    }
+
+    void choiceOfBaselineAcrossPeriods()
+    {
+        RankingsFixture f;
+        f.serve("a1", "k");
+        RankingsSection &page = f.make({ rankingsApp("a1", "Focus") });
+        QTRY_VERIFY(f.contentShown());
+        page.chooseAgainst(QStringLiteral("best"));
+        const auto asked = [&] { return QUrlQuery(page.loader()->currentKey().section(QLatin1Char('|'), 2).replace(QLatin1Char('|'), QLatin1Char('&'))); };
+        QCOMPARE(asked().queryItemValue(QStringLiteral("against")), QStringLiteral("best"));
+        page.setPeriod(overview::OverviewPeriod::quarter);
+        QCOMPARE(asked().queryItemValue(QStringLiteral("group")), QStringLiteral("week"));
+        // The quarter is not offered, nor "first": the last time span stands in.
+        QCOMPARE(asked().queryItemValue(QStringLiteral("against")), QStringLiteral("month"));
+        page.setPeriod(overview::OverviewPeriod::month);
+        QCOMPARE(asked().queryItemValue(QStringLiteral("against")), QStringLiteral("best"));
+    }
+
+    void countryMenu()
+    {
+        RankingsFixture f;
+        f.serve("a1", "k");
+        RankingsSection &page = f.make({ rankingsApp("a1", "Focus") });
+        QTRY_VERIFY(page.toolbarCountry().has_value());
+        QCOMPARE(page.toolbarCountry()->codes, QStringList({ QStringLiteral("us"), QStringLiteral("de"), QStringLiteral("fr") }));
+        QCOMPARE(page.toolbarCountry()->current, QStringLiteral("us"));
+        page.toolbarCountry()->pick(QStringLiteral("de"));
+        QTRY_COMPARE(lastQuery(f, "a1", "rankings").queryItemValue(QStringLiteral("country")), QStringLiteral("de"));
+        QCOMPARE(page.toolbarCountry()->current, QStringLiteral("de"));
+        page.toolbarCountry()->pick(QStringLiteral("us"));
+        QTRY_VERIFY(!page.country());
+    }
+
+    void chartMode()
+    {
+        RankingsFixture f;
+        f.serve("a1", "k");
+        f.serve("a2", "m");
+        RankingsSection &page = f.make({ rankingsApp("a1", "Focus"), rankingsApp("a2", "Notes") });
+        page.setMode(RankingsMode::chart);
+        QCOMPARE(f.settings.value(QStringLiteral("rankingsMode")).toString(), QStringLiteral("chart"));
+        QTRY_VERIFY(page.findChild<allapps::RankMovesChart *>());
+        QTRY_COMPARE(page.compareMeta().perApp.size(), 2);
+        QCOMPARE(page.compareMeta().title, QStringLiteral("Over the last week"));
+        QCOMPARE(page.compareMeta().full->climbing, 2);
+        QCOMPARE(lastQuery(f, "a2", "compare").queryItemValue(QStringLiteral("against")), QStringLiteral("month"));
+    }
+
+    void removeAndStar()
+    {
+        RankingsFixture f;
+        f.serve("a1", "k");
+        f.fake.on("POST", kActions, FakeReply::json(R"({"data":null})"));
+        RankingsSection &page = f.make({ rankingsApp("a1", "Focus") });
+        QTRY_VERIFY(f.contentShown());
+        const RankingsData::Row row = page.findChild<RankingsContent *>()->grid()->input().rows.first();
+        page.askRemove(row);
+        auto *dialog = page.findChild<QMessageBox *>(QStringLiteral("removeSearchDialog"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->text(), QStringLiteral("Stop tracking \u201Chabit tracker\u201D?"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!page.findChild<QMessageBox *>(QStringLiteral("removeSearchDialog")));
+        QTest::qWait(50);
+        QVERIFY(sentActions(f).isEmpty());
+
+        page.askRemove(row);
+        dialog = page.findChild<QMessageBox *>(QStringLiteral("removeSearchDialog"));
+        for (QAbstractButton *button : dialog->buttons()) {
+            if (button->text() == QLatin1String("Remove search"))
+                button->click();
+        }
+        QTRY_COMPARE(sentActions(f).size(), 1);
+        QVERIFY(sentActions(f).first().contains(QByteArrayLiteral(R"("action":"removeKeyword")")));
+        QVERIFY(sentActions(f).first().contains(QByteArrayLiteral(R"("keywordId":"k1")")));
+
+        // The row is starred: the star action turns it off.
+        page.toggleStar(row);
+        QTRY_COMPARE(sentActions(f).size(), 2);
+        QVERIFY(sentActions(f).last().contains(QByteArrayLiteral(R"("on":false)")));
+    }
+
+    void addSearch()
+    {
+        RankingsFixture f;
+        f.serve("a1", "k");
+        f.fake.on("POST", kActions, FakeReply::json(R"({"error":"That search is already tracked."})", 409));
+        RankingsSection &page = f.make({ rankingsApp("a1", "Focus") });
+        QTRY_VERIFY(f.contentShown());
+        QTRY_VERIFY(page.meta().summary.has_value());
+        QTest::qWait(50);
+        AddSearchField *field = page.findChild<AddSearchField *>();
+        field->edit()->setText(QStringLiteral(" \t\u00A0 "));
+        field->submit();
+        QVERIFY(!field->busy());
+        QTest::qWait(50);
+        QVERIFY(sentActions(f).isEmpty());
+
+        field->edit()->setText(QStringLiteral("  habit  app "));
+        field->submit();
+        QVERIFY(field->busy());
+        QTRY_VERIFY(!field->busy());
+        QCOMPARE(sentActions(f).size(), 1);
+        QVERIFY(sentActions(f).first().contains(QByteArrayLiteral(R"("term":"habit  app")")));
+        QCOMPARE(field->edit()->text(), QStringLiteral("  habit  app "));
+        QVERIFY(field->error() && field->error()->contains(QStringLiteral("already tracked")));
+        QVERIFY(field->toolTip().contains(QStringLiteral("already tracked")));
+        QTest::keyClick(field->edit(), Qt::Key_X);
+        QVERIFY(!field->error());
+    }
+
+    void pendingSearchOpensDeepDive()
+    {
+        RankingsFixture f;
+        f.serve("a1", "k");
+        f.serve("a2", "k");
+        f.make({ rankingsApp("a1", "Focus"), rankingsApp("a2", "Notes") });
+        QTRY_VERIFY(f.contentShown());
+        // The same keyword id of another app is not this one.
+        f.store->setPendingSearch(PendingSearch { QStringLiteral("a3"), QStringLiteral("k3") });
+        QVERIFY(f.opened.isEmpty());
+        QVERIFY(f.store->pendingSearch());
+        f.store->setPendingSearch(PendingSearch { QStringLiteral("a2"), QStringLiteral("k3") });
+        QCOMPARE(f.opened, QStringList { QStringLiteral("a2|k3") });
+        QVERIFY(!f.store->pendingSearch());
+    }
+};
+
+VELMORA_TEST_MAIN(tst_RankingsSection)
+#include "tst_RankingsSection.moc"
