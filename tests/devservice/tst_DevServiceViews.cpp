@@ -1003,6 +1003,8 @@ private Q_SLOTS:
         }
         const auto third = decodeJson<velmora::ratings::Payload>(demo.get(QStringLiteral("api/v1/mac/apps/demo-app-3/ratings?period=month")).body);
         QVERIFY(third && !third->count);
+    }
+
     // Every own app serves marketing: a year of days, posts with their impact, events of each kind and
     // status, and TikTok searches, all of it strict enough that no lenient block drops out.
     void marketingDecodesStrictly()
