@@ -29,19 +29,6 @@ using overview::FunnelData;
 
 namespace {
 
-DynamicColor allAppsToneColour(StepTone tone)
-{
-    switch (tone) {
-    case StepTone::good:
-        return RDColor::good;
-    case StepTone::bad:
-        return RDColor::bad;
-    case StepTone::neutral:
-        break;
-    }
-    return RDColor::muted;
-}
-
 TextLabel *oneLine(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent)
 {
     auto *label = new TextLabel(text, font, colour, parent);
@@ -78,7 +65,7 @@ QWidget *dropCardWidget(const AllAppsInputs &in)
     column->setContentsMargins(0, 10, 0, 0);
     for (const FunnelStepBar &bar : *model.bars) {
         const auto pair = overview::funnelStepPair(bar.key);
-        const DynamicColor colour = allAppsToneColour(bar.tone);
+        const DynamicColor colour = stepToneColour(bar.tone);
         column->addWidget(new MiniBarRow(bar.share, colour, bar.valueText, bar.tone == StepTone::neutral ? RDColor::ink : colour, 62,
                                          new StepPair(pair.first, pair.second), bars));
     }
@@ -101,7 +88,7 @@ QWidget *bestAppCardWidget(const AllAppsInputs &in)
         auto *row = bareRow(leading, 6);
         row->addWidget(new AppStoreIcon(in.icon(bar.id), 18, leading));
         row->addWidget(oneLine(bar.name, uiFont(12), RDColor::ink, leading), 1);
-        const DynamicColor colour = allAppsToneColour(bar.tone);
+        const DynamicColor colour = stepToneColour(bar.tone);
         auto *line = new MiniBarRow(bar.share, colour, bar.valueText, bar.inkValue ? RDColor::ink : colour, 110, leading, bars);
         line->setToolTip(plainToolTip(bar.help));
         column->addWidget(line);

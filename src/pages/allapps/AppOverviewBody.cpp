@@ -97,19 +97,6 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), RDColor::track.color()); }
 };
 
-DynamicColor toneColour(StepTone tone)
-{
-    switch (tone) {
-    case StepTone::bad:
-        return RDColor::bad;
-    case StepTone::good:
-        return RDColor::good;
-    case StepTone::neutral:
-        break;
-    }
-    return RDColor::muted;
-}
-
 } // namespace
 
 AppOverviewBody::AppOverviewBody(PageContext context, TrackedApp app, AppOverviewData data, OverviewPeriod period, QWidget *parent)
@@ -382,8 +369,8 @@ QWidget *AppOverviewBody::funnelCardsBlock(const overview::OverviewData *board)
     if (const auto drop = biggestDropCard(*m_data.funnel, m_period, appFunnel(board, m_app.id))) {
         auto *dropCard = new InsightCard(drop->kind, drop->label, drop->headline, drop->detail);
         for (const StepChangeBar &bar : drop->bars) {
-            dropCard->contentLayout()->addWidget(new MiniBarRow(bar.share, toneColour(bar.tone), bar.valueText,
-                                                                bar.tone == StepTone::neutral ? RDColor::ink : toneColour(bar.tone), 90,
+            dropCard->contentLayout()->addWidget(new MiniBarRow(bar.share, stepToneColour(bar.tone), bar.valueText,
+                                                                bar.tone == StepTone::neutral ? RDColor::ink : stepToneColour(bar.tone), 90,
                                                                 overviewText(overview::funnelStepLabel(bar.key), 11.5, QFont::Normal,
                                                                              RDColor::secondary)));
         }

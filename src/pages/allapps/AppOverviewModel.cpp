@@ -155,8 +155,8 @@ std::optional<BiggestDropCard> biggestDropCard(const home::HomeFunnel &funnel, O
     }
     if (period != OverviewPeriod::year && period != OverviewPeriod::all) {
         card.kind = InsightKind::good;
-        card.headline = QStringLiteral("No step fell");
-        card.detail = QStringLiteral("Every step held or rose vs ") + comparisonPhrase(period) + QLatin1Char('.');
+        card.headline = noStepFellHeadline();
+        card.detail = everyStepHeldText(period);
         card.bars = stepChangeBars(judged, dashboardFunnel);
         return card;
     }
@@ -165,11 +165,23 @@ std::optional<BiggestDropCard> biggestDropCard(const home::HomeFunnel &funnel, O
     const auto focused = std::find_if(judged.cbegin(), judged.cend(), [](const Step *step) { return step->focus; });
     const Step &chosen = focused != judged.cend() ? **focused : *judged.first();
     card.kind = InsightKind::neutral;
-    card.label = QStringLiteral("Step to watch");
+    card.label = stepToWatchLabel();
     card.headline = funnel.answer;
-    card.detail = overview::funnelStepLabel(chosen.key) + QStringLiteral(": ") + chosen.rate.value_or(QStringLiteral("none"))
-        + QStringLiteral(" now, best ") + chosen.best.value_or(QStringLiteral("none")) + QLatin1Char('.');
+    card.detail = stepToWatchDetail(chosen.key, chosen.rate, chosen.best);
     return card;
+}
+
+DynamicColor stepToneColour(StepTone tone)
+{
+    switch (tone) {
+    case StepTone::good:
+        return RDColor::good;
+    case StepTone::bad:
+        return RDColor::bad;
+    case StepTone::neutral:
+        break;
+    }
+    return RDColor::muted;
 }
 
 QString releaseCountsText(const overview::OverviewData::Verdict &verdict)

@@ -41,6 +41,8 @@ VsBestCard vsBestCard(const home::HomeFunnel &funnel);
 
 // ---- "Biggest drop": the step that fell, with one change bar per judged step.
 enum class StepTone { bad, good, neutral };
+// The colour a step bar and its figure take for their tone.
+DynamicColor stepToneColour(StepTone tone);
 struct StepChangeBar
 {
     QString key;
