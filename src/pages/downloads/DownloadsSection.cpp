@@ -6,7 +6,6 @@
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velmora::downloads {
@@ -16,12 +15,10 @@ DownloadsSection::DownloadsSection(PageContext context, PageTarget target, const
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
+    // The window's page area scrolls; the page only stacks its content.
+    auto *holder = new QWidget(this);
     auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(24, 20, 24, 24);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
     m_content = new DownloadsContent(holder);
     m_content->setPeriodRaw(overview::overviewPeriodRawValue(period()));
     if (const Clock *clock = this->context().clock)
@@ -56,8 +53,7 @@ DownloadsSection::DownloadsSection(PageContext context, PageTarget target, const
     }
     if (m_remote)
         holderLayout->addWidget(m_remote);
-    scroll->setWidget(holder);
-    layout->addWidget(scroll);
+    layout->addWidget(holder);
 }
 
 void DownloadsSection::periodChanged()

@@ -4,7 +4,6 @@
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velmora::keywords {
@@ -26,12 +25,10 @@ CountriesSection::CountriesSection(PageContext context, PageTarget target, const
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
+    // The window's page area scrolls; the page only stacks its content.
+    auto *holder = new QWidget(this);
     auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(24, 20, 24, 24);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
 
     MainStore *store = this->context().store;
     m_body = new CountriesBody(store, holder);
@@ -43,8 +40,7 @@ CountriesSection::CountriesSection(PageContext context, PageTarget target, const
                                                          holder);
         holderLayout->addWidget(m_loader);
     }
-    scroll->setWidget(holder);
-    layout->addWidget(scroll);
+    layout->addWidget(holder);
 }
 
 QList<TrackedApp> CountriesSection::pageApps() const

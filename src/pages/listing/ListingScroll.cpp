@@ -2,7 +2,6 @@
 
 #include "store/TrackedApp.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velmora::listing {
@@ -11,14 +10,11 @@ QVBoxLayout *scrollingColumn(QWidget *page)
 {
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(page);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
+    // The window's page area scrolls; the page only stacks its content.
+    auto *holder = new QWidget(page);
     auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(24, 20, 24, 24);
-    scroll->setWidget(holder);
-    layout->addWidget(scroll);
+    column->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(holder);
     return column;
 }
 

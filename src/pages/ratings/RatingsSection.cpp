@@ -4,7 +4,6 @@
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velmora::ratings {
@@ -22,12 +21,10 @@ RatingsSection::RatingsSection(PageContext context, PageTarget target, const Pag
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
+    // The window's page area scrolls; the page only stacks its content.
+    auto *holder = new QWidget(this);
     auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(24, 20, 24, 24);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
     m_content = new RatingsContent(holder);
     connect(m_content, &RatingsContent::countryPicked, this, [this](const std::optional<QString> &country) {
         QMetaObject::invokeMethod(this, [this, country] { setCountry(country); }, Qt::QueuedConnection);
@@ -65,8 +62,7 @@ RatingsSection::RatingsSection(PageContext context, PageTarget target, const Pag
         m_content->hide();
     }
     holderLayout->addStretch();
-    scroll->setWidget(holder);
-    layout->addWidget(scroll);
+    layout->addWidget(holder);
 }
 
 void RatingsSection::setCountry(const std::optional<QString> &country)

@@ -16,7 +16,6 @@
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
-#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -165,12 +164,10 @@ ReleasesAllApps::ReleasesAllApps(PageContext context, PageTarget target, const P
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
+    // The window's page area scrolls; the page only stacks its content.
+    auto *holder = new QWidget(this);
     auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(24, 20, 24, 24);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
     m_holder = new QWidget(holder);
     auto *holderColumn = bareColumn(m_holder, 0);
     MainStore *store = this->context().store;
@@ -194,8 +191,7 @@ ReleasesAllApps::ReleasesAllApps(PageContext context, PageTarget target, const P
         holderLayout->addWidget(m_remote);
     }
     holderLayout->addStretch();
-    scroll->setWidget(holder);
-    layout->addWidget(scroll);
+    layout->addWidget(holder);
 }
 
 } // namespace velmora::releases

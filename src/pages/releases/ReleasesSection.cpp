@@ -4,7 +4,6 @@
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velmora::releases {
@@ -14,12 +13,10 @@ ReleasesSection::ReleasesSection(PageContext context, PageTarget target, const P
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
+    // The window's page area scrolls; the page only stacks its content.
+    auto *holder = new QWidget(this);
     auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(24, 20, 24, 24);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
     MainStore *store = this->context().store;
     const QList<TrackedApp> apps = this->target().apps;
     if (store && !apps.isEmpty()) {
@@ -37,8 +34,7 @@ ReleasesSection::ReleasesSection(PageContext context, PageTarget target, const P
         connect(store, &MainStore::overviewChanged, this, [this] { refreshRivals(); });
     }
     holderLayout->addStretch();
-    scroll->setWidget(holder);
-    layout->addWidget(scroll);
+    layout->addWidget(holder);
 }
 
 void ReleasesSection::refreshRivals()

@@ -3,7 +3,6 @@
 #include "pages/revenue/RevenueSection.h"
 #include "pages/subscribers/ChurnContent.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velmora::subscribers {
@@ -13,20 +12,17 @@ ChurnSection::ChurnSection(PageContext context, PageTarget target, const PageFee
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
+    // The window's page area scrolls; the page only stacks its content.
+    auto *holder = new QWidget(this);
     auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(24, 20, 24, 24);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
     m_content = new ChurnContent(holder);
     if (MainStore *store = this->context().store) {
         m_loader = new revenue::RevenueLoader(*store, this->target().apps, period(), m_content,
                                               [this](const revenue::RevenuePage &page) { m_content->setPage(page, this->period()); }, holder);
         holderLayout->addWidget(m_loader);
     }
-    scroll->setWidget(holder);
-    layout->addWidget(scroll);
+    layout->addWidget(holder);
 }
 
 void ChurnSection::periodChanged()

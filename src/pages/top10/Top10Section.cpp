@@ -5,7 +5,6 @@
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velmora::top10 {
@@ -37,12 +36,10 @@ Top10Section::Top10Section(PageContext context, PageTarget target, const PageFee
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
+    // The window's page area scrolls; the page only stacks its content.
+    auto *holder = new QWidget(this);
     auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(24, 20, 24, 24);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
 
     const QList<TrackedApp> apps = pageApps();
     // The compare loader sits inside the releases loader's content: it loads once releases are in.
@@ -67,8 +64,7 @@ Top10Section::Top10Section(PageContext context, PageTarget target, const PageFee
             holder);
         holderLayout->addWidget(m_releases);
     }
-    scroll->setWidget(holder);
-    layout->addWidget(scroll);
+    layout->addWidget(holder);
 }
 
 QList<TrackedApp> Top10Section::pageApps() const

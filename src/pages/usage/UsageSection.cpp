@@ -4,7 +4,6 @@
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velmora::usage {
@@ -31,12 +30,10 @@ UsageSection::UsageSection(PageContext context, PageTarget target, const PageFee
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
+    // The window's page area scrolls; the page only stacks its content.
+    auto *holder = new QWidget(this);
     auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(24, 20, 24, 24);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
     m_content = new UsageContent(holder);
     const QList<TrackedApp> apps = this->target().apps;
     MainStore *store = this->context().store;
@@ -62,8 +59,7 @@ UsageSection::UsageSection(PageContext context, PageTarget target, const PageFee
         m_content->hide();
     }
     holderLayout->addStretch();
-    scroll->setWidget(holder);
-    layout->addWidget(scroll);
+    layout->addWidget(holder);
 }
 
 void UsageSection::periodChanged()
