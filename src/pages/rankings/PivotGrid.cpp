@@ -342,9 +342,11 @@ private:
         }
         case PivotColumn::difficulty: {
             listing::DifficultyTag &tag = difficultyTag(row.score ? row.score->difficulty : std::nullopt);
-            const QSize size = tag.sizeHint();
-            tag.render(&painter, QPoint(int(cell.left()) + 8, int(cell.center().y() - size.height() / 2.0)), QRegion(),
-                       QWidget::DrawChildren);
+            // Drawn as an image so that the pane's scroll translation places it; QWidget::render would
+            // ignore that and draw the tag rows away from its cell.
+            const QPixmap image = tag.grab();
+            const QSizeF size = image.deviceIndependentSize();
+            painter.drawPixmap(QPointF(cell.left() + 8, cell.center().y() - size.height() / 2.0), image);
             break;
         }
         case PivotColumn::now:
