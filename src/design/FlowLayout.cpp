@@ -61,6 +61,8 @@ std::vector<QRectF> flowPlacements(const std::vector<QSizeF> &ideal, const QRect
 
 FlowLayout::FlowLayout(int spacing, QWidget *parent) : ItemListLayout(parent), m_spacing(spacing)
 {
+    // A layout set on a widget otherwise takes the style's margins and indents its chips.
+    setContentsMargins(0, 0, 0, 0);
 }
 
 void FlowLayout::setSpacing(int spacing)

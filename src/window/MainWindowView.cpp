@@ -415,13 +415,16 @@ void MainWindowView::renderPage()
         m_strip = nullptr;
         m_keywords = nullptr;
         setToolbarCountry(std::nullopt);
+        m_toolbar->setPageAccessory(nullptr);
         m_pageContent = buildPage(choice);
         // The old page goes later: the click that asked for this page may still be on its stack.
         if (QWidget *old = m_pageArea->takeWidget())
             old->deleteLater();
         m_pageArea->setWidget(m_pageContent);
-        if (m_page)
+        if (m_page) {
             setToolbarCountry(m_page->toolbarCountry());
+            m_toolbar->setPageAccessory(m_page->toolbarAccessory());
+        }
         return;
     }
 
@@ -579,6 +582,10 @@ QWidget *MainWindowView::pageBody(const PageTarget &target)
         connect(page, &Page::toolbarCountryChanged, this, [this, page] {
             if (page == m_page)
                 setToolbarCountry(page->toolbarCountry());
+        });
+        connect(page, &Page::toolbarAccessoryChanged, this, [this, page] {
+            if (page == m_page)
+                m_toolbar->setPageAccessory(page->toolbarAccessory());
         });
         return page;
     }

@@ -224,10 +224,37 @@ void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)
     m_countryMenu = menu;
 }
 
+void WindowToolbar::setPageAccessory(QWidget *widget)
+{
+    if (widget == m_accessory)
+        return;
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    if (m_accessory) {
+        row->removeWidget(m_accessory);
+        m_accessory->hide();
+    }
+    m_accessory = widget;
+    if (widget) {
+        widget->setParent(this);
+        row->insertWidget(row->indexOf(m_country), widget);
+        widget->show();
+    }
+    row->activate();
+    placeSegments();
+}
+
+// Where the controls at the trailing end begin.
+int WindowToolbar::trailingLeft() const
+{
+    if (m_accessory && m_accessory->isVisible())
+        return m_accessory->geometry().left();
+    return m_country->isVisible() ? m_country->geometry().left() : m_search->geometry().left();
+}
+
 void WindowToolbar::placeSegments()
 {
     const int w = m_segments->width();
-    const int right = (m_country->isVisible() ? m_country->geometry().left() : m_search->geometry().left()) - 12;
+    const int right = trailingLeft() - 12;
     const int titleRight = std::max(m_title->geometry().right(), m_subtitle->isVisible() ? m_subtitle->geometry().right() : 0);
     int x = (width() - w) / 2;
     x = std::max(x, titleRight + 16);

@@ -4,6 +4,7 @@
 #include "pages/shared/ToolbarCountry.h"
 
 #include <QList>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -39,6 +40,10 @@ public:
     void setTitleIcon(const std::optional<QList<std::optional<QUrl>>> &urls);
     overview::AllAppsIcon *titleIcon() const { return m_icon; }
     void setCountry(const std::optional<ToolbarCountry> &country);
+    // Shows the page's own control before the country menu; none hides the slot. The toolbar does not
+    // own the control: its page deletes it.
+    void setPageAccessory(QWidget *widget);
+    QWidget *pageAccessory() const { return m_accessory; }
     QToolButton *searchButton() const { return m_search; }
     QToolButton *countryButton() const { return m_country; }
     QMenu *countryMenu() const { return m_countryMenu; }
@@ -51,6 +56,7 @@ protected:
 private:
     void applyColours();
     void placeSegments();
+    int trailingLeft() const;
 
     std::function<void(const QString &)> m_setPeriod;
     overview::AllAppsIcon *m_icon;
@@ -60,6 +66,7 @@ private:
     QToolButton *m_country;
     QMenu *m_countryMenu = nullptr;
     QToolButton *m_search;
+    QPointer<QWidget> m_accessory;
     std::optional<ToolbarCountry> m_choice;
 };
 

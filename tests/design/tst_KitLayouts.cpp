@@ -107,8 +107,8 @@ private Q_SLOTS:
     void flowLayoutWrapsWidgets()
     {
         QWidget host;
+        // No margins of its own: a flow of chips lines up with the text beside and above it.
         auto *flow = new FlowLayout(4, &host);
-        flow->setContentsMargins(0, 0, 0, 0);
         auto *a = new Block(QSize(40, 20));
         auto *b = new Block(QSize(40, 30));
         auto *c = new Block(QSize(40, 20));

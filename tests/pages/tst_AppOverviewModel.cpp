@@ -1,6 +1,7 @@
 #include "pages/allapps/AppOverviewModel.h"
 #include "pages/allapps/AppOverviewTexts.h"
 #include "pages/allapps/RankMovesGeometry.h"
+#include "pages/shared/RanksLegend.h"
 #include "support/HomeSamples.h"
 #include "support/TestMain.h"
 
@@ -427,10 +428,10 @@ private slots:
 
     void ranksLegend()
     {
-        QCOMPARE(rankChangeText(-2), std::optional<QString>(QStringLiteral("▼ 2")));
-        QCOMPARE(rankChangeText(3), std::optional<QString>(QStringLiteral("▲ 3")));
-        QVERIFY(!rankChangeText(0));
-        QCOMPARE(rankChangeText(std::numeric_limits<qint64>::min())->size(), 21);
+        QCOMPARE(rankChangeMark(-2), std::optional<QString>(QStringLiteral("▼ 2")));
+        QCOMPARE(rankChangeMark(3), std::optional<QString>(QStringLiteral("▲ 3")));
+        QVERIFY(!rankChangeMark(0));
+        QCOMPARE(rankChangeMark(std::numeric_limits<qint64>::min())->size(), 21);
         AppOverviewData::Top10 top10;
         top10.since = QStringLiteral("2025-03-04");
         QCOMPARE(ranksChangeHelp(top10), std::optional<QString>(QStringLiteral("since Mar 4")));

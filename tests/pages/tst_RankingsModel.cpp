@@ -1,3 +1,4 @@
+#include "pages/rankings/HeadlineTexts.h"
 #include "pages/rankings/RankCells.h"
 #include "pages/rankings/RankDays.h"
 #include "pages/rankings/RankingsChoice.h"
@@ -8,6 +9,7 @@
 
 #include <QLocale>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace velmora;
 using namespace velmora::rankings;
@@ -772,6 +774,32 @@ private slots:
         QFETCH(QString, label);
         QTEST(trendPillStyle(label), "trend");
         QTEST(leadPillStyle(label), "lead");
+    }
+
+    // "Checked today" turns to "yesterday" at the user's midnight, not at UTC's.
+    void checkedLabelAcrossMidnight_data()
+    {
+        QTest::addColumn<QString>("latest");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("label");
+        const auto utc = [](const char *text) { return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate); };
+        QTest::newRow("before UTC midnight") << QStringLiteral("2026-03-05") << utc("2026-03-05T23:59:00Z") << QByteArray("UTC") << QStringLiteral("today");
+        QTest::newRow("after UTC midnight") << QStringLiteral("2026-03-05") << utc("2026-03-06T00:01:00Z") << QByteArray("UTC") << QStringLiteral("yesterday");
+        QTest::newRow("after UTC midnight, still evening in New York")
+            << QStringLiteral("2026-03-05T22:00:00Z") << utc("2026-03-06T04:30:00Z") << QByteArray("America/New_York") << QStringLiteral("today");
+        QTest::newRow("two days back") << QStringLiteral("2026-03-05") << utc("2026-03-07T00:01:00Z") << QByteArray("UTC") << QStringLiteral("Mar 5");
+        QTest::newRow("a day ahead of the clock") << QStringLiteral("2026-03-06") << utc("2026-03-05T12:00:00Z") << QByteArray("UTC") << QStringLiteral("today");
+        QTest::newRow("not a day") << QStringLiteral("soon") << utc("2026-03-05T12:00:00Z") << QByteArray("UTC") << QStringLiteral("soon");
+    }
+
+    void checkedLabelAcrossMidnight()
+    {
+        QFETCH(QString, latest);
+        QFETCH(QDateTime, now);
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, label);
+        QCOMPARE(checkedLabel(latest, now, QTimeZone(zone)), label);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QUrlQuery>
@@ -245,6 +246,51 @@ private slots:
         f.store->setPendingSearch(PendingSearch { QStringLiteral("a2"), QStringLiteral("k3") });
         QCOMPARE(f.opened, QStringList { QStringLiteral("a2|k3") });
         QVERIFY(!f.store->pendingSearch());
+    }
+
+    // A competitor's searches are the competitor's: its page has no field to add one.
+    void competitorPageHasNoAddSearch()
+    {
+        RankingsFixture f;
+        f.serve("rival", "k");
+        TrackedApp rival = rankingsApp("rival", "Rival & Co");
+        rival.isCompetitor = true;
+        RankingsSection &page = f.make({ rival });
+        QTRY_VERIFY(f.contentShown());
+        QVERIFY(!page.findChild<AddSearchField *>());
+        f.serve("a1", "k");
+        RankingsSection &own = f.make({ rankingsApp("a1", "Focus") });
+        QTRY_VERIFY(f.contentShown());
+        QVERIFY(own.findChild<AddSearchField *>());
+    }
+
+    // An add that answers after its field was rebuilt away writes into nothing.
+    void anAnswerForAGoneFieldWritesNothing()
+    {
+        RankingsFixture f;
+        f.serve("a1", "k");
+        FakeReply hanging;
+        hanging.hang = true;
+        f.fake.on("POST", kActions, hanging);
+        RankingsSection &page = f.make({ rankingsApp("a1", "Focus") });
+        QTRY_VERIFY(f.contentShown());
+        QPointer<AddSearchField> field = page.findChild<AddSearchField *>();
+        QVERIFY(field);
+        field->edit()->setText(QStringLiteral("habit app"));
+        field->submit();
+        QVERIFY(field->busy());
+        QTRY_COMPARE(sentActions(f).size(), 1);
+
+        page.setMode(RankingsMode::chart);
+        QTRY_VERIFY(!field);
+        f.fake.releaseHangs();
+        QTest::qWait(200);
+        page.setMode(RankingsMode::table);
+        QTRY_VERIFY(page.findChild<AddSearchField *>());
+        AddSearchField *fresh = page.findChild<AddSearchField *>();
+        QVERIFY(!fresh->busy());
+        QVERIFY(!fresh->error());
+        QVERIFY(fresh->edit()->text().isEmpty());
     }
 };
 

@@ -14,11 +14,13 @@
 #include "window/MainWindowView.h"
 #include "window/QuickOpenPalette.h"
 #include "window/Sidebar.h"
+#include "window/WindowToolbar.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -35,6 +37,19 @@ const QByteArray kOverview = R"({"apps":[
     "account":{"firstName":"Ann","email":"ann@example.com"}})";
 
 // A window on a store that talks to a loopback service.
+// A page with a control of its own for the toolbar.
+class AccessoryPage final : public Page
+{
+public:
+    AccessoryPage(const PageContext &context, const PageTarget &target, const PageFeed &feed)
+        : Page(context, target, feed)
+    {
+        auto *button = new QToolButton;
+        button->setObjectName(QStringLiteral("pageAccessory"));
+        setToolbarAccessory(button);
+    }
+};
+
 struct WindowFixture
 {
     FakeServer fake;
@@ -255,6 +270,29 @@ private Q_SLOTS:
         f.view->openPage(AppSection::countries, QStringLiteral("a1"));
         QVERIFY(!segments->isVisible());
         QVERIFY(!icon->isVisible());
+    }
+
+    // A page's toolbar control shows beside the period segments while the page does and goes with it.
+    void aPagesToolbarControlComesAndGoesWithThePage()
+    {
+        WindowFixture f([](const PageContext &context, const PageTarget &target, const PageFeed &feed) -> Page * {
+            if (target.section == AppSection::rankings)
+                return new AccessoryPage(context, target, feed);
+            return nullptr;
+        });
+        QVERIFY(f.showAndLoad());
+        auto *toolbar = f.view->findChild<WindowToolbar *>();
+        QVERIFY(toolbar);
+        f.view->openPage(AppSection::rankings, QStringLiteral("a1"));
+        QPointer<QWidget> control = toolbar->pageAccessory();
+        QVERIFY(control);
+        QCOMPARE(control->objectName(), QStringLiteral("pageAccessory"));
+        QCOMPARE(control->parentWidget(), toolbar);
+        QVERIFY(control->isVisible());
+
+        f.view->openPage(AppSection::countries, QStringLiteral("a1"));
+        QVERIFY(!toolbar->pageAccessory());
+        QTRY_VERIFY(!control);
     }
 
     void keywordsTabsSwitchTheTab()

@@ -3,6 +3,7 @@
 #include "DemoApps.h"
 
 #include "platform/Json.h"
+#include "views/ViewKit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,7 +54,7 @@ FakeReply search(const RecordedRequest &request)
         if (app.rivalOf == tracked)
             ids.append(app.id);
     }
-    ids.insert(qsizetype(qHash(term.toLower()) % size_t(ids.size() + 1)), tracked);
+    ids.insert(qsizetype(views::stableHash(term.toLower()) % quint64(ids.size() + 1)), tracked);
     QByteArray items;
     for (const qint64 id : ids)
         items += (items.isEmpty() ? "" : ",") + QByteArray("{\"id\":\"") + QByteArray::number(id) + "\"}";

@@ -1,6 +1,7 @@
 #include "DemoActions.h"
 
 #include "ABTestSamples.h"
+#include "views/Views.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -323,6 +324,42 @@ ActionReply scanCountries(DemoAccount &account, const ActionCall &call)
     return ActionReply::ok();
 }
 
+ActionReply watchPrefix(DemoAccount &account, const ActionCall &call)
+{
+    ActionReply refusal;
+    const TrackedDemoApp *named = namedApp(account, call, true, &refusal);
+    if (!named)
+        return refusal;
+    const QString prefix = call.args.value(QStringLiteral("prefix")).toString().trimmed();
+    const QString country = call.args.value(QStringLiteral("country")).toString().trimmed().toLower();
+    if (prefix.isEmpty())
+        return ActionReply::refused(QStringLiteral("Say which letters to watch (\"prefix\")."));
+    if (!demoCountryCode(country))
+        return ActionReply::refused(QStringLiteral("Say which storefront to watch in (\"country\")."));
+    QList<DemoPrefix> &watched = account.prefixes[named->id];
+    if (watched.size() >= views::suggestionsLimit())
+        return ActionReply::refused(QStringLiteral("An app can watch %1 prefixes. Stop watching one first.").arg(views::suggestionsLimit()), 409);
+    for (const DemoPrefix &each : watched) {
+        if (each.prefix.compare(prefix, Qt::CaseInsensitive) == 0 && each.country == country)
+            return ActionReply::refused(QStringLiteral("\"%1\" is already watched in %2.").arg(prefix, country.toUpper()), 409);
+    }
+    const QDate today = QDate::currentDate();
+    watched.append({ QStringLiteral("prefix-") + QString::number(account.nextId++), prefix, country, today });
+    return ActionReply::ok(views::suggestionsPayload(account, *named, today));
+}
+
+ActionReply unwatchPrefix(DemoAccount &account, const ActionCall &call)
+{
+    ActionReply refusal;
+    const TrackedDemoApp *named = namedApp(account, call, true, &refusal);
+    if (!named)
+        return refusal;
+    const QString id = call.args.value(QStringLiteral("id")).toString();
+    if (!account.prefixes[named->id].removeIf([&id](const DemoPrefix &each) { return each.id == id; }))
+        return ActionReply::refused(QStringLiteral("The app does not watch a prefix with the id \"%1\".").arg(id), 404);
+    return ActionReply::ok(views::suggestionsPayload(account, *named, QDate::currentDate()));
+}
+
 } // namespace
 
 DemoAccount startingAccount()
@@ -350,6 +387,17 @@ DemoAccount startingAccount()
     account.countryScans.append(ownIds[0]);
     for (qsizetype i = 1; i < own.size(); ++i)
         account.countries.insert(ownIds[i], { QStringLiteral("gb") });
+    // Watched search prefixes: a few checked for weeks, and on the first app one watched today.
+    const QDate today = QDate::currentDate();
+    const QList<QStringList> prefixes { { QStringLiteral("hik"), QStringLiteral("trail"), QStringLiteral("nature d") },
+                                        { QStringLiteral("recipe"), QStringLiteral("meal p") },
+                                        { QStringLiteral("tide"), QStringLiteral("surf") } };
+    for (qsizetype i = 0; i < own.size() && i < prefixes.size(); ++i) {
+        for (const QString &prefix : prefixes[i])
+            account.prefixes[ownIds[i]].append({ QStringLiteral("prefix-") + QString::number(account.nextId++), prefix, own[i].country, today.addDays(-40) });
+    }
+    account.prefixes[ownIds[0]].append({ QStringLiteral("prefix-") + QString::number(account.nextId++), QStringLiteral("hik"), QStringLiteral("gb"), today.addDays(-12) });
+    account.prefixes[ownIds[0]].append({ QStringLiteral("prefix-") + QString::number(account.nextId++), QStringLiteral("bird"), own[0].country, today });
     return account;
 }
 
@@ -374,6 +422,8 @@ const QHash<QString, DemoAction> &demoActions()
         { QStringLiteral("addCountry"), addCountry },
         { QStringLiteral("removeCountry"), removeCountry },
         { QStringLiteral("scanCountries"), scanCountries },
+        { QStringLiteral("watchPrefix"), watchPrefix },
+        { QStringLiteral("unwatchPrefix"), unwatchPrefix },
     };
     return actions;
 }

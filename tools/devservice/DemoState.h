@@ -2,6 +2,7 @@
 
 #include "DemoApps.h"
 
+#include <QDate>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -34,6 +35,15 @@ struct DemoKeyword
     bool starred = false;
 };
 
+// A search prefix the account watches for one app in one storefront.
+struct DemoPrefix
+{
+    QString id;
+    QString prefix;
+    QString country;
+    QDate since; // the day it was watched: its first check runs the day after
+};
+
 // Everything the demo account's actions can change, as one copyable value.
 struct DemoAccount
 {
@@ -42,6 +52,7 @@ struct DemoAccount
     QMap<QString, QString> ascKeywords; // the saved keywords field, by app id
     QMap<QString, QStringList> countries; // storefronts checked daily besides the home one, by app id
     QStringList countryScans; // the apps whose one-time country scan ran
+    QMap<QString, QList<DemoPrefix>> prefixes; // watched search prefixes, by app id
     int nextId = 1;
 
     const TrackedDemoApp *find(const QString &id) const;

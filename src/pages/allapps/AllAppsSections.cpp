@@ -17,6 +17,7 @@
 #include "pages/overview/OverviewMarks.h"
 #include "pages/overview/OverviewTexts.h"
 #include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/RanksLegend.h"
 #include "pages/shared/SmallViews.h"
 
 #include <QEnterEvent>
@@ -279,49 +280,6 @@ QWidget *changesCard(const AllAppsInputs &in, const QList<home::HomeData::Change
 
 // ---- Search ranks
 
-// The swatch of a rank band, in the shade the ranks bar gives it.
-class RankBandDot final : public QWidget
-{
-public:
-    RankBandDot(double opacity, QWidget *parent) : QWidget(parent), m_opacity(opacity) { setFixedSize(8, 8); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(RDColor::iconColor.color(m_opacity));
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    double m_opacity;
-};
-
-QWidget *ranksLegend(const RankTotals &totals, std::optional<qint64> top10Change, QWidget *parent)
-{
-    auto *legend = new QWidget(parent);
-    legend->setObjectName(QStringLiteral("ranksLegend"));
-    auto *row = bareRow(legend, 16);
-    const auto entry = [legend, row](const QString &label, qint64 count, double opacity, std::optional<qint64> change) {
-        auto *item = new QWidget(legend);
-        auto *line = bareRow(item, 5);
-        line->addWidget(new RankBandDot(opacity, item), 0, Qt::AlignVCenter);
-        line->addWidget(oneLine(label, uiFont(11.5), RDColor::muted, item));
-        line->addWidget(oneLine(groupedIntegerText(count), uiFont(11.5, QFont::DemiBold), RDColor::ink, item));
-        if (const auto text = rankChangeText(change))
-            line->addWidget(oneLine(*text, uiFont(11, QFont::Medium), *change > 0 ? RDColor::good : RDColor::bad, item));
-        row->addWidget(item);
-    };
-    entry(QStringLiteral("Top 3"), totals.top3, 1.0, totals.top3Change);
-    entry(QStringLiteral("Top 10"), totals.top10, 0.7, top10Change);
-    entry(QStringLiteral("Top 50"), totals.top50, 0.4, std::nullopt);
-    row->addWidget(oneLine(QStringLiteral("of ") + groupedIntegerText(totals.tracked) + QStringLiteral(" tracked"), uiFont(11.5), RDColor::muted, legend));
-    row->addStretch(1);
-    return legend;
-}
-
 QWidget *rankRow(const AllAppsInputs &in, const RankApp &app, const QList<home::HomeData::AppRows::Row> &rows, QWidget *parent)
 {
     const QString name = in.name(app.id, QString());
@@ -363,7 +321,7 @@ QWidget *rankRow(const AllAppsInputs &in, const RankApp &app, const QList<home::
     const QFont figure = uiFont(14, QFont::Bold, 0, true);
     countRow->addWidget(oneLine(QString::number(app.top10), figure, RDColor::ink, count), 0, Qt::AlignBaseline);
     countRow->addWidget(oneLine(QStringLiteral("in the top 10"), uiFont(11.5), RDColor::muted, count), 0, Qt::AlignBaseline);
-    if (const auto text = rankChangeText(app.change))
+    if (const auto text = rankChangeMark(app.change))
         countRow->addWidget(oneLine(*text, uiFont(11, QFont::Medium), *app.change > 0 ? RDColor::good : RDColor::bad, count), 0,
                             Qt::AlignBaseline);
     line->addWidget(count);
@@ -554,7 +512,14 @@ QWidget *makeSearchRanksCard(const AllAppsInputs &in, QWidget *parent)
                                            + QString::number(apps.size()) + QStringLiteral(" apps"),
                                        nullptr, card));
     column->addWidget(new RanksBar(totals.top3, totals.top10, totals.top50, totals.tracked, 14, card));
-    column->addWidget(ranksLegend(totals, in.home->search ? in.home->search->change : std::nullopt, card));
+    RanksLegend::Counts counts;
+    counts.top3 = totals.top3;
+    counts.top10 = totals.top10;
+    counts.top50 = totals.top50;
+    counts.tracked = totals.tracked;
+    counts.top10Change = in.home->search ? in.home->search->change : std::nullopt;
+    counts.top3Change = totals.top3Change;
+    column->addWidget(new RanksLegend(counts, card));
 
     const QList<home::HomeData::AppRows::Row> rows = in.home->appRows ? in.home->appRows->rows : QList<home::HomeData::AppRows::Row>();
     auto *list = new QWidget(card);

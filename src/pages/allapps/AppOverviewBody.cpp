@@ -25,6 +25,7 @@
 #include "pages/overview/OverviewFunnelView.h"
 #include "pages/overview/OverviewTexts.h"
 #include "pages/overview/YesterdayRow.h"
+#include "pages/shared/RanksLegend.h"
 #include "platform/Settings.h"
 #include "store/FutureHelpers.h"
 #include "store/MainStore.h"
@@ -521,41 +522,14 @@ QWidget *AppOverviewBody::searchRanksBlock()
                                                       openLink(QStringLiteral("Rankings"), AppSection::rankings)));
     card->contentLayout()->addWidget(new RanksBar(top10.top3, top10.now, top10.top50, top10.tracked, 14));
 
-    auto *legend = new QHBoxLayout;
-    legend->setSpacing(12);
-    const qint64 denominator = std::max<qint64>(top10.tracked, 1);
-    const std::optional<QString> help = ranksChangeHelp(top10);
-    const struct
-    {
-        const char *label;
-        qint64 count;
-        std::optional<qint64> change;
-        bool share;
-    } columns[] = { { "Top 3", top10.top3, std::nullopt, true },
-                    { "Top 10", top10.now, top10.change, true },
-                    { "Top 50", top10.top50, std::nullopt, true },
-                    { "Tracked", top10.tracked, std::nullopt, false } };
-    for (const auto &column : columns) {
-        auto *stack = new QVBoxLayout;
-        stack->setSpacing(2);
-        stack->addWidget(new TextLabel(QLatin1String(column.label), uiFont(12), RDColor::secondary));
-        auto *count = new QHBoxLayout;
-        count->setSpacing(5);
-        count->addWidget(new TextLabel(groupedIntegerText(column.count), uiFont(22, QFont::DemiBold, 0, true), RDColor::ink), 0, Qt::AlignBaseline);
-        if (column.share)
-            count->addWidget(new TextLabel(percentText(double(column.count) / double(denominator)), uiFont(13, QFont::Medium), RDColor::muted), 0,
-                             Qt::AlignBaseline);
-        count->addStretch(1);
-        stack->addLayout(count);
-        if (const auto change = rankChangeText(column.change)) {
-            auto *line = new TextLabel(*change, uiFont(11, QFont::Medium), *column.change >= 1 ? RDColor::good : RDColor::bad);
-            line->setToolTip(plainToolTip(help.value_or(QString())));
-            stack->addWidget(line);
-        }
-        stack->addStretch(1);
-        legend->addLayout(stack, 1);
-    }
-    card->contentLayout()->addLayout(legend);
+    RanksLegend::Counts counts;
+    counts.top3 = top10.top3;
+    counts.top10 = top10.now;
+    counts.top50 = top10.top50;
+    counts.tracked = top10.tracked;
+    counts.top10Change = top10.change;
+    counts.changeHelp = ranksChangeHelp(top10);
+    card->contentLayout()->addWidget(new RanksLegend(counts));
     card->contentLayout()->addWidget(new OverviewDivider);
     card->contentLayout()->addWidget(new TextLabel(QStringLiteral("Top 10"), uiFont(13, QFont::DemiBold), RDColor::ink));
 

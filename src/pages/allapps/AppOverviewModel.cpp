@@ -4,6 +4,7 @@
 #include "pages/allapps/AppOverviewTexts.h"
 #include "pages/overview/OverviewFunnelModel.h"
 #include "pages/overview/OverviewTexts.h"
+#include "pages/shared/RanksLegend.h"
 
 #include <QSet>
 
@@ -345,17 +346,6 @@ std::optional<QString> ranksChangeHelp(const AppOverviewData::Top10 &top10)
     if (top10.since)
         return QStringLiteral("since ") + shortDayLabel(*top10.since);
     return std::nullopt;
-}
-
-std::optional<QString> rankChangeText(std::optional<qint64> change)
-{
-    if (!change || *change == 0)
-        return std::nullopt;
-    // The magnitude of the most negative count does not fit; it is written from its digits.
-    QString magnitude = QString::number(*change);
-    if (magnitude.startsWith(QLatin1Char('-')))
-        magnitude.remove(0, 1);
-    return (*change >= 1 ? QStringLiteral("▲ ") : QStringLiteral("▼ ")) + magnitude;
 }
 
 QList<DataSourceItem> dataSources(const AppOverviewData &data, OverviewPeriod period, const QDateTime &now)

@@ -108,8 +108,6 @@ bool showsMilestones(overview::OverviewPeriod period, const std::optional<QList<
 QString rivalsHeadline(const AppOverviewData::Rivals &rivals);
 // What the "Top 10" change's tooltip names: the service's wording, else "since Mar 4".
 std::optional<QString> ranksChangeHelp(const AppOverviewData::Top10 &top10);
-// "▲ 2" / "▼ 2"; none for no change or 0.
-std::optional<QString> rankChangeText(std::optional<qint64> change);
 QList<DataSourceItem> dataSources(const AppOverviewData &data, overview::OverviewPeriod period, const QDateTime &now);
 
 } // namespace velmora::allapps

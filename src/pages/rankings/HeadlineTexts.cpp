@@ -1,6 +1,7 @@
 #include "pages/rankings/HeadlineTexts.h"
 
 #include "pages/rankings/RankDays.h"
+#include "pages/shared/RanksLegend.h"
 
 #include <QLocale>
 
@@ -59,13 +60,6 @@ QString headlineMovesTooltip(const RankSummary &summary)
     if (summary.movers)
         return *summary.movers;
     return QStringLiteral("Of ") + QString::number(summary.tracked) + QStringLiteral(" searches ") + summary.when;
-}
-
-std::optional<QString> appChangeMark(const std::optional<qint64> &change)
-{
-    if (!change || *change == 0)
-        return std::nullopt;
-    return (*change > 0 ? QStringLiteral("\u25B2 ") : QStringLiteral("\u25BC ")) + headlineMagnitude(*change);
 }
 
 } // namespace velmora::rankings

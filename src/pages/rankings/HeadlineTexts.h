@@ -17,7 +17,5 @@ QString headlineSentence(const RankSummary &summary, qsizetype appCount);
 QString headlineChangeText(qint64 change, const std::optional<QString> &vs);
 // The moves row's tooltip: the summary's note on moves, else "Of 12 searches on Mar 5".
 QString headlineMovesTooltip(const RankSummary &summary);
-// "▲ 2" / "▼ 1" beside an app's top-10 count; none for no change.
-std::optional<QString> appChangeMark(const std::optional<qint64> &change);
 
 } // namespace velmora::rankings

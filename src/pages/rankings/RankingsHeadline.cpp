@@ -9,6 +9,7 @@
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/rankings/HeadlineTexts.h"
+#include "pages/shared/RanksLegend.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -27,46 +28,6 @@ QWidget *headlineMoveItem(const QString &arrow, qint64 count, const QString &lab
     row->addWidget(new TextLabel(arrow, uiFont(10, QFont::Bold), some ? colour : RDColor::muted, item));
     row->addWidget(new TextLabel(QLocale().toString(count) + QLatin1Char(' ') + label, uiFont(13, QFont::Medium, 0, true),
                                  some ? colour : RDColor::secondary, item));
-    return item;
-}
-
-class BandSwatch final : public QWidget
-{
-public:
-    BandSwatch(DynamicColor colour, double opacity, QWidget *parent) : QWidget(parent), m_colour(colour), m_opacity(opacity)
-    {
-        setFixedSize(9, 9);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour.color(m_opacity));
-        painter.drawRoundedRect(QRectF(rect()), 2, 2);
-    }
-
-private:
-    DynamicColor m_colour;
-    double m_opacity;
-};
-
-// One band's swatch and count under the bar.
-QWidget *bandLegendItem(DynamicColor colour, double opacity, const QString &text, const std::optional<qint64> &change,
-                        const std::optional<QString> &vs, QWidget *parent)
-{
-    auto *item = new QWidget(parent);
-    QHBoxLayout *row = bareRow(item, 5);
-    row->addWidget(new BandSwatch(colour, opacity, item));
-    row->addWidget(new TextLabel(text, uiFont(11.5), RDColor::secondary, item));
-    if (const std::optional<QString> mark = appChangeMark(change)) {
-        auto *changeLabel = new TextLabel(*mark, uiFont(11, QFont::Medium), *change > 0 ? RDColor::good : RDColor::bad, item);
-        if (vs)
-            changeLabel->setToolTip(plainToolTip(*vs));
-        row->addWidget(changeLabel);
-    }
     return item;
 }
 
@@ -91,7 +52,7 @@ public:
         countRow->addStretch(1);
         countRow->addWidget(new TextLabel(QString::number(summary.top10), uiFont(14, QFont::Bold, 0, true), RDColor::ink, count));
         countRow->addWidget(new TextLabel(QStringLiteral("in the top 10"), uiFont(11.5), RDColor::muted, count));
-        if (const std::optional<QString> mark = appChangeMark(summary.top10Change))
+        if (const std::optional<QString> mark = rankChangeMark(summary.top10Change))
             countRow->addWidget(new TextLabel(*mark, uiFont(11, QFont::Medium), *summary.top10Change > 0 ? RDColor::good : RDColor::bad, count));
         row->addWidget(count);
         row->addWidget(new RanksBar(summary.top3, summary.top10, summary.top50, summary.tracked, 10, this), 1);
@@ -162,19 +123,16 @@ RankingsBandsCard::RankingsBandsCard(const RankSummary &summary, const QList<App
     column->setSpacing(14);
     column->addWidget(new RanksBar(summary.top3, summary.top10, summary.top50, summary.tracked, 14, card));
 
-    auto *legend = new QWidget(card);
-    QHBoxLayout *legendRow = bareRow(legend, 14);
-    const QLocale locale;
-    legendRow->addWidget(bandLegendItem(RDColor::good, 1.0, QStringLiteral("Top 3 \u00B7 ") + locale.toString(summary.top3),
-                                        summary.top3Change, summary.vs, legend));
-    legendRow->addWidget(bandLegendItem(RDColor::good, 0.55, QStringLiteral("Top 10 \u00B7 ") + locale.toString(summary.top10),
-                                        summary.top10Change, summary.vs, legend));
-    legendRow->addWidget(bandLegendItem(RDColor::good, 0.25, QStringLiteral("Top 50 \u00B7 ") + locale.toString(summary.top50),
-                                        summary.top50Change, summary.vs, legend));
-    legendRow->addWidget(bandLegendItem(RDColor::track, 1.0, locale.toString(summary.tracked) + QStringLiteral(" tracked"),
-                                        std::nullopt, std::nullopt, legend));
-    legendRow->addStretch(1);
-    column->addWidget(legend);
+    RanksLegend::Counts counts;
+    counts.top3 = summary.top3;
+    counts.top10 = summary.top10;
+    counts.top50 = summary.top50;
+    counts.tracked = summary.tracked;
+    counts.top10Change = summary.top10Change;
+    counts.top3Change = summary.top3Change;
+    counts.top50Change = summary.top50Change;
+    counts.changeHelp = summary.vs;
+    column->addWidget(new RanksLegend(counts, card));
 
     if (perApp.isEmpty())
         return;

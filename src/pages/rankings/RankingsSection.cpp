@@ -420,43 +420,7 @@ void RankingsSection::rebuildHeader()
     }
     row->addStretch(1);
 
-    // The compare-against menu: time spans, releases and each search's best.
-    auto *against = new QToolButton(m_header);
-    against->setObjectName(QStringLiteral("againstMenu"));
-    against->setPopupMode(QToolButton::InstantPopup);
-    against->setText(againstMenuTitle(picked()));
-    against->setMinimumWidth(QFontMetrics(against->font()).horizontalAdvance(againstMenuWidest(options())) + 28);
-    against->setToolTip(QStringLiteral("What Now, Change, Trend, the counts and the chart compare with"));
-    auto *menu = new QMenu(against);
-    const QString current = effectiveChoice();
-    const auto addOption = [&](const QString &title, const QString &value) {
-        QAction *action = menu->addAction(rankingsMenuText(title));
-        action->setCheckable(true);
-        action->setChecked(value == current);
-        connect(action, &QAction::triggered, this, [this, value] {
-            QMetaObject::invokeMethod(this, [this, value] { chooseAgainst(value); }, Qt::QueuedConnection);
-        });
-    };
-    const QList<RankCompareData::Option> options = this->options();
-    menu->addSection(QStringLiteral("Time"));
-    for (const RankCompareData::Option &option : options) {
-        if (option.kind == QLatin1String("time"))
-            addOption(option.label, option.key);
-    }
-    const bool releases = std::any_of(options.cbegin(), options.cend(), [](const auto &o) { return o.kind == QLatin1String("release"); });
-    if (releases) {
-        menu->addSection(QStringLiteral("Before a release"));
-        for (const RankCompareData::Option &option : options) {
-            if (option.kind == QLatin1String("release"))
-                addOption(releaseOptionTitle(option), option.key);
-        }
-    }
-    menu->addSeparator();
-    for (const RankCompareData::Option &option : options) {
-        if (option.kind == QLatin1String("best"))
-            addOption(QStringLiteral("Each search's best rank"), QStringLiteral("best"));
-    }
-    against->setMenu(menu);
+    refreshAgainstMenu();
 
     if (mode == RankingsMode::table) {
         if (const std::optional<TrackedApp> target = addSearchTarget()) {
@@ -497,8 +461,54 @@ void RankingsSection::rebuildHeader()
             row->addWidget(picker);
         }
     }
-    row->addWidget(against);
     m_cardColumn->insertWidget(0, m_header);
+}
+
+// The compare-against menu, in the window's toolbar: time spans, releases and each search's best.
+void RankingsSection::refreshAgainstMenu()
+{
+    if (!m_against) {
+        m_against = new QToolButton;
+        m_against->setObjectName(QStringLiteral("againstMenu"));
+        m_against->setPopupMode(QToolButton::InstantPopup);
+        m_against->setToolTip(QStringLiteral("What Now, Change, Trend, the counts and the chart compare with"));
+        setToolbarAccessory(m_against);
+    }
+    QToolButton *against = m_against;
+    against->setText(againstMenuTitle(picked()));
+    against->setMinimumWidth(QFontMetrics(against->font()).horizontalAdvance(againstMenuWidest(options())) + 28);
+    auto *menu = new QMenu(against);
+    const QString current = effectiveChoice();
+    const auto addOption = [&](const QString &title, const QString &value) {
+        QAction *action = menu->addAction(rankingsMenuText(title));
+        action->setCheckable(true);
+        action->setChecked(value == current);
+        connect(action, &QAction::triggered, this, [this, value] {
+            QMetaObject::invokeMethod(this, [this, value] { chooseAgainst(value); }, Qt::QueuedConnection);
+        });
+    };
+    const QList<RankCompareData::Option> options = this->options();
+    menu->addSection(QStringLiteral("Time"));
+    for (const RankCompareData::Option &option : options) {
+        if (option.kind == QLatin1String("time"))
+            addOption(option.label, option.key);
+    }
+    const bool releases = std::any_of(options.cbegin(), options.cend(), [](const auto &o) { return o.kind == QLatin1String("release"); });
+    if (releases) {
+        menu->addSection(QStringLiteral("Before a release"));
+        for (const RankCompareData::Option &option : options) {
+            if (option.kind == QLatin1String("release"))
+                addOption(releaseOptionTitle(option), option.key);
+        }
+    }
+    menu->addSeparator();
+    for (const RankCompareData::Option &option : options) {
+        if (option.kind == QLatin1String("best"))
+            addOption(QStringLiteral("Each search's best rank"), QStringLiteral("best"));
+    }
+    if (QMenu *old = against->menu())
+        old->deleteLater();
+    against->setMenu(menu);
 }
 
 void RankingsSection::refreshLoader()

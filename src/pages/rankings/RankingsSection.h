@@ -7,6 +7,8 @@
 class QVBoxLayout;
 class QHBoxLayout;
 
+class QToolButton;
+
 namespace velmora {
 class ActionRunner;
 class RemoteLoader;
@@ -73,6 +75,7 @@ private:
     void resetState();
     void rebuildTop();
     void rebuildHeader();
+    void refreshAgainstMenu();
     void refreshLoader();
     void rebuildContent();
     void publishCountry();
@@ -115,6 +118,7 @@ private:
     QWidget *m_card = nullptr;
     QVBoxLayout *m_cardColumn = nullptr;
     QWidget *m_header = nullptr;
+    QToolButton *m_against = nullptr; // the compare-against menu, shown in the window's toolbar
     QWidget *m_contentHost = nullptr;
     QVBoxLayout *m_contentColumn = nullptr;
     QWidget *m_content = nullptr;

@@ -2,6 +2,7 @@
 
 #include "design/BareBoxes.h"
 #include "design/Fonts.h"
+#include "design/Headers.h"
 #include "design/Palette.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
@@ -15,6 +16,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace velmora::releases {
 
@@ -128,6 +130,72 @@ private:
     std::optional<QString> m_year;
 };
 
+// The present, at the newest end of the rail: a dot and a dashed stretch, "Today" under it.
+class StripTodayColumn final : public QWidget
+{
+public:
+    explicit StripTodayColumn(QWidget *parent) : QWidget(parent)
+    {
+        setToolTip(QStringLiteral("Today"));
+        const int label = QFontMetrics(uiFont(11, QFont::Medium)).horizontalAdvance(QStringLiteral("Today"));
+        setFixedWidth(std::max(40, label + 2));
+        setMinimumHeight(stripCardHeight + 18 + 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal railY = stripCardHeight + 9;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(RDColor::muted.color(0.6));
+        painter.drawEllipse(QRectF(0, railY - 3, 6, 6));
+        QPen dashed(RDColor::border.color(), 2, Qt::CustomDashLine);
+        dashed.setDashPattern({ 2, 2 });
+        painter.setPen(dashed);
+        painter.drawLine(QPointF(6, railY), QPointF(width(), railY));
+        painter.setPen(RDColor::muted.color());
+        painter.setFont(uiFont(11, QFont::Medium));
+        painter.drawText(QRectF(0, railY + 9, width(), 18), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Today"));
+    }
+};
+
+// Where tracking began, at the oldest end: the listing's flag over a ring that ends the rail.
+class StripStartColumn final : public QWidget
+{
+public:
+    StripStartColumn(const std::optional<Baseline> &baseline, QWidget *parent)
+        : QWidget(parent), m_flag(baseline.has_value()), m_day(baseline ? releaseShortDay(baseline->date) : QString())
+    {
+        setFixedWidth(60);
+        setMinimumHeight(stripCardHeight + 18 + 20);
+        setToolTip(baseline ? QStringLiteral("Tracking started ") + releaseLongDay(baseline->date) : QStringLiteral("Tracking started"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal railY = stripCardHeight + 9;
+        if (m_flag)
+            paintStepIcon(painter, QRectF(width() / 2.0 - 11, stripCardHeight - 22, 22, 22), accentIconStyle(QStringLiteral("flag.fill"), 22));
+        painter.setPen(QPen(RDColor::border.color(), 2));
+        painter.drawLine(QPointF(0, railY), QPointF(26, railY));
+        painter.setPen(QPen(RDColor::muted.color(0.6), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(26.75, railY - 3.25, 6.5, 6.5));
+        painter.setPen(RDColor::muted.color());
+        painter.setFont(uiFont(11, QFont::Normal, 0.0, true));
+        painter.drawText(QRectF(0, railY + 9, width(), 18), Qt::AlignHCenter | Qt::AlignTop, m_day);
+    }
+
+private:
+    bool m_flag;
+    QString m_day;
+};
+
 } // namespace
 
 std::optional<QString> connectorYear(const ReleasesPayload &data, std::size_t index)
@@ -239,6 +307,7 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
     setFocusPolicy(Qt::ClickFocus);
     auto *column = bareColumn(this, 10);
     auto *header = bareRow(nullptr, 8);
+    header->addWidget(new RDSectionTitle(QStringLiteral("Every change"), std::nullopt, this));
     header->addWidget(new TextLabel(stripCountText(data), uiFont(12.5), RDColor::muted, this));
     header->addStretch(1);
     m_previous = new StripChevron(QStringLiteral("chevron.left"), this);
@@ -255,6 +324,8 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
 
     auto *rail = new QWidget;
     auto *row = bareRow(rail, 0);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->addWidget(new StripTodayColumn(rail), 0, Qt::AlignTop);
     for (std::size_t i = 0; i < m_count; ++i) {
         const ChangeEvent &event = data.events[i];
         const bool isSelected = m_selected == i;
@@ -277,25 +348,40 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
         row->addWidget(cell, 0, Qt::AlignTop);
         row->addWidget(new StripConnector(connectorYear(data, i), rail));
     }
-    auto *end = new TextLabel(data.baseline ? releaseShortDay(data.baseline->date) : QString(),
-                              uiFont(11, QFont::Normal, 0.0, true), RDColor::muted, rail);
-    end->setToolTip(data.baseline ? QStringLiteral("Tracking started ") + releaseLongDay(data.baseline->date)
-                                  : QStringLiteral("Tracking started"));
-    end->setContentsMargins(0, stripCardHeight + 20, 0, 0);
-    row->addWidget(end, 0, Qt::AlignTop);
+    row->addWidget(new StripStartColumn(data.baseline, rail), 0, Qt::AlignTop);
     row->addStretch(1);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // No scroll bar: the chevrons, the arrow keys and a sideways swipe move along the rail.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     rail->setAutoFillBackground(false);
     m_scroll->setWidget(rail);
     m_scroll->setFixedHeight(stripCardHeight + 18 + 24 + 14);
     column->addWidget(m_scroll);
-    if (m_selected && *m_selected < m_cards.size())
+}
+
+void VersionStrip::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_revealed)
+        return;
+    m_revealed = true;
+    // The rail is laid out when the posted layout requests have run.
+    QTimer::singleShot(0, this, [this] { revealSelected(); });
+}
+
+void VersionStrip::revealSelected()
+{
+    if (!m_selected || *m_selected >= m_cards.size())
+        return;
+    m_scroll->widget()->layout()->activate();
+    if (*m_selected == 0)
+        m_scroll->horizontalScrollBar()->setValue(0); // the Today mark stays in view
+    else
         m_scroll->ensureWidgetVisible(m_cards[*m_selected]->parentWidget(), 60, 0);
 }
 

@@ -57,9 +57,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void step(int by);
+    // Scrolls the picked card into view, once the rail has its geometry.
+    void revealSelected();
 
     std::size_t m_count;
     std::optional<std::size_t> m_selected;
@@ -68,6 +71,7 @@ private:
     QAbstractButton *m_next;
     std::vector<StripCard *> m_cards;
     QScrollArea *m_scroll;
+    bool m_revealed = false;
 };
 
 } // namespace velmora::releases

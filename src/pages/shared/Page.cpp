@@ -22,7 +22,11 @@ Page::Page(PageContext context, PageTarget target, const PageFeed &feed, QWidget
 {
 }
 
-Page::~Page() = default;
+Page::~Page()
+{
+    // The toolbar that shows the control does not own it.
+    delete m_toolbarAccessory.data();
+}
 
 void Page::feed(const PageFeed &feed)
 {
@@ -70,6 +74,15 @@ void Page::setToolbarCountry(const std::optional<ToolbarCountry> &country)
         return;
     m_toolbarCountry = country;
     emit toolbarCountryChanged();
+}
+
+void Page::setToolbarAccessory(QWidget *widget)
+{
+    if (widget == m_toolbarAccessory)
+        return;
+    delete m_toolbarAccessory.data();
+    m_toolbarAccessory = widget;
+    emit toolbarAccessoryChanged();
 }
 
 } // namespace velmora

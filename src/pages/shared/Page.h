@@ -7,6 +7,7 @@
 #include "pages/shared/ToolbarCountry.h"
 #include "store/TrackedApp.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -58,6 +59,9 @@ public:
     const std::shared_ptr<const StageNumbers> &stageNumbers() const { return m_stageNumbers; }
     qint64 generation() const { return m_generation; }
     const std::optional<ToolbarCountry> &toolbarCountry() const { return m_toolbarCountry; }
+    // A control of the page's own that the window shows in its toolbar beside the period segments;
+    // none for most pages. The page keeps it (and deletes it with itself) wherever it is shown.
+    QWidget *toolbarAccessory() const { return m_toolbarAccessory; }
 
     // All four setters in turn.
     void feed(const PageFeed &feed);
@@ -69,6 +73,8 @@ public:
 signals:
     // The page's country menu for the toolbar changed (none: the page has none).
     void toolbarCountryChanged();
+    // The page's toolbar control was set or replaced.
+    void toolbarAccessoryChanged();
 
 protected:
     // The first feed arrives here, so that building a page calls none of the hooks.
@@ -80,6 +86,8 @@ protected:
     virtual void generationChanged() { }
 
     void setToolbarCountry(const std::optional<ToolbarCountry> &country);
+    // Takes a parentless widget for the toolbar; the page deletes it with itself.
+    void setToolbarAccessory(QWidget *widget);
 
 private:
     PageContext m_context;
@@ -89,6 +97,7 @@ private:
     std::shared_ptr<const StageNumbers> m_stageNumbers;
     qint64 m_generation = 0;
     std::optional<ToolbarCountry> m_toolbarCountry;
+    QPointer<QWidget> m_toolbarAccessory;
 };
 
 } // namespace velmora

@@ -217,7 +217,7 @@ QJsonObject rankingsView(const ViewContext &context)
                                                        figures::rank(rival->app, keyword.term, range.to, context.today)));
         }
         rows.append(row);
-        const qsizetype seed = qHash(keyword.term) % 7;
+        const qsizetype seed = qsizetype(stableHash(keyword.term) % 7);
         if (seed < 5)
             scores.insert(keyword.term.toLower(), QJsonObject { { QStringLiteral("demand"), qint64(seed) + 1 },
                                                                { QStringLiteral("difficulty"), difficulties.at(seed % 3) } });

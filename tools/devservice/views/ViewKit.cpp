@@ -30,7 +30,7 @@ double unitNoise(quint64 seed, qint64 salt)
 
 quint64 termSeed(const DemoApp &app, const QString &term)
 {
-    return quint64(app.id) ^ quint64(qHash(term, 7));
+    return quint64(app.id) ^ stableHash(term);
 }
 
 // Typical first-time downloads a day, by app.
@@ -55,6 +55,17 @@ int launchDaysAgo(const DemoApp &app)
 }
 
 } // namespace
+
+quint64 stableHash(const QString &text)
+{
+    // FNV-1a over the UTF-16 code units.
+    quint64 hash = 14695981039346656037ull;
+    for (const QChar c : text) {
+        hash ^= c.unicode();
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
 
 QString day(QDate date)
 {
@@ -193,7 +204,9 @@ double postViews(const DemoApp &app, QDate day)
 std::optional<qint64> rank(const DemoApp &app, const QString &term, QDate day, QDate today)
 {
     const quint64 seed = termSeed(app, term);
-    const double base = 2 + double(seed % 60);
+    // Most searches sit low, a few near the top: the spread leans towards the first places.
+    const double spread = double(seed % 60);
+    const double base = 2 + spread * spread / 60;
     // Positive slopes mean the app climbed towards today.
     const double slope = (double((seed >> 8) % 31) - 12) / 100.0;
     const double value = base + slope * double(day.daysTo(today)) + 2 * unitNoise(seed, day.toJulianDay());

@@ -52,6 +52,9 @@ ViewRange namedRange(const QString &period, QDate today, QDate firstDay);
 
 QString day(QDate date);
 
+// A hash of the text that is the same in every run (Qt's own hashes are seeded per process).
+quint64 stableHash(const QString &text);
+
 // Made-up figures: deterministic per app, day (and search), so that a day reads the same in every answer.
 namespace figures {
 QDate launch(const DemoApp &app, QDate today);

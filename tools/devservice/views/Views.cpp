@@ -23,6 +23,7 @@ QJsonObject releaseColumnsView(const ViewContext &context);
 QJsonObject keywordView(const ViewContext &context);
 QJsonObject releasesView(const ViewContext &context);
 QJsonObject marketingView(const ViewContext &context);
+QJsonObject suggestionsView(const ViewContext &context);
 
 // Adding a view: write views/<Name>View.cpp with `QJsonObject <name>View(const ViewContext &)` that
 // builds the answer from the context (its query through viewRange, its app, the account, the figures
@@ -67,6 +68,7 @@ const QHash<QString, ViewBuilder> &appViews()
         { QStringLiteral("keyword"), keywordView },
         { QStringLiteral("releases"), releasesAndColumnsView },
         { QStringLiteral("marketing"), marketingView },
+        { QStringLiteral("suggestions"), suggestionsView },
     };
     return views;
 }

@@ -1,0 +1,289 @@
+// The watched-prefixes card and the keywords field editor against a loopback service: what they send,
+// what they show of the answer and which cached views they leave stale.
+#include "pages/listing/AuditPayload.h"
+#include "pages/listing/FieldCard.h"
+#include "pages/listing/SearchSuggestionsCard.h"
+#include "store/MainStore.h"
+#include "store/ViewKeys.h"
+#include "support/FakeServer.h"
+#include "support/FakeTime.h"
+#include "support/TestMain.h"
+#include "support/TestStore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velmora;
+using namespace Qt::StringLiterals;
+using namespace velmora::listing;
+using namespace velmora::test;
+
+namespace listing_actions {
+
+const QByteArray actionsPath = "/api/v1/mac/actions";
+const QByteArray suggestionsPath = "/api/v1/mac/apps/a/suggestions";
+const QByteArray metadataPath = "/api/v1/mac/apps/a/metadata";
+
+QJsonObject report(const QString &id, const QString &prefix, const QString &country = u"us"_s)
+{
+    return { { u"id"_s, id },
+             { u"prefix"_s, prefix },
+             { u"country"_s, country },
+             { u"checkedAt"_s, u"2026-12-15T06:00:00Z"_s },
+             { u"lines"_s, QJsonArray { QJsonObject { { u"term"_s, QString(prefix + u" app"_s) }, { u"position"_s, 1 }, { u"change"_s, u"new"_s },
+                                                      { u"moved"_s, 0 }, { u"tracked"_s, false } } } },
+             { u"dropped"_s, QJsonArray {} },
+             { u"changed"_s, true } };
+}
+
+QByteArray payload(const QJsonArray &reports)
+{
+    return QJsonDocument(QJsonObject { { u"reports"_s, reports },
+                                       { u"countries"_s, QJsonArray { u"us"_s, u"gb"_s } },
+                                       { u"home"_s, u"us"_s },
+                                       { u"limit"_s, 5 } })
+        .toJson(QJsonDocument::Compact);
+}
+
+QByteArray actionAnswer(const QByteArray &data)
+{
+    return "{\"data\":" + data + "}";
+}
+
+TrackedApp app(const QString &id, bool competitor = false)
+{
+    TrackedApp a;
+    a.id = id;
+    a.name = u"Fieldnotes"_s;
+    a.isCompetitor = competitor;
+    return a;
+}
+
+struct Service
+{
+    FakeServer fake;
+    QTemporaryDir data;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
+    std::unique_ptr<MainStore> store;
+
+    Service()
+    {
+        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
+        fake.on("GET", metadataPath, FakeReply::json(R"({"sources":[],"duplicates":[]})"));
+        openStore();
+    }
+
+    // A store as a new launch has it: nothing in memory, the disk cache of the earlier one.
+    void openStore()
+    {
+        store.reset();
+        store = makeTestStore(fake.url(), data.path(), { .clock = clock, .sleeper = sleeper });
+    }
+
+    // The view's answers in turn, the last one for every later request.
+    void serveSuggestions(std::initializer_list<FakeReply> replies)
+    {
+        for (const FakeReply &reply : replies)
+            fake.on("GET", suggestionsPath, reply);
+    }
+
+    QList<QJsonObject> actionsSent() const
+    {
+        QList<QJsonObject> bodies;
+        for (const RecordedRequest &request : fake.requests("POST", actionsPath))
+            bodies.append(QJsonDocument::fromJson(request.body).object());
+        return bodies;
+    }
+
+    void loadView(const QString &view)
+    {
+        auto answer = store->loadView(u"a"_s, view);
+        QTRY_VERIFY(answer.isFinished());
+    }
+};
+
+QStringList prefixes(const SearchSuggestionsCard &card)
+{
+    QStringList out;
+    if (card.data()) {
+        for (const auto &each : card.data()->reports)
+            out.append(each.prefix);
+    }
+    return out;
+}
+
+} // namespace listing_actions
+
+using namespace listing_actions;
+
+class tst_ListingActions final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void suggestionsShowTheCachedCopyFirstAndSkipAFreshOne()
+    {
+        Service service;
+        FakeReply hanging;
+        hanging.hang = true;
+        service.serveSuggestions({ FakeReply::json(payload({ report(u"p1"_s, u"hik"_s) })), hanging });
+        service.loadView(u"suggestions"_s);
+        QCOMPARE(service.fake.count("GET", suggestionsPath), 1);
+
+        // A fresh copy in memory: the card shows it and asks nothing.
+        {
+            SearchSuggestionsCard card(app(u"a"_s), false, service.store.get());
+            card.show();
+            QCOMPARE(prefixes(card), QStringList { u"hik"_s });
+            QTest::qWait(50);
+            QCOMPARE(service.fake.count("GET", suggestionsPath), 1);
+        }
+
+        // After a relaunch a day later the disk copy shows at once, before the service (which now hangs)
+        // answers.
+        // (A copy on disk is as old as its file.)
+        service.clock->setNow(QDateTime::currentDateTimeUtc().addDays(1));
+        service.openStore();
+        SearchSuggestionsCard card(app(u"a"_s), false, service.store.get());
+        card.show();
+        QCOMPARE(prefixes(card), QStringList { u"hik"_s });
+        QTRY_COMPARE(service.fake.count("GET", suggestionsPath), 2);
+        QVERIFY(!card.error());
+        service.fake.releaseHangs();
+        // The failed reload leaves the shown copy and says nothing.
+        QTest::qWait(100);
+        QCOMPARE(prefixes(card), QStringList { u"hik"_s });
+        QVERIFY(!card.error());
+    }
+
+    void watchShowsTheAnswerAndMarksOnlySuggestionsStale()
+    {
+        Service service;
+        service.serveSuggestions({ FakeReply::json(payload({ report(u"p1"_s, u"hik"_s) })) });
+        service.loadView(u"suggestions"_s);
+        service.loadView(u"metadata"_s);
+        SearchSuggestionsCard card(app(u"a"_s), false, service.store.get());
+        card.show();
+        QCOMPARE(prefixes(card), QStringList { u"hik"_s });
+        const qint64 generation = service.store->generation();
+
+        service.fake.on("POST", actionsPath,
+                        FakeReply::json(actionAnswer(payload({ report(u"p1"_s, u"hik"_s), report(u"p2"_s, u"Daily Planner"_s, u"gb"_s) }))));
+        card.setCountry(u"gb"_s);
+        card.setPrefix(u" \tDaily Planner  "_s);
+        card.watch();
+        QVERIFY(card.isPending());
+        QVERIFY(!card.watchButton()->isEnabled());
+        QTRY_VERIFY(!card.isPending());
+
+        const QList<QJsonObject> sent = service.actionsSent();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].value(u"action"_s).toString(), u"watchPrefix"_s);
+        QCOMPARE(sent[0].value(u"appId"_s).toString(), u"a"_s);
+        QCOMPARE(sent[0].value(u"args"_s).toObject(),
+                 (QJsonObject { { u"prefix"_s, u"Daily Planner"_s }, { u"country"_s, u"gb"_s } }));
+
+        QCOMPARE(prefixes(card), (QStringList { u"hik"_s, u"Daily Planner"_s }));
+        QVERIFY(card.prefix().isEmpty());
+        QVERIFY(!card.error());
+        QCOMPARE(service.store->generation(), generation);
+        QVERIFY(!service.store->isFresh(viewKey(u"a"_s, u"suggestions"_s)));
+        QVERIFY(service.store->isFresh(viewKey(u"a"_s, u"metadata"_s)));
+        // Nothing reloaded: the answer is what shows.
+        QCOMPARE(service.fake.count("GET", suggestionsPath), 1);
+    }
+
+    void aFailedUnwatchKeepsTheReportUntilALaterSuccess()
+    {
+        Service service;
+        service.serveSuggestions({ FakeReply::json(payload({ report(u"p1"_s, u"hik"_s) })) });
+        // The three unwatches' answers, in turn.
+        service.fake.on("POST", actionsPath, FakeReply::json(R"({"error":"That prefix is checked right now. Try again in a minute."})", 409));
+        service.fake.on("POST", actionsPath, FakeReply::json(actionAnswer(R"({"reports":[]})")));
+        service.fake.on("POST", actionsPath, FakeReply::json(actionAnswer(payload({}))));
+        SearchSuggestionsCard card(app(u"a"_s), false, service.store.get());
+        card.show();
+        QTRY_COMPARE(prefixes(card), QStringList { u"hik"_s });
+        const SuggestionsPayload::Report shown = card.data()->reports.first();
+
+        card.setPrefix(u"typed"_s);
+        card.unwatch(shown);
+        QTRY_VERIFY(!card.isPending());
+        QCOMPARE(prefixes(card), QStringList { u"hik"_s });
+        QCOMPARE(card.error(), std::optional<QString>(u"That prefix is checked right now. Try again in a minute."_s));
+        QCOMPARE(card.prefix(), u"typed"_s);
+        QVERIFY(service.store->isFresh(viewKey(u"a"_s, u"suggestions"_s)));
+        QCOMPARE(service.actionsSent().first().value(u"args"_s).toObject(), (QJsonObject { { u"id"_s, u"p1"_s } }));
+
+        // An answer that does not decode is a failure too; the shown payload stays.
+        card.unwatch(shown);
+        QTRY_VERIFY(!card.isPending());
+        QCOMPARE(prefixes(card), QStringList { u"hik"_s });
+        QVERIFY(card.error());
+
+        card.unwatch(shown);
+        QTRY_VERIFY(!card.isPending());
+        QVERIFY(prefixes(card).isEmpty());
+        QVERIFY(!card.error());
+    }
+
+    void savingTheKeywordsFieldSendsTheDraftAsTyped_data()
+    {
+        QTest::addColumn<QString>("draft");
+        QTest::newRow("ordinary") << u"habit,journal, daily planner "_s;
+        // Over the limit: the service judges the length, the draft goes unchanged.
+        QTest::newRow("101 characters") << QString(101, u'x');
+    }
+
+    void savingTheKeywordsFieldSendsTheDraftAsTyped()
+    {
+        QFETCH(QString, draft);
+        Service service;
+        service.fake.on("POST", actionsPath, FakeReply::json(R"({"data":null})"));
+        AuditPayload data;
+        const AuditPayload::Source keywords { u"asc_keywords"_s, QString(), 0, 100, {} };
+        FieldCard card(app(u"a"_s), keywords, data, service.store.get());
+        const qint64 generation = service.store->generation();
+        card.startEditing();
+        card.setDraft(draft);
+        card.save();
+        QVERIFY(card.isSaving());
+        QTRY_VERIFY(!card.isSaving());
+
+        const QList<QJsonObject> sent = service.actionsSent();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].value(u"action"_s).toString(), u"updateAscKeywords"_s);
+        QCOMPARE(sent[0].value(u"appId"_s).toString(), u"a"_s);
+        QCOMPARE(sent[0].value(u"args"_s).toObject(), (QJsonObject { { u"text"_s, draft } }));
+        QVERIFY(!card.isEditing());
+        QVERIFY(!card.error());
+        // A saved field refreshes every view.
+        QTRY_VERIFY(service.store->generation() > generation);
+    }
+
+    void aRefusedSaveKeepsTheDraftAndSaysWhy()
+    {
+        Service service;
+        service.fake.on("POST", actionsPath, FakeReply::json(R"({"error":"The keywords field holds at most 100 characters."})", 422));
+        AuditPayload data;
+        const AuditPayload::Source keywords { u"asc_keywords"_s, QString(), 0, 100, {} };
+        FieldCard card(app(u"a"_s), keywords, data, service.store.get());
+        const qint64 generation = service.store->generation();
+        card.startEditing();
+        card.setDraft(u"habit,journal"_s);
+        card.save();
+        QTRY_VERIFY(!card.isSaving());
+        QVERIFY(card.isEditing());
+        QCOMPARE(card.draft(), u"habit,journal"_s);
+        QCOMPARE(card.editor()->toPlainText(), u"habit,journal"_s);
+        QCOMPARE(card.error(), std::optional<QString>(u"The keywords field holds at most 100 characters."_s));
+        QCOMPARE(service.store->generation(), generation);
+    }
+};
+
+VELMORA_TEST_MAIN(tst_ListingActions)
+#include "tst_ListingActions.moc"

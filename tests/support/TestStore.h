@@ -1,0 +1,42 @@
+#pragma once
+// A view store for tests, talking to a local fake of the service and caching into a temporary folder.
+
+#include "pages/overview/DashboardPayload.h"
+#include "platform/Clock.h"
+#include "platform/Sleeper.h"
+#include "platform/CurlTransport.h"
+#include "store/MainStore.h"
+
+#include <QUrl>
+
+#include <memory>
+
+namespace velmora::test {
+
+struct TestStoreOptions
+{
+    QString token = QStringLiteral("token-1");
+    std::shared_ptr<const Clock> clock; // the store's own when none
+    std::shared_ptr<Sleeper> sleeper;
+    bool runningTests = false;
+};
+
+inline std::unique_ptr<MainStore> makeTestStore(const QUrl &base, const QString &folder, const TestStoreOptions &options = {})
+{
+    StoreContext context;
+    context.baseURL = [base] { return base; };
+    context.token = [token = options.token] { return std::optional<QString>(token); };
+    context.sentDataAt = [] { return std::optional<QDateTime>(); };
+    context.isRunningTests = options.runningTests;
+    context.dataFolder = folder;
+    context.transport = std::make_shared<CurlTransport>();
+    context.clientHeader = QStringLiteral("1.0 (1); Test");
+    context.dashboards = overview::overviewDashboardCodec();
+    if (options.clock)
+        context.clock = options.clock;
+    if (options.sleeper)
+        context.sleeper = options.sleeper;
+    return std::make_unique<MainStore>(std::move(context));
+}
+
+} // namespace velmora::test
