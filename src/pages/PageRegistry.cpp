@@ -7,6 +7,7 @@
 #include "pages/listing/WordingSection.h"
 #include "pages/downloads/DownloadsSection.h"
 #include "pages/keywords/CountriesSection.h"
+#include "pages/opportunities/OpportunitiesSection.h"
 #include "pages/overview/OverviewSection.h"
 #include "pages/rankings/RankingsSection.h"
 #include "pages/ratings/RatingsSection.h"
@@ -50,6 +51,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new subscribers::ChurnSection(context, target, feed);
     case AppSection::downloads:
         return new downloads::DownloadsSection(context, target, feed);
+    case AppSection::opportunities:
+        return new opportunities::OpportunitiesSection(context, target, feed);
     case AppSection::usage:
         return new usage::UsageSection(context, target, feed);
     case AppSection::stagePosts:

@@ -19,22 +19,12 @@ int spread(const DemoApp &app, const QString &text)
 
 } // namespace stage_fact_views
 
+// Built in OpportunitiesView.cpp.
+QJsonObject opportunitiesSample(const ViewContext &context);
+
 QJsonObject opportunitiesView(const ViewContext &context)
 {
-    const DemoApp &app = context.app->app;
-    QJsonArray rows;
-    for (const DemoKeyword &keyword : context.account.keywordsOf(context.app->id)) {
-        const auto rank = figures::rank(app, keyword.term, context.today.addDays(-1), context.today);
-        const int score = stage_fact_views::spread(app, keyword.term);
-        QJsonObject row { { QStringLiteral("keywordId"), keyword.id },
-                          { QStringLiteral("term"), keyword.term },
-                          { QStringLiteral("verdict"), score < 55 ? QStringLiteral("opportunity") : score < 80 ? QStringLiteral("hold") : QStringLiteral("skip") },
-                          { QStringLiteral("score"), score } };
-        if (rank)
-            row.insert(QStringLiteral("rank"), *rank);
-        rows.append(row);
-    }
-    return { { QStringLiteral("rows"), rows } };
+    return opportunitiesSample(context);
 }
 
 QJsonObject recommendationsView(const ViewContext &context)

@@ -1,0 +1,90 @@
+#include "pages/opportunities/GroupPicker.h"
+
+#include "design/BareBoxes.h"
+#include "design/Fonts.h"
+#include "design/Palette.h"
+#include "design/PlainText.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace velmora::opportunities {
+
+namespace {
+
+constexpr qreal kOppPillPadX = 10;
+constexpr qreal kOppPillPadY = 5;
+constexpr qreal kOppPillGap = 5;
+
+QFont oppPillFont()
+{
+    return uiFont(12.5, QFont::Medium);
+}
+
+} // namespace
+
+GroupPill::GroupPill(const OppGroup &group, qsizetype count, bool selected, QWidget *parent)
+    : QAbstractButton(parent), m_group(group), m_count(count), m_selected(selected)
+{
+    setObjectName(QStringLiteral("groupPill"));
+    setText(group.label);
+    setToolTip(plainToolTip(group.why));
+    setAccessibleName(group.label);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize GroupPill::sizeHint() const
+{
+    const QFontMetricsF fm(oppPillFont());
+    const qreal width = fm.horizontalAdvance(m_group.label) + kOppPillGap + fm.horizontalAdvance(QString::number(m_count));
+    return QSize(qCeil(width + 2 * kOppPillPadX), qCeil(fm.height() + 2 * kOppPillPadY));
+}
+
+void GroupPill::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const DynamicColor fill = m_selected ? RDColor::brandPurple : RDColor::card;
+    const DynamicColor border = m_selected ? RDColor::brandPurple : RDColor::border;
+    painter.setPen(QPen(border.color(), 1));
+    painter.setBrush(fill.color());
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+
+    const QFont font = oppPillFont();
+    const QFontMetricsF fm(font);
+    painter.setFont(font);
+    const qreal labelWidth = fm.horizontalAdvance(m_group.label);
+    const QRectF labelRect(kOppPillPadX, 0, labelWidth + 1, height());
+    painter.setPen(m_selected ? QColor(Qt::white) : RDColor::ink.color());
+    painter.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_group.label);
+    QColor countColour = m_selected ? QColor(Qt::white) : RDColor::muted.color();
+    if (m_selected)
+        countColour.setAlphaF(0.75);
+    painter.setPen(countColour);
+    painter.drawText(QRectF(labelRect.right() - 1 + kOppPillGap, 0, width(), height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::number(m_count));
+}
+
+GroupPicker::GroupPicker(const QList<OppGroup> &groups, const QHash<QString, qsizetype> &counts,
+                         const std::optional<QString> &current, std::function<void(const QString &)> pick,
+                         QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("groupPicker"));
+    auto *row = bareRow(this, 6);
+    for (const OppGroup &group : groups) {
+        auto *pill = new GroupPill(group, counts.value(group.verdict, 0), current == group.verdict, this);
+        connect(pill, &QAbstractButton::clicked, this, [pick, verdict = group.verdict] {
+            if (pick)
+                pick(verdict);
+        });
+        m_pills.append(pill);
+        row->addWidget(pill);
+    }
+    row->addStretch(1);
+}
+
+} // namespace velmora::opportunities
