@@ -42,14 +42,15 @@ CampaignImpact::CampaignImpact(const Campaigns &data, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    m_empty = new TextLabel(QStringLiteral("No giveaways, posts or releases in these days."), mktCalloutFont(),
-                            RDColor::secondary, this);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setContentsMargins(0, 0, 0, 0);
-    auto *emptyBox = new QVBoxLayout;
+    // The sentence sits in a box of its own so that its padding goes with it when events arrive.
+    m_emptyBox = new QWidget(this);
+    auto *emptyBox = new QVBoxLayout(m_emptyBox);
     emptyBox->setContentsMargins(18, 20, 18, 20);
+    m_empty = new TextLabel(QStringLiteral("No giveaways, posts or releases in these days."), mktCalloutFont(),
+                            RDColor::secondary, m_emptyBox);
+    m_empty->setAlignment(Qt::AlignCenter);
     emptyBox->addWidget(m_empty);
-    outer->addLayout(emptyBox);
+    outer->addWidget(m_emptyBox);
 
     m_body = new QWidget(this);
     auto *body = new QVBoxLayout(m_body);
@@ -113,8 +114,7 @@ std::optional<QString> CampaignImpact::pickedEventId() const
 void CampaignImpact::refresh()
 {
     const std::vector<Event> &all = m_data.events;
-    m_empty->setVisible(all.empty());
-    m_empty->parentWidget()->updateGeometry();
+    m_emptyBox->setVisible(all.empty());
     m_body->setVisible(!all.empty());
 
     const std::vector<KindSegment> segments = kindSegments(all);

@@ -59,6 +59,7 @@ private:
     QString m_filter = QStringLiteral("all");
     std::optional<QString> m_selectedId;
 
+    QWidget *m_emptyBox;
     TextLabel *m_empty;
     QWidget *m_body;
     QWidget *m_filterRow;

@@ -79,8 +79,9 @@ EventList::EventList(QWidget *parent) : QScrollArea(parent), m_column(new QWidge
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addStretch(1);
-    m_column->setAutoFillBackground(false);
     setWidget(m_column);
+    // The card shows through: the scroll area would otherwise paint its own background.
+    m_column->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
