@@ -130,10 +130,15 @@ QJsonObject marketingView(const ViewContext &context)
 
     // A dozen events: giveaways, posts and releases, the newest still being measured.
     static const QStringList kinds{QStringLiteral("post"), QStringLiteral("giveaway"), QStringLiteral("release")};
+    // The newest event still waits for its first reading, the next has only its burst, one predates rank
+    // tracking; older ones are mostly complete.
     static const QStringList statuses{QStringLiteral("pending"), QStringLiteral("partial"), QStringLiteral("ready"),
-                                      QStringLiteral("ready"), QStringLiteral("no-baseline")};
+                                      QStringLiteral("ready"), QStringLiteral("no-baseline"), QStringLiteral("ready"),
+                                      QStringLiteral("partial"), QStringLiteral("ready")};
     const QStringList niche{QStringLiteral("%1 journal").arg(app.name.toLower()), QStringLiteral("daily log"),
-                            QStringLiteral("quiet notes"), QStringLiteral("streak keeper")};
+                            QStringLiteral("quiet notes"), QStringLiteral("streak keeper"), QStringLiteral("mood diary"),
+                            QStringLiteral("tiny habits"), QStringLiteral("focus log"), QStringLiteral("weekly review"),
+                            QStringLiteral("routine planner"), QStringLiteral("calm notes")};
     const QStringList crowded{QStringLiteral("notes"), QStringLiteral("tracker"), QStringLiteral("planner")};
     QJsonArray events;
     QJsonObject crowding;
@@ -148,7 +153,7 @@ QJsonObject marketingView(const ViewContext &context)
         if (on < from)
             break;
         const QString kind = kinds.at(i % 3);
-        const QString status = statuses.at(std::min<qsizetype>(i, statuses.size() - 1));
+        const QString status = i < 5 ? statuses.at(i) : statuses.at(5 + (i - 5) % (statuses.size() - 5));
         QJsonArray eventPosts;
         if (kind != QLatin1String("release"))
             eventPosts.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("ep-%1").arg(i)}, {QStringLiteral("platform"), QStringLiteral("tiktok")},
@@ -174,6 +179,8 @@ QJsonObject marketingView(const ViewContext &context)
                           {QStringLiteral("lift"), QJsonArray{QJsonObject{{QStringLiteral("key"), QStringLiteral("downloads")},
                                                                           {QStringLiteral("before"), QJsonObject{{QStringLiteral("value"), 40 + i}, {QStringLiteral("days"), 7}}},
                                                                           {QStringLiteral("during"), QJsonObject{{QStringLiteral("value"), 55 + 3 * i}, {QStringLiteral("days"), 3}}}}}}};
+        if (kind != QLatin1String("release"))
+            event.insert(QStringLiteral("views"), 1500 + i * 700 + (i % 4) * 2300);
         if (kind == QLatin1String("release")) {
             QJsonObject release{{QStringLiteral("changed"), QJsonArray{QStringLiteral("screenshots"), QStringLiteral("subtitle")}}};
             if (i % 2 == 0 && !releases.isEmpty())

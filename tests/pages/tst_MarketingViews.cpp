@@ -1,0 +1,331 @@
+#include "design/Buttons.h"
+#include "design/SegmentedControl.h"
+#include "design/TextLabel.h"
+#include "pages/marketing/CampaignImpact.h"
+#include "pages/marketing/EventDetail.h"
+#include "pages/marketing/EventList.h"
+#include "pages/marketing/GroupPanel.h"
+#include "pages/marketing/Growth.h"
+#include "pages/marketing/GrowthChart.h"
+#include "pages/marketing/GrowthTooltip.h"
+#include "pages/marketing/MarketingSection.h"
+#include "pages/marketing/PostsTable.h"
+#include "pages/overview/DashboardPayload.h"
+#include "platform/CurlTransport.h"
+#include "store/MainStore.h"
+#include "store/RemoteLoader.h"
+#include "support/FakeServer.h"
+#include "support/FakeTime.h"
+#include "support/TestMain.h"
+#include "MarketingFixture.h"
+#include "MarketingViewFixture.h"
+
+#include <QAbstractButton>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::marketing;
+using namespace velmora::test;
+
+namespace mktviews {
+
+// Records every page the section hands it.
+class RecordingContent final : public MarketingContent
+{
+public:
+    using MarketingContent::MarketingContent;
+    void setPage(const MarketingPageInput &input) override { pages.push_back(input); }
+    std::vector<MarketingPageInput> pages;
+};
+
+// A marketing section over the application's store against a scripted fake of the service.
+struct SectionFake
+{
+    FakeServer fake;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
+    QTemporaryDir data;
+    std::unique_ptr<MainStore> store;
+    std::unique_ptr<MarketingSection> section;
+    RecordingContent *content = nullptr;
+
+    MarketingSection &make(const QList<TrackedApp> &apps)
+    {
+        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
+        StoreContext context;
+        context.baseURL = [this] { return fake.url(); };
+        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
+        context.sentDataAt = [] { return std::optional<QDateTime>(); };
+        context.dataFolder = data.path();
+        context.transport = std::make_shared<CurlTransport>();
+        context.clientHeader = QStringLiteral("1.0 (1); Test");
+        context.dashboards = overview::overviewDashboardCodec();
+        context.clock = clock;
+        context.sleeper = sleeper;
+        store = std::make_unique<MainStore>(std::move(context));
+        PageContext pageContext;
+        pageContext.store = store.get();
+        PageTarget target;
+        target.section = AppSection::marketing;
+        target.apps = apps;
+        target.allApps = apps.size() > 1;
+        section = std::make_unique<MarketingSection>(pageContext, target, PageFeed{}, [this](MarketingSection &, QWidget *parent) {
+            content = new RecordingContent(parent);
+            return content;
+        });
+        section->resize(1000, 800);
+        section->show();
+        return *section;
+    }
+};
+
+TrackedApp mktApp(const char *id)
+{
+    TrackedApp app;
+    app.id = QString::fromLatin1(id);
+    app.name = app.id;
+    return app;
+}
+
+QByteArray mktBody(const QJsonValue &payload)
+{
+    return QJsonDocument(payload.toObject()).toJson(QJsonDocument::Compact);
+}
+
+// The second app's answer: its events sent under another app id, a post the first app shares.
+QJsonValue secondMarketing()
+{
+    QJsonValue json = jsonEdited(marketingJson(), {QStringLiteral("campaigns"), QStringLiteral("events"), QStringLiteral("0"), QStringLiteral("appId")},
+                                 QStringLiteral("someone-else"));
+    json = jsonEdited(json, {QStringLiteral("campaigns"), QStringLiteral("events"), QStringLiteral("0"), QStringLiteral("id")}, QStringLiteral("e9"));
+    return jsonEdited(json, {QStringLiteral("growth"), QStringLiteral("impact"), QStringLiteral("p1")},
+                      QJsonObject{{QStringLiteral("estimated"), 10.0}});
+}
+
+void hoverGrowth(GrowthChart &chart, double x)
+{
+    QWidget *plot = chart.barPlot();
+    const QPointF at(x - plot->x(), 100);
+    QMouseEvent move(QEvent::MouseMove, at, plot->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(plot, &move);
+}
+
+EventRow *rowOf(CampaignImpact &card, const QString &id)
+{
+    for (EventRow *row : card.eventList()->rows()) {
+        if (row->eventId() == id)
+            return row;
+    }
+    return nullptr;
+}
+
+} // namespace mktviews
+
+using namespace mktviews;
+
+class tst_MarketingViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void oneAppGetsItsPayloadUnchanged()
+    {
+        SectionFake f;
+        const QByteArray body = mktBody(marketingJson());
+        f.fake.on("GET", "/api/v1/mac/apps/a1/marketing", FakeReply::json(body));
+        f.make({mktApp("a1")});
+        QTRY_COMPARE(f.content->pages.size(), std::size_t(1));
+        const MarketingPageInput &page = f.content->pages.front();
+        QCOMPARE(page.data, *decodeJson<Payload>(body));
+        QVERIFY(page.parts.empty());
+        QCOMPARE(page.app->id, QStringLiteral("a1"));
+        QCOMPARE(page.data.campaigns.events.front().appId, std::optional<QString>(QStringLiteral("a1")));
+        QCOMPARE(f.fake.requests("GET", "/api/v1/mac/apps/a1/marketing").first().query, QByteArray());
+    }
+
+    void twoAppsAreMergedOnceBothArrived()
+    {
+        SectionFake f;
+        const QByteArray first = mktBody(marketingJson());
+        const QByteArray second = mktBody(secondMarketing());
+        f.fake.on("GET", "/api/v1/mac/apps/a1/marketing", FakeReply::json(first));
+        FakeReply late = FakeReply::json(second);
+        late.delay = std::chrono::milliseconds(300);
+        f.fake.on("GET", "/api/v1/mac/apps/a2/marketing", late);
+        f.make({mktApp("a1"), mktApp("a2")});
+        QTRY_COMPARE(f.content->pages.size(), std::size_t(1));
+        QTest::qWait(100);
+        QCOMPARE(f.content->pages.size(), std::size_t(1));
+        const MarketingPageInput &page = f.content->pages.front();
+        QVERIFY(!page.app);
+        QCOMPARE(page.parts.size(), std::size_t(2));
+        QCOMPARE(page.parts[1].app.id, QStringLiteral("a2"));
+        QCOMPARE(page.data, Payload::merged({{QStringLiteral("a1"), *decodeJson<Payload>(first)},
+                                             {QStringLiteral("a2"), *decodeJson<Payload>(second)}}));
+        QStringList owners;
+        for (const Event &event : page.data.campaigns.events)
+            owners << event.appId.value_or(QString());
+        QCOMPARE(owners, (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}));
+        QCOMPARE(page.data.growth.posts.size(), std::size_t(1));
+        QCOMPARE(page.data.growth.impact.value(QStringLiteral("p1")).estimated, std::optional<double>(24.5));
+    }
+
+    void noAppLoadsNothing()
+    {
+        SectionFake f;
+        f.make({});
+        QVERIFY(!f.content && !f.section->remote());
+        QTest::qWait(50);
+        for (const RecordedRequest &request : f.fake.requests())
+            QVERIFY(!request.path.contains("marketing"));
+    }
+
+    // A click picks an event; another kind forgets it, and going back to "All" does not bring it back.
+    void kindFilterClearsTheClick()
+    {
+        Campaigns campaigns;
+        campaigns.events = {mktEvent(QStringLiteral("A"), QStringLiteral("post"), QStringLiteral("ready"), {QStringLiteral("release")}),
+                            mktEvent(QStringLiteral("B"), QStringLiteral("release"), QStringLiteral("ready"), {QStringLiteral("post")}),
+                            mktEvent(QStringLiteral("C"), QStringLiteral("giveaway"), QStringLiteral("pending")),
+                            mktEvent(QStringLiteral("D"), QStringLiteral("post"), QStringLiteral("ready"))};
+        CampaignImpact card(campaigns);
+        card.resize(900, 600);
+        card.show();
+        QCOMPARE(card.pickedEventId(), std::optional<QString>(QStringLiteral("B")));
+        QVERIFY(rowOf(card, QStringLiteral("B"))->isSelected());
+        QCOMPARE(card.kindFilter()->count(), 4);
+
+        QTest::mouseClick(rowOf(card, QStringLiteral("C")), Qt::LeftButton);
+        QCOMPARE(card.selectedId(), std::optional<QString>(QStringLiteral("C")));
+        QCOMPARE(card.detail()->eventId(), QStringLiteral("C"));
+        QVERIFY(rowOf(card, QStringLiteral("C"))->isSelected() && !rowOf(card, QStringLiteral("B"))->isSelected());
+
+        QTest::mouseClick(card.kindFilter()->segment(2), Qt::LeftButton); // Posts
+        QCOMPARE(card.filter(), QStringLiteral("post"));
+        QCOMPARE(card.selectedId(), std::nullopt);
+        QCOMPARE(card.eventList()->rows().size(), 2);
+        QCOMPARE(card.detail()->eventId(), QStringLiteral("D"));
+
+        QTest::mouseClick(card.kindFilter()->segment(0), Qt::LeftButton);
+        QCOMPARE(card.selectedId(), std::nullopt);
+        QCOMPARE(card.detail()->eventId(), QStringLiteral("B"));
+
+        // A new feed keeps the kind and the click.
+        QTest::mouseClick(rowOf(card, QStringLiteral("D")), Qt::LeftButton);
+        campaigns.events.pop_back();
+        campaigns.events.push_back(mktEvent(QStringLiteral("D"), QStringLiteral("post"), QStringLiteral("partial")));
+        card.setData(campaigns);
+        QCOMPARE(card.detail()->eventId(), QStringLiteral("D"));
+        card.setData(Campaigns{});
+        QVERIFY(!card.detail() && card.findChild<TextLabel *>()->isVisible());
+    }
+
+    void panelOfNineWithoutWeekOn()
+    {
+        KeywordGroup group;
+        for (int i = 0; i < 9; ++i)
+            group.keywords.push_back(mktMove(QStringLiteral("term %1").arg(i), QStringLiteral("up"), i + 1));
+        group.during = mktSummary(9, 9, 0);
+        GroupPanel panel(QStringLiteral("Niche searches"), QStringLiteral("hint"), group, 0, {});
+        panel.resize(600, 400);
+        panel.show();
+        QCOMPARE(panel.shownTerms().size(), 8);
+        QCOMPARE(panel.shownTerms().first(), QStringLiteral("term 8"));
+        QVERIFY(panel.moreButton());
+        QCOMPARE(panel.moreButton()->text(), QStringLiteral("+ 1 more"));
+        QStringList texts;
+        for (const TextLabel *label : panel.findChildren<TextLabel *>())
+            texts << label->text();
+        QCOMPARE(texts.count(QStringLiteral("\u2026")), 8);
+        QVERIFY(texts.contains(QStringLiteral("Week on")));
+        QVERIFY(!texts.contains(QStringLiteral("Week on:")));
+        QTest::mouseClick(panel.moreButton(), Qt::LeftButton);
+        QCOMPARE(panel.shownTerms().size(), 9);
+        QTRY_VERIFY(!panel.moreButton());
+    }
+
+    // Pointing at a day picks it; its tooltip stays inside the plot at either end of the axis.
+    void hoveredDayShowsItsTooltipInsideThePlot()
+    {
+        std::vector<Day> days;
+        for (int i = 0; i < 30; ++i)
+            days.push_back(mktDay(QDate(2026, 3, 1).addDays(i).toString(Qt::ISODate), 10 + i));
+        std::vector<Post> posts{mktPost(QStringLiteral("p"), QStringLiteral("tiktok"), QStringLiteral("2026-03-30"), 500)};
+        GrowthChart chart(days, posts, {}, QDate(2030, 1, 1));
+        chart.resize(900, 400);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const QRectF plot = chart.barPlotRect();
+        for (const QDate &day : {QDate(2026, 3, 1), QDate(2026, 3, 15), QDate(2026, 3, 30)}) {
+            hoverGrowth(chart, chart.dayX(day) + 2);
+            QCOMPARE(chart.selected(), std::optional<QDate>(day));
+            QVERIFY(chart.tooltip());
+            const QRect at = chart.tooltip()->geometry();
+            QVERIFY2(at.left() >= plot.left() && at.right() <= plot.right() + 1, qPrintable(QStringLiteral("%1..%2").arg(at.left()).arg(at.right())));
+            QCOMPARE(chart.tooltip()->text().title, marketingDayYearText(day.toString(Qt::ISODate)));
+        }
+        QCOMPARE(chart.tooltip()->text().posts, QStringList{QStringLiteral("TikTok: Post p (500 views)")});
+        hoverGrowth(chart, plot.left() - 10);
+        QCOMPARE(chart.selected(), std::nullopt);
+        QVERIFY(!chart.tooltip());
+    }
+
+    void postsTableTogglesAndNarrows()
+    {
+        std::vector<Post> posts;
+        for (int i = 0; i < 6; ++i)
+            posts.push_back(mktPost(QString::number(i), QStringLiteral("reddit"), QStringLiteral("2026-03-0%1").arg(i + 1), 100 * i));
+        posts[0].url = QStringLiteral("javascript:alert(1)");
+        posts[1].url = QStringLiteral("https://example.com/1");
+        PostsTable table(posts, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        QList<QUrl> opened;
+        table.setLinkOpener([&](const QUrl &url) { opened << url; });
+        table.resize(1100, 800);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCOMPARE(table.rows().shown.size(), std::size_t(5));
+        QCOMPARE(table.toggle()->text(), QStringLiteral("Show all 6"));
+        QTest::mouseClick(table.toggle(), Qt::LeftButton);
+        QVERIFY(table.showAll());
+        QCOMPARE(table.rows().shown.size(), std::size_t(6));
+        QCOMPARE(table.toggle()->text(), QStringLiteral("Show the top 5"));
+        QList<PostLinkButton *> links = table.findChildren<PostLinkButton *>();
+        links.removeIf([&](const PostLinkButton *link) { return !link->isVisibleTo(&table); });
+        QCOMPARE(links.size(), 1);
+        QTest::mouseClick(links.first(), Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/1"))});
+        QTest::mouseClick(table.sortPicker()->segment(1), Qt::LeftButton);
+        QCOMPARE(table.sort(), PostsSort::newest);
+        QCOMPARE(table.rows().shown.front().id, QStringLiteral("5"));
+        QVERIFY(table.channelColumnShown());
+        table.resize(700, 800);
+        QTRY_VERIFY(!table.channelColumnShown());
+        table.setInput(posts, QStringLiteral("2026-03-02"), QStringLiteral("2026-03-31"), {});
+        QVERIFY(table.showAll() && table.sort() == PostsSort::newest);
+    }
+
+    void growthShowsOnlyWhatTheRangeHas()
+    {
+        GrowthData data;
+        Growth growth(data, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"));
+        growth.resize(1000, 900);
+        growth.show();
+        QVERIFY(!growth.tiles()->isVisible() && !growth.chart());
+        data.posts = {mktPost(QStringLiteral("p"), QStringLiteral("tiktok"), QStringLiteral("2026-03-04"))};
+        growth.setInput(data, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"));
+        QVERIFY(growth.tiles()->isVisible() && !growth.chart());
+        QCOMPARE(growth.tiles()->tileViews().at(1)->tile().value, QStringLiteral("\u2013"));
+        data.days = {mktDay(QStringLiteral("2026-02-27"), 5), mktDay(QStringLiteral("2026-03-31"), 7)};
+        growth.setInput(data, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"));
+        QVERIFY(growth.chart() && growth.chart()->isVisible());
+        QCOMPARE(growth.tiles()->tileViews().at(0)->tile().value, QStringLiteral("7"));
+        QCOMPARE(growth.chart()->bars().size(), std::size_t(1));
+    }
+};
+
+VELMORA_TEST_MAIN(tst_MarketingViews)
+#include "tst_MarketingViews.moc"
