@@ -339,7 +339,7 @@ QJsonObject home(const ViewContext &context, const ViewRange &range)
         actions.append(suggestion(QStringLiteral("Post again where your best post ran"), QStringLiteral("Your best post this period brought most of the link visits."),
                                   QStringLiteral("marketing"), QStringLiteral("Open posts")));
         actions.append(suggestion(QStringLiteral("Compare search and browse downloads"),
-                                  QStringLiteral("Browse fell while search held; the downloads page shows where it went."), QStringLiteral("downloads"),
+                                  QStringLiteral("Search brings most of your downloads; the downloads page shows each source day by day."), QStringLiteral("downloads"),
                                   QStringLiteral("Open downloads")));
         actions.append(suggestion(QStringLiteral("See who is back on day 7"), QStringLiteral("Devices from links come back more often than those from search."),
                                   QStringLiteral("usage"), QStringLiteral("Open usage")));
