@@ -1,8 +1,11 @@
 // The models of a stage page for five apps, from payloads decoded once: the funnel, the day series,
-// the month counts and the facts of every page card, as the page computes them on each redraw.
+// the month counts, the detail panels, the insight row and the facts of every page card, as the page
+// computes them on each redraw.
 #include "pages/stages/StageFacts.h"
 #include "pages/stages/StageFunnel.h"
+#include "pages/stages/StageInsights.h"
 #include "pages/stages/StageSeries.h"
+#include "pages/stages/StageSources.h"
 #include "pages/stages/StageTexts.h"
 
 #include <QDate>
@@ -65,12 +68,27 @@ StageInputs fiveApps(FunnelStep stage)
         StageDownloads stageDownloads;
         StageDownloads::Window window;
         window.funnel = QList<StageDownloads::Row> { { QStringLiteral("search"), QStringLiteral("S"), 1, 2, 300 }, { QStringLiteral("browse"), QStringLiteral("B"), 1, 2, 100 } };
+        window.prevFunnel = QList<StageDownloads::Row> { { QStringLiteral("search"), QStringLiteral("S"), 1, 2, 280 }, { QStringLiteral("browse"), QStringLiteral("B"), 1, 2, 130 } };
         window.countries = StageDownloads::Countries {};
         for (int c = 0; c < 60; ++c)
             window.countries->rows << StageDownloads::Country { QStringLiteral("c%1").arg(c), double(c) };
         stageDownloads.periods = QMap<QString, StageDownloads::Window> { { QStringLiteral("quarter"), window } };
         in.downloads.insert(id, stageDownloads);
+        UsageLite usage;
+        usage.retention = QList<UsageLite::Group> {};
+        for (int g = 0; g < 8; ++g)
+            usage.retention->append(UsageLite::Group { QStringLiteral("source %1").arg(g), 100 + g, { { QStringLiteral("7"), 0.1 + g / 100.0 } } });
+        in.facts.usage.insert(id, usage);
+        in.facts.usageFrom.insert(id, QStringLiteral("2026-01-0%1").arg(a + 1));
     }
+    homeBlock.actions = QList<home::HomeData::Action> {};
+    for (int i = 0; i < 20; ++i) {
+        home::HomeData::Action action;
+        action.action = { { QStringLiteral("Do "), std::nullopt }, { QStringLiteral("thing %1").arg(i), true } };
+        action.target = { QStringLiteral("app-%1").arg(i % 5), i < 19 ? QStringLiteral("metadata") : QStringLiteral("downloads") };
+        homeBlock.actions->append(action);
+    }
+    dashboard.home = homeBlock;
     in.dashboard = &dashboard;
     return in;
 }
@@ -89,6 +107,15 @@ void BM_StageModels(benchmark::State &state)
         }
         auto months = stageMonthCounts(in);
         benchmark::DoNotOptimize(months);
+        const QList<SourceRow> sources = stageSourceRows(in);
+        auto moved = whatMovedInsight(in, sources, months);
+        benchmark::DoNotOptimize(moved);
+        auto insight = stageInsight(in, model, model ? model->row(in.stage) : nullptr);
+        benchmark::DoNotOptimize(insight);
+        auto next = stageNextStep(in);
+        benchmark::DoNotOptimize(next);
+        auto daySeven = daySevenRows(in);
+        benchmark::DoNotOptimize(daySeven);
         for (AppSection section : { AppSection::rankings, AppSection::top10, AppSection::countries, AppSection::opportunities, AppSection::downloads }) {
             auto fact = childFactRows(in, section);
             benchmark::DoNotOptimize(fact);

@@ -2,16 +2,24 @@
 #include "pages/overview/DashboardPayload.h"
 #include "pages/stages/StageLoad.h"
 #include "pages/stages/StageOverviewPage.h"
+#include "pages/stages/StageInsightViews.h"
 #include "pages/stages/StageWidgets.h"
+#include "design/Bars.h"
+#include "design/Buttons.h"
+#include "design/InsightCard.h"
 #include "design/TextLabel.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
+#include "support/EventLoopWait.h"
 #include "support/FakeServer.h"
+#include "support/OverviewSamples.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QTemporaryDir>
+
+#include <atomic>
 #include <QTest>
 
 using namespace velmora;
@@ -86,6 +94,16 @@ struct StageFixture
         page->resize(1100, 1400);
         page->show();
         return qobject_cast<StageOverviewPage *>(page.get());
+    }
+
+    // The period's overview of every app with its funnel, money and actions, in place of the failing one.
+    void serveDashboard()
+    {
+        fake.clearRoutes();
+        OverviewSampleOptions options;
+        options.period = QStringLiteral("month");
+        options.rich = true;
+        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(overviewSampleBody(options)));
     }
 
     StageOverviewBody *bodyWhenLoaded(StageOverviewPage *stagePage)
@@ -220,6 +238,126 @@ private slots:
         body->runTask(99);
         QTRY_VERIFY_WITH_TIMEOUT(!body->load()->running(), 10000);
         QCOMPARE(fixture.fake.count("GET", appPath("a", "countries")), asked);
+    }
+
+    // Cached downloads views, however stale, give the page views at once; the fresh views then replace
+    // them one app at a time.
+    void staleCachedDownloadsShownFirst()
+    {
+        StageFixture fixture;
+        std::atomic<int> fresh { 0 };
+        for (const auto &[id, before, after] : { std::tuple { "a", 300, 400 }, std::tuple { "b", 50, 60 } }) {
+            fixture.fake.on("GET", appPath(id, "downloads"), [&fresh, before, after](const RecordedRequest &) {
+                const int views = fresh.load() ? after : before;
+                return FakeReply::json(QByteArray(R"({"periods":{"month":{"funnel":[{"key":"search","label":"Search","pageViews":)") + QByteArray::number(views)
+                                       + "}]}}}");
+            });
+        }
+        for (const char *id : { "a", "b" }) {
+            QVERIFY(waitFor(fixture.store->loadView(QLatin1String(id), QStringLiteral("downloads"))));
+            fixture.store->invalidate(QLatin1String(id), QStringLiteral("downloads"));
+            QVERIFY(!fixture.store->isFresh(viewKey(QLatin1String(id), QStringLiteral("downloads"))));
+        }
+        fresh = 1;
+        StageLoad load(*fixture.store, FunnelStep::downloads, { QStringLiteral("a"), QStringLiteral("b") }, OverviewPeriod::month);
+        QList<QHash<QString, double>> seen;
+        QObject::connect(&load, &StageLoad::changed, &load, [&] {
+            if (seen.isEmpty() || seen.last() != load.state().pageViews)
+                seen << load.state().pageViews;
+        });
+        load.run();
+        const QHash<QString, double> cached { { QStringLiteral("a"), 300 }, { QStringLiteral("b"), 50 } };
+        QCOMPARE(load.state().pageViews, cached);
+        QTRY_VERIFY_WITH_TIMEOUT(!load.running(), 10000);
+        const QList<QHash<QString, double>> expected { cached,
+                                                       { { QStringLiteral("a"), 400 }, { QStringLiteral("b"), 50 } },
+                                                       { { QStringLiteral("a"), 400 }, { QStringLiteral("b"), 60 } } };
+        QCOMPARE(seen, expected);
+        for (const char *id : { "a", "b" })
+            QCOMPARE(fixture.fake.count("GET", appPath(id, "downloads")), 2);
+    }
+
+    // Several apps: "By app" lists each app's share; a line opens that app's page of the stage.
+    void byAppPanelOpensTheApp()
+    {
+        StageFixture fixture;
+        fixture.serveDashboard();
+        fixture.serveApp("a1");
+        fixture.serveApp("a2");
+        StageOverviewBody *body = fixture.bodyWhenLoaded(fixture.open(AppSection::stageDownloads, { "a1", "a2" }));
+        QVERIFY(body);
+        QTRY_VERIFY_WITH_TIMEOUT(body->findChild<ByAppCard *>(), 5000);
+        auto *card = body->findChild<ByAppCard *>();
+        QList<QAbstractButton *> lines;
+        for (QAbstractButton *button : card->findChildren<QAbstractButton *>()) {
+            if (button->objectName().startsWith(QStringLiteral("byApp-")))
+                lines << button;
+        }
+        QCOMPARE(lines.size(), 2);
+        card->findChild<QAbstractButton *>(QStringLiteral("byApp-a2"))->click();
+        QCOMPARE(fixture.openedApps, (QList<std::pair<QString, AppSection>> { { QStringLiteral("a2"), AppSection::stageDownloads } }));
+        QVERIFY(card->findChild<QAbstractButton *>(QStringLiteral("byApp-a2"))->toolTip().startsWith(QStringLiteral("Open ")));
+        // One app has no "By app" panel; page views never have one.
+        StageOverviewBody *one = fixture.bodyWhenLoaded(fixture.open(AppSection::stageDownloads, { "a1" }));
+        QVERIFY(one && !one->findChild<ByAppCard *>());
+        StageOverviewBody *views = fixture.bodyWhenLoaded(fixture.open(AppSection::stagePageViews, { "a1", "a2" }));
+        QVERIFY(views && !views->findChild<ByAppCard *>());
+    }
+
+    // The insight row: the source that moved, the stage's own card, and the service's next step whose
+    // button opens the app's page.
+    void insightRowCards()
+    {
+        StageFixture fixture;
+        fixture.serveDashboard();
+        for (const char *id : { "a1", "a2" }) {
+            fixture.fake.on("GET", appPath(id, "overview"), FakeReply::json(stageOverviewBody(id, true)));
+            fixture.fake.on("GET", appPath(id, "downloads"), FakeReply::json(R"({"periods":{"month":{
+                "funnel":[{"key":"search","label":"Search","impressions":900},{"key":"browse","label":"Browse","impressions":120}],
+                "prevFunnel":[{"key":"search","label":"Search","impressions":1000},{"key":"browse","label":"Browse","impressions":10}]}}})"));
+            for (const char *view : { "countries", "opportunities", "metadata" })
+                fixture.fake.on("GET", appPath(id, view), FakeReply::json("{}", 404));
+        }
+        StageOverviewBody *body = fixture.bodyWhenLoaded(fixture.open(AppSection::stageImpressions, { "a1", "a2" }));
+        QVERIFY(body);
+        QTRY_VERIFY_WITH_TIMEOUT(body->sectionNames().contains(QStringLiteral("insights")), 5000);
+        auto *moved = body->findChild<InsightCard *>(QStringLiteral("whatMoved"));
+        QVERIFY(moved);
+        QCOMPARE(moved->kind(), InsightKind::good);
+        QStringList texts;
+        for (TextLabel *label : moved->findChildren<TextLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.contains(QStringLiteral("Browse more than doubled")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(QStringLiteral("240 from 20.")));
+        QCOMPARE(moved->findChildren<MiniBarRow *>().size(), 2);
+        QVERIFY(body->findChild<InsightCard *>(QStringLiteral("stageInsight")));
+        auto *next = body->findChild<InsightCard *>(QStringLiteral("nextStep"));
+        QVERIFY(next);
+        next->findChild<DoThisButton *>(QStringLiteral("nextStepButton"))->button()->click();
+        QCOMPARE(fixture.openedApps, (QList<std::pair<QString, AppSection>> { { QStringLiteral("a1"), AppSection::metadata } }));
+    }
+
+    // The retained stage's source panel is day 7 by source, merged over the apps' usage views.
+    void daySevenPanel()
+    {
+        StageFixture fixture;
+        fixture.serveApp("a");
+        fixture.fake.on("GET", appPath("a", "usage"), FakeReply::json(R"({"retentionFrom":"2026-01-10","retention":[
+            {"group":"all","newDevices":500,"rates":{"7":0.3}},
+            {"group":"search","newDevices":300,"rates":{"1":0.5,"7":0.25}},
+            {"group":"web_referrer","newDevices":20,"rates":{"7":null}}]})"));
+        StageOverviewBody *body = fixture.bodyWhenLoaded(fixture.open(AppSection::stageRetained, { "a" }));
+        QVERIFY(body);
+        auto *card = body->findChild<DaySevenCard *>();
+        QVERIFY(card);
+        QStringList texts;
+        for (TextLabel *label : card->findChildren<TextLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.contains(QStringLiteral("Search \u00B7 300 devices")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(QStringLiteral("web_referrer \u00B7 20 devices")));
+        QVERIFY(texts.contains(QStringLiteral("25%")));
+        QVERIFY(!texts.contains(QStringLiteral("All \u00B7 500 devices")));
+        QCOMPARE(card->findChildren<MiniBarRow *>().size(), 2);
     }
 
     // A run started while another waits: only the new run writes.

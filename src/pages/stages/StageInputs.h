@@ -4,6 +4,7 @@
 #include "pages/allapps/AppOverviewData.h"
 #include "pages/overview/OverviewData.h"
 #include "pages/overview/OverviewPeriod.h"
+#include "pages/revenue/RevenueData.h"
 #include "pages/stages/StagePayloads.h"
 #include "store/PageViews.h"
 #include "store/TrackedApp.h"
@@ -31,6 +32,7 @@ struct StageInputs
     StageChildFacts facts;
     QHash<QString, double> pageViews;
     std::optional<PageViewsTrend> pageViewsTrend;
+    QHash<QString, RevenueData> revenue; // the paying stage's, tagged with their app
 
     QStringList appIds() const;
     QString periodRaw() const;

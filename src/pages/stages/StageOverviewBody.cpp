@@ -1,5 +1,6 @@
 #include "pages/stages/StageOverviewBody.h"
 
+#include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/DataSourcesFooter.h"
 #include "design/Fonts.h"
@@ -10,6 +11,8 @@
 #include "pages/stages/SideBySideCard.h"
 #include "pages/stages/StageFacts.h"
 #include "pages/stages/StageFunnel.h"
+#include "pages/stages/StageInsightViews.h"
+#include "pages/stages/StageInsights.h"
 #include "pages/stages/StageLoad.h"
 #include "pages/stages/StageSeries.h"
 #include "pages/stages/StageTexts.h"
@@ -96,6 +99,7 @@ StageInputs StageOverviewBody::inputs() const
         in.facts = state.facts;
         in.pageViews = state.pageViews;
         in.pageViewsTrend = state.pageViewsTrend;
+        in.revenue = state.revenue;
     }
     return in;
 }
@@ -140,9 +144,7 @@ void StageOverviewBody::rebuild()
         m_layout->addWidget(section);
     };
     add(topRow(in, model), QStringLiteral("topRow"));
-    QHash<QString, RevenueData> revenue;
-    if (m_load)
-        revenue = m_load->state().revenue;
+    const QHash<QString, RevenueData> &revenue = in.revenue;
     const QList<TrackedApp> shownApps = m_apps.size() >= 2 ? m_apps : QList<TrackedApp> {};
     if (m_stage == FunnelStep::paying && m_slots.customerMix) {
         const auto mix = payingMix(in.appIds(), revenue);
@@ -161,6 +163,7 @@ void StageOverviewBody::rebuild()
             add(m_slots.timeline({ *range->events, range->from, range->to, shownApps }), QStringLiteral("payingTimeline"));
     }
     add(detailRow(in, row), QStringLiteral("detail"));
+    add(insightRow(in, model, row), QStringLiteral("insights"));
     add(improveSection(in), QStringLiteral("improve"));
     add(footer(in), QStringLiteral("footer"));
 }
@@ -256,10 +259,16 @@ QWidget *StageOverviewBody::detailRow(const StageInputs &in, const OverviewFunne
         && std::any_of(row->daily.cbegin(), row->daily.cend(), [](double v) { return v > 0; });
     auto *detail = new QWidget;
     auto *layout = bareRow(detail, 12);
-    if (!sources.isEmpty())
+    if (m_apps.size() >= 2 && m_stage != FunnelStep::pageViews && row && row->shares.size() >= 2)
+        layout->addWidget(new ByAppCard(*row, m_stage, iconUrls(), m_context.openApp), 1, Qt::AlignTop);
+    if (!sources.isEmpty()) {
         layout->addWidget(new BySourceCard(sources, m_stage, m_period), 1, Qt::AlignTop);
-    else if (m_stage != FunnelStep::retained && !parts.isEmpty())
+    } else if (m_stage == FunnelStep::retained) {
+        if (const QList<DaySevenRow> daySeven = daySevenRows(in); !daySeven.isEmpty())
+            layout->addWidget(new DaySevenCard(daySeven, daySevenSince(in)), 1, Qt::AlignTop);
+    } else if (!parts.isEmpty()) {
         layout->addWidget(new PartsCard(parts, row && row->estimate, m_stage), 1, Qt::AlignTop);
+    }
     const bool monthPanel = !(m_apps.size() >= 2 && (!sources.isEmpty() || !parts.isEmpty()));
     if (monthPanel && hasDaily) {
         if (std::any_of(months.cbegin(), months.cend(), [](const MonthCount &m) { return m.value.has_value(); }))
@@ -270,6 +279,55 @@ QWidget *StageOverviewBody::detailRow(const StageInputs &in, const OverviewFunne
     }
     detail->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return detail;
+}
+
+QWidget *StageOverviewBody::insightRow(const StageInputs &in, const std::optional<OverviewFunnelModel> &model, const OverviewFunnelModel::Row *row)
+{
+    const auto moved = whatMovedInsight(in, stageSourceRows(in), stageMonthCounts(in));
+    const auto insight = stageInsight(in, model, row);
+    const auto next = stageNextStep(in);
+    if (!moved && !insight && !next)
+        return nullptr;
+    auto *cards = new QWidget;
+    QHBoxLayout *layout = makeInsightRow();
+    cards->setLayout(layout);
+    if (moved) {
+        QWidget *card = makeStageInsightCard(*moved, m_stage);
+        card->setObjectName(QStringLiteral("whatMoved"));
+        layout->addWidget(card, 1);
+    }
+    if (insight) {
+        QWidget *card = makeStageInsightCard(*insight, m_stage);
+        card->setObjectName(QStringLiteral("stageInsight"));
+        layout->addWidget(card, 1);
+    }
+    if (next) {
+        QWidget *card = makeNextStepCard(*next, [this, step = *next] {
+            if (step.appId) {
+                if (m_context.openApp)
+                    m_context.openApp(*step.appId, step.page);
+            } else {
+                open(step.page);
+            }
+        });
+        card->setObjectName(QStringLiteral("nextStep"));
+        layout->addWidget(card, 1);
+    }
+    cards->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return cards;
+}
+
+QHash<QString, QUrl> StageOverviewBody::iconUrls() const
+{
+    QHash<QString, QUrl> icons;
+    for (const TrackedApp &app : m_apps) {
+        if (!app.iconUrl)
+            continue;
+        const QUrl url(*app.iconUrl);
+        if (url.isValid() && !url.isEmpty())
+            icons.insert(app.id, url);
+    }
+    return icons;
 }
 
 QWidget *StageOverviewBody::improveSection(const StageInputs &in)

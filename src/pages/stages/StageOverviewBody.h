@@ -6,7 +6,9 @@
 #include "pages/stages/SideBySideCard.h"
 #include "pages/stages/StageInputs.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <optional>
@@ -19,7 +21,8 @@ class StageLoad;
 
 // One funnel stage for the page's apps and period: the headline with the small funnel beside it,
 // the paying stage's subscriber sections, the side-by-side scorecard (page views, two apps or more),
-// the day or month chart, the month panel, the "Improve it" cards and the data sources. Its load
+// the day or month chart, the detail panels (by app, by source or day 7, by month), the insight row,
+// the "Improve it" cards and the data sources. Its load
 // (downloads, page views, child facts, revenue) runs once per app set, period, stage and store
 // generation; the page redraws as each part arrives.
 class StageOverviewBody final : public QWidget
@@ -51,7 +54,10 @@ private:
     QWidget *topRow(const StageInputs &in, const std::optional<overview::OverviewFunnelModel> &model);
     QWidget *growthCard(const StageInputs &in, const overview::OverviewFunnelModel::Row *row);
     QWidget *detailRow(const StageInputs &in, const overview::OverviewFunnelModel::Row *row);
+    QWidget *insightRow(const StageInputs &in, const std::optional<overview::OverviewFunnelModel> &model,
+                        const overview::OverviewFunnelModel::Row *row);
     QWidget *improveSection(const StageInputs &in);
+    QHash<QString, QUrl> iconUrls() const;
     QWidget *footer(const StageInputs &in);
 
     PageContext m_context;

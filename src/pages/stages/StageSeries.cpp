@@ -1,8 +1,13 @@
 #include "pages/stages/StageSeries.h"
 
 #include "design/TextFormat.h"
+#include "pages/subscribers/RevMix.h"
+
+#include <QMap>
+#include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora::stages {
 
@@ -85,15 +90,81 @@ QList<GrowthSeries> stageGrowthSeries(const StageInputs &in, const overview::Ove
             if (auto series = appStageSeries(in, i, entries.at(i), *key, names))
                 kept << *series;
         }
-        if (kept.size() > 1)
+        if (kept.size() > 1) {
+            QSet<QDateTime> seen;
+            QList<QDateTime> dates;
+            for (const GrowthSeries &series : std::as_const(kept)) {
+                for (const GrowthPoint &point : series.points) {
+                    if (!seen.contains(point.date)) {
+                        seen.insert(point.date);
+                        dates << point.date;
+                    }
+                }
+            }
+            std::sort(dates.begin(), dates.end());
+            if (auto trial = stageTrialStartsSeries(in, dates))
+                kept << *trial;
             return kept;
+        }
     }
+    const QList<QDateTime> dates = stageDayDates(row.dailyFrom, row.daily.size());
+    const std::optional<GrowthSeries> trial = stageTrialStartsSeries(in, dates);
     GrowthSeries series;
     series.id = QStringLiteral("now");
-    series.label = funnelStepTitle(in.stage);
+    series.label = trial ? QStringLiteral("New paying") : funnelStepTitle(in.stage);
     series.color = funnelStepColor(in.stage);
-    series.points = pairedPoints(stageDayDates(row.dailyFrom, row.daily.size()), row.daily);
+    series.points = pairedPoints(dates, row.daily);
+    if (trial)
+        return { series, *trial };
     return { series };
+}
+
+std::optional<GrowthSeries> stageTrialStartsSeries(const StageInputs &in, const QList<QDateTime> &dates)
+{
+    if (in.stage != FunnelStep::paying || dates.isEmpty())
+        return std::nullopt;
+    std::optional<QString> from;
+    std::optional<QString> to;
+    QMap<QString, qint64> counts;
+    bool anyRange = false;
+    bool qualifies = false;
+    for (const TrackedApp &app : in.apps) {
+        const auto found = in.revenue.constFind(app.id);
+        if (found == in.revenue.cend())
+            continue;
+        if (!qualifies) {
+            qualifies = found->recurring.inTrial >= 1
+                || std::any_of(found->plans.cbegin(), found->plans.cend(), [](const RevPlan &plan) { return plan.subscription; });
+        }
+        if (!found->range || !found->range->trialStarts)
+            continue;
+        const RevRange &range = *found->range;
+        anyRange = true;
+        if (!from || range.from < *from)
+            from = range.from;
+        if (!to || range.to > *to)
+            to = range.to;
+        for (const RevDayCount &day : *range.trialStarts) {
+            qint64 &sum = counts[day.date];
+            if (__builtin_add_overflow(sum, day.count, &sum))
+                sum = day.count > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+        }
+    }
+    if (!anyRange || (!qualifies && counts.isEmpty()))
+        return std::nullopt;
+    GrowthSeries series;
+    series.id = QStringLiteral("trials");
+    series.label = QStringLiteral("Trial starts");
+    series.color = customerKindColor(CustomerKind::trial);
+    for (const QDateTime &date : dates) {
+        const QDate day = date.date();
+        const QString text = QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day());
+        std::optional<double> value;
+        if (text >= *from && text <= *to)
+            value = double(counts.value(text, 0));
+        series.points << GrowthPoint { date, value };
+    }
+    return series;
 }
 
 QList<GrowthMarker> stageReleaseMarkers(const StageInputs &in)

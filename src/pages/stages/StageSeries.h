@@ -28,6 +28,10 @@ QList<QDateTime> stageDayDates(const std::optional<QString> &from, qsizetype cou
 // The day chart's series: one per app when several apps are shown and the period's server funnel has
 // their days (never for page views), else one summed series of the stage.
 QList<GrowthSeries> stageGrowthSeries(const StageInputs &in, const overview::OverviewFunnelModel::Row &row);
+// The paying stage's trial starts of every app summed per day over the given days: a gap outside the
+// apps' revenue windows, 0 on a day inside without starts. None on other stages, without windows that
+// list trial starts, or when no app sells a subscription, has people in trial or lists a start day.
+std::optional<GrowthSeries> stageTrialStartsSeries(const StageInputs &in, const QList<QDateTime> &dates);
 // The releases of the page's apps, in app order; with several apps each label names its app.
 QList<GrowthMarker> stageReleaseMarkers(const StageInputs &in);
 // The period before laid over the current days, aligned at the end.

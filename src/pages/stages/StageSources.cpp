@@ -3,6 +3,7 @@
 #include "pages/stages/StageTexts.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora::stages {
 
@@ -96,6 +97,66 @@ std::optional<SourceChange> sourceChange(const SourceRow &row)
     if (*row.before == 0 && row.now > 0)
         return SourceChange { QStringLiteral("New"), true };
     return std::nullopt;
+}
+
+DaySevenRow daySevenGroup(const QString &key, const QList<UsageLite::Group> &groups)
+{
+    DaySevenRow row { key, std::nullopt, 0 };
+    double weighted = 0;
+    double weights = 0;
+    bool rated = false;
+    for (const UsageLite::Group &group : groups) {
+        if (group.group != key)
+            continue;
+        if (__builtin_add_overflow(row.devices, group.newDevices, &row.devices))
+            row.devices = group.newDevices > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+        const auto rate = group.rates.constFind(QStringLiteral("7"));
+        if (rate == group.rates.cend() || !rate.value())
+            continue;
+        rated = true;
+        weighted += *rate.value() * double(group.newDevices);
+        weights += double(group.newDevices);
+    }
+    if (rated && weights > 0)
+        row.rate = weighted / weights;
+    return row;
+}
+
+QList<DaySevenRow> daySevenRows(const StageInputs &in)
+{
+    QList<UsageLite::Group> groups;
+    QStringList keys;
+    for (const TrackedApp &app : in.apps) {
+        const auto found = in.facts.usage.constFind(app.id);
+        if (found == in.facts.usage.cend() || !found->retention)
+            continue;
+        for (const UsageLite::Group &group : *found->retention) {
+            if (group.group == QLatin1String("all"))
+                continue;
+            groups << group;
+            if (!keys.contains(group.group))
+                keys << group.group;
+        }
+    }
+    QList<DaySevenRow> rows;
+    for (const QString &key : keys) {
+        DaySevenRow row = daySevenGroup(key, groups);
+        if (row.devices > 0)
+            rows << row;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const DaySevenRow &a, const DaySevenRow &b) { return a.devices > b.devices; });
+    return rows;
+}
+
+std::optional<QString> daySevenSince(const StageInputs &in)
+{
+    std::optional<QString> earliest;
+    for (const TrackedApp &app : in.apps) {
+        const auto found = in.facts.usageFrom.constFind(app.id);
+        if (found != in.facts.usageFrom.cend() && (!earliest || *found < *earliest))
+            earliest = *found;
+    }
+    return earliest;
 }
 
 } // namespace velmora::stages

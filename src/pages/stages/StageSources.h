@@ -33,4 +33,20 @@ struct SourceChange
 };
 std::optional<SourceChange> sourceChange(const SourceRow &row);
 
+// Day 7 retention of one way new devices found the apps, over all the page's apps.
+struct DaySevenRow
+{
+    QString group;
+    std::optional<double> rate; // weighted by new devices; none when no member has a day 7 rate
+    qint64 devices = 0;
+    friend bool operator==(const DaySevenRow &, const DaySevenRow &) = default;
+};
+
+// The groups of one source key merged: devices summed, day 7 rates weighed by new devices.
+DaySevenRow daySevenGroup(const QString &key, const QList<UsageLite::Group> &groups);
+// Every source of the apps' retention groups except "all", with new devices, most devices first.
+QList<DaySevenRow> daySevenRows(const StageInputs &in);
+// The earliest day the apps' retention numbers cover; none when no app has one.
+std::optional<QString> daySevenSince(const StageInputs &in);
+
 } // namespace velmora::stages

@@ -322,6 +322,31 @@ QJsonObject home(const ViewContext &context, const ViewRange &range)
         }
     }
 
+    // After the briefs, one suggestion for each other stage's pages, aimed at the first own app, so every
+    // stage page has a next step to show.
+    if (!own.isEmpty()) {
+        const TrackedDemoApp &first = own.first();
+        const auto suggestion = [&first](const QString &text, const QString &reason, const QString &section, const QString &button) {
+            return QJsonObject { { QStringLiteral("appId"), first.id },
+                                 { QStringLiteral("action"), QJsonArray { QJsonObject { { QStringLiteral("text"), text } } } },
+                                 { QStringLiteral("reason"), reason },
+                                 { QStringLiteral("target"), QJsonObject { { QStringLiteral("appId"), first.id }, { QStringLiteral("section"), section } } },
+                                 { QStringLiteral("button"), button } };
+        };
+        actions.append(suggestion(QStringLiteral("Answer the three newest low ratings"),
+                                  QStringLiteral("Replies on recent 1 and 2 star ratings lift the page's conversion within weeks."), QStringLiteral("ratings"),
+                                  QStringLiteral("Open ratings")));
+        actions.append(suggestion(QStringLiteral("Post again where your best post ran"), QStringLiteral("Your best post this period brought most of the link visits."),
+                                  QStringLiteral("marketing"), QStringLiteral("Open posts")));
+        actions.append(suggestion(QStringLiteral("Compare search and browse downloads"),
+                                  QStringLiteral("Search brings most of your downloads; the downloads page shows each source day by day."), QStringLiteral("downloads"),
+                                  QStringLiteral("Open downloads")));
+        actions.append(suggestion(QStringLiteral("See who is back on day 7"), QStringLiteral("Devices from links come back more often than those from search."),
+                                  QStringLiteral("usage"), QStringLiteral("Open usage")));
+        actions.append(suggestion(QStringLiteral("Check the trial starts that did not pay"), QStringLiteral("Trials rose this period while paid conversion held."),
+                                  QStringLiteral("revenue"), QStringLiteral("Open revenue")));
+    }
+
     const double downloads = figures::sum(range.from, range.to, allDownloads);
     const double payers = totalOf(own, figures::payers, range.from, range.to);
     QJsonObject downloadsBlock { { QStringLiteral("title"), QStringLiteral("Downloads") },
