@@ -988,8 +988,7 @@ private Q_SLOTS:
                  qPrintable(QStringList(statuses.begin(), statuses.end()).join(u',')));
     }
 
-    // Two own apps have ratings for every period; a picked country comes back as `selected`; the third
-    // app has no rating count yet.
+    // Own apps have ratings for every period; a picked country comes back as `selected`.
     void ratingsDecodeStrictly()
     {
         DemoStore demo;
@@ -1002,7 +1001,7 @@ private Q_SLOTS:
             QCOMPARE(ratings->selected.has_value(), QByteArray(query).contains("country"));
         }
         const auto third = decodeJson<velmora::ratings::Payload>(demo.get(QStringLiteral("api/v1/mac/apps/demo-app-3/ratings?period=month")).body);
-        QVERIFY(third && !third->count);
+        QVERIFY(third && third->count);
     }
 
     // Every own app serves marketing: a year of days, posts with their impact, events of each kind and

@@ -1,6 +1,14 @@
 #include "design/AppViews.h"
 #include "design/TextLabel.h"
+#include "design/InsightCard.h"
+#include "design/MenuPicker.h"
+#include "pages/ratings/Arrivals.h"
+#include "pages/ratings/ByCountry.h"
+#include "pages/ratings/CountryPicker.h"
+#include "pages/ratings/PeriodChart.h"
 #include "pages/ratings/RatingsContent.h"
+#include "pages/ratings/ReleaseTable.h"
+#include "pages/ratings/Rivals.h"
 #include "pages/ratings/RatingsSection.h"
 #include "pages/ratings/ReviewRow.h"
 #include "pages/ratings/Reviews.h"
@@ -12,6 +20,7 @@
 #include "support/TestMain.h"
 #include "RatingsFixture.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -58,6 +67,91 @@ QJsonObject secondRatings(bool withCount)
     if (!withCount)
         payload.remove(QStringLiteral("count"));
     return payload;
+}
+
+// The fixture with two countries in the period, a picked one when `selected` is given, and a rival.
+QJsonObject countryRatings(const char *selected = nullptr)
+{
+    QJsonObject payload = ratingsPayload();
+    QJsonObject range = payload.value(QStringLiteral("range")).toObject();
+    range.insert(QStringLiteral("countries"), QJsonArray{ratingsJson(R"({"country":"us","added":8,"average":4.6})"),
+                                                        ratingsJson(R"({"country":"de","added":4,"average":3.5})")});
+    payload.insert(QStringLiteral("range"), range);
+    QJsonArray rivals = payload.value(QStringLiteral("rivals")).toArray();
+    rivals.append(ratingsJson(R"({"id":"r1","name":"Trailbook","own":false,"count":300,"average":4.4})"));
+    payload.insert(QStringLiteral("rivals"), rivals);
+    if (selected)
+        payload.insert(QStringLiteral("selected"), QString::fromLatin1(selected));
+    return payload;
+}
+
+// Twelve weeks of ratings from ten countries, days from several countries with a release and posts,
+// rivals and review words: everything the page's cards draw.
+QJsonObject galleryRatings(int scale)
+{
+    QJsonObject payload = ratingsPayload();
+    QJsonObject range = payload.value(QStringLiteral("range")).toObject();
+    QJsonArray points, countries, arrivals, words;
+    for (int i = 0; i < 12; ++i) {
+        QJsonObject p{{QStringLiteral("week"), QDate(2026, 1, 5).addDays(7 * i).toString(Qt::ISODate)},
+                      {QStringLiteral("added"), scale * (4 + (i * 7) % 9)},
+                      {QStringLiteral("average"), i % 5 == 2 ? 3.6 : 4.5}};
+        if (i == 7)
+            p.insert(QStringLiteral("release"), QStringLiteral("2.4"));
+        points.append(p);
+    }
+    const char *codes[] = {"us", "gb", "de", "au", "fr", "ca", "jp", "nl", "se", "br"};
+    for (int i = 0; i < 10; ++i)
+        countries.append(QJsonObject{{QStringLiteral("country"), QString::fromLatin1(codes[i])},
+                                     {QStringLiteral("added"), scale * (40 - 4 * i)},
+                                     {QStringLiteral("average"), i == 6 ? 3.7 : 4.6 - 0.05 * i}});
+    range.insert(QStringLiteral("bucket"), QStringLiteral("week"));
+    range.insert(QStringLiteral("points"), points);
+    range.insert(QStringLiteral("countries"), countries);
+    payload.insert(QStringLiteral("range"), range);
+    QJsonArray stored;
+    for (int i = 0; i < 10; ++i)
+        stored.append(QJsonObject{{QStringLiteral("country"), QString::fromLatin1(codes[i])}, {QStringLiteral("count"), scale * (400 - 30 * i)}});
+    payload.insert(QStringLiteral("countries"), stored);
+    for (int i = 0; i < 7; ++i) {
+        QJsonObject a{{QStringLiteral("date"), QDate(2026, 3, 20).addDays(-2 * i - scale).toString(Qt::ISODate)},
+                      {QStringLiteral("added"), i == 3 ? -1 : scale + i % 3},
+                      {QStringLiteral("exact"), i % 3 == 0},
+                      {QStringLiteral("posts"), i == 1 ? QJsonArray{QStringLiteral("Launch thread on the indie forum"), QStringLiteral("Tiny demo"),
+                                                                    QStringLiteral("Third")}
+                                                       : QJsonArray()}};
+        if (i != 5)
+            a.insert(QStringLiteral("stars"), i % 3 == 0 ? 5.0 : 4.34);
+        if (i == 1)
+            a.insert(QStringLiteral("release"), QStringLiteral("2.4"));
+        QJsonArray moves;
+        for (int c = 0; c < (i == 2 ? 6 : 1 + i % 3); ++c)
+            moves.append(QJsonObject{{QStringLiteral("country"), QString::fromLatin1(codes[c])}, {QStringLiteral("added"), 1}});
+        a.insert(QStringLiteral("countries"), moves);
+        arrivals.append(a);
+    }
+    payload.insert(QStringLiteral("arrivals"), arrivals);
+    const char *texts[] = {"sync", "offline", "widgets", "dark mode", "price", "maps", "export", "ipad", "backup", "search"};
+    for (int i = 0; i < 10; ++i)
+        words.append(QJsonObject{{QStringLiteral("word"), QString::fromLatin1(texts[i])}, {QStringLiteral("reviews"), 12 - i},
+                                 {QStringLiteral("stars"), 3.5}, {QStringLiteral("tracked"), i % 3 == 1}});
+    payload.insert(QStringLiteral("words"), words);
+    payload.insert(QStringLiteral("rivals"), QJsonArray{ratingsJson(R"({"id":"own","name":"Fieldnotes","own":true,"count":100,"average":4.0,"gained30":12})"),
+                                                         ratingsJson(R"({"id":"r1","name":"Trailbook","own":false,"count":340,"average":4.4,"gained30":30})"),
+                                                         ratingsJson(R"({"id":"r2","name":"Pocket Field Guide","own":false,"count":80,"average":4.1})")});
+    return payload;
+}
+
+QStringList insightLabels(const QWidget *root)
+{
+    QStringList labels;
+    for (const InsightCard *card : root->findChildren<InsightCard *>()) {
+        for (const TextLabel *label : card->findChildren<TextLabel *>()) {
+            labels << label->text();
+            break;
+        }
+    }
+    return labels;
 }
 
 struct RatingsStoreFake : PageStoreFake
@@ -151,14 +245,104 @@ private slots:
         QVERIFY(row->isOpen());
     }
 
+
+    // A click on a country asks for it; a click on the highlighted one goes back to every country.
+    void byCountryPicksAndClears()
+    {
+        RatingsStoreFake f;
+        // The fake answers in turn: every country, then Germany.
+        f.fake.on("GET", ratingsPath("a1"), FakeReply::json(ratingsBody(countryRatings())));
+        f.fake.on("GET", ratingsPath("a1"), FakeReply::json(ratingsBody(countryRatings("de"))));
+        Page &page = f.make({ratingsApp("a1", "Focus")});
+        QTRY_VERIFY(page.findChild<ByCountry *>());
+        QList<ByCountryRowButton *> rows = page.findChild<ByCountry *>()->rows();
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(!rows[1]->row().picked);
+        rows[1]->click();
+        QTRY_COMPARE(f.fake.requests("GET", ratingsPath("a1")).size(), 2);
+        QCOMPARE(f.fake.requests("GET", ratingsPath("a1")).last().query, QByteArray("country=de&period=month"));
+        QTRY_VERIFY(page.findChild<ByCountry *>() && page.findChild<ByCountry *>()->rows().value(1)
+                    && page.findChild<ByCountry *>()->rows()[1]->row().picked);
+        // The picker shows the page's country and that the page is narrowed to it.
+        QCOMPARE(page.findChild<MenuPicker *>()->current(), std::optional<QString>(QStringLiteral("de")));
+        QVERIFY(ratingsShows(&page, QStringLiteral("Only Germany")));
+
+        // Every country's answer is still in the store, so it comes back without another request.
+        page.findChild<ByCountry *>()->rows()[1]->click();
+        QTRY_COMPARE(f.section().country(), std::optional<QString>());
+        QTRY_VERIFY(page.findChild<ByCountry *>() && page.findChild<ByCountry *>()->rows().value(1)
+                    && !page.findChild<ByCountry *>()->rows()[1]->row().picked);
+        QVERIFY(ratingsShows(&page, QStringLiteral("Every App Store country")));
+    }
+
+    // The country menu checks the page's country and asks for the one picked from it.
+    void countryMenuPicks()
+    {
+        RatingsStoreFake f;
+        f.fake.on("GET", ratingsPath("a1"), FakeReply::json(ratingsBody(countryRatings())));
+        Page &page = f.make({ratingsApp("a1", "Focus")});
+        QTRY_VERIFY(page.findChild<MenuPicker *>());
+        MenuPicker *picker = page.findChild<MenuPicker *>();
+        QCOMPARE(picker->shownText(), QStringLiteral("All countries  100"));
+        QList<QAction *> actions = picker->menu()->actions();
+        QVERIFY(actions.first()->isChecked());
+        QCOMPARE(actions.last()->text(), QStringLiteral("🇩🇪 Germany  40"));
+        actions.last()->trigger();
+        QTRY_COMPARE(f.fake.requests("GET", ratingsPath("a1")).size(), 2);
+        QCOMPARE(f.fake.requests("GET", ratingsPath("a1")).last().query, QByteArray("country=de&period=month"));
+        QTRY_VERIFY(page.findChild<MenuPicker *>() && page.findChild<MenuPicker *>()->menu()->actions().last()->isChecked());
+    }
+
+    // One app: the new-ratings chart, the three findings, and a side column of countries, releases and
+    // rivals beside the arrivals.
+    void oneAppCards()
+    {
+        RatingsStoreFake f;
+        f.fake.on("GET", ratingsPath("a1"), FakeReply::json(ratingsBody(countryRatings())));
+        Page &page = f.make({ratingsApp("a1", "Focus")});
+        QTRY_VERIFY(page.findChild<Arrivals *>());
+        QVERIFY(page.findChild<PeriodChart *>());
+        QCOMPARE(insightLabels(&page), (QStringList{QStringLiteral("SINCE V2.4"), QStringLiteral("VS RIVALS"), QStringLiteral("WHAT THEY SAY")}));
+        QWidget *side = page.findChild<QWidget *>(QStringLiteral("ratingsSideColumn"));
+        QVERIFY(side);
+        QTRY_COMPARE(side->width(), 360);
+        QVERIFY(side->findChild<ByCountry *>() && side->findChild<ReleaseTable *>() && side->findChild<Rivals *>());
+        QVERIFY(side->findChild<ByCountry *>()->y() < side->findChild<ReleaseTable *>()->y());
+        QVERIFY(side->findChild<ReleaseTable *>()->y() < side->findChild<Rivals *>()->y());
+        // The average tile swaps the chart for the growth chart of averages.
+        f.section().content()->setMetric(QStringLiteral("average"));
+        QTRY_VERIFY(!page.findChild<PeriodChart *>());
+    }
+
+    // Picking an app narrows the arrivals and the side column; the findings keep every app.
+    void chipsNarrowArrivalsAndSide()
+    {
+        RatingsStoreFake f;
+        f.fake.on("GET", ratingsPath("a1"), FakeReply::json(ratingsBody(countryRatings())));
+        QJsonObject second = secondRatings(true);
+        second.insert(QStringLiteral("releases"), QJsonArray());
+        second.insert(QStringLiteral("arrivals"), QJsonArray());
+        f.fake.on("GET", ratingsPath("a2"), FakeReply::json(ratingsBody(second)));
+        Page &page = f.make({ratingsApp("a1", "Focus"), ratingsApp("a2", "Notes")});
+        QTRY_VERIFY(page.findChild<Arrivals *>());
+        QVERIFY(!page.findChild<PeriodChart *>());
+        QVERIFY(insightLabels(&page).contains(QStringLiteral("BY APP")));
+        QVERIFY(page.findChild<ReleaseTable *>());
+        QVERIFY(!ratingsShows(&page, QStringLiteral("No new ratings in the last 30 days.")));
+        f.section().content()->setAppFilter(QStringLiteral("a2"));
+        QTRY_VERIFY(ratingsShows(&page, QStringLiteral("No new ratings in the last 30 days.")));
+        QVERIFY(!page.findChild<ReleaseTable *>());
+        QVERIFY(insightLabels(&page).contains(QStringLiteral("SINCE V2.4")));
+    }
+
     void gallery_data() { test::addAppearanceRows(); }
 
     void gallery()
     {
         QFETCH(bool, dark);
         const QString suffix = test::useAppearance(dark);
-        const Payload one = *decodeJson<Payload>(QJsonValue(ratingsPayload()));
-        const Payload two = *decodeJson<Payload>(QJsonValue(secondRatings(true)));
+        const Payload one = *decodeJson<Payload>(QJsonValue(galleryRatings(1)));
+        const Payload two = *decodeJson<Payload>(QJsonValue(galleryRatings(2)));
         for (int count : {1, 2}) {
             RatingsContent content;
             if (count == 1) {

@@ -1,17 +1,33 @@
 #include "pages/ratings/CountryPicker.h"
 
 #include "design/Fonts.h"
-#include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/ratings/RatingsData.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "service/CountryFlag.h"
 
 #include <QHBoxLayout>
-#include <QMenu>
-#include <QToolButton>
 
 namespace velmora::ratings {
+
+std::vector<MenuPickerEntry> countryPickerEntries(const std::vector<RatingsCountryRating> &countries)
+{
+    std::int64_t total = 0;
+    for (const RatingsCountryRating &country : countries)
+        total = saturatingAdd(total, country.count);
+    std::vector<MenuPickerEntry> entries{{QStringLiteral("All countries  ") + ratingsCountText(total), std::nullopt, false},
+                                         {QString(), std::nullopt, true}};
+    for (const RatingsCountryRating &country : countries)
+        entries.push_back(MenuPickerEntry{countryFlag(country.country) + QLatin1Char(' ') + ratingsCountryName(country.country)
+                                              + QStringLiteral("  ") + ratingsCountText(country.count),
+                                          country.country, false});
+    return entries;
+}
+
+QString countryPickerCaption(const std::optional<QString> &picked)
+{
+    return picked ? QStringLiteral("Only ") + ratingsCountryName(*picked) : QStringLiteral("Every App Store country");
+}
 
 CountryPicker::CountryPicker(const std::vector<RatingsCountryRating> &countries, const std::optional<QString> &picked,
                              QWidget *parent)
@@ -20,39 +36,15 @@ CountryPicker::CountryPicker(const std::vector<RatingsCountryRating> &countries,
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_button = new QToolButton(this);
-    m_button->setPopupMode(QToolButton::InstantPopup);
-    m_button->setAccessibleName(QStringLiteral("App Store country"));
-    m_button->setText(plainButtonText(picked ? countryFlag(*picked) + QLatin1Char(' ') + ratingsCountryName(*picked)
-                                             : QStringLiteral("All countries")));
-    auto *menu = new QMenu(m_button);
-    std::int64_t total = 0;
-    for (const RatingsCountryRating &country : countries)
-        total = saturatingAdd(total, country.count);
-    connect(menu->addAction(plainButtonText(QStringLiteral("All countries  ") + ratingsCountText(total))), &QAction::triggered, this,
-            [this] { emit this->picked(std::nullopt); });
-    menu->addSeparator();
-    for (const RatingsCountryRating &country : countries) {
-        const QString code = country.country;
-        QAction *action = menu->addAction(plainButtonText(countryFlag(code) + QLatin1Char(' ') + ratingsCountryName(code)
-                                                          + QStringLiteral("  ") + ratingsCountText(country.count)));
-        connect(action, &QAction::triggered, this, [this, code] { emit this->picked(code); });
-    }
-    m_button->setMenu(menu);
-    row->addWidget(m_button);
-    row->addWidget(new TextLabel(picked ? QStringLiteral("Only ") + ratingsCountryName(*picked) : QStringLiteral("Every App Store country"),
-                                 uiFont(11), RDColor::secondary, this));
+    // A picked code the list does not carry still shows as its flag and name.
+    m_picker = new MenuPicker(QStringLiteral("App Store country"), countryPickerEntries(countries), picked,
+                              picked ? countryFlag(*picked) + QLatin1Char(' ') + ratingsCountryName(*picked) : QString(), this);
+    connect(m_picker, &MenuPicker::picked, this, &CountryPicker::picked);
+    row->addWidget(m_picker, 0, Qt::AlignVCenter);
+    auto *caption = new TextLabel(countryPickerCaption(picked), uiFont(12), RDColor::secondary, this);
+    caption->setKeepsIdealWidth(true);
+    row->addWidget(caption, 0, Qt::AlignVCenter);
     row->addStretch();
-}
-
-QStringList CountryPicker::entryTexts() const
-{
-    QStringList texts;
-    for (const QAction *action : m_button->menu()->actions()) {
-        if (!action->isSeparator())
-            texts << action->text();
-    }
-    return texts;
 }
 
 } // namespace velmora::ratings

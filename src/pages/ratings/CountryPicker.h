@@ -1,17 +1,22 @@
 #pragma once
 
 #include "design/AllAppsRows.h"
+#include "design/MenuPicker.h"
 
 #include <QWidget>
 
 #include <optional>
 #include <vector>
 
-class QToolButton;
-
 namespace velmora::ratings {
 
-// The menu that narrows the page to one App Store country or widens it back to every country.
+// "All countries  1,234", a divider, then "🇩🇪 Germany  312" per country in the service's order.
+std::vector<MenuPickerEntry> countryPickerEntries(const std::vector<RatingsCountryRating> &countries);
+// "Only Germany", or "Every App Store country".
+QString countryPickerCaption(const std::optional<QString> &picked);
+
+// The menu that narrows the page to one App Store country or widens it back to every country, with a
+// caption naming the choice.
 class CountryPicker final : public QWidget
 {
     Q_OBJECT
@@ -20,15 +25,13 @@ class CountryPicker final : public QWidget
 public:
     CountryPicker(const std::vector<RatingsCountryRating> &countries, const std::optional<QString> &picked,
                   QWidget *parent = nullptr);
-    QToolButton *button() const { return m_button; }
-    // The menu's entries in order: "All countries  1,234" then one per country.
-    QStringList entryTexts() const;
+    MenuPicker *menuPicker() const { return m_picker; }
 
 signals:
     void picked(const std::optional<QString> &country);
 
 private:
-    QToolButton *m_button;
+    MenuPicker *m_picker;
 };
 
 } // namespace velmora::ratings

@@ -6,8 +6,12 @@
 #include "design/Headers.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
+#include "pages/ratings/Arrivals.h"
+#include "pages/ratings/ByCountry.h"
 #include "pages/ratings/CountryPicker.h"
+#include "pages/ratings/PeriodChart.h"
 #include "pages/ratings/RatingsHeadline.h"
+#include "pages/ratings/RatingsInsightRow.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "pages/ratings/ReleaseTable.h"
 #include "pages/ratings/Reviews.h"
@@ -32,17 +36,12 @@ QWidget *ratingsPadded(QWidget *inner, int top, QWidget *parent)
     return box;
 }
 
-std::optional<QDateTime> pointDate(const RatingsWeekPoint &point)
-{
-    if (point.week.size() < 10)
-        return std::nullopt;
-    return parseDayString(QStringView(point.week).left(10));
-}
-
 QWidget *ratingsChartCard(const Payload &data, const RatingsParts &parts, const QString &metric, QWidget *parent)
 {
     const PeriodRange r = periodRangeOf(data);
     const bool average = metric == QLatin1String("average");
+    if (parts.empty() && !average)
+        return new PeriodChart(r, parent);
     QString unitWord = QStringLiteral("week");
     chart::TimeUnit unit = chart::TimeUnit::week;
     if (r.bucket == QLatin1String("day")) {
@@ -61,7 +60,7 @@ QWidget *ratingsChartCard(const Payload &data, const RatingsParts &parts, const 
     if (average)
         input.format = [](double value) { return localeDecimalText(value, 1, 1).value_or(text::dash); };
     for (const RatingsWeekPoint &point : r.points) {
-        const std::optional<QDateTime> date = pointDate(point);
+        const std::optional<QDateTime> date = periodPointDate(point);
         if (date && point.release)
             input.markers.append(GrowthMarker{*date, *point.release});
     }
@@ -69,14 +68,13 @@ QWidget *ratingsChartCard(const Payload &data, const RatingsParts &parts, const 
                               const PeriodRange &range) {
         GrowthSeries series{id, label, icon, colour, {}};
         for (const RatingsWeekPoint &point : range.points) {
-            if (const std::optional<QDateTime> date = pointDate(point))
+            if (const std::optional<QDateTime> date = periodPointDate(point))
                 series.points.append(GrowthPoint{*date, average ? point.average : std::optional<double>(double(point.added))});
         }
         return series;
     };
     if (parts.empty()) {
-        input.series.append(average ? seriesOf(QStringLiteral("average"), QStringLiteral("Average"), std::nullopt, ratingsColour(), r)
-                                    : seriesOf(QStringLiteral("new"), QStringLiteral("New ratings"), std::nullopt, ratingsColour(), r));
+        input.series.append(seriesOf(QStringLiteral("average"), QStringLiteral("Average"), std::nullopt, ratingsColour(), r));
     } else {
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const TrackedApp &app = parts[i].app;
@@ -122,6 +120,42 @@ void RatingsContent::setAppFilter(const std::optional<QString> &appId)
     rebuild();
 }
 
+void RatingsContent::setPickedCountry(const std::optional<QString> &country)
+{
+    if (m_country == country)
+        return;
+    m_country = country;
+    if (m_loaded)
+        rebuild();
+}
+
+QWidget *RatingsContent::arrivalsRow(const Payload &shown, const QList<TrackedApp> &apps)
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(new Arrivals(shown.arrivals, ratingsArrivalFlags(shown), apps, m_period, row), 1, Qt::AlignTop);
+    auto *side = new QWidget(row);
+    side->setObjectName(QStringLiteral("ratingsSideColumn"));
+    side->setFixedWidth(kRatingsSideWidth);
+    auto *column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    if (!shown.countries.empty()) {
+        auto *byCountry = new ByCountry(shown, m_period, side);
+        connect(byCountry, &ByCountry::countryPicked, this, &RatingsContent::countryPicked);
+        column->addWidget(byCountry);
+    }
+    if (!shown.releases.empty())
+        column->addWidget(new ReleaseTable(shown.releases, apps, side));
+    if (shown.rivals.size() >= 2)
+        column->addWidget(new Rivals(shown, m_period, side));
+    column->addStretch();
+    layout->addWidget(side, 0, Qt::AlignTop);
+    return row;
+}
+
 void RatingsContent::rebuild()
 {
     while (QLayoutItem *item = m_column->takeAt(0)) {
@@ -138,7 +172,7 @@ void RatingsContent::rebuild()
     }
     m_column->addWidget(new RatingsHeadline(m_data, m_parts.size(), m_period, this));
     if (m_data.countries.size() >= 2) {
-        auto *picker = new CountryPicker(m_data.countries, m_data.selected, this);
+        auto *picker = new CountryPicker(m_data.countries, m_country, this);
         connect(picker, &CountryPicker::picked, this, &RatingsContent::countryPicked);
         m_column->addWidget(picker);
     }
@@ -148,6 +182,7 @@ void RatingsContent::rebuild()
     });
     m_column->addWidget(tiles);
     m_column->addWidget(ratingsChartCard(m_data, m_parts, m_metric, this));
+    m_column->addWidget(makeRatingsInsightRow(ratingsInsights(m_data, m_parts, m_period), this));
     m_column->addWidget(ratingsPadded(new RDSectionTitle(QStringLiteral("Where ratings come from"), countryShareSentence(m_data, m_period)), 12, this));
 
     QList<TrackedApp> apps;
@@ -164,17 +199,7 @@ void RatingsContent::rebuild()
         m_column->addWidget(chips);
     }
     const Payload &shown = ratingsShownPayload(m_data, m_parts, m_appFilter);
-    if (!shown.releases.empty() || shown.rivals.size() >= 2) {
-        auto *side = new QWidget(this);
-        auto *sideRow = new QHBoxLayout(side);
-        sideRow->setContentsMargins(0, 0, 0, 0);
-        sideRow->setSpacing(12);
-        if (!shown.releases.empty())
-            sideRow->addWidget(new ReleaseTable(shown.releases, apps, side), 1, Qt::AlignTop);
-        if (shown.rivals.size() >= 2)
-            sideRow->addWidget(new Rivals(shown, m_period, side), 1, Qt::AlignTop);
-        m_column->addWidget(side);
-    }
+    m_column->addWidget(arrivalsRow(shown, apps));
     m_column->addWidget(new Reviews(shown, apps, m_period, this));
     m_column->addWidget(ratingsPadded(new DataSourcesFooter(ratingsSourceItems(m_data), std::nullopt, nullptr), 12, this));
     m_column->addStretch();

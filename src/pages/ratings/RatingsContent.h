@@ -26,6 +26,11 @@ public:
     void setMetric(const QString &metric);
     const std::optional<QString> &appFilter() const { return m_appFilter; }
     void setAppFilter(const std::optional<QString> &appId);
+    // The country the page asks for (the picker shows it); none for every country.
+    const std::optional<QString> &pickedCountry() const { return m_country; }
+    void setPickedCountry(const std::optional<QString> &country);
+
+    static constexpr int kRatingsSideWidth = 360;
 
 signals:
     // The country picker asked for another country (none: every country).
@@ -33,12 +38,14 @@ signals:
 
 private:
     void rebuild();
+    QWidget *arrivalsRow(const Payload &shown, const QList<TrackedApp> &apps);
 
     Payload m_data;
     RatingsParts m_parts;
     overview::OverviewPeriod m_period = overview::OverviewPeriod::month;
     QString m_metric = QStringLiteral("new");
     std::optional<QString> m_appFilter;
+    std::optional<QString> m_country;
     bool m_loaded = false;
     QVBoxLayout *m_column;
 };

@@ -27,6 +27,11 @@ DynamicColor ratingsTint()
     return funnelStepTint(FunnelStep::pageViews);
 }
 
+DynamicColor lowRatingColour()
+{
+    return dynamicColor(0xFF9500, 0xFF9F0A);
+}
+
 const Payload &ratingsShownPayload(const Payload &data, const RatingsParts &parts, const std::optional<QString> &appFilter)
 {
     if (appFilter) {
@@ -36,6 +41,11 @@ const Payload &ratingsShownPayload(const Payload &data, const RatingsParts &part
         }
     }
     return data;
+}
+
+bool ratingsArrivalFlags(const Payload &shown)
+{
+    return !shown.selected && !shown.countries.empty();
 }
 
 bool ratingsHasCount(const Payload &data, const RatingsParts &parts)

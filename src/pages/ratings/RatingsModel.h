@@ -18,9 +18,13 @@ using RatingsParts = std::vector<RatingsPart>;
 
 DynamicColor ratingsColour();
 DynamicColor ratingsTint();
+// Ratings that averaged under 4 stars: the system's orange.
+DynamicColor lowRatingColour();
 
 // The payload under the app filter: the picked app's own, else the page's.
 const Payload &ratingsShownPayload(const Payload &data, const RatingsParts &parts, const std::optional<QString> &appFilter);
+// The arrivals show each day's countries only while no country is picked and the payload lists some.
+bool ratingsArrivalFlags(const Payload &shown);
 // Several apps show their empty state only when no app has a rating count.
 bool ratingsHasCount(const Payload &data, const RatingsParts &parts);
 

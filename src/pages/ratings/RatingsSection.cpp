@@ -70,6 +70,7 @@ void RatingsSection::setCountry(const std::optional<QString> &country)
     if (m_country == country)
         return;
     m_country = country;
+    m_content->setPickedCountry(m_country);
     if (m_remote)
         m_remote->setQuery(query(period(), m_country));
 }

@@ -18,7 +18,8 @@ struct CountryShare
     double average;
 };
 
-const CountryShare kShares[] = {{"us", 0.46, 4.6}, {"gb", 0.18, 4.4}, {"de", 0.14, 4.2}, {"au", 0.12, 4.7}, {"fr", 0.10, 3.9}};
+const CountryShare kShares[] = {{"us", 0.40, 4.6}, {"gb", 0.16, 4.4}, {"de", 0.12, 4.2}, {"au", 0.09, 4.7}, {"fr", 0.07, 3.9},
+                                {"ca", 0.05, 4.5}, {"jp", 0.04, 3.7}, {"nl", 0.03, 4.3}, {"se", 0.02, 4.8}, {"br", 0.02, 4.1}};
 
 struct Written
 {
@@ -38,36 +39,32 @@ const Written kWritten[] = {
     {3, "Good but pricey", "The yearly plan feels steep for what it does, though the app itself is solid.", "budgetbackpacker", nullptr},
 };
 
-QJsonObject emptyRatings(const QString &country)
+// A day's new ratings spread over the busiest countries, largest share first.
+QJsonArray dayCountries(qint64 n, const DemoApp &app, QDate d)
 {
-    return QJsonObject{{QStringLiteral("country"), country},
-                       {QStringLiteral("isCompetitor"), false},
-                       {QStringLiteral("countries"), QJsonArray()},
-                       {QStringLiteral("added30"), 0},
-                       {QStringLiteral("added90"), 0},
-                       {QStringLiteral("weeks"), QJsonArray()},
-                       {QStringLiteral("arrivals"), QJsonArray()},
-                       {QStringLiteral("releases"), QJsonArray()},
-                       {QStringLiteral("reviews"), QJsonArray()},
-                       {QStringLiteral("reviewStars"), QJsonArray()},
-                       {QStringLiteral("words"), QJsonArray()},
-                       {QStringLiteral("rivals"), QJsonArray()},
-                       {QStringLiteral("hasConnect"), false}};
+    QJsonArray moves;
+    qint64 left = n;
+    for (const CountryShare &share : kShares) {
+        if (left <= 0)
+            break;
+        const qint64 here = std::max<qint64>(1, std::min<qint64>(left, qint64(std::round(double(n) * share.share * 1.6))
+                                                                              + pick(app, int(d.toJulianDay()) + int(left), 2)));
+        moves.append(QJsonObject{{QStringLiteral("country"), QString::fromLatin1(share.code)}, {QStringLiteral("added"), here}});
+        left -= here;
+    }
+    return moves;
 }
+
+const char *const kWords[][2] = {{"sync", "0"}, {"offline", "1"}, {"widgets", "0"}, {"dark mode", "0"}, {"price", "1"},
+                                 {"maps", "1"}, {"export", "0"}, {"ipad", "0"}, {"backup", "0"}, {"search", "1"}};
 
 } // namespace ratings_view
 
-// Ratings of the first two own demo apps for the asked period, narrowed to a picked country; any other
-// app has no rating count yet.
+// Ratings of any demo app for the asked period, narrowed to a picked country, dated back from today.
 QJsonObject ratingsView(const ViewContext &context)
 {
     using namespace ratings_view;
     const DemoApp &app = context.app->app;
-    const QList<DemoApp> own = ownDemoApps();
-    const bool counted = !context.app->competitor && own.size() >= 2 && (app.id == own.at(0).id || app.id == own.at(1).id);
-    if (!counted)
-        return emptyRatings(app.country);
-
     const QString picked = context.query.queryItemValue(QStringLiteral("country")).toLower();
     const ViewRange range = viewRange(context, QStringLiteral("month"), figures::launch(app, context.today));
     const auto ratingsOn = [&app](QDate d) { return std::floor(figures::downloads(app, d) * 0.012 + 0.6 * std::fmod(d.toJulianDay() * 0.37, 1.0)); };
@@ -131,13 +128,34 @@ QJsonObject ratingsView(const ViewContext &context)
     periodRange.insert(QStringLiteral("countries"), periodCountries);
 
     QJsonArray arrivals;
-    for (QDate d = context.today.addDays(-1); d >= context.today.addDays(-20); d = d.addDays(-1)) {
-        const qint64 n = scaled(ratingsOn(d));
+    const QDate arrivalsFrom = std::max(range.from, context.today.addDays(-20));
+    for (QDate d = context.today.addDays(-1); d >= arrivalsFrom; d = d.addDays(-1)) {
+        const int salt = int(d.toJulianDay());
+        // Now and then Apple takes ratings away again.
+        const qint64 n = pick(app, salt, 11) == 0 ? -1 - pick(app, salt, 2) : scaled(ratingsOn(d));
         if (n == 0)
             continue;
-        arrivals.append(QJsonObject{{QStringLiteral("date"), day(d)}, {QStringLiteral("added"), n},
-                                    {QStringLiteral("stars"), 4 + pick(app, int(d.toJulianDay()), 2)},
-                                    {QStringLiteral("exact"), n == 1}, {QStringLiteral("posts"), QJsonArray()}});
+        QJsonObject arrival{{QStringLiteral("date"), day(d)}, {QStringLiteral("added"), n}};
+        const int kind = pick(app, salt + 5, 4);
+        if (kind == 0) {
+            arrival.insert(QStringLiteral("exact"), false);
+        } else {
+            arrival.insert(QStringLiteral("stars"), kind == 1 || n == 1 ? 5.0 : 4.0 + 0.1 * pick(app, salt, 10));
+            arrival.insert(QStringLiteral("exact"), kind == 1 || n == 1);
+        }
+        for (const figures::Release &release : releases) {
+            if (release.on == d)
+                arrival.insert(QStringLiteral("release"), release.version);
+        }
+        QJsonArray posts;
+        for (const figures::Post &post : figures::posts(app, d, d))
+            posts.append(post.title);
+        arrival.insert(QStringLiteral("posts"), posts);
+        if (n > 0)
+            arrival.insert(QStringLiteral("countries"), picked.isEmpty() ? dayCountries(n, app, d)
+                                                                          : QJsonArray{QJsonObject{{QStringLiteral("country"), picked},
+                                                                                                   {QStringLiteral("added"), n}}});
+        arrivals.append(arrival);
     }
     QJsonArray releaseEffects;
     for (const figures::Release &release : releases) {
@@ -168,11 +186,12 @@ QJsonObject ratingsView(const ViewContext &context)
         reviews.append(review);
         reviewStars[w.rating - 1] = reviewStars[w.rating - 1].toInt() + 1;
     }
-    const QJsonArray words{
-        QJsonObject{{QStringLiteral("word"), QStringLiteral("sync")}, {QStringLiteral("reviews"), 3}, {QStringLiteral("stars"), 3.3}, {QStringLiteral("tracked"), false}},
-        QJsonObject{{QStringLiteral("word"), QStringLiteral("offline")}, {QStringLiteral("reviews"), 2}, {QStringLiteral("stars"), 4.5}, {QStringLiteral("tracked"), true}},
-        QJsonObject{{QStringLiteral("word"), QStringLiteral("widgets")}, {QStringLiteral("reviews"), 1}, {QStringLiteral("stars"), 5.0}, {QStringLiteral("tracked"), false}},
-    };
+    QJsonArray words;
+    for (int i = 0; i < 10; ++i)
+        words.append(QJsonObject{{QStringLiteral("word"), QString::fromLatin1(kWords[i][0])},
+                                 {QStringLiteral("reviews"), 12 - i - pick(app, i, 2)},
+                                 {QStringLiteral("stars"), 3.2 + 0.2 * pick(app, i + 3, 8)},
+                                 {QStringLiteral("tracked"), kWords[i][1][0] == '1'}});
     QJsonArray rivals{QJsonObject{{QStringLiteral("id"), context.app->id}, {QStringLiteral("name"), app.name},
                                   {QStringLiteral("iconUrl"), context.iconUrl(*context.app)}, {QStringLiteral("own"), true},
                                   {QStringLiteral("count"), total}, {QStringLiteral("average"), 4.5}, {QStringLiteral("gained30"), added}}};
@@ -185,7 +204,7 @@ QJsonObject ratingsView(const ViewContext &context)
     }
 
     QJsonObject payload{{QStringLiteral("country"), app.country},
-                        {QStringLiteral("isCompetitor"), false},
+                        {QStringLiteral("isCompetitor"), context.app->competitor},
                         {QStringLiteral("count"), total},
                         {QStringLiteral("average"), 4.5},
                         {QStringLiteral("countries"), countries},

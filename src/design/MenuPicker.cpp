@@ -1,0 +1,82 @@
+#include "design/MenuPicker.h"
+
+#include "design/Fonts.h"
+#include "design/Palette.h"
+#include "design/PlainText.h"
+#include "design/Symbols.h"
+
+#include <QActionGroup>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace velmora {
+
+namespace {
+
+constexpr qreal kPickerPadding = 10;
+constexpr qreal kPickerChevron = 12;
+
+} // namespace
+
+MenuPicker::MenuPicker(const QString &label, std::vector<MenuPickerEntry> entries, const std::optional<QString> &current,
+                       const QString &fallback, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_entries(std::move(entries))
+    , m_current(current)
+    , m_menu(new QMenu(this))
+{
+    setAccessibleName(label);
+    setFont(uiFont(12.5, QFont::Medium));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *group = new QActionGroup(m_menu);
+    group->setExclusive(true);
+    QString shown = fallback;
+    for (const MenuPickerEntry &entry : m_entries) {
+        if (entry.divider) {
+            m_menu->addSeparator();
+            continue;
+        }
+        QAction *action = m_menu->addAction(plainButtonText(entry.text));
+        action->setCheckable(true);
+        action->setActionGroup(group);
+        if (entry.value == m_current) {
+            action->setChecked(true);
+            shown = entry.text;
+        }
+        const std::optional<QString> value = entry.value;
+        connect(action, &QAction::triggered, this, [this, value] { emit picked(value); });
+    }
+    setText(shown);
+    connect(this, &QAbstractButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
+}
+
+QSize MenuPicker::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    return QSize(int(std::ceil(kPickerPadding + metrics.horizontalAdvance(text()) + 6 + kPickerChevron + kPickerPadding)),
+                 int(std::ceil(metrics.height() + 10)));
+}
+
+void MenuPicker::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(box, 7, 7);
+    painter.fillPath(path, (isDown() ? RDColor::border : RDColor::card).color());
+    painter.setPen(QPen(RDColor::border.color(), 1));
+    painter.drawPath(path);
+    const QColor ink = RDColor::ink.color();
+    const QRectF textRect(kPickerPadding, 0, width() - 2 * kPickerPadding - kPickerChevron - 6, height());
+    painter.setFont(font());
+    painter.setPen(ink);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+    drawSymbol(painter, QStringLiteral("chevron.up.chevron.down"),
+               QRectF(width() - kPickerPadding - kPickerChevron, 0, kPickerChevron, height()), 12, RDColor::secondary.color());
+}
+
+} // namespace velmora

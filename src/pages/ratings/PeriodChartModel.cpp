@@ -1,0 +1,88 @@
+#include "pages/ratings/PeriodChartModel.h"
+
+#include "design/TextFormat.h"
+#include "pages/ratings/RatingsTexts.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+#include <algorithm>
+
+namespace velmora::ratings {
+
+namespace {
+
+constexpr int kPeriodDayMarks = 6;
+
+QDateTime periodMonthStart(const QDateTime &date)
+{
+    return QDateTime(QDate(date.date().year(), date.date().month(), 1), QTime(0, 0), date.timeZone());
+}
+
+} // namespace
+
+std::optional<QDateTime> periodPointDate(const RatingsWeekPoint &point)
+{
+    if (point.week.size() < 10)
+        return std::nullopt;
+    return parseDayString(QStringView(point.week).left(10));
+}
+
+std::vector<PeriodAxisMark> periodMonthMarks(const QDateTime &first, const QDateTime &last, std::size_t pointCount)
+{
+    const int stride = pointCount > 14 ? 3 : 2;
+    std::vector<PeriodAxisMark> marks;
+    const QLocale locale;
+    for (QDateTime month = periodMonthStart(first); month.isValid() && month <= last;
+         month = chart::addUnits(month, chart::TimeUnit::month, stride)) {
+        QString label = locale.monthName(month.date().month(), QLocale::ShortFormat);
+        if (marks.empty() || month.date().month() == 1)
+            label += QLatin1Char(' ') + QString::number(month.date().year());
+        marks.push_back(PeriodAxisMark{month, label});
+    }
+    return marks;
+}
+
+PeriodChartModel periodChartModel(const PeriodRange &range)
+{
+    PeriodChartModel model;
+    if (range.bucket == QLatin1String("day")) {
+        model.unitWord = QStringLiteral("day");
+        model.unit = chart::TimeUnit::day;
+    } else if (range.bucket == QLatin1String("month")) {
+        model.unitWord = QStringLiteral("month");
+        model.unit = chart::TimeUnit::month;
+    } else {
+        model.unitWord = QStringLiteral("week");
+        model.unit = chart::TimeUnit::week;
+    }
+    // Points without a date still count toward the label limit and the empty test.
+    model.countLabels = range.points.size() <= kPeriodCountLabelLimit;
+    model.empty = std::none_of(range.points.begin(), range.points.end(), [](const RatingsWeekPoint &p) { return p.added > 0; });
+    for (const RatingsWeekPoint &point : range.points) {
+        const std::optional<QDateTime> date = periodPointDate(point);
+        if (!date)
+            continue;
+        model.bars.push_back(PeriodBar{*date, point.added, point.average && *point.average < 4.0});
+        if (point.release)
+            model.releases.push_back(PeriodReleaseMark{*date, QStringLiteral("v") + *point.release});
+    }
+    if (!range.points.empty())
+        model.from = QStringLiteral("From ") + ratingsShortDayText(range.points.front().week) + QStringLiteral(" to today");
+    if (!model.bars.empty()) {
+        const auto [lo, hi] = std::minmax_element(model.bars.begin(), model.bars.end(),
+                                                  [](const PeriodBar &a, const PeriodBar &b) { return a.date < b.date; });
+        if (model.unit == chart::TimeUnit::month) {
+            for (const PeriodAxisMark &mark : periodMonthMarks(lo->date, hi->date, range.points.size()))
+                model.xMarks.push_back(mark);
+        } else {
+            const QLocale locale;
+            const QDateTime end = chart::addUnits(hi->date, model.unit);
+            for (const QDateTime &date : chart::autoDateValues(lo->date, end.isValid() ? end : hi->date, kPeriodDayMarks))
+                model.xMarks.push_back(PeriodAxisMark{date, locale.toString(date.date(), QStringLiteral("MMM d"))});
+        }
+    }
+    return model;
+}
+
+} // namespace velmora::ratings

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "design/chart/ChartScale.h"
+#include "pages/ratings/RatingsData.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The new-ratings chart of one period, worked out without any widget.
+namespace velmora::ratings {
+
+struct PeriodBar
+{
+    QDateTime date;
+    std::int64_t added = 0;
+    bool low = false; // averaged under 4 stars
+};
+
+struct PeriodReleaseMark
+{
+    QDateTime date;
+    QString label; // "v2.4"
+};
+
+struct PeriodAxisMark
+{
+    QDateTime date;
+    QString label;
+};
+
+struct PeriodChartModel
+{
+    QString unitWord; // "day", "week", "month"
+    chart::TimeUnit unit = chart::TimeUnit::week;
+    std::vector<PeriodBar> bars; // the points with a date, in point order
+    std::vector<PeriodReleaseMark> releases;
+    bool countLabels = false; // every bar above 0 carries its count
+    bool empty = true; // no point gained a rating: the chart says so
+    std::optional<QString> from; // "From Mar 5 to today"
+    std::vector<PeriodAxisMark> xMarks;
+};
+
+inline constexpr std::size_t kPeriodCountLabelLimit = 40;
+
+PeriodChartModel periodChartModel(const PeriodRange &range);
+// Month marks every second month, every third past 14 points; January and the first mark carry the year.
+std::vector<PeriodAxisMark> periodMonthMarks(const QDateTime &first, const QDateTime &last, std::size_t pointCount);
+// The date a point stands for, read from the first ten characters of its week; none when unreadable.
+std::optional<QDateTime> periodPointDate(const RatingsWeekPoint &point);
+
+} // namespace velmora::ratings
