@@ -1,0 +1,102 @@
+#include "pages/recommendations/OptionCard.h"
+
+#include "design/BareBoxes.h"
+#include "design/ChipBackground.h"
+#include "design/Fonts.h"
+#include "design/LinkPointer.h"
+#include "design/TextFormat.h"
+#include "design/TextLabel.h"
+#include "pages/listing/ListingParts.h"
+#include "pages/recommendations/ListingWording.h"
+#include "pages/shared/QuotedTermText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace velmora::recommendations {
+
+namespace {
+
+QWidget *optionCountLabel(qsizetype count, bool up, QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    auto *row = bareRow(holder, 4);
+    const DynamicColor colour = count > 0 ? (up ? RDColor::good : RDColor::bad) : RDColor::muted;
+    row->addWidget(new listing::SymbolGlyph(up ? QStringLiteral("arrow.up.right") : QStringLiteral("arrow.down.right"), 12,
+                                            colour, holder),
+                   0, Qt::AlignVCenter);
+    auto *text = new TextLabel(plainIntegerText(count) + (up ? QStringLiteral(" could rise") : QStringLiteral(" could slip")),
+                               uiFont(12, QFont::Medium), colour, holder);
+    text->setKeepsIdealWidth(true);
+    text->setObjectName(up ? QStringLiteral("optionRise") : QStringLiteral("optionSlip"));
+    row->addWidget(text, 0, Qt::AlignVCenter);
+    return holder;
+}
+
+} // namespace
+
+OptionCard::OptionCard(const RecommendationsPayload::Angle &angle, bool picked, QWidget *parent)
+    : QAbstractButton(parent), m_picked(picked)
+{
+    setObjectName(QStringLiteral("optionCard"));
+    setAccessibleName(angle.name);
+    linkPointer(this);
+    auto *column = bareColumn(this, 5);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto *title = new QHBoxLayout;
+    title->setSpacing(6);
+    QLabel *name = TermText::attributed(quotedTermParts(angle.name), false, 13, QFont::DemiBold, this);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    title->addWidget(name, 1);
+    if (angle.recommended) {
+        listing::CapsuleLabel::Look look;
+        look.font = uiFont(11, QFont::Medium);
+        look.text = dynamicColor(0xA43FC2, 0xD58BEA);
+        look.fill = dynamicColor(0xF6EAFA, 0x33204A);
+        title->addWidget(new listing::CapsuleLabel(QStringLiteral("Recommended"), look, this), 0, Qt::AlignTop);
+    }
+    column->addLayout(title);
+    const OptionCounts counts = optionCounts(angle);
+    auto *figures = new QHBoxLayout;
+    figures->setSpacing(10);
+    figures->addWidget(optionCountLabel(counts.rising, true, this));
+    figures->addWidget(optionCountLabel(counts.falling, false, this));
+    figures->addStretch(1);
+    column->addLayout(figures);
+    column->addStretch(1);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize OptionCard::sizeHint() const
+{
+    const QSize hint = layout()->sizeHint();
+    return {hint.width(), qMax(60, hint.height())};
+}
+
+QSize OptionCard::minimumSizeHint() const
+{
+    const QSize hint = layout()->minimumSize();
+    return {hint.width(), qMax(60, hint.height())};
+}
+
+int OptionCard::heightForWidth(int width) const
+{
+    return qMax(60, layout()->totalHeightForWidth(width));
+}
+
+void OptionCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintChipBackground(painter, QRectF(rect()), 12);
+    if (m_picked) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(RDColor::accent.color(), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -1.75), 11.25, 11.25);
+    }
+}
+
+} // namespace velmora::recommendations

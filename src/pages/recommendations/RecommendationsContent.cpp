@@ -1,0 +1,285 @@
+#include "pages/recommendations/RecommendationsContent.h"
+
+#include "design/AdaptiveGridLayout.h"
+#include "design/BareBoxes.h"
+#include "design/Card.h"
+#include "design/ChipBackground.h"
+#include "design/DataSourcesFooter.h"
+#include "design/FlowLayout.h"
+#include "design/Fonts.h"
+#include "design/Headers.h"
+#include "design/InsightCard.h"
+#include "design/TextLabel.h"
+#include "pages/listing/ListingParts.h"
+#include "pages/recommendations/DraftPanel.h"
+#include "pages/recommendations/ListingChangeBody.h"
+#include "pages/recommendations/ListingWording.h"
+#include "pages/recommendations/OptionCard.h"
+#include "pages/shared/QuotedTermText.h"
+#include "pages/shared/SmallViews.h"
+#include "store/FutureHelpers.h"
+#include "store/MainStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace velmora::recommendations {
+
+namespace {
+
+const QString kMetadataView = QStringLiteral("metadata");
+
+TextLabel *contentText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent,
+                       bool wrap = false)
+{
+    return listing::listingText(text, size, weight, colour, parent, wrap);
+}
+
+QWidget *listingFixRow(const RecommendationsPayload::Fix &fix, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("fixRow"));
+    auto *line = bareRow(row, 12);
+    line->setContentsMargins(0, 10, 0, 10);
+    line->addWidget(quotedTermText(fix.text, 13, row), 1, Qt::AlignTop);
+    line->addSpacing(8);
+    listing::CapsuleLabel::Look look;
+    look.font = uiFont(11, QFont::Medium);
+    look.text = fixTagColour(fix.tag);
+    look.fill = fixTagColour(fix.tag);
+    look.fillOpacity = 0.14;
+    line->addWidget(new listing::CapsuleLabel(fixTagLabel(fix.tag), look, row), 0, Qt::AlignTop);
+    return row;
+}
+
+} // namespace
+
+RecommendationsContent::RecommendationsContent(MainStore *store, QWidget *parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("recommendationsContent"));
+    m_column = bareColumn(this, 16);
+}
+
+void RecommendationsContent::setData(const QString &appId, const RecommendationsPayload &data)
+{
+    if (appId != m_appId) {
+        m_appId = appId;
+        m_picked.reset();
+        m_stale.reset();
+        m_staleGeneration.reset();
+        ++m_staleSerial; // an answer still on its way was for the app before
+    }
+    m_data = data;
+    rebuild();
+    if (isVisible())
+        loadStale();
+}
+
+void RecommendationsContent::pick(qsizetype index)
+{
+    if (!m_data || index < 0 || index >= m_data->angles.size())
+        return;
+    m_picked = index;
+    rebuild();
+}
+
+qsizetype RecommendationsContent::pickedIndex() const
+{
+    return m_data ? pickedAngleIndex(*m_data, m_picked) : 0;
+}
+
+void RecommendationsContent::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    loadStale();
+}
+
+void RecommendationsContent::loadStale()
+{
+    // Nothing to judge without tracked searches: the page shows only its empty state.
+    if (!m_store || !m_data || m_data->keywordCount == 0 || m_appId.isEmpty())
+        return;
+    const qint64 generation = m_store->generation();
+    if (m_staleGeneration == generation)
+        return;
+    m_staleGeneration = generation;
+    const quint64 serial = ++m_staleSerial;
+    const QString appId = m_appId;
+    continueOn(m_store->loadView(appId, kMetadataView), this, [this, serial, appId, generation](const ViewAnswer &answer) {
+        if (serial != m_staleSerial || appId != m_appId || !m_store || generation != m_store->generation())
+            return;
+        // A failed load leaves the notice as it was.
+        if (answer.error)
+            return;
+        auto head = decodeJson<StaleHead>(answer.data);
+        m_stale = head ? head->keywordsStale : std::nullopt;
+        rebuild();
+    });
+}
+
+void RecommendationsContent::rebuild()
+{
+    // Every part but the draft panel is drawn again; the panel stays while its app and angle do, so a
+    // draft being written or just written survives a new payload or the stale notice arriving.
+    for (QWidget *part : std::as_const(m_parts)) {
+        m_column->removeWidget(part);
+        if (part != m_draftPanel)
+            part->deleteLater();
+        part->hide();
+    }
+    m_parts.clear();
+    m_options.clear();
+    m_mainCard = nullptr;
+    const auto add = [this](QWidget *part) {
+        m_column->addWidget(part);
+        part->show();
+        m_parts.append(part);
+    };
+    if (!m_data) {
+        delete m_draftPanel;
+        m_draftPanel = nullptr;
+        return;
+    }
+    const RecommendationsPayload &data = *m_data;
+    if (data.keywordCount == 0) {
+        delete m_draftPanel;
+        m_draftPanel = nullptr;
+        add(new EmptyState(QStringLiteral("Track a few searches first"),
+                           QStringLiteral("Suggestions are built from your ranks, Apple's autocomplete and who holds each "
+                                          "search. Add searches on Rankings."),
+                           QStringLiteral("wand.and.stars"), std::nullopt, this));
+        return;
+    }
+    add(header());
+    const qsizetype index = pickedIndex();
+    const RecommendationsPayload::Angle *angle = shownAngle(data, index);
+    if (!angle) {
+        delete m_draftPanel;
+        m_draftPanel = nullptr;
+        auto *note = new ChipBackground(16, this);
+        note->setObjectName(QStringLiteral("noSignalNote"));
+        note->contentLayout()->setContentsMargins(16, 16, 16, 17);
+        note->contentLayout()->addWidget(contentText(
+            QStringLiteral("Not enough signal for a new title yet. Angles need a few tracked searches that show demand in "
+                           "Apple's autocomplete. Track a few more on Rankings and check back tomorrow. The fixes below apply now."),
+            12.5, QFont::Normal, RDColor::secondary, note, true));
+        add(note);
+        if (!data.fixes.isEmpty())
+            add(fixesBlock());
+    } else {
+        m_mainCard = mainCardFor(*angle);
+        add(m_mainCard);
+        if (m_stale) {
+            auto *notice = new InsightCard(InsightKind::bad, QStringLiteral("Stale keywords"), staleHeadline(*m_stale),
+                                           staleDetail(*m_stale), this);
+            notice->setObjectName(QStringLiteral("staleNotice"));
+            add(notice);
+        }
+        if (!data.fixes.isEmpty())
+            add(fixesBlock());
+        if (data.angles.size() >= 2)
+            add(optionsBlock(index));
+        const QString key = angleKey(*angle);
+        if (!m_draftPanel || m_draftPanel->appId() != m_appId || m_draftPanel->angleKey() != key) {
+            delete m_draftPanel;
+            const auto saved = data.drafts.constFind(key);
+            m_draftPanel = new DraftPanel(m_store, m_appId, key,
+                                          saved == data.drafts.constEnd() ? std::nullopt : std::optional<SavedDraft>(*saved), this);
+        }
+        add(m_draftPanel);
+    }
+    auto *footer = new QWidget(this);
+    auto *footerColumn = bareColumn(footer, 0);
+    footerColumn->addSpacing(12);
+    footerColumn->addWidget(new DataSourcesFooter(pageSources(data, m_stale.has_value(), QDateTime::currentDateTimeUtc()),
+                                                  std::nullopt, nullptr, footer));
+    add(footer);
+}
+
+QWidget *RecommendationsContent::header()
+{
+    auto *header = new QWidget(this);
+    auto *row = bareRow(header, 4);
+    row->addWidget(contentText(QStringLiteral("Listing"), 17, QFont::DemiBold, RDColor::ink, header), 0, Qt::AlignBottom);
+    row->addStretch(1);
+    auto *facts = contentText(headerFacts(*m_data), 11, QFont::Normal, RDColor::muted, header);
+    facts->setKeepsIdealWidth(true);
+    facts->setObjectName(QStringLiteral("headerFacts"));
+    row->addWidget(facts, 0, Qt::AlignBottom);
+    row->addWidget(new InfoDot(headerInfo(m_data->keywordCount), false, header), 0, Qt::AlignBottom);
+    return header;
+}
+
+QWidget *RecommendationsContent::mainCardFor(const RecommendationsPayload::Angle &angle)
+{
+    auto *card = new Card(20, 16, this);
+    card->setObjectName(QStringLiteral("mainCard"));
+    card->contentLayout()->setSpacing(16);
+    auto *head = new QVBoxLayout;
+    head->setSpacing(3);
+    head->addWidget(new GrowthLabel(angle.recommended ? QStringLiteral("Recommended") : QStringLiteral("Option"), false, card));
+    auto *headline = contentText(recommendedChangeHeadline(angle), 20, QFont::Bold, RDColor::ink, card, true);
+    headline->setObjectName(QStringLiteral("changeHeadline"));
+    head->addWidget(headline);
+    if (const auto unchanged = unchangedFieldsLine(angle))
+        head->addWidget(contentText(*unchanged, 13, QFont::Normal, RDColor::secondary, card, true));
+    card->contentLayout()->addLayout(head);
+    card->contentLayout()->addWidget(new ListingChangeBody(angle, m_data->scores.value_or(SearchScores{}), true, card));
+    return card;
+}
+
+QWidget *RecommendationsContent::fixesBlock()
+{
+    auto *block = new QWidget(this);
+    block->setObjectName(QStringLiteral("fixesBlock"));
+    auto *column = bareColumn(block, 10);
+    column->addWidget(new GrowthLabel(QStringLiteral("Also worth fixing"), false, block));
+    auto *box = new ChipBackground(16, block);
+    box->contentLayout()->setContentsMargins(16, 4, 16, 5);
+    for (qsizetype i = 0; i < m_data->fixes.size(); ++i) {
+        if (i > 0)
+            box->contentLayout()->addWidget(new listing::Hairline(box));
+        box->contentLayout()->addWidget(listingFixRow(m_data->fixes.at(i), box));
+    }
+    column->addWidget(box);
+    return block;
+}
+
+QWidget *RecommendationsContent::optionsBlock(qsizetype pickedIndex)
+{
+    auto *block = new QWidget(this);
+    block->setObjectName(QStringLiteral("optionsBlock"));
+    auto *column = bareColumn(block, 10);
+    column->addWidget(new GrowthLabel(QStringLiteral("Options"), false, block));
+    auto *gridHolder = new QWidget(block);
+    auto *grid = new AdaptiveGridLayout(230, 10, 10, gridHolder);
+    for (qsizetype i = 0; i < m_data->angles.size(); ++i) {
+        auto *card = new OptionCard(m_data->angles.at(i), i == pickedIndex, gridHolder);
+        connect(card, &OptionCard::clicked, this, [this, i] { pick(i); });
+        m_options.append(card);
+        grid->addWidget(card);
+    }
+    column->addWidget(gridHolder);
+    if (m_data->considered && !m_data->considered->isEmpty()) {
+        auto *weighed = new QWidget(block);
+        weighed->setObjectName(QStringLiteral("alsoWeighed"));
+        auto *flow = new FlowLayout(10, weighed);
+        auto *label = contentText(QStringLiteral("Also weighed"), 12, QFont::Normal, RDColor::muted, weighed);
+        label->setKeepsIdealWidth(true);
+        flow->addWidget(label);
+        for (const RecommendationsPayload::Considered &considered : *m_data->considered) {
+            auto *entry = new QWidget(weighed);
+            auto *row = bareRow(entry, 4);
+            QLabel *name = quotedTermText(considered.name, 12, entry);
+            name->setWordWrap(false);
+            row->addWidget(name);
+            row->addWidget(new InfoDot(considered.why, false, entry));
+            flow->addWidget(entry);
+        }
+        column->addWidget(weighed);
+    }
+    return block;
+}
+
+} // namespace velmora::recommendations

@@ -1,0 +1,57 @@
+#include "pages/recommendations/RecommendationsSection.h"
+
+#include "design/BareBoxes.h"
+#include "pages/recommendations/ListingAllApps.h"
+#include "pages/recommendations/RecommendationsContent.h"
+#include "store/MainStore.h"
+#include "store/RemoteLoader.h"
+
+#include <QVBoxLayout>
+
+namespace velmora::recommendations {
+
+RecommendationsSection::RecommendationsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
+    : Page(std::move(context), std::move(target), feed, parent)
+{
+    setObjectName(QStringLiteral("recommendationsSection"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The window's page area scrolls; the page only stacks its content.
+    auto *holder = new QWidget(this);
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    MainStore *store = this->context().store;
+    const QList<TrackedApp> apps = this->target().apps;
+    const QString view = QStringLiteral("recommendations");
+    if (store && apps.size() == 1) {
+        const QString id = apps.first().id;
+        m_content = new RecommendationsContent(store, holder);
+        m_remote = new RemoteView<RecommendationsPayload>(
+            *store, id, view, ViewQuery{}, m_content, [this, id](const RecommendationsPayload &data) { m_content->setData(id, data); },
+            holder);
+        holderLayout->addWidget(m_remote);
+    } else if (store && apps.size() > 1) {
+        QStringList ids;
+        for (const TrackedApp &app : apps)
+            ids << app.id;
+        auto *cards = new QWidget(holder);
+        auto *cardsColumn = bareColumn(cards, 0);
+        m_remote = new MultiRemoteView<RecommendationsPayload>(
+            *store, ids, view, ViewQuery{}, cards,
+            [this, apps, cards, cardsColumn](const QHash<QString, RecommendationsPayload> &all) {
+                delete m_allApps;
+                const auto open = [this](const QString &id) {
+                    if (this->context().openPage)
+                        this->context().openPage(AppSection::recommendations, id);
+                };
+                m_allApps = new ListingAllApps(appParts(apps, all), open, cards);
+                cardsColumn->addWidget(m_allApps);
+            },
+            holder);
+        holderLayout->addWidget(m_remote);
+    }
+    holderLayout->addStretch();
+    layout->addWidget(holder);
+}
+
+} // namespace velmora::recommendations
