@@ -38,9 +38,15 @@ void appIconsChanged()
         return;
     const QWidgetList widgets = QApplication::allWidgets();
     for (QWidget *w : widgets) {
-        if (qobject_cast<AppIconView *>(w) || qobject_cast<AppIconStack *>(w) || qobject_cast<RDFilterChip *>(w))
+        if (qobject_cast<AppIconView *>(w) || qobject_cast<AppIconStack *>(w) || qobject_cast<RDFilterChip *>(w)
+            || w->property("velmoraPaintsAppIcons").toBool())
             w->update();
     }
+}
+
+void repaintOnAppIcons(QWidget *widget)
+{
+    widget->setProperty("velmoraPaintsAppIcons", true);
 }
 
 void paintAppIcon(QPainter &painter, const QRectF &square, const std::optional<QUrl> &url)

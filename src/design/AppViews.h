@@ -22,6 +22,8 @@ namespace velmora {
 using AppIconLookup = std::function<QPixmap(const QUrl &)>;
 void setAppIconLookup(AppIconLookup lookup);
 void appIconsChanged();
+// A widget that paints icons with paintAppIcon itself asks to be repainted when more arrive.
+void repaintOnAppIcons(QWidget *widget);
 
 // An app icon in a rounded square (radius 0.225 × side) with a faint border; the brand colour at
 // 0.15 as placeholder until an image is there.

@@ -3,6 +3,7 @@
 #include "pages/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "design/SegmentedControl.h"
+#include "design/InsightCard.h"
 #include "design/TextLabel.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
@@ -37,6 +38,33 @@ QByteArray keywordBody()
         { u"eventsByDate"_s, QJsonObject {} },
         { u"days"_s, QJsonArray {} },
         { u"catalog"_s, QJsonObject {} },
+        { u"rankFloor"_s, 200 },
+    };
+    return QJsonDocument(json).toJson();
+}
+
+// Five days of May 2024: the app climbs from #12 to #4 two days after a release, behind apps 9 and 7.
+QByteArray keywordRichBody()
+{
+    QJsonArray dates, days;
+    QJsonObject ranks;
+    const QList<int> own { 12, 12, 12, 12, 4 };
+    for (int d = 1; d <= 5; ++d) {
+        const QString date = QStringLiteral("2024-05-0%1").arg(d);
+        dates.append(date);
+        ranks.insert(date, own.at(d - 1));
+        days.append(QJsonObject { { u"date"_s, date }, { u"topAppIds"_s, QJsonArray { 9, 7, QJsonValue::Null, 100 } }, { u"missed"_s, d == 2 } });
+    }
+    const QJsonObject json {
+        { u"keyword"_s, QJsonObject { { u"term"_s, u"field notes"_s }, { u"country"_s, u"us"_s } } },
+        { u"app"_s, QJsonObject { { u"appStoreId"_s, 100 }, { u"name"_s, u"Fieldnotes: Trail Journal"_s } } },
+        { u"dates"_s, dates },
+        { u"ranksByDate"_s, ranks },
+        { u"eventsByDate"_s, QJsonObject { { u"2024-05-03"_s, QJsonObject { { u"changeTypes"_s, QJsonArray { u"version"_s } },
+                                                                             { u"diff"_s, QJsonObject { { u"after"_s, QJsonObject { { u"version"_s, u"2.1.0"_s } } } } } } } } },
+        { u"days"_s, days },
+        { u"catalog"_s, QJsonObject { { u"9"_s, QJsonObject { { u"appStoreId"_s, 9 }, { u"name"_s, u"Nine"_s } } },
+                                      { u"7"_s, QJsonObject { { u"appStoreId"_s, 7 }, { u"name"_s, u"Seven"_s } } } } },
         { u"rankFloor"_s, 200 },
     };
     return QJsonDocument(json).toJson();
@@ -128,6 +156,75 @@ private slots:
         sheet->close();
     }
 
+    void showsTheSectionsAndHidesMissingOnes()
+    {
+        SheetFixture f;
+        f.service.on("GET", "/api/v1/mac/apps/b/keyword", [](const RecordedRequest &request) {
+            const bool longWindow = QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(u"window"_s) == u"90d"_s;
+            return FakeReply::json(longWindow ? keywordBody() : keywordRichBody());
+        });
+        f.service.on("GET", "/api/v1/mac/apps/b/metadata", FakeReply::json(R"({"sources":[{"words":[{"word":"Notes"}]}]})"));
+        f.service.on("GET", "/api/v1/mac/apps/b/marketing", FakeReply::json(R"({"campaigns":{"events":[{"date":"2024-05-04","kind":"post"}]}})"));
+        auto *sheet = new KeywordDetailView(*f.store, u"b"_s, u"k1"_s, u"field notes"_s, &f.parent);
+        sheet->show();
+        QTRY_VERIFY(sheet->content());
+        QTRY_VERIFY(sheet->extras().listingWords.has_value());
+        DeepDiveContent *content = sheet->content();
+        QVERIFY(content->findChild<QWidget *>(u"deepDiveRankChart"_s)->isVisible());
+        QVERIFY(content->findChild<QWidget *>(u"deepDivePostsLegend"_s));
+        QCOMPARE(content->findChildren<QWidget *>(u"listingWord"_s).size(), 2);
+        auto *above = content->findChild<InsightCard *>(u"deepDiveAboveYou"_s);
+        QVERIFY(above && above->isVisible());
+        auto *moved = content->findChild<InsightCard *>(u"deepDiveWhatMovedIt"_s);
+        QVERIFY(moved && moved->kind() == InsightKind::good);
+        // With the posts in, the day before the move is a nearer cause than the release.
+        const auto movedTexts = [content] {
+            QStringList texts;
+            if (auto *card = content->findChild<InsightCard *>(u"deepDiveWhatMovedIt"_s))
+                for (const TextLabel *label : card->findChildren<TextLabel *>())
+                    texts.append(label->text());
+            return texts;
+        };
+        QTRY_VERIFY2(movedTexts().contains(u"1 day after 0 posts on May 4"_s), qPrintable(movedTexts().join(u" | "_s)));
+
+        // A click on another app's icon puts it on the chart; its chip's button takes it off again.
+        auto *grid = content->findChild<QWidget *>(u"deepDiveTopTenGrid"_s);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(18 + 4 + 15, 16 + 4 + 15));
+        QCOMPARE(content->compared(), (QList<qint64> { 9 }));
+        auto *takeOff = content->findChild<QAbstractButton *>(u"takeOffChart"_s);
+        QVERIFY(takeOff);
+        takeOff->click();
+        QTRY_VERIFY(content->compared().isEmpty());
+        // The user's own icon does nothing.
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(18 + 4 + 4 * 34 + 15, 16 + 4 + 3 * 34 + 15));
+        QVERIFY(content->compared().isEmpty());
+
+        // A window without day tops: no "Who is above you"; the compared apps and the extras stay.
+        content->toggleCompared(7);
+        sheet->setWindow(u"90d"_s);
+        QTRY_VERIFY(!content->findChild<InsightCard *>(u"deepDiveAboveYou"_s));
+        QVERIFY(movedTexts().contains(u"Up 192 on Mar 8, 200+ to #9"_s));
+        QCOMPARE(content->compared(), (QList<qint64> { 7 }));
+        QVERIFY(sheet->extras().listingWords.has_value());
+        QCOMPARE(f.service.requests("GET", "/api/v1/mac/apps/b/metadata").size(), 1);
+        sheet->close();
+    }
+
+    void noRanksShowTheEmptyChart()
+    {
+        DeepDive dive;
+        dive.app = { 100, u"Atlas"_s, std::nullopt };
+        dive.dates = { u"2024-05-01"_s };
+        dive.rankFloor = 200;
+        DeepDiveContent content(dive, DeepDiveExtras {}, QDate(2024, 5, 1));
+        content.resize(900, 900);
+        content.show();
+        QVERIFY(!content.findChild<QWidget *>(u"deepDiveFacts"_s));
+        QVERIFY(content.findChild<QWidget *>(u"deepDiveNoRanks"_s)->isVisible());
+        QVERIFY(!content.findChild<QWidget *>(u"deepDiveRankChart"_s)->isVisible());
+        QVERIFY(!content.findChild<QWidget *>(u"deepDiveInsights"_s));
+    }
+
     void escapeAndParentPressClose()
     {
         SheetFixture f;
@@ -177,7 +274,7 @@ private slots:
         facts.checked = 2;
         facts.best = 3;
         facts.bestOn = u"2024-03-19"_s;
-        const std::vector<DeepDiveTile> tiles = deepDiveTiles(facts, today);
+        const std::vector<DeepDiveTile> tiles = deepDiveTiles(dive, facts, DeepDiveExtras {}, today);
         QCOMPARE(tiles.at(0), (DeepDiveTile { u"Best"_s, u"#3"_s, u"yesterday"_s }));
         QCOMPARE(tiles.at(1), (DeepDiveTile { u"In the top 10"_s, u"1 day"_s, u"of 2"_s }));
     }

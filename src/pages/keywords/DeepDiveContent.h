@@ -2,12 +2,20 @@
 
 #include "design/TextFormat.h"
 #include "pages/keywords/DeepDive.h"
+#include "pages/keywords/DeepDiveExtras.h"
 
+#include <QDate>
 #include <QWidget>
 
 #include <vector>
 
+class QVBoxLayout;
+
 namespace velmora::keywords {
+
+class DeepDiveRankCard;
+class DeepDiveTopTenCard;
+class ComparedIconRow;
 
 struct DeepDiveHeadline
 {
@@ -19,11 +27,21 @@ struct DeepDiveHeadline
     friend bool operator==(const DeepDiveHeadline &, const DeepDiveHeadline &) = default;
 };
 
+// One word of the search on the "In your listing" tile.
+struct ListingWordChip
+{
+    QString word;
+    bool inListing = false;
+    QString toolTip;
+    friend bool operator==(const ListingWordChip &, const ListingWordChip &) = default;
+};
+
 struct DeepDiveTile
 {
     QString title;
     QString value;
     QString note;
+    QList<ListingWordChip> words; // the listing tile shows these in place of a value
     friend bool operator==(const DeepDiveTile &, const DeepDiveTile &) = default;
 };
 
@@ -31,15 +49,44 @@ struct DeepDiveTile
 QString deepDiveRankLabel(const std::optional<qint64> &rank, qint64 rankFloor);
 // The headline of the facts, day words against the given local day.
 DeepDiveHeadline deepDiveHeadline(const DeepDive &dive, const DeepDive::Facts &facts, const QDate &today);
-std::vector<DeepDiveTile> deepDiveTiles(const DeepDive::Facts &facts, const QDate &today);
+// The words of the search, each marked by whether the listing has it.
+QList<ListingWordChip> listingWordChips(const QString &term, const QSet<QString> &listingWords);
+// The autocomplete entry of the search's country: the lowest position, then the shorter prefix.
+std::optional<DeepDiveExtras::Suggestion> bestSuggestion(const QList<DeepDiveExtras::Suggestion> &suggestions, const QString &country);
+// "Best", "In the top 10", then "In your listing" and "Autocomplete" when the extras know them.
+std::vector<DeepDiveTile> deepDiveTiles(const DeepDive &dive, const DeepDive::Facts &facts, const DeepDiveExtras &extras, const QDate &today);
 
-// The deep dive's content: where the app ranks now against an earlier day, and the fact tiles.
+// The deep dive's content: the headline and tiles, the rank chart, the tops by day and the insight
+// row. The apps put on the chart stay while the content is fed a new window or new extras.
 class DeepDiveContent final : public QWidget
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DeepDiveContent)
 
 public:
-    DeepDiveContent(const DeepDive &dive, const QDate &today, QWidget *parent = nullptr);
+    DeepDiveContent(const DeepDive &dive, const DeepDiveExtras &extras, const QDate &today, QWidget *parent = nullptr);
+
+    void setDive(const DeepDive &dive);
+    void setExtras(const DeepDiveExtras &extras);
+    const QList<qint64> &compared() const { return m_compared; }
+    // Puts the app on the chart, or takes it off when it is there.
+    void toggleCompared(qint64 appStoreId);
+
+private:
+    void rebuildFacts();
+    void rebuildInsights();
+    void refreshCompared();
+
+    DeepDive m_dive;
+    DeepDiveExtras m_extras;
+    QDate m_today;
+    QList<qint64> m_compared;
+    QVBoxLayout *m_stack;
+    QWidget *m_facts = nullptr;
+    DeepDiveRankCard *m_rankCard;
+    DeepDiveTopTenCard *m_topTen;
+    QWidget *m_insights = nullptr;
+    ComparedIconRow *m_aboveIcons = nullptr;
 };
 
 } // namespace velmora::keywords

@@ -8,6 +8,7 @@
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "pages/keywords/DeepDiveContent.h"
+#include "pages/keywords/DeepDiveExtras.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
@@ -112,12 +113,13 @@ KeywordDetailView::KeywordDetailView(MainStore &store, const QString &appId, con
                                         [this, title](const DeepDive &dive) {
                                             if (title->text().isEmpty())
                                                 title->setText(dive.keyword.term);
-                                            QLayout *layout = m_body->layout();
-                                            while (QLayoutItem *item = layout->takeAt(0)) {
-                                                delete item->widget();
-                                                delete item;
+                                            // Fed again for another window, the content keeps the apps put on the chart.
+                                            if (m_content) {
+                                                m_content->setDive(dive);
+                                            } else {
+                                                m_content = new DeepDiveContent(dive, m_extras, QDate::currentDate(), m_body);
+                                                m_body->layout()->addWidget(m_content);
                                             }
-                                            layout->addWidget(new DeepDiveContent(dive, QDate::currentDate(), m_body));
                                         },
                                         holder);
     holderLayout->addWidget(m_loader);
@@ -131,6 +133,13 @@ KeywordDetailView::KeywordDetailView(MainStore &store, const QString &appId, con
     }
     fitToParent();
     setFocusPolicy(Qt::StrongFocus);
+
+    // The extras follow the app alone: another window keeps them. The sheet's end drops a late answer.
+    loadDeepDiveExtras(store, appId, term, this, [this](const DeepDiveExtras &extras) {
+        m_extras = extras;
+        if (m_content)
+            m_content->setExtras(extras);
+    });
 }
 
 KeywordDetailView::~KeywordDetailView()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/keywords/DeepDiveExtras.h"
+
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -15,6 +17,8 @@ class SegmentedControl;
 } // namespace velmora
 
 namespace velmora::keywords {
+
+class DeepDiveContent;
 
 // The sheet's content size for its parent's: 80 across and 60 down to spare on a large parent,
 // 720 × 480 where a smaller one has room, else the parent's own; 960 × 680 without a parent size.
@@ -44,6 +48,8 @@ public:
     QString window() const { return m_window; }
     void setWindow(const QString &window);
     RemoteLoader *loader() const { return m_loader; }
+    DeepDiveContent *content() const { return m_content; }
+    const DeepDiveExtras &extras() const { return m_extras; }
 
     // Sizes and places the sheet over its parent.
     void fitToParent();
@@ -65,6 +71,8 @@ private:
     SegmentedControl *m_windows = nullptr;
     QWidget *m_body;
     RemoteLoader *m_loader = nullptr;
+    DeepDiveContent *m_content = nullptr;
+    DeepDiveExtras m_extras;
     bool m_filtering = false;
 };
 

@@ -98,6 +98,7 @@ QWidget *releaseFieldRow(const ReleaseColumn &column, const QString &label, cons
     if (change && (!change->added.isEmpty() || !change->removed.isEmpty())) {
         auto *words = new QWidget(block);
         auto *flow = new FlowLayout(4, words);
+        flow->setContentsMargins(0, 0, 0, 0); // the chips line up with the value above them
         for (const QString &word : change->added)
             flow->addWidget(new Top10WordChip(QStringLiteral("+ ") + word, kAddedFill, RDColor::good, 10, words));
         for (const QString &word : change->removed)

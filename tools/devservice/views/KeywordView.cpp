@@ -1,5 +1,9 @@
 #include "views/ViewKit.h"
 
+#include "DemoApps.h"
+
+#include <QSet>
+
 #include <algorithm>
 
 namespace velmora::dev::views {
@@ -20,8 +24,8 @@ int windowDays(const QString &window)
 } // namespace keyword_view
 
 // One tracked search of an app over a window of days ("keyword" = its id, "window" = 7d … 90d): the
-// app's and its first rival's ranks, the top ten of every day from the app and its rivals, and the
-// releases in the window.
+// app's and its first rival's ranks, the top ten of every day from the app, its rivals and the store's
+// other apps, one unchecked day in the longer windows, and the releases in the window.
 QJsonObject keywordView(const ViewContext &context)
 {
     using namespace keyword_view;
@@ -37,33 +41,62 @@ QJsonObject keywordView(const ViewContext &context)
     QList<const TrackedDemoApp *> apps { &tracked };
     for (const TrackedDemoApp &rival : context.account.competitorsOf(tracked.id))
         apps.append(context.account.find(rival.id));
-    QJsonObject catalog;
-    for (const TrackedDemoApp *entry : apps) {
-        if (entry)
-            catalog.insert(QString::number(entry->app.id), QJsonObject { { QStringLiteral("appStoreId"), entry->app.id }, { QStringLiteral("name"), entry->app.name },
-                                                                         { QStringLiteral("iconUrl"), context.iconUrl(*entry) } });
+    apps.removeAll(nullptr);
+    // The rest of the store's apps fill the other places of each day's top ten.
+    QList<DemoApp> others;
+    for (const DemoApp &candidate : demoApps()) {
+        if (std::none_of(apps.cbegin(), apps.cend(), [&](const TrackedDemoApp *entry) { return entry->app.id == candidate.id; }))
+            others.append(candidate);
     }
+    QJsonObject catalog;
+    const auto addToCatalog = [&](const DemoApp &entry) {
+        catalog.insert(QString::number(entry.id), QJsonObject { { QStringLiteral("appStoreId"), entry.id }, { QStringLiteral("name"), entry.name },
+                                                               { QStringLiteral("iconUrl"), demoIconUrl(context.serviceBase, entry.id) } });
+    };
+    for (const TrackedDemoApp *entry : apps)
+        addToCatalog(entry->app);
+    for (const DemoApp &entry : others)
+        addToCatalog(entry);
 
     QJsonArray dates, days;
     QJsonObject ranks, rivalRanks;
     const TrackedDemoApp *rival = apps.size() > 1 ? apps.at(1) : nullptr;
+    // One day of a long window went unchecked, as happens when the service's check fails.
+    const QDate missedDay = to.addDays(-12);
     for (QDate date = from; date <= to; date = date.addDays(1)) {
         dates.append(day(date));
-        const std::optional<qint64> rank = figures::rank(app, term, date, context.today);
-        ranks.insert(day(date), rankValue(rank));
-        if (rival)
-            rivalRanks.insert(day(date), rankValue(figures::rank(rival->app, term, date, context.today)));
-        // The top ten: every app that ranks in it at its place, unknown apps elsewhere.
-        QJsonArray top;
-        for (qint64 place = 1; place <= 10; ++place) {
-            QJsonValue id = QJsonValue::Null;
-            for (const TrackedDemoApp *entry : apps) {
-                if (entry && figures::rank(entry->app, term, date, context.today) == place)
-                    id = entry->app.id;
-            }
-            top.append(id);
+        const bool missed = date == missedDay;
+        if (!missed) {
+            const std::optional<qint64> rank = figures::rank(app, term, date, context.today);
+            ranks.insert(day(date), rankValue(rank));
+            if (rival)
+                rivalRanks.insert(day(date), rankValue(figures::rank(rival->app, term, date, context.today)));
         }
-        days.append(QJsonObject { { QStringLiteral("date"), day(date) }, { QStringLiteral("topAppIds"), top }, { QStringLiteral("missed"), false } });
+        // The top ten: every followed app that ranks in it at its place, the store's other apps in
+        // turn elsewhere, and now and then a place whose app the service could not tell.
+        QList<QJsonValue> top(10, QJsonValue(QJsonValue::Null));
+        QSet<qint64> placed;
+        for (const TrackedDemoApp *entry : apps) {
+            const std::optional<qint64> rank = figures::rank(entry->app, term, date, context.today);
+            if (rank && *rank <= 10 && top.at(*rank - 1).isNull()) {
+                top[*rank - 1] = entry->app.id;
+                placed.insert(entry->app.id);
+            }
+        }
+        const qint64 turn = date.toJulianDay();
+        for (qsizetype place = 0, next = 0; place < top.size() && !others.isEmpty(); ++place) {
+            if (!top.at(place).isNull() || (place == 8 && turn % 5 == 0))
+                continue;
+            const DemoApp &filler = others.at((turn / 3 + next++) % others.size());
+            if (placed.contains(filler.id))
+                continue;
+            top[place] = filler.id;
+            placed.insert(filler.id);
+        }
+        QJsonArray topArray;
+        for (const QJsonValue &id : top)
+            topArray.append(id);
+        days.append(QJsonObject { { QStringLiteral("date"), day(date) }, { QStringLiteral("topAppIds"), topArray }, { QStringLiteral("missed"), missed } });
     }
     QJsonObject events;
     for (const figures::Release &release : figures::releases(app, context.today)) {

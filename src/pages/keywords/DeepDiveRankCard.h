@@ -1,0 +1,65 @@
+#pragma once
+
+#include "design/Card.h"
+#include "pages/keywords/DeepDiveChart.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QVariantAnimation;
+
+class QHBoxLayout;
+class QStackedLayout;
+
+namespace velmora {
+class TextLabel;
+}
+
+namespace velmora::keywords {
+
+// The rank lines, release rules, post markers and the shaded top ten, painted from rankchart::layout.
+class RankChartView final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RankChartView)
+
+public:
+    explicit RankChartView(QWidget *parent = nullptr);
+    void setInput(RankChartInput input);
+    const RankChartInput &input() const { return m_input; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    RankChartInput m_input;
+    QHash<qint64, double> m_appearing; // lines fading in, by app; 1 once drawn in full
+    QVariantAnimation *m_appear;
+};
+
+// The "Rank" card: a legend chip per charted app (compared ones with a button that takes them off),
+// the posts legend, and the chart, or a line saying there is nothing to chart yet.
+class DeepDiveRankCard final : public Card
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DeepDiveRankCard)
+
+public:
+    explicit DeepDiveRankCard(QWidget *parent = nullptr);
+    void setInput(const DeepDive &dive, RankChartInput input);
+    RankChartView *chart() const { return m_chart; }
+
+signals:
+    // A legend chip's remove button; delivered after the click has finished.
+    void removeRequested(qint64 appStoreId);
+
+private:
+    QHBoxLayout *m_legend;
+    QWidget *m_legendHolder;
+    QStackedLayout *m_body;
+    RankChartView *m_chart;
+    TextLabel *m_empty;
+};
+
+} // namespace velmora::keywords
