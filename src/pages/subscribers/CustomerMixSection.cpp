@@ -49,10 +49,10 @@ MixKindTile::MixKindTile(CustomerKind kind, QWidget *parent)
     column->setSpacing(4);
     auto *head = new QHBoxLayout;
     head->setSpacing(6);
-    head->addSpacing(int(kMixSwatch)); // the swatch is painted here
+    head->addSpacing(int(kMixSwatch) + 6); // the swatch is painted here; no spacing is added beside a spacer
     m_label = mixInert(new TextLabel(QString(), uiFont(12.5, QFont::Medium), RDColor::secondary, this));
     head->addWidget(m_label, 1);
-    head->addSpacing(int(kMixChevron)); // and the chevron here
+    head->addSpacing(int(kMixChevron) + 6); // and the chevron here
     column->addLayout(head);
     auto *figures = new QHBoxLayout;
     figures->setSpacing(6);

@@ -49,7 +49,7 @@ public:
         , m_kind(kind)
     {
         auto *row = bareRow(this, 5);
-        row->addSpacing(9);
+        row->addSpacing(9 + 5);
         row->addWidget(new TextLabel(customerKindTimelineTitle(kind), uiFont(12), RDColor::secondary, this));
     }
 
@@ -80,7 +80,7 @@ PayKindChip::PayKindChip(CustomerKind kind, const std::vector<RevEvent> &events,
     column->setSpacing(6);
     auto *head = new QHBoxLayout;
     head->setSpacing(6);
-    head->addSpacing(int(kPaySwatch));
+    head->addSpacing(int(kPaySwatch) + 6); // the swatch is painted here; no spacing is added beside a spacer
     m_title = payInert(new TextLabel(customerKindTimelineTitle(kind), uiFont(13, QFont::DemiBold), RDColor::ink, this));
     head->addWidget(m_title, 1);
     column->addLayout(head);
@@ -115,7 +115,7 @@ PayKindChip::PayKindChip(CustomerKind kind, const std::vector<RevEvent> &events,
                                              stats[i].color.value_or(RDColor::ink), this));
         count->setKeepsIdealWidth(true);
         line->addWidget(count);
-        line->addWidget(payInert(new TextLabel(stats[i].label, uiFont(12, QFont::Normal, 0, true), RDColor::secondary, this)), 1);
+        line->addWidget(payInert(new TextLabel(stats[i].label, uiFont(12), RDColor::secondary, this)), 1);
         lines->addLayout(line);
     }
     column->addLayout(lines);
