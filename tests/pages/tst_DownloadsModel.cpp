@@ -429,8 +429,8 @@ private slots:
         QCOMPARE(change(0, 0), QString());
         QCOMPARE(change(std::nullopt, 5), QString());
 
-        QCOMPARE(countryColumns(DLPeriod::year).size(), 3u);
-        QCOMPARE(countryColumns(DLPeriod::week).size(), 4u);
+        QCOMPARE(countryColumns(DLPeriod::year).size(), 4u);
+        QCOMPARE(countryColumns(DLPeriod::week).size(), 5u);
         const DLCountryTable table = *fixturePeriod().countries;
         const std::vector<revenue::TableRow> rows = countryTableRows(table, DLPeriod::month, { QStringLiteral("de") }, {});
         QCOMPARE(rows[0][0].text, QStringLiteral("United States"));

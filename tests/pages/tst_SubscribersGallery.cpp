@@ -1,6 +1,8 @@
 #include "pages/downloads/DownloadsContent.h"
 #include "pages/revenue/RevenueContentModel.h"
 #include "pages/subscribers/ChurnContent.h"
+#include "pages/subscribers/CustomerMixSection.h"
+#include "pages/subscribers/PayingTimelineSection.h"
 
 #include "DownloadsFixture.h"
 #include "RevenueFixture.h"
@@ -8,6 +10,7 @@
 #include "support/TestMain.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace velmora;
 
@@ -55,6 +58,35 @@ downloads::DownloadsData galleryDownloads()
     return data;
 }
 
+// A month of paying events of two apps, newest first, with trials, renewals, a switch, stops and refunds.
+std::vector<RevEvent> galleryEvents()
+{
+    const char *types[] = { "trial", "converted", "renewed", "trial", "direct", "renewed", "lapsed", "stopped", "one_time", "switched", "refunded", "renewed" };
+    const char *kinds[] = { "monthly", "annual", "monthly", "annual", "monthly", "annual", "monthly", "monthly", "one_time", "annual", "one_time", "monthly" };
+    const char *countries[] = { "us", "de", "gb", "jp", "fr", "br" };
+    std::vector<RevEvent> events;
+    for (int i = 0; i < 40; ++i) {
+        RevEvent e;
+        e.type = QString::fromLatin1(types[i % 12]);
+        e.kind = QString::fromLatin1(kinds[i % 12]);
+        e.date = QDate(2026, 3, 15).addDays(-(i * 29) / 40).toString(Qt::ISODate);
+        e.plan = e.kind == QLatin1String("annual") ? QStringLiteral("Pro Annual") : e.kind == QLatin1String("one_time") ? QStringLiteral("Lifetime") : QStringLiteral("Pro Monthly");
+        e.country = QString::fromLatin1(countries[i % 6]);
+        e.usd = e.kind == QLatin1String("annual") ? 29.99 : e.kind == QLatin1String("one_time") ? 24.99 : 4.24;
+        if (i % 7 == 3)
+            e.count = 1 + i % 4;
+        if (e.type == QLatin1String("stopped"))
+            e.payments = 1 + i % 5;
+        if (i % 3 == 0)
+            e.referrer = QStringLiteral("com.reddit.Reddit");
+        else
+            e.source = QStringLiteral("search");
+        e.appId = i % 2 ? QStringLiteral("a2") : QStringLiteral("a1");
+        events.push_back(e);
+    }
+    return events;
+}
+
 } // namespace
 
 class tst_SubscribersGallery : public QObject
@@ -79,6 +111,36 @@ private slots:
             content.setPage(page, overview::OverviewPeriod::month);
             shoot(content, QStringLiteral("churn-%1-app%2").arg(count).arg(suffix));
         }
+    }
+
+    void paying_data() { test::addAppearanceRows(); }
+
+    void paying()
+    {
+        QFETCH(bool, dark);
+        const QString suffix = test::useAppearance(dark);
+        const QList<TrackedApp> apps { galleryApp("a1", "Focus: Deep Work Timer"), galleryApp("a2", "Notes") };
+        const RevenueData one = *decodeJson<RevenueData>(QJsonValue(test::revenuePayload()));
+        RevMix mix = *one.mix;
+        mix.trial.people.push_back(mix.trial.people.front());
+        mix.trial.people.back().country = QStringLiteral("jp");
+        mix.trial.people.back().appId = QStringLiteral("a2");
+        mix.trial.people.front().appId = QStringLiteral("a1");
+        QWidget content;
+        auto *layout = new QVBoxLayout(&content);
+        auto *section = new subscribers::CustomerMixSection(&content);
+        section->setInput(mix, one.customers, overview::OverviewPeriod::month, apps);
+        section->toggle(CustomerKind::trial);
+        layout->addWidget(section);
+        auto *timeline = new subscribers::PayingTimelineSection(galleryEvents(), QStringLiteral("2026-02-14"), QStringLiteral("2026-03-15"), apps, &content);
+        layout->addWidget(timeline);
+        content.resize(1180, 400);
+        content.resize(1180, content.sizeHint().height());
+        content.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&content));
+        const QRectF plot = timeline->chart()->plotRect();
+        timeline->chart()->hoverAt(QPointF(plot.left() + plot.width() * 0.7, plot.center().y()));
+        test::saveToGallery(content, QStringLiteral("paying-2-app%1").arg(suffix));
     }
 
     void downloads_data() { test::addAppearanceRows(); }

@@ -206,7 +206,7 @@ void DownloadsContent::rebuildLower()
         }
         auto *card = dlTableCard(QStringLiteral("Top countries"), std::nullopt,
                                  QStringLiteral("A gray tick on a line is a release, so you can see what a localization did."),
-                                 countryColumns(period), countryTableRows(*filtered.countries, period, tracked, apps), 7, this);
+                                 countryColumns(period), countryTableRows(*filtered.countries, period, tracked, apps, releaseMarkers(filtered)), 7, this);
         if (const std::optional<QString> others = otherCountriesText(filtered.countries->others))
             card->bodyLayout()->addWidget(dlNote(*others, card));
         m_lower->addWidget(card);

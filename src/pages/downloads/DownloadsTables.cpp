@@ -2,6 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/TextFormat.h"
+#include "pages/downloads/DLSparkline.h"
 #include "pages/downloads/DownloadsDays.h"
 #include "pages/downloads/DownloadsModel.h"
 #include "service/CountryFlag.h"
@@ -189,11 +190,12 @@ std::vector<revenue::TableColumn> countryColumns(DLPeriod period)
     if (period != DLPeriod::year)
         columns.push_back({ QStringLiteral("Change"), true, false, std::nullopt });
     columns.push_back({ QStringLiteral("Share"), false, false, std::nullopt });
+    columns.push_back({ QStringLiteral("Each day"), false, false, std::nullopt });
     return columns;
 }
 
 std::vector<revenue::TableRow> countryTableRows(const DLCountryTable &table, DLPeriod period, const QSet<QString> &tracked,
-                                                const AppsInCountry &apps)
+                                                const AppsInCountry &apps, const std::vector<int> &markers)
 {
     std::vector<revenue::TableRow> rows;
     for (const DLCountryRow &row : table.rows) {
@@ -203,11 +205,8 @@ std::vector<revenue::TableRow> countryTableRows(const DLCountryTable &table, DLP
         if (tracked.contains(row.country.toLower()))
             country.sub = QStringLiteral("ranks tracked");
         if (apps) {
-            QStringList names;
             for (const TrackedApp &app : apps(row.country))
-                names << shortAppName(app.name);
-            if (!names.isEmpty())
-                country.tooltip = names.join(QStringLiteral(", "));
+                country.iconStack.emplace_back(appIconUrl(app.iconUrl), app.name);
         }
         revenue::TableCell downloads = dlCell(countText(row.downloads));
         if (row.redownloads > 0)
@@ -228,6 +227,10 @@ std::vector<revenue::TableRow> countryTableRows(const DLCountryTable &table, DLP
         share.bar = std::isnan(row.share) ? 0.02 : std::clamp(std::max(row.share, 0.02), 0.0, 1.0);
         share.barColour = downloadsColor();
         cells.push_back(share);
+        revenue::TableCell daily;
+        daily.art = [values = row.daily, markers](QPainter &painter, const QRectF &frame) { paintDLSparkline(painter, frame, values, markers); };
+        daily.artSize = QSizeF(150, 22);
+        cells.push_back(daily);
         rows.push_back(cells);
     }
     return rows;

@@ -50,8 +50,9 @@ std::optional<CountryChange> countryChangeText(std::optional<double> fraction);
 std::optional<CountryChange> countryChange(const DLCountryRow &row);
 std::vector<revenue::TableColumn> countryColumns(DLPeriod period);
 using AppsInCountry = std::function<std::vector<TrackedApp>(const QString &country)>;
+// Each row ends with the country's daily line, the release days marked at `markers`.
 std::vector<revenue::TableRow> countryTableRows(const DLCountryTable &table, DLPeriod period, const QSet<QString> &tracked,
-                                                const AppsInCountry &apps);
+                                                const AppsInCountry &apps, const std::vector<int> &markers = {});
 // "12 more countries with 340 downloads"; none when no other country had downloads.
 std::optional<QString> otherCountriesText(const DLCountryTable::Others &others);
 // The positions of the points that fall on a release day.

@@ -148,10 +148,17 @@ void TableCard::setShowsAll(bool all)
     emit showsAllChanged(all);
 }
 
+void TableCard::setCollapsedRows(std::size_t rows)
+{
+    m_collapsedRows = rows;
+    refresh();
+}
+
 void TableCard::refresh()
 {
-    const bool offers = m_collapses && needsShowMore(qint64(m_count), 10);
-    const std::size_t limit = offers ? std::size_t(shownEntryCount(qint64(m_count), 10, m_all)) : m_count;
+    const qint64 collapsed = qint64(m_collapsedRows);
+    const bool offers = m_collapses && needsShowMore(qint64(m_count), collapsed);
+    const std::size_t limit = offers ? std::size_t(shownEntryCount(qint64(m_count), collapsed, m_all)) : m_count;
     m_table->setRows(m_rows ? m_rows(limit) : std::vector<TableRow> {});
     m_button->setVisible(offers);
     m_button->setTotal(qint64(m_count));

@@ -53,6 +53,8 @@ public:
     void setContent(std::size_t count, RowsOf rows);
     bool showsAll() const { return m_all; }
     void setShowsAll(bool all);
+    // How many rows a collapsed card shows (10 unless set).
+    void setCollapsedRows(std::size_t rows);
     RevenueTable *table() const { return m_table; }
     ShowMoreButton *showAllButton() const { return m_button; }
 
@@ -64,6 +66,7 @@ private:
 
     bool m_collapses;
     bool m_all = false;
+    std::size_t m_collapsedRows = 10;
     std::size_t m_count = 0;
     RowsOf m_rows;
     RevenueTable *m_table;

@@ -15,6 +15,8 @@
 #include "pages/revenue/RevenueTexts.h"
 #include "pages/revenue/RevenueTrendCard.h"
 #include "pages/shared/SmallViews.h"
+#include "pages/subscribers/CustomerMixModel.h"
+#include "pages/subscribers/CustomerMixSection.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -92,10 +94,12 @@ RevenueContent::RevenueContent(std::function<void()> openChurn, QWidget *parent)
     layout->addStretch();
     m_trend = new RevenueTrendCard(this);
     m_newPaying = new NewPayingSection(this);
+    m_mix = new subscribers::CustomerMixSection(this);
     m_customers = new TableCard(QStringLiteral("Customers"), customerColumns(), true, 6, this);
     // Placed by the layouts when their sections show.
     m_trend->hide();
     m_newPaying->hide();
+    m_mix->hide();
     m_customers->hide();
 }
 
@@ -130,7 +134,7 @@ void RevenueContent::clearTransient(QVBoxLayout *layout, const QList<QWidget *> 
 
 void RevenueContent::rebuildUpper()
 {
-    const QList<QWidget *> kept { m_trend, m_newPaying };
+    const QList<QWidget *> kept { m_trend, m_newPaying, m_mix };
     clearTransient(m_upper, kept);
     delete m_empty;
     m_empty = nullptr;
@@ -166,6 +170,12 @@ void RevenueContent::rebuildUpper()
         m_upper->addWidget(new StoppedPayingCard(data, *data.range, m_period, m_openChurn, this));
     } else {
         m_upper->addWidget(new GrowthTileRow(summaryTiles(data), std::nullopt, false, this));
+    }
+
+    if (const RevMix mix = data.mixOrFromCustomers(); subscribers::mixTotal(mix) >= 1) {
+        m_mix->setInput(mix, data.customers, m_period, appsOf(parts));
+        m_upper->addWidget(m_mix);
+        m_mix->show();
     }
 
     if (data.range && !data.range->newCustomers.empty()) {

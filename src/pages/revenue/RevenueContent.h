@@ -14,6 +14,10 @@ namespace velmora {
 class AppFilterChips;
 }
 
+namespace velmora::subscribers {
+class CustomerMixSection;
+}
+
 namespace velmora::revenue {
 
 class NewPayingSection;
@@ -22,7 +26,8 @@ class TableCard;
 
 // The body of the revenue page. The upper half describes every app of the page; below "How they pay"
 // the app picked in the app filter. Fed again with new data, it keeps what the user did: the app
-// filter, the picked tile, the picks of the new paying customers and the show-all flags.
+// filter, the picked tile, the open customer list, the picks of the new paying customers and the
+// show-all flags.
 class RevenueContent final : public QWidget
 {
     Q_OBJECT
@@ -37,6 +42,8 @@ public:
 
     RevenueTrendCard *trendCard() const { return m_trend; }
     NewPayingSection *newPaying() const { return m_newPaying; }
+    // Shown only while the mix has a customer.
+    subscribers::CustomerMixSection *customerMix() const { return m_mix; }
     TableCard *customersCard() const { return m_customers; }
 
 private:
@@ -54,6 +61,7 @@ private:
     QWidget *m_empty = nullptr;
     RevenueTrendCard *m_trend;
     NewPayingSection *m_newPaying;
+    subscribers::CustomerMixSection *m_mix;
     TableCard *m_customers;
 };
 

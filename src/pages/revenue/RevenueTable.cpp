@@ -24,6 +24,7 @@ constexpr qreal kIconSize = 16;
 constexpr qreal kIconGap = 6;
 constexpr qreal kBarWidth = 64;
 constexpr qreal kBarHeight = 4;
+constexpr qreal kDotSize = 9;
 
 QFont calloutFont(bool semibold = false)
 {
@@ -48,10 +49,14 @@ QFont cellFont(const TableCell &cell)
 qreal leadWidth(const TableCell &cell)
 {
     qreal width = 0;
+    if (!cell.iconStack.empty())
+        width += AppIconStack::totalWidth(cell.iconStack.size(), kIconSize) + kIconGap;
     if (cell.icon)
         width += kIconSize + kIconGap;
     if (!cell.flag.isEmpty())
         width += QFontMetricsF(calloutFont()).horizontalAdvance(cell.flag) + kIconGap;
+    if (cell.dot)
+        width += kDotSize + kIconGap;
     return width;
 }
 
@@ -60,7 +65,8 @@ qreal cellWidth(const TableCell &cell)
     const qreal text = QFontMetricsF(cellFont(cell)).horizontalAdvance(cell.text);
     const qreal sub = cell.sub.isEmpty() ? 0 : QFontMetricsF(subFont()).horizontalAdvance(cell.sub);
     const qreal bar = cell.bar ? kBarWidth : 0;
-    return leadWidth(cell) + std::max({ text, sub, bar });
+    const qreal art = cell.art ? cell.artSize.width() : 0;
+    return leadWidth(cell) + std::max({ text, sub, bar, art });
 }
 
 } // namespace
@@ -101,6 +107,8 @@ qreal RevenueTable::rowHeight(const TableRow &row) const
             cellHeight += 1 + QFontMetricsF(subFont()).height();
         if (cell.bar)
             cellHeight += 3 + kBarHeight;
+        if (cell.art)
+            cellHeight = std::max(cellHeight, cell.artSize.height());
         height = std::max(height, cellHeight);
     }
     return height;
@@ -194,8 +202,22 @@ bool RevenueTable::event(QEvent *event)
             tip = m_columns[std::size_t(cell->second)].help;
         } else if (cell) {
             const TableCell &c = m_rows[std::size_t(cell->first)][std::size_t(cell->second)];
-            const qreal left = columnFrames(width())[std::size_t(cell->second)].first;
-            tip = c.icon && help->pos().x() < left + kIconSize + kIconGap ? c.iconTooltip : c.tooltip;
+            qreal left = columnFrames(width())[std::size_t(cell->second)].first;
+            tip = c.tooltip;
+            if (!c.iconStack.empty()) {
+                const std::vector<qreal> offsets = AppIconStack::iconOffsets(c.iconStack.size(), kIconSize);
+                const qreal x = help->pos().x() - left;
+                // Later icons lie on top, so look from the last one back.
+                for (std::size_t i = offsets.size(); i-- > 0;) {
+                    if (x >= offsets[i] && x < offsets[i] + kIconSize) {
+                        tip = c.iconStack[i].second;
+                        break;
+                    }
+                }
+                left += AppIconStack::totalWidth(c.iconStack.size(), kIconSize) + kIconGap;
+            }
+            if (c.icon && help->pos().x() >= left && help->pos().x() < left + kIconSize + kIconGap)
+                tip = c.iconTooltip;
         }
         if (tip && !tip->isEmpty())
             QToolTip::showText(help->globalPos(), plainToolTip(*tip), this);
@@ -241,6 +263,20 @@ void RevenueTable::paintEvent(QPaintEvent *event)
             const QFontMetricsF metrics(font);
             const qreal lineHeight = metrics.height();
             const qreal y = top + (cell.sub.isEmpty() && !cell.bar ? (height - lineHeight) / 2 : 0);
+            if (!cell.iconStack.empty()) {
+                const std::vector<qreal> offsets = AppIconStack::iconOffsets(cell.iconStack.size(), kIconSize);
+                for (std::size_t i = 0; i < offsets.size(); ++i) {
+                    const QRectF square(x + offsets[i], top + (height - kIconSize) / 2, kIconSize, kIconSize);
+                    paintAppIcon(painter, square, cell.iconStack[i].first);
+                    const qreal radius = kIconSize * 0.225;
+                    painter.setPen(QPen(RDColor::card.color(), 1));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+                }
+                const qreal stack = AppIconStack::totalWidth(cell.iconStack.size(), kIconSize) + kIconGap;
+                x += stack;
+                w -= stack;
+            }
             if (cell.icon) {
                 paintAppIcon(painter, QRectF(x, top + (height - kIconSize) / 2, kIconSize, kIconSize), cell.iconUrl);
                 x += kIconSize + kIconGap;
@@ -253,6 +289,22 @@ void RevenueTable::paintEvent(QPaintEvent *event)
                 painter.drawText(QRectF(x, y, flagWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, cell.flag);
                 x += flagWidth + kIconGap;
                 w -= flagWidth + kIconGap;
+            }
+            if (cell.dot) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(cell.dot->color());
+                painter.drawEllipse(QRectF(x, y + (lineHeight - kDotSize) / 2, kDotSize, kDotSize));
+                painter.setBrush(Qt::NoBrush);
+                x += kDotSize + kIconGap;
+                w -= kDotSize + kIconGap;
+            }
+            if (cell.art) {
+                const QRectF frame(trailing ? x + w - cell.artSize.width() : x, top + (height - cell.artSize.height()) / 2,
+                                   cell.artSize.width(), cell.artSize.height());
+                painter.save();
+                cell.art(painter, frame);
+                painter.restore();
+                continue;
             }
             const Qt::Alignment align = Qt::AlignVCenter | (trailing ? Qt::AlignRight : Qt::AlignLeft);
             painter.setFont(font);

@@ -6,8 +6,13 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
+
 #include <optional>
+#include <utility>
 #include <vector>
+
+class QPainter;
 
 // The tables of the revenue cards: a header row that sets each column's alignment, a divider before every
 // row, one column taking the spare width. Rows are painted, not built from widgets, so a table of
@@ -38,6 +43,13 @@ struct TableCell
     // A short bar under the text: its share of 0..1 and colour.
     std::optional<double> bar;
     DynamicColor barColour = RDColor::ink;
+    // A small dot of this colour before the text.
+    std::optional<DynamicColor> dot;
+    // Overlapping app icons before the flag, each with its name as tooltip.
+    std::vector<std::pair<std::optional<QUrl>, QString>> iconStack;
+    // A drawing of its own in place of the text, at a fixed size (a sparkline).
+    std::function<void(QPainter &, const QRectF &)> art;
+    QSizeF artSize;
 };
 
 using TableRow = std::vector<TableCell>;

@@ -1,12 +1,23 @@
 #include "pages/stages/PayingSlots.h"
 
 #include "design/RankSummaries.h"
+#include "pages/subscribers/CustomerMixSection.h"
+#include "pages/subscribers/PayingTimelineSection.h"
 
 namespace velmora::stages {
 
 PayingSlots payingSlots()
 {
-    return {};
+    PayingSlots makers;
+    makers.customerMix = [](const PayingMixInput &input) -> QWidget * {
+        auto *section = new subscribers::CustomerMixSection;
+        section->setInput(input.mix, input.customers, input.period, input.apps);
+        return section;
+    };
+    makers.timeline = [](const PayingTimelineInput &input) -> QWidget * {
+        return new subscribers::PayingTimelineSection(input.events, input.from, input.to, input.apps);
+    };
+    return makers;
 }
 
 std::optional<RevMix> payingMix(const QStringList &appIds, const QHash<QString, RevenueData> &revenue)

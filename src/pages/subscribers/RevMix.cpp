@@ -1,6 +1,7 @@
 #include "pages/subscribers/RevMix.h"
 
 #include "design/FunnelStep.h"
+#include "design/RankSummaries.h"
 
 #include "pages/revenue/RevenueData.h"
 
@@ -178,7 +179,7 @@ std::optional<qint64> sumOfAdded(std::optional<qint64> held, std::optional<qint6
 {
     if (!held || !more)
         return std::nullopt;
-    return *held + *more;
+    return saturatedSum(*held, *more);
 }
 
 } // namespace
@@ -193,23 +194,23 @@ std::optional<RevMix> RevMix::merged(const std::vector<std::pair<QString, RevMix
     mix.trial.people = withAppIds(mix.trial.people, pairs.front().first);
     for (std::size_t i = 1; i < pairs.size(); ++i) {
         const auto &[appId, more] = pairs[i];
-        mix.trial.count += more.trial.count;
+        mix.trial.count = saturatedSum(mix.trial.count, more.trial.count);
         mix.trial.added = sumOfAdded(mix.trial.added, more.trial.added);
-        mix.trial.annual += more.trial.annual;
-        mix.trial.monthly += more.trial.monthly;
+        mix.trial.annual = saturatedSum(mix.trial.annual, more.trial.annual);
+        mix.trial.monthly = saturatedSum(mix.trial.monthly, more.trial.monthly);
         const std::vector<RevTrialPerson> people = withAppIds(more.trial.people, appId);
         mix.trial.people.insert(mix.trial.people.end(), people.begin(), people.end());
         for (auto [held, add] : { std::pair { &mix.monthly, &more.monthly }, std::pair { &mix.annual, &more.annual } }) {
-            held->count += add->count;
+            held->count = saturatedSum(held->count, add->count);
             held->added = sumOfAdded(held->added, add->added);
             held->mrr += add->mrr;
         }
-        mix.oneTime.count += more.oneTime.count;
+        mix.oneTime.count = saturatedSum(mix.oneTime.count, more.oneTime.count);
         mix.oneTime.added = sumOfAdded(mix.oneTime.added, more.oneTime.added);
         mix.oneTime.proceeds += more.oneTime.proceeds;
         mix.oneTime.free += more.oneTime.free;
         mix.oneTime.lifetime = mix.oneTime.lifetime || more.oneTime.lifetime;
-        mix.billingRetry += more.billingRetry;
+        mix.billingRetry = saturatedSum(mix.billingRetry, more.billingRetry);
     }
     std::stable_sort(mix.trial.people.begin(), mix.trial.people.end(), [](const RevTrialPerson &a, const RevTrialPerson &b) {
         return a.trialStartedOn.value_or(QString()) > b.trialStartedOn.value_or(QString());

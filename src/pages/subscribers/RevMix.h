@@ -79,8 +79,6 @@ struct RevMix
     OneTime oneTime;
     qint64 billingRetry = 0;
 
-    qint64 customerCount() const { return trial.count + monthly.count + annual.count + oneTime.count; }
-
     // The mix of a payload that sent none, from its customers and its recurring counts.
     static RevMix fromCustomers(const RevenueData &data);
     // One mix for several apps: a lone pair as it is, none for no pairs.

@@ -101,7 +101,125 @@ QList<QDate> steps(QDate from, QDate to, const QString &bucket)
     return days;
 }
 
-QJsonObject window(const DemoApp &app, const ViewRange &range, const QJsonArray &customers, QDate today)
+// What paying customers did in the window, newest day first: a few trials and payments most days,
+// renewals, the odd switch, stop and refund. Deterministic per app and day.
+QJsonArray events(const DemoApp &app, const ViewRange &range)
+{
+    static const QStringList countries { QStringLiteral("us"), QStringLiteral("de"), QStringLiteral("gb"), QStringLiteral("jp"),
+                                         QStringLiteral("fr"), QStringLiteral("ca"), QStringLiteral("au"), QStringLiteral("br") };
+    QJsonArray list;
+    int serial = 0;
+    const auto add = [&](const QString &type, QDate date, const QString &kind, std::optional<double> usd) {
+        ++serial;
+        const int n = pick(app, date.dayOfYear() * 31 + serial, 997);
+        QJsonObject event { { QStringLiteral("type"), type },
+                            { QStringLiteral("date"), day(date) },
+                            { QStringLiteral("kind"), kind },
+                            { QStringLiteral("plan"), kind == QLatin1String("annual") ? QStringLiteral("Pro Annual")
+                                  : kind == QLatin1String("one_time")                ? QStringLiteral("Lifetime")
+                                                                                     : QStringLiteral("Pro Monthly") },
+                            { QStringLiteral("country"), countries[n % countries.size()] } };
+        switch (n % 5) {
+        case 0:
+            event.insert(QStringLiteral("source"), QStringLiteral("browse"));
+            break;
+        case 1:
+            event.insert(QStringLiteral("source"), QStringLiteral("app_referrer"));
+            event.insert(QStringLiteral("referrer"), QStringLiteral("com.reddit.Reddit"));
+            break;
+        case 2:
+            break;
+        default:
+            event.insert(QStringLiteral("source"), QStringLiteral("search"));
+        }
+        if (usd)
+            event.insert(QStringLiteral("usd"), *usd);
+        return event;
+    };
+    // A window since launch lists its last year only.
+    const QDate first = std::max(range.from, range.to.addDays(-364));
+    for (QDate d = range.to; d >= first; d = d.addDays(-1)) {
+        const int roll = pick(app, d.dayOfYear() + d.year(), 12);
+        const QString plan = roll % 3 == 0 ? QStringLiteral("annual") : QStringLiteral("monthly");
+        const double price = plan == QLatin1String("annual") ? 29.99 : 4.24;
+        if (roll % 2 == 0)
+            list.append(add(QStringLiteral("trial"), d, plan, std::nullopt));
+        if (roll == 3 || roll == 7) {
+            QJsonObject trials = add(QStringLiteral("trial"), d, QStringLiteral("monthly"), std::nullopt);
+            trials.insert(QStringLiteral("count"), 2);
+            list.append(trials);
+        }
+        if (roll % 4 == 1)
+            list.append(add(QStringLiteral("converted"), d, plan, price));
+        if (roll == 5)
+            list.append(add(QStringLiteral("direct"), d, QStringLiteral("monthly"), 4.24));
+        if (roll % 3 == 2)
+            list.append(add(QStringLiteral("renewed"), d, QStringLiteral("monthly"), 4.24));
+        if (roll == 8) {
+            QJsonObject renewals = add(QStringLiteral("renewed"), d, QStringLiteral("annual"), 29.99 * 3);
+            renewals.insert(QStringLiteral("count"), 3);
+            list.append(renewals);
+        }
+        if (roll == 10)
+            list.append(add(QStringLiteral("lapsed"), d, QStringLiteral("monthly"), std::nullopt));
+        if (roll == 11) {
+            QJsonObject stop = add(QStringLiteral("stopped"), d, QStringLiteral("monthly"), std::nullopt);
+            stop.insert(QStringLiteral("payments"), 1 + pick(app, d.dayOfYear(), 9));
+            list.append(stop);
+        }
+        if (roll == 9) {
+            QJsonObject lifetime = add(QStringLiteral("one_time"), d, QStringLiteral("one_time"), 24.99);
+            list.append(lifetime);
+        }
+        if (roll == 6 && d.day() % 2 == 0) {
+            QJsonObject switched = add(QStringLiteral("switched"), d, QStringLiteral("annual"), 29.99);
+            switched.insert(QStringLiteral("from"), QStringLiteral("monthly"));
+            list.append(switched);
+        }
+        if (roll == 4 && d.day() % 5 == 0)
+            list.append(add(QStringLiteral("refunded"), d, QStringLiteral("one_time"), -24.99));
+    }
+    return list;
+}
+
+// The customers as they stand now, by kind, with who is in a free trial.
+QJsonObject mix(const DemoApp &app, QDate today)
+{
+    static const QStringList countries { QStringLiteral("jp"), QStringLiteral("us"), QStringLiteral("de"), QStringLiteral("br"),
+                                         QStringLiteral("gb") };
+    QJsonArray people;
+    const int inTrial = 4 + pick(app, 5, 3);
+    int annual = 0;
+    for (int i = 0; i < inTrial; ++i) {
+        const bool isAnnual = pick(app, 40 + i, 3) == 0;
+        annual += isAnnual ? 1 : 0;
+        QJsonObject person { { QStringLiteral("kind"), isAnnual ? QStringLiteral("annual") : QStringLiteral("monthly") },
+                             { QStringLiteral("plan"), isAnnual ? QStringLiteral("Pro Annual") : QStringLiteral("Pro Monthly") },
+                             { QStringLiteral("country"), countries[i % countries.size()] },
+                             { QStringLiteral("trialStartedOn"), day(today.addDays(-1 - i * 2)) },
+                             { QStringLiteral("downloadedOn"), day(today.addDays(-2 - i * 2)) } };
+        if (i % 3 == 0)
+            person.insert(QStringLiteral("source"), QStringLiteral("search"));
+        else if (i % 3 == 1)
+            person.insert(QStringLiteral("referrer"), QStringLiteral("com.openai.chat"));
+        people.append(person);
+    }
+    const qint64 monthly = 31 + pick(app, 6, 9);
+    const qint64 yearly = 9 + pick(app, 7, 5);
+    return { { QStringLiteral("trial"), QJsonObject { { QStringLiteral("count"), inTrial }, { QStringLiteral("added"), inTrial - 1 },
+                                                      { QStringLiteral("annual"), annual }, { QStringLiteral("monthly"), inTrial - annual },
+                                                      { QStringLiteral("people"), people } } },
+             { QStringLiteral("monthly"), QJsonObject { { QStringLiteral("count"), monthly }, { QStringLiteral("added"), 3 + pick(app, 8, 4) },
+                                                        { QStringLiteral("mrr"), std::round(monthly * 424.0) / 100 } } },
+             { QStringLiteral("annual"), QJsonObject { { QStringLiteral("count"), yearly }, { QStringLiteral("added"), 1 },
+                                                       { QStringLiteral("mrr"), std::round(yearly * 250.0) / 100 } } },
+             { QStringLiteral("oneTime"), QJsonObject { { QStringLiteral("count"), 18 }, { QStringLiteral("added"), QJsonValue() },
+                                                        { QStringLiteral("proceeds"), 18 * 24.99 * 0.85 }, { QStringLiteral("free"), 3 },
+                                                        { QStringLiteral("lifetime"), true } } },
+             { QStringLiteral("billingRetry"), 1 } };
+}
+
+QJsonObject window(const DemoApp &app, const ViewRange &range, const QJsonArray &customers)
 {
     const QString bucket = bucketOf(range.period);
     const double proceeds = std::round(figures::sum(range.from, range.to, [&app](QDate d) { return dayProceeds(app, d); }) * 100) / 100;
@@ -155,8 +273,7 @@ QJsonObject window(const DemoApp &app, const ViewRange &range, const QJsonArray 
                     { QStringLiteral("bucket"), bucket },
                     { QStringLiteral("trend"), trend },
                     { QStringLiteral("trialStarts"), trialStarts },
-                    { QStringLiteral("events"), QJsonArray { QJsonObject { { QStringLiteral("type"), QStringLiteral("converted") }, { QStringLiteral("date"), day(today.addDays(-2)) }, { QStringLiteral("kind"), QStringLiteral("monthly") }, { QStringLiteral("plan"), QStringLiteral("Pro Monthly") }, { QStringLiteral("country"), QStringLiteral("us") }, { QStringLiteral("usd"), 4.24 } },
-                                                             QJsonObject { { QStringLiteral("type"), QStringLiteral("refunded") }, { QStringLiteral("date"), day(today.addDays(-5)) }, { QStringLiteral("kind"), QStringLiteral("one_time") }, { QStringLiteral("plan"), QStringLiteral("Lifetime") }, { QStringLiteral("country"), QStringLiteral("de") }, { QStringLiteral("usd"), -24.99 } } } } };
+                    { QStringLiteral("events"), events(app, range) } };
     if (range.beforeFrom) {
         w.insert(QStringLiteral("prevFrom"), day(*range.beforeFrom));
         w.insert(QStringLiteral("prevProceeds"), std::round(figures::sum(*range.beforeFrom, *range.beforeTo, [&app](QDate d) { return dayProceeds(app, d); }) * 100) / 100);
@@ -225,7 +342,8 @@ QJsonObject revenueView(const ViewContext &context)
         { QStringLiteral("giveaways"), QJsonArray { QJsonObject { { QStringLiteral("start"), day(context.today.addDays(-50)) }, { QStringLiteral("end"), day(context.today.addDays(-47)) }, { QStringLiteral("title"), QStringLiteral("Free for the weekend on r/productivity") }, { QStringLiteral("unlocks"), 1234.4 }, { QStringLiteral("abroad"), 0.42 }, { QStringLiteral("topCountries"), QJsonArray { QJsonObject { { QStringLiteral("country"), QStringLiteral("us") }, { QStringLiteral("unlocks"), 716 } }, QJsonObject { { QStringLiteral("country"), QStringLiteral("de") }, { QStringLiteral("unlocks"), 56 } } } }, { QStringLiteral("payingCustomers"), 3 }, { QStringLiteral("proceeds"), 37.5 } } } },
         { QStringLiteral("months"), months },
         { QStringLiteral("releases"), releases },
-        { QStringLiteral("range"), window(app, range, customers, context.today) },
+        { QStringLiteral("range"), window(app, range, customers) },
+        { QStringLiteral("mix"), mix(app, context.today) },
     };
 }
 

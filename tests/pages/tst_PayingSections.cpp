@@ -1,0 +1,274 @@
+#include "design/ShowMoreButton.h"
+#include "design/TextLabel.h"
+#include "pages/PageRegistry.h"
+#include "pages/overview/DashboardPayload.h"
+#include "pages/revenue/RevenueCards.h"
+#include "pages/revenue/RevenueContent.h"
+#include "pages/revenue/RevenueContentModel.h"
+#include "pages/revenue/RevenueTable.h"
+#include "pages/stages/StageLoad.h"
+#include "pages/stages/StageOverviewPage.h"
+#include "pages/subscribers/CustomerMixSection.h"
+#include "pages/subscribers/MixBar.h"
+#include "pages/subscribers/PayingTimelineSection.h"
+#include "pages/subscribers/TrialPeopleCard.h"
+#include "platform/CurlTransport.h"
+#include "platform/Json.h"
+#include "store/MainStore.h"
+
+#include "RevenueFixture.h"
+#include "support/FakeServer.h"
+#include "support/TestMain.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::subscribers;
+
+namespace paying_sections {
+
+RevenueData fixtureRevenue()
+{
+    return *decodeJson<RevenueData>(QJsonValue(test::revenuePayload()));
+}
+
+QStringList visibleTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const TextLabel *label : root->findChildren<TextLabel *>()) {
+        if (label->isVisibleTo(root))
+            texts << label->text();
+    }
+    return texts;
+}
+
+MixKindTile *tileOf(const CustomerMixSection &section, CustomerKind kind)
+{
+    for (MixKindTile *tile : section.tiles()) {
+        if (tile->kind() == kind)
+            return tile;
+    }
+    return nullptr;
+}
+
+RevEvent timelineEvent(const QString &type, int day, const QString &kind)
+{
+    RevEvent e;
+    e.type = type;
+    e.date = QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0'));
+    e.kind = kind;
+    e.plan = QStringLiteral("Pro");
+    e.country = QStringLiteral("de");
+    return e;
+}
+
+} // namespace paying_sections
+
+using namespace paying_sections;
+
+class tst_PayingSections : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // Tiles open their kind's list under the card, switch it and close it again; an empty kind's tile
+    // cannot be clicked.
+    void mixTilesOpenSwitchAndClose()
+    {
+        RevenueData data = fixtureRevenue();
+        RevCustomer annual = data.customers.front();
+        annual.kind = QStringLiteral("annual");
+        annual.what = QStringLiteral("Pro Annual");
+        data.customers.push_back(annual);
+        RevMix mix = *data.mix;
+        mix.annual.count = 0;
+        CustomerMixSection section;
+        section.setInput(mix, data.customers, overview::OverviewPeriod::month, {});
+        section.resize(900, 600);
+        section.show();
+
+        QCOMPARE(section.totalText(), QStringLiteral("9"));
+        QCOMPARE(section.billingRetryText(), QStringLiteral("1 billing retry"));
+        QCOMPARE(section.tiles().size(), 4);
+        QCOMPARE(tileOf(section, CustomerKind::oneTime)->labelText(), QStringLiteral("Lifetime"));
+        QCOMPARE(tileOf(section, CustomerKind::trial)->addedText(), QStringLiteral("+1 new"));
+        QCOMPARE(tileOf(section, CustomerKind::monthly)->addedText(), QString());
+        QVERIFY(!tileOf(section, CustomerKind::annual)->isEnabled());
+        QCOMPARE(section.bar()->parts().size(), 4u);
+
+        tileOf(section, CustomerKind::monthly)->click();
+        QCOMPARE(section.picked(), std::optional<CustomerKind>(CustomerKind::monthly));
+        QVERIFY(section.pickedList());
+        QVERIFY(visibleTexts(section.pickedList()).contains(QStringLiteral("Monthly customers")));
+        QCOMPARE(section.pickedList()->findChild<revenue::RevenueTable *>()->rows().size(), 1u);
+
+        tileOf(section, CustomerKind::oneTime)->click();
+        QVERIFY(visibleTexts(section.pickedList()).contains(QStringLiteral("Lifetime customers")));
+
+        tileOf(section, CustomerKind::trial)->click();
+        auto *trials = qobject_cast<TrialPeopleCard *>(section.pickedList());
+        QVERIFY(trials && trials->table());
+        QCOMPARE(trials->table()->rows().size(), 1u);
+
+        // New input keeps the open list.
+        section.setInput(mix, data.customers, overview::OverviewPeriod::week, {});
+        QCOMPARE(section.picked(), std::optional<CustomerKind>(CustomerKind::trial));
+        QVERIFY(qobject_cast<TrialPeopleCard *>(section.pickedList()));
+
+        tileOf(section, CustomerKind::trial)->click();
+        QVERIFY(!section.picked());
+        QVERIFY(!section.pickedList());
+        tileOf(section, CustomerKind::annual)->click();
+        QVERIFY(!section.picked());
+    }
+
+    void mixWithoutRetryOrTrialPeople()
+    {
+        RevMix mix;
+        mix.trial.count = 2;
+        CustomerMixSection section;
+        section.setInput(mix, {}, overview::OverviewPeriod::month, {});
+        QCOMPARE(section.billingRetryText(), QString());
+        section.toggle(CustomerKind::trial);
+        auto *trials = qobject_cast<TrialPeopleCard *>(section.pickedList());
+        QVERIFY(trials && !trials->table());
+        QVERIFY(visibleTexts(trials).contains(QStringLiteral("Apple's subscriber report doesn't list them yet.")));
+    }
+
+    // A chip filters the chart's rows and the table while the chips and the date range stay as they were.
+    void timelineChipsFilter()
+    {
+        std::vector<RevEvent> events;
+        for (int day = 1; day <= 10; ++day)
+            events.push_back(timelineEvent(QStringLiteral("renewed"), day, QStringLiteral("monthly")));
+        events.push_back(timelineEvent(QStringLiteral("trial"), 11, QStringLiteral("annual")));
+        events.push_back(timelineEvent(QStringLiteral("converted"), 12, QStringLiteral("annual")));
+        events.push_back(timelineEvent(QStringLiteral("stopped"), 13, QStringLiteral("annual")));
+        PayingTimelineSection section(events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        section.resize(1000, 900);
+        section.show();
+
+        QCOMPARE(section.chips().size(), 3);
+        PayKindChip *annual = section.chips()[2];
+        QCOMPARE(annual->kind(), CustomerKind::annual);
+        const QStringList annualTexts = annual->texts();
+        QVERIFY(annualTexts.contains(QStringLiteral("+1")));
+        QVERIFY(annualTexts.contains(QStringLiteral("\u22121")));
+        QCOMPARE(section.chart()->lanes().size(), 4u);
+        const int fullHeight = section.chart()->height();
+        QCOMPARE(section.tableTitle(), QStringLiteral("Every event"));
+        QCOMPARE(section.table()->table()->rows().size(), 12u);
+        QVERIFY(section.table()->showAllButton()->isVisibleTo(&section));
+
+        annual->click();
+        QCOMPARE(section.pick(), std::optional<CustomerKind>(CustomerKind::annual));
+        QCOMPARE(section.tableTitle(), QStringLiteral("Annual events"));
+        QCOMPARE(section.table()->table()->rows().size(), 2u);
+        QCOMPARE(section.chart()->lanes(), (std::vector<PayLane> { PayLane::converted, PayLane::stopped }));
+        QVERIFY(section.chart()->height() < fullHeight);
+        QCOMPARE(annual->texts(), annualTexts);
+
+        annual->click();
+        QVERIFY(!section.pick());
+        section.table()->showAllButton()->click();
+        QCOMPARE(section.table()->table()->rows().size(), 13u);
+        // The show-all flag survives a pick.
+        section.toggle(CustomerKind::monthly);
+        section.toggle(CustomerKind::monthly);
+        QCOMPARE(section.table()->table()->rows().size(), 13u);
+    }
+
+    void timelineHoverFindsTheNearestDay()
+    {
+        std::vector<RevEvent> events;
+        for (int i = 0; i < 10; ++i)
+            events.push_back(timelineEvent(QStringLiteral("renewed"), 4, QStringLiteral("monthly")));
+        events.push_back(timelineEvent(QStringLiteral("trial"), 20, QStringLiteral("monthly")));
+        PayingTimelineSection section(events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        section.resize(1000, 700);
+        section.show();
+        PayingTimelineChart *chart = section.chart();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        const QRectF plot = chart->plotRect();
+        chart->hoverAt(QPointF(plot.left() + plot.width() * 0.15, plot.center().y()));
+        QCOMPARE(chart->hoveredDay(), std::optional<QDateTime>(QDate(2026, 3, 4).startOfDay()));
+        chart->grab(); // paints the detail of ten events without trouble
+        chart->clearHover();
+        QVERIFY(!chart->hoveredDay());
+    }
+
+    // The revenue page places the mix card while the mix has a customer; its open list survives new data.
+    void revenuePageShowsTheMix()
+    {
+        const QList<TrackedApp> apps { TrackedApp { QStringLiteral("a1"), QStringLiteral("Focus") } };
+        RevenueData data = fixtureRevenue();
+        revenue::RevenueContent content({});
+        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), overview::OverviewPeriod::month);
+        content.resize(1100, 800);
+        content.show();
+        QVERIFY(content.customerMix()->isVisibleTo(&content));
+        content.customerMix()->toggle(CustomerKind::monthly);
+        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), overview::OverviewPeriod::week);
+        QCOMPARE(content.customerMix()->picked(), std::optional<CustomerKind>(CustomerKind::monthly));
+
+        // Without a mix the customers make one; with nobody in it the card goes.
+        data.mix.reset();
+        data.recurring.inTrial = 0;
+        for (RevCustomer &c : data.customers)
+            c.status = QStringLiteral("ended");
+        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), overview::OverviewPeriod::month);
+        QVERIFY(!content.customerMix()->isVisibleTo(&content));
+    }
+
+    // The paying stage page hosts the mix card and the timeline from the app's revenue view.
+    void payingStageShowsBothSections()
+    {
+        test::FakeServer fake;
+        QTemporaryDir data;
+        StoreContext context;
+        const QUrl base = fake.url();
+        context.baseURL = [base] { return base; };
+        context.token = [] { return std::optional<QString>(QStringLiteral("token")); };
+        context.sentDataAt = [] { return std::optional<QDateTime>(); };
+        context.dataFolder = data.path();
+        context.transport = std::make_shared<CurlTransport>();
+        context.clientHeader = QStringLiteral("test");
+        context.dashboards = overview::overviewDashboardCodec();
+        MainStore store(std::move(context));
+        fake.on("GET", "/api/v1/mac/overview", test::FakeReply::json("{}", 500));
+        fake.on("GET", "/api/v1/mac/apps/a/overview",
+                test::FakeReply::json(R"({"app":{"id":"a","name":"App a","shortName":"Sa"},"period":"month","storeTo":"2026-03-07",
+                    "moves":{"compared":0,"climbing":[],"slipping":[],"headline":""}})"));
+        fake.on("GET", "/api/v1/mac/apps/a/downloads", test::FakeReply::json(R"({"periods":{}})"));
+        fake.on("GET", "/api/v1/mac/apps/a/revenue", test::FakeReply::json(QJsonDocument(test::revenuePayload()).toJson(QJsonDocument::Compact)));
+
+        PageContext pageContext;
+        pageContext.store = &store;
+        PageTarget target;
+        target.section = AppSection::stagePaying;
+        target.apps << TrackedApp { QStringLiteral("a"), QStringLiteral("App a") };
+        PageFeed feed;
+        feed.period = overview::OverviewPeriod::month;
+        feed.generation = store.generation();
+        std::unique_ptr<Page> page(makePage(pageContext, target, feed));
+        auto *stagePage = qobject_cast<stages::StageOverviewPage *>(page.get());
+        QVERIFY(stagePage);
+        page->resize(1100, 1400);
+        page->show();
+        QVERIFY(QTest::qWaitFor([&] { return stagePage->body() && !stagePage->body()->load()->running(); }, 15000));
+        const QStringList names = stagePage->body()->sectionNames();
+        QVERIFY2(names.contains(QStringLiteral("customerMix")) && names.contains(QStringLiteral("payingTimeline")), qPrintable(names.join(u',')));
+        auto *mix = stagePage->body()->findChild<CustomerMixSection *>(QStringLiteral("customerMix"));
+        QVERIFY(mix);
+        QCOMPARE(mix->totalText(), QStringLiteral("10"));
+        auto *timeline = stagePage->body()->findChild<PayingTimelineSection *>(QStringLiteral("payingTimeline"));
+        QVERIFY(timeline);
+        QCOMPARE(timeline->table()->table()->rows().size(), 1u);
+    }
+};
+
+VELMORA_TEST_MAIN(tst_PayingSections)
+#include "tst_PayingSections.moc"
