@@ -8,6 +8,7 @@
 #include "pages/downloads/DownloadsSection.h"
 #include "pages/keywords/CountriesSection.h"
 #include "pages/overview/OverviewSection.h"
+#include "pages/posts/PostsSection.h"
 #include "pages/rankings/RankingsSection.h"
 #include "pages/ratings/RatingsSection.h"
 #include "pages/releases/ReleasesAllApps.h"
@@ -63,6 +64,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new listing::MetadataSection(context, target, feed);
     case AppSection::wording:
         return new listing::WordingSection(context, target, feed);
+    case AppSection::marketing:
+        return new posts::PostsSection(context, target, feed);
     default:
         return nullptr;
     }
