@@ -618,7 +618,7 @@ std::vector<PostsInsight> noPostsCards(const PostsModel &model, const PostsParts
 std::pair<QString, QString> bigQuietLabels(const BigQuiet &bigQuiet)
 {
     const QString threshold = compactNumberTrimmed(bigQuiet.threshold);
-    const auto days = [](std::int64_t n) { return plainIntegerText(n) + QStringLiteral(" ") + plural(n, QStringLiteral("day"), QStringLiteral("days")); };
+    const auto days = [](std::int64_t n) -> QString { return plainIntegerText(n) + QStringLiteral(" ") + plural(n, QStringLiteral("day"), QStringLiteral("days")); };
     return {threshold + QStringLiteral("+ views \u00B7 ") + days(bigQuiet.big.days),
             QStringLiteral("Under ") + threshold + QStringLiteral(" \u00B7 ") + days(bigQuiet.quiet.days)};
 }
