@@ -147,7 +147,21 @@ void RDCardChevron::paintEvent(QPaintEvent *)
     const qreal dx = reduceMotion() ? 0.0 : 2.0 * t;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_rotation != 0) {
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.rotate(m_rotation);
+        painter.translate(-centre);
+    }
     drawSymbol(painter, QStringLiteral("chevron.right"), QRectF(rect()).translated(dx - 2, 0), 14, colour);
+}
+
+void RDCardChevron::setRotation(qreal degrees)
+{
+    if (m_rotation == degrees)
+        return;
+    m_rotation = degrees;
+    update();
 }
 
 } // namespace velmora

@@ -54,6 +54,9 @@ class RDCardChevron final : public QWidget
 public:
     explicit RDCardChevron(QWidget *parent = nullptr);
     QSize sizeHint() const override;
+    // Turns the chevron about its centre (90: pointing down), as a fold's header shows it open.
+    void setRotation(qreal degrees);
+    qreal rotation() const { return m_rotation; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -61,6 +64,8 @@ protected:
 
 private:
     RDCardButton *owningCard() const;
+
+    qreal m_rotation = 0;
 };
 
 } // namespace velmora

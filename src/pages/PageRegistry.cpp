@@ -9,6 +9,7 @@
 #include "pages/keywords/CountriesSection.h"
 #include "pages/opportunities/OpportunitiesSection.h"
 #include "pages/overview/OverviewSection.h"
+#include "pages/posts/PostsSection.h"
 #include "pages/rankings/RankingsSection.h"
 #include "pages/ratings/RatingsSection.h"
 #include "pages/releases/ReleasesAllApps.h"
@@ -66,6 +67,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new listing::MetadataSection(context, target, feed);
     case AppSection::wording:
         return new listing::WordingSection(context, target, feed);
+    case AppSection::marketing:
+        return new posts::PostsSection(context, target, feed);
     default:
         return nullptr;
     }

@@ -1,0 +1,369 @@
+#include "pages/posts/PostCard.h"
+
+#include "design/AppViews.h"
+#include "design/CardButton.h"
+#include "design/Fonts.h"
+#include "design/FunnelStep.h"
+#include "design/PlainText.h"
+#include "design/TextLabel.h"
+#include "pages/marketing/MarketingWords.h"
+#include "pages/posts/PostsBlocks.h"
+
+#include <QContextMenuEvent>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <algorithm>
+
+namespace velmora::posts {
+
+namespace {
+
+struct PostsBadgeLook
+{
+    DynamicColor fill;
+    DynamicColor text;
+};
+
+PostsBadgeLook postsBadgeLook(const QString &key)
+{
+    if (key == QLatin1String("reddit"))
+        return {RDColor::accentSoft, RDColor::accent};
+    if (key == QLatin1String("lemon8"))
+        return {funnelStepTint(FunnelStep::posts), funnelStepColor(FunnelStep::posts)};
+    return {RDColor::track, RDColor::ink};
+}
+
+class PostsBadge final : public QWidget
+{
+public:
+    PostsBadge(const QString &key, const QString &platform, QWidget *parent)
+        : QWidget(parent), m_text(postBadgeText(key, platform)), m_look(postsBadgeLook(key))
+    {
+        setFixedSize(34, 34);
+        setToolTip(plainToolTip(platform));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_look.fill.color());
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        painter.setFont(uiFont(11, QFont::Black));
+        painter.setPen(m_look.text.color());
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    PostsBadgeLook m_look;
+};
+
+// Downloads a day before, during and a week on, as three columns of bars standing on a 46-point slot.
+class PostsLiftBars final : public QWidget
+{
+public:
+    PostsLiftBars(const PostCardData &card, QWidget *parent) : QWidget(parent), m_card(card)
+    {
+        setFixedHeight(46 + 3 + 16 + 3 + 14);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setToolTip(plainToolTip(postLiftHelp(card)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const Lift &lift = *m_card.lift;
+        const double before = lift.before->value;
+        const double during = lift.during->value;
+        const double after = lift.after ? lift.after->value : 0.0;
+        const double scale = std::max({before, during, after, 0.1});
+        const DynamicColor colour = funnelStepColor(FunnelStep::downloads);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal column = (width() - 12) / 3.0;
+        const auto draw = [&](int i, double value, double opacity, const QString &valueText, const QString &label, bool dashed) {
+            const qreal x = i * (column + 6);
+            const qreal h = std::max(3.0, value * 46 / scale);
+            const QRectF bar(x, 46 - h, column, h);
+            if (dashed) {
+                QPen pen(RDColor::muted.color(), 1, Qt::CustomDashLine);
+                pen.setDashPattern({3, 3});
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRoundedRect(bar.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+            } else {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(colour.color(opacity));
+                painter.drawRoundedRect(bar, 4, 4);
+            }
+            painter.setFont(uiFont(11.5, QFont::DemiBold, 0, true));
+            painter.setPen(RDColor::ink.color());
+            painter.drawText(QRectF(x, 49, column, 16), Qt::AlignCenter, valueText);
+            painter.setFont(uiFont(10.5));
+            painter.setPen(RDColor::muted.color());
+            painter.drawText(QRectF(x, 68, column, 14), Qt::AlignCenter, label);
+        };
+        draw(0, before, 0.38, oneDecimal(before), QStringLiteral("Before"), false);
+        draw(1, during, 1.0, oneDecimal(during), QStringLiteral("During"), false);
+        if (lift.after)
+            draw(2, after, 0.38, oneDecimal(after), QStringLiteral("Week on"), false);
+        else
+            draw(2, std::max(before, during), 1.0, shortDayText(m_card.afterEnd.value_or(QString())), QStringLiteral("Week on"), true);
+    }
+
+private:
+    PostCardData m_card;
+};
+
+// "Too soon" or "Not measured" on a soft track in place of the bars.
+class PostsNoteBox final : public QWidget
+{
+public:
+    PostsNoteBox(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
+    {
+        setMinimumHeight(74);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAccessibleName(text);
+    }
+    QSize sizeHint() const override { return QSize(120, 74); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(RDColor::track.color(0.5));
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        painter.setFont(uiFont(12, QFont::Medium));
+        painter.setPen(RDColor::muted.color());
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+TextLabel *postCardLabel(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent, bool mono = false)
+{
+    return new TextLabel(text, uiFont(size, weight, 0, mono), colour, parent);
+}
+
+QWidget *postCardStat(const QString &value, DynamicColor colour, const QString &label, QWidget *parent)
+{
+    auto *block = new QWidget(parent);
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    auto *figure = postCardLabel(value, 22, QFont::Bold, colour, block, true);
+    figure->setKeepsIdealWidth(true);
+    column->addWidget(figure);
+    column->addWidget(postCardLabel(label, 11, QFont::Normal, RDColor::muted, block));
+    return block;
+}
+
+} // namespace
+
+PostCardData postCardData(const Post &post, const PostsModel &model, const QMap<QString, PlatformMedian> &medians,
+                          const QList<TrackedApp> &apps)
+{
+    PostCardData card;
+    card.post = post;
+    card.platform = platformLabel(post.platform);
+    card.sameDay = model.sameDayCount(post);
+    card.estimated = estimateOf(model.impact, post.id);
+    const auto impact = model.impact.constFind(post.id);
+    if (impact != model.impact.constEnd() && post.campaignToken && impact->tracked && impact->tracked->downloads > 0)
+        card.tracked = impact->tracked->downloads;
+    const Event *event = model.eventForPost(post);
+    if (event) {
+        const EventMoves moves = eventMoves(*event);
+        if (moves.measured > 0)
+            card.moves = moves;
+        card.lift = downloadsLift(*event);
+        card.afterEnd = event->windows.after.end;
+    }
+    card.tooSoon = daysBetween(post.postedOn, model.last) <= 2 || (event && event->status == QLatin1String("pending"));
+    card.traits = traits(post, medians);
+    card.apps = apps;
+    return card;
+}
+
+QString postDayLine(const PostCardData &card)
+{
+    const QString same = card.sameDay == 1 ? QStringLiteral("the only post that day")
+                                           : QStringLiteral("1 of ") + plainIntegerText(card.sameDay) + QStringLiteral(" that day");
+    return weekdayDayText(card.post.postedOn) + QStringLiteral(" \u00B7 ") + same;
+}
+
+QString postDownloadsValue(const PostCardData &card)
+{
+    if (card.tracked)
+        return wholeNumberText(*card.tracked);
+    return estimateText(card.estimated);
+}
+
+QString postRanksHelp(const PostCardData &card)
+{
+    if (!card.moves)
+        return QStringLiteral("No ranks around this day yet");
+    return plainIntegerText(card.moves->up) + QStringLiteral(" climbed and ") + plainIntegerText(card.moves->down) + QStringLiteral(" slipped of ")
+           + plainIntegerText(card.moves->measured)
+           + QStringLiteral(" searches in the 3 days from this post day, shared by every post that day");
+}
+
+QString postLiftHelp(const PostCardData &card)
+{
+    if (!card.lift || !card.lift->before || !card.lift->during)
+        return card.tooSoon ? QStringLiteral("Downloads after this post aren't in yet") : QStringLiteral("No daily downloads around this post");
+    const Lift &lift = *card.lift;
+    QString help = QStringLiteral("Downloads a day: the ") + plainIntegerText(lift.before->days) + QStringLiteral(" days before, ")
+                   + plainIntegerText(lift.during->days) + QStringLiteral(" ")
+                   + plural(lift.during->days, QStringLiteral("day"), QStringLiteral("days")) + QStringLiteral(" from this post day");
+    if (lift.after)
+        help += QStringLiteral(" and the ") + plainIntegerText(lift.after->days) + QStringLiteral(" days after");
+    else
+        help += QStringLiteral(", and the week after once it's in (") + shortDayText(card.afterEnd.value_or(QString())) + QStringLiteral(")");
+    help += QStringLiteral(". Shared by the ")
+            + (card.sameDay == 1 ? QStringLiteral("one post") : plainIntegerText(card.sameDay) + QStringLiteral(" posts"))
+            + QStringLiteral(" that day.");
+    return help;
+}
+
+QString postBadgeText(const QString &key, const QString &platform)
+{
+    static const QHash<QString, QString> badges{{QStringLiteral("tiktok"), QStringLiteral("TT")},    {QStringLiteral("reddit"), QStringLiteral("RD")},
+                                                {QStringLiteral("instagram"), QStringLiteral("IG")}, {QStringLiteral("lemon8"), QStringLiteral("L8")},
+                                                {QStringLiteral("youtube"), QStringLiteral("YT")},   {QStringLiteral("x"), QStringLiteral("X")}};
+    const auto it = badges.constFind(key);
+    return it != badges.constEnd() ? *it : platform.left(2).toUpper();
+}
+
+PostCard::PostCard(const PostCardData &data, Open open, Copy copy, QWidget *parent)
+    : QWidget(parent)
+    , m_data(data)
+    , m_link(marketing::postLink(data.post.url))
+    , m_open(std::move(open))
+    , m_copy(std::move(copy))
+    , m_button(new RDCardButton(14, 16, this))
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_button);
+    m_button->setToolTip(plainToolTip(data.post.title));
+    QVBoxLayout *column = m_button->contentLayout();
+    column->setSpacing(10);
+    column->setAlignment(Qt::AlignTop);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(data.apps.isEmpty() ? 10 : 13);
+    auto *badgeBox = new QWidget(m_button);
+    badgeBox->setFixedSize(38, 38);
+    new PostsBadge(data.post.platform, data.platform, badgeBox);
+    if (!data.apps.isEmpty()) {
+        std::vector<AppIdentity> identities;
+        for (const TrackedApp &app : data.apps)
+            identities.push_back(appIdentity(app));
+        auto *stack = new AppIconStack(identities, 15, badgeBox);
+        const QSize hint = stack->sizeHint();
+        badgeBox->setFixedSize(34 + 4 + hint.width() / 2, 38);
+        stack->setGeometry(34 + 4 - hint.width() / 2 - 4, 34 + 4 - hint.height(), hint.width(), hint.height());
+    }
+    header->addWidget(badgeBox);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(postCardLabel(data.post.title, 13, QFont::DemiBold, RDColor::ink, m_button));
+    titles->addWidget(postCardLabel(postDayLine(data), 11, QFont::Normal, RDColor::muted, m_button));
+    header->addLayout(titles, 1);
+    header->addSpacing(4);
+    header->addWidget(new RDCardChevron(m_button));
+    column->addLayout(header);
+
+    auto *stats = new QHBoxLayout;
+    stats->setSpacing(18);
+    stats->addWidget(postCardStat(compactNumber(postViews(data.post)), RDColor::ink, QStringLiteral("views"), m_button), 0, Qt::AlignBottom);
+    QWidget *downloads = postCardStat(postDownloadsValue(data), funnelStepColor(FunnelStep::downloads),
+                                      data.tracked ? QStringLiteral("tracked downloads") : QStringLiteral("extra downloads"), m_button);
+    if (!data.tracked)
+        downloads->setToolTip(QStringLiteral("Estimated from link and chart traffic after the post"));
+    stats->addWidget(downloads, 0, Qt::AlignBottom);
+    stats->addStretch(1);
+    auto *ranks = new QWidget(m_button);
+    auto *ranksColumn = new QVBoxLayout(ranks);
+    ranksColumn->setContentsMargins(0, 0, 0, 0);
+    ranksColumn->setSpacing(3);
+    if (!data.moves) {
+        ranksColumn->addWidget(postCardLabel(text::dash, 12.5, QFont::DemiBold, RDColor::muted, ranks), 0, Qt::AlignRight);
+    } else {
+        auto *moves = new QHBoxLayout;
+        moves->setSpacing(6);
+        moves->addWidget(postCardLabel(text::up + QStringLiteral(" ") + plainIntegerText(data.moves->up), 12.5, QFont::DemiBold,
+                                       data.moves->up >= 1 ? RDColor::good : RDColor::muted, ranks, true));
+        moves->addWidget(postCardLabel(text::down + QStringLiteral(" ") + plainIntegerText(data.moves->down), 12.5, QFont::DemiBold,
+                                       data.moves->down >= 1 ? RDColor::bad : RDColor::muted, ranks, true));
+        ranksColumn->addLayout(moves);
+        ranksColumn->setAlignment(moves, Qt::AlignRight);
+    }
+    auto *ranksLabel = postCardLabel(QStringLiteral("searches, 3 days"), 11, QFont::Normal, RDColor::muted, ranks);
+    ranksLabel->setKeepsIdealWidth(true);
+    ranksColumn->addWidget(ranksLabel, 0, Qt::AlignRight);
+    ranks->setToolTip(plainToolTip(postRanksHelp(data)));
+    stats->addWidget(ranks, 0, Qt::AlignBottom);
+    column->addLayout(stats);
+
+    if (data.lift && data.lift->before && data.lift->during) {
+        column->addWidget(new PostsLiftBars(data, m_button));
+    } else {
+        auto *note = new PostsNoteBox(data.tooSoon ? QStringLiteral("Too soon") : QStringLiteral("Not measured"), m_button);
+        note->setToolTip(postLiftHelp(data));
+        column->addWidget(note);
+    }
+
+    if (!data.traits.empty()) {
+        std::vector<FlowChip> chips;
+        for (const Trait &trait : data.traits)
+            chips.push_back({trait.text, trait.strong, trait.help});
+        column->addWidget(new FlowChips(chips, m_button));
+    }
+    column->addStretch(1);
+
+    connect(m_button, &QAbstractButton::clicked, this, [this] {
+        if (m_link && m_open)
+            m_open(*m_link);
+    });
+}
+
+QMenu *PostCard::makeContextMenu(QWidget *parent) const
+{
+    auto *menu = new QMenu(parent);
+    if (!m_link)
+        return menu;
+    const QUrl link = *m_link;
+    menu->addAction(QStringLiteral("Open post"), menu, [open = m_open, link] {
+        if (open)
+            open(link);
+    });
+    menu->addAction(QStringLiteral("Copy link"), menu, [copy = m_copy, link] {
+        if (copy)
+            copy(link.toString(QUrl::FullyEncoded));
+    });
+    return menu;
+}
+
+void PostCard::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = makeContextMenu(this);
+    if (!menu->actions().isEmpty())
+        menu->exec(event->globalPos());
+    delete menu;
+}
+
+} // namespace velmora::posts

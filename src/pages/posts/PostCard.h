@@ -1,0 +1,71 @@
+#pragma once
+
+#include "pages/posts/PostsTexts.h"
+#include "store/TrackedApp.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QMenu;
+
+namespace velmora {
+class RDCardButton;
+}
+
+namespace velmora::posts {
+
+// What one post's card shows, filled by the posts list from the post, the model and the page.
+struct PostCardData
+{
+    Post post;
+    QString platform; // display name
+    std::int64_t sameDay = 1;
+    double estimated = 0;
+    std::optional<double> tracked;
+    std::optional<EventMoves> moves;
+    std::optional<Lift> lift;
+    std::optional<QString> afterEnd;
+    bool tooSoon = false;
+    std::vector<Trait> traits;
+    QList<TrackedApp> apps;
+};
+
+PostCardData postCardData(const Post &post, const PostsModel &model, const QMap<QString, PlatformMedian> &medians,
+                          const QList<TrackedApp> &apps);
+
+// Texts of the card, free of widgets.
+QString postDayLine(const PostCardData &card); // "Mon, Mar 4 · the only post that day"
+QString postDownloadsValue(const PostCardData &card); // "~12", "–", or the tracked count
+QString postRanksHelp(const PostCardData &card);
+QString postLiftHelp(const PostCardData &card);
+QString postBadgeText(const QString &key, const QString &platform);
+
+// One post as a clickable card; the click and the context menu open only an http(s) address with a host.
+class PostCard final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Open = std::function<void(const QUrl &)>;
+    using Copy = std::function<void(const QString &)>;
+    PostCard(const PostCardData &data, Open open, Copy copy, QWidget *parent = nullptr);
+
+    const PostCardData &data() const { return m_data; }
+    RDCardButton *button() const { return m_button; }
+    // The context menu's items (empty without an address); the caller owns the menu.
+    QMenu *makeContextMenu(QWidget *parent) const;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    PostCardData m_data;
+    std::optional<QUrl> m_link;
+    Open m_open;
+    Copy m_copy;
+    RDCardButton *m_button;
+};
+
+} // namespace velmora::posts

@@ -1,0 +1,354 @@
+#include "pages/posts/PostsBlocks.h"
+
+#include "design/CardButton.h"
+#include "design/Fonts.h"
+#include "design/FunnelStep.h"
+#include "design/PlainText.h"
+#include "design/TextFormat.h"
+#include "design/TextLabel.h"
+#include "pages/posts/PostsColors.h"
+#include "pages/posts/PostsTexts.h"
+
+#include <QFontMetricsF>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::posts {
+
+namespace {
+
+struct PostsChipLook
+{
+    QFont font;
+    DynamicColor text;
+    DynamicColor fill;
+    qreal padding = 7;
+    qreal height = 20;
+    qreal minTextWidth = 0;
+    bool capsule = false;
+};
+
+PostsChipLook postsChipLook(PostsChipKind kind, const QString &text)
+{
+    switch (kind) {
+    case PostsChipKind::trait:
+        return {uiFont(11, QFont::DemiBold), RDColor::secondary, RDColor::track, 7, 20, 0, false};
+    case PostsChipKind::traitStrong:
+        return {uiFont(11, QFont::DemiBold), funnelStepColor(FunnelStep::posts), funnelStepTint(FunnelStep::posts), 7, 20, 0, false};
+    case PostsChipKind::verdict:
+        return {uiFont(11, QFont::Bold), RDColor::secondary, RDColor::track, 8, 20, 0, true};
+    case PostsChipKind::verdictClear:
+        return {uiFont(11, QFont::Bold), PostsColor::verdictText, PostsColor::verdictFill, 8, 20, 0, true};
+    case PostsChipKind::rank:
+        return {uiFont(11.5, QFont::DemiBold, 0, true), text == text::dash ? RDColor::muted : RDColor::accent, RDColor::accentSoft, 4, 22,
+                40, false};
+    }
+    return {};
+}
+
+TextLabel *postsLabel(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent)
+{
+    return new TextLabel(text, uiFont(size, weight), colour, parent);
+}
+
+// The climb and slip shares on the track, climbs from the left.
+class PostsShareBar final : public QWidget
+{
+public:
+    PostsShareBar(double up, double down, QWidget *parent) : QWidget(parent), m_up(up), m_down(down)
+    {
+        setFixedHeight(10);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF bar = rect();
+        QPainterPath capsule;
+        capsule.addRoundedRect(bar, bar.height() / 2, bar.height() / 2);
+        painter.setClipPath(capsule);
+        painter.fillRect(bar, RDColor::track.color());
+        const qreal upWidth = bar.width() * std::clamp(m_up, 0.0, 1.0);
+        const qreal downWidth = bar.width() * std::clamp(m_down, 0.0, 1.0);
+        painter.fillRect(QRectF(bar.left(), bar.top(), upWidth, bar.height()), RDColor::good.color());
+        painter.fillRect(QRectF(bar.left() + upWidth, bar.top(), downWidth, bar.height()), RDColor::bad.color());
+    }
+
+private:
+    double m_up;
+    double m_down;
+};
+
+} // namespace
+
+qreal equalColumnWidth(qreal width, int columns, qreal spacing)
+{
+    const int n = std::max(1, columns);
+    return std::max(0.0, (width - (n - 1) * spacing) / n);
+}
+
+EqualColumnsLayout::EqualColumnsLayout(int columns, int spacing, QWidget *parent)
+    : ItemListLayout(parent)
+    , m_columns(std::max(1, columns))
+    , m_spacing(spacing)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+int EqualColumnsLayout::heightForWidth(int width) const
+{
+    const int column = int(std::floor(equalColumnWidth(width, m_columns, m_spacing)));
+    int height = 0;
+    for (QLayoutItem *item : shownItems())
+        height = std::max(height, item->hasHeightForWidth() ? item->heightForWidth(column) : item->sizeHint().height());
+    return height;
+}
+
+QSize EqualColumnsLayout::sizeHint() const
+{
+    const int width = 900;
+    return QSize(width, heightForWidth(width));
+}
+
+QSize EqualColumnsLayout::minimumSize() const
+{
+    return QSize(0, 0);
+}
+
+void EqualColumnsLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    const qreal column = equalColumnWidth(rect.width(), m_columns, m_spacing);
+    const int height = std::max(rect.height(), heightForWidth(rect.width()));
+    int i = 0;
+    for (QLayoutItem *item : shownItems()) {
+        const int x = rect.x() + int(std::round(i * (column + m_spacing)));
+        item->setGeometry(QRect(x, rect.y(), int(std::floor(column)), height));
+        ++i;
+    }
+}
+
+ThreeAcross::ThreeAcross(const std::vector<QWidget *> &items, int spacing, QWidget *parent) : QWidget(parent)
+{
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(spacing);
+    for (std::size_t start = 0; start < items.size(); start += 3) {
+        auto *row = new QWidget(this);
+        auto *columns = new EqualColumnsLayout(3, spacing, row);
+        for (std::size_t i = start; i < std::min(items.size(), start + 3); ++i) {
+            items[i]->setParent(row);
+            columns->addWidget(items[i]);
+        }
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        row->setSizePolicy(policy);
+        rows->addWidget(row);
+        ++m_rows;
+    }
+}
+
+PostsChip::PostsChip(const QString &text, PostsChipKind kind, QWidget *parent) : QWidget(parent), m_text(text), m_kind(kind)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(text);
+}
+
+QSize PostsChip::sizeHint() const
+{
+    const PostsChipLook look = postsChipLook(m_kind, m_text);
+    const qreal textWidth = std::max(look.minTextWidth, QFontMetricsF(look.font).horizontalAdvance(m_text));
+    return QSize(int(std::ceil(textWidth + 2 * look.padding)), int(look.height));
+}
+
+QSize PostsChip::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void PostsChip::paintEvent(QPaintEvent *)
+{
+    const PostsChipLook look = postsChipLook(m_kind, m_text);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(0, (height() - look.height) / 2, 0, -(height() - look.height) / 2);
+    const qreal radius = look.capsule ? shape.height() / 2 : 6;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(look.fill.color());
+    painter.drawRoundedRect(shape, radius, radius);
+    painter.setFont(look.font);
+    painter.setPen(look.text.color());
+    painter.drawText(shape.adjusted(look.padding, 0, -look.padding, 0), Qt::AlignCenter,
+                     QFontMetricsF(look.font).elidedText(m_text, Qt::ElideRight, shape.width() - 2 * look.padding + 1));
+}
+
+FlowChips::FlowChips(const std::vector<FlowChip> &chips, QWidget *parent) : QWidget(parent)
+{
+    for (const FlowChip &chip : chips) {
+        auto *view = new TraitChip(chip.text, chip.strong, this);
+        view->setToolTip(plainToolTip(chip.help.value_or(QString())));
+        m_chips.push_back(view);
+    }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    place();
+}
+
+int FlowChips::fittingCount(const std::vector<int> &widths, int width, int spacing)
+{
+    int used = 0;
+    int count = 0;
+    for (int w : widths) {
+        const int next = used + (count > 0 ? spacing : 0) + w;
+        if (next > width)
+            break;
+        used = next;
+        ++count;
+    }
+    return widths.empty() ? 0 : std::max(1, count);
+}
+
+QSize FlowChips::sizeHint() const
+{
+    if (m_chips.empty())
+        return QSize(0, 0);
+    int width = 0;
+    for (const TraitChip *chip : m_chips)
+        width += chip->sizeHint().width() + 5;
+    return QSize(width - 5, 20);
+}
+
+QSize FlowChips::minimumSizeHint() const
+{
+    return QSize(0, m_chips.empty() ? 0 : 20);
+}
+
+void FlowChips::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void FlowChips::place()
+{
+    std::vector<int> widths;
+    for (const TraitChip *chip : m_chips)
+        widths.push_back(chip->sizeHint().width());
+    m_shown = fittingCount(widths, width(), 5);
+    int x = 0;
+    for (int i = 0; i < int(m_chips.size()); ++i) {
+        TraitChip *chip = m_chips[std::size_t(i)];
+        chip->setVisible(i < m_shown);
+        const int w = std::min(widths[std::size_t(i)], i == 0 ? std::max(width(), 1) : widths[std::size_t(i)]);
+        chip->setGeometry(x, (height() - 20) / 2, w, 20);
+        x += w + 5;
+    }
+}
+
+RepeatCard::RepeatCard(const QString &title, const QString &verdict, bool clear, const QString &headline, const QString &help,
+                       QWidget *parent)
+    : Card(16, 16, parent)
+    , m_headline(headline)
+{
+    contentLayout()->setSpacing(10);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(postsLabel(title, 14, QFont::DemiBold, RDColor::ink, this), 1);
+    header->addSpacing(8);
+    if (!verdict.isEmpty())
+        header->addWidget(new VerdictChip(verdict, clear, this));
+    contentLayout()->addLayout(header);
+    auto *line = postsLabel(headline, 17, QFont::DemiBold, RDColor::ink, this);
+    line->setLines(TextLabel::Lines::wrap);
+    contentLayout()->addWidget(line);
+    setToolTip(plainToolTip(help));
+}
+
+void addBeforeDuringRow(QGridLayout *grid, int row, const QString &label, double before, double during, QWidget *parent)
+{
+    auto *name = postsLabel(label, 11.5, QFont::Normal, RDColor::secondary, parent);
+    name->setKeepsIdealWidth(true);
+    grid->addWidget(name, row, 0);
+    grid->addWidget(new PostsRankChip(oneDecimal(before), parent), row, 1);
+    grid->addWidget(postsLabel(QStringLiteral("\u2192"), 11, QFont::Normal, RDColor::muted, parent), row, 2, Qt::AlignCenter);
+    grid->addWidget(new PostsRankChip(oneDecimal(during), parent), row, 3);
+    const std::optional<ChangeResult> change = beforeAfterChange(before, during);
+    auto *value = new TextLabel(change ? change->text : text::dash, uiFont(11.5, QFont::DemiBold, 0, true),
+                                change ? toneDynamicColor(change->good) : RDColor::muted, parent);
+    value->setKeepsIdealWidth(true);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(value, row, 4, Qt::AlignRight);
+}
+
+MoveShareRow::MoveShareRow(const QString &label, const DayGroup &group, QWidget *parent) : QWidget(parent)
+{
+    const double up = group.measured >= 1 ? double(group.up) / double(group.measured) : 0.0;
+    const double down = group.measured >= 1 ? double(group.down) / double(group.measured) : 0.0;
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto *name = postsLabel(label, 11.5, QFont::Normal, RDColor::secondary, this);
+    name->setFixedWidth(132);
+    row->addWidget(name);
+    row->addWidget(new PostsShareBar(up, down, this), 1);
+    auto *shares = new TextLabel(percentText(up) + QStringLiteral(" up \u00B7 ") + percentText(down) + QStringLiteral(" down"),
+                                 uiFont(11.5, QFont::DemiBold, 0, true), RDColor::ink, this);
+    shares->setKeepsIdealWidth(true);
+    row->addWidget(shares);
+    setToolTip(plainToolTip(plainIntegerText(group.up) + QStringLiteral(" climbed, ") + plainIntegerText(group.down)
+                            + QStringLiteral(" slipped of ") + plainIntegerText(group.measured) + QStringLiteral(" search readings")));
+}
+
+PostsFold::PostsFold(const QString &title, const QString &answer, const std::optional<QString> &help, bool open, ContentMaker content,
+                     QWidget *parent)
+    : QWidget(parent)
+    , m_header(new RDCardButton(14, 14, this))
+    , m_chevron(new RDCardChevron(m_header))
+    , m_layout(new QVBoxLayout(this))
+    , m_makeContent(std::move(content))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(12);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto *name = postsLabel(title, 13.5, QFont::DemiBold, RDColor::ink, m_header);
+    name->setKeepsIdealWidth(true);
+    row->addWidget(name);
+    row->addWidget(postsLabel(answer, 13, QFont::Normal, RDColor::secondary, m_header), 1);
+    row->addSpacing(8);
+    row->addWidget(m_chevron);
+    m_header->contentLayout()->addLayout(row);
+    m_header->setToolTip(plainToolTip(help.value_or(QString())));
+    m_layout->addWidget(m_header);
+    connect(m_header, &QAbstractButton::clicked, this, [this] { emit toggled(!m_open); });
+    m_header->setAccessibleDescription(QStringLiteral("Hidden"));
+    setOpen(open);
+}
+
+void PostsFold::setOpen(bool open)
+{
+    if (m_open == open && (m_content != nullptr) == open)
+        return;
+    m_open = open;
+    m_chevron->setRotation(open ? 90 : 0);
+    m_header->setAccessibleDescription(open ? QStringLiteral("Shown") : QStringLiteral("Hidden"));
+    if (open && !m_content && m_makeContent) {
+        m_content = m_makeContent(this);
+        if (m_content)
+            m_layout->addWidget(m_content);
+    } else if (!open && m_content) {
+        delete m_content;
+        m_content = nullptr;
+    }
+}
+
+} // namespace velmora::posts

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "design/Card.h"
+#include "design/ItemListLayout.h"
+#include "design/Palette.h"
+#include "pages/posts/PostsPatterns.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QGridLayout;
+class QVBoxLayout;
+
+namespace velmora {
+class RDCardButton;
+class RDCardChevron;
+class TextLabel;
+} // namespace velmora
+
+// The small views the Posts page's cards are built from.
+namespace velmora::posts {
+
+// The width of each of `columns` equal columns in `width` with `spacing` between them; never negative.
+qreal equalColumnWidth(qreal width, int columns, qreal spacing);
+
+// Cells side by side in equal columns, each offered the row's full height (the tallest cell's height at
+// the column width). No wrapping: give it at most `columns` widgets.
+class EqualColumnsLayout final : public ItemListLayout
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EqualColumnsLayout)
+
+public:
+    EqualColumnsLayout(int columns, int spacing, QWidget *parent = nullptr);
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect &rect) override;
+
+private:
+    int m_columns;
+    int m_spacing;
+};
+
+// Items three to a row, rows `spacing` apart; a short last row keeps the cell width, aligned left.
+class ThreeAcross final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ThreeAcross(const std::vector<QWidget *> &items, int spacing, QWidget *parent = nullptr);
+    int rowCount() const { return m_rows; }
+
+private:
+    int m_rows = 0;
+};
+
+enum class PostsChipKind { trait, traitStrong, verdict, verdictClear, rank };
+
+// A one-line chip at its ideal size: trait (teal when strong), verdict (green when clear, a capsule) or rank
+// (accent, muted for "–", at least 40 wide).
+class PostsChip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PostsChip(const QString &text, PostsChipKind kind, QWidget *parent = nullptr);
+    const QString &text() const { return m_text; }
+    PostsChipKind kind() const { return m_kind; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    PostsChipKind m_kind;
+};
+
+class TraitChip final : public PostsChip
+{
+    Q_OBJECT
+
+public:
+    TraitChip(const QString &text, bool strong, QWidget *parent = nullptr)
+        : PostsChip(text, strong ? PostsChipKind::traitStrong : PostsChipKind::trait, parent)
+    {
+    }
+};
+
+class VerdictChip final : public PostsChip
+{
+    Q_OBJECT
+
+public:
+    VerdictChip(const QString &text, bool clear, QWidget *parent = nullptr)
+        : PostsChip(text, clear ? PostsChipKind::verdictClear : PostsChipKind::verdict, parent)
+    {
+    }
+};
+
+class PostsRankChip final : public PostsChip
+{
+    Q_OBJECT
+
+public:
+    explicit PostsRankChip(const QString &text, QWidget *parent = nullptr) : PostsChip(text, PostsChipKind::rank, parent) { }
+};
+
+struct FlowChip
+{
+    QString text;
+    bool strong = false;
+    std::optional<QString> help;
+};
+
+// As many leading chips as fit the width on one line, 5 apart; the first chip alone when none fit.
+class FlowChips final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FlowChips(const std::vector<FlowChip> &chips, QWidget *parent = nullptr);
+    // How many leading chips of the given widths fit `width`; at least 1 when there are chips.
+    static int fittingCount(const std::vector<int> &widths, int width, int spacing);
+    int shownCount() const { return m_shown; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void place();
+
+    std::vector<TraitChip *> m_chips;
+    int m_shown = 0;
+};
+
+// A "What to repeat" card: title with a verdict chip, a headline, then the caller's content.
+class RepeatCard final : public Card
+{
+    Q_OBJECT
+
+public:
+    RepeatCard(const QString &title, const QString &verdict, bool clear, const QString &headline, const QString &help,
+               QWidget *parent = nullptr);
+    QVBoxLayout *bodyLayout() const { return contentLayout(); }
+    const QString &headline() const { return m_headline; }
+
+private:
+    QString m_headline;
+};
+
+// One row of a five-column grid: label, before chip, "→", during chip, the change (green up, red down).
+void addBeforeDuringRow(QGridLayout *grid, int row, const QString &label, double before, double during, QWidget *parent);
+
+// The share of a day group's searches that climbed (green) and slipped (red), with the two percents.
+class MoveShareRow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MoveShareRow(const QString &label, const DayGroup &group, QWidget *parent = nullptr);
+};
+
+// A clickable header (title, short answer, chevron) over content shown while open. The open flag is the
+// caller's: a click asks for the opposite through `toggled`, and setOpen shows or hides the content.
+class PostsFold final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using ContentMaker = std::function<QWidget *(QWidget *parent)>;
+    PostsFold(const QString &title, const QString &answer, const std::optional<QString> &help, bool open, ContentMaker content,
+              QWidget *parent = nullptr);
+    bool isOpen() const { return m_open; }
+    void setOpen(bool open);
+    RDCardButton *header() const { return m_header; }
+    QWidget *content() const { return m_content; }
+
+signals:
+    void toggled(bool open);
+
+private:
+    RDCardButton *m_header;
+    RDCardChevron *m_chevron;
+    QVBoxLayout *m_layout;
+    ContentMaker m_makeContent;
+    QWidget *m_content = nullptr;
+    bool m_open = false;
+};
+
+} // namespace velmora::posts

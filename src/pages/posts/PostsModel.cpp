@@ -1,0 +1,388 @@
+#include "pages/posts/PostsModel.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace velmora::posts {
+
+namespace {
+
+// The longest day list a window holds: about eleven years.
+constexpr std::int64_t kPostsMaxWindowDays = 4000;
+
+int postsDigits(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+bool postsInWindow(const QString &day, const QString &first, const QString &last)
+{
+    return first <= day && day <= last;
+}
+
+} // namespace
+
+QString postsSortRaw(PostsSort sort)
+{
+    switch (sort) {
+    case PostsSort::best:
+        return QStringLiteral("best");
+    case PostsSort::newest:
+        return QStringLiteral("newest");
+    case PostsSort::views:
+        return QStringLiteral("views");
+    }
+    return QStringLiteral("best");
+}
+
+std::optional<PostsSort> postsSortFromRaw(QStringView raw)
+{
+    for (PostsSort sort : {PostsSort::best, PostsSort::newest, PostsSort::views}) {
+        if (raw == postsSortRaw(sort))
+            return sort;
+    }
+    return std::nullopt;
+}
+
+std::optional<QDate> parsePostsDay(QStringView text)
+{
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return std::nullopt;
+    const int year = postsDigits(text, 0, 4);
+    const int month = postsDigits(text, 5, 2);
+    const int day = postsDigits(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
+        return std::nullopt;
+    return QDate(year, month, day);
+}
+
+QString postsDayText(const QDate &day)
+{
+    return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day());
+}
+
+QString shiftDay(const QString &day, std::int64_t n)
+{
+    const std::optional<QDate> date = parsePostsDay(day);
+    if (!date)
+        return day;
+    const QDate moved = date->addDays(n);
+    if (!moved.isValid() || moved.year() < 1)
+        return day;
+    return postsDayText(moved);
+}
+
+QStringList dayRange(const QString &from, const QString &to)
+{
+    const std::optional<QDate> start = parsePostsDay(from);
+    const std::optional<QDate> end = parsePostsDay(to);
+    QStringList days;
+    if (!start || !end)
+        return days;
+    for (QDate d = *start; d <= *end && days.size() < kPostsMaxWindowDays && d.isValid(); d = d.addDays(1))
+        days.append(postsDayText(d));
+    return days;
+}
+
+std::int64_t daysBetween(const QString &from, const QString &to)
+{
+    const std::optional<QDate> start = parsePostsDay(from);
+    const std::optional<QDate> end = parsePostsDay(to);
+    if (!start || !end)
+        return 0;
+    return start->daysTo(*end);
+}
+
+std::optional<double> median(std::vector<double> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    if (n % 2 == 1)
+        return values[n / 2];
+    return (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
+double postViews(const Post &post)
+{
+    return double(post.views.value_or(0));
+}
+
+double estimateOf(const QMap<QString, PostImpact> &impact, const QString &postId)
+{
+    const auto it = impact.constFind(postId);
+    return it == impact.constEnd() ? 0.0 : it->estimated.value_or(0.0);
+}
+
+QMap<QString, std::vector<Post>> postsByPlatform(const std::vector<Post> &posts)
+{
+    QMap<QString, std::vector<Post>> groups;
+    for (const Post &post : posts)
+        groups[post.platform].push_back(post);
+    return groups;
+}
+
+PostsModel PostsModel::make(const Payload &payload, std::int64_t days, bool all, const QDate &today)
+{
+    const marketing::GrowthData &growth = payload.growth;
+    PostsModel model;
+
+    if (!growth.days.empty()) {
+        model.last = growth.days.back().date;
+        for (auto it = growth.days.rbegin(); it != growth.days.rend(); ++it) {
+            if (it->downloads > 0) {
+                model.last = it->date;
+                break;
+            }
+        }
+    } else {
+        const QString todayText = postsDayText(today);
+        std::optional<QString> latest;
+        for (const Post &post : growth.posts) {
+            if (post.postedOn <= todayText && (!latest || post.postedOn > *latest))
+                latest = post.postedOn;
+        }
+        model.last = latest.value_or(todayText);
+    }
+
+    if (!all) {
+        model.first = shiftDay(model.last, 1 - days);
+        model.beforeFirst = shiftDay(model.last, 1 - 2 * days);
+    } else {
+        // Only days that read as days, and no further back than the day list reaches, so that one stray
+        // date neither blanks the window nor pushes its end off the list.
+        const bool anchored = parsePostsDay(model.last).has_value();
+        std::optional<QString> least;
+        const auto consider = [&](const QString &candidate) {
+            if (!parsePostsDay(candidate))
+                return;
+            if (anchored && daysBetween(candidate, model.last) > kPostsMaxWindowDays - 1)
+                return;
+            if (!least || candidate < *least)
+                least = candidate;
+        };
+        for (const Post &post : growth.posts)
+            consider(post.postedOn);
+        if (growth.promoDays && !growth.promoDays->empty())
+            consider(growth.promoDays->front().date);
+        if (!growth.days.empty())
+            consider(growth.days.front().date);
+        model.first = least && (!anchored || *least < model.last) ? *least : model.last;
+    }
+    model.days = dayRange(model.first, model.last);
+
+    for (const Post &post : growth.posts) {
+        if (postsInWindow(post.postedOn, model.first, model.last))
+            model.posts.push_back(post);
+    }
+    if (model.beforeFirst) {
+        std::vector<Post> before;
+        for (const Post &post : growth.posts) {
+            if (*model.beforeFirst <= post.postedOn && post.postedOn < model.first)
+                before.push_back(post);
+        }
+        model.postsBefore = std::move(before);
+    }
+    for (const Event &event : payload.campaigns.events) {
+        if (event.kind != QLatin1String("release") && postsInWindow(event.date, model.first, model.last))
+            model.events.push_back(event);
+    }
+    if (growth.promoDays) {
+        for (const PromoDay &day : *growth.promoDays) {
+            if (postsInWindow(day.date, model.first, model.last))
+                model.promo.push_back(day);
+        }
+        if (model.beforeFirst) {
+            std::vector<PromoDay> before;
+            for (const PromoDay &day : *growth.promoDays) {
+                if (*model.beforeFirst <= day.date && day.date < model.first)
+                    before.push_back(day);
+            }
+            model.promoBefore = std::move(before);
+        }
+    }
+    for (const Day &day : growth.days) {
+        if (postsInWindow(day.date, model.first, model.last))
+            model.downloadDays.push_back(day);
+    }
+    model.impact = growth.impact;
+    model.lifts = payload.campaigns.lifts.value_or(std::vector<KindLift>{});
+    model.patterns = payload.campaigns.patterns;
+    model.crowdingCount = payload.campaigns.crowding.size();
+    model.keywordCount = payload.campaigns.keywordCount;
+    model.tiktok = payload.tiktokSearches;
+    model.releases = growth.releases;
+    return model;
+}
+
+bool PostsModel::isBetter(const Post &a, const Post &b) const
+{
+    const bool aSettled = daysBetween(a.postedOn, last) >= 3;
+    const bool bSettled = daysBetween(b.postedOn, last) >= 3;
+    if (aSettled != bSettled)
+        return aSettled;
+    if (!impact.isEmpty()) {
+        const double ea = estimateOf(impact, a.id);
+        const double eb = estimateOf(impact, b.id);
+        if (ea != eb)
+            return ea > eb;
+    }
+    const auto saves = [](const Post &post) {
+        return post.latestStats && post.latestStats->saves ? *post.latestStats->saves : -1.0;
+    };
+    const double sa = saves(a);
+    const double sb = saves(b);
+    if (sa != sb)
+        return sa > sb;
+    return posts::postViews(a) > posts::postViews(b);
+}
+
+std::vector<Post> PostsModel::sortedPosts(PostsSort sort, const std::optional<std::vector<Post>> &given) const
+{
+    std::vector<Post> list = given ? *given : posts;
+    switch (sort) {
+    case PostsSort::best:
+        std::stable_sort(list.begin(), list.end(), [this](const Post &a, const Post &b) { return isBetter(a, b); });
+        break;
+    case PostsSort::newest:
+        std::stable_sort(list.begin(), list.end(), [](const Post &a, const Post &b) {
+            if (a.postedOn != b.postedOn)
+                return a.postedOn > b.postedOn;
+            return posts::postViews(a) > posts::postViews(b);
+        });
+        break;
+    case PostsSort::views:
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Post &a, const Post &b) { return posts::postViews(a) > posts::postViews(b); });
+        break;
+    }
+    return list;
+}
+
+std::optional<double> PostsModel::promoViews() const
+{
+    if (promo.empty())
+        return std::nullopt;
+    double sum = 0;
+    for (const PromoDay &day : promo)
+        sum += day.views;
+    return sum;
+}
+
+std::optional<double> PostsModel::promoViewsBefore() const
+{
+    if (!promoBefore || promoBefore->empty())
+        return std::nullopt;
+    double sum = 0;
+    for (const PromoDay &day : *promoBefore)
+        sum += day.views;
+    return sum;
+}
+
+double PostsModel::postViews() const
+{
+    double sum = 0;
+    for (const Post &post : posts)
+        sum += posts::postViews(post);
+    return sum;
+}
+
+double PostsModel::estimatedDownloads() const
+{
+    double sum = 0;
+    for (const Post &post : posts)
+        sum += estimateOf(impact, post.id);
+    return sum;
+}
+
+double PostsModel::searchViews() const
+{
+    double sum = 0;
+    for (const PromoDay &day : promo)
+        sum += day.searchViews.value_or(0.0);
+    return sum;
+}
+
+std::vector<PlatformViews> PostsModel::viewsByPlatform() const
+{
+    QMap<QString, double> totals;
+    for (const PromoDay &day : promo) {
+        if (!day.byPlatform)
+            continue;
+        for (auto it = day.byPlatform->cbegin(); it != day.byPlatform->cend(); ++it)
+            totals[it.key()] += it.value();
+    }
+    for (const Post &post : posts) {
+        if (!totals.contains(post.platform))
+            totals.insert(post.platform, 0.0);
+    }
+    std::vector<PlatformViews> list;
+    for (auto it = totals.cbegin(); it != totals.cend(); ++it)
+        list.push_back({it.key(), it.value()});
+    // The map is ordered by key, so a stable sort leaves equal views in key order.
+    std::stable_sort(list.begin(), list.end(), [](const PlatformViews &a, const PlatformViews &b) { return a.views > b.views; });
+    return list;
+}
+
+const Event *PostsModel::eventForPost(const Post &post) const
+{
+    for (const Event &event : events) {
+        for (const marketing::CampaignPost &listed : event.posts) {
+            if (listed.id == post.id)
+                return &event;
+        }
+    }
+    for (const Event &event : events) {
+        if (event.date == post.postedOn && event.kind == QLatin1String("post"))
+            return &event;
+    }
+    return nullptr;
+}
+
+std::int64_t PostsModel::sameDayCount(const Post &post) const
+{
+    return std::count_if(posts.begin(), posts.end(), [&post](const Post &other) { return other.postedOn == post.postedOn; });
+}
+
+EventMoves eventMoves(const Event &event)
+{
+    EventMoves moves;
+    for (const marketing::KeywordGroup *group : {&event.niche, &event.crowded, &event.unclassified}) {
+        moves.up = saturatingAdd(moves.up, saturatingAdd(group->during.up, group->during.entered));
+        moves.down = saturatingAdd(moves.down, saturatingAdd(group->during.down, group->during.dropped));
+        moves.measured = saturatingAdd(moves.measured, group->during.measured);
+    }
+    return moves;
+}
+
+std::optional<Lift> downloadsLift(const Event &event)
+{
+    if (!event.lift)
+        return std::nullopt;
+    for (const Lift &lift : *event.lift) {
+        if (lift.key == QLatin1String("downloads")) {
+            if (lift.before && lift.during)
+                return lift;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace velmora::posts

@@ -1,0 +1,276 @@
+#include "pages/posts/PostsPage.h"
+
+#include "design/DataSourcesFooter.h"
+#include "design/Fonts.h"
+#include "design/Headers.h"
+#include "design/TextLabel.h"
+#include "design/Tiles.h"
+#include "pages/marketing/MarketingTexts.h"
+#include "pages/marketing/MarketingWords.h"
+#include "pages/posts/PostsBlocks.h"
+#include "platform/Settings.h"
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmora::posts {
+
+namespace {
+
+QWidget *postsPagePadded(QWidget *inner, int top, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, top, 0, 0);
+    inner->setParent(box);
+    layout->addWidget(inner);
+    return box;
+}
+
+TextLabel *postsPageMutedLine(const QString &text, QWidget *parent)
+{
+    auto *label = new TextLabel(text, uiFont(12), RDColor::secondary, parent);
+    label->setLines(TextLabel::Lines::wrap);
+    return label;
+}
+
+// A fold's body while the full view is not wired: one line per event of the window.
+QWidget *postsPageEventsSummary(const marketing::Campaigns &campaigns, QWidget *parent)
+{
+    auto *card = new Card(14, 14, parent);
+    card->contentLayout()->setSpacing(6);
+    if (campaigns.events.empty())
+        card->contentLayout()->addWidget(postsPageMutedLine(QStringLiteral("No events in these days."), card));
+    for (const Event &event : campaigns.events) {
+        const EventMoves moves = eventMoves(event);
+        card->contentLayout()->addWidget(postsPageMutedLine(shortDayText(event.date) + QStringLiteral(" \u00B7 ") + marketing::eventTitle(event)
+                                                           + QStringLiteral(" \u00B7 ") + text::up + QStringLiteral(" ") + plainIntegerText(moves.up)
+                                                           + QStringLiteral("  ") + text::down + QStringLiteral(" ") + plainIntegerText(moves.down),
+                                                       card));
+    }
+    return card;
+}
+
+QWidget *postsPageDownloadsSummary(const marketing::GrowthData &growth, const QString &first, const QString &last, QWidget *parent)
+{
+    std::vector<Day> days;
+    for (const Day &day : growth.days) {
+        if (first <= day.date && day.date <= last)
+            days.push_back(day);
+    }
+    const marketing::GrowthTotals totals = marketing::GrowthTotals::fromDays(days);
+    auto *card = new Card(14, 14, parent);
+    card->contentLayout()->setSpacing(6);
+    card->contentLayout()->addWidget(postsPageMutedLine(groupedIntegerText(totals.downloads) + QStringLiteral(" downloads, ")
+                                                       + groupedIntegerText(totals.paid) + QStringLiteral(" paid, ")
+                                                       + marketing::mktDollarsText(totals.proceeds) + QStringLiteral(" proceeds"),
+                                                   card));
+    return card;
+}
+
+} // namespace
+
+PostsPage::PostsPage(PostsPageHooks hooks, QWidget *parent)
+    : QWidget(parent)
+    , m_hooks(std::move(hooks))
+    , m_column(new QVBoxLayout(this))
+{
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(16);
+}
+
+void PostsPage::setPage(PostsPageData page)
+{
+    m_page = std::move(page);
+    m_loaded = true;
+    // A filtered app that is no longer shown lets every post through again.
+    if (m_list.appFilter && std::none_of(m_page.parts.begin(), m_page.parts.end(),
+                                         [this](const PostsPart &part) { return part.app.id == *m_list.appFilter; }))
+        m_list.appFilter.reset();
+    rebuild();
+}
+
+void PostsPage::setPeriod(overview::OverviewPeriod period)
+{
+    if (m_period == period)
+        return;
+    m_period = period;
+    m_list.showAll = false;
+    rebuild();
+}
+
+void PostsPage::setStageNumbers(std::shared_ptr<const StageNumbers> numbers)
+{
+    m_page.stage = std::move(numbers);
+    rebuild();
+}
+
+void PostsPage::setMetric(const QString &metric)
+{
+    if (m_metric == metric)
+        return;
+    m_metric = metric;
+    rebuild();
+}
+
+void PostsPage::setSort(PostsSort sort)
+{
+    if (m_list.sort == sort)
+        return;
+    m_list.sort = sort;
+    rebuild();
+}
+
+void PostsPage::setPlatformFilter(const std::optional<QString> &platform)
+{
+    if (m_list.platformFilter == platform)
+        return;
+    m_list.platformFilter = platform;
+    rebuild();
+}
+
+void PostsPage::setAppFilter(const std::optional<QString> &appId)
+{
+    if (m_list.appFilter == appId)
+        return;
+    m_list.appFilter = appId;
+    rebuild();
+}
+
+void PostsPage::setShowAllPosts(bool showAll)
+{
+    if (m_list.showAll == showAll)
+        return;
+    m_list.showAll = showAll;
+    rebuild();
+}
+
+bool PostsPage::foldOpen(const QString &key) const
+{
+    return m_hooks.settings && m_hooks.settings->boolean(key);
+}
+
+void PostsPage::setFoldOpen(const QString &key, bool open)
+{
+    if (!m_hooks.settings || foldOpen(key) == open)
+        return;
+    m_hooks.settings->setValue(key, open);
+    rebuild();
+}
+
+void PostsPage::runInsight(const PostsInsight &insight)
+{
+    if (insight.buttonPost) {
+        if (const std::optional<QUrl> link = marketing::postLink(insight.buttonPost->url); link && m_hooks.openWebAddress)
+            m_hooks.openWebAddress(*link);
+        return;
+    }
+    if (!m_hooks.openWebAddress || !m_hooks.baseURL)
+        return;
+    std::optional<QString> appId;
+    if (m_page.app)
+        appId = m_page.app->id;
+    else if (!m_page.parts.empty())
+        appId = m_page.parts.front().app.id;
+    m_hooks.openWebAddress(dashboardURL(m_hooks.baseURL(), appId));
+}
+
+void PostsPage::openClimb(const KeywordMove &move, const std::optional<QString> &eventAppId)
+{
+    std::optional<QString> appId = eventAppId;
+    if (!appId && m_page.app)
+        appId = m_page.app->id;
+    if (appId && m_hooks.openKeyword)
+        m_hooks.openKeyword(*appId, move.keywordId);
+}
+
+void PostsPage::later(std::function<void()> change)
+{
+    // The section that asked is rebuilt with the page; let its click finish first.
+    QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
+}
+
+QWidget *PostsPage::makeFolds()
+{
+    auto *box = new QWidget(this);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    const Payload &source = foldPayload(m_page, m_list.appFilter);
+    marketing::Campaigns campaigns = source.campaigns;
+    campaigns.events = windowEvents(source, m_model.first, m_model.last);
+    const auto eventsMaker = [this, campaigns](QWidget *parent) -> QWidget * {
+        return m_hooks.eventsView ? m_hooks.eventsView(campaigns, parent) : postsPageEventsSummary(campaigns, parent);
+    };
+    auto *events = new PostsFold(QStringLiteral("Every event"), eventsFoldAnswer(campaigns.events),
+                                 marketing::keywordImpactInfoText(campaigns.crowding), foldOpen(SettingKey::postsFoldEvents), eventsMaker, box);
+    connect(events, &PostsFold::toggled, this, [this](bool open) { later([this, open] { setFoldOpen(SettingKey::postsFoldEvents, open); }); });
+    column->addWidget(events);
+
+    const marketing::GrowthData growth = source.growth;
+    const QString first = m_model.first;
+    const QString last = m_model.last;
+    const auto downloadsMaker = [this, growth, first, last](QWidget *parent) -> QWidget * {
+        return m_hooks.downloadsView ? m_hooks.downloadsView(growth, first, last, parent) : postsPageDownloadsSummary(growth, first, last, parent);
+    };
+    auto *downloads = new PostsFold(QStringLiteral("Where downloads come from"), downloadsFoldAnswer(windowDays(source, first, last)),
+                                    downloadsFoldHelp, foldOpen(SettingKey::postsFoldDownloads), downloadsMaker, box);
+    connect(downloads, &PostsFold::toggled, this,
+            [this](bool open) { later([this, open] { setFoldOpen(SettingKey::postsFoldDownloads, open); }); });
+    column->addWidget(downloads);
+    return box;
+}
+
+void PostsPage::rebuild()
+{
+    while (QLayoutItem *item = m_column->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!m_loaded)
+        return;
+    const PostsPeriod period = postsPeriod(m_period);
+    const QDateTime now = m_hooks.now ? m_hooks.now() : QDateTime::currentDateTimeUtc();
+    m_model = PostsModel::make(m_page.data, period.days, period.all, now.toUTC().date());
+    const StageNumbers *stage = m_page.stage.get();
+
+    m_column->addWidget(new OverviewHeadline(QStringLiteral("Posts"), headlineCaption(m_model, period), viewsText(m_model, stage),
+                                             headlineSentence(m_model, stage, m_page.parts.size()), viewsChange(m_model, period, stage, true),
+                                             nullptr, this));
+
+    auto *tiles = new GrowthTileRow(postsTiles(m_model, period, stage), m_metric, true, this);
+    connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) { later([this, id] { setMetric(id); }); });
+    m_column->addWidget(tiles);
+
+    m_column->addWidget(makePostsChartCard(m_model, m_page, m_metric, this));
+    const auto act = [this](const PostsInsight &insight) { later([this, insight] { runInsight(insight); }); };
+    m_column->addWidget(makePostsInsightRow(m_model.posts.empty() ? noPostsCards(m_model, m_page.parts) : summaryCards(m_model, m_page.parts),
+                                            act, this));
+
+    PostsListActions actions;
+    actions.sort = [this](PostsSort sort) { later([this, sort] { setSort(sort); }); };
+    actions.platform = [this](const std::optional<QString> &key) { later([this, key] { setPlatformFilter(key); }); };
+    actions.app = [this](const std::optional<QString> &id) { later([this, id] { setAppFilter(id); }); };
+    actions.toggleShowAll = [this] { later([this] { setShowAllPosts(!m_list.showAll); }); };
+    actions.open = [this](const QUrl &url) {
+        if (m_hooks.openWebAddress)
+            m_hooks.openWebAddress(url);
+    };
+    actions.copy = [this](const QString &text) {
+        if (m_hooks.copyToClipboard)
+            m_hooks.copyToClipboard(text);
+    };
+    m_column->addWidget(postsPagePadded(makePostsList(m_model, m_page, m_list, actions, this), 14, this));
+
+    if (QWidget *repeat = makeRepeatSection(m_model, this))
+        m_column->addWidget(postsPagePadded(repeat, 14, this));
+    if (QWidget *ranks = makeRanksCard(m_model, [this](const KeywordMove &move, const std::optional<QString> &appId) {
+            later([this, move, appId] { openClimb(move, appId); });
+        }, this))
+        m_column->addWidget(ranks);
+    m_column->addWidget(postsPagePadded(makeFolds(), 14, this));
+    m_column->addWidget(postsPagePadded(new DataSourcesFooter(dataSourceItems(m_page.data, now), std::nullopt, nullptr), 12, this));
+}
+
+} // namespace velmora::posts

@@ -1,0 +1,284 @@
+#include "design/Buttons.h"
+#include "design/CardButton.h"
+#include "design/TextLabel.h"
+#include "design/Tiles.h"
+#include "pages/PageRegistry.h"
+#include "pages/overview/DashboardPayload.h"
+#include "pages/posts/PostCard.h"
+#include "pages/posts/PostsBlocks.h"
+#include "pages/posts/PostsPage.h"
+#include "pages/posts/PostsSection.h"
+#include "platform/CurlTransport.h"
+#include "platform/Settings.h"
+#include "store/MainStore.h"
+#include "store/RemoteLoader.h"
+#include "support/FakeServer.h"
+#include "support/FakeTime.h"
+#include "support/TestMain.h"
+#include "MarketingFixture.h"
+
+#include <QJsonArray>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::posts;
+using namespace velmora::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QJsonObject postsPagePost(int i, const QString &platform, const QJsonValue &url)
+{
+    QJsonObject post{{u"id"_s, QStringLiteral("p%1").arg(i)}, {u"platform"_s, platform}, {u"title"_s, QStringLiteral("Clip %1").arg(i)},
+                     {u"postedOn"_s, QDate(2026, 2, 20).addDays(i).toString(Qt::ISODate)}, {u"views"_s, 100 * (i + 1)}};
+    if (!url.isUndefined())
+        post.insert(u"url"_s, url);
+    return post;
+}
+
+// The fixture's app with `count` posts, every third on reddit; post 0 carries no address and post 1 a
+// script address.
+QByteArray postsPageBody(int count)
+{
+    QJsonArray posts;
+    for (int i = 0; i < count; ++i) {
+        const QJsonValue url = i == 0 ? QJsonValue() : i == 1 ? QJsonValue(u"javascript:alert(1)"_s) : QJsonValue(QStringLiteral("https://t.example/p%1").arg(i));
+        posts.append(postsPagePost(i, i % 3 == 2 ? u"reddit"_s : u"tiktok"_s, url));
+    }
+    QJsonObject payload = marketingJson();
+    payload = jsonEdited(payload, {u"growth"_s, u"posts"_s}, posts).toObject();
+    payload = jsonEdited(payload, {u"growth"_s, u"impact"_s}, QJsonObject()).toObject();
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+}
+
+TrackedApp postsPageApp(const char *id, const char *name)
+{
+    TrackedApp a;
+    a.id = QString::fromLatin1(id);
+    a.name = QString::fromLatin1(name);
+    return a;
+}
+
+bool postsPageShows(const QWidget *root, const QString &text)
+{
+    for (const TextLabel *label : root->findChildren<TextLabel *>()) {
+        if (label->isVisibleTo(root->window()) && label->text() == text)
+            return true;
+    }
+    for (const RDLink *link : root->findChildren<RDLink *>()) {
+        if (link->isVisibleTo(root->window()) && link->text() == text)
+            return true;
+    }
+    return false;
+}
+
+// The Posts page made by the registry over a store against a scripted fake of the service, with a
+// recording browser.
+struct PostsStoreFake
+{
+    FakeServer fake;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
+    QTemporaryDir data;
+    MemorySettings settings;
+    QList<QUrl> opened;
+    std::unique_ptr<MainStore> store;
+    std::unique_ptr<Page> page;
+
+    PostsSection &make(const QList<TrackedApp> &apps)
+    {
+        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
+        StoreContext context;
+        context.baseURL = [this] { return fake.url(); };
+        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
+        context.sentDataAt = [] { return std::optional<QDateTime>(); };
+        context.dataFolder = data.path();
+        context.transport = std::make_shared<CurlTransport>();
+        context.clientHeader = QStringLiteral("1.0 (1); Test");
+        context.dashboards = overview::overviewDashboardCodec();
+        context.clock = clock;
+        context.sleeper = sleeper;
+        store = std::make_unique<MainStore>(std::move(context));
+        PageContext pageContext;
+        pageContext.store = store.get();
+        pageContext.settings = &settings;
+        pageContext.clock = clock.get();
+        pageContext.openWebAddress = [this](const QUrl &url) { opened.append(url); };
+        PageTarget target;
+        target.section = AppSection::marketing;
+        target.apps = apps;
+        target.allApps = apps.size() > 1;
+        page.reset(makePage(pageContext, target, PageFeed{}));
+        page->resize(1200, 900);
+        page->show();
+        return section();
+    }
+    PostsSection &section() const { return *static_cast<PostsSection *>(page.get()); }
+    bool contentShown() const { return section().remote()->state() == RemoteLoader::State::Content; }
+};
+
+QByteArray postsPagePath(const char *appId)
+{
+    return QByteArray("/api/v1/mac/apps/") + appId + "/marketing";
+}
+
+DoThisButton *postsPageButton(QWidget *root, const QString &title)
+{
+    for (DoThisButton *button : root->findChildren<DoThisButton *>()) {
+        if (button->button()->text() == title)
+            return button;
+    }
+    return nullptr;
+}
+
+PostCard *postsPageCard(QWidget *root, const QString &id)
+{
+    for (PostCard *card : root->findChildren<PostCard *>()) {
+        if (card->data().post.id == id)
+            return card;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_PostsPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void withoutPostsOffersToLogOne_data()
+    {
+        QTest::addColumn<int>("apps");
+        QTest::newRow("one app") << 1;
+        QTest::newRow("two apps") << 2;
+    }
+
+    void withoutPostsOffersToLogOne()
+    {
+        QFETCH(int, apps);
+        PostsStoreFake f;
+        f.fake.on("GET", postsPagePath("a1"), FakeReply::json(postsPageBody(0)));
+        f.fake.on("GET", postsPagePath("a2"), FakeReply::json(postsPageBody(0)));
+        const QList<TrackedApp> all{postsPageApp("a1", "Focus"), postsPageApp("a2", "Notes")};
+        PostsSection &section = f.make(all.mid(0, apps));
+        QTRY_VERIFY(f.contentShown());
+        QTRY_VERIFY(postsPageShows(&section, QStringLiteral("No posts in these days.")));
+        QVERIFY(postsPageShows(&section, QStringLiteral("None in these days yet.")));
+        QCOMPARE(section.content()->page().parts.size(), std::size_t(apps == 1 ? 0 : 2));
+        DoThisButton *log = postsPageButton(&section, QStringLiteral("Log a post"));
+        QVERIFY(log);
+        emit log->clicked();
+        QTRY_COMPARE(f.opened.size(), 1);
+        QCOMPARE(f.opened.first().host(), f.fake.url().host());
+        QCOMPARE(f.opened.first().path(), QStringLiteral("/dashboard/apps/a1"));
+        QCOMPARE(f.opened.first().query(), QStringLiteral("tab=marketing"));
+    }
+
+    // The metric, the sort and both filters outlive a new period and a fresh copy of the payload; only the
+    // period collapses the list.
+    void stateSurvivesNewPeriodAndFreshCopy()
+    {
+        PostsStoreFake f;
+        f.fake.on("GET", postsPagePath("a1"), FakeReply::json(postsPageBody(24)));
+        f.fake.on("GET", postsPagePath("a2"), FakeReply::json(postsPageBody(3)));
+        PostsSection &section = f.make({postsPageApp("a1", "Focus"), postsPageApp("a2", "Notes")});
+        QTRY_VERIFY(f.contentShown());
+        PostsPage *page = section.content();
+        QTRY_VERIFY(page->loaded());
+        QCOMPARE(section.findChildren<PostCard *>().size(), 6);
+        page->setShowAllPosts(true);
+        QCOMPARE(section.findChildren<PostCard *>().size(), 11); // the month holds eleven posts, shared ones once
+        page->setMetric(QStringLiteral("posts"));
+        page->setSort(PostsSort::newest);
+        page->setPlatformFilter(QStringLiteral("tiktok"));
+        page->setAppFilter(QStringLiteral("a1"));
+
+        section.setPeriod(overview::OverviewPeriod::quarter);
+        QCOMPARE(page->metric(), QStringLiteral("posts"));
+        QCOMPARE(page->sort(), PostsSort::newest);
+        QCOMPARE(page->platformFilter(), std::optional<QString>(u"tiktok"_s));
+        QCOMPARE(page->appFilter(), std::optional<QString>(u"a1"_s));
+        QVERIFY(!page->showAllPosts());
+        QCOMPARE(section.findChild<GrowthTileRow *>()->selected(), std::optional<QString>(u"posts"_s));
+        QTRY_VERIFY(postsPageShows(&section, QStringLiteral("All 8 posts \u203A")));
+
+        page->setShowAllPosts(true);
+        page->setPage(page->page());
+        QVERIFY(page->showAllPosts());
+        QCOMPARE(page->sort(), PostsSort::newest);
+        QCOMPARE(page->platformFilter(), std::optional<QString>(u"tiktok"_s));
+        QTRY_VERIFY(postsPageShows(&section, QStringLiteral("Show the top 6")));
+    }
+
+    void postCardsOpenOnlyWebAddresses()
+    {
+        PostsStoreFake f;
+        f.fake.on("GET", postsPagePath("a1"), FakeReply::json(postsPageBody(4)));
+        PostsSection &section = f.make({postsPageApp("a1", "Focus")});
+        QTRY_VERIFY(f.contentShown());
+        QTRY_VERIFY(postsPageCard(&section, u"p3"_s));
+        for (const char *id : {"p0", "p1"}) {
+            PostCard *card = postsPageCard(&section, QString::fromLatin1(id));
+            card->button()->click();
+            std::unique_ptr<QMenu> menu(card->makeContextMenu(nullptr));
+            QVERIFY(menu->actions().isEmpty());
+        }
+        QCOMPARE(f.opened.size(), 0);
+        PostCard *linked = postsPageCard(&section, u"p3"_s);
+        linked->button()->click();
+        QCOMPARE(f.opened, (QList<QUrl>{QUrl(u"https://t.example/p3"_s)}));
+        std::unique_ptr<QMenu> menu(linked->makeContextMenu(nullptr));
+        QCOMPARE(menu->actions().size(), 2);
+    }
+
+    void logAPostEncodesTheAppId()
+    {
+        QList<QUrl> opened;
+        PostsPageHooks hooks;
+        hooks.openWebAddress = [&opened](const QUrl &url) { opened.append(url); };
+        hooks.baseURL = [] { return QUrl(u"https://velmora.example/base"_s); };
+        hooks.now = [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC); };
+        PostsPage page(hooks);
+        PostsPageData data;
+        data.app = postsPageApp("team/app 1?", "Focus");
+        page.setPage(data);
+        page.resize(1200, 900);
+        page.show();
+        DoThisButton *log = postsPageButton(&page, QStringLiteral("Log a post"));
+        QVERIFY(log);
+        emit log->clicked();
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().toString(QUrl::FullyEncoded),
+                 QStringLiteral("https://velmora.example/base/dashboard/apps/team%2Fapp%201%3F?tab=marketing"));
+    }
+
+    void foldsKeepTheirFlagInSettings()
+    {
+        MemorySettings settings;
+        PostsPageHooks hooks;
+        hooks.settings = &settings;
+        int eventsBuilt = 0;
+        hooks.eventsView = [&eventsBuilt](const marketing::Campaigns &, QWidget *parent) {
+            ++eventsBuilt;
+            return new QWidget(parent);
+        };
+        PostsPage page(hooks);
+        page.setPage(PostsPageData{});
+        QList<PostsFold *> folds = page.findChildren<PostsFold *>();
+        QCOMPARE(folds.size(), 2);
+        QVERIFY(!folds.first()->isOpen());
+        QCOMPARE(eventsBuilt, 0);
+        folds.first()->header()->click();
+        QTRY_VERIFY(settings.boolean(SettingKey::postsFoldEvents));
+        QTRY_COMPARE(eventsBuilt, 1);
+        QVERIFY(!settings.boolean(SettingKey::postsFoldDownloads));
+    }
+};
+
+VELMORA_TEST_MAIN(tst_PostsPage)
+#include "tst_PostsPage.moc"
