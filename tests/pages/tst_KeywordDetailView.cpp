@@ -173,8 +173,12 @@ private slots:
         QVERIFY(content->findChild<QWidget *>(u"deepDiveRankChart"_s)->isVisible());
         QVERIFY(content->findChild<QWidget *>(u"deepDivePostsLegend"_s));
         QCOMPARE(content->findChildren<QWidget *>(u"listingWord"_s).size(), 2);
-        auto *above = content->findChild<InsightCard *>(u"deepDiveAboveYou"_s);
-        QVERIFY(above && above->isVisible());
+        // The extras arrive one view after another; the card shows once the sheet has settled.
+        QTRY_VERIFY([sheet] {
+            auto *above = sheet->content()->findChild<InsightCard *>(u"deepDiveAboveYou"_s);
+            return above && above->isVisible();
+        }());
+        content = sheet->content();
         auto *moved = content->findChild<InsightCard *>(u"deepDiveWhatMovedIt"_s);
         QVERIFY(moved && moved->kind() == InsightKind::good);
         // With the posts in, the day before the move is a nearer cause than the release.

@@ -271,6 +271,8 @@ void PostsPage::rebuild()
         m_column->addWidget(ranks);
     m_column->addWidget(postsPagePadded(makeFolds(), 14, this));
     m_column->addWidget(postsPagePadded(new DataSourcesFooter(dataSourceItems(m_page.data, now), std::nullopt, nullptr), 12, this));
+    // Room to spare stays below the page, not inside its cards.
+    m_column->addStretch(1);
 }
 
 } // namespace velmora::posts
