@@ -1,6 +1,7 @@
 #include "design/BareBoxes.h"
 
 #include <QBoxLayout>
+#include <QWidget>
 
 namespace velmora {
 
@@ -18,6 +19,16 @@ QVBoxLayout *bareColumn(QWidget *owner, int spacing)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
     return column;
+}
+
+QWidget *topPadded(QWidget *inner, int top, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, top, 0, 0);
+    inner->setParent(box);
+    layout->addWidget(inner);
+    return box;
 }
 
 } // namespace velmora

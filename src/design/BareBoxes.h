@@ -9,5 +9,7 @@ namespace velmora {
 // Box layouts without margins, installed on owner: what most rows and columns of cards need.
 QHBoxLayout *bareRow(QWidget *owner, int spacing);
 QVBoxLayout *bareColumn(QWidget *owner, int spacing);
+// The widget in a box of its own with `top` points of room above it.
+QWidget *topPadded(QWidget *inner, int top, QWidget *parent = nullptr);
 
 } // namespace velmora

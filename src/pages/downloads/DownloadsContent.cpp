@@ -1,5 +1,6 @@
 #include "pages/downloads/DownloadsContent.h"
 
+#include "design/BareBoxes.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/DataSourcesFooter.h"
@@ -20,16 +21,6 @@
 namespace velmora::downloads {
 
 namespace {
-
-QWidget *dlPadded(QWidget *child, int top, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, top, 0, 0);
-    child->setParent(box);
-    layout->addWidget(child);
-    return box;
-}
 
 GrowthCard *dlTableCard(const QString &title, const std::optional<QString> &subtitle, const std::optional<QString> &info,
                         std::vector<revenue::TableColumn> columns, std::vector<revenue::TableRow> rows, qreal rowSpacing, QWidget *parent)
@@ -147,7 +138,7 @@ void DownloadsContent::rebuildLower()
     const DLPeriodView &view = m_data.periods->at(period);
     const DLPeriodView &filtered = filteredPeriod(view, m_parts, m_appFilter, period);
 
-    m_lower->addWidget(dlPadded(new RDSectionTitle(QStringLiteral("Download sources"), sourcesSentence(filtered)), 12, this));
+    m_lower->addWidget(topPadded(new RDSectionTitle(QStringLiteral("Download sources"), sourcesSentence(filtered)), 12, this));
     if (!m_parts.empty()) {
         std::vector<AppIdentity> identities;
         for (const DownloadsPart &part : m_parts)
@@ -215,7 +206,7 @@ void DownloadsContent::rebuildLower()
         m_lower->addWidget(new SearchVsRanks(filtered, this));
 
     auto *footer = new DataSourcesFooter(downloadsFooterItems(m_data, view, m_now()), std::nullopt, nullptr, this);
-    m_lower->addWidget(dlPadded(footer, 12, this));
+    m_lower->addWidget(topPadded(footer, 12, this));
 }
 
 } // namespace velmora::downloads

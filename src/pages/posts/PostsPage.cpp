@@ -1,5 +1,6 @@
 #include "pages/posts/PostsPage.h"
 
+#include "design/BareBoxes.h"
 #include "design/DataSourcesFooter.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
@@ -17,16 +18,6 @@
 namespace velmora::posts {
 
 namespace {
-
-QWidget *postsPagePadded(QWidget *inner, int top, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, top, 0, 0);
-    inner->setParent(box);
-    layout->addWidget(inner);
-    return box;
-}
 
 TextLabel *postsPageMutedLine(const QString &text, QWidget *parent)
 {
@@ -261,16 +252,16 @@ void PostsPage::rebuild()
         if (m_hooks.copyToClipboard)
             m_hooks.copyToClipboard(text);
     };
-    m_column->addWidget(postsPagePadded(makePostsList(m_model, m_page, m_list, actions, this), 14, this));
+    m_column->addWidget(topPadded(makePostsList(m_model, m_page, m_list, actions, this), 14, this));
 
     if (QWidget *repeat = makeRepeatSection(m_model, this))
-        m_column->addWidget(postsPagePadded(repeat, 14, this));
+        m_column->addWidget(topPadded(repeat, 14, this));
     if (QWidget *ranks = makeRanksCard(m_model, [this](const KeywordMove &move, const std::optional<QString> &appId) {
             later([this, move, appId] { openClimb(move, appId); });
         }, this))
         m_column->addWidget(ranks);
-    m_column->addWidget(postsPagePadded(makeFolds(), 14, this));
-    m_column->addWidget(postsPagePadded(new DataSourcesFooter(dataSourceItems(m_page.data, now), std::nullopt, nullptr), 12, this));
+    m_column->addWidget(topPadded(makeFolds(), 14, this));
+    m_column->addWidget(topPadded(new DataSourcesFooter(dataSourceItems(m_page.data, now), std::nullopt, nullptr), 12, this));
     // Room to spare stays below the page, not inside its cards.
     m_column->addStretch(1);
 }

@@ -1,5 +1,6 @@
 #include "pages/ratings/RatingsContent.h"
 
+#include "design/BareBoxes.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/DataSourcesFooter.h"
@@ -25,16 +26,6 @@
 namespace velmora::ratings {
 
 namespace {
-
-QWidget *ratingsPadded(QWidget *inner, int top, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, top, 0, 0);
-    inner->setParent(box);
-    layout->addWidget(inner);
-    return box;
-}
 
 QWidget *ratingsChartCard(const Payload &data, const RatingsParts &parts, const QString &metric, QWidget *parent)
 {
@@ -183,7 +174,7 @@ void RatingsContent::rebuild()
     m_column->addWidget(tiles);
     m_column->addWidget(ratingsChartCard(m_data, m_parts, m_metric, this));
     m_column->addWidget(makeRatingsInsightRow(ratingsInsights(m_data, m_parts, m_period), this));
-    m_column->addWidget(ratingsPadded(new RDSectionTitle(QStringLiteral("Where ratings come from"), countryShareSentence(m_data, m_period)), 12, this));
+    m_column->addWidget(topPadded(new RDSectionTitle(QStringLiteral("Where ratings come from"), countryShareSentence(m_data, m_period)), 12, this));
 
     QList<TrackedApp> apps;
     for (const RatingsPart &part : m_parts)
@@ -201,7 +192,7 @@ void RatingsContent::rebuild()
     const Payload &shown = ratingsShownPayload(m_data, m_parts, m_appFilter);
     m_column->addWidget(arrivalsRow(shown, apps));
     m_column->addWidget(new Reviews(shown, apps, m_period, this));
-    m_column->addWidget(ratingsPadded(new DataSourcesFooter(ratingsSourceItems(m_data), std::nullopt, nullptr), 12, this));
+    m_column->addWidget(topPadded(new DataSourcesFooter(ratingsSourceItems(m_data), std::nullopt, nullptr), 12, this));
     m_column->addStretch();
 }
 

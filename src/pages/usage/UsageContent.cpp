@@ -1,5 +1,6 @@
 #include "pages/usage/UsageContent.h"
 
+#include "design/BareBoxes.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Bars.h"
@@ -22,16 +23,6 @@
 namespace velmora::usage {
 
 namespace {
-
-QWidget *usagePadded(QWidget *inner, int top, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, top, 0, 0);
-    inner->setParent(box);
-    layout->addWidget(inner);
-    return box;
-}
 
 QWidget *insightRow(const std::vector<UsageInsight> &insights, QWidget *parent)
 {
@@ -172,7 +163,7 @@ void UsageContent::rebuild()
     m_column->addWidget(insightRow(usageInsights(m_data, m_parts), this));
 
     const UsageData &filtered = usageFilteredData(m_data, m_parts, m_appFilter);
-    m_column->addWidget(usagePadded(new RDSectionTitle(QStringLiteral("Who comes back"), usageSearchSentence(filtered.retention)), 12, this));
+    m_column->addWidget(topPadded(new RDSectionTitle(QStringLiteral("Who comes back"), usageSearchSentence(filtered.retention)), 12, this));
     QList<TrackedApp> apps;
     for (const UsagePart &part : m_parts)
         apps.append(part.app);
@@ -188,7 +179,7 @@ void UsageContent::rebuild()
     }
     m_column->addWidget(new RetentionCard(filtered.retention, filtered.retentionFrom, this));
     m_column->addWidget(new EffectsCard(filtered.effects, apps, this));
-    m_column->addWidget(usagePadded(new DataSourcesFooter(usageSourceItems(m_data, QDateTime::currentDateTime()), std::nullopt, nullptr),
+    m_column->addWidget(topPadded(new DataSourcesFooter(usageSourceItems(m_data, QDateTime::currentDateTime()), std::nullopt, nullptr),
                                     12, this));
     m_column->addStretch();
 }
