@@ -10,6 +10,7 @@
 #include "pages/overview/OverviewSection.h"
 #include "pages/rankings/RankingsSection.h"
 #include "pages/ratings/RatingsSection.h"
+#include "pages/recommendations/RecommendationsSection.h"
 #include "pages/releases/ReleasesAllApps.h"
 #include "pages/releases/ReleasesSection.h"
 #include "pages/revenue/RevenueSection.h"
@@ -63,6 +64,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new listing::MetadataSection(context, target, feed);
     case AppSection::wording:
         return new listing::WordingSection(context, target, feed);
+    case AppSection::recommendations:
+        return new recommendations::RecommendationsSection(context, target, feed);
     default:
         return nullptr;
     }
