@@ -12,6 +12,7 @@
 #include "pages/posts/PostsSection.h"
 #include "pages/rankings/RankingsSection.h"
 #include "pages/ratings/RatingsSection.h"
+#include "pages/recommendations/RecommendationsSection.h"
 #include "pages/releases/ReleasesAllApps.h"
 #include "pages/releases/ReleasesSection.h"
 #include "pages/revenue/RevenueSection.h"
@@ -69,6 +70,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
         return new listing::WordingSection(context, target, feed);
     case AppSection::marketing:
         return new posts::PostsSection(context, target, feed);
+    case AppSection::recommendations:
+        return new recommendations::RecommendationsSection(context, target, feed);
     default:
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "DemoActions.h"
 
 #include "ABTestSamples.h"
+#include "views/RecommendationsSample.h"
 #include "views/Views.h"
 
 #include <QJsonArray>
@@ -360,6 +361,24 @@ ActionReply unwatchPrefix(DemoAccount &account, const ActionCall &call)
     return ActionReply::ok(views::suggestionsPayload(account, *named, QDate::currentDate()));
 }
 
+// A listing draft for one angle of an own app: the service writes it from the app's searches.
+ActionReply draftMetadata(DemoAccount &account, const ActionCall &call)
+{
+    ActionReply refusal;
+    const TrackedDemoApp *named = namedApp(account, call, true, &refusal);
+    if (!named)
+        return refusal;
+    const QJsonValue key = call.args.value(QStringLiteral("key"));
+    if (!key.isString() || key.toString().isEmpty())
+        return ActionReply::refused(QStringLiteral("Say which angle to draft (\"key\")."));
+    QStringList terms;
+    for (const DemoKeyword &keyword : account.keywordsOf(named->id))
+        terms.append(keyword.term);
+    return ActionReply::ok(QJsonObject { { QStringLiteral("ok"), true },
+                                         { QStringLiteral("draft"), views::draftSample(key.toString(), named->app.name,
+                                                                                       named->app.subtitle, terms) } });
+}
+
 } // namespace
 
 DemoAccount startingAccount()
@@ -424,6 +443,7 @@ const QHash<QString, DemoAction> &demoActions()
         { QStringLiteral("scanCountries"), scanCountries },
         { QStringLiteral("watchPrefix"), watchPrefix },
         { QStringLiteral("unwatchPrefix"), unwatchPrefix },
+        { QStringLiteral("draftMetadata"), draftMetadata },
     };
     return actions;
 }

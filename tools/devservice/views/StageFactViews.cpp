@@ -1,3 +1,4 @@
+#include "views/RecommendationsSample.h"
 #include "views/ViewKit.h"
 
 #include <QRegularExpression>
@@ -29,17 +30,7 @@ QJsonObject opportunitiesView(const ViewContext &context)
 
 QJsonObject recommendationsView(const ViewContext &context)
 {
-    const DemoApp &app = context.app->app;
-    const int score = stage_fact_views::spread(app, QStringLiteral("recommendations"));
-    QJsonArray fixes;
-    const QStringList texts { QStringLiteral("Name the main use in the subtitle"), QStringLiteral("Drop words the title already has from the keywords field"),
-                              QStringLiteral("Show the newest feature in the first screenshot"), QStringLiteral("Answer the most common review question") };
-    for (int i = 0; i < 1 + score % 4; ++i)
-        fixes.append(QJsonObject { { QStringLiteral("text"), texts.at(i) } });
-    return { { QStringLiteral("angles"),
-               QJsonArray { QJsonObject { { QStringLiteral("name"), QStringLiteral("Speed") }, { QStringLiteral("recommended"), false } },
-                            QJsonObject { { QStringLiteral("name"), score % 2 ? QStringLiteral("Privacy first") : QStringLiteral("Works offline") }, { QStringLiteral("recommended"), true } } } },
-             { QStringLiteral("fixes"), fixes } };
+    return recommendationsSample(context);
 }
 
 } // namespace velmora::dev::views

@@ -1,0 +1,306 @@
+#include "design/DataSourcesFooter.h"
+#include "design/InsightCard.h"
+#include "design/TextLabel.h"
+#include "pages/PageRegistry.h"
+#include "pages/listing/ListingParts.h"
+#include "pages/recommendations/CopyLine.h"
+#include "pages/recommendations/DraftPanel.h"
+#include "pages/recommendations/FieldChange.h"
+#include "pages/recommendations/ListingAllApps.h"
+#include "pages/recommendations/OptionCard.h"
+#include "pages/recommendations/RecommendationsContent.h"
+#include "pages/recommendations/RecommendationsSection.h"
+#include "pages/shared/SmallViews.h"
+#include "store/RemoteLoader.h"
+#include "RecommendationsFixture.h"
+#include "RecommendationsStore.h"
+#include "support/TestMain.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QToolButton>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::recommendations;
+using namespace velmora::test;
+
+namespace {
+
+TrackedApp sectionApp(const char *id, const char *name)
+{
+    TrackedApp app;
+    app.id = QString::fromLatin1(id);
+    app.name = QString::fromLatin1(name);
+    return app;
+}
+
+QByteArray sectionPath(const char *appId, const char *view)
+{
+    return QByteArray("/api/v1/mac/apps/") + appId + "/" + view;
+}
+
+QStringList sectionTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const TextLabel *label : root->findChildren<TextLabel *>()) {
+        if (label->isVisibleTo(root))
+            texts << label->text();
+    }
+    return texts;
+}
+
+QString headlineOf(const RecommendationsContent &content)
+{
+    auto *headline = content.mainCard()->findChild<TextLabel *>(QStringLiteral("changeHeadline"));
+    return headline ? headline->text() : QString();
+}
+
+QJsonObject withAngles(QJsonObject payload, const std::function<void(QJsonArray &)> &edit)
+{
+    QJsonArray angles = payload.value(QStringLiteral("angles")).toArray();
+    edit(angles);
+    payload.insert(QStringLiteral("angles"), angles);
+    return payload;
+}
+
+struct SectionFake : RecommendationsStore
+{
+    std::unique_ptr<Page> page;
+    QList<std::pair<AppSection, QString>> opened;
+
+    RecommendationsSection &make(const QList<TrackedApp> &apps)
+    {
+        PageContext context;
+        context.store = store.get();
+        context.openPage = [this](AppSection section, const std::optional<QString> &id) { opened.append({section, id.value_or(QString())}); };
+        PageTarget target;
+        target.section = AppSection::recommendations;
+        target.apps = apps;
+        target.allApps = apps.size() > 1;
+        page.reset(makePage(context, target, PageFeed{}));
+        page->resize(1100, 900);
+        page->show();
+        return *static_cast<RecommendationsSection *>(page.get());
+    }
+    RecommendationsSection &section() const { return *static_cast<RecommendationsSection *>(page.get()); }
+    bool shown() const { return section().remote()->state() == RemoteLoader::State::Content; }
+    int metadataRequests(const char *appId) const { return service.server().count("GET", sectionPath(appId, "metadata")); }
+};
+
+} // namespace
+
+class tst_RecommendationsSection final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void countsAndCopies_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("26 of 30") << QStringLiteral("Habitly: Daily Habit Goals") << QStringLiteral("26/30") << false;
+        QTest::newRow("31 of 30, copied whole") << QStringLiteral("Habitly: Daily Habit Goals Plus") << QStringLiteral("31/30") << true;
+        QTest::newRow("flags count one each") << QStringLiteral("Tides \U0001F1EF\U0001F1F5\U0001F1EB\U0001F1F7") << QStringLiteral("8/30") << false;
+        QTest::newRow("a combining accent counts once") << QStringLiteral("Cafe\u0301 Log") << QStringLiteral("8/30") << false;
+    }
+
+    void countsAndCopies()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, count);
+        QFETCH(bool, over);
+        CopyLine line(text, 30, true);
+        QCOMPARE(line.count()->text(), count);
+        QCOMPARE(line.isOver(), over);
+        QCOMPARE(line.count()->colour(), over ? BrandColor::red : RDColor::secondary);
+        line.copyButton()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        QVERIFY(line.isCopied());
+        QTRY_VERIFY_WITH_TIMEOUT(!line.isCopied(), 3000);
+
+        RecommendationsPayload::FieldSuggestion field;
+        field.field = QStringLiteral("title");
+        field.limit = 30;
+        field.suggested = text;
+        FieldChange change(field, true);
+        QCOMPARE(change.count()->text(), count);
+        QCOMPARE(change.count()->colour(), over ? RDColor::bad : RDColor::muted);
+        QCOMPARE(change.copyButton()->toolTip(), QStringLiteral("Copy the new App Name"));
+        QVERIFY(change.nowText()->text().contains(QStringLiteral("Not set")));
+    }
+
+    void emptyCopyLine()
+    {
+        CopyLine line(QString(), 100, false);
+        QCOMPARE(line.textBox()->text(), QStringLiteral("\u2013"));
+        QCOMPARE(line.count()->text(), QStringLiteral("0/100"));
+        QVERIFY(!line.copyButton()->isEnabled());
+    }
+
+    void noSearchesShowsOnlyTheEmptyState()
+    {
+        SectionFake fake;
+        QJsonObject payload = recommendationsFixture();
+        payload.insert(QStringLiteral("keywordCount"), 0);
+        fake.server().on("GET", sectionPath("a1", "recommendations"), FakeReply::json(recommendationsBytes(payload)));
+        fake.server().on("GET", sectionPath("a1", "metadata"), FakeReply::json("{}"));
+        RecommendationsSection &section = fake.make({sectionApp("a1", "Habitly")});
+        QTRY_VERIFY(fake.shown());
+        QVERIFY(section.content()->findChild<EmptyState *>());
+        QVERIFY(!section.content()->draftPanel());
+        QVERIFY(!section.content()->mainCard());
+        QTest::qWait(100);
+        QCOMPARE(fake.metadataRequests("a1"), 0);
+    }
+
+    void noAnglesShowsTheNoteAndFixes()
+    {
+        SectionFake fake;
+        QJsonObject payload = recommendationsFixture();
+        payload.insert(QStringLiteral("angles"), QJsonArray());
+        fake.server().on("GET", sectionPath("a1", "recommendations"), FakeReply::json(recommendationsBytes(payload)));
+        fake.server().on("GET", sectionPath("a1", "metadata"), FakeReply::json("{}"));
+        RecommendationsSection &section = fake.make({sectionApp("a1", "Habitly")});
+        QTRY_VERIFY(fake.shown());
+        RecommendationsContent *content = section.content();
+        QVERIFY(content->findChild<QWidget *>(QStringLiteral("noSignalNote")));
+        auto *fixes = content->findChild<QWidget *>(QStringLiteral("fixesBlock"));
+        QVERIFY(fixes);
+        QCOMPARE(fixes->findChildren<QWidget *>(QStringLiteral("fixRow")).size(), 2);
+        QCOMPARE(fixes->findChildren<listing::Hairline *>().size(), 1);
+        QVERIFY(!content->draftPanel());
+        QVERIFY(!content->findChild<QWidget *>(QStringLiteral("optionsBlock")));
+        QVERIFY(content->findChild<DataSourcesFooter *>());
+        QVERIFY(sectionTexts(content).contains(QStringLiteral("Ranks checked Dec 16 \u00B7 24 searches")));
+    }
+
+    void clickingAnOptionMovesBorderAndPanel()
+    {
+        SectionFake fake;
+        // None recommended: the first angle shows and carries the border.
+        const QJsonObject payload = withAngles(recommendationsFixture(), [](QJsonArray &angles) {
+            QJsonObject first = angles.at(0).toObject();
+            first.insert(QStringLiteral("recommended"), false);
+            angles.replace(0, first);
+        });
+        fake.server().on("GET", sectionPath("a1", "recommendations"), FakeReply::json(recommendationsBytes(payload)));
+        fake.server().on("GET", sectionPath("a1", "metadata"), FakeReply::json("{}"));
+        RecommendationsSection &section = fake.make({sectionApp("a1", "Habitly")});
+        QTRY_VERIFY(fake.shown());
+        RecommendationsContent *content = section.content();
+        QList<OptionCard *> cards = content->optionCards();
+        QCOMPARE(cards.size(), 3);
+        QCOMPARE(cards.at(0)->borderWidth(), 1.5);
+        QCOMPARE(cards.at(2)->borderWidth(), 0.0);
+        QCOMPARE(headlineOf(*content), QStringLiteral("Rename to \u201CHabitly: Habit Tracker\u201D and change your Keywords field"));
+        QCOMPARE(content->draftPanel()->angleKey(), QStringLiteral("lead:habit tracker"));
+        // The saved draft of that angle is out of date.
+        QCOMPARE(content->draftPanel()->state(), DraftPanel::State::Outdated);
+        QVERIFY(content->findChild<QWidget *>(QStringLiteral("alsoWeighed")));
+
+        QTest::mouseClick(cards.at(2), Qt::LeftButton, {}, QPoint(20, 20));
+        cards = content->optionCards();
+        QCOMPARE(content->picked(), std::optional<qsizetype>(2));
+        QCOMPARE(cards.at(0)->borderWidth(), 0.0);
+        QCOMPARE(cards.at(2)->borderWidth(), 1.5);
+        QCOMPARE(headlineOf(*content), QStringLiteral("Keep your listing as it is"));
+        QCOMPARE(content->draftPanel()->angleKey(), QStringLiteral("keep"));
+        QCOMPARE(content->draftPanel()->state(), DraftPanel::State::NeverDrafted);
+        QVERIFY(content->mainCard()->findChildren<FieldChange *>().isEmpty());
+    }
+
+    void aRecommendedSecondAngleShowsFirst()
+    {
+        SectionFake fake;
+        const QJsonObject payload = withAngles(recommendationsFixture(), [](QJsonArray &angles) {
+            QJsonObject first = angles.at(0).toObject();
+            first.insert(QStringLiteral("recommended"), false);
+            angles.replace(0, first);
+            QJsonObject second = angles.at(1).toObject();
+            second.insert(QStringLiteral("recommended"), true);
+            angles.replace(1, second);
+            angles.removeAt(2);
+        });
+        fake.server().on("GET", sectionPath("a1", "recommendations"), FakeReply::json(recommendationsBytes(payload)));
+        fake.server().on("GET", sectionPath("a1", "metadata"), FakeReply::json("{}"));
+        RecommendationsSection &section = fake.make({sectionApp("a1", "Habitly")});
+        QTRY_VERIFY(fake.shown());
+        QCOMPARE(section.content()->pickedIndex(), 1);
+        QCOMPARE(section.content()->draftPanel()->angleKey(), QStringLiteral("lead:Routine Planner "));
+        QCOMPARE(section.content()->optionCards().at(1)->borderWidth(), 1.5);
+    }
+
+    void staleNoticeComesFromMetadata()
+    {
+        SectionFake fake;
+        fake.server().on("GET", sectionPath("a1", "recommendations"), FakeReply::json(recommendationsBytes(recommendationsFixture())));
+        fake.server().on("GET", sectionPath("a1", "metadata"),
+                         FakeReply::json(R"({"sources":[],"keywordsStale":{"version":"2.1","liveOn":"2026-11-02"}})"));
+        RecommendationsSection &section = fake.make({sectionApp("a1", "Habitly")});
+        QTRY_VERIFY(fake.shown());
+        QTRY_VERIFY(section.content()->stale());
+        auto *notice = section.content()->findChild<InsightCard *>(QStringLiteral("staleNotice"));
+        QVERIFY(notice);
+        QCOMPARE(notice->kind(), InsightKind::bad);
+        QCOMPARE(fake.metadataRequests("a1"), 1);
+    }
+
+    void metadataOfAnEarlierAppWritesNothing()
+    {
+        RecommendationsStore fake;
+        FakeReply late = FakeReply::json(R"({"keywordsStale":{"version":"1.0","liveOn":"2026-11-02"}})");
+        late.delay = std::chrono::milliseconds(250);
+        fake.server().on("GET", sectionPath("a1", "metadata"), late);
+        fake.server().on("GET", sectionPath("a2", "metadata"), FakeReply::json("{}"));
+        auto payload = decodeJson<RecommendationsPayload>(recommendationsBytes(recommendationsFixture()));
+        QVERIFY(payload);
+        RecommendationsContent content(fake.store.get());
+        content.resize(900, 800);
+        content.setData(QStringLiteral("a1"), *payload);
+        content.show();
+        content.pick(1);
+        QTRY_COMPARE(fake.server().count("GET", sectionPath("a1", "metadata")), 1);
+        content.setData(QStringLiteral("a2"), *payload);
+        // Another app starts afresh: nothing picked, its own draft panel.
+        QVERIFY(!content.picked());
+        QCOMPARE(content.draftPanel()->appId(), QStringLiteral("a2"));
+        QTRY_COMPARE(fake.server().count("GET", sectionPath("a2", "metadata")), 1);
+        QTest::qWait(500);
+        QVERIFY(!content.stale());
+        // A pick outside the angles is refused.
+        content.pick(9);
+        QVERIFY(!content.picked());
+    }
+
+    void allAppsOrderAndOpen()
+    {
+        SectionFake fake;
+        // a1 keeps its listing (its only angle changes nothing); a2 has a change to make.
+        const QJsonObject keeps = withAngles(recommendationsFixture(), [](QJsonArray &angles) {
+            const QJsonValue keep = angles.at(2);
+            angles = QJsonArray{keep};
+        });
+        fake.server().on("GET", sectionPath("a1", "recommendations"), FakeReply::json(recommendationsBytes(keeps)));
+        fake.server().on("GET", sectionPath("a2", "recommendations"), FakeReply::json(recommendationsBytes(recommendationsFixture())));
+        RecommendationsSection &section = fake.make({sectionApp("a1", "Habitly: Goals"), sectionApp("a2", "Focusly: Timer")});
+        QTRY_VERIFY(fake.shown());
+        ListingAllApps *all = section.allApps();
+        QVERIFY(all);
+        QCOMPARE(all->cardOrder(), (QStringList{QStringLiteral("a2"), QStringLiteral("a1")}));
+        QCOMPARE(all->cards().first()->toolTip(), QStringLiteral("Open Timer"));
+        QCOMPARE(all->findChildren<QToolButton *>().size(), 0); // no copy buttons on the cards
+        QTest::mouseClick(all->cards().at(1), Qt::LeftButton, {}, QPoint(30, 30));
+        QCOMPARE(fake.opened.size(), 1);
+        QCOMPARE(fake.opened.first().first, AppSection::recommendations);
+        QCOMPARE(fake.opened.first().second, QStringLiteral("a1"));
+    }
+};
+
+VELMORA_TEST_MAIN(tst_RecommendationsSection)
+#include "tst_RecommendationsSection.moc"
