@@ -1,5 +1,8 @@
 #include "views/ViewKit.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
 
 namespace velmora::dev::views {
@@ -52,6 +55,64 @@ QJsonObject keywordGroup(const DemoApp &app, QDate on, const QStringList &terms,
     return QJsonObject{{QStringLiteral("keywords"), keywords},
                        {QStringLiteral("during"), summary(n, up, down, entered)},
                        {QStringLiteral("after"), summary(n, up / 2, down, 0)}};
+}
+
+
+// A busy last month on top of the year: posts on four networks at different hours, a few of them hits,
+// and a measured post event for most post days, so every card of the Posts page has something to say.
+void addBusyMonth(const DemoApp &app, QDate latest, QJsonArray &posts, QJsonObject &impact, QJsonArray &events,
+                  const QStringList &niche, const QStringList &crowded)
+{
+    static const QStringList platforms{QStringLiteral("tiktok"), QStringLiteral("instagram"), QStringLiteral("tiktok"),
+                                       QStringLiteral("reddit"), QStringLiteral("tiktok"), QStringLiteral("youtube")};
+    static const QStringList titles{QStringLiteral("Morning routine with %1"), QStringLiteral("How I plan a week in %1, pt. 2"),
+                                    QStringLiteral("%1 tips nobody told me"), QStringLiteral("Why I switched to %1"),
+                                    QStringLiteral("A quiet desk setup and %1"), QStringLiteral("%1: the five minute habit")};
+    static const QStringList hours{QStringLiteral("T08:15:00Z"), QStringLiteral("T12:40:00Z"), QStringLiteral("T18:05:00Z"),
+                                   QStringLiteral("T21:30:00.500Z")};
+    static const QHash<QString, double> base{{QStringLiteral("tiktok"), 4200}, {QStringLiteral("instagram"), 1500},
+                                             {QStringLiteral("reddit"), 900}, {QStringLiteral("youtube"), 2600}};
+    for (int i = 0; i < 26; ++i) {
+        const QDate on = latest.addDays(-1 - (i * 29) / 26);
+        const QString platform = platforms.at(i % platforms.size());
+        const bool hit = platform == QLatin1String("tiktok") && i % 7 == 0;
+        const double views = std::round(base.value(platform) * (0.6 + 0.8 * jitter(app, on, 40 + i)) * (hit ? 7 : 1));
+        const QString id = QStringLiteral("busy-%1-%2").arg(app.id).arg(i);
+        QJsonObject post{{QStringLiteral("id"), id}, {QStringLiteral("platform"), platform},
+                         {QStringLiteral("title"), titles.at(i % titles.size()).arg(app.name)}, {QStringLiteral("postedOn"), day(on)},
+                         {QStringLiteral("postedAt"), QString(day(on) + hours.at((i + i / 4) % hours.size()))},
+                         {QStringLiteral("url"), QStringLiteral("https://%1.example/%2").arg(platform, id)},
+                         {QStringLiteral("views"), qint64(views)}, {QStringLiteral("kind"), QStringLiteral("post")},
+                         {QStringLiteral("appIds"), QJsonArray{QString::number(app.id)}},
+                         {QStringLiteral("latestStats"), QJsonObject{{QStringLiteral("views"), views},
+                                                                     {QStringLiteral("saves"), std::round(views * 0.02)},
+                                                                     {QStringLiteral("searchPct"), 10.0 + 30 * jitter(app, on, 60 + i)}}}};
+        if (i % 5 == 1)
+            post.insert(QStringLiteral("offerCode"), QStringLiteral("SPRING%1").arg(i));
+        posts.append(post);
+        if (on.daysTo(latest) >= 1)
+            impact.insert(id, QJsonObject{{QStringLiteral("estimated"), std::round(views * (hit ? 0.006 : 0.002) * 10) / 10}});
+        if (i % 2 == 0 && on.daysTo(latest) >= 3) {
+            const double before = 30 + 10 * jitter(app, on, 80);
+            const double during = before * (views > 9999 ? 1.7 : 1.1 + 0.2 * jitter(app, on, 81));
+            events.append(QJsonObject{
+                {QStringLiteral("appId"), QString::number(app.id)}, {QStringLiteral("id"), QStringLiteral("busy-ev-%1-%2").arg(app.id).arg(i)},
+                {QStringLiteral("date"), day(on)}, {QStringLiteral("kind"), QStringLiteral("post")}, {QStringLiteral("views"), qint64(views)},
+                {QStringLiteral("posts"), QJsonArray{QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("platform"), platform},
+                                                                 {QStringLiteral("title"), post.value(QStringLiteral("title"))}}}},
+                {QStringLiteral("overlaps"), QJsonArray()}, {QStringLiteral("status"), QStringLiteral("ready")},
+                {QStringLiteral("windows"), QJsonObject{{QStringLiteral("before"), window(on.addDays(-7), on.addDays(-1))},
+                                                        {QStringLiteral("during"), window(on, on.addDays(2))},
+                                                        {QStringLiteral("after"), window(on.addDays(3), on.addDays(9))}}},
+                {QStringLiteral("duringDays"), 3}, {QStringLiteral("afterDays"), std::clamp<qint64>(on.daysTo(latest) - 2, 0, 7)},
+                {QStringLiteral("niche"), keywordGroup(app, on, niche, 50 + i)},
+                {QStringLiteral("crowded"), keywordGroup(app, on, crowded, 70 + i)},
+                {QStringLiteral("unclassified"), keywordGroup(app, on, {}, 90)},
+                {QStringLiteral("lift"), QJsonArray{QJsonObject{{QStringLiteral("key"), QStringLiteral("downloads")},
+                                                                {QStringLiteral("before"), QJsonObject{{QStringLiteral("value"), before}, {QStringLiteral("days"), 7}}},
+                                                                {QStringLiteral("during"), QJsonObject{{QStringLiteral("value"), during}, {QStringLiteral("days"), 3}}}}}}});
+        }
+    }
 }
 
 } // namespace marketing_view
@@ -189,6 +250,8 @@ QJsonObject marketingView(const ViewContext &context)
         }
         events.append(event);
     }
+
+    addBusyMonth(app, latest, posts, impact, events, niche, crowded);
 
     const auto pattern = [](const QString &kind, qint64 n, double niche, double crowded) {
         return QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("events"), n},

@@ -1,0 +1,120 @@
+// The Posts page: decoding a marketing answer of 2,000 posts, 400 days and 300 events against the bare
+// parse of the same bytes, the model with every pattern, and the page laid out with every post shown.
+#include "PageBench.h"
+#include "pages/MarketingFixture.h"
+#include "pages/posts/PostsPage.h"
+#include "pages/posts/PostsTexts.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <benchmark/benchmark.h>
+
+using namespace velmora;
+using namespace velmora::posts;
+
+namespace {
+
+QByteArray postsBytes()
+{
+    QJsonObject payload = test::marketingJson();
+    QJsonObject campaigns = payload.value(QStringLiteral("campaigns")).toObject();
+    QJsonObject growth = payload.value(QStringLiteral("growth")).toObject();
+    const QJsonObject oneEvent = campaigns.value(QStringLiteral("events")).toArray().at(0).toObject();
+    const QJsonObject oneDay = growth.value(QStringLiteral("days")).toArray().at(0).toObject();
+    const QJsonObject onePost = growth.value(QStringLiteral("posts")).toArray().at(0).toObject();
+    const QDate first(2025, 2, 1);
+    QJsonArray days, promoDays, posts, events;
+    QJsonObject impact;
+    for (int i = 0; i < 400; ++i) {
+        QJsonObject day = oneDay;
+        day.insert(QStringLiteral("date"), first.addDays(i).toString(Qt::ISODate));
+        day.insert(QStringLiteral("downloads"), 30 + i % 50);
+        days.append(day);
+        promoDays.append(QJsonObject{{QStringLiteral("date"), first.addDays(i).toString(Qt::ISODate)}, {QStringLiteral("views"), 900 + i},
+                                     {QStringLiteral("searchViews"), 90}, {QStringLiteral("byPlatform"), QJsonObject{{QStringLiteral("tiktok"), 900}}}});
+    }
+    static const QStringList platforms{QStringLiteral("tiktok"), QStringLiteral("reddit"), QStringLiteral("instagram"), QStringLiteral("x")};
+    for (int i = 0; i < 2000; ++i) {
+        QJsonObject post = onePost;
+        const QString id = QStringLiteral("p%1").arg(i);
+        post.insert(QStringLiteral("id"), id);
+        post.insert(QStringLiteral("platform"), platforms.at(i % platforms.size()));
+        post.insert(QStringLiteral("postedOn"), first.addDays(i / 5).toString(Qt::ISODate));
+        post.insert(QStringLiteral("postedAt"), first.addDays(i / 5).toString(Qt::ISODate) + QStringLiteral("T%1:15:00Z").arg(i % 24, 2, 10, QLatin1Char('0')));
+        post.insert(QStringLiteral("views"), 100 + (i * 37) % 5000);
+        posts.append(post);
+        impact.insert(id, QJsonObject{{QStringLiteral("estimated"), (i % 40) / 2.0}});
+    }
+    for (int i = 0; i < 300; ++i) {
+        QJsonObject event = oneEvent;
+        event.insert(QStringLiteral("id"), QStringLiteral("e%1").arg(i));
+        event.insert(QStringLiteral("kind"), QStringLiteral("post"));
+        event.insert(QStringLiteral("date"), first.addDays(i + 90).toString(Qt::ISODate));
+        events.append(event);
+    }
+    growth.insert(QStringLiteral("days"), days);
+    growth.insert(QStringLiteral("promoDays"), promoDays);
+    growth.insert(QStringLiteral("posts"), posts);
+    growth.insert(QStringLiteral("impact"), impact);
+    campaigns.insert(QStringLiteral("events"), events);
+    payload.insert(QStringLiteral("growth"), growth);
+    payload.insert(QStringLiteral("campaigns"), campaigns);
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+}
+
+std::optional<Payload> postsDecoded(const QByteArray &bytes)
+{
+    auto decoded = decodeJson<Payload>(bytes);
+    return decoded ? std::optional<Payload>(std::move(*decoded)) : std::nullopt;
+}
+
+void registerPosts()
+{
+    const QByteArray bytes = postsBytes();
+    // The page is made from the payload itself, decoded once here; the model case times the model alone.
+    auto payloadOnce = std::make_shared<std::optional<Payload>>();
+    pagebench::registerPage(
+        "Posts", bytes, postsDecoded,
+        [](const Payload &payload) {
+            PostsModel model = PostsModel::make(payload, 365, false, QDate(2026, 3, 1));
+            benchmark::DoNotOptimize(platformPattern(model));
+            benchmark::DoNotOptimize(hitsPattern(model));
+            benchmark::DoNotOptimize(dayPattern(model));
+            benchmark::DoNotOptimize(timePattern(model, QTimeZone::utc()));
+            benchmark::DoNotOptimize(bigQuiet(model));
+            benchmark::DoNotOptimize(topClimbs(model));
+            return model;
+        },
+        [bytes, payloadOnce](const PostsModel &) {
+            if (!*payloadOnce)
+                *payloadOnce = postsDecoded(bytes);
+            auto page = std::make_unique<PostsPage>(PostsPageHooks{});
+            page->setPeriod(overview::OverviewPeriod::year);
+            PostsPageData data;
+            data.data = **payloadOnce;
+            page->setPage(std::move(data));
+            return page;
+        },
+        QSize(1240, 6000));
+    benchmark::RegisterBenchmark("Posts/showAll", [bytes](benchmark::State &state) {
+        PostsPageData data;
+        data.data = *postsDecoded(bytes);
+        PostsPage page{PostsPageHooks{}};
+        page.setPeriod(overview::OverviewPeriod::year);
+        page.setPage(data);
+        page.resize(1240, 900);
+        for (auto _ : state) {
+            page.setShowAllPosts(true);
+            page.resize(1240, page.sizeHint().height());
+            page.setShowAllPosts(false);
+        }
+    })->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return pagebench::run(argc, argv, registerPosts);
+}

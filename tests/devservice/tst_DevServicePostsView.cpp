@@ -1,0 +1,45 @@
+#include "DevService.h"
+#include "pages/posts/PostsPatterns.h"
+#include "pages/posts/PostsTexts.h"
+#include "platform/CurlTransport.h"
+#include "platform/Json.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::posts;
+
+// The demo's "marketing" sample fills every card of the Posts page for the last 30 days.
+class TestDevServicePostsView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lastMonthFillsEveryCard()
+    {
+        dev::DevService service{0};
+        CurlTransport transport;
+        for (const char *id : {"demo-app-1", "demo-app-2"}) {
+            HttpRequest request;
+            request.url = service.server().url(QStringLiteral("api/v1/mac/apps/") + QLatin1String(id) + QStringLiteral("/marketing"));
+            const HttpResponse answer = transport.send(request).valueOr(HttpResponse{});
+            QCOMPARE(answer.status, 200);
+            const auto payload = decodeJson<marketing::Payload>(answer.body);
+            QVERIFY2(payload, qPrintable(payload ? QString() : payload.error().text()));
+            const PostsModel model = PostsModel::make(*payload, 30, false, QDate::currentDate());
+            QVERIFY(model.posts.size() > 20);
+            QVERIFY(platformPattern(model));
+            QVERIFY(hitsPattern(model));
+            QVERIFY(dayPattern(model));
+            QVERIFY(timePattern(model, QTimeZone::utc()));
+            QVERIFY(bigQuiet(model));
+            QVERIFY(!kindLifts(model).empty());
+            QVERIFY(!topTikTokSearches(model).empty());
+            QVERIFY(!topClimbs(model).empty());
+        }
+    }
+};
+
+VELMORA_TEST_GUILESS_MAIN(TestDevServicePostsView)
+#include "tst_DevServicePostsView.moc"
