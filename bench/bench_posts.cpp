@@ -41,7 +41,8 @@ QByteArray postsBytes()
         post.insert(QStringLiteral("id"), id);
         post.insert(QStringLiteral("platform"), platforms.at(i % platforms.size()));
         post.insert(QStringLiteral("postedOn"), first.addDays(i / 5).toString(Qt::ISODate));
-        post.insert(QStringLiteral("postedAt"), first.addDays(i / 5).toString(Qt::ISODate) + QStringLiteral("T%1:15:00Z").arg(i % 24, 2, 10, QLatin1Char('0')));
+        post.insert(QStringLiteral("postedAt"),
+                    QString(first.addDays(i / 5).toString(Qt::ISODate) + QStringLiteral("T%1:15:00Z").arg(i % 24, 2, 10, QLatin1Char('0'))));
         post.insert(QStringLiteral("views"), 100 + (i * 37) % 5000);
         posts.append(post);
         impact.insert(id, QJsonObject{{QStringLiteral("estimated"), (i % 40) / 2.0}});

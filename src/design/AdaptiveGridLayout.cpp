@@ -64,8 +64,12 @@ std::vector<QSizeF> AdaptiveGridLayout::cellSizes(const std::vector<QLayoutItem 
     sizes.reserve(items.size());
     for (const QLayoutItem *item : items) {
         const int width = std::min(qFloor(columnWidth), item->maximumSize().width());
-        const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-        sizes.emplace_back(width, std::max(height, item->minimumSize().height()));
+        // A height-for-width cell's minimum height is the one it needs at its narrowest (wrapped text a
+        // word a line), so only its height at this width counts; its own minimum height is already in it.
+        const int height = item->hasHeightForWidth()
+                               ? item->heightForWidth(width)
+                               : std::max(item->sizeHint().height(), item->minimumSize().height());
+        sizes.emplace_back(width, height);
     }
     return sizes;
 }

@@ -1,5 +1,7 @@
 #include "window/WindowNavigation.h"
 
+#include "pages/shared/DashboardAddress.h"
+
 namespace velmora {
 
 namespace {
@@ -203,13 +205,7 @@ bool showsStageStrip(AppSection page, bool competitor)
 
 QUrl browserURL(const QUrl &baseURL, const WindowNavigation &nav, const QList<TrackedApp> &apps)
 {
-    QUrl dashboard = baseURL;
-    QString path = dashboard.path();
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    dashboard.setPath(path + QStringLiteral("dashboard"));
-    dashboard.setQuery(QString());
-    dashboard.setFragment(QString());
+    const QUrl dashboard = dashboardAddress(baseURL);
     if (!nav.selection)
         return dashboard;
     if (isAllAppsMode(nav, countOwn(apps)) && *nav.selection == AppSection::overview)
@@ -217,12 +213,6 @@ QUrl browserURL(const QUrl &baseURL, const WindowNavigation &nav, const QList<Tr
     const std::optional<TrackedApp> app = nav.drillDown ? nav.drillDown : currentApp(nav, apps);
     if (!app)
         return dashboard;
-
-    QUrl url = dashboard;
-    // The id is one path segment whatever it holds.
-    url.setPath(dashboard.path(QUrl::FullyEncoded) + QStringLiteral("/apps/")
-                    + QString::fromLatin1(QUrl::toPercentEncoding(app->id)),
-                QUrl::StrictMode);
 
     AppSection tab = *nav.selection;
     if (const auto step = stageStep(tab)) {
@@ -232,13 +222,12 @@ QUrl browserURL(const QUrl &baseURL, const WindowNavigation &nav, const QList<Tr
         }
     }
     if (tab == AppSection::rankings)
-        return url;
+        return appDashboardAddress(baseURL, app->id, std::nullopt);
     if (tab == AppSection::churn)
         tab = AppSection::revenue;
     if (tab == AppSection::metadata && nav.keywordsTab == KeywordsTab::pairs)
         tab = AppSection::wording;
-    url.setQuery(QStringLiteral("tab=") + rawValue(tab));
-    return url;
+    return appDashboardAddress(baseURL, app->id, rawValue(tab));
 }
 
 } // namespace velmora

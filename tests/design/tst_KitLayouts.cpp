@@ -56,6 +56,26 @@ private:
     int m_area;
 };
 
+// Like wrapped text: its minimum size is the one it takes at its narrowest, 60 points wide.
+class NarrowestBlock final : public QWidget
+{
+public:
+    NarrowestBlock(QSize hint, int area) : m_hint(hint), m_area(area)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    QSize sizeHint() const override { return m_hint; }
+    QSize minimumSizeHint() const override { return QSize(60, heightForWidth(60)); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return (m_area + width - 1) / width; }
+
+private:
+    QSize m_hint;
+    int m_area;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Sizes)
@@ -207,6 +227,21 @@ private Q_SLOTS:
         QCOMPARE(a->geometry(), QRect(0, 0, 380, 100));
         QCOMPARE(b->geometry(), QRect(392, 0, 380, 100));
         QCOMPARE(c->geometry(), QRect(0, 112, 380, 50));
+    }
+
+    void adaptiveGridGivesWrappedTextItsHeightAtTheColumnWidth()
+    {
+        // Wrapped text reports as its minimum the height it needs at its narrowest, a word a line; in a
+        // wide column it needs far less, and the row takes that.
+        QWidget host;
+        auto *grid = new AdaptiveGridLayout(300, 10, 10, &host);
+        grid->setContentsMargins(0, 0, 0, 0);
+        auto *text = new NarrowestBlock(QSize(300, 20), 6000);
+        grid->addWidget(text);
+        QCOMPARE(text->minimumSizeHint().height(), 100);
+        QCOMPARE(grid->heightForWidth(300), 20);
+        grid->setGeometry(QRect(0, 0, 300, 20));
+        QCOMPARE(text->geometry(), QRect(0, 0, 300, 20));
     }
 
     void wrappingTextGetsEveryLineInBoxLayouts()

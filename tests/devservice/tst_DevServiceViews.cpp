@@ -137,6 +137,19 @@ public:
         block<Funnel::Months>(funnel, "byMonth", where);
         block<Funnel::ConversionDaily>(funnel, "conversionDaily", where);
         filled<home::FunnelSeries>(funnel, "series", where);
+        // Step rates are plain fractions that the app writes out in the step's unit; a share past 1 would
+        // read as thousands of percent.
+        const QJsonArray steps = funnel.value(QStringLiteral("steps")).toArray();
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const QJsonObject step = steps.at(i).toObject();
+            if (step.value(QStringLiteral("unit")).toString() == QLatin1String("per1000"))
+                continue;
+            for (const char *key : {"rate", "before", "best"}) {
+                const QJsonValue rate = step.value(QLatin1String(key));
+                if (!rate.isUndefined() && !(rate.toDouble() >= 0 && rate.toDouble() <= 1))
+                    m_problems.append(where + QStringLiteral(".steps[%1].%2: %3 is not a share").arg(i).arg(QLatin1String(key)).arg(rate.toDouble()));
+            }
+        }
     }
 
     void overview(const QJsonObject &sent)

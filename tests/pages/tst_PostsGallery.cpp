@@ -146,6 +146,7 @@ private slots:
         QFETCH(bool, dark);
         const QString suffix = test::useAppearance(dark);
         MemorySettings settings;
+        settings.setValue(SettingKey::postsFoldEvents, true);
         settings.setValue(SettingKey::postsFoldDownloads, true);
         PostsPageHooks hooks;
         hooks.settings = &settings;

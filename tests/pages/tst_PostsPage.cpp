@@ -3,6 +3,9 @@
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/PageRegistry.h"
+#include "pages/marketing/CampaignImpact.h"
+#include "pages/marketing/Growth.h"
+#include "pages/marketing/PostsTable.h"
 #include "pages/overview/DashboardPayload.h"
 #include "pages/posts/PostCard.h"
 #include "pages/posts/PostsBlocks.h"
@@ -262,21 +265,54 @@ private slots:
         MemorySettings settings;
         PostsPageHooks hooks;
         hooks.settings = &settings;
-        int eventsBuilt = 0;
-        hooks.eventsView = [&eventsBuilt](const marketing::Campaigns &, QWidget *parent) {
-            ++eventsBuilt;
-            return new QWidget(parent);
-        };
         PostsPage page(hooks);
         page.setPage(PostsPageData{});
         QList<PostsFold *> folds = page.findChildren<PostsFold *>();
         QCOMPARE(folds.size(), 2);
         QVERIFY(!folds.first()->isOpen());
-        QCOMPARE(eventsBuilt, 0);
+        QVERIFY(!page.findChild<marketing::CampaignImpact *>());
         folds.first()->header()->click();
         QTRY_VERIFY(settings.boolean(SettingKey::postsFoldEvents));
-        QTRY_COMPARE(eventsBuilt, 1);
+        QTRY_VERIFY(page.findChild<marketing::CampaignImpact *>());
         QVERIFY(!settings.boolean(SettingKey::postsFoldDownloads));
+        QVERIFY(!page.findChild<marketing::Growth *>());
+    }
+
+    void foldsHoldTheWindowsEventsAndDownloads()
+    {
+        PostsStoreFake f;
+        f.settings.setValue(SettingKey::postsFoldEvents, true);
+        f.settings.setValue(SettingKey::postsFoldDownloads, true);
+        // The fixture's release on Mar 2 lies inside the month, a stray one a year before does not.
+        QJsonObject payload = QJsonDocument::fromJson(postsPageBody(24)).object();
+        QJsonArray events = payload.value(u"campaigns"_s).toObject().value(u"events"_s).toArray();
+        QJsonObject stray = events.first().toObject();
+        stray.insert(u"id"_s, u"old"_s);
+        stray.insert(u"date"_s, u"2025-03-02"_s);
+        events.append(stray);
+        payload = jsonEdited(payload, {u"campaigns"_s, u"events"_s}, events).toObject();
+        f.clock->setNow(QDateTime(QDate(2026, 3, 20), QTime(12, 0), Qt::UTC));
+        f.fake.on("GET", postsPagePath("a1"), FakeReply::json(QJsonDocument(payload).toJson(QJsonDocument::Compact)));
+        PostsSection &section = f.make({postsPageApp("a1", "Focus")});
+        QTRY_VERIFY(section.content()->loaded());
+
+        auto *impact = section.findChild<marketing::CampaignImpact *>();
+        QVERIFY(impact);
+        QCOMPARE(impact->data().events.size(), std::size_t(1));
+        QCOMPARE(impact->data().events.front().id, u"e1"_s);
+        QCOMPARE(impact->filter(), u"all"_s);
+        QVERIFY(!impact->selectedId());
+
+        auto *growth = section.findChild<marketing::Growth *>();
+        QVERIFY(growth);
+        // The table lists the posts of the window and opens their links in the page's browser.
+        marketing::PostsTable *table = growth->postsTable();
+        QVERIFY(!table->rows().shown.empty());
+        auto *link = table->findChild<marketing::PostLinkButton *>();
+        QVERIFY(link);
+        link->click();
+        QCOMPARE(f.opened.size(), 1);
+        QCOMPARE(f.opened.first().scheme(), u"https"_s);
     }
 };
 

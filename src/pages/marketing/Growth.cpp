@@ -128,6 +128,8 @@ void Growth::setLinkOpener(LinkOpener opener)
 
 void Growth::setToday(const QDate &today)
 {
+    if (today == m_today)
+        return;
     m_today = today;
     if (m_chart) {
         delete m_chart;

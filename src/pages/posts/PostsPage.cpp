@@ -2,12 +2,11 @@
 
 #include "design/BareBoxes.h"
 #include "design/DataSourcesFooter.h"
-#include "design/Fonts.h"
 #include "design/Headers.h"
-#include "design/TextLabel.h"
 #include "design/Tiles.h"
+#include "pages/marketing/CampaignImpact.h"
+#include "pages/marketing/Growth.h"
 #include "pages/marketing/MarketingTexts.h"
-#include "pages/marketing/MarketingWords.h"
 #include "pages/posts/PostsBlocks.h"
 #include "platform/Settings.h"
 
@@ -16,51 +15,6 @@
 #include <algorithm>
 
 namespace velmora::posts {
-
-namespace {
-
-TextLabel *postsPageMutedLine(const QString &text, QWidget *parent)
-{
-    auto *label = new TextLabel(text, uiFont(12), RDColor::secondary, parent);
-    label->setLines(TextLabel::Lines::wrap);
-    return label;
-}
-
-// A fold's body while the full view is not wired: one line per event of the window.
-QWidget *postsPageEventsSummary(const marketing::Campaigns &campaigns, QWidget *parent)
-{
-    auto *card = new Card(14, 14, parent);
-    card->contentLayout()->setSpacing(6);
-    if (campaigns.events.empty())
-        card->contentLayout()->addWidget(postsPageMutedLine(QStringLiteral("No events in these days."), card));
-    for (const Event &event : campaigns.events) {
-        const EventMoves moves = eventMoves(event);
-        card->contentLayout()->addWidget(postsPageMutedLine(shortDayText(event.date) + QStringLiteral(" \u00B7 ") + marketing::eventTitle(event)
-                                                           + QStringLiteral(" \u00B7 ") + text::up + QStringLiteral(" ") + plainIntegerText(moves.up)
-                                                           + QStringLiteral("  ") + text::down + QStringLiteral(" ") + plainIntegerText(moves.down),
-                                                       card));
-    }
-    return card;
-}
-
-QWidget *postsPageDownloadsSummary(const marketing::GrowthData &growth, const QString &first, const QString &last, QWidget *parent)
-{
-    std::vector<Day> days;
-    for (const Day &day : growth.days) {
-        if (first <= day.date && day.date <= last)
-            days.push_back(day);
-    }
-    const marketing::GrowthTotals totals = marketing::GrowthTotals::fromDays(days);
-    auto *card = new Card(14, 14, parent);
-    card->contentLayout()->setSpacing(6);
-    card->contentLayout()->addWidget(postsPageMutedLine(groupedIntegerText(totals.downloads) + QStringLiteral(" downloads, ")
-                                                       + groupedIntegerText(totals.paid) + QStringLiteral(" paid, ")
-                                                       + marketing::mktDollarsText(totals.proceeds) + QStringLiteral(" proceeds"),
-                                                   card));
-    return card;
-}
-
-} // namespace
 
 PostsPage::PostsPage(PostsPageHooks hooks, QWidget *parent)
     : QWidget(parent)
@@ -192,7 +146,10 @@ QWidget *PostsPage::makeFolds()
     marketing::Campaigns campaigns = source.campaigns;
     campaigns.events = windowEvents(source, m_model.first, m_model.last);
     const auto eventsMaker = [this, campaigns](QWidget *parent) -> QWidget * {
-        return m_hooks.eventsView ? m_hooks.eventsView(campaigns, parent) : postsPageEventsSummary(campaigns, parent);
+        auto *view = new marketing::CampaignImpact(campaigns, parent);
+        if (m_hooks.openWebAddress)
+            view->setLinkOpener(m_hooks.openWebAddress);
+        return view;
     };
     auto *events = new PostsFold(QStringLiteral("Every event"), eventsFoldAnswer(campaigns.events),
                                  marketing::keywordImpactInfoText(campaigns.crowding), foldOpen(SettingKey::postsFoldEvents), eventsMaker, box);
@@ -203,7 +160,12 @@ QWidget *PostsPage::makeFolds()
     const QString first = m_model.first;
     const QString last = m_model.last;
     const auto downloadsMaker = [this, growth, first, last](QWidget *parent) -> QWidget * {
-        return m_hooks.downloadsView ? m_hooks.downloadsView(growth, first, last, parent) : postsPageDownloadsSummary(growth, first, last, parent);
+        auto *view = new marketing::Growth(growth, first, last, parent);
+        if (m_hooks.now)
+            view->setToday(m_hooks.now().toUTC().date());
+        if (m_hooks.openWebAddress)
+            view->setLinkOpener(m_hooks.openWebAddress);
+        return view;
     };
     auto *downloads = new PostsFold(QStringLiteral("Where downloads come from"), downloadsFoldAnswer(windowDays(source, first, last)),
                                     downloadsFoldHelp, foldOpen(SettingKey::postsFoldDownloads), downloadsMaker, box);

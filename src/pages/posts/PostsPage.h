@@ -28,10 +28,6 @@ struct PostsPageHooks
     // The current moment (UTC).
     std::function<QDateTime()> now;
     std::function<QUrl()> baseURL;
-    // The bodies of the two folds: every event of the window, and where the window's downloads came from.
-    // Without them a fold shows a short summary of its own.
-    std::function<QWidget *(const marketing::Campaigns &campaigns, QWidget *parent)> eventsView;
-    std::function<QWidget *(const marketing::GrowthData &growth, const QString &first, const QString &last, QWidget *parent)> downloadsView;
 };
 
 // The Posts page of one app or several: headline and tiles, chart, summary row, the posts list, what to

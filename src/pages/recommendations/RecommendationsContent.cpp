@@ -59,6 +59,8 @@ RecommendationsContent::RecommendationsContent(MainStore *store, QWidget *parent
 {
     setObjectName(QStringLiteral("recommendationsContent"));
     m_column = bareColumn(this, 16);
+    // Parts go above this stretch, so spare height stays below the page rather than inside a card.
+    m_column->addStretch(1);
 }
 
 void RecommendationsContent::setData(const QString &appId, const RecommendationsPayload &data)
@@ -132,7 +134,7 @@ void RecommendationsContent::rebuild()
     m_options.clear();
     m_mainCard = nullptr;
     const auto add = [this](QWidget *part) {
-        m_column->addWidget(part);
+        m_column->insertWidget(m_column->count() - 1, part);
         part->show();
         m_parts.append(part);
     };

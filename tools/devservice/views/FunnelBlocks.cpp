@@ -2,6 +2,7 @@
 
 #include "support/HomeSamples.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora::dev::views {
@@ -70,7 +71,7 @@ QJsonArray stageParts(const QString &key, double value)
     return {};
 }
 
-// A step's rate in the unit it is written in: per thousand post views, percent, or downloads per payer.
+// A step's rate as the sentences write it: per thousand post views, percent, or downloads per payer.
 double stepRate(const StepFigure &step, double from, double to)
 {
     if (QLatin1String(step.unit) == QLatin1String("per1000"))
@@ -78,6 +79,17 @@ double stepRate(const StepFigure &step, double from, double to)
     if (QLatin1String(step.unit) == QLatin1String("oneIn"))
         return to > 0 ? std::round(from / to * 10) / 10 : 0;
     return from > 0 ? std::round(to / from * 10000) / 100 : 0;
+}
+
+// The same rate as the plain fraction the app reads and writes out in the step's unit itself: the share
+// of views that download, the share of downloads that pay ("1 in N" is its inverse), and reach per post
+// view (shown per thousand).
+double stepFraction(const StepFigure &step, double from, double to)
+{
+    if (from <= 0)
+        return 0;
+    const double scale = QLatin1String(step.unit) == QLatin1String("per1000") ? 0.049 : 1.0;
+    return std::round(to * scale / from * 1e6) / 1e6;
 }
 
 QList<double> stageTotals(const QList<TrackedDemoApp> &apps, QDate from, QDate to)
@@ -134,7 +146,7 @@ QJsonObject serverFunnel(const QList<TrackedDemoApp> &apps, const ViewRange &ran
     QJsonArray steps;
     for (qsizetype i = 0; i < stepFigures().size(); ++i) {
         const StepFigure &figure = stepFigures().at(i);
-        const double rate = stepRate(figure, now.at(figure.from), now.at(figure.to));
+        const double rate = stepFraction(figure, now.at(figure.from), now.at(figure.to));
         QJsonObject step { { QStringLiteral("key"), QLatin1String(figure.key) },
                            { QStringLiteral("from"), QLatin1String(stageFigures().at(figure.from).key) },
                            { QStringLiteral("to"), QLatin1String(stageFigures().at(figure.to).key) },
@@ -145,9 +157,11 @@ QJsonObject serverFunnel(const QList<TrackedDemoApp> &apps, const ViewRange &ran
                            { QStringLiteral("rate"), rate },
                            { QStringLiteral("judged"), i > 0 } };
         if (before)
-            step.insert(QStringLiteral("before"), stepRate(figure, before->at(figure.from), before->at(figure.to)));
+            step.insert(QStringLiteral("before"), stepFraction(figure, before->at(figure.from), before->at(figure.to)));
         if (i > 0) {
-            step.insert(QStringLiteral("best"), std::round(rate * (QLatin1String(figure.unit) == QLatin1String("oneIn") ? 0.7 : 1.3) * 10) / 10);
+            // The best stretch did a third better; a share stays a share.
+            const double best = rate * 1.3;
+            step.insert(QStringLiteral("best"), QLatin1String(figure.unit) == QLatin1String("pct") ? std::min(best, 0.99) : best);
             step.insert(QStringLiteral("bestEnds"), day(today.addDays(-40 - 30 * i)));
         }
         steps.append(step);
