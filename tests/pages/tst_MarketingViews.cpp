@@ -308,6 +308,29 @@ private slots:
         QVERIFY(table.showAll() && table.sort() == PostsSort::newest);
     }
 
+    void channelChipsStayWholeInTheirColumn()
+    {
+        // A long platform label beside a kind chip is wider than the Channel column; the kind chip goes
+        // under the platform chip rather than being cut.
+        std::vector<Post> posts{mktPost(QStringLiteral("p"), QStringLiteral("instagram"), QStringLiteral("2026-03-04"), 500)};
+        posts[0].kind = QStringLiteral("giveaway");
+        PostsTable table(posts, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        table.resize(1100, 600);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(table.channelColumnShown());
+        auto *cell = table.findChild<QWidget *>(QStringLiteral("channelChips"));
+        QVERIFY(cell);
+        const QList<MktChip *> chips = cell->findChildren<MktChip *>();
+        QCOMPARE(chips.size(), 2);
+        QTRY_VERIFY(cell->height() >= chips.at(1)->geometry().bottom());
+        QVERIFY(chips.at(1)->y() > chips.at(0)->y());
+        for (const MktChip *chip : chips) {
+            QVERIFY(cell->rect().contains(chip->geometry()));
+            QCOMPARE(chip->width(), chip->sizeHint().width());
+        }
+    }
+
     void growthShowsOnlyWhatTheRangeHas()
     {
         GrowthData data;

@@ -3,6 +3,7 @@
 #include "design/Buttons.h"
 #include "design/Card.h"
 #include "design/CardPainter.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/SegmentedControl.h"
@@ -25,10 +26,12 @@ constexpr int kEstimateColumn = 112;
 constexpr int kTrackedColumn = 130;
 constexpr int kPostsRowHeight = 44;
 
-QWidget *postsChannelChips(const Post &post, QWidget *parent)
+// The platform chip and the kind chip. In the narrow Channel column a chip that does not fit beside the
+// first goes under it rather than being cut; before a title they stay on one line.
+QWidget *postsChannelChips(const Post &post, bool wrap, QWidget *parent)
 {
     auto *chips = new QWidget(parent);
-    auto *row = new QHBoxLayout(chips);
+    QLayout *row = wrap ? static_cast<QLayout *>(new FlowLayout(4, chips)) : new QHBoxLayout(chips);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     row->addWidget(platformChip(post.platform, true, chips));
@@ -178,14 +181,10 @@ QWidget *PostsTable::makeRow(const Post &post, bool upcoming, QWidget *parent) c
 
     const bool channelColumn = channelColumnShown();
     if (channelColumn) {
-        QWidget *chips = postsChannelChips(post, line);
-        auto *cell = new QWidget(line);
-        cell->setFixedWidth(kChannelColumn);
-        auto *cellRow = new QHBoxLayout(cell);
-        cellRow->setContentsMargins(0, 0, 0, 0);
-        cellRow->addWidget(chips);
-        cellRow->addStretch(1);
-        row->addWidget(cell);
+        QWidget *chips = postsChannelChips(post, true, line);
+        chips->setObjectName(QStringLiteral("channelChips"));
+        chips->setFixedWidth(kChannelColumn);
+        row->addWidget(chips);
     }
 
     auto *postCell = new QWidget(line);
@@ -195,7 +194,7 @@ QWidget *PostsTable::makeRow(const Post &post, bool upcoming, QWidget *parent) c
     auto *first = new QHBoxLayout;
     first->setSpacing(4);
     if (!channelColumn)
-        first->addWidget(postsChannelChips(post, postCell));
+        first->addWidget(postsChannelChips(post, false, postCell));
     auto *title = new TextLabel(post.title, mktCalloutFont(), RDColor::ink, postCell);
     title->setToolTip(plainToolTip(post.title));
     first->addWidget(title, 1);
