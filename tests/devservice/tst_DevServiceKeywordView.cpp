@@ -1,3 +1,4 @@
+#include "DemoClient.h"
 #include "DevService.h"
 #include "pages/keywords/DeepDive.h"
 #include "pages/keywords/DeepDiveExtras.h"
@@ -11,25 +12,6 @@
 using namespace velmora;
 using namespace velmora::keywords;
 
-namespace devservicekeywordview {
-
-struct KeywordDemo
-{
-    dev::DevService service { 0 };
-    CurlTransport transport;
-
-    QByteArray get(const QString &pathAndQuery)
-    {
-        HttpRequest request;
-        request.url = service.server().url(pathAndQuery);
-        return transport.send(request).valueOr(HttpResponse {}).body;
-    }
-};
-
-} // namespace devservicekeywordview
-
-using namespace devservicekeywordview;
-
 // The deep dive of the demo: every window of a search decodes strictly, runs to yesterday, and fills
 // each section of the sheet (day tops with icons, a release, an unchecked day, posts in the window).
 class tst_DevServiceKeywordView : public QObject
@@ -39,14 +21,14 @@ class tst_DevServiceKeywordView : public QObject
 private slots:
     void keywordWindowsFillTheDeepDive()
     {
-        KeywordDemo demo;
+        test::DemoClient demo;
         const QDate yesterday = QDate::currentDate().addDays(-1);
         for (const dev::TrackedDemoApp &app : demo.service.account().ownApps()) {
             const QString base = QStringLiteral("api/v1/mac/apps/%1/").arg(app.id);
             const QString keywordId = demo.service.account().keywordsOf(app.id).first().id;
             bool released = false;
             for (const int days : { 7, 14, 30, 90 }) {
-                const auto dive = decodeJson<DeepDive>(demo.get(base + QStringLiteral("keyword?keyword=%1&window=%2d").arg(keywordId).arg(days)));
+                const auto dive = decodeJson<DeepDive>(demo.get(base + QStringLiteral("keyword?keyword=%1&window=%2d").arg(keywordId).arg(days)).body);
                 QVERIFY2(dive, qPrintable(dive ? app.id : dive.error().text()));
                 QCOMPARE(dive->dates.size(), days);
                 QCOMPARE(dive->dates.last(), yesterday.toString(Qt::ISODate));
@@ -69,10 +51,10 @@ private slots:
             }
             QVERIFY2(released, qPrintable(app.id));
             // The marketing view logs posts inside the default window, for the chart's markers.
-            const QMap<QString, QList<DeepDiveExtras::PostMark>> posts = DeepDiveExtras::readPostMarks(demo.get(base + QStringLiteral("marketing")));
+            const QMap<QString, QList<DeepDiveExtras::PostMark>> posts = DeepDiveExtras::readPostMarks(demo.get(base + QStringLiteral("marketing")).body);
             const QString first = yesterday.addDays(-29).toString(Qt::ISODate);
             QVERIFY(std::any_of(posts.keyBegin(), posts.keyEnd(), [&](const QString &day) { return day >= first; }));
-            QVERIFY(DeepDiveExtras::readListingWords(demo.get(base + QStringLiteral("metadata"))));
+            QVERIFY(DeepDiveExtras::readListingWords(demo.get(base + QStringLiteral("metadata")).body));
         }
     }
 };

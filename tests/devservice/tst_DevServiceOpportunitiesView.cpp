@@ -1,3 +1,4 @@
+#include "DemoClient.h"
 #include "DevService.h"
 #include "pages/opportunities/OppGroups.h"
 #include "pages/opportunities/OpportunitiesPayload.h"
@@ -20,12 +21,9 @@ class TestDevServiceOpportunitiesView : public QObject
 private slots:
     void samplesDecodeStrictly()
     {
-        dev::DevService service { 0 };
-        CurlTransport transport;
+        test::DemoClient demo;
         for (const char *id : { "demo-app-1", "demo-app-2", "demo-app-3" }) {
-            HttpRequest request;
-            request.url = service.server().url(QStringLiteral("api/v1/mac/apps/") + QLatin1String(id) + QStringLiteral("/opportunities"));
-            const HttpResponse answer = transport.send(request).valueOr(HttpResponse {});
+            const HttpResponse answer = demo.view(QLatin1String(id), QStringLiteral("opportunities"));
             QCOMPARE(answer.status, 200);
             const auto payload = decodeJson<OpportunitiesPayload>(answer.body);
             QVERIFY2(payload, qPrintable(payload ? QString() : payload.error().text()));

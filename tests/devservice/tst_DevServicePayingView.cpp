@@ -1,3 +1,4 @@
+#include "DemoClient.h"
 #include "DevService.h"
 #include "pages/revenue/RevenueData.h"
 #include "pages/subscribers/PayingEvents.h"
@@ -9,18 +10,6 @@
 #include <QTest>
 
 using namespace velmora;
-
-namespace paying_view {
-
-HttpResponse payingGet(dev::DevService &service, const QString &pathAndQuery)
-{
-    CurlTransport transport;
-    HttpRequest request;
-    request.url = service.server().url(pathAndQuery);
-    return transport.send(request).valueOr(HttpResponse {});
-}
-
-} // namespace paying_view
 
 // The revenue view feeds the customer mix and the paying timeline: its mix and period window decode
 // strictly (neither falls back), with events of every kind, differently for each demo app.
@@ -38,11 +27,11 @@ private slots:
     void mixAndEventsDecodeStrictly()
     {
         QFETCH(QString, period);
-        dev::DevService service { 0 };
+        test::DemoClient demo;
         QSet<qint64> mixTotals;
         for (const char *id : { "demo-app-1", "demo-app-2" }) {
             const HttpResponse answer =
-                paying_view::payingGet(service, QStringLiteral("api/v1/mac/apps/") + QLatin1String(id) + QStringLiteral("/revenue?period=") + period);
+                demo.view(QLatin1String(id), QStringLiteral("revenue"), QStringLiteral("period=") + period);
             QCOMPARE(answer.status, 200);
             const auto revenue = decodeJson<RevenueData>(answer.body);
             QVERIFY2(revenue, qPrintable(revenue ? QString() : revenue.error().text()));

@@ -1,3 +1,4 @@
+#include "DemoClient.h"
 #include "DevService.h"
 #include "pages/posts/PostsPatterns.h"
 #include "pages/posts/PostsTexts.h"
@@ -18,12 +19,9 @@ class TestDevServicePostsView : public QObject
 private slots:
     void lastMonthFillsEveryCard()
     {
-        dev::DevService service{0};
-        CurlTransport transport;
+        test::DemoClient demo;
         for (const char *id : {"demo-app-1", "demo-app-2"}) {
-            HttpRequest request;
-            request.url = service.server().url(QStringLiteral("api/v1/mac/apps/") + QLatin1String(id) + QStringLiteral("/marketing"));
-            const HttpResponse answer = transport.send(request).valueOr(HttpResponse{});
+            const HttpResponse answer = demo.view(QLatin1String(id), QStringLiteral("marketing"));
             QCOMPARE(answer.status, 200);
             const auto payload = decodeJson<marketing::Payload>(answer.body);
             QVERIFY2(payload, qPrintable(payload ? QString() : payload.error().text()));

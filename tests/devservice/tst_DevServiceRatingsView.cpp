@@ -1,3 +1,4 @@
+#include "DemoClient.h"
 #include "DevService.h"
 #include "pages/ratings/RatingsData.h"
 #include "platform/CurlTransport.h"
@@ -10,16 +11,11 @@ using namespace velmora;
 
 namespace ratings_view_test {
 
-struct RatingsService
+struct RatingsService : test::DemoClient
 {
-    dev::DevService service{0};
-    CurlTransport transport;
-
     std::optional<ratings::Payload> fetch(const QString &appId, const QString &query)
     {
-        HttpRequest request;
-        request.url = service.server().url(QStringLiteral("api/v1/mac/apps/") + appId + QStringLiteral("/ratings?") + query);
-        const HttpResponse answer = transport.send(request).valueOr(HttpResponse{});
+        const HttpResponse answer = view(appId, QStringLiteral("ratings"), query);
         if (answer.status != 200)
             return std::nullopt;
         const auto decoded = decodeJson<ratings::Payload>(answer.body);

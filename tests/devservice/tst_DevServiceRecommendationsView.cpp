@@ -1,3 +1,4 @@
+#include "DemoClient.h"
 #include "DevService.h"
 #include "pages/recommendations/ListingWording.h"
 #include "pages/recommendations/RecommendationsPayload.h"
@@ -14,30 +15,6 @@ using namespace velmora::recommendations;
 
 namespace {
 
-// The development service on a free port, asked as the client asks it.
-struct RecommendationsDemo
-{
-    dev::DevService service{0};
-    CurlTransport transport;
-
-    HttpResponse get(const QString &path)
-    {
-        HttpRequest request;
-        request.url = service.server().url(path);
-        return transport.send(request).valueOr(HttpResponse{});
-    }
-
-    HttpResponse act(const QJsonObject &body)
-    {
-        HttpRequest request;
-        request.method = "POST";
-        request.url = service.server().url(QStringLiteral("api/v1/mac/actions"));
-        request.setHeader("Content-Type", "application/json");
-        request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
-        return transport.send(request).valueOr(HttpResponse{});
-    }
-};
-
 const QStringList kRecommendationsApps{QStringLiteral("demo-app-1"), QStringLiteral("demo-app-2"), QStringLiteral("demo-app-3")};
 
 } // namespace
@@ -49,9 +26,9 @@ class TestDevServiceRecommendationsView final : public QObject
 private slots:
     void viewDecodesStrictly()
     {
-        RecommendationsDemo demo;
+        test::DemoClient demo;
         for (const QString &id : kRecommendationsApps) {
-            const HttpResponse answer = demo.get(QStringLiteral("api/v1/mac/apps/") + id + QStringLiteral("/recommendations"));
+            const HttpResponse answer = demo.view(id, QStringLiteral("recommendations"));
             QCOMPARE(answer.status, 200);
             const auto payload = decodeJson<RecommendationsPayload>(answer.body);
             QVERIFY2(payload, qPrintable(payload ? QString() : payload.error().text()));
@@ -82,7 +59,7 @@ private slots:
 
     void draftActionAnswers()
     {
-        RecommendationsDemo demo;
+        test::DemoClient demo;
         for (const QString &key : {QStringLiteral("lead:habit tracker"), QStringLiteral("keep")}) {
             const HttpResponse answer = demo.act({{QStringLiteral("action"), QStringLiteral("draftMetadata")},
                                                   {QStringLiteral("appId"), kRecommendationsApps.first()},

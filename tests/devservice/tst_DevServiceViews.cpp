@@ -1,3 +1,4 @@
+#include "DemoClient.h"
 #include "DevService.h"
 #include "pages/allapps/AppOverviewData.h"
 #include "pages/downloads/DownloadsData.h"
@@ -45,11 +46,9 @@ namespace {
 // machine takes several seconds for.
 constexpr int kLoadWait = 60000;
 // The main window's store, signed in to the development service with its demo token.
-struct DemoStore
+struct DemoStore : test::DemoClient
 {
-    dev::DevService service { 0 };
     QTemporaryDir data;
-    CurlTransport transport;
     std::unique_ptr<MainStore> store;
 
     explicit DemoStore(DashboardCodec codec = overviewDashboardCodec())
@@ -65,25 +64,6 @@ struct DemoStore
         context.clientHeader = QStringLiteral("dev");
         context.dashboards = std::move(codec);
         store = std::make_unique<MainStore>(std::move(context));
-    }
-
-    // What the service sends for a path, as the client receives it.
-    HttpResponse get(const QString &pathAndQuery)
-    {
-        HttpRequest request;
-        request.url = service.server().url(pathAndQuery);
-        return transport.send(request).valueOr(HttpResponse {});
-    }
-    QJsonObject getJson(const QString &pathAndQuery) { return QJsonDocument::fromJson(get(pathAndQuery).body).object(); }
-
-    HttpResponse act(const QJsonObject &body)
-    {
-        HttpRequest request;
-        request.method = "POST";
-        request.url = service.server().url(QStringLiteral("api/v1/mac/actions"));
-        request.setHeader("Content-Type", "application/json");
-        request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
-        return transport.send(request).valueOr(HttpResponse {});
     }
 
     QString idOf(const QString &name) const
