@@ -64,6 +64,10 @@ void paint(benchmark::State &state, const Hooks &hooks, QSize size)
             layout->activate();
         widget->render(&image);
         benchmark::DoNotOptimize(image.constBits());
+        // The event loop of the application delivers what building posted (layout requests, updates)
+        // before anything else happens; without it every widget destroyed here would search a queue that
+        // only grows, which no user ever waits for.
+        QCoreApplication::sendPostedEvents();
     }
 }
 

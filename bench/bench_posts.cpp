@@ -5,6 +5,7 @@
 #include "pages/posts/PostsPage.h"
 #include "pages/posts/PostsTexts.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -108,7 +109,9 @@ void registerPosts()
         for (auto _ : state) {
             page.setShowAllPosts(true);
             page.resize(1240, page.sizeHint().height());
+            QCoreApplication::sendPostedEvents();
             page.setShowAllPosts(false);
+            QCoreApplication::sendPostedEvents();
         }
     })->Unit(benchmark::kMillisecond);
 }

@@ -218,6 +218,46 @@ private slots:
         QTRY_VERIFY(postsPageShows(&section, QStringLiteral("Show the top 6")));
     }
 
+    void aLongListFillsInWithoutLosingAPost()
+    {
+        // 130 posts in the month: the first cards show at once, the rest follow, each post once and in
+        // the list's order.
+        QJsonArray posts;
+        for (int i = 0; i < 130; ++i) {
+            QJsonObject post = postsPagePost(i, u"tiktok"_s, QStringLiteral("https://t.example/p%1").arg(i));
+            post.insert(u"postedOn"_s, QDate(2026, 2, 10).addDays(i % 20).toString(Qt::ISODate));
+            posts.append(post);
+        }
+        QJsonObject payload = jsonEdited(marketingJson(), {u"growth"_s, u"posts"_s}, posts).toObject();
+        PostsStoreFake f;
+        f.fake.on("GET", postsPagePath("a1"), FakeReply::json(QJsonDocument(payload).toJson(QJsonDocument::Compact)));
+        PostsSection &section = f.make({postsPageApp("a1", "Focus")});
+        QTRY_VERIFY(section.content()->loaded());
+        PostsPage *page = section.content();
+        page->setSort(PostsSort::views);
+        page->setShowAllPosts(true);
+        const int atOnce = section.findChildren<PostCard *>().size();
+        QVERIFY2(atOnce > 6 && atOnce < 130, qPrintable(QString::number(atOnce)));
+        QTRY_COMPARE(section.findChildren<PostCard *>().size(), 130);
+        auto *grid = section.findChild<ThreeAcross *>(u"postsGrid"_s);
+        QVERIFY(grid);
+        QCOMPARE(grid->rowCount(), 44);
+        // Most views first: the cards run from post 129 down, row by row.
+        QStringList order;
+        for (int row = 0; row < grid->layout()->count(); ++row) {
+            QLayout *columns = grid->layout()->itemAt(row)->widget()->layout();
+            for (int column = 0; column < columns->count(); ++column)
+                order.append(static_cast<PostCard *>(columns->itemAt(column)->widget())->data().post.id);
+        }
+        QCOMPARE(order.size(), 130);
+        QCOMPARE(order.first(), u"p129"_s);
+        QCOMPARE(order.at(48), u"p81"_s);
+        QCOMPARE(order.last(), u"p0"_s);
+        // Collapsing mid-fill or after it leaves the top six.
+        page->setShowAllPosts(false);
+        QCOMPARE(section.findChildren<PostCard *>().size(), 6);
+    }
+
     void postCardsOpenOnlyWebAddresses()
     {
         PostsStoreFake f;

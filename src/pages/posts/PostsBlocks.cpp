@@ -137,14 +137,20 @@ void EqualColumnsLayout::setGeometry(const QRect &rect)
     }
 }
 
-ThreeAcross::ThreeAcross(const std::vector<QWidget *> &items, int spacing, QWidget *parent) : QWidget(parent)
+ThreeAcross::ThreeAcross(const std::vector<QWidget *> &items, int spacing, QWidget *parent) : QWidget(parent), m_spacing(spacing)
 {
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(spacing);
+    append(items);
+}
+
+void ThreeAcross::append(const std::vector<QWidget *> &items)
+{
+    auto *rows = static_cast<QVBoxLayout *>(layout());
     for (std::size_t start = 0; start < items.size(); start += 3) {
         auto *row = new QWidget(this);
-        auto *columns = new EqualColumnsLayout(3, spacing, row);
+        auto *columns = new EqualColumnsLayout(3, m_spacing, row);
         for (std::size_t i = start; i < std::min(items.size(), start + 3); ++i) {
             items[i]->setParent(row);
             columns->addWidget(items[i]);

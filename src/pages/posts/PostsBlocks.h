@@ -55,8 +55,11 @@ class ThreeAcross final : public QWidget
 public:
     ThreeAcross(const std::vector<QWidget *> &items, int spacing, QWidget *parent = nullptr);
     int rowCount() const { return m_rows; }
+    // Adds rows below the last; the last row is filled only when `items` come in threes.
+    void append(const std::vector<QWidget *> &items);
 
 private:
+    int m_spacing;
     int m_rows = 0;
 };
 

@@ -231,47 +231,61 @@ PostsModel PostsModel::make(const Payload &payload, std::int64_t days, bool all,
     return model;
 }
 
-bool PostsModel::isBetter(const Post &a, const Post &b) const
-{
-    const bool aSettled = daysBetween(a.postedOn, last) >= 3;
-    const bool bSettled = daysBetween(b.postedOn, last) >= 3;
-    if (aSettled != bSettled)
-        return aSettled;
-    if (!impact.isEmpty()) {
-        const double ea = estimateOf(impact, a.id);
-        const double eb = estimateOf(impact, b.id);
-        if (ea != eb)
-            return ea > eb;
-    }
-    const auto saves = [](const Post &post) {
-        return post.latestStats && post.latestStats->saves ? *post.latestStats->saves : -1.0;
-    };
-    const double sa = saves(a);
-    const double sb = saves(b);
-    if (sa != sb)
-        return sa > sb;
-    return posts::postViews(a) > posts::postViews(b);
-}
-
 std::vector<Post> PostsModel::sortedPosts(PostsSort sort, const std::optional<std::vector<Post>> &given) const
 {
-    std::vector<Post> list = given ? *given : posts;
+    const std::vector<Post> &source = given ? *given : posts;
+    // Each post's keys are worked out once (days parsed, its estimate looked up), then the order is
+    // sorted over them: the same order as comparing the posts themselves, in one pass over the list.
+    struct Keys
+    {
+        bool settled = false;
+        double estimate = 0;
+        double saves = -1;
+        double views = 0;
+    };
+    std::vector<Keys> keys(source.size());
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const Post &post = source[i];
+        Keys &key = keys[i];
+        key.views = posts::postViews(post);
+        if (sort != PostsSort::best)
+            continue;
+        key.settled = daysBetween(post.postedOn, last) >= 3;
+        key.estimate = impact.isEmpty() ? 0.0 : estimateOf(impact, post.id);
+        key.saves = post.latestStats && post.latestStats->saves ? *post.latestStats->saves : -1.0;
+    }
+    std::vector<std::size_t> order(source.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     switch (sort) {
     case PostsSort::best:
-        std::stable_sort(list.begin(), list.end(), [this](const Post &a, const Post &b) { return isBetter(a, b); });
+        std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+            const Keys &ka = keys[a];
+            const Keys &kb = keys[b];
+            if (ka.settled != kb.settled)
+                return ka.settled;
+            if (ka.estimate != kb.estimate)
+                return ka.estimate > kb.estimate;
+            if (ka.saves != kb.saves)
+                return ka.saves > kb.saves;
+            return ka.views > kb.views;
+        });
         break;
     case PostsSort::newest:
-        std::stable_sort(list.begin(), list.end(), [](const Post &a, const Post &b) {
-            if (a.postedOn != b.postedOn)
-                return a.postedOn > b.postedOn;
-            return posts::postViews(a) > posts::postViews(b);
+        std::stable_sort(order.begin(), order.end(), [&source, &keys](std::size_t a, std::size_t b) {
+            if (source[a].postedOn != source[b].postedOn)
+                return source[a].postedOn > source[b].postedOn;
+            return keys[a].views > keys[b].views;
         });
         break;
     case PostsSort::views:
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Post &a, const Post &b) { return posts::postViews(a) > posts::postViews(b); });
+        std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a].views > keys[b].views; });
         break;
     }
+    std::vector<Post> list;
+    list.reserve(order.size());
+    for (const std::size_t i : order)
+        list.push_back(source[i]);
     return list;
 }
 

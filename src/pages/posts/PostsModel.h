@@ -93,10 +93,9 @@ struct PostsModel
     // current UTC day, read only when the payload has no growth days.
     static PostsModel make(const Payload &payload, std::int64_t days, bool all, const QDate &today);
 
-    // The given posts in the order; the window's posts when none are given.
+    // The given posts in the order; the window's posts when none are given. "Best" puts settled posts
+    // first, then the bigger estimate (when any post has an impact entry), saves, views.
     std::vector<Post> sortedPosts(PostsSort sort, const std::optional<std::vector<Post>> &posts = std::nullopt) const;
-    // Settled posts first, then the bigger estimate (when any post has an impact entry), saves, views.
-    bool isBetter(const Post &a, const Post &b) const;
 
     std::optional<double> promoViews() const;
     std::optional<double> promoViewsBefore() const;

@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -213,15 +214,50 @@ QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const
         none->setContentsMargins(0, 12, 0, 12);
         column->addWidget(none);
     } else {
-        const QMap<QString, PlatformMedian> medians = platformMedians(postsByPlatform(model.posts));
         const std::size_t shown = state.showAll || matching.size() <= 6 ? matching.size() : 6;
-        std::vector<QWidget *> cards;
-        for (std::size_t i = 0; i < shown; ++i) {
-            const Post &post = matching[i];
-            const QList<TrackedApp> apps = page.parts.empty() ? QList<TrackedApp>{} : postApps(post, page.parts);
-            cards.push_back(new PostCard(postCardData(post, model, medians, apps), actions.open, actions.copy));
+        // The cards are made from the page's own model and payload, which outlive the list: the page
+        // rebuilds the list (and so stops its timer) before it replaces either.
+        struct Source
+        {
+            std::vector<Post> posts;
+            QMap<QString, PlatformMedian> medians;
+            const PostsModel *model;
+            const PostsPageData *page;
+            PostsListActions actions;
+        };
+        auto source = std::make_shared<Source>(
+            Source{std::vector<Post>(matching.begin(), matching.begin() + std::ptrdiff_t(shown)),
+                   platformMedians(postsByPlatform(model.posts)), &model, &page, actions});
+        const auto makeCards = [source](std::size_t from, std::size_t to) {
+            std::vector<QWidget *> cards;
+            for (std::size_t i = from; i < to; ++i) {
+                const Post &post = source->posts[i];
+                const QList<TrackedApp> apps = source->page->parts.empty() ? QList<TrackedApp>{} : postApps(post, source->page->parts);
+                cards.push_back(new PostCard(postCardData(post, *source->model, source->medians, apps), source->actions.open,
+                                             source->actions.copy));
+            }
+            return cards;
+        };
+        // Every post of a long history is a lot of cards: the first batch shows at once and the rest follow
+        // over the next turns of the event loop, so the window keeps answering while the list grows.
+        constexpr std::size_t kCardsAtOnce = 48;
+        auto *grid = new ThreeAcross(makeCards(0, std::min(shown, kCardsAtOnce)), 12, section);
+        grid->setObjectName(QStringLiteral("postsGrid"));
+        column->addWidget(grid);
+        if (shown > kCardsAtOnce) {
+            auto *more = new QTimer(grid);
+            auto next = std::make_shared<std::size_t>(kCardsAtOnce);
+            QObject::connect(more, &QTimer::timeout, grid, [grid, more, next, shown, makeCards] {
+                const std::size_t to = std::min(shown, *next + kCardsAtOnce);
+                grid->append(makeCards(*next, to));
+                *next = to;
+                if (to == shown) {
+                    more->stop();
+                    more->deleteLater();
+                }
+            });
+            more->start(0);
         }
-        column->addWidget(new ThreeAcross(cards, 12, section));
     }
     if (matching.size() > 6) {
         auto *link = new RDLink(state.showAll ? QStringLiteral("Show the top 6")
