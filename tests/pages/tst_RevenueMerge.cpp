@@ -233,7 +233,7 @@ private slots:
 
     void payloadOfNone()
     {
-        const RevenueData m = RevenueData::merged({});
+        const RevenueData m = RevenueData::merged(std::vector<std::pair<QString, RevenueData>>{});
         QCOMPARE(m.homeCountry, QStringLiteral("us"));
         QCOMPARE(m.totals.allTime, 0.0);
         QVERIFY(m.plans.empty() && m.customers.empty() && m.months.empty());

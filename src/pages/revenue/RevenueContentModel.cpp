@@ -49,10 +49,10 @@ std::optional<RevenuePage> revenuePage(const QList<TrackedApp> &apps, const QHas
     }
     RevenuePage page;
     page.parts = revenueParts(apps, payloads);
-    std::vector<std::pair<QString, RevenueData>> pairs;
+    std::vector<std::pair<QString, const RevenueData *>> pairs;
     pairs.reserve(page.parts.size());
     for (const RevenuePart &part : page.parts)
-        pairs.emplace_back(part.app.id, part.data);
+        pairs.emplace_back(part.app.id, &part.data);
     page.data = RevenueData::merged(pairs);
     return page;
 }

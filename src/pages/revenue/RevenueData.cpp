@@ -85,16 +85,28 @@ double downloadsOfSources(const std::vector<RevSource> &sources)
 template<class Row>
 void appendTagged(std::vector<Row> &into, const std::vector<Row> &rows, const QString &appId)
 {
-    const std::vector<Row> tagged = withAppIds(rows, appId);
-    into.insert(into.end(), tagged.begin(), tagged.end());
+    into.reserve(into.size() + rows.size());
+    for (const Row &row : rows) {
+        into.push_back(row);
+        into.back().appId = appId;
+    }
 }
 
 } // namespace
 
 RevenueData RevenueData::merged(const std::vector<std::pair<QString, RevenueData>> &pairs)
 {
+    std::vector<std::pair<QString, const RevenueData *>> held;
+    held.reserve(pairs.size());
+    for (const auto &[appId, data] : pairs)
+        held.emplace_back(appId, &data);
+    return merged(held);
+}
+
+RevenueData RevenueData::merged(const std::vector<std::pair<QString, const RevenueData *>> &pairs)
+{
     RevenueData merged;
-    merged.homeCountry = pairs.empty() ? QStringLiteral("us") : pairs.front().second.homeCountry;
+    merged.homeCountry = pairs.empty() ? QStringLiteral("us") : pairs.front().second->homeCountry;
 
     RowLists<RevSource> sources;
     RowLists<RevCountry> countries;
@@ -103,7 +115,8 @@ RevenueData RevenueData::merged(const std::vector<std::pair<QString, RevenueData
     std::vector<std::pair<std::optional<double>, double>> medianDays;
     std::vector<std::pair<QString, RevRange>> ranges;
     std::vector<std::pair<QString, RevMix>> mixes;
-    for (const auto &[appId, data] : pairs) {
+    for (const auto &[appId, payload] : pairs) {
+        const RevenueData &data = *payload;
         Totals &totals = merged.totals;
         totals.last30 += data.totals.last30;
         totals.prev30 += data.totals.prev30;

@@ -54,6 +54,9 @@ struct RevenueData
 
     // Several apps' payloads as one, in page order.
     static RevenueData merged(const std::vector<std::pair<QString, RevenueData>> &pairs);
+    // The same over payloads held elsewhere, so that thousands of customers are copied once, into the
+    // merged list.
+    static RevenueData merged(const std::vector<std::pair<QString, const RevenueData *>> &pairs);
 
     static RevenueData fromJson(const JsonReader &in);
     friend bool operator==(const RevenueData &, const RevenueData &) = default;
