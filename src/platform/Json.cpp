@@ -12,7 +12,9 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace velmora {
 
@@ -404,6 +406,42 @@ QStringList JsonReader::keys() const
         return keys;
     }
     return m_object ? m_object->keys() : QStringList {};
+}
+
+void JsonReader::forEachMember(const std::function<void(const QString &key, const JsonReader &member)> &visit) const
+{
+    if (!isObject())
+        return;
+    const auto stepFor = [this](const QString &key) {
+        const qsizetype start = m_sink->utf16Names.size();
+        m_sink->utf16Names.append(key);
+        return Sink::Step { m_step, start, key.size(), 1, Sink::Step::utf16Name };
+    };
+    if (!m_fast) {
+        // Qt's objects hold each key once.
+        for (auto it = m_object->constBegin(); it != m_object->constEnd(); ++it) {
+            const QString key = it.key();
+            visit(key, JsonReader(it.value(), m_sink, stepFor(key)));
+        }
+        return;
+    }
+    const dom::object object(asDomElement(m_element.bytes));
+    std::vector<std::string_view> names;
+    for (const dom::key_value_pair field : object)
+        names.push_back(field.key);
+    // A repeated key is rare: only then is each member checked for a later one of the same name.
+    std::vector<std::string_view> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    const bool repeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+    std::size_t index = 0;
+    for (auto it = object.begin(); it != object.end(); ++it, ++index) {
+        if (repeats && std::find(names.begin() + std::ptrdiff_t(index) + 1, names.end(), names[index]) != names.end())
+            continue;
+        const QString key = QString::fromUtf8(names[index].data(), qsizetype(names[index].size()));
+        Element element {};
+        storeDomBytes(element.bytes, it.value());
+        visit(key, JsonReader(element, true, m_sink, stepFor(key)));
+    }
 }
 
 void JsonReader::forgetFailuresSince(int before) const

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <concepts>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,10 @@ public:
     bool isArray() const { return m_kind == Kind::array; }
     qsizetype size() const; // elements of an array, members of an object, else 0
     QStringList keys() const; // members of an object, sorted
+    // Calls `visit(key, member)` once for each member of an object, in the text's order; a key that
+    // repeats is visited once, with its last value (the one operator[] reads). Nothing for other kinds.
+    // One pass over the members, where looking each key up would walk the object again.
+    void forEachMember(const std::function<void(const QString &key, const JsonReader &member)> &visit) const;
 
     template<class T>
     T required() const
@@ -304,12 +309,19 @@ struct JsonRead<QMap<QString, T>>
         if (!in.expectObject())
             return std::nullopt;
         QMap<QString, T> map;
-        for (const QString &key : in.keys()) {
-            auto element = in[key].template readAs<T>();
-            if (!element)
-                return std::nullopt;
+        bool failed = false;
+        in.forEachMember([&map, &failed](const QString &key, const JsonReader &member) {
+            if (failed)
+                return;
+            auto element = member.template readAs<T>();
+            if (!element) {
+                failed = true;
+                return;
+            }
             map.insert(key, std::move(*element));
-        }
+        });
+        if (failed)
+            return std::nullopt;
         return map;
     }
 };

@@ -232,6 +232,21 @@ private Q_SLOTS:
         QCOMPARE(map->keys(), QStringList({ QStringLiteral("a"), QStringLiteral("b") }));
         const auto bad = decodeJson<QMap<QString, qint64>>(QByteArray(R"({"a":1,"b":"x"})"));
         QCOMPARE(bad.error().path, QStringLiteral("$.b"));
+        // A repeated key reads as its last value, as a member read does; the value it replaces is never
+        // read, so it cannot fail the map.
+        const auto repeated = decodeJson<QMap<QString, qint64>>(QByteArray(R"({"a":"x","b":2,"a":3})"));
+        QVERIFY(repeated.hasValue());
+        QCOMPARE(*repeated, (QMap<QString, qint64> { { QStringLiteral("a"), 3 }, { QStringLiteral("b"), 2 } }));
+        // Nested maps, from text and from values Qt holds, name the member that failed.
+        const QByteArray nested = R"({"m":{"ké":{"x":1},"z":{"y":"no"}}})";
+        const auto fast = decodeJson<QMap<QString, QMap<QString, QMap<QString, qint64>>>>(nested);
+        QCOMPARE(fast.error().path, QStringLiteral("$.m.z.y"));
+        const JsonReader held(*parseJson(nested));
+        using Maps = QMap<QString, QMap<QString, qint64>>;
+        QVERIFY(!held["m"].readAs<Maps>());
+        QCOMPARE(held.error()->path, QStringLiteral("$.m.z.y"));
+        const auto good = decodeJson<QMap<QString, QMap<QString, qint64>>>(QByteArray(R"({"ké":{"x":1}})"));
+        QCOMPARE(good->value(QStringLiteral("ké")).value(QStringLiteral("x")), 1);
     }
 
     // Readers are kept, copied and reassigned after the readers that led to them are gone; each keeps
