@@ -8,6 +8,8 @@
 #include "support/TestMain.h"
 
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPointer>
 #include <QTest>
 
@@ -108,8 +110,12 @@ private slots:
 
         const QPointer<ChangesCard> oldChanges = page.changesCard();
         const QPointer<RankMovesCard> oldMoves = page.movesCard();
+        VersionStrip *strip = page.strip();
         page.strip()->nextButton()->click();
         QCOMPARE(page.pickedIndex(), std::size_t(1));
+        QCOMPARE(page.strip(), strip);
+        QVERIFY(!strip->cards()[0]->isSelected() && strip->cards()[1]->isSelected());
+        QVERIFY(strip->previousButton()->isEnabled());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!oldChanges && !oldMoves);
         page.pick(2);
@@ -122,6 +128,38 @@ private slots:
         page.setData(test::decodedReleases(fewer));
         QCOMPARE(page.pickedIndex(), std::size_t(0));
         QVERIFY(page.changesCard());
+    }
+
+    // On screen a pick swaps the cards at once while the old pair fades out over them, and the rail
+    // glides the picked card to its middle.
+    void pickOnScreen()
+    {
+        QJsonArray events;
+        for (int i = 0; i < 12; ++i)
+            events.append(releaseEventJson(QStringLiteral("2025-%1-10").arg(12 - i, 2, 10, QLatin1Char('0')),
+                                           QStringLiteral("3.%1").arg(12 - i)));
+        ReleasePageView page(releasesApp(), {}, QStringLiteral("Velmora"));
+        page.setData(test::decodedReleases(releasesPayloadJson(events)));
+        page.resize(900, 1200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const ChangesCard *before = page.changesCard();
+
+        page.pick(6);
+        QCOMPARE(page.pickedIndex(), std::size_t(6));
+        QVERIFY(page.changesCard() != before);
+        QWidget *host = page.changesCard()->parentWidget();
+        const QPointer<QWidget> fade = host->findChild<QWidget *>(QStringLiteral("swapFadeOverlay"));
+        QVERIFY(fade);
+        QTRY_VERIFY_WITH_TIMEOUT(!fade, 2000);
+
+        auto *scroll = page.strip()->findChild<QScrollArea *>();
+        const QWidget *cell = page.strip()->cards()[6]->parentWidget();
+        QTRY_COMPARE_WITH_TIMEOUT(scroll->horizontalScrollBar()->value(),
+                                  std::clamp(cell->geometry().center().x() - scroll->viewport()->width() / 2, 0,
+                                             scroll->horizontalScrollBar()->maximum()),
+                                  2000);
+        QVERIFY(scroll->horizontalScrollBar()->value() > 0);
     }
 
     // More than eight moves show eight with "All N"; the link shows them all, then "Fewer".
@@ -142,6 +180,16 @@ private slots:
         card.toggle()->click();
         QCOMPARE(card.shownRows(), 12);
         QCOMPARE(card.toggle()->text(), QStringLiteral("Fewer"));
+
+        // On screen the rows change at once and the card's height follows, then sizes freely again.
+        card.resize(420, card.sizeHint().height());
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const int tall = card.sizeHint().height();
+        card.toggle()->click();
+        QCOMPARE(card.shownRows(), 8);
+        QCOMPARE(card.sizeHint().height(), tall);
+        QTRY_VERIFY_WITH_TIMEOUT(card.sizeHint().height() < tall, 2000);
         event.impact.keywords.resize(8);
         QVERIFY(!RankMovesCard(event).toggle());
     }

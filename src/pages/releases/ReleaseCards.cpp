@@ -5,6 +5,7 @@
 #include "design/Buttons.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/HeightSpring.h"
 #include "design/PlainText.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
@@ -21,6 +22,8 @@ namespace velmora::releases {
 namespace {
 
 constexpr int rankMovesCap = 8;
+constexpr double rankMovesSpringResponse = 0.2;
+constexpr double rankMovesSpringDamping = 0.85;
 
 TextLabel *cardText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent,
                     bool mono = false)
@@ -175,8 +178,14 @@ RankMovesCard::RankMovesCard(const ChangeEvent &event, QWidget *parent)
 
 void RankMovesCard::setShowsAll(bool all)
 {
+    if (all == m_all)
+        return;
     m_all = all;
+    const int before = m_rows ? m_rows->height() : 0;
     fillRows();
+    // The rows are in place at once; the list's height follows on a quick, barely bouncing spring.
+    if (m_rows)
+        springHeightFrom(m_rows, before, rankMovesSpringResponse, rankMovesSpringDamping);
 }
 
 void RankMovesCard::fillRows()
