@@ -6,6 +6,7 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/HeightSpring.h"
+#include "design/MarkerDot.h"
 #include "design/PlainText.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
@@ -22,6 +23,7 @@ namespace velmora::releases {
 namespace {
 
 constexpr int rankMovesCap = 8;
+constexpr int rankMovesLinkDot = 6;
 constexpr double rankMovesSpringResponse = 0.2;
 constexpr double rankMovesSpringDamping = 0.85;
 
@@ -54,28 +56,6 @@ DynamicColor moveTone(const KeywordImpact &keyword)
         return RDColor::bad;
     return RDColor::muted;
 }
-
-// A dot marking a search tied to a changed listing word.
-class LinkDot final : public QWidget
-{
-public:
-    LinkDot(bool linked, QWidget *parent) : QWidget(parent), m_linked(linked) { setFixedSize(6, 6); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_linked)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(RDColor::accent.color());
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    bool m_linked;
-};
 
 } // namespace
 
@@ -209,13 +189,17 @@ void RankMovesCard::fillRows()
         auto *row = new QWidget(m_rows);
         auto *line = bareRow(row, 6);
         line->setContentsMargins(0, 6, 0, 6);
-        auto *dot = new LinkDot(!keyword.linkedWords.empty(), row);
-        QStringList notes;
-        for (const LinkedWord &word : keyword.linkedWords)
-            notes << linkedWordNote(word);
-        if (!notes.isEmpty())
+        if (keyword.linkedWords.empty()) {
+            line->addSpacing(rankMovesLinkDot);
+        } else {
+            // A plain accent dot flags a search tied to a changed listing word.
+            auto *dot = new MarkerDot(QString(), RDColor::accent, RDColor::accent, rankMovesLinkDot, row);
+            QStringList notes;
+            for (const LinkedWord &word : keyword.linkedWords)
+                notes << linkedWordNote(word);
             dot->setToolTip(plainToolTip(notes.join(QStringLiteral(", "))));
-        line->addWidget(dot, 0, Qt::AlignVCenter);
+            line->addWidget(dot, 0, Qt::AlignVCenter);
+        }
         auto *term = cardText(keyword.term, 13, QFont::Medium, RDColor::ink, row);
         term->setToolTip(plainToolTip(keyword.term));
         line->addWidget(term, 1);
