@@ -1,8 +1,10 @@
 #include "ReleasesFixture.h"
 #include "design/Buttons.h"
 #include "design/InsightCard.h"
+#include "design/TextLabel.h"
 #include "pages/releases/ReleaseCards.h"
 #include "pages/releases/ReleasePage.h"
+#include "pages/releases/ReleasesAllApps.h"
 #include "pages/releases/ReleaseRows.h"
 #include "pages/releases/VersionStrip.h"
 #include "support/TestMain.h"
@@ -160,6 +162,38 @@ private slots:
                                              scroll->horizontalScrollBar()->maximum()),
                                   2000);
         QVERIFY(scroll->horizontalScrollBar()->value() > 0);
+    }
+
+    // Rows whose read states differ in length still line up their Moves and Top 10 columns.
+    void allAppsColumnsLineUp()
+    {
+        TrackedApp other = releasesApp();
+        other.id = QStringLiteral("cr");
+        other.name = QStringLiteral("Crumbs");
+        QHash<QString, ReleasesPayload> data;
+        const auto oneRelease = [](const QString &status) {
+            return test::decodedReleases(releasesPayloadJson(
+                QJsonArray{releaseEventJson(QStringLiteral("2025-03-01"), QStringLiteral("1.0"), status)}));
+        };
+        data.insert(QStringLiteral("fn"), oneRelease(QStringLiteral("pending")));
+        data.insert(QStringLiteral("cr"), oneRelease(QStringLiteral("early")));
+        ReleasesAllAppsCards cards({releasesApp(), other}, data, {});
+        cards.resize(1100, cards.sizeHint().height());
+        cards.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cards));
+        QList<int> columns;
+        for (const TextLabel *label : cards.findChildren<TextLabel *>()) {
+            if (label->text() == QLatin1String("Moves") || label->text() == QLatin1String("Top 10"))
+                columns << label->mapTo(&cards, QPoint(0, 0)).x();
+        }
+        QCOMPARE(columns.size(), 4);
+        // The early read's status is wider than the narrowest status column, so unequal columns would show.
+        const QList<QWidget *> statuses = cards.findChildren<QWidget *>(QStringLiteral("releasesStatusColumn"));
+        QCOMPARE(statuses.size(), 2);
+        QVERIFY(statuses.front()->width() > 190);
+        std::sort(columns.begin(), columns.end());
+        QCOMPARE(columns[0], columns[1]);
+        QCOMPARE(columns[2], columns[3]);
     }
 
     // More than eight moves show eight with "All N"; the link shows them all, then "Fewer".
