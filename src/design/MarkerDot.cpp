@@ -21,7 +21,8 @@ void paintMarkerDot(QPainter &painter, const QRectF &square, const QString &symb
     painter.setBrush(fill);
     painter.drawEllipse(square);
     painter.restore();
-    drawSymbol(painter, symbol, square, markerGlyphSize(square.width()), glyph);
+    if (!symbol.isEmpty())
+        drawSymbol(painter, symbol, square, markerGlyphSize(square.width()), glyph);
 }
 
 MarkerDot::MarkerDot(const QString &symbol, DynamicColor fill, DynamicColor glyph, qreal diameter, QWidget *parent)

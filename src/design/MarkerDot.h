@@ -17,11 +17,12 @@ inline constexpr DynamicColor postMarkerColor = dynamicColor(0x0B8794, 0x4FD1DB)
 // The symbol's size inside a marker dot of the given diameter.
 qreal markerGlyphSize(qreal diameter);
 // A disc of `fill` filling `square` with the symbol centred on it in `glyph`, for charts and rows that
-// draw their marks themselves.
+// draw their marks themselves. An empty symbol leaves the disc plain.
 void paintMarkerDot(QPainter &painter, const QRectF &square, const QString &symbol, const QColor &fill,
                     const QColor &glyph);
 
-// A round badge with a symbol marking a release or a post, `diameter` points across.
+// A round badge with a symbol marking a release or a post, `diameter` points across; without a symbol,
+// a plain dot (such as the one flagging a search tied to a changed listing word).
 class MarkerDot final : public QWidget
 {
     Q_OBJECT

@@ -162,6 +162,10 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(1, 7).rgb(), QColor(0x4F, 0xD1, 0xDB).rgb());
         AppearanceManager::instance().setChoice(AppAppearance::light);
         QCOMPARE(dot.grab().toImage().pixelColor(1, 7).rgb(), QColor(0x0B, 0x87, 0x94).rgb());
+
+        // Without a symbol the disc stays plain: its centre has the fill, not a glyph.
+        MarkerDot plain(QString(), postMarkerColor, fixedColor(0xFFFFFF), 15);
+        QCOMPARE(plain.grab().toImage().pixelColor(7, 7).rgb(), QColor(0x0B, 0x87, 0x94).rgb());
     }
 };
 

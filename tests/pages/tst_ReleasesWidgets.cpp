@@ -1,13 +1,17 @@
 #include "ReleasesFixture.h"
 #include "design/Buttons.h"
 #include "design/InsightCard.h"
+#include "design/TextLabel.h"
 #include "pages/releases/ReleaseCards.h"
 #include "pages/releases/ReleasePage.h"
+#include "pages/releases/ReleasesAllApps.h"
 #include "pages/releases/ReleaseRows.h"
 #include "pages/releases/VersionStrip.h"
 #include "support/TestMain.h"
 
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPointer>
 #include <QTest>
 
@@ -108,8 +112,12 @@ private slots:
 
         const QPointer<ChangesCard> oldChanges = page.changesCard();
         const QPointer<RankMovesCard> oldMoves = page.movesCard();
+        VersionStrip *strip = page.strip();
         page.strip()->nextButton()->click();
         QCOMPARE(page.pickedIndex(), std::size_t(1));
+        QCOMPARE(page.strip(), strip);
+        QVERIFY(!strip->cards()[0]->isSelected() && strip->cards()[1]->isSelected());
+        QVERIFY(strip->previousButton()->isEnabled());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!oldChanges && !oldMoves);
         page.pick(2);
@@ -122,6 +130,70 @@ private slots:
         page.setData(test::decodedReleases(fewer));
         QCOMPARE(page.pickedIndex(), std::size_t(0));
         QVERIFY(page.changesCard());
+    }
+
+    // On screen a pick swaps the cards at once while the old pair fades out over them, and the rail
+    // glides the picked card to its middle.
+    void pickOnScreen()
+    {
+        QJsonArray events;
+        for (int i = 0; i < 12; ++i)
+            events.append(releaseEventJson(QStringLiteral("2025-%1-10").arg(12 - i, 2, 10, QLatin1Char('0')),
+                                           QStringLiteral("3.%1").arg(12 - i)));
+        ReleasePageView page(releasesApp(), {}, QStringLiteral("Velmora"));
+        page.setData(test::decodedReleases(releasesPayloadJson(events)));
+        page.resize(900, 1200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const ChangesCard *before = page.changesCard();
+
+        page.pick(6);
+        QCOMPARE(page.pickedIndex(), std::size_t(6));
+        QVERIFY(page.changesCard() != before);
+        QWidget *host = page.changesCard()->parentWidget();
+        const QPointer<QWidget> fade = host->findChild<QWidget *>(QStringLiteral("swapFadeOverlay"));
+        QVERIFY(fade);
+        QTRY_VERIFY_WITH_TIMEOUT(!fade, 2000);
+
+        auto *scroll = page.strip()->findChild<QScrollArea *>();
+        const QWidget *cell = page.strip()->cards()[6]->parentWidget();
+        QTRY_COMPARE_WITH_TIMEOUT(scroll->horizontalScrollBar()->value(),
+                                  std::clamp(cell->geometry().center().x() - scroll->viewport()->width() / 2, 0,
+                                             scroll->horizontalScrollBar()->maximum()),
+                                  2000);
+        QVERIFY(scroll->horizontalScrollBar()->value() > 0);
+    }
+
+    // Rows whose read states differ in length still line up their Moves and Top 10 columns.
+    void allAppsColumnsLineUp()
+    {
+        TrackedApp other = releasesApp();
+        other.id = QStringLiteral("cr");
+        other.name = QStringLiteral("Crumbs");
+        QHash<QString, ReleasesPayload> data;
+        const auto oneRelease = [](const QString &status) {
+            return test::decodedReleases(releasesPayloadJson(
+                QJsonArray{releaseEventJson(QStringLiteral("2025-03-01"), QStringLiteral("1.0"), status)}));
+        };
+        data.insert(QStringLiteral("fn"), oneRelease(QStringLiteral("pending")));
+        data.insert(QStringLiteral("cr"), oneRelease(QStringLiteral("early")));
+        ReleasesAllAppsCards cards({releasesApp(), other}, data, {});
+        cards.resize(1100, cards.sizeHint().height());
+        cards.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cards));
+        QList<int> columns;
+        for (const TextLabel *label : cards.findChildren<TextLabel *>()) {
+            if (label->text() == QLatin1String("Moves") || label->text() == QLatin1String("Top 10"))
+                columns << label->mapTo(&cards, QPoint(0, 0)).x();
+        }
+        QCOMPARE(columns.size(), 4);
+        // The early read's status is wider than the narrowest status column, so unequal columns would show.
+        const QList<QWidget *> statuses = cards.findChildren<QWidget *>(QStringLiteral("releasesStatusColumn"));
+        QCOMPARE(statuses.size(), 2);
+        QVERIFY(statuses.front()->width() > 190);
+        std::sort(columns.begin(), columns.end());
+        QCOMPARE(columns[0], columns[1]);
+        QCOMPARE(columns[2], columns[3]);
     }
 
     // More than eight moves show eight with "All N"; the link shows them all, then "Fewer".
@@ -142,6 +214,16 @@ private slots:
         card.toggle()->click();
         QCOMPARE(card.shownRows(), 12);
         QCOMPARE(card.toggle()->text(), QStringLiteral("Fewer"));
+
+        // On screen the rows change at once and the card's height follows, then sizes freely again.
+        card.resize(420, card.sizeHint().height());
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const int tall = card.sizeHint().height();
+        card.toggle()->click();
+        QCOMPARE(card.shownRows(), 8);
+        QCOMPARE(card.sizeHint().height(), tall);
+        QTRY_VERIFY_WITH_TIMEOUT(card.sizeHint().height() < tall, 2000);
         event.impact.keywords.resize(8);
         QVERIFY(!RankMovesCard(event).toggle());
     }

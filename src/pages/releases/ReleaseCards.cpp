@@ -5,6 +5,8 @@
 #include "design/Buttons.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/HeightSpring.h"
+#include "design/MarkerDot.h"
 #include "design/PlainText.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
@@ -21,6 +23,9 @@ namespace velmora::releases {
 namespace {
 
 constexpr int rankMovesCap = 8;
+constexpr int rankMovesLinkDot = 6;
+constexpr double rankMovesSpringResponse = 0.2;
+constexpr double rankMovesSpringDamping = 0.85;
 
 TextLabel *cardText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent,
                     bool mono = false)
@@ -51,28 +56,6 @@ DynamicColor moveTone(const KeywordImpact &keyword)
         return RDColor::bad;
     return RDColor::muted;
 }
-
-// A dot marking a search tied to a changed listing word.
-class LinkDot final : public QWidget
-{
-public:
-    LinkDot(bool linked, QWidget *parent) : QWidget(parent), m_linked(linked) { setFixedSize(6, 6); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_linked)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(RDColor::accent.color());
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    bool m_linked;
-};
 
 } // namespace
 
@@ -175,8 +158,14 @@ RankMovesCard::RankMovesCard(const ChangeEvent &event, QWidget *parent)
 
 void RankMovesCard::setShowsAll(bool all)
 {
+    if (all == m_all)
+        return;
     m_all = all;
+    const int before = m_rows ? m_rows->height() : 0;
     fillRows();
+    // The rows are in place at once; the list's height follows on a quick, barely bouncing spring.
+    if (m_rows)
+        springHeightFrom(m_rows, before, rankMovesSpringResponse, rankMovesSpringDamping);
 }
 
 void RankMovesCard::fillRows()
@@ -200,13 +189,17 @@ void RankMovesCard::fillRows()
         auto *row = new QWidget(m_rows);
         auto *line = bareRow(row, 6);
         line->setContentsMargins(0, 6, 0, 6);
-        auto *dot = new LinkDot(!keyword.linkedWords.empty(), row);
-        QStringList notes;
-        for (const LinkedWord &word : keyword.linkedWords)
-            notes << linkedWordNote(word);
-        if (!notes.isEmpty())
+        if (keyword.linkedWords.empty()) {
+            line->addSpacing(rankMovesLinkDot);
+        } else {
+            // A plain accent dot flags a search tied to a changed listing word.
+            auto *dot = new MarkerDot(QString(), RDColor::accent, RDColor::accent, rankMovesLinkDot, row);
+            QStringList notes;
+            for (const LinkedWord &word : keyword.linkedWords)
+                notes << linkedWordNote(word);
             dot->setToolTip(plainToolTip(notes.join(QStringLiteral(", "))));
-        line->addWidget(dot, 0, Qt::AlignVCenter);
+            line->addWidget(dot, 0, Qt::AlignVCenter);
+        }
         auto *term = cardText(keyword.term, 13, QFont::Medium, RDColor::ink, row);
         term->setToolTip(plainToolTip(keyword.term));
         line->addWidget(term, 1);

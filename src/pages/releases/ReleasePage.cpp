@@ -7,6 +7,7 @@
 #include "design/Headers.h"
 #include "design/InsightCard.h"
 #include "design/PlainText.h"
+#include "design/SwapCrossFade.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "pages/releases/ReleaseCards.h"
@@ -60,7 +61,9 @@ void ReleasePageView::pick(std::size_t index)
     if (index >= m_data.events.size() || m_picked == index)
         return;
     m_picked = index;
-    rebuildPicked();
+    if (m_strip)
+        m_strip->setSelected(pickedIndex());
+    showPickedCards();
 }
 
 void ReleasePageView::rebuild()
@@ -72,6 +75,7 @@ void ReleasePageView::rebuild()
     m_headline = nullptr;
     m_strip = nullptr;
     m_pair = nullptr;
+    m_cardsHost = nullptr;
     m_changes = nullptr;
     m_moves = nullptr;
     m_insights = nullptr;
@@ -85,8 +89,14 @@ void ReleasePageView::rebuild()
                                           headline.sentence, delta, nullptr, this);
         m_layout->addWidget(m_headline);
         m_pair = new QWidget(this);
+        auto *column = bareColumn(m_pair, 14);
+        m_strip = new VersionStrip(m_data, pickedIndex(), [this](std::size_t index) { pick(index); }, m_pair);
+        column->addWidget(m_strip);
+        m_cardsHost = new QWidget(m_pair);
+        bareRow(m_cardsHost, 12);
+        column->addWidget(m_cardsHost);
         m_layout->addWidget(m_pair);
-        rebuildPicked();
+        showPickedCards();
     }
 
     const auto best = bestLinkedMove(m_data);
@@ -120,34 +130,26 @@ void ReleasePageView::rebuild()
     }
 }
 
-void ReleasePageView::rebuildPicked()
+void ReleasePageView::showPickedCards()
 {
-    if (!m_pair)
-        return;
     const auto picked = pickedIndex();
-    delete m_pair->layout();
-    // A pick arrives from inside a click on the old strip: its widgets go once that click returns.
-    for (QWidget *child : m_pair->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        child->hide();
-        child->setParent(nullptr);
-        child->deleteLater();
-    }
-    m_strip = nullptr;
-    m_changes = nullptr;
-    m_moves = nullptr;
-    if (!picked)
+    if (!m_cardsHost || !picked)
         return;
-    auto *column = bareColumn(m_pair, 14);
-    m_strip = new VersionStrip(m_data, picked, [this](std::size_t index) { pick(index); }, m_pair);
-    column->addWidget(m_strip);
-    auto *cards = new QHBoxLayout;
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(12);
-    m_changes = new ChangesCard(m_data, *picked, m_app, m_serviceName, m_pair);
-    m_moves = new RankMovesCard(m_data.events[*picked], m_pair);
+    const QPixmap before = swapSnapshot(m_cardsHost);
+    for (QWidget *old : {static_cast<QWidget *>(m_changes), static_cast<QWidget *>(m_moves)}) {
+        if (!old)
+            continue;
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    // The new pair starts afresh: its rank moves are collapsed again.
+    m_changes = new ChangesCard(m_data, *picked, m_app, m_serviceName, m_cardsHost);
+    m_moves = new RankMovesCard(m_data.events[*picked], m_cardsHost);
+    auto *cards = static_cast<QHBoxLayout *>(m_cardsHost->layout());
     cards->addWidget(m_changes, 1, Qt::AlignTop);
     cards->addWidget(m_moves, 1, Qt::AlignTop);
-    column->addLayout(cards);
+    crossFadeFromSnapshot(m_cardsHost, before, kReleasePickMs);
 }
 
 QString ReleasesTimeline::headerText(const ReleasesPayload &data)

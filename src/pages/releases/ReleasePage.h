@@ -42,7 +42,9 @@ public:
 
 private:
     void rebuild();
-    void rebuildPicked();
+    // Puts the picked change's two cards in place of the shown ones; on screen the old pair fades out
+    // over the new one.
+    void showPickedCards();
 
     TrackedApp m_app;
     OpenSection m_open;
@@ -53,6 +55,7 @@ private:
     QWidget *m_headline = nullptr;
     VersionStrip *m_strip = nullptr;
     QWidget *m_pair = nullptr;
+    QWidget *m_cardsHost = nullptr;
     ChangesCard *m_changes = nullptr;
     RankMovesCard *m_moves = nullptr;
     QWidget *m_insights = nullptr;

@@ -17,6 +17,7 @@
 #include "store/RemoteLoader.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace velmora::releases {
@@ -38,6 +39,11 @@ QVBoxLayout *allAppsColumn(const QString &label, int width, QWidget *parent)
     title->setFixedWidth(width);
     column->addWidget(title);
     return column;
+}
+
+QString releasesStatusColumnName()
+{
+    return QStringLiteral("releasesStatusColumn");
 }
 
 QWidget *releaseEntryRow(const ReleasesEntry &entry, const ReleasesAllAppsCards::Open &open, QWidget *parent)
@@ -105,6 +111,7 @@ QWidget *releaseEntryRow(const ReleasesEntry &entry, const ReleasesAllAppsCards:
         auto *statusHolder = new QWidget(inner);
         statusHolder->setLayout(status);
         status->setContentsMargins(0, 0, 0, 0);
+        statusHolder->setObjectName(releasesStatusColumnName());
         statusHolder->setMinimumWidth(190);
         row->addWidget(statusHolder);
     }
@@ -132,6 +139,13 @@ ReleasesAllAppsCards::ReleasesAllAppsCards(const QList<TrackedApp> &apps, const 
     for (const ReleasesEntry &entry : entries)
         rows->addWidget(releaseEntryRow(entry, open, this));
     column->addLayout(rows);
+    // Every row's status column takes the widest status, so the Moves and Top 10 columns line up.
+    const QList<QWidget *> statuses = findChildren<QWidget *>(releasesStatusColumnName());
+    int statusWidth = 0;
+    for (const QWidget *status : statuses)
+        statusWidth = std::max(statusWidth, status->sizeHint().width());
+    for (QWidget *status : statuses)
+        status->setMinimumWidth(statusWidth);
     if (const auto advice = allAppsReleaseAdvice(entries)) {
         auto *insights = new QWidget(this);
         QHBoxLayout *row = makeInsightRow();

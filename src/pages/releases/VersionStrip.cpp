@@ -3,8 +3,10 @@
 #include "design/BareBoxes.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/Motion.h"
 #include "design/Palette.h"
 #include "design/StepIcon.h"
+#include "design/SwapCrossFade.h"
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
@@ -17,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVariantAnimation>
 
 namespace velmora::releases {
 
@@ -24,6 +27,41 @@ namespace {
 
 constexpr int stripCardWidth = 132;
 constexpr int stripCardHeight = 96;
+
+QColor stripBlend(const QColor &from, const QColor &to, qreal t)
+{
+    const auto mix = [t](float a, float b) { return a + (b - a) * float(t); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
+                            mix(from.alphaF(), to.alphaF()));
+}
+
+// A 0–1 selection weight that follows the selected state over the pick's fade while on screen, and
+// jumps to it otherwise.
+QVariantAnimation *stripSelectionFade(QWidget *owner, qreal *shown)
+{
+    auto *fade = new QVariantAnimation(owner);
+    fade->setDuration(kReleasePickMs);
+    fade->setEasingCurve(swapEaseInOut());
+    QObject::connect(fade, &QVariantAnimation::valueChanged, owner, [owner, shown](const QVariant &value) {
+        *shown = value.toReal();
+        owner->update();
+    });
+    return fade;
+}
+
+void stripFadeSelection(QWidget *owner, QVariantAnimation *fade, qreal *shown, bool selected)
+{
+    const qreal target = selected ? 1.0 : 0.0;
+    fade->stop();
+    if (!owner->isVisible()) {
+        *shown = target;
+        owner->update();
+        return;
+    }
+    fade->setStartValue(*shown);
+    fade->setEndValue(target);
+    fade->start();
+}
 
 class StripChevron final : public QAbstractButton
 {
@@ -55,10 +93,12 @@ class StripRailDot final : public QWidget
 {
 public:
     StripRailDot(std::optional<RelTone> tone, bool selected, QWidget *parent)
-        : QWidget(parent), m_tone(tone), m_selected(selected)
+        : QWidget(parent), m_tone(tone), m_shown(selected ? 1.0 : 0.0), m_fade(stripSelectionFade(this, &m_shown))
     {
         setFixedHeight(18);
     }
+
+    void setSelected(bool selected) { stripFadeSelection(this, m_fade, &m_shown, selected); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -68,10 +108,10 @@ protected:
         const QPointF centre(width() / 2.0, height() / 2.0);
         painter.setPen(QPen(RDColor::border.color(), 2));
         painter.drawLine(QPointF(0, centre.y()), QPointF(width(), centre.y()));
-        const qreal d = m_selected ? 12 : 9;
+        const qreal d = 9 + 3 * m_shown;
         const QRectF dot(centre.x() - d / 2, centre.y() - d / 2, d, d);
-        if (m_selected) {
-            painter.setPen(QPen(RDColor::accent.color(), 1.5));
+        if (m_shown > 0) {
+            painter.setPen(QPen(RDColor::accent.color(m_shown), 1.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(dot.adjusted(-2.75, -2.75, 2.75, 2.75));
         }
@@ -96,6 +136,36 @@ protected:
 
 private:
     std::optional<RelTone> m_tone;
+    qreal m_shown;
+    QVariantAnimation *m_fade;
+};
+
+// The change's day under its dot, in ink and semibold while its card is selected.
+class StripDayLabel final : public QWidget
+{
+public:
+    StripDayLabel(const QString &day, bool selected, QWidget *parent) : QWidget(parent), m_day(day), m_selected(selected)
+    {
+        setFixedHeight(QFontMetrics(uiFont(11, QFont::DemiBold, 0.0, true)).height() + 2);
+    }
+
+    void setSelected(bool selected)
+    {
+        m_selected = selected;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen((m_selected ? RDColor::ink : RDColor::muted).color());
+        painter.setFont(uiFont(11, m_selected ? QFont::DemiBold : QFont::Normal, 0.0, true));
+        painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignTop, m_day);
+    }
+
+private:
+    QString m_day;
     bool m_selected;
 };
 
@@ -238,7 +308,8 @@ std::pair<QString, QString> StripCard::resultLines(const ChangeEvent &event)
 }
 
 StripCard::StripCard(const ChangeEvent &event, bool selected, QSize size, QWidget *parent)
-    : QAbstractButton(parent), m_event(event), m_selected(selected), m_size(size)
+    : QAbstractButton(parent), m_event(event), m_selected(selected), m_size(size), m_shownSelection(selected ? 1.0 : 0.0),
+      m_fade(stripSelectionFade(this, &m_shownSelection))
 {
     setFixedSize(size);
     setCursor(Qt::PointingHandCursor);
@@ -249,6 +320,14 @@ StripCard::StripCard(const ChangeEvent &event, bool selected, QSize size, QWidge
     setCheckable(false);
 }
 
+void StripCard::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    stripFadeSelection(this, m_fade, &m_shownSelection, selected);
+}
+
 void StripCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -257,15 +336,15 @@ void StripCard::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(RDColor::shadow.color());
     painter.drawRoundedRect(box.translated(0, 1), 14, 14);
-    painter.setBrush((m_selected ? RDColor::accentSoft : RDColor::card).color());
-    QPen border = m_selected ? QPen(RDColor::accent.color(), 1.5)
-                             : (underMouse() ? QPen(RDColor::muted.color(0.5), 1) : QPen(RDColor::border.color(), 1));
-    painter.setPen(border);
+    const qreal shown = m_shownSelection;
+    painter.setBrush(stripBlend(RDColor::card.color(), RDColor::accentSoft.color(), shown));
+    const QColor idle = underMouse() ? RDColor::muted.color(0.5) : RDColor::border.color();
+    painter.setPen(QPen(stripBlend(idle, RDColor::accent.color(), shown), 1 + 0.5 * shown));
     painter.drawRoundedRect(box, 14, 14);
 
     const QRectF inner = box.adjusted(10, 10, -10, -10);
     StepIconStyle icon = accentIconStyle(m_event.version ? QStringLiteral("shippingbox") : QStringLiteral("textformat"), 22);
-    if (m_selected)
+    if (shown >= 0.5)
         icon.tint = RDColor::card;
     paintStepIcon(painter, QRectF(inner.left(), inner.top(), 22, 22), icon);
     painter.setPen(RDColor::secondary.color());
@@ -300,7 +379,8 @@ void StripCard::paintEvent(QPaintEvent *)
 
 VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_t> selected,
                            std::function<void(std::size_t)> pick, QWidget *parent)
-    : QWidget(parent), m_count(data.events.size()), m_selected(selected), m_pick(std::move(pick))
+    : QWidget(parent), m_count(data.events.size()), m_selected(selected), m_pick(std::move(pick)),
+      m_glide(new QVariantAnimation(this))
 {
     if (m_selected && *m_selected >= m_count)
         m_selected.reset();
@@ -314,8 +394,7 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
     m_next = new StripChevron(QStringLiteral("chevron.right"), this);
     m_previous->setToolTip(QStringLiteral("Newer"));
     m_next->setToolTip(QStringLiteral("Older"));
-    m_previous->setEnabled(m_selected && *m_selected > 0);
-    m_next->setEnabled(m_selected && *m_selected + 1 < m_count);
+    refreshChevrons();
     connect(m_previous, &QAbstractButton::clicked, this, [this] { step(-1); });
     connect(m_next, &QAbstractButton::clicked, this, [this] { step(1); });
     header->addWidget(m_previous);
@@ -338,12 +417,12 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
         });
         m_cards.push_back(card);
         cellColumn->addWidget(card);
-        cellColumn->addWidget(new StripRailDot(overallTone(event), isSelected, cell));
-        auto *day = new TextLabel(releaseShortDay(event.date),
-                                  uiFont(11, isSelected ? QFont::DemiBold : QFont::Normal, 0.0, true),
-                                  isSelected ? RDColor::ink : RDColor::muted, cell);
-        day->setAlignment(Qt::AlignHCenter);
+        auto *dot = new StripRailDot(overallTone(event), isSelected, cell);
+        m_dots.push_back(dot);
+        cellColumn->addWidget(dot);
+        auto *day = new StripDayLabel(releaseShortDay(event.date), isSelected, cell);
         day->setToolTip(dateKindHelp(event.dateKind));
+        m_days.push_back(day);
         cellColumn->addWidget(day);
         row->addWidget(cell, 0, Qt::AlignTop);
         row->addWidget(new StripConnector(connectorYear(data, i), rail));
@@ -362,6 +441,53 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
     m_scroll->setWidget(rail);
     m_scroll->setFixedHeight(stripCardHeight + 18 + 24 + 14);
     column->addWidget(m_scroll);
+
+    m_glide->setDuration(kReleaseStripGlideMs);
+    m_glide->setEasingCurve(swapEaseInOut());
+    connect(m_glide, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { m_scroll->horizontalScrollBar()->setValue(value.toInt()); });
+}
+
+void VersionStrip::refreshChevrons()
+{
+    m_previous->setEnabled(m_selected && *m_selected > 0);
+    m_next->setEnabled(m_selected && *m_selected + 1 < m_count);
+}
+
+void VersionStrip::setSelected(std::optional<std::size_t> selected)
+{
+    if (selected && *selected >= m_count)
+        selected.reset();
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    for (std::size_t i = 0; i < m_cards.size(); ++i) {
+        const bool on = m_selected == i;
+        m_cards[i]->setSelected(on);
+        static_cast<StripRailDot *>(m_dots[i])->setSelected(on);
+        static_cast<StripDayLabel *>(m_days[i])->setSelected(on);
+    }
+    refreshChevrons();
+    centreSelected();
+}
+
+void VersionStrip::centreSelected()
+{
+    if (!m_selected)
+        return;
+    QScrollBar *bar = m_scroll->horizontalScrollBar();
+    m_scroll->widget()->layout()->activate();
+    const QWidget *cell = m_cards[*m_selected]->parentWidget();
+    const int goal = std::clamp(cell->geometry().center().x() - m_scroll->viewport()->width() / 2, bar->minimum(),
+                                bar->maximum());
+    m_glide->stop();
+    if (!isVisible() || reduceMotion() || goal == bar->value()) {
+        bar->setValue(goal);
+        return;
+    }
+    m_glide->setStartValue(bar->value());
+    m_glide->setEndValue(goal);
+    m_glide->start();
 }
 
 void VersionStrip::showEvent(QShowEvent *event)

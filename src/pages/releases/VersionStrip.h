@@ -10,8 +10,14 @@
 #include <vector>
 
 class QScrollArea;
+class QVariantAnimation;
 
 namespace velmora::releases {
+
+// How long a pick's changes take on screen: the strip's selection and the swap of the cards below it.
+inline constexpr int kReleasePickMs = 180;
+// How long the rail takes to bring a newly picked card to its middle.
+inline constexpr int kReleaseStripGlideMs = 250;
 
 // The year shown on the connector after event `index` when the next item (the next older event, else
 // the baseline) lies in another year; none otherwise.
@@ -28,6 +34,9 @@ class StripCard final : public QAbstractButton
 public:
     StripCard(const ChangeEvent &event, bool selected, QSize size, QWidget *parent = nullptr);
     QSize sizeHint() const override { return m_size; }
+    bool isSelected() const { return m_selected; }
+    // Takes effect at once; on screen the card's colours follow over the pick's fade.
+    void setSelected(bool selected);
     // The two lines of the result block, and whether the first is toned up (true), down (false) or neither.
     static std::pair<QString, QString> resultLines(const ChangeEvent &event);
 
@@ -38,6 +47,8 @@ private:
     ChangeEvent m_event;
     bool m_selected;
     QSize m_size;
+    qreal m_shownSelection;
+    QVariantAnimation *m_fade;
 };
 
 // Every release and listing change, newest first, on a horizontal rail with chevrons; the page owns the
@@ -51,6 +62,11 @@ public:
     VersionStrip(const ReleasesPayload &data, std::optional<std::size_t> selected,
                  std::function<void(std::size_t)> pick, QWidget *parent = nullptr);
 
+    // Moves the selection without building the strip again; on screen the rail scrolls the newly
+    // selected card to its middle.
+    void setSelected(std::optional<std::size_t> selected);
+    std::optional<std::size_t> selected() const { return m_selected; }
+
     QAbstractButton *previousButton() const { return m_previous; }
     QAbstractButton *nextButton() const { return m_next; }
     std::vector<StripCard *> cards() const { return m_cards; }
@@ -63,6 +79,8 @@ private:
     void step(int by);
     // Scrolls the picked card into view, once the rail has its geometry.
     void revealSelected();
+    void centreSelected();
+    void refreshChevrons();
 
     std::size_t m_count;
     std::optional<std::size_t> m_selected;
@@ -70,7 +88,10 @@ private:
     QAbstractButton *m_previous;
     QAbstractButton *m_next;
     std::vector<StripCard *> m_cards;
+    std::vector<QWidget *> m_dots;
+    std::vector<QWidget *> m_days;
     QScrollArea *m_scroll;
+    QVariantAnimation *m_glide;
     bool m_revealed = false;
 };
 
