@@ -12,7 +12,9 @@ namespace {
 
 constexpr double kSpringSettled = 0.001;
 constexpr double kSpringLongest = 10.0; // seconds; a spring too soft to settle sooner is cut here
-constexpr int kSpringSegments = 24;
+// Qt's Bézier easing holds at most 10 pieces: its evaluator reserves room for 10 and writes past the
+// end for more, without a check.
+constexpr int kSpringSegments = 10;
 
 double springVelocity(double response, double damping, double seconds)
 {
@@ -67,17 +69,17 @@ MotionCurve springMotion(double responseSeconds, double dampingFraction)
     // The spring as cubic pieces matching its position and speed at each joint; QEasingCurve takes
     // only such a spline, not a curve with parameters of its own.
     QEasingCurve curve(QEasingCurve::BezierSpline);
+    // The pieces are shorter early on, where the spring bends most.
+    const auto joint = [](int i) { return std::pow(double(i) / kSpringSegments, 1.5); };
     for (int i = 0; i < kSpringSegments; ++i) {
-        const double t0 = total * i / kSpringSegments;
-        const double t1 = total * (i + 1) / kSpringSegments;
         const bool last = i + 1 == kSpringSegments;
-        const double x0 = springPosition(responseSeconds, dampingFraction, t0);
-        const double x1 = last ? 1.0 : springPosition(responseSeconds, dampingFraction, t1);
-        const double v0 = springVelocity(responseSeconds, dampingFraction, t0) * total;
-        const double v1 = last ? 0.0 : springVelocity(responseSeconds, dampingFraction, t1) * total;
-        const double h = 1.0 / kSpringSegments;
-        const double p0 = double(i) / kSpringSegments;
-        const double p1 = last ? 1.0 : double(i + 1) / kSpringSegments;
+        const double p0 = joint(i);
+        const double p1 = last ? 1.0 : joint(i + 1);
+        const double x0 = springPosition(responseSeconds, dampingFraction, p0 * total);
+        const double x1 = last ? 1.0 : springPosition(responseSeconds, dampingFraction, p1 * total);
+        const double v0 = springVelocity(responseSeconds, dampingFraction, p0 * total) * total;
+        const double v1 = last ? 0.0 : springVelocity(responseSeconds, dampingFraction, p1 * total) * total;
+        const double h = p1 - p0;
         curve.addCubicBezierSegment(QPointF(p0 + h / 3, x0 + v0 * h / 3), QPointF(p1 - h / 3, x1 - v1 * h / 3), QPointF(p1, x1));
     }
     return {int(std::lround(total * 1000)), curve};
