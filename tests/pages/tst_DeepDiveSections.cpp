@@ -1,6 +1,8 @@
 #include "pages/keywords/DeepDiveChart.h"
 #include "pages/keywords/DeepDiveContent.h"
 #include "pages/keywords/DeepDiveInsights.h"
+#include "pages/keywords/DeepDiveRankCard.h"
+#include "pages/keywords/RankChartFrame.h"
 #include "pages/keywords/TopTenByDay.h"
 #include "support/TestMain.h"
 
@@ -187,6 +189,76 @@ private slots:
         QCOMPARE(scene.yTicks.last().text, u"200+"_s);
         QVERIFY(scene.topTen && scene.topTen->width() == scene.plot.width());
         QVERIFY(scene.plot.right() < 600);
+    }
+
+    // Lines that stay glide, new ones fade in, gone ones fade out, and at the end only the new chart is left.
+    void chartFramesBlend()
+    {
+        using namespace rankchart;
+        const auto line = [](qint64 id, bool own, double y) { return Line { id, QPolygonF { QPointF(0, y), QPointF(10, y) }, own ? 0 : 1, own }; };
+        Frame from;
+        from.lines = { { line(7, false, 40), 1 }, { line(100, true, 10), 1 } };
+        from.yTicks = { { { 10, u"#1"_s }, 1 }, { { 90, u"#15"_s }, 1 } };
+        from.ownDots = { QPointF(0, 10) };
+        Frame to;
+        to.lines = { { line(9, false, 80), 1 }, { line(100, true, 20), 1 } };
+        to.yTicks = { { { 10, u"#1"_s }, 1 }, { { 90, u"#30"_s }, 1 } };
+        to.ownDots = { QPointF(0, 20) };
+
+        const Frame half = blendedFrame(from, to, 0.5);
+        QCOMPARE(half.lines.size(), 3);
+        QCOMPARE(half.lines.at(0).line.appStoreId, 7); // leaving, under the rest
+        QCOMPARE(half.lines.at(0).opacity, 0.5);
+        QCOMPARE(half.lines.at(1).line.appStoreId, 9);
+        QCOMPARE(half.lines.at(1).opacity, 0.5);
+        QCOMPARE(half.lines.at(1).line.points.first().y(), 80.0); // new lines appear where they belong
+        QCOMPARE(half.lines.at(2).line.points.first().y(), 15.0); // the user's line glides
+        QCOMPARE(half.lines.at(2).opacity, 1.0);
+        QCOMPARE(half.ownDots, (QList<QPointF> { QPointF(0, 15) }));
+        QCOMPARE(half.yTicks.size(), 3);
+
+        // A spring past its end keeps opacities within 0 and 1.
+        const Frame past = blendedFrame(from, to, 1.004);
+        QCOMPARE(past.lines, to.lines);
+        QCOMPARE(past.yTicks.size(), 2);
+        const Frame near = blendedFrame(from, to, 0.999);
+        for (const FrameLine &l : near.lines)
+            QVERIFY(l.opacity >= 0 && l.opacity <= 1);
+
+        // Points that do not match one to one take their new places at once.
+        from.lines.last().line.points.append(QPointF(20, 10));
+        QCOMPARE(blendedFrame(from, to, 0.5).lines.last().line.points, to.lines.last().line.points);
+    }
+
+    void chartSpringsToTheLastToggle()
+    {
+        DeepDive dive = sampleDive();
+        dive.ranksByDate = dayRanks({ { u"2024-05-01"_s, 4 }, { u"2024-05-05"_s, 6 } });
+        dive.competitor->ranksByDate = dayRanks({ { u"2024-05-02"_s, 30 }, { u"2024-05-04"_s, 28 } });
+        dive.topRanks = QMap<QString, DayRanks> { { u"7"_s, dayRanks({ { u"2024-05-01"_s, 80 }, { u"2024-05-03"_s, 90 } }) } };
+        QWidget window;
+        auto *chart = new RankChartView(&window);
+        chart->resize(600, 300);
+        chart->setInput(deepDiveChartInput(dive, {}, {}));
+        QVERIFY(!chart->isMoving()); // hidden: nothing to animate
+        window.resize(600, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        chart->setInput(deepDiveChartInput(dive, {}, { 55 }));
+        QVERIFY(chart->isMoving());
+        QCOMPARE(chart->input().compared.size(), 1);
+        chart->setInput(deepDiveChartInput(dive, {}, { 7 }));
+        QVERIFY(chart->isMoving());
+        QTRY_VERIFY(!chart->isMoving());
+        const rankchart::Frame end = chart->shownFrame();
+        QList<qint64> ids;
+        for (const rankchart::FrameLine &line : end.lines) {
+            ids.append(line.line.appStoreId);
+            QCOMPARE(line.opacity, 1.0);
+        }
+        QCOMPARE(ids, (QList<qint64> { 7, 100 }));
+        QCOMPARE(end.lines, rankchart::frameOf(rankchart::layout(chart->input(), QSizeF(chart->size()), chart::FontTextMetrics())).lines);
     }
 
     void topTenGrid()

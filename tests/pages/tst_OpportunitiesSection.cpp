@@ -1,4 +1,5 @@
 #include "design/AppViews.h"
+#include "design/CrossFade.h"
 #include "design/Headers.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
@@ -256,6 +257,28 @@ private slots:
         QTRY_COMPARE(f.shownTerms(), QStringList{QStringLiteral("held")});
         section.findChild<GroupPicker *>()->pills().at(0)->click();
         QTRY_COMPARE(f.shownTerms().size(), 15); // a newly picked group starts collapsed
+    }
+
+    // A pick is current at once while the card springs over; a second pick mid-way ends on its group.
+    void pickTakesEffectBeforeItsSpringEnds()
+    {
+        using namespace oppsection;
+        OppStoreFake f;
+        f.fake.on("GET", oppPath("a1"), oppReply(firstPayload()));
+        OpportunitiesSection &section = f.make({oppApp("a1", "Habitat")});
+        QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
+        QTRY_VERIFY(section.body()->searchesCard() && section.body()->searchesCard()->isVisible());
+
+        section.findChild<GroupPicker *>()->pills().at(1)->click();
+        QCOMPARE(section.body()->picked(), std::optional<QString>(QStringLiteral("hold")));
+        QVERIFY(section.findChild<GroupPicker *>()->pills().at(1)->isSelected());
+        QVERIFY(crossFadeLayer(section.body()->searchesCard()));
+
+        section.findChild<GroupPicker *>()->pills().at(2)->click();
+        QCOMPARE(section.body()->picked(), std::optional<QString>(QStringLiteral("crowded")));
+        QTRY_VERIFY(!crossFadeLayer(section.body()->searchesCard()));
+        QTRY_COMPARE(f.shownTerms(), QStringList{QStringLiteral("habit")});
+        QVERIFY(section.findChild<GroupPicker *>()->pills().at(2)->isSelected());
     }
 };
 

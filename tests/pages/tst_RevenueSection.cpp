@@ -2,11 +2,13 @@
 #include "design/Buttons.h"
 #include "design/ShowMoreButton.h"
 #include "design/CardButton.h"
+#include "design/CrossFade.h"
 #include "design/chart/GrowthTimeChart.h"
 #include "store/RemoteLoader.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/PageRegistry.h"
+#include "pages/revenue/MonthChart.h"
 #include "pages/revenue/NewPayingSection.h"
 #include "pages/revenue/RevenueCards.h"
 #include "pages/revenue/RevenueContent.h"
@@ -313,6 +315,60 @@ private slots:
         target.allApps = allApps;
         std::unique_ptr<Page> page(makePage(context, target, PageFeed {}));
         QVERIFY(dynamic_cast<RevenueSection *>(page.get()));
+    }
+
+    void monthChartDescribesTheMonthUnderThePointer()
+    {
+        PageFixture p;
+        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
+        RevenueSection &page = p.make({ app("a1", "Focus") });
+        QTRY_VERIFY(p.contentShown());
+        MonthChart *chart = page.findChild<MonthChart *>();
+        QVERIFY(chart);
+        MonthBars *bars = chart->bars();
+        QTRY_VERIFY(bars->isVisible() && bars->width() > 100);
+        const QString last = QStringLiteral("Mar 2026: ");
+        QVERIFY2(chart->description().startsWith(last), qPrintable(chart->description()));
+        QVERIFY(chart->description().contains(QStringLiteral(". v2.1 released Mar 14")));
+
+        // Two months share the plot right of the axis: the pointer over the first band describes February.
+        const int plotLeft = 48;
+        const int band = (bars->width() - plotLeft) / 2;
+        QTest::mouseMove(bars, QPoint(plotLeft + band / 2, bars->height() / 2));
+        QTRY_COMPARE(bars->hover(), std::optional<QString>(QStringLiteral("2026-02")));
+        QVERIFY2(chart->description().startsWith(QStringLiteral("Feb 2026: ")), qPrintable(chart->description()));
+        QTest::mouseMove(bars, QPoint(plotLeft + band + band / 2, bars->height() / 2));
+        QTRY_COMPARE(bars->hover(), std::optional<QString>(QStringLiteral("2026-03")));
+
+        // Left of the first band no month is under the pointer, and the line is the last month's again.
+        QTest::mouseMove(bars, QPoint(plotLeft / 2, bars->height() / 2));
+        QTRY_COMPARE(bars->hover(), std::optional<QString>());
+        QVERIFY(chart->description().startsWith(last));
+        QTest::mouseMove(bars, QPoint(plotLeft + band / 2, bars->height() / 2));
+        QTRY_VERIFY(bars->hover().has_value());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(bars, &leave);
+        QCOMPARE(bars->hover(), std::optional<QString>());
+        QVERIFY(chart->description().startsWith(last));
+    }
+
+    void picksApplyAtOnceWhileTheBlockFades()
+    {
+        PageFixture p;
+        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
+        RevenueSection &page = p.make({ app("a1", "Focus") });
+        QTRY_VERIFY(p.contentShown());
+        NewPayingSection *section = page.content()->newPaying();
+        QTRY_VERIFY(section->isVisible());
+        section->card(Facet::how)->clickRow(QStringLiteral("App Store search"));
+        QCOMPARE(section->chipTexts(), QStringList { QStringLiteral("App Store search") });
+        QVERIFY(crossFadeLayer(section));
+        // A second pick mid-fade lands where it should, and the fade leaves.
+        section->clearPicks();
+        QVERIFY(section->picks().isEmpty());
+        QVERIFY(section->chipTexts().isEmpty());
+        QTRY_VERIFY(!crossFadeLayer(section));
+        QVERIFY(section->picks().isEmpty());
     }
 
     void thousandsOfCustomersShowAll()

@@ -95,6 +95,7 @@ struct Tick
 {
     double position = 0;
     QString text;
+    friend bool operator==(const Tick &, const Tick &) = default;
 };
 
 struct Line
@@ -103,6 +104,7 @@ struct Line
     QPolygonF points;
     int slot = 0;
     bool own = false;
+    friend bool operator==(const Line &, const Line &) = default;
 };
 
 struct Rule

@@ -4,7 +4,7 @@
 #include "design/AppViews.h"
 #include "design/Fonts.h"
 #include "design/MarkerDot.h"
-#include "design/Motion.h"
+#include "design/AnimatedValue.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
@@ -16,7 +16,6 @@
 #include <QPainterPath>
 #include <QStackedLayout>
 #include <QToolButton>
-#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -100,18 +99,8 @@ private:
 
 } // namespace
 
-RankChartView::RankChartView(QWidget *parent) : QWidget(parent), m_appear(new QVariantAnimation(this))
+RankChartView::RankChartView(QWidget *parent) : QWidget(parent), m_progress(new AnimatedValue(this, pageSpring(), 1))
 {
-    // A line put on the chart comes in over half a second, easing out as a damped spring does.
-    m_appear->setStartValue(0.0);
-    m_appear->setEndValue(1.0);
-    m_appear->setDuration(500);
-    m_appear->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_appear, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        for (double &progress : m_appearing)
-            progress = std::max(progress, value.toDouble());
-        update();
-    });
     setFixedHeight(int(rankchart::chartHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setObjectName(QStringLiteral("deepDiveRankChart"));
@@ -119,21 +108,41 @@ RankChartView::RankChartView(QWidget *parent) : QWidget(parent), m_appear(new QV
 
 void RankChartView::setInput(RankChartInput input)
 {
-    bool added = false;
-    for (const RankSeries &series : input.compared) {
-        const bool before = std::any_of(m_input.compared.cbegin(), m_input.compared.cend(),
-                                        [&](const RankSeries &s) { return s.appStoreId == series.appStoreId; });
-        if (!before && !reduceMotion()) {
-            m_appearing.insert(series.appStoreId, 0.0);
-            added = true;
-        }
-    }
+    QList<qint64> before;
+    for (const RankSeries &series : m_input.compared)
+        before.append(series.appStoreId);
+    QList<qint64> after;
+    for (const RankSeries &series : input.compared)
+        after.append(series.appStoreId);
+    const bool toggled = before != after && m_input.own.appStoreId == input.own.appStoreId;
+    // A line put on or taken off springs into place from whatever is drawn at that moment, even when
+    // an earlier change is still under way.
+    const rankchart::Frame shown = shownFrame();
     m_input = std::move(input);
-    if (added) {
-        m_appear->stop();
-        m_appear->start();
+    if (toggled && isVisible()) {
+        m_from = shown;
+        m_progress->jumpTo(0);
+        m_progress->setTarget(1);
+    } else {
+        m_progress->jumpTo(1);
     }
     update();
+}
+
+rankchart::Scene RankChartView::scene() const
+{
+    return rankchart::layout(m_input, QSizeF(size()), chart::FontTextMetrics());
+}
+
+rankchart::Frame RankChartView::shownFrame() const
+{
+    const rankchart::Frame target = rankchart::frameOf(scene());
+    return isMoving() ? rankchart::blendedFrame(m_from, target, m_progress->value()) : target;
+}
+
+bool RankChartView::isMoving() const
+{
+    return m_progress->isRunning();
 }
 
 QSize RankChartView::sizeHint() const
@@ -145,20 +154,22 @@ void RankChartView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const rankchart::Scene scene = rankchart::layout(m_input, QSizeF(size()), chart::FontTextMetrics());
+    const rankchart::Scene scene = this->scene();
+    const rankchart::Frame frame = isMoving() ? rankchart::blendedFrame(m_from, rankchart::frameOf(scene), m_progress->value())
+                                              : rankchart::frameOf(scene);
     const QFont axisFont = chart::chartFont(rankchart::axisFontPoints);
-    for (const rankchart::Tick &tick : scene.yTicks) {
-        chart::drawHorizontalRule(painter, tick.position, scene.plot.left(), scene.plot.right(), RDColor::border.color(), {});
-        chart::drawLabel(painter, QRectF(scene.plot.right() + 6, tick.position - 8, width() - scene.plot.right() - 6, 16), tick.text, axisFont,
-                         RDColor::muted.color(), Qt::AlignLeft | Qt::AlignVCenter);
+    for (const rankchart::FrameTick &tick : frame.yTicks) {
+        chart::drawHorizontalRule(painter, tick.tick.position, scene.plot.left(), scene.plot.right(), RDColor::border.color(tick.opacity), {});
+        chart::drawLabel(painter, QRectF(scene.plot.right() + 6, tick.tick.position - 8, width() - scene.plot.right() - 6, 16), tick.tick.text,
+                         axisFont, RDColor::muted.color(tick.opacity), Qt::AlignLeft | Qt::AlignVCenter);
     }
     for (const rankchart::Tick &tick : scene.xTicks) {
         chart::drawVerticalRule(painter, tick.position, scene.plot.top(), scene.plot.bottom(), RDColor::border.color(0.6), {});
         chart::drawLabel(painter, QRectF(tick.position - 3, scene.plot.bottom() + 4, 60, 14), tick.text, axisFont, RDColor::muted.color(),
                          Qt::AlignLeft | Qt::AlignTop);
     }
-    if (scene.topTen)
-        chart::fillRect(painter, *scene.topTen, RDColor::accent.color(0.08));
+    if (frame.topTen)
+        chart::fillRect(painter, *frame.topTen, RDColor::accent.color(0.08));
     chart::Stroke dashed;
     dashed.dash = { 3, 3 };
     for (const rankchart::Rule &rule : scene.releases) {
@@ -167,14 +178,14 @@ void RankChartView::paintEvent(QPaintEvent *)
             chart::drawLabel(painter, rule.labelRect, rule.label, chart::chartFont(rankchart::axisFontPoints, QFont::DemiBold), RDColor::muted.color(),
                              Qt::AlignCenter);
     }
-    for (const rankchart::Line &line : scene.lines) {
-        if (line.points.size() < 2)
+    for (const rankchart::FrameLine &entry : frame.lines) {
+        const rankchart::Line &line = entry.line;
+        if (line.points.size() < 2 || entry.opacity <= 0)
             continue;
-        const double opacity = line.own ? 1.0 : m_appearing.value(line.appStoreId, 1.0);
-        chart::strokePath(painter, chart::monotonePath(line.points), (line.own ? RDColor::accent : RDColor::muted).color(opacity),
+        chart::strokePath(painter, chart::monotonePath(line.points), (line.own ? RDColor::accent : RDColor::muted).color(entry.opacity),
                           rankLineStroke(line.slot, line.own));
     }
-    for (const QPointF &dot : scene.ownDots)
+    for (const QPointF &dot : frame.ownDots)
         chart::drawSymbol(painter, dot, 16, chart::Symbol::circle, RDColor::accent.color());
     const double side = rankchart::postMarkerSize;
     for (const QPointF &marker : scene.postMarkers)

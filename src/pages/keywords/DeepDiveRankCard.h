@@ -2,16 +2,16 @@
 
 #include "design/Card.h"
 #include "pages/keywords/DeepDiveChart.h"
+#include "pages/keywords/RankChartFrame.h"
 
 #include <QHash>
 #include <QWidget>
-
-class QVariantAnimation;
 
 class QHBoxLayout;
 class QStackedLayout;
 
 namespace velmora {
+class AnimatedValue;
 class TextLabel;
 }
 
@@ -28,14 +28,19 @@ public:
     void setInput(RankChartInput input);
     const RankChartInput &input() const { return m_input; }
     QSize sizeHint() const override;
+    // What is drawn now: between the frame the last change left and the input's, while it springs over.
+    rankchart::Frame shownFrame() const;
+    bool isMoving() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    rankchart::Scene scene() const;
+
     RankChartInput m_input;
-    QHash<qint64, double> m_appearing; // lines fading in, by app; 1 once drawn in full
-    QVariantAnimation *m_appear;
+    rankchart::Frame m_from;
+    AnimatedValue *m_progress; // 0 at the change, 1 once the chart shows the input alone
 };
 
 // The "Rank" card: a legend chip per charted app (compared ones with a button that takes them off),

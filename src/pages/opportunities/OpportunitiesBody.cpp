@@ -3,6 +3,7 @@
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/Card.h"
+#include "design/CrossFade.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
@@ -76,9 +77,17 @@ void OpportunitiesBody::setFilter(const std::optional<QString> &filter)
 
 void OpportunitiesBody::pick(const QString &verdict)
 {
+    // The group is current at once; the searches card only springs over from its old look.
+    const QPixmap before = crossFadeCapture(searchesCard());
     m_picked = verdict;
     m_showAll = false;
     rebuild();
+    crossFadeFrom(searchesCard(), before, pageSpring());
+}
+
+QWidget *OpportunitiesBody::searchesCard() const
+{
+    return findChild<QWidget *>(QStringLiteral("searchesCard"), Qt::FindDirectChildrenOnly);
 }
 
 void OpportunitiesBody::setShowAll(bool showAll)

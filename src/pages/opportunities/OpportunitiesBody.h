@@ -43,6 +43,8 @@ public:
     void resetState();
 
     QList<TrackedApp> visibleApps() const;
+    // The card of the current group's table.
+    QWidget *searchesCard() const;
 
 private:
     void rebuild();

@@ -4,7 +4,9 @@
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
 #include "design/StepIcon.h"
+#include "design/Symbols.h"
 #include "design/TextLabel.h"
+#include "pages/listing/ListingParts.h"
 #include "pages/revenue/MonthChartModel.h"
 #include "pages/revenue/RevenueCards.h"
 #include "pages/revenue/RevenueColors.h"
@@ -23,6 +25,8 @@ namespace {
 
 constexpr qreal kAxisWidth = 48;
 constexpr qreal kAxisHeight = 18;
+constexpr qreal kGiveawaySymbolSize = 11; // the caption-2 size
+constexpr qreal kReleaseDotSize = 7;
 
 // Three round steps across the scale.
 std::vector<double> axisValues(const MonthScale &scale)
@@ -130,17 +134,23 @@ void MonthBars::paintEvent(QPaintEvent *)
         }
         const MonthEvents events = monthEvents(m_data, month.month);
         if (!events.giveaways.empty() || !events.releases.empty()) {
-            const qreal top = yOf(std::max(month.total, 0.0)) - 10;
-            qreal mx = slot.center().x() - (events.giveaways.empty() || events.releases.empty() ? 3.5 : 7);
+            // The marks sit in a row centred 3 points above the bar's top (above 0 for a refunded month).
+            const bool both = !events.giveaways.empty() && !events.releases.empty();
+            const qreal rowWidth = (events.giveaways.empty() ? 0 : kGiveawaySymbolSize) + (both ? 3 : 0)
+                + (events.releases.empty() ? 0 : kReleaseDotSize);
+            const qreal rowHeight = events.giveaways.empty() ? kReleaseDotSize : kGiveawaySymbolSize;
+            const qreal centreY = yOf(std::max(month.total, 0.0)) - 3 - rowHeight / 2;
+            qreal mx = slot.center().x() - rowWidth / 2;
             if (!events.giveaways.empty()) {
-                painter.setBrush(RDColor::secondary.color());
-                QPolygonF horn({ QPointF(mx, top + 2), QPointF(mx + 7, top - 1), QPointF(mx + 7, top + 6), QPointF(mx, top + 4) });
-                painter.drawPolygon(horn);
-                mx += 10;
+                drawSymbol(painter, QStringLiteral("megaphone"),
+                           QRectF(mx, centreY - kGiveawaySymbolSize / 2, kGiveawaySymbolSize, kGiveawaySymbolSize), kGiveawaySymbolSize,
+                           RDColor::secondary.color());
+                mx += kGiveawaySymbolSize + 3;
             }
             if (!events.releases.empty()) {
+                painter.setPen(Qt::NoPen);
                 painter.setBrush(RDColor::muted.color());
-                painter.drawEllipse(QRectF(mx, top - 1, 7, 7));
+                painter.drawEllipse(QRectF(mx, centreY - kReleaseDotSize / 2, kReleaseDotSize, kReleaseDotSize));
             }
         }
         painter.setPen(RDColor::muted.color());
@@ -188,7 +198,7 @@ void MonthChart::setInput(const RevenueData &data, const std::vector<RevPlan> &p
     };
     for (const RevPlan &plan : paying)
         item(new LegendSwatch(colors.value(plan.id, revenueGold), false, m_legend), plan.name);
-    item(new LegendSwatch(RDColor::secondary, false, m_legend), QStringLiteral("Giveaway"));
+    item(new listing::SymbolGlyph(QStringLiteral("megaphone"), kGiveawaySymbolSize, RDColor::secondary, m_legend), QStringLiteral("Giveaway"));
     item(new LegendSwatch(RDColor::muted, true, m_legend), QStringLiteral("Release"));
     auto *card = static_cast<GrowthCard *>(layout()->itemAt(0)->widget());
     static_cast<QHBoxLayout *>(card->bodyLayout()->itemAt(0)->layout())->addWidget(m_legend);

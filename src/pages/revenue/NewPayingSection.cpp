@@ -1,6 +1,7 @@
 #include "pages/revenue/NewPayingSection.h"
 
 #include "design/Buttons.h"
+#include "design/CrossFade.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/LinkPointer.h"
@@ -124,14 +125,21 @@ void NewPayingSection::setInput(const RevRange &range, overview::OverviewPeriod 
 
 void NewPayingSection::toggle(Facet facet, const QString &label)
 {
-    m_picks = toggledPick(m_picks, facet, label);
-    refresh();
+    setPicks(toggledPick(m_picks, facet, label));
 }
 
 void NewPayingSection::clearPicks()
 {
-    m_picks.clear();
-    refresh();
+    setPicks({});
+}
+
+void NewPayingSection::setPicks(const FacetPicks &picks)
+{
+    // The picks take effect at once; the block only fades from its old look to the new one.
+    crossFadeChange(this, easeOutMotion(), [this, &picks] {
+        m_picks = picks;
+        refresh();
+    });
 }
 
 QStringList NewPayingSection::chipTexts() const
@@ -170,8 +178,9 @@ void NewPayingSection::refresh()
             continue;
         auto *chip = new FilterChip(*picked, m_filterBar);
         connect(chip, &QAbstractButton::clicked, this, [this, facet] {
-            m_picks.remove(facet);
-            refresh();
+            FacetPicks picks = m_picks;
+            picks.remove(facet);
+            setPicks(picks);
         });
         m_filterLayout->insertWidget(at++, chip);
         m_chips.append(chip);

@@ -39,6 +39,7 @@ public:
     QStringList chipTexts() const;
 
 private:
+    void setPicks(const FacetPicks &picks);
     void refresh();
 
     RevRange m_range;

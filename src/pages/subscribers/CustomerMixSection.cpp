@@ -2,6 +2,7 @@
 
 #include "design/BareBoxes.h"
 #include "design/Card.h"
+#include "design/CrossFade.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/PlainText.h"
@@ -166,8 +167,11 @@ void CustomerMixSection::setInput(const RevMix &mix, const std::vector<RevCustom
 
 void CustomerMixSection::toggle(CustomerKind kind)
 {
-    m_picked = m_picked == kind ? std::nullopt : std::optional<CustomerKind>(kind);
-    refresh();
+    // The pick takes effect at once; only the look fades from before to after.
+    crossFadeChange(this, easeOutMotion(), [this, kind] {
+        m_picked = m_picked == kind ? std::nullopt : std::optional<CustomerKind>(kind);
+        refresh();
+    });
 }
 
 QString CustomerMixSection::billingRetryText() const

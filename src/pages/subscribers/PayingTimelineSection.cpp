@@ -2,6 +2,7 @@
 
 #include "design/BareBoxes.h"
 #include "design/Card.h"
+#include "design/CrossFade.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/LinkPointer.h"
@@ -337,8 +338,11 @@ PayingTimelineSection::PayingTimelineSection(std::vector<RevEvent> events, QStri
 
 void PayingTimelineSection::toggle(CustomerKind kind)
 {
-    m_pick = m_pick == kind ? std::nullopt : std::optional<CustomerKind>(kind);
-    refresh();
+    // The pick takes effect at once; only the look fades from before to after.
+    crossFadeChange(this, easeOutMotion(), [this, kind] {
+        m_pick = m_pick == kind ? std::nullopt : std::optional<CustomerKind>(kind);
+        refresh();
+    });
 }
 
 QString PayingTimelineSection::tableTitle() const

@@ -1,0 +1,96 @@
+#include "design/CrossFade.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace velmora {
+
+namespace {
+
+const char *const kCrossFadeLayerName = "crossFadeLayer";
+
+class CrossFadeLayer final : public QWidget
+{
+public:
+    CrossFadeLayer(QWidget *block, const QPixmap &before, const MotionCurve &motion)
+        : QWidget(block), m_before(before), m_fade(new QVariantAnimation(this))
+    {
+        setObjectName(QLatin1String(kCrossFadeLayerName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(QRect(QPoint(0, 0), before.deviceIndependentSize().toSize()));
+        m_fade->setStartValue(1.0);
+        m_fade->setEndValue(0.0);
+        m_fade->setDuration(std::max(1, motion.durationMs));
+        m_fade->setEasingCurve(motion.easing);
+        connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_opacity = std::clamp(value.toDouble(), 0.0, 1.0);
+            update();
+        });
+        connect(m_fade, &QAbstractAnimation::finished, this, [this] {
+            hide();
+            deleteLater();
+        });
+        raise();
+        show();
+        m_fade->start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(QPointF(0, 0), m_before);
+    }
+
+private:
+    QPixmap m_before;
+    double m_opacity = 1.0;
+    QVariantAnimation *m_fade;
+};
+
+} // namespace
+
+QPixmap crossFadeCapture(QWidget *block)
+{
+    if (!block || !block->isVisible() || reduceMotion() || block->width() <= 0 || block->height() <= 0)
+        return {};
+    // A running fade is part of the look: grab paints it with the block.
+    return block->grab();
+}
+
+QWidget *crossFadeLayer(const QWidget *block)
+{
+    if (!block)
+        return nullptr;
+    for (QWidget *child : block->findChildren<QWidget *>(QLatin1String(kCrossFadeLayerName), Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden())
+            return child;
+    }
+    return nullptr;
+}
+
+void crossFadeFrom(QWidget *block, const QPixmap &before, const MotionCurve &motion)
+{
+    if (!block || before.isNull())
+        return;
+    while (QWidget *old = crossFadeLayer(block)) {
+        old->hide();
+        old->deleteLater();
+    }
+    new CrossFadeLayer(block, before, motion);
+}
+
+void crossFadeChange(QWidget *block, const MotionCurve &motion, const std::function<void()> &change)
+{
+    const QPixmap before = crossFadeCapture(block);
+    const QPointer<QWidget> guard(block);
+    change();
+    if (guard)
+        crossFadeFrom(guard, before, motion);
+}
+
+} // namespace velmora
