@@ -1,6 +1,7 @@
 #include "design/AppViews.h"
 
 #include "design/BareBoxes.h"
+#include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/PlainText.h"
@@ -269,15 +270,14 @@ RowAppIcon::RowAppIcon(const std::optional<AppIdentity> &app, qreal size, QWidge
 
 RDTag::RDTag(const QString &text, DynamicColor colour, QWidget *parent) : QWidget(parent), m_text(text), m_colour(colour)
 {
-    setFont(uiFont(10.5, QFont::DemiBold));
+    setFont(capsuleTagFont());
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAccessibleName(text);
 }
 
 QSize RDTag::sizeHint() const
 {
-    const QFontMetrics fm(font());
-    return QSize(fm.horizontalAdvance(m_text) + 16, fm.height() + 4);
+    return capsuleTagSize(m_text, font());
 }
 
 QSize RDTag::minimumSizeHint() const
@@ -289,17 +289,7 @@ QSize RDTag::minimumSizeHint() const
 void RDTag::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF capsule(rect());
-    const qreal r = capsule.height() / 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(RDColor::track.color());
-    painter.drawRoundedRect(capsule, r, r);
-    painter.setPen(m_colour.color());
-    painter.setFont(font());
-    const QRectF textRect = capsule.adjusted(7, 0, -7, 0);
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine,
-                     QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, int(textRect.width())));
+    paintCapsuleTag(painter, QRectF(rect()), m_text, font(), m_colour.color());
 }
 
 QHBoxLayout *makeInsightRow()

@@ -1,6 +1,7 @@
 #include "CompetitorsFixtures.h"
 #include "design/AppViews.h"
 #include "design/Headers.h"
+#include "design/PlainText.h"
 #include "pages/competitors/AppSettingsSheet.h"
 #include "pages/competitors/CompetitorsSection.h"
 #include "pages/competitors/HeadToHeadCard.h"
@@ -10,6 +11,7 @@
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -17,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace velmora;
 using namespace velmora::competitors;
@@ -69,6 +72,15 @@ void answerNextBox(const QString &button)
     });
 }
 
+// A head-to-head row of app "a" (its name looks like markup) against its leader: 3 of 5 searches each way.
+HeadToHeadRow headToHeadRowOfA()
+{
+    TrackedApp app = ownApp(QStringLiteral("a"), 100);
+    app.name = QStringLiteral("Fit <b>Pro</b>");
+    return HeadToHeadRow { RivalPair { app, rivalApp(QStringLiteral("r1"), QStringLiteral("a"), 101, QStringLiteral("leader")), std::nullopt }, 3,
+                           2, 5 };
+}
+
 } // namespace
 
 class TestCompetitorsSection final : public QObject
@@ -106,7 +118,7 @@ private slots:
         QCOMPARE(page->findChildren<RivalCard *>().size(), 1);
         QCOMPARE(page->findChildren<EmptyRoleCard *>().size(), 2);
         QCOMPARE(page->findChildren<OtherRivalRow *>().size(), 1);
-        QCOMPARE(page->findChildren<SplitBar *>().size(), 2);
+        QCOMPARE(page->findChildren<HeadToHeadRowView *>().size(), 2);
 
         // The leader was picked by the service: four entries; the unroled one has three.
         auto *leader = page->findChild<RivalCard *>()->findChild<RivalMoreButton *>();
@@ -141,6 +153,67 @@ private slots:
         QCOMPARE(page->findChildren<OtherRivalRow *>().size(), 1); // b's capitalised "Peer"
         QVERIFY(!page->findChildren<QPushButton *>().last()->menu());
         QCOMPARE(headline(), headlineParts);
+    }
+
+    void headToHeadRowTips_data()
+    {
+        QTest::addColumn<bool>("severalApps");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("tip");
+        const QString help = QStringLiteral("You're ahead or tied on 3 of 5 searches you both rank for");
+        const QString appName = plainToolTip(QStringLiteral("Fit <b>Pro</b>"));
+        for (const int width : { 460, 1000 }) {
+            QTest::addRow("app icon %d", width) << true << width << QStringLiteral("appIcon") << appName;
+            QTest::addRow("bar %d", width) << true << width << QStringLiteral("bar") << help;
+            QTest::addRow("competitor icon %d", width) << true << width << QStringLiteral("rivalIcon") << QString();
+            QTest::addRow("name %d", width) << true << width << QStringLiteral("name") << QString();
+            QTest::addRow("tag %d", width) << true << width << QStringLiteral("tag") << QString();
+            QTest::addRow("figure %d", width) << true << width << QStringLiteral("figure") << QString();
+        }
+        QTest::newRow("one app: bar") << false << 1000 << QStringLiteral("bar") << help;
+        QTest::newRow("one app: the icon is the competitor's") << false << 1000 << QStringLiteral("rivalIcon") << QString();
+    }
+    void headToHeadRowTips()
+    {
+        QFETCH(bool, severalApps);
+        QFETCH(int, width);
+        QFETCH(QString, part);
+        QFETCH(QString, tip);
+        HeadToHeadRowView row(headToHeadRowOfA(), 5, severalApps);
+        row.resize(width, row.sizeHint().height());
+        const HeadToHeadRowView::Parts parts = row.parts();
+        QCOMPARE(parts.appIcon.isNull(), !severalApps);
+
+        // The parts lie inside the row, in order, none over another.
+        QList<QRect> order { parts.rivalIcon, parts.name, parts.tag, parts.bar, parts.figure };
+        if (severalApps)
+            order.prepend(parts.appIcon);
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QVERIFY2(QRect(QPoint(0, 0), row.size()).contains(order.at(i)), qPrintable(QString::number(i)));
+            if (i > 0)
+                QVERIFY2(order.at(i - 1).right() < order.at(i).left(), qPrintable(QString::number(i)));
+        }
+        QCOMPARE(parts.figure.right(), width - 1);
+
+        const QHash<QString, QRect> where { { QStringLiteral("appIcon"), parts.appIcon }, { QStringLiteral("rivalIcon"), parts.rivalIcon },
+                                            { QStringLiteral("name"), parts.name },       { QStringLiteral("tag"), parts.tag },
+                                            { QStringLiteral("bar"), parts.bar },         { QStringLiteral("figure"), parts.figure } };
+        const QPoint at = where.value(part).center();
+        QCOMPARE(row.toolTipAt(at), tip);
+
+        // The tooltip event shows the same text, or hides the tooltip where there is none.
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QHelpEvent event(QEvent::ToolTip, at, row.mapToGlobal(at));
+        QApplication::sendEvent(&row, &event);
+        if (tip.isEmpty()) {
+            QTRY_VERIFY(!QToolTip::isVisible());
+        } else {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), tip);
+        }
+        QToolTip::hideText();
     }
 
     void menuActionsRefreshOnlyOnSuccess()

@@ -2,19 +2,32 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/shared/AppStoreIcon.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace velmora::competitors {
 
 namespace {
 
 constexpr int kSegmentGap = 2;
+constexpr int kNameWidth = 300; // the icons, name and tag
+constexpr int kNameGap = 8;
+constexpr int kColumnGap = 12;
+constexpr int kFigureWidth = 70;
+constexpr int kAppIconSide = 18;
+constexpr int kRivalIconSide = 24;
+constexpr int kBarHeight = 20;
 
 QWidget *legendSwatch(DynamicColor colour, double opacity, QWidget *parent)
 {
@@ -50,26 +63,19 @@ void addLegendItem(QHBoxLayout *row, DynamicColor colour, double opacity, const 
     row->addWidget(new TextLabel(label, uiFont(11.5), RDColor::muted, parent));
 }
 
-} // namespace
-
-SplitBar::SplitBar(const HeadToHeadRow &row, qint64 scale, QWidget *parent) : QWidget(parent), m_row(row), m_scale(scale)
+// The two segments on the card's scale, "you" from the left edge and "them" after a small gap, each
+// with its count when there is room for one.
+void paintSplitBar(QPainter &painter, const QRectF &bar, const HeadToHeadRow &row, qint64 scale)
 {
-    setFixedHeight(20);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setToolTip(row.help());
-}
-
-void SplitBar::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal available = std::max<qreal>(width() - kSegmentGap, 0);
-    const SegmentWidths widths = segmentWidths(m_row, m_scale, available);
+    const qreal available = std::max<qreal>(bar.width() - kSegmentGap, 0);
+    const SegmentWidths widths = segmentWidths(row, scale, available);
     painter.setFont(uiFont(11, QFont::DemiBold));
     const auto segment = [&](qreal x, qreal w, qint64 count, const QColor &fill, const QColor &text) {
         if (w <= 0)
             return;
-        const QRectF r(x, 0, w, height());
+        const QRectF r(bar.left() + x, bar.top(), w, bar.height());
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(r, 4, 4);
@@ -78,8 +84,115 @@ void SplitBar::paintEvent(QPaintEvent *)
             painter.drawText(r, Qt::AlignCenter, plainIntegerText(count));
         }
     };
-    segment(0, widths.you, m_row.youAhead, RDColor::accent.color(), Qt::white);
-    segment(widths.you + (widths.you > 0 ? kSegmentGap : 0), widths.them, m_row.themAhead, RDColor::muted.color(0.45), RDColor::ink.color());
+    segment(0, widths.you, row.youAhead, RDColor::accent.color(), Qt::white);
+    segment(widths.you + (widths.you > 0 ? kSegmentGap : 0), widths.them, row.themAhead, RDColor::muted.color(0.45), RDColor::ink.color());
+    painter.restore();
+}
+
+} // namespace
+
+HeadToHeadRowView::HeadToHeadRowView(const HeadToHeadRow &row, qint64 scale, bool severalApps, QWidget *parent)
+    : QWidget(parent)
+    , m_row(row)
+    , m_scale(scale)
+    , m_severalApps(severalApps)
+    , m_nameFont(uiFont(13))
+    , m_tagFont(capsuleTagFont())
+    , m_figureFont(uiFont(12.5, QFont::DemiBold))
+{
+    if (const std::optional<RivalRole> role = roleOf(row.pair.rival.rivalRole))
+        m_tag = roleTag(*role);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(row.pair.rival.name);
+    setAccessibleDescription(row.help());
+    repaintOnAppIcons(this);
+}
+
+QSize HeadToHeadRowView::minimumSizeHint() const
+{
+    const int height = std::max({ kRivalIconSide, kBarHeight, QFontMetrics(m_nameFont).height(), QFontMetrics(m_figureFont).height(),
+                                  m_tag.isEmpty() ? 0 : capsuleTagSize(m_tag, m_tagFont).height() });
+    return QSize(kNameWidth + kColumnGap + kColumnGap + kFigureWidth, height);
+}
+
+QSize HeadToHeadRowView::sizeHint() const
+{
+    return minimumSizeHint();
+}
+
+HeadToHeadRowView::Parts HeadToHeadRowView::parts() const
+{
+    const int h = height();
+    const auto centred = [h](int x, int width, int height) { return QRect(x, (h - height) / 2, width, height); };
+    Parts parts;
+    int x = 0;
+    if (m_severalApps) {
+        parts.appIcon = centred(x, kAppIconSide, kAppIconSide);
+        x += kAppIconSide + kNameGap;
+    }
+    parts.rivalIcon = centred(x, kRivalIconSide, kRivalIconSide);
+    x += kRivalIconSide + kNameGap;
+    int nameEnd = kNameWidth;
+    if (!m_tag.isEmpty()) {
+        const QSize tag = capsuleTagSize(m_tag, m_tagFont);
+        const int tagWidth = std::min(tag.width(), std::max(kNameWidth - x - kNameGap, 0));
+        parts.tag = centred(kNameWidth - tagWidth, tagWidth, tag.height());
+        nameEnd = parts.tag.left() - kNameGap;
+    }
+    const int nameHeight = QFontMetrics(m_nameFont).height();
+    parts.name = centred(x, std::max(nameEnd - x, 0), nameHeight);
+    const int barLeft = kNameWidth + kColumnGap;
+    const int figureLeft = std::max(width() - kFigureWidth, barLeft + kColumnGap);
+    parts.bar = centred(barLeft, std::max(figureLeft - kColumnGap - barLeft, 0), kBarHeight);
+    parts.figure = centred(figureLeft, kFigureWidth, QFontMetrics(m_figureFont).height());
+    return parts;
+}
+
+QString HeadToHeadRowView::toolTipAt(const QPoint &pos) const
+{
+    const Parts where = parts();
+    if (where.appIcon.contains(pos))
+        return plainToolTip(m_row.pair.app.name);
+    if (where.bar.contains(pos))
+        return m_row.help();
+    return {};
+}
+
+bool HeadToHeadRowView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = toolTipAt(help->pos());
+        if (!text.isEmpty()) {
+            QToolTip::showText(help->globalPos(), text, this);
+            return true;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void HeadToHeadRowView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const Parts where = parts();
+    if (m_severalApps)
+        paintAppIcon(painter, QRectF(where.appIcon), appIconUrl(m_row.pair.app.iconUrl));
+    paintAppIcon(painter, QRectF(where.rivalIcon), appIconUrl(m_row.pair.rival.iconUrl));
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(RDColor::ink.color());
+    painter.setFont(m_nameFont);
+    painter.drawText(where.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetrics(m_nameFont).elidedText(m_row.pair.rival.name, Qt::ElideRight, where.name.width()));
+    if (!m_tag.isEmpty())
+        paintCapsuleTag(painter, QRectF(where.tag), m_tag, m_tagFont, RDColor::secondary.color());
+    paintSplitBar(painter, QRectF(where.bar), m_row, m_scale);
+    painter.setPen((m_row.good() ? RDColor::good : RDColor::bad).color());
+    painter.setFont(m_figureFont);
+    painter.drawText(where.figure, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetrics(m_figureFont).elidedText(m_row.figure(), Qt::ElideRight, where.figure.width()));
 }
 
 HeadToHeadCard::HeadToHeadCard(const HeadToHead &rows, bool severalApps, QWidget *chips, QWidget *parent) : Card(16, 16, parent)
@@ -104,28 +217,8 @@ HeadToHeadCard::HeadToHeadCard(const HeadToHead &rows, bool severalApps, QWidget
 
     if (rows.rows.isEmpty())
         column->addWidget(new TextLabel(QStringLiteral("No shared searches this week"), uiFont(13), RDColor::muted, this));
-    for (const HeadToHeadRow &row : rows.rows) {
-        auto *line = new QHBoxLayout;
-        line->setSpacing(12);
-        auto *name = new QWidget(this);
-        name->setFixedWidth(300);
-        auto *nameRow = new QHBoxLayout(name);
-        nameRow->setContentsMargins(0, 0, 0, 0);
-        nameRow->setSpacing(8);
-        if (severalApps)
-            nameRow->addWidget(new RowAppIcon(appIdentity(row.pair.app), 18, name));
-        nameRow->addWidget(new AppStoreIcon(appIconUrl(row.pair.rival.iconUrl), 24, name));
-        nameRow->addWidget(new TextLabel(row.pair.rival.name, uiFont(13), RDColor::ink, name), 1);
-        if (const std::optional<RivalRole> role = roleOf(row.pair.rival.rivalRole))
-            nameRow->addWidget(new RDTag(roleTag(*role), RDColor::secondary, name));
-        line->addWidget(name);
-        line->addWidget(new SplitBar(row, rows.scale, this), 1);
-        auto *figure = new TextLabel(row.figure(), uiFont(12.5, QFont::DemiBold), row.good() ? RDColor::good : RDColor::bad, this);
-        figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        figure->setFixedWidth(70);
-        line->addWidget(figure);
-        column->addLayout(line);
-    }
+    for (const HeadToHeadRow &row : rows.rows)
+        column->addWidget(new HeadToHeadRowView(row, rows.scale, severalApps, this));
 }
 
 } // namespace velmora::competitors

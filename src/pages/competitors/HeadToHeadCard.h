@@ -19,21 +19,47 @@ public:
     HeadToHeadCard(const HeadToHead &rows, bool severalApps, QWidget *chips, QWidget *parent = nullptr);
 };
 
-// The two segments of one row's bar, drawn to the model's widths.
-class SplitBar final : public QWidget
+// One competitor's row, drawn in one widget: on pages of several apps the app's icon, then the
+// competitor's icon, name and role tag in a 300-wide column; the split bar of who ranks higher, its two
+// segments drawn to the model's widths; and the figure. The app's icon names the app and the bar
+// explains itself in tooltips.
+class HeadToHeadRowView final : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(SplitBar)
+    Q_DISABLE_COPY_MOVE(HeadToHeadRowView)
 
 public:
-    SplitBar(const HeadToHeadRow &row, qint64 scale, QWidget *parent = nullptr);
+    HeadToHeadRowView(const HeadToHeadRow &row, qint64 scale, bool severalApps, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Where each part lies at the present width (null rectangles for parts the row does not show).
+    struct Parts
+    {
+        QRect appIcon;
+        QRect rivalIcon;
+        QRect name;
+        QRect tag;
+        QRect bar;
+        QRect figure;
+    };
+    Parts parts() const;
+    // The tooltip shown at a point of the row, empty where there is none.
+    QString toolTipAt(const QPoint &pos) const;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     HeadToHeadRow m_row;
     qint64 m_scale;
+    bool m_severalApps;
+    QString m_tag;
+    QFont m_nameFont;
+    QFont m_tagFont;
+    QFont m_figureFont;
 };
 
 } // namespace velmora::competitors
