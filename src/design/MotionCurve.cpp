@@ -44,6 +44,13 @@ MotionCurve easeOutMotion(int durationMs)
     return {durationMs, curve};
 }
 
+MotionCurve easeInOutMotion(int durationMs)
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return {durationMs, curve};
+}
+
 double springPosition(double responseSeconds, double dampingFraction, double seconds)
 {
     if (!(responseSeconds > 0) || !std::isfinite(responseSeconds) || !(seconds > 0))

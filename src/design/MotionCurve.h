@@ -16,6 +16,8 @@ struct MotionCurve
 // Quick at first, slowing into its end: the cubic Bézier through (0, 0), (0.58, 1) and (1, 1).
 MotionCurve easeOutMotion(int durationMs = kHoverAnimationMs);
 
+// Slow into its start and out of its end: the cubic Bézier through (0, 0), (0.42, 0), (0.58, 1) and (1, 1).
+MotionCurve easeInOutMotion(int durationMs);
 // A spring let go at rest: `responseSeconds` is the period of its undamped swing, `dampingFraction` 1
 // settles without overshoot and less overshoots a little. The motion lasts until the spring is within
 // a thousandth of its end, and ends exactly there.

@@ -1,5 +1,6 @@
 #include "ReleasesFixture.h"
 #include "design/Buttons.h"
+#include "design/CrossFade.h"
 #include "design/InsightCard.h"
 #include "design/TextLabel.h"
 #include "pages/releases/ReleaseCards.h"
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(page.pickedIndex(), std::size_t(6));
         QVERIFY(page.changesCard() != before);
         QWidget *host = page.changesCard()->parentWidget();
-        const QPointer<QWidget> fade = host->findChild<QWidget *>(QStringLiteral("swapFadeOverlay"));
+        const QPointer<QWidget> fade = crossFadeLayer(host);
         QVERIFY(fade);
         QTRY_VERIFY_WITH_TIMEOUT(!fade, 2000);
 

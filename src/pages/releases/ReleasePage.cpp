@@ -3,11 +3,12 @@
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/Buttons.h"
+#include "design/CrossFade.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
+#include "design/MotionCurve.h"
 #include "design/PlainText.h"
-#include "design/SwapCrossFade.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "pages/releases/ReleaseCards.h"
@@ -135,7 +136,7 @@ void ReleasePageView::showPickedCards()
     const auto picked = pickedIndex();
     if (!m_cardsHost || !picked)
         return;
-    const QPixmap before = swapSnapshot(m_cardsHost);
+    const QPixmap before = crossFadeCapture(m_cardsHost);
     for (QWidget *old : {static_cast<QWidget *>(m_changes), static_cast<QWidget *>(m_moves)}) {
         if (!old)
             continue;
@@ -149,7 +150,7 @@ void ReleasePageView::showPickedCards()
     auto *cards = static_cast<QHBoxLayout *>(m_cardsHost->layout());
     cards->addWidget(m_changes, 1, Qt::AlignTop);
     cards->addWidget(m_moves, 1, Qt::AlignTop);
-    crossFadeFromSnapshot(m_cardsHost, before, kReleasePickMs);
+    crossFadeFrom(m_cardsHost, before, easeInOutMotion(kReleasePickMs));
 }
 
 QString ReleasesTimeline::headerText(const ReleasesPayload &data)

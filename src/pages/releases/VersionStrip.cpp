@@ -4,9 +4,9 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/Motion.h"
+#include "design/MotionCurve.h"
 #include "design/Palette.h"
 #include "design/StepIcon.h"
-#include "design/SwapCrossFade.h"
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
@@ -41,7 +41,7 @@ QVariantAnimation *stripSelectionFade(QWidget *owner, qreal *shown)
 {
     auto *fade = new QVariantAnimation(owner);
     fade->setDuration(kReleasePickMs);
-    fade->setEasingCurve(swapEaseInOut());
+    fade->setEasingCurve(easeInOutMotion(0).easing);
     QObject::connect(fade, &QVariantAnimation::valueChanged, owner, [owner, shown](const QVariant &value) {
         *shown = value.toReal();
         owner->update();
@@ -443,7 +443,7 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
     column->addWidget(m_scroll);
 
     m_glide->setDuration(kReleaseStripGlideMs);
-    m_glide->setEasingCurve(swapEaseInOut());
+    m_glide->setEasingCurve(easeInOutMotion(0).easing);
     connect(m_glide, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { m_scroll->horizontalScrollBar()->setValue(value.toInt()); });
 }
