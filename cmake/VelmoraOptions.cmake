@@ -4,6 +4,18 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 find_program(CCACHE_PROGRAM ccache)
+# A precompiled header holds the absolute paths of its checkout, so the compiler cache cannot share the
+# files that use it between two clones of the repository (a fresh clone recompiles everything). With the
+# cache present, plain batched files are the faster choice: a clean clone finds nearly all of them cached.
+if(CCACHE_PROGRAM)
+    set(velmora_pch_default OFF)
+else()
+    set(velmora_pch_default ON)
+endif()
+option(VELMORA_PRECOMPILED_HEADERS "Compile the Qt headers once per library" ${velmora_pch_default})
+if(NOT VELMORA_PRECOMPILED_HEADERS)
+    set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+endif()
 if(CCACHE_PROGRAM)
     # Precompiled headers are only cached with these relaxations; they go with every compile, since an
     # environment variable set here would only reach the configure step.
