@@ -6,16 +6,23 @@ endif()
 find_program(CCACHE_PROGRAM ccache)
 # A precompiled header holds the absolute paths of its checkout, so the compiler cache cannot share the
 # files that use it between two clones of the repository (a fresh clone recompiles everything). With the
-# cache present, plain batched files are the faster choice: a clean clone finds nearly all of them cached.
+# cache present, the same common headers are included plainly instead: a clean clone then finds nearly
+# every batch cached.
 if(CCACHE_PROGRAM)
     set(velmora_pch_default OFF)
 else()
     set(velmora_pch_default ON)
 endif()
-option(VELMORA_PRECOMPILED_HEADERS "Compile the Qt headers once per library" ${velmora_pch_default})
-if(NOT VELMORA_PRECOMPILED_HEADERS)
-    set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
-endif()
+option(VELMORA_PRECOMPILED_HEADERS "Compile the common Qt headers once per library" ${velmora_pch_default})
+
+# The common headers of a target: precompiled, or included ahead of every file.
+function(velmora_common_headers target header)
+    if(VELMORA_PRECOMPILED_HEADERS)
+        target_precompile_headers(${target} PRIVATE "${header}")
+    else()
+        target_compile_options(${target} PRIVATE "SHELL:-include ${header}")
+    endif()
+endfunction()
 if(CCACHE_PROGRAM)
     # Precompiled headers are only cached with these relaxations; they go with every compile, since an
     # environment variable set here would only reach the configure step.
@@ -55,9 +62,9 @@ function(velmora_add_library name)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC velmora_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     if(ARG_WIDGETS)
-        target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch_widgets.h")
+        velmora_common_headers(${name} "${PROJECT_SOURCE_DIR}/cmake/pch_widgets.h")
     else()
-        target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch_core.h")
+        velmora_common_headers(${name} "${PROJECT_SOURCE_DIR}/cmake/pch_core.h")
     endif()
 endfunction()
 

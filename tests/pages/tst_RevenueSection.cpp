@@ -8,6 +8,7 @@
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/PageRegistry.h"
+#include "design/RunsLabel.h"
 #include "pages/revenue/MonthChart.h"
 #include "pages/revenue/NewPayingSection.h"
 #include "pages/revenue/RevenueCards.h"
@@ -330,6 +331,13 @@ private slots:
         const QString last = QStringLiteral("Mar 2026: ");
         QVERIFY2(chart->description().startsWith(last), qPrintable(chart->description()));
         QVERIFY(chart->description().contains(QStringLiteral(". v2.1 released Mar 14")));
+        // The month leads in the primary colour at medium weight; the figures follow in the secondary one.
+        const RunsLabel *line = chart->findChild<RunsLabel *>();
+        QVERIFY(line);
+        QCOMPARE(line->runs().size(), std::size_t(2));
+        QCOMPARE(line->runs().front().text, last);
+        QCOMPARE(line->runs().front().weight, QFont::Medium);
+        QVERIFY(line->runs().front().colour == RDColor::ink && line->runs().back().colour == RDColor::secondary);
 
         // Two months share the plot right of the axis: the pointer over the first band describes February.
         const int plotLeft = 48;

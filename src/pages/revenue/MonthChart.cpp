@@ -3,6 +3,7 @@
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
+#include "design/RunsLabel.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -172,8 +173,7 @@ MonthChart::MonthChart(QWidget *parent)
     card->bodyLayout()->addLayout(head);
     m_bars = new MonthBars(card);
     card->bodyLayout()->addWidget(m_bars);
-    m_line = new TextLabel(QString(), uiFont(11), RDColor::secondary, card);
-    m_line->setLines(TextLabel::Lines::wrap);
+    m_line = new RunsLabel(uiFont(11), card);
     card->bodyLayout()->addWidget(m_line);
     connect(m_bars, &MonthBars::hoverChanged, this, &MonthChart::refreshLine);
 }
@@ -213,7 +213,7 @@ QString MonthChart::description() const
 void MonthChart::refreshLine()
 {
     if (m_data.months.empty()) {
-        m_line->setText(QString());
+        m_line->setRuns({});
         return;
     }
     const RevMonth *focus = &m_data.months.back();
@@ -226,7 +226,7 @@ void MonthChart::refreshLine()
         }
     }
     const MonthLine line = monthLine(m_data, *focus);
-    m_line->setText(line.head + line.body);
+    m_line->setRuns({{line.head, RDColor::ink, QFont::Medium}, {line.body, RDColor::secondary}});
 }
 
 } // namespace velmora::revenue

@@ -9,7 +9,7 @@
 #include <optional>
 
 namespace velmora {
-class TextLabel;
+class RunsLabel;
 }
 
 namespace velmora::revenue {
@@ -68,7 +68,7 @@ private:
     RevenueData m_data;
     QWidget *m_legend = nullptr;
     MonthBars *m_bars;
-    TextLabel *m_line;
+    RunsLabel *m_line;
 };
 
 } // namespace velmora::revenue

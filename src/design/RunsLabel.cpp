@@ -1,0 +1,112 @@
+#include "design/RunsLabel.h"
+
+#include <cmath>
+
+#include <QFontMetrics>
+#include <QList>
+#include <QPainter>
+#include <QTextCharFormat>
+#include <QTextLayout>
+
+namespace velmora {
+namespace {
+
+// Lays the runs out at a width; formats are built only when painting needs colours.
+qreal layRuns(QTextLayout &layout, int width)
+{
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1, width));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+QList<QTextLayout::FormatRange> runFormats(const std::vector<RunsLabel::Run> &runs, bool withColours)
+{
+    QList<QTextLayout::FormatRange> formats;
+    int start = 0;
+    for (const RunsLabel::Run &run : runs) {
+        QTextLayout::FormatRange range;
+        range.start = start;
+        range.length = int(run.text.size());
+        range.format.setFontWeight(run.weight);
+        if (withColours)
+            range.format.setForeground(run.colour.color());
+        formats.append(range);
+        start += range.length;
+    }
+    return formats;
+}
+
+} // namespace
+
+RunsLabel::RunsLabel(const QFont &font, QWidget *parent)
+    : QWidget(parent), m_font(font)
+{
+    setFont(font);
+    setAttribute(Qt::WA_TranslucentBackground);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void RunsLabel::setRuns(std::vector<Run> runs)
+{
+    m_runs = std::move(runs);
+    setAccessibleName(text());
+    updateGeometry();
+    update();
+}
+
+QString RunsLabel::text() const
+{
+    QString joined;
+    for (const Run &run : m_runs)
+        joined += run.text;
+    return joined;
+}
+
+QSize RunsLabel::sizeHint() const
+{
+    QFont bold = m_font;
+    bold.setWeight(QFont::DemiBold);
+    // Bolder runs are a little wider; measuring all of it bold keeps the one-line hint from wrapping.
+    const int width = qMin(QFontMetrics(bold).horizontalAdvance(text()) + 2, 480);
+    return QSize(width, heightForWidth(width));
+}
+
+QSize RunsLabel::minimumSizeHint() const
+{
+    const QFontMetrics fm(m_font);
+    return QSize(fm.averageCharWidth() * 4, fm.height());
+}
+
+int RunsLabel::heightForWidth(int width) const
+{
+    if (m_runs.empty())
+        return QFontMetrics(m_font).height();
+    QTextLayout layout(text(), m_font);
+    layout.setFormats(runFormats(m_runs, false));
+    return qMax(QFontMetrics(m_font).height(), int(std::ceil(layRuns(layout, width))));
+}
+
+void RunsLabel::paintEvent(QPaintEvent *)
+{
+    if (m_runs.empty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QTextLayout layout(text(), m_font);
+    layout.setFormats(runFormats(m_runs, true));
+    layRuns(layout, width());
+    layout.draw(&painter, QPointF(0, 0));
+}
+
+} // namespace velmora
