@@ -245,8 +245,15 @@ private slots:
         QTRY_COMPARE(f.shownTerms().size(), 15);
         auto *toggle = section.findChild<ShowMoreButton *>(QStringLiteral("rowsToggle"));
         QCOMPARE(toggle->text(), QStringLiteral("Show all 16"));
+        QTRY_VERIFY(section.body()->searchesCard()->isVisible());
+        const int collapsed = section.body()->searchesCard()->height();
         toggle->click();
         QTRY_COMPARE(f.shownTerms().size(), 16);
+        // The new row is in at once; the card grows from its old height and then sizes freely again.
+        QWidget *card = section.body()->searchesCard();
+        QCOMPARE(card->maximumHeight(), collapsed);
+        QTRY_COMPARE(card->maximumHeight(), QWIDGETSIZE_MAX);
+        QTRY_VERIFY(card->height() > collapsed);
         QCOMPARE(section.findChild<ShowMoreButton *>(QStringLiteral("rowsToggle"))->text(), QStringLiteral("Show fewer"));
 
         const QList<GroupPill *> pills = section.findChild<GroupPicker *>()->pills();

@@ -8,6 +8,7 @@
 #include "design/Headers.h"
 #include "design/InsightCard.h"
 #include "design/PlainText.h"
+#include "design/HeightSpring.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
@@ -95,7 +96,16 @@ void OpportunitiesBody::setShowAll(bool showAll)
     if (showAll == m_showAll)
         return;
     m_showAll = showAll;
+    const QWidget *old = searchesCard();
+    const int before = old && old->isVisible() ? old->height() : 0;
     rebuild();
+    // The rows are in place at once; the card's height follows on the page's spring.
+    QWidget *card = searchesCard();
+    if (!card || before <= 0)
+        return;
+    card->show();
+    m_column->activate();
+    springHeightFrom(card, before, 0.5, 0.85);
 }
 
 void OpportunitiesBody::resetState()

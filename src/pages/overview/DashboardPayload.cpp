@@ -4,10 +4,9 @@ namespace velmora::overview {
 
 std::optional<DashboardPayload> decodeOverview(const QByteArray &body, DashboardPeriod period)
 {
-    const auto parsed = parseJson(body);
-    if (!parsed)
-        return std::nullopt;
-    auto overview = decodeJson<OverviewData>(*parsed);
+    // Each form is read straight from the text: a decode that walks the fast parser's elements costs
+    // far less than building Qt's JSON values first. The lifetime form, rarer, parses again.
+    auto overview = decodeJson<OverviewData>(body);
     if (period != DashboardPeriod::All) {
         if (!overview)
             return std::nullopt;
@@ -15,7 +14,7 @@ std::optional<DashboardPayload> decodeOverview(const QByteArray &body, Dashboard
     }
     if (overview && overview->home)
         return DashboardPayload { std::move(*overview) };
-    auto lifetime = decodeJson<LifetimePayload>(*parsed);
+    auto lifetime = decodeJson<LifetimePayload>(body);
     if (!lifetime)
         return std::nullopt;
     return DashboardPayload { DashboardPayload::Lifetime { std::move(lifetime->lifetime), std::move(lifetime->funnel) } };
