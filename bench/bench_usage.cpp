@@ -7,7 +7,10 @@
 #include "pages/ratings/Reviews.h"
 #include "pages/usage/UsageModel.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QJsonDocument>
+#include <QLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -88,10 +91,18 @@ void registerUsageAndRatings()
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Ratings/reviewsCard", [ratings](benchmark::State &state) {
         const ratings::Payload data = *decodedOrNone<ratings::Payload>(ratings);
+        QImage image;
         for (auto _ : state) {
             ratings::Reviews card(data, {}, overview::OverviewPeriod::month);
-            card.resize(960, card.sizeHint().height());
+            card.resize(960, card.heightForWidth(960));
+            card.layout()->activate();
+            // The card is painted whole, as a window tall enough to show every row would.
+            if (image.size() != card.size())
+                image = QImage(card.size(), QImage::Format_ARGB32_Premultiplied);
+            card.render(&image);
+            benchmark::DoNotOptimize(image.constBits());
             benchmark::DoNotOptimize(card.rows().size());
+            QCoreApplication::sendPostedEvents();
         }
     })->Unit(benchmark::kMillisecond);
 }

@@ -6,6 +6,7 @@
 #include "pages/revenue/RevenueTexts.h"
 #include "service/CountryFlag.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -29,6 +30,23 @@ const TrackedApp *timelineAppWithId(const QList<TrackedApp> &apps, const std::op
     }
     return nullptr;
 }
+
+// Turning a day into a local midnight asks the C library for the time zone every time, and a period's
+// thousands of events fall on a few dozen days: each day text is read once.
+class TimelineDayReader
+{
+public:
+    std::optional<QDateTime> operator()(const QString &text)
+    {
+        if (const auto found = m_days.constFind(text); found != m_days.cend())
+            return *found;
+        return *m_days.insert(text, parseDayString(text));
+    }
+    const QHash<QString, std::optional<QDateTime>> &days() const { return m_days; }
+
+private:
+    QHash<QString, std::optional<QDateTime>> m_days;
+};
 
 revenue::TableCell timelineCell(QString text, DynamicColor colour = RDColor::secondary)
 {
@@ -57,8 +75,9 @@ std::vector<TimelineDot> timelineDots(const std::vector<RevEvent> &shown)
 {
     std::vector<TimelineDot> dots;
     QHash<QString, std::size_t> byId;
+    TimelineDayReader readDay;
     for (const RevEvent &event : shown) {
-        const std::optional<QDateTime> date = parseDayString(event.date);
+        const std::optional<QDateTime> date = readDay(event.date);
         if (!date)
             continue;
         const PayLane lane = eventLane(event);
@@ -79,10 +98,13 @@ std::vector<TimelineDot> timelineDots(const std::vector<RevEvent> &shown)
 std::optional<std::pair<QDateTime, QDateTime>> timelineDateRange(const std::vector<RevEvent> &events, const QString &from,
                                                                  const QString &to)
 {
+    TimelineDayReader readDay;
+    for (const RevEvent &event : events)
+        readDay(event.date);
     std::optional<QDateTime> earliest;
     std::optional<QDateTime> latest;
-    for (const RevEvent &event : events) {
-        if (const std::optional<QDateTime> day = parseDayString(event.date)) {
+    for (const std::optional<QDateTime> &day : readDay.days()) {
+        if (day) {
             if (!earliest || *day < *earliest)
                 earliest = day;
             if (!latest || *day > *latest)
@@ -108,8 +130,18 @@ std::optional<QDateTime> nearestDotDate(const std::vector<TimelineDot> &dots, co
 {
     std::optional<QDateTime> best;
     qint64 bestDistance = 0;
+    const qint64 target = hover.toMSecsSinceEpoch();
+    // Dots come day by day, and a local time is costly to turn into an instant: a day's dots share one.
+    QDateTime lastDate;
+    qint64 lastInstant = 0;
     for (const TimelineDot &dot : dots) {
-        const qint64 distance = std::abs(dot.date.msecsTo(hover));
+        const bool sameInstant = lastDate.isValid() && dot.date.date() == lastDate.date() && dot.date.time() == lastDate.time()
+            && dot.date.timeSpec() == lastDate.timeSpec() && (dot.date.timeSpec() == Qt::LocalTime || dot.date.timeSpec() == Qt::UTC);
+        if (!sameInstant) {
+            lastDate = dot.date;
+            lastInstant = dot.date.toMSecsSinceEpoch();
+        }
+        const qint64 distance = std::abs(target - lastInstant);
         if (!best || distance < bestDistance) {
             best = dot.date;
             bestDistance = distance;
@@ -121,8 +153,9 @@ std::optional<QDateTime> nearestDotDate(const std::vector<TimelineDot> &dots, co
 std::vector<RevEvent> dayEvents(const std::vector<RevEvent> &shown, const QDateTime &day)
 {
     std::vector<RevEvent> events;
+    TimelineDayReader readDay;
     for (const RevEvent &event : shown) {
-        const std::optional<QDateTime> date = parseDayString(event.date);
+        const std::optional<QDateTime> date = readDay(event.date);
         if (date && date->date() == day.date())
             events.push_back(event);
     }

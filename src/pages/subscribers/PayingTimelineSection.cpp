@@ -16,6 +16,7 @@
 #include "pages/subscribers/ChurnModel.h"
 #include "service/CountryFlag.h"
 
+#include <QDate>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -260,8 +261,17 @@ void PayingTimelineChart::paintEvent(QPaintEvent *)
     for (std::size_t i = 0; i < m_lanes.size(); ++i)
         rowOf[m_lanes[i]] = n - 1 - double(i);
     const QFont countFont = uiFont(9, QFont::Bold);
+    // Dots come day by day, and a local time is costly to turn into an instant: a day's dots share
+    // one place across.
+    const chart::LinearScale xSeconds { chart::epochSeconds(m_range.first), chart::epochSeconds(m_range.second), plot.left(), plot.right() };
+    QDate placedDay;
+    double placedX = 0;
     for (const TimelineDot &dot : m_dots) {
-        const QPointF centre(xScale.map(dot.date), yScale.map(rowOf[dot.lane]));
+        if (dot.date.date() != placedDay) {
+            placedDay = dot.date.date();
+            placedX = xSeconds.map(chart::epochSeconds(dot.date));
+        }
+        const QPointF centre(placedX, yScale.map(rowOf[dot.lane]));
         chart::drawSymbol(painter, centre, dotSymbolSize(dot.people), chart::Symbol::circle, dot.color.color());
         if (dot.people >= 2) {
             chart::drawLabel(painter, QRectF(centre.x() - 15, centre.y() - 8, 30, 16), plainIntegerText(dot.people), countFont, Qt::white,
