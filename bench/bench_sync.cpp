@@ -1,7 +1,7 @@
 // A whole sync against the loopback fakes of the service and App Store Connect, without pacing:
 // how many requests a second the engine gets through, and how much memory a large analytics segment
-// costs on its way to the file storage. For the latter the fakes run in a child process, so that the
-// peak memory measured is the engine's alone.
+// costs on its way to the file storage. For the latter the fakes run in a child process and move the
+// segment without copies of their own, so that the peak memory and the rate measured are the engine's.
 // With the real pacing, a small sync is timed against its floor: App Store Connect requests × pacing.
 
 #include "appstoreconnect/AppleClient.h"
@@ -23,7 +23,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <httplib.h>
+
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,8 +156,55 @@ QJsonObject largeSegmentPlan()
     return plan;
 }
 
+// Where the large segment comes from and goes to, in the fakes' process: the segment is served from
+// the one buffer that holds it, and its upload is compared with that buffer as it arrives and not
+// kept, so that the fakes' own copies cost neither memory nor time in the figures.
+class SegmentStorage
+{
+public:
+    explicit SegmentStorage(const QByteArray &segment) : m_segment(segment)
+    {
+        m_server.Get("/segment.gz", [this](const httplib::Request &, httplib::Response &response) {
+            response.set_content_provider(size_t(m_segment.size()), "application/gzip",
+                [this](size_t offset, size_t length, httplib::DataSink &sink) {
+                    constexpr size_t kPiece = 1024 * 1024;
+                    return sink.write(m_segment.constData() + offset, std::min(length, kPiece));
+                });
+        });
+        // A PUT that brings exactly the segment is stored; anything else is refused, failing the sync.
+        m_server.Put("/put", [this](const httplib::Request &, httplib::Response &response, const httplib::ContentReader &read) {
+            size_t received = 0;
+            bool same = true;
+            read([&](const char *data, size_t length) {
+                same = same && received + length <= size_t(m_segment.size())
+                    && std::memcmp(m_segment.constData() + received, data, length) == 0;
+                received += length;
+                return true;
+            });
+            response.status = same && received == size_t(m_segment.size()) ? 200 : 400;
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~SegmentStorage()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    SegmentStorage(const SegmentStorage &) = delete;
+    SegmentStorage &operator=(const SegmentStorage &) = delete;
+
+    QByteArray url(const char *path) const { return "http://127.0.0.1:" + QByteArray::number(m_port) + path; }
+
+private:
+    const QByteArray &m_segment;
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
 // The fakes of one analytics instance with a single segment of the given size, served from a child
-// process: the segment's copies there (served, and received by the file storage) are not this process's.
+// process: whatever the fakes hold there is not this process's.
 class FakesInChild
 {
 public:
@@ -201,18 +253,27 @@ public:
 private:
     static void serve(qsizetype segmentBytes, int report, int untilClosed)
     {
+        const QByteArray segment = noiseOfSize(segmentBytes);
+        SegmentStorage storage(segment);
         FakeVelmoraService service;
         FakeAppStoreConnect asc;
         asc.setApps({ FakeApp { kAppId, QStringLiteral("Pal"), QStringLiteral("com.example.pal"), QStringLiteral("PAL1") } });
         asc.addReportRequest(kAppId, true, QStringLiteral("req"));
         asc.addReport(QStringLiteral("req"), QStringLiteral("APP_USAGE"), QStringLiteral("rep"), QStringLiteral("App Sessions"));
         asc.addInstance(QStringLiteral("rep"), QStringLiteral("DAILY"), QStringLiteral("inst"), QStringLiteral("2026-03-01"));
-        asc.addSegment(QStringLiteral("inst"), QStringLiteral("big.gz"), noiseOfSize(segmentBytes));
-        service.acceptUploads();
+        const QJsonObject listing { { QStringLiteral("data"),
+                                        QJsonArray { FakeAppStoreConnect::resource(QStringLiteral("analyticsReportSegments"),
+                                            QStringLiteral("big"),
+                                            QJsonObject { { QStringLiteral("url"), QString::fromLatin1(storage.url("/segment.gz")) } }) } },
+            { QStringLiteral("links"), QJsonObject {} } };
+        asc.server().on("GET", "/v1/analyticsReportInstances/inst/segments",
+            FakeReply::json(QJsonDocument(listing).toJson(QJsonDocument::Compact)));
+        service.server().on("POST", "/api/v1/asc/uploads",
+            FakeReply::json(R"({"path":"stored/big.gz","upload_url":")" + storage.url("/put") + R"("})"));
         service.server().on("POST", "/api/v1/asc/reports", FakeReply::json(R"({"saved":{}})"));
         const QByteArray plan = QJsonDocument(largeSegmentPlan()).toJson(QJsonDocument::Compact);
         service.server().on("GET", "/api/v1/asc/plan", [&service, &asc, plan](const RecordedRequest &) {
-            // Each sync starts here: the previous sync's recorded requests (the PUT's body) can go.
+            // Each sync starts here: the previous sync's recorded requests can go.
             service.server().clearRequests();
             asc.server().clearRequests();
             return FakeReply::json(plan);

@@ -19,16 +19,13 @@ namespace {
 
 const QString kAnalyticsStep = QStringLiteral("analytics");
 
-// Segment files are pre-signed addresses on Apple's storage. They are fetched without the key's
-// token, only over https (plain http only to this machine, for local fakes), and with a size cap far
-// above the large-file threshold so that a big day still passes while a runaway answer does not.
-constexpr qint64 kMaxSegmentBytes = 512LL * 1024 * 1024;
-
 bool isLoopback(const QString &host)
 {
     return host == QLatin1String("localhost") || host == QLatin1String("::1") || host.startsWith(QLatin1String("127."));
 }
 
+// Segment files are pre-signed addresses on Apple's storage. They are fetched without the key's
+// token, only over https (plain http only to this machine, for local fakes).
 std::optional<QUrl> segmentUrl(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
@@ -87,7 +84,7 @@ AppleResult<SyncEngine::SegmentFiles> SyncEngine::downloadSegmentFiles(const QSt
         // The body goes straight to the file: a segment never sits in memory whole.
         HttpRequest request;
         request.url = *url;
-        request.maxResponseBytes = kMaxSegmentBytes;
+        request.maxResponseBytes = m_limits.maxSegmentBytes;
         request.responseFile = file.get();
         auto answer = m_apple.send(std::move(request), false, m_stop);
         if (!answer)

@@ -45,6 +45,9 @@ public:
         // Where analytics segments wait, one file each (0600, removed afterwards), between their download
         // and their upload; the user's cache folder when empty.
         QString scratchFolder;
+        // Largest analytics segment accepted, checked as its bytes arrive: far above the large-file
+        // threshold, so that a big day still passes while a runaway answer does not.
+        qint64 maxSegmentBytes = 512LL * 1024 * 1024;
     };
 
     // Receives short texts for the status line, on the worker thread.

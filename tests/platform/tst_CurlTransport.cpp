@@ -103,6 +103,8 @@ private Q_SLOTS:
         QTest::newRow("success") << QStringLiteral("ok") << 200 << big << QByteArray();
         QTest::newRow("error answer") << QStringLiteral("missing") << 404 << QByteArray() << QByteArray("<Error/>");
         QTest::newRow("past the cap") << QStringLiteral("huge") << 0 << QByteArray() << QByteArray();
+        QTest::newRow("past the cap, length not announced") << QStringLiteral("huge-chunked") << 0 << QByteArray() << QByteArray();
+        QTest::newRow("within the cap, length not announced") << QStringLiteral("ok-chunked") << 200 << big << QByteArray();
     }
     void bodyToFile()
     {
@@ -114,6 +116,12 @@ private Q_SLOTS:
         fake.on("GET", "/ok", FakeReply::text(QByteArray(700'000, 'b'), 200, "application/gzip"));
         fake.on("GET", "/missing", FakeReply::text("<Error/>", 404, "application/xml"));
         fake.on("GET", "/huge", FakeReply::text(QByteArray(1'500'000, 'h'), 200, "application/gzip"));
+        FakeReply hugeChunked = FakeReply::text(QByteArray(1'500'000, 'h'), 200, "application/gzip");
+        hugeChunked.chunked = true;
+        fake.on("GET", "/huge-chunked", hugeChunked);
+        FakeReply okChunked = FakeReply::text(QByteArray(700'000, 'b'), 200, "application/gzip");
+        okChunked.chunked = true;
+        fake.on("GET", "/ok-chunked", okChunked);
 
         QTemporaryFile file;
         QVERIFY(file.open());
@@ -127,6 +135,7 @@ private Q_SLOTS:
         if (status == 0) {
             QVERIFY(!result);
             QCOMPARE(result.error().kind, TransportError::Kind::TooLarge);
+            QVERIFY(file.size() <= request.maxResponseBytes); // the cap held while the bytes arrived
             return;
         }
         QVERIFY(result);

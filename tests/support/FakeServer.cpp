@@ -4,10 +4,12 @@
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace velmora::test {
@@ -202,6 +204,18 @@ struct FakeServer::Impl
                         sink.write(half.data(), half.size());
                     return false; // closes the connection before the promised length
                 });
+            return;
+        }
+        if (reply.chunked) {
+            const auto body = std::make_shared<const std::string>(reply.body.toStdString());
+            res.set_chunked_content_provider(reply.contentType.toStdString(), [body](size_t offset, httplib::DataSink &sink) {
+                const size_t piece = std::min<size_t>(body->size() - offset, 64 * 1024);
+                if (piece == 0) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(body->data() + offset, piece);
+            });
             return;
         }
         res.set_content(reply.body.toStdString(), reply.contentType.toStdString());

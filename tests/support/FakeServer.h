@@ -39,6 +39,7 @@ struct FakeReply
     bool hang = false; // never answer (until the server goes away)
     bool drop = false; // send the headers, then close the connection mid-body
     bool stall = false; // send the headers and half the body, then go silent (until the server goes away)
+    bool chunked = false; // send the body in pieces without announcing its length
 
     static FakeReply json(const QByteArray &body, int status = 200);
     static FakeReply text(const QByteArray &body, int status, const QByteArray &contentType = "text/plain");

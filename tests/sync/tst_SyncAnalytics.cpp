@@ -240,6 +240,54 @@ private Q_SLOTS:
         QVERIFY(fixture.itemsOfType(QStringLiteral("analytics")).isEmpty());
     }
 
+    // The size cap holds while a segment's bytes arrive, its length announced or not: a segment over it is
+    // cut off, nothing of it is stored and no file stays behind; one within it goes to the file storage.
+    void segmentSizeCap_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("over the cap, length announced") << qsizetype(3'000'000) << true << false;
+        QTest::newRow("over the cap, length not announced") << qsizetype(3'000'000) << false << false;
+        QTest::newRow("at the cap, length not announced") << qsizetype(2'500'000) << false << true;
+    }
+    void segmentSizeCap()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(bool, announced);
+        QFETCH(bool, stored);
+        SyncFixture fixture;
+        fixture.asc.addReport(QStringLiteral("req-pal"), kCategory, QStringLiteral("rep"), QStringLiteral("App Downloads"));
+        fixture.asc.addInstance(QStringLiteral("rep"), QStringLiteral("DAILY"), QStringLiteral("inst"), QStringLiteral("2026-02-01"));
+        const QByteArray segment = bytesOfSize(size, 'c');
+        fixture.asc.addSegment(QStringLiteral("inst"), QStringLiteral("big.gz"), segment);
+        FakeReply reply = FakeReply::text(segment, 200, "application/gzip");
+        reply.chunked = !announced;
+        fixture.asc.server().on("GET", fixture.asc.segmentUrl(QStringLiteral("big.gz")).path().toLatin1(), reply);
+        fixture.setPlan(planWith({ spec({ QStringLiteral("DAILY") }) }));
+        SyncEngine::Limits limits;
+        limits.maxSegmentBytes = 2'500'000;
+        if (!stored)
+            QTest::ignoreMessage(QtCriticalMsg, "Analytics failed: 0 Couldn't reach App Store Connect: The answer was too large.");
+
+        const auto result = fixture.run(limits);
+        QVERIFY(result);
+        const QList<RecordedRequest> puts = fixture.service.server().requests("PUT", "/storage/put");
+        const QList<QJsonObject> items = fixture.itemsOfType(QStringLiteral("analytics"));
+        if (stored) {
+            QCOMPARE(puts.size(), 1);
+            QCOMPARE(puts.first().body, segment);
+            QCOMPARE(items.size(), 1);
+            QVERIFY(result->localIssues.isEmpty());
+        } else {
+            QVERIFY(puts.isEmpty());
+            QVERIFY(items.isEmpty());
+            QCOMPARE(result->localIssues,
+                QStringList { QStringLiteral("Some analytics reports couldn't be read. They'll be tried again next sync.") });
+        }
+        QCOMPARE(fixture.scratchFiles(), QStringList());
+    }
+
     // The first listing's address fails; the step lists once more and starts the instance over.
     void relistRetry_data()
     {
