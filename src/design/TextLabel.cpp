@@ -19,6 +19,8 @@ void TextLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    m_advance.reset();
+    m_wrappedHeight.reset();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -68,10 +70,17 @@ void TextLabel::refreshPolicy()
     setSizePolicy(policy);
 }
 
+qreal TextLabel::textAdvance() const
+{
+    if (!m_advance)
+        m_advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    return *m_advance;
+}
+
 QSize TextLabel::sizeHint() const
 {
     const QFontMetrics fm(m_font);
-    const int width = fm.horizontalAdvance(m_text) + 2;
+    const int width = qRound(textAdvance()) + 2;
     if (m_lines == Lines::wrap)
         return QSize(qMin(width, 480), heightForWidth(qMin(width, 480)));
     return QSize(width, fm.height());
@@ -97,8 +106,11 @@ int TextLabel::heightForWidth(int width) const
     const QFontMetrics fm(m_font);
     if (m_lines == Lines::one)
         return fm.height();
+    if (m_wrappedHeight && m_wrappedHeight->first == width)
+        return m_wrappedHeight->second;
     const QRect bounds = fm.boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap, m_text);
-    return qMax(fm.height(), bounds.height());
+    m_wrappedHeight = std::pair(width, qMax(fm.height(), bounds.height()));
+    return m_wrappedHeight->second;
 }
 
 QFont TextLabel::fittedFont(int width) const
@@ -106,7 +118,7 @@ QFont TextLabel::fittedFont(int width) const
     QFont font = m_font;
     if (m_lines == Lines::wrap || m_minScale >= 1.0)
         return font;
-    const int full = QFontMetrics(font).horizontalAdvance(m_text);
+    const int full = qRound(textAdvance());
     if (full <= width || full <= 0)
         return font;
     const qreal scale = qMax(m_minScale, qreal(width) / qreal(full));
@@ -117,6 +129,9 @@ QFont TextLabel::fittedFont(int width) const
 QString TextLabel::shownText(int width) const
 {
     if (m_lines == Lines::wrap)
+        return m_text;
+    // A text that fits is drawn whole, as eliding it would give it back unchanged.
+    if (textAdvance() <= width)
         return m_text;
     return QFontMetrics(fittedFont(width)).elidedText(m_text, Qt::ElideRight, width);
 }

@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 namespace velmora {
 
 // A plain-text label whose colour is a palette colour resolved at paint time. One-line labels elide
@@ -43,6 +46,9 @@ protected:
 
 private:
     void refreshPolicy();
+    // The text's width on one line in the label's font, measured once per text: layouts ask for size
+    // hints many times, and shaping text (emoji above all) is the dear part of a label.
+    qreal textAdvance() const;
 
     QString m_text;
     QFont m_font;
@@ -52,6 +58,8 @@ private:
     qreal m_minScale = 1.0;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_keepIdealWidth = false;
+    mutable std::optional<qreal> m_advance;
+    mutable std::optional<std::pair<int, int>> m_wrappedHeight; // (width, height) last worked out
 };
 
 } // namespace velmora
