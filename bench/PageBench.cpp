@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QLayout>
+#include <QRegion>
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +63,9 @@ void paint(benchmark::State &state, const Hooks &hooks, QSize size)
         widget->ensurePolished();
         if (QLayout *layout = widget->layout())
             layout->activate();
-        widget->render(&image);
+        // What a window shows of the page: a widget taller than the image (a long list, a grid of many
+        // rows) is drawn as far as the image reaches, as the window's scroll area would expose it.
+        widget->render(&image, QPoint(), QRegion(QRect(QPoint(), size)));
         benchmark::DoNotOptimize(image.constBits());
         // The event loop of the application delivers what building posted (layout requests, updates)
         // before anything else happens; without it every widget destroyed here would search a queue that

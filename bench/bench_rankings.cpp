@@ -59,7 +59,7 @@ QByteArray appPayload(int app)
     return QJsonDocument(payload).toJson(QJsonDocument::Compact);
 }
 
-// The five answers as one JSON array; the page case decodes each element.
+// The five answers as one JSON array; the page case reads it with the decoder each app's loader uses.
 QByteArray fiveAppsBytes()
 {
     QByteArray joined = "[";
@@ -70,14 +70,13 @@ QByteArray fiveAppsBytes()
 
 QList<AppRankings> decodeFive(const QByteArray &bytes)
 {
+    auto decoded = decodeJson<QList<RankingsData>>(bytes);
+    if (!decoded)
+        return {};
     QList<AppRankings> apps;
-    const QJsonArray list = QJsonDocument::fromJson(bytes).array();
-    for (int app = 0; app < list.size(); ++app) {
-        auto data = decodeJson<RankingsData>(list.at(app));
-        if (!data)
-            return {};
-        apps.append({ QStringLiteral("app-%1").arg(app), *data });
-    }
+    apps.reserve(decoded->size());
+    for (qsizetype app = 0; app < decoded->size(); ++app)
+        apps.append({ QStringLiteral("app-%1").arg(app), std::move((*decoded)[app]) });
     return apps;
 }
 

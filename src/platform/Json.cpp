@@ -14,6 +14,7 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -85,6 +86,22 @@ QJsonValue qtJsonValue(dom::element element)
 struct JsonReader::Parsed
 {
     std::unique_ptr<dom::document> document;
+    // The member names of the last object read member by member, by position. Maps inside many objects
+    // (a rank per date in every row) repeat their keys in the same order: those are converted once and
+    // share one buffer.
+    std::vector<std::pair<std::string_view, QString>> recentNames;
+
+    QString name(std::size_t position, std::string_view bytes)
+    {
+        if (position >= recentNames.size())
+            recentNames.resize(position + 1);
+        auto &[seen, text] = recentNames[position];
+        if (seen.data() == nullptr || seen != bytes) {
+            seen = bytes;
+            text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        }
+        return text;
+    }
     ~Parsed()
     {
         if (!spareJsonDocument && document->capacity() <= keptJsonDocumentBytes)
@@ -427,17 +444,22 @@ void JsonReader::forEachMember(const std::function<void(const QString &key, cons
     }
     const dom::object object(asDomElement(m_element.bytes));
     std::vector<std::string_view> names;
+    names.reserve(object.size());
     for (const dom::key_value_pair field : object)
         names.push_back(field.key);
-    // A repeated key is rare: only then is each member checked for a later one of the same name.
-    std::vector<std::string_view> sorted = names;
-    std::sort(sorted.begin(), sorted.end());
-    const bool repeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+    // A repeated key is rare: only then is each member checked for a later one of the same name. Keys in
+    // ascending order (as most writers put them) cannot repeat, which one pass tells.
+    bool repeats = false;
+    if (std::adjacent_find(names.begin(), names.end(), std::greater_equal<>()) != names.end()) {
+        std::vector<std::string_view> sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        repeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+    }
     std::size_t index = 0;
     for (auto it = object.begin(); it != object.end(); ++it, ++index) {
         if (repeats && std::find(names.begin() + std::ptrdiff_t(index) + 1, names.end(), names[index]) != names.end())
             continue;
-        const QString key = QString::fromUtf8(names[index].data(), qsizetype(names[index].size()));
+        const QString key = m_sink->parsed->name(index, names[index]);
         Element element {};
         storeDomBytes(element.bytes, it.value());
         visit(key, JsonReader(element, true, m_sink, stepFor(key)));

@@ -247,6 +247,13 @@ private Q_SLOTS:
         QCOMPARE(held.error()->path, QStringLiteral("$.m.z.y"));
         const auto good = decodeJson<QMap<QString, QMap<QString, qint64>>>(QByteArray(R"({"ké":{"x":1}})"));
         QCOMPARE(good->value(QStringLiteral("ké")).value(QStringLiteral("x")), 1);
+        // Keys of inner and outer maps at the same places, some repeating between the inner maps: each
+        // map gets its own keys as written.
+        const auto shared = decodeJson<Maps>(QByteArray(R"({"a":{"x":1,"y":2},"b":{"x":3,"z":4},"c":{"b":5}})"));
+        QVERIFY(shared.hasValue());
+        QCOMPARE(*shared, (Maps { { QStringLiteral("a"), { { QStringLiteral("x"), 1 }, { QStringLiteral("y"), 2 } } },
+                                  { QStringLiteral("b"), { { QStringLiteral("x"), 3 }, { QStringLiteral("z"), 4 } } },
+                                  { QStringLiteral("c"), { { QStringLiteral("b"), 5 } } } }));
     }
 
     // Readers are kept, copied and reassigned after the readers that led to them are gone; each keeps

@@ -14,14 +14,19 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace velmora::rankings {
 
@@ -81,10 +86,10 @@ int pivotColumnsWidth(const QList<PivotColumn> &columns)
     return width;
 }
 
-void paintPill(QPainter &painter, const QRectF &cell, const QString &text, PillStyle style)
+void paintPill(QPainter &painter, const QRectF &cell, const QString &text, PillStyle style, const QFont &font)
 {
-    const QFont font = uiFont(11, QFont::DemiBold);
-    const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text);
+    const QFontMetricsF metrics(font);
+    const qreal textWidth = metrics.horizontalAdvance(text);
     const QRectF capsule(cell.left(), cell.center().y() - 11, std::min(textWidth + 16, cell.width()), 22);
     const PillFill fill = pillBackground(style);
     painter.setPen(Qt::NoPen);
@@ -93,7 +98,7 @@ void paintPill(QPainter &painter, const QRectF &cell, const QString &text, PillS
     painter.setFont(font);
     painter.setPen(pillForeground(style).color());
     painter.drawText(capsule.adjusted(8, 0, -8, 0), Qt::AlignCenter,
-                     QFontMetricsF(font).elidedText(text, Qt::ElideRight, capsule.width() - 16));
+                     metrics.elidedText(text, Qt::ElideRight, capsule.width() - 16));
 }
 
 void paintChevron(QPainter &painter, const QPointF &centre, const QColor &colour)
@@ -117,7 +122,13 @@ QColor changeColour(const GridRow &row)
 class PivotPane final : public QWidget
 {
 public:
-    PivotPane(PivotGrid *grid, PaneKind kind, QWidget *parent) : QWidget(parent), m_grid(grid), m_kind(kind)
+    PivotPane(PivotGrid *grid, PaneKind kind, QWidget *parent)
+        : QWidget(parent)
+        , m_grid(grid)
+        , m_kind(kind)
+        , m_columns(pivotColumns(*grid, kind))
+        , m_headers(grid->input().dates.size())
+        , m_elidedTerms(grid->input().rows.size())
     {
         setMouseTracking(true);
     }
@@ -129,22 +140,26 @@ public:
     {
         if (m_kind == PaneKind::days)
             return m_grid->columnWidth() * int(m_grid->input().dates.size());
-        return pivotColumnsWidth(pivotColumns(*m_grid, m_kind));
+        return pivotColumnsWidth(m_columns);
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const PivotInput &in = m_grid->input();
+        // Only the rows and columns the event exposes are drawn: a long grid shows a screenful of them.
+        const QRect exposed = event->rect();
+        const RowSpan rows = rowsWithin(exposed);
         const int rowHeight = m_grid->rowHeight();
-        for (qsizetype i = 1; i < in.rows.size(); i += 2)
-            painter.fillRect(QRectF(0, PivotGrid::headerHeight + rowHeight * i, width(), rowHeight), RDColor::ink.color(0.03));
+        const QColor stripe = RDColor::ink.color(0.03);
+        for (qsizetype i = rows.first | 1; i < rows.end; i += 2)
+            painter.fillRect(QRectF(0, PivotGrid::headerHeight + rowHeight * i, width(), rowHeight), stripe);
+        const PaneFonts fonts;
         if (m_kind == PaneKind::days)
-            paintDays(painter);
+            paintDays(painter, exposed, rows, fonts);
         else
-            paintColumns(painter);
+            paintColumns(painter, exposed, rows, fonts);
         painter.setPen(QPen(RDColor::border.color(), 1));
         painter.drawLine(QPointF(0, PivotGrid::headerHeight - 0.5), QPointF(width(), PivotGrid::headerHeight - 0.5));
     }
@@ -193,6 +208,43 @@ protected:
     }
 
 private:
+    // The fonts of a pane's texts, made once per paint rather than once per cell.
+    struct PaneFonts
+    {
+        QFont term = uiFont(12.5);
+        QFont star = uiFont(10, QFont::Bold);
+        QFont rank = uiFont(12.5, QFont::Normal, 0, true);
+        QFont rankBold = uiFont(12.5, QFont::DemiBold, 0, true);
+        QFont rankMedium = uiFont(12.5, QFont::Medium, 0, true);
+        QFont pill = uiFont(11, QFont::DemiBold);
+        QFont title = uiFont(11, QFont::DemiBold);
+        QFont subtitle = uiFont(10);
+        QFont dayLabel = uiFont(10.5, QFont::DemiBold, 0, true);
+        QFont recentLabel = uiFont(10.5, QFont::Bold, 0, true);
+        QFont vsVerdict = uiFont(12, QFont::DemiBold, 0, true);
+        QFont vsVerdictSmall = uiFont(10.5, QFont::DemiBold, 0, true);
+        QFont vsRanks = uiFont(9.5, QFont::DemiBold, 0, true);
+        QFont vsNeither = uiFont(12.5);
+    };
+
+    // Rows [first, end) of the grid's rows.
+    struct RowSpan
+    {
+        qsizetype first = 0;
+        qsizetype end = 0;
+    };
+
+    RowSpan rowsWithin(const QRect &area) const
+    {
+        const qsizetype count = m_grid->input().rows.size();
+        const int rowHeight = m_grid->rowHeight();
+        const int top = std::max(area.top() - PivotGrid::headerHeight, 0);
+        const int bottom = area.bottom() - PivotGrid::headerHeight;
+        if (bottom < 0)
+            return {};
+        return { std::min(qsizetype(top / rowHeight), count), std::min(qsizetype(bottom / rowHeight) + 1, count) };
+    }
+
     const GridRow *rowAt(qreal y) const
     {
         const PivotInput &in = m_grid->input();
@@ -202,9 +254,8 @@ private:
         return index < in.rows.size() ? &in.rows.at(index) : nullptr;
     }
 
-    const PivotColumn *columnAt(qreal x)
+    const PivotColumn *columnAt(qreal x) const
     {
-        m_columns = pivotColumns(*m_grid, m_kind);
         qreal left = 0;
         for (const PivotColumn &column : m_columns) {
             if (x >= left && x < left + column.width)
@@ -222,11 +273,16 @@ private:
         return index;
     }
 
-    DateHeaderInfo headerOf(qsizetype index) const
+    // A column's header depends only on the grid's input, so each is worked out once.
+    const DateHeaderInfo &headerOf(qsizetype index) const
     {
-        const PivotInput &in = m_grid->input();
-        return pivotDateHeader(in.dates.at(index), index == in.dates.size() - 1, in.group, in.missed, in.beforeTracking,
-                               in.marks, in.now, in.zone);
+        std::optional<DateHeaderInfo> &header = m_headers[std::size_t(index)];
+        if (!header) {
+            const PivotInput &in = m_grid->input();
+            header = pivotDateHeader(in.dates.at(index), index == in.dates.size() - 1, in.group, in.missed,
+                                     in.beforeTracking, in.marks, in.now, in.zone);
+        }
+        return *header;
     }
 
     QString tooltipAt(const QPoint &pos)
@@ -272,25 +328,30 @@ private:
         return {};
     }
 
-    void paintColumns(QPainter &painter)
+    void paintColumns(QPainter &painter, const QRect &exposed, RowSpan rows, const PaneFonts &fonts)
     {
         const PivotInput &in = m_grid->input();
         const int rowHeight = m_grid->rowHeight();
-        qreal left = 0;
-        for (const PivotColumn &column : pivotColumns(*m_grid, m_kind)) {
-            paintHeader(painter, QRectF(left, 0, column.width, PivotGrid::headerHeight), column, in.sort == column.key);
-            for (qsizetype i = 0; i < in.rows.size(); ++i) {
-                const QRectF cell(left, PivotGrid::headerHeight + rowHeight * i, column.width, rowHeight);
-                paintCell(painter, cell, column.cell, in.rows.at(i));
+        int left = 0;
+        for (const PivotColumn &column : m_columns) {
+            const int right = left + column.width;
+            if (right > exposed.left() && left <= exposed.right()) {
+                if (exposed.top() < PivotGrid::headerHeight)
+                    paintHeader(painter, QRectF(left, 0, column.width, PivotGrid::headerHeight), column,
+                                in.sort == column.key, fonts);
+                for (qsizetype i = rows.first; i < rows.end; ++i) {
+                    const QRectF cell(left, PivotGrid::headerHeight + rowHeight * i, column.width, rowHeight);
+                    paintCell(painter, cell, column.cell, i, fonts);
+                }
             }
-            left += column.width;
+            left = right;
         }
     }
 
-    void paintHeader(QPainter &painter, const QRectF &cell, const PivotColumn &column, bool current)
+    void paintHeader(QPainter &painter, const QRectF &cell, const PivotColumn &column, bool current, const PaneFonts &fonts)
     {
         const QRectF inner = cell.adjusted(8, 0, -8, 0);
-        const QFont titleFont = uiFont(11, QFont::DemiBold);
+        const QFont &titleFont = fonts.title;
         const QFontMetricsF metrics(titleFont);
         const qreal titleWidth = metrics.horizontalAdvance(column.title) + (current ? 10 : 0);
         const qreal x = column.align == Qt::AlignLeft ? inner.left() : inner.center().x() - titleWidth / 2;
@@ -301,7 +362,7 @@ private:
         if (current)
             paintChevron(painter, QPointF(x + titleWidth - 3, titleTop + 7.5), RDColor::ink.color());
         if (column.subtitle) {
-            const QFont subFont = uiFont(10);
+            const QFont &subFont = fonts.subtitle;
             painter.setFont(subFont);
             painter.setPen(RDColor::muted.color());
             const QString text = QFontMetricsF(subFont).elidedText(*column.subtitle, Qt::ElideRight, inner.width());
@@ -310,9 +371,10 @@ private:
         }
     }
 
-    void paintCell(QPainter &painter, const QRectF &cell, PivotColumn::Cell kind, const GridRow &row)
+    void paintCell(QPainter &painter, const QRectF &cell, PivotColumn::Cell kind, qsizetype index, const PaneFonts &fonts)
     {
         const PivotInput &in = m_grid->input();
+        const GridRow &row = in.rows.at(index);
         switch (kind) {
         case PivotColumn::term: {
             qreal x = cell.left() + 8;
@@ -320,18 +382,17 @@ private:
                 paintAppIcon(painter, QRectF(x, cell.center().y() - 9, 18, 18), in.icons.value(*row.appId));
                 x += 24;
             }
-            const QFont font = uiFont(12.5);
             if (row.isStarred()) {
-                painter.setFont(uiFont(10, QFont::Bold));
+                painter.setFont(fonts.star);
                 painter.setPen(RDColor::accent.color());
                 painter.drawText(QRectF(x, cell.top(), 12, cell.height()), Qt::AlignCenter, QStringLiteral("\u2605"));
                 x += 16;
             }
-            painter.setFont(font);
+            painter.setFont(fonts.term);
             painter.setPen(RDColor::ink.color());
             const qreal available = cell.right() - 8 - x;
             painter.drawText(QRectF(x, cell.top(), available, cell.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                             QFontMetricsF(font).elidedText(row.term, Qt::ElideRight, available));
+                             elidedTerm(index, fonts.term, available));
             break;
         }
         case PivotColumn::demand: {
@@ -341,30 +402,29 @@ private:
             break;
         }
         case PivotColumn::difficulty: {
-            listing::DifficultyTag &tag = difficultyTag(row.score ? row.score->difficulty : std::nullopt);
             // Drawn as an image so that the pane's scroll translation places it; QWidget::render would
             // ignore that and draw the tag rows away from its cell.
-            const QPixmap image = tag.grab();
+            const QPixmap &image = difficultyImage(row.score ? row.score->difficulty : std::nullopt);
             const QSizeF size = image.deviceIndependentSize();
             painter.drawPixmap(QPointF(cell.left() + 8, cell.center().y() - size.height() / 2.0), image);
             break;
         }
         case PivotColumn::now:
-            painter.setFont(uiFont(12.5, row.currentRank ? QFont::DemiBold : QFont::Normal, 0, true));
+            painter.setFont(row.currentRank ? fonts.rankBold : fonts.rank);
             painter.setPen(rankColor(row.currentRank).color());
             painter.drawText(cell, Qt::AlignCenter, rankText(row.currentRank));
             break;
         case PivotColumn::change:
-            painter.setFont(uiFont(12.5, row.delta && row.isCounted() && *row.delta != 0 ? QFont::Medium : QFont::Normal, 0, true));
+            painter.setFont(row.delta && row.isCounted() && *row.delta != 0 ? fonts.rankMedium : fonts.rank);
             painter.setPen(changeColour(row));
             painter.drawText(cell, Qt::AlignCenter, changeText(row.delta));
             break;
         case PivotColumn::trend: {
             const QRectF inner = cell.adjusted(8, 0, -8, 0);
             if (in.rival && row.gap)
-                paintPill(painter, inner, *row.gap, leadPillStyle(*row.gap));
+                paintPill(painter, inner, *row.gap, leadPillStyle(*row.gap), fonts.pill);
             else if (row.trend)
-                paintPill(painter, inner, *row.trend, trendPillStyle(*row.trend));
+                paintPill(painter, inner, *row.trend, trendPillStyle(*row.trend), fonts.pill);
             break;
         }
         }
@@ -375,40 +435,47 @@ private:
         return QRectF(header.left() + 4 + slot * 18, header.top() + 3, 15, 15);
     }
 
-    void paintDays(QPainter &painter)
+    void paintDays(QPainter &painter, const QRect &exposed, RowSpan rows, const PaneFonts &fonts)
     {
         const PivotInput &in = m_grid->input();
         const int columnWidth = m_grid->columnWidth();
         const int rowHeight = m_grid->rowHeight();
         const bool dark = isDarkAppearance();
-        for (qsizetype c = 0; c < in.dates.size(); ++c) {
+        const qsizetype firstColumn = std::max(exposed.left(), 0) / columnWidth;
+        const qsizetype endColumn = std::min(qsizetype(exposed.right() / columnWidth) + 1, in.dates.size());
+        const QColor blank = RDColor::ink.color(0.03);
+        for (qsizetype c = firstColumn; c < endColumn; ++c) {
             const QString &date = in.dates.at(c);
-            const DateHeaderInfo header = headerOf(c);
+            const DateHeaderInfo &header = headerOf(c);
             const QRectF column(c * columnWidth, 0, columnWidth, height());
             if (header.tinted)
                 painter.fillRect(column, RDColor::accent.color(dark ? 0.16 : 0.08));
-            paintDateHeader(painter, QRectF(column.left(), 0, columnWidth, PivotGrid::headerHeight), date, header);
-            const bool before = in.beforeTracking.contains(date);
-            const bool missed = in.missed.contains(date);
-            for (qsizetype r = 0; r < in.rows.size(); ++r) {
+            if (exposed.top() < PivotGrid::headerHeight)
+                paintDateHeader(painter, QRectF(column.left(), 0, columnWidth, PivotGrid::headerHeight), date, header, fonts);
+            const bool before = header.beforeTracking;
+            const bool missed = header.missed;
+            for (qsizetype r = rows.first; r < rows.end; ++r) {
                 const QRectF cell(column.left(), PivotGrid::headerHeight + rowHeight * r, columnWidth, rowHeight);
                 if (before) {
-                    painter.fillRect(cell, RDColor::ink.color(0.03));
+                    painter.fillRect(cell, blank);
                     continue;
                 }
-                const GridRow &row = in.rows.at(r);
-                if (missed || !row.ranksByDate.contains(date))
+                if (missed)
                     continue;
-                const std::optional<qint64> rank = row.ranksByDate.value(date);
+                const GridRow &row = in.rows.at(r);
+                const auto found = row.ranksByDate.constFind(date);
+                if (found == row.ranksByDate.constEnd())
+                    continue;
                 if (in.rival)
-                    paintVsCell(painter, cell, row, date, rank);
+                    paintVsCell(painter, cell, row, date, *found, fonts);
                 else
-                    paintRankCell(painter, cell, rank);
+                    paintRankCell(painter, cell, *found, fonts);
             }
         }
     }
 
-    void paintDateHeader(QPainter &painter, const QRectF &cell, const QString &date, const DateHeaderInfo &header)
+    void paintDateHeader(QPainter &painter, const QRectF &cell, const QString &date, const DateHeaderInfo &header,
+                         const PaneFonts &fonts)
     {
         const PivotInput &in = m_grid->input();
         const bool hasEvent = in.events.contains(date);
@@ -422,10 +489,10 @@ private:
                            postMarkerColor.color(), QColor(Qt::white));
         const QRectF labelRect(cell.left(), cell.top() + 19, cell.width(), 16);
         if (header.recent) {
-            painter.setFont(uiFont(10.5, QFont::Bold, 0, true));
+            painter.setFont(fonts.recentLabel);
             painter.setPen(RDColor::accent.color());
         } else {
-            QFont font = uiFont(10.5, QFont::DemiBold, 0, true);
+            QFont font = fonts.dayLabel;
             font.setStrikeOut(header.missed);
             painter.setFont(font);
             painter.setPen(RDColor::muted.color(header.missed || header.beforeTracking ? 0.6 : 1.0));
@@ -445,7 +512,7 @@ private:
         }
     }
 
-    void paintRankCell(QPainter &painter, const QRectF &cell, std::optional<qint64> rank)
+    void paintRankCell(QPainter &painter, const QRectF &cell, std::optional<qint64> rank, const PaneFonts &fonts)
     {
         const double fill = rank && *rank >= 1 && *rank <= 3 ? 0.30 : (rank && *rank >= 1 && *rank <= 10 ? 0.14 : 0.0);
         if (fill > 0) {
@@ -453,12 +520,13 @@ private:
             painter.setBrush(RDColor::good.color(fill));
             painter.drawRoundedRect(cell.adjusted(2, 2, -2, -2), 6, 6);
         }
-        painter.setFont(uiFont(12.5, rank && *rank < 4 ? QFont::DemiBold : QFont::Normal, 0, true));
+        painter.setFont(rank && *rank < 4 ? fonts.rankBold : fonts.rank);
         painter.setPen(rankColor(rank).color());
         painter.drawText(cell, Qt::AlignCenter, rankText(rank));
     }
 
-    void paintVsCell(QPainter &painter, const QRectF &cell, const GridRow &row, const QString &date, std::optional<qint64> you)
+    void paintVsCell(QPainter &painter, const QRectF &cell, const GridRow &row, const QString &date,
+                     std::optional<qint64> you, const PaneFonts &fonts)
     {
         const bool checked = row.competitorRanksByDate && row.competitorRanksByDate->contains(date);
         const std::optional<qint64> them = checked ? row.competitorRanksByDate->value(date) : std::nullopt;
@@ -466,19 +534,19 @@ private:
         if (texts.empty)
             return;
         if (texts.neither) {
-            painter.setFont(uiFont(12.5));
+            painter.setFont(fonts.vsNeither);
             painter.setPen(RDColor::muted.color(0.7));
             painter.drawText(cell, Qt::AlignCenter, texts.verdict);
             return;
         }
         const bool small = !you || !them;
-        painter.setFont(uiFont(small ? 10.5 : 12, QFont::DemiBold, 0, true));
+        painter.setFont(small ? fonts.vsVerdictSmall : fonts.vsVerdict);
         const DynamicColor tone = texts.tone == VsCellTexts::Tone::good ? RDColor::good
             : texts.tone == VsCellTexts::Tone::bad                      ? RDColor::bad
                                                                         : RDColor::secondary;
         painter.setPen(tone.color());
         painter.drawText(QRectF(cell.left(), cell.top() + 3, cell.width(), 18), Qt::AlignCenter, texts.verdict);
-        painter.setFont(uiFont(9.5, QFont::DemiBold, 0, true));
+        painter.setFont(fonts.vsRanks);
         const QFontMetricsF metrics(painter.font());
         const QString mine = rankText(you);
         const QString dot = QStringLiteral(" \u00B7 ");
@@ -511,23 +579,61 @@ private:
             showPostsPopover(headerOf(*index).label, in.posts.value(date), below, this);
     }
 
-    // One tag per difficulty the grid shows, drawn into the cells.
-    listing::DifficultyTag &difficultyTag(const std::optional<QString> &difficulty)
+    // One tag per difficulty the grid shows, grabbed once per appearance and drawn into the cells.
+    const QPixmap &difficultyImage(const std::optional<QString> &difficulty)
     {
-        const QString key = difficulty.value_or(QStringLiteral("\u0001"));
-        auto found = m_tags.find(key);
-        if (found == m_tags.end()) {
-            auto tag = std::make_unique<listing::DifficultyTag>(difficulty, 12);
-            tag->resize(tag->sizeHint());
-            found = m_tags.emplace(key, std::move(tag)).first;
+        const TagLook look { isDarkAppearance(), devicePixelRatioF() };
+        if (look != m_tagLook) {
+            m_tagImages.clear();
+            m_tagLook = look;
         }
-        return *found->second;
+        const QString key = difficulty.value_or(QStringLiteral("\u0001"));
+        auto found = m_tagImages.find(key);
+        if (found == m_tagImages.end()) {
+            auto tag = m_tags.find(key);
+            if (tag == m_tags.end()) {
+                auto made = std::make_unique<listing::DifficultyTag>(difficulty, 12);
+                made->resize(made->sizeHint());
+                tag = m_tags.emplace(key, std::move(made)).first;
+            }
+            found = m_tagImages.emplace(key, tag->second->grab()).first;
+        }
+        return found->second;
     }
+
+    // A row's term cut to the room its cell leaves; kept until that room or the font changes.
+    const QString &elidedTerm(qsizetype index, const QFont &font, qreal available)
+    {
+        ElidedTerm &term = m_elidedTerms[std::size_t(index)];
+        if (!term.text || term.available != available || term.font != font) {
+            term.text = QFontMetricsF(font).elidedText(m_grid->input().rows.at(index).term, Qt::ElideRight, available);
+            term.available = available;
+            term.font = font;
+        }
+        return *term.text;
+    }
+
+    struct TagLook
+    {
+        bool dark = false;
+        qreal pixelRatio = 0;
+        friend bool operator==(const TagLook &, const TagLook &) = default;
+    };
+    struct ElidedTerm
+    {
+        std::optional<QString> text;
+        qreal available = 0;
+        QFont font;
+    };
 
     PivotGrid *m_grid;
     PaneKind m_kind;
-    QList<PivotColumn> m_columns;
+    const QList<PivotColumn> m_columns;
+    mutable std::vector<std::optional<DateHeaderInfo>> m_headers;
+    std::vector<ElidedTerm> m_elidedTerms;
     std::map<QString, std::unique_ptr<listing::DifficultyTag>> m_tags;
+    TagLook m_tagLook;
+    std::map<QString, QPixmap> m_tagImages;
 };
 
 } // namespace

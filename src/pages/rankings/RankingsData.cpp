@@ -4,6 +4,36 @@
 
 namespace velmora::rankings {
 
+namespace {
+
+// A rank map read as any map of the kit is, with each date put at the end of the map: the dates come in
+// order, so no search for their place is needed.
+struct RankingsRankMap
+{
+    RankingsData::RanksByDate ranks;
+
+    static RankingsRankMap fromJson(const JsonReader &in)
+    {
+        RankingsRankMap map;
+        if (!in.expectObject())
+            return map;
+        bool failed = false;
+        in.forEachMember([&map, &failed](const QString &date, const JsonReader &member) {
+            if (failed)
+                return;
+            const auto rank = member.readAs<std::optional<qint64>>();
+            if (!rank) {
+                failed = true;
+                return;
+            }
+            map.ranks.insert(map.ranks.cend(), date, *rank);
+        });
+        return map;
+    }
+};
+
+} // namespace
+
 RankingsData::Row RankingsData::Row::fromJson(const JsonReader &in)
 {
     Row row;
@@ -12,8 +42,9 @@ RankingsData::Row RankingsData::Row::fromJson(const JsonReader &in)
     row.keywordId = in["keywordId"].required<QString>();
     row.term = in["term"].required<QString>();
     row.starred = in["starred"].optional<bool>();
-    row.ranksByDate = in["ranksByDate"].required<RanksByDate>();
-    row.competitorRanksByDate = in["competitorRanksByDate"].optional<RanksByDate>();
+    row.ranksByDate = in["ranksByDate"].required<RankingsRankMap>().ranks;
+    if (auto theirs = in["competitorRanksByDate"].optional<RankingsRankMap>())
+        row.competitorRanksByDate = std::move(theirs->ranks);
     row.trend = in["trend"].optional<QString>();
     row.gap = in["gap"].optional<QString>();
     row.currentRank = in["currentRank"].optional<qint64>();
