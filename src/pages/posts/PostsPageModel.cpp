@@ -58,31 +58,38 @@ std::optional<TrackedApp> postsTagApp(const Post &post, const PostsParts &parts)
 std::optional<PostsInsight> postsBestPostCard(const PostsModel &model, const PostsParts &parts)
 {
     const std::vector<Post> best = model.sortedPosts(PostsSort::best);
-    std::vector<Post> selected;
+    // The posts with a lift, in the best order, each with its estimate looked up once.
+    struct Lifted
+    {
+        const Post *post;
+        double estimate;
+    };
+    std::vector<Lifted> selected;
     for (const Post &post : best) {
         const auto it = model.impact.constFind(post.id);
         if (it != model.impact.constEnd() && it->estimated && *it->estimated >= 0.5)
-            selected.push_back(post);
+            selected.push_back({&post, *it->estimated});
     }
     PostsInsight card{InsightKind::good, QStringLiteral("Best post"), {}, {}, {}, {}, {}, {}};
     if (!selected.empty()) {
-        const Post &top = selected.front();
+        const Post &top = *selected.front().post;
         card.headline = shortTitle(top.title, 64);
-        card.detail = postsTilde(estimateOf(model.impact, top.id)) + QStringLiteral(" of the ") + postsTilde(model.estimatedDownloads())
+        card.detail = postsTilde(selected.front().estimate) + QStringLiteral(" of the ") + postsTilde(model.estimatedDownloads())
                       + QStringLiteral(" extra downloads. ") + platformLabel(top.platform) + QStringLiteral(", ")
                       + shortDayText(top.postedOn) + QStringLiteral(".");
         card.tagApp = postsTagApp(top, parts);
-        std::vector<Post> byEstimate = selected;
-        std::stable_sort(byEstimate.begin(), byEstimate.end(), [&model](const Post &a, const Post &b) {
-            return estimateOf(model.impact, a.id) > estimateOf(model.impact, b.id);
+        // The four biggest estimates; equal ones keep the best order.
+        std::vector<Lifted> byEstimate = selected;
+        const auto shown = std::ptrdiff_t(std::min<std::size_t>(byEstimate.size(), 4));
+        std::partial_sort(byEstimate.begin(), byEstimate.begin() + shown, byEstimate.end(), [](const Lifted &a, const Lifted &b) {
+            if (a.estimate != b.estimate)
+                return a.estimate > b.estimate;
+            return a.post < b.post; // both point into `best`
         });
-        if (byEstimate.size() > 4)
-            byEstimate.resize(4);
-        const double scale = std::max(1.0, estimateOf(model.impact, byEstimate.front().id));
-        for (const Post &post : byEstimate) {
-            const double estimate = estimateOf(model.impact, post.id);
-            card.bars.push_back({estimate / scale, postsTilde(estimate), post.title, 2, std::nullopt, 1.0, true, 110});
-        }
+        byEstimate.resize(std::size_t(shown));
+        const double scale = std::max(1.0, byEstimate.front().estimate);
+        for (const Lifted &lifted : byEstimate)
+            card.bars.push_back({lifted.estimate / scale, postsTilde(lifted.estimate), lifted.post->title, 2, std::nullopt, 1.0, true, 110});
         return card;
     }
     const std::vector<Post> byViews = model.sortedPosts(PostsSort::views);
@@ -442,9 +449,17 @@ QHash<QString, std::vector<Post>> postsByDay(const std::vector<Post> &posts)
 
 std::vector<PlatformCount> platformCounts(const QMap<QString, std::vector<Post>> &groups)
 {
-    std::vector<PlatformCount> counts;
+    QMap<QString, std::int64_t> sizes;
     for (auto it = groups.cbegin(); it != groups.cend(); ++it)
-        counts.push_back({it.key(), std::int64_t(it.value().size())});
+        sizes.insert(it.key(), std::int64_t(it.value().size()));
+    return platformCounts(sizes);
+}
+
+std::vector<PlatformCount> platformCounts(const QMap<QString, std::int64_t> &sizes)
+{
+    std::vector<PlatformCount> counts;
+    for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+        counts.push_back({it.key(), it.value()});
     std::stable_sort(counts.begin(), counts.end(), [](const PlatformCount &a, const PlatformCount &b) { return a.count > b.count; });
     return counts;
 }

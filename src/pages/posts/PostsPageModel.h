@@ -49,6 +49,8 @@ std::vector<GrowthTile> postsTiles(const PostsModel &model, const PostsPeriod &p
 QHash<QString, std::vector<Post>> postsByDay(const std::vector<Post> &posts);
 // Most posts first, equal counts by key.
 std::vector<PlatformCount> platformCounts(const QMap<QString, std::vector<Post>> &groups);
+// The same from the number of posts per platform.
+std::vector<PlatformCount> platformCounts(const QMap<QString, std::int64_t> &sizes);
 // The apps a post is about: by its app ids, else the apps whose own payload lists it.
 QList<TrackedApp> postApps(const Post &post, const PostsParts &parts);
 

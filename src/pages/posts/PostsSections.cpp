@@ -131,20 +131,28 @@ QWidget *makePostsInsightRow(const std::vector<PostsInsight> &cards, std::functi
     return row;
 }
 
+namespace {
+
+bool postsListPassesApp(const Post &post, const PostsPageData &page, const PostsListState &state)
+{
+    if (!state.appFilter)
+        return true;
+    const QList<TrackedApp> apps = postApps(post, page.parts);
+    return std::any_of(apps.begin(), apps.end(), [&state](const TrackedApp &app) { return app.id == *state.appFilter; });
+}
+
+} // namespace
+
 std::vector<Post> filteredPosts(const PostsModel &model, const PostsPageData &page, const PostsListState &state)
 {
     std::vector<Post> matching;
     for (const Post &post : model.posts) {
         if (state.platformFilter && post.platform != *state.platformFilter)
             continue;
-        if (state.appFilter) {
-            const QList<TrackedApp> apps = postApps(post, page.parts);
-            if (std::none_of(apps.begin(), apps.end(), [&state](const TrackedApp &app) { return app.id == *state.appFilter; }))
-                continue;
-        }
-        matching.push_back(post);
+        if (postsListPassesApp(post, page, state))
+            matching.push_back(post);
     }
-    return model.sortedPosts(state.sort, matching);
+    return model.sortedPosts(state.sort, std::move(matching));
 }
 
 QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const PostsListState &state, const PostsListActions &actions,
@@ -155,10 +163,16 @@ QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    PostsListState appOnly = state;
-    appOnly.platformFilter.reset();
-    const std::vector<Post> appMatched = filteredPosts(model, page, appOnly);
-    const std::vector<PlatformCount> counts = platformCounts(postsByPlatform(appMatched));
+    // The chips count the posts of the picked app, whatever the platform filter.
+    std::int64_t appMatched = 0;
+    QMap<QString, std::int64_t> perPlatform;
+    for (const Post &post : model.posts) {
+        if (postsListPassesApp(post, page, state)) {
+            ++appMatched;
+            ++perPlatform[post.platform];
+        }
+    }
+    const std::vector<PlatformCount> counts = platformCounts(perPlatform);
     const std::vector<Post> matching = filteredPosts(model, page, state);
 
     auto *header = new QHBoxLayout;
@@ -177,7 +191,7 @@ QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const
         header->addWidget(chip);
     }
     header->addSpacing(10);
-    auto *all = new RDFilterChip(QStringLiteral("All ") + plainIntegerText(std::int64_t(appMatched.size())), std::nullopt,
+    auto *all = new RDFilterChip(QStringLiteral("All ") + plainIntegerText(appMatched), std::nullopt,
                                  !state.platformFilter, section);
     QObject::connect(all, &QAbstractButton::clicked, section, [actions] {
         if (actions.platform)
