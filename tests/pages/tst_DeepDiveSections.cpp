@@ -230,6 +230,41 @@ private slots:
         QCOMPARE(blendedFrame(from, to, 0.5).lines.last().line.points, to.lines.last().line.points);
     }
 
+    // Release rules and post markers glide when as many are drawn on both sides, else cross-fade; either
+    // way the end of the spring draws the new chart's marks exactly.
+    void chartFrameMarksBlend()
+    {
+        using namespace rankchart;
+        const auto rule = [](double x, const QString &label) { return FrameRule { Rule { x, label, QRectF(x - 10, 0, 20, 12) }, 1 }; };
+        Frame from;
+        from.releases = { rule(100, u"v2"_s) };
+        from.postMarkers = { { QPointF(50, 280), 1 }, { QPointF(90, 280), 1 } };
+        Frame to;
+        to.releases = { rule(200, u"v2"_s) };
+        to.postMarkers = { { QPointF(60, 260), 1 } };
+
+        const Frame half = blendedFrame(from, to, 0.5);
+        QCOMPARE(half.releases.size(), 1);
+        QCOMPARE(half.releases.first().rule.x, 150.0);
+        QCOMPARE(half.releases.first().rule.labelRect.center().x(), 150.0);
+        QCOMPARE(half.releases.first().opacity, 1.0);
+        QCOMPARE(half.postMarkers.size(), 3); // two fading out, one fading in
+        QCOMPARE(half.postMarkers.at(0).opacity, 0.5);
+        QCOMPARE(half.postMarkers.at(2).at, QPointF(60, 260));
+
+        for (const double end : { 1.0, 1.004 }) {
+            const Frame done = blendedFrame(from, to, end);
+            QCOMPARE(done.releases, to.releases);
+            QCOMPARE(done.postMarkers, to.postMarkers);
+        }
+        // Without a change the chart draws the scene's rules.
+        DeepDive dive = sampleDive();
+        dive.eventsByDate.insert(u"2024-05-02"_s, { { u"version"_s }, u"2.1"_s });
+        const Scene scene = layout(deepDiveChartInput(dive, {}, {}), QSizeF(600, 300), chart::FontTextMetrics());
+        QCOMPARE(scene.releases.size(), 1);
+        QCOMPARE(frameOf(scene).releases, (QList<FrameRule> { { scene.releases.first(), 1 } }));
+    }
+
     void chartSpringsToTheLastToggle()
     {
         DeepDive dive = sampleDive();

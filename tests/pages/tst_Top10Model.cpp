@@ -1,4 +1,5 @@
 #include "Top10Fixture.h"
+#include "design/CrossFade.h"
 #include "pages/top10/ColumnHeader.h"
 #include "pages/top10/Top10Content.h"
 #include "pages/top10/Top10Grid.h"
@@ -7,6 +8,7 @@
 #include "support/JsonEdit.h"
 #include "support/TestMain.h"
 
+#include <QPushButton>
 #include <QTest>
 
 using namespace velmora;
@@ -259,6 +261,26 @@ private slots:
         QCOMPARE(path.elementCount(), 4);
         QCOMPARE(QPointF(path.elementAt(1)), QPointF(52 + 12, 9));
         QCOMPARE(QPointF(path.elementAt(3)), QPointF(58, 49));
+    }
+
+    // Following fades in over 0.15 s, but the grid, its banner and the next click see the new state at once.
+    void followingTakesEffectBeforeItsFade()
+    {
+        const Top10Payload payload = top10Payload();
+        Top10Content grid(payload.releaseColumns, payload.keywords);
+        grid.resize(900, 600);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        grid.togglePick(u"k1"_s);
+        QCOMPARE(grid.followed(), std::optional<QString>(u"k1"_s));
+        QVERIFY(grid.banner()->isVisible());
+        QVERIFY(crossFadeLayer(&grid));
+        grid.banner()->click(); // mid-fade
+        QCOMPARE(grid.followed(), std::nullopt);
+        QVERIFY(!grid.banner()->isVisible());
+        QTRY_VERIFY(!crossFadeLayer(&grid));
+        QCOMPARE(grid.followed(), std::nullopt);
     }
 
     void headerTexts()

@@ -20,8 +20,9 @@ std::optional<QDate> deepDiveChartDay(const QString &text)
 {
     if (text.size() < 10)
         return std::nullopt;
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+    // The store's day reader: the general date parser is slow for a window of days read many times.
+    const std::optional<QDateTime> day = parseUtcDayString(QStringView(text).left(10));
+    return day ? std::optional<QDate>(day->date()) : std::nullopt;
 }
 
 QDateTime deepDiveMidnight(const QDate &day)

@@ -112,6 +112,7 @@ struct Rule
     double x = 0;
     QString label;
     QRectF labelRect;
+    friend bool operator==(const Rule &, const Rule &) = default;
 };
 
 // The chart's geometry at a size: the plot, its axes, and every mark in pixels.

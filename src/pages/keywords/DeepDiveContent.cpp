@@ -3,8 +3,10 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Card.h"
+#include "design/CrossFade.h"
 #include "design/Fonts.h"
 #include "design/InsightCard.h"
+#include "design/MotionCurve.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/RankSummaries.h"
@@ -21,8 +23,11 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora::keywords {
@@ -263,7 +268,18 @@ void DeepDiveContent::setExtras(const DeepDiveExtras &extras)
 void DeepDiveContent::toggleCompared(qint64 appStoreId)
 {
     m_compared = toggledCompared(m_compared, appStoreId);
+    // Whatever shows the compared apps follows the one spring: the chart glides on its own; the
+    // legend, the tops of the days and the icons above you fade from how they looked before.
+    const QList<QPointer<QWidget>> blocks { m_rankCard->header(), m_topTen->gridViewport(), m_aboveIcons };
+    QList<QPixmap> before;
+    for (const QPointer<QWidget> &block : blocks)
+        before.append(crossFadeCapture(block));
     refreshCompared();
+    if (std::all_of(before.cbegin(), before.cend(), [](const QPixmap &look) { return look.isNull(); }))
+        return; // hidden, or motion reduced
+    const MotionCurve spring = pageSpring();
+    for (qsizetype i = 0; i < blocks.size(); ++i)
+        crossFadeFrom(blocks.at(i), before.at(i), spring);
 }
 
 void DeepDiveContent::rebuildFacts()

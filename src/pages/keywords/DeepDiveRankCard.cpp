@@ -172,11 +172,12 @@ void RankChartView::paintEvent(QPaintEvent *)
         chart::fillRect(painter, *frame.topTen, RDColor::accent.color(0.08));
     chart::Stroke dashed;
     dashed.dash = { 3, 3 };
-    for (const rankchart::Rule &rule : scene.releases) {
-        chart::drawVerticalRule(painter, rule.x, scene.plot.top(), scene.plot.bottom(), RDColor::muted.color(0.8), dashed);
+    for (const rankchart::FrameRule &entry : frame.releases) {
+        const rankchart::Rule &rule = entry.rule;
+        chart::drawVerticalRule(painter, rule.x, scene.plot.top(), scene.plot.bottom(), RDColor::muted.color(0.8 * entry.opacity), dashed);
         if (!rule.label.isEmpty())
-            chart::drawLabel(painter, rule.labelRect, rule.label, chart::chartFont(rankchart::axisFontPoints, QFont::DemiBold), RDColor::muted.color(),
-                             Qt::AlignCenter);
+            chart::drawLabel(painter, rule.labelRect, rule.label, chart::chartFont(rankchart::axisFontPoints, QFont::DemiBold),
+                             RDColor::muted.color(entry.opacity), Qt::AlignCenter);
     }
     for (const rankchart::FrameLine &entry : frame.lines) {
         const rankchart::Line &line = entry.line;
@@ -188,25 +189,32 @@ void RankChartView::paintEvent(QPaintEvent *)
     for (const QPointF &dot : frame.ownDots)
         chart::drawSymbol(painter, dot, 16, chart::Symbol::circle, RDColor::accent.color());
     const double side = rankchart::postMarkerSize;
-    for (const QPointF &marker : scene.postMarkers)
-        paintMarkerDot(painter, QRectF(marker.x() - side / 2, marker.y() - side / 2, side, side), QStringLiteral("megaphone.fill"),
+    for (const rankchart::FrameMarker &marker : frame.postMarkers) {
+        if (marker.opacity <= 0)
+            continue;
+        painter.setOpacity(marker.opacity);
+        paintMarkerDot(painter, QRectF(marker.at.x() - side / 2, marker.at.y() - side / 2, side, side), QStringLiteral("megaphone.fill"),
                        postMarkerColor.color(), QColor(Qt::white));
+    }
+    painter.setOpacity(1);
 }
 
 DeepDiveRankCard::DeepDiveRankCard(QWidget *parent) : Card(16, 16, parent)
 {
     setObjectName(QStringLiteral("deepDiveRankCard"));
     contentLayout()->setSpacing(12);
-    auto *header = new QHBoxLayout;
+    m_header = new QWidget(this);
+    auto *header = new QHBoxLayout(m_header);
+    header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(8);
-    header->addWidget(new TextLabel(QStringLiteral("Rank"), uiFont(14, QFont::DemiBold), RDColor::ink, this));
+    header->addWidget(new TextLabel(QStringLiteral("Rank"), uiFont(14, QFont::DemiBold), RDColor::ink, m_header));
     header->addStretch(1);
-    m_legendHolder = new QWidget(this);
+    m_legendHolder = new QWidget(m_header);
     m_legend = new QHBoxLayout(m_legendHolder);
     m_legend->setContentsMargins(0, 0, 0, 0);
     m_legend->setSpacing(8);
     header->addWidget(m_legendHolder);
-    contentLayout()->addLayout(header);
+    contentLayout()->addWidget(m_header);
     auto *bodyHolder = new QWidget(this);
     m_body = new QStackedLayout(bodyHolder);
     m_chart = new RankChartView(bodyHolder);

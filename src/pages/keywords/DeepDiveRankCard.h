@@ -54,12 +54,15 @@ public:
     explicit DeepDiveRankCard(QWidget *parent = nullptr);
     void setInput(const DeepDive &dive, RankChartInput input);
     RankChartView *chart() const { return m_chart; }
+    // The row of the title and the legend chips.
+    QWidget *header() const { return m_header; }
 
 signals:
     // A legend chip's remove button; delivered after the click has finished.
     void removeRequested(qint64 appStoreId);
 
 private:
+    QWidget *m_header;
     QHBoxLayout *m_legend;
     QWidget *m_legendHolder;
     QStackedLayout *m_body;

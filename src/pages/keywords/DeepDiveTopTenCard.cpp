@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -85,17 +86,23 @@ QSize TopTenGridView::sizeHint() const
     return m_layout.size.toSize();
 }
 
-void TopTenGridView::paintEvent(QPaintEvent *)
+void TopTenGridView::paintEvent(QPaintEvent *event)
 {
+    // Ninety days of icons run far past the scroll area's edge; only the part in view is painted.
+    const QRectF dirty = QRectF(event->rect()).adjusted(-2, -2, 2, 2);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QFont labelFont = uiFont(10, QFont::Normal, 0.0, true);
     for (int r = 0; r < m_layout.rowLabels.size(); ++r)
         chart::drawLabel(painter, m_layout.rowLabels.at(r), QString::number(r + 1), labelFont, RDColor::muted.color(), Qt::AlignCenter);
-    for (const toptenbyday::Header &header : m_layout.headers)
-        chart::drawLabel(painter, header.rect.adjusted(-2, 0, 2, 0), header.text, uiFont(9, header.today ? QFont::Bold : QFont::Normal),
-                         (header.today ? RDColor::accent : RDColor::muted).color(), Qt::AlignCenter);
+    for (const toptenbyday::Header &header : m_layout.headers) {
+        if (dirty.intersects(header.rect))
+            chart::drawLabel(painter, header.rect.adjusted(-2, 0, 2, 0), header.text, uiFont(9, header.today ? QFont::Bold : QFont::Normal),
+                             (header.today ? RDColor::accent : RDColor::muted).color(), Qt::AlignCenter);
+    }
     for (const toptenbyday::Cell &cell : m_layout.cells) {
+        if (!dirty.intersects(cell.rect))
+            continue;
         if (cell.kind == toptenbyday::CellKind::notChecked) {
             chart::fillRect(painter, cell.rect, RDColor::track.color(), 6);
             continue;
@@ -244,6 +251,11 @@ void DeepDiveTopTenCard::setLayoutData(toptenbyday::Layout layout, const QString
 {
     m_grid->setLayoutData(std::move(layout), toolTip);
     m_scroll->setFixedHeight(m_grid->height() + m_scroll->horizontalScrollBar()->sizeHint().height());
+}
+
+QWidget *DeepDiveTopTenCard::gridViewport() const
+{
+    return m_scroll->viewport();
 }
 
 void DeepDiveTopTenCard::showEvent(QShowEvent *event)

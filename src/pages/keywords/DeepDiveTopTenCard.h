@@ -79,6 +79,8 @@ public:
     explicit DeepDiveTopTenCard(QWidget *parent = nullptr);
     void setLayoutData(toptenbyday::Layout layout, const QString &toolTip);
     TopTenGridView *grid() const { return m_grid; }
+    // The part of the grid in view.
+    QWidget *gridViewport() const;
 
 signals:
     void toggleRequested(qint64 appStoreId);

@@ -47,6 +47,33 @@ double rankFrameOpacity(double value)
     return std::clamp(value, 0.0, 1.0);
 }
 
+// Marks matched by place: as many on both sides glide, else the old ones fade out under the new ones
+// fading in.
+template<class Mark, class Glide>
+QList<Mark> rankFrameMarks(const QList<Mark> &from, const QList<Mark> &to, double t, Glide glide)
+{
+    if (t >= 1)
+        return to;
+    QList<Mark> out;
+    if (from.size() == to.size()) {
+        for (qsizetype i = 0; i < to.size(); ++i) {
+            Mark mark = glide(from.at(i), to.at(i), t);
+            mark.opacity = rankFrameOpacity(rankFrameLerp(from.at(i).opacity, to.at(i).opacity, t));
+            out.append(mark);
+        }
+        return out;
+    }
+    for (Mark mark : from) {
+        mark.opacity = rankFrameOpacity(mark.opacity * (1 - t));
+        out.append(mark);
+    }
+    for (Mark mark : to) {
+        mark.opacity = rankFrameOpacity(mark.opacity * t);
+        out.append(mark);
+    }
+    return out;
+}
+
 } // namespace
 
 Frame frameOf(const Scene &scene)
@@ -58,6 +85,10 @@ Frame frameOf(const Scene &scene)
         frame.yTicks.append({tick, 1});
     frame.topTen = scene.topTen;
     frame.ownDots = scene.ownDots;
+    for (const Rule &rule : scene.releases)
+        frame.releases.append({rule, 1});
+    for (const QPointF &marker : scene.postMarkers)
+        frame.postMarkers.append({marker, 1});
     return frame;
 }
 
@@ -112,6 +143,15 @@ Frame blendedFrame(const Frame &from, const Frame &to, double progress)
         frame.topTen = QRectF(rankFrameLerp(from.topTen->topLeft(), to.topTen->topLeft(), t),
                               rankFrameLerp(from.topTen->bottomRight(), to.topTen->bottomRight(), t));
     frame.ownDots = done ? to.ownDots : rankFrameLerp(from.ownDots, to.ownDots, t);
+    frame.releases = rankFrameMarks(from.releases, to.releases, t, [](const FrameRule &a, const FrameRule &b, double at) {
+        FrameRule rule = b;
+        rule.rule.x = rankFrameLerp(a.rule.x, b.rule.x, at);
+        rule.rule.labelRect.moveCenter(rankFrameLerp(a.rule.labelRect.center(), b.rule.labelRect.center(), at));
+        return rule;
+    });
+    frame.postMarkers = rankFrameMarks(from.postMarkers, to.postMarkers, t, [](const FrameMarker &a, const FrameMarker &b, double at) {
+        return FrameMarker {rankFrameLerp(a.at, b.at, at), b.opacity};
+    });
     return frame;
 }
 

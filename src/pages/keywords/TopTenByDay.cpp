@@ -3,6 +3,8 @@
 #include "design/AppIdentity.h"
 #include "store/TextFormats.h"
 
+#include <QHash>
+
 namespace velmora::keywords::toptenbyday {
 
 namespace {
@@ -27,10 +29,29 @@ Layout layout(const DeepDive &dive, const QList<qint64> &compared, const QDate &
         out.rowLabels.append(QRectF(0, gridTop + r * step, labelWidth, cellSide));
     const double firstColumn = labelWidth + spacing;
     const QString todayText = today.toString(QStringLiteral("yyyy-MM-dd"));
+    // The same few apps fill every day: each one's icon and name are looked up once.
+    struct KnownApp
+    {
+        std::optional<QUrl> icon;
+        QString name;
+    };
+    QHash<qint64, KnownApp> known;
+    const auto appOf = [&](qint64 id, bool own) -> const KnownApp & {
+        auto found = known.find(id);
+        if (found == known.end()) {
+            KnownApp app { std::nullopt, topTenCellName(dive, id, own) };
+            const auto entry = dive.catalog.constFind(QString::number(id));
+            if (entry != dive.catalog.cend())
+                app.icon = appIconUrl(entry->iconUrl);
+            found = known.insert(id, app);
+        }
+        return *found;
+    };
     for (qsizetype c = 0; c < dive.days.size(); ++c) {
         const DeepDive::Day &day = dive.days.at(c);
         const double x = firstColumn + double(c) * step;
-        Header header { QRectF(x, 0, cellSide, headerHeight), formatDayShort(day.date), false, std::nullopt };
+        const QString shortDay = formatDayShort(day.date);
+        Header header { QRectF(x, 0, cellSide, headerHeight), shortDay, false, std::nullopt };
         const bool last = day.date == dive.days.last().date;
         if (last && day.date.size() >= 10 && parseUtcDayString(QStringView(day.date).left(10)) && day.date.left(10) >= todayText) {
             header.text = QStringLiteral("Today");
@@ -50,11 +71,9 @@ Layout layout(const DeepDive &dive, const QList<qint64> &compared, const QDate &
             cell.own = cell.appStoreId == dive.app.appStoreId;
             cell.onChart = compared.contains(cell.appStoreId);
             cell.opacity = cell.own || cell.onChart || compared.isEmpty() ? 1.0 : 0.35;
-            const auto entry = dive.catalog.constFind(QString::number(cell.appStoreId));
-            if (entry != dive.catalog.cend())
-                cell.icon = appIconUrl(entry->iconUrl);
-            cell.toolTip = QStringLiteral("#") + QString::number(r + 1) + QLatin1Char(' ') + topTenCellName(dive, cell.appStoreId, cell.own)
-                + QStringLiteral(" on ") + formatDayShort(day.date);
+            const KnownApp &app = appOf(cell.appStoreId, cell.own);
+            cell.icon = app.icon;
+            cell.toolTip = QStringLiteral("#") + QString::number(r + 1) + QLatin1Char(' ') + app.name + QStringLiteral(" on ") + shortDay;
             if (!cell.own)
                 cell.toolTip += QStringLiteral(". Click to ") + (cell.onChart ? QStringLiteral("take it off") : QStringLiteral("show it on")) + QStringLiteral(" the chart");
             out.cells.append(cell);

@@ -1,6 +1,8 @@
 #include "pages/top10/Top10Content.h"
 
+#include "design/CrossFade.h"
 #include "design/Fonts.h"
+#include "design/MotionCurve.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
@@ -9,8 +11,10 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -22,6 +26,9 @@
 namespace velmora::top10 {
 
 namespace {
+
+// How long following a search, or letting it go, takes to show.
+constexpr int kTop10FollowMs = 150;
 
 constexpr DynamicColor kNewFill = dynamicColor(0xEAF6EF, 0x16332A);
 constexpr DynamicColor kNewBorder = dynamicColor(0xBFE3CD, 0x1F5A3C);
@@ -39,9 +46,15 @@ QString top10MoveText(std::int64_t move)
     return (move > 0 ? QStringLiteral("\u2191") : QStringLiteral("\u2193")) + plainIntegerText(move > 0 ? move : -move);
 }
 
+// What follows the term on an out chip: " #14", or " –" without a rank.
+QString top10OutSuffix(const OutEntry &entry)
+{
+    return QLatin1Char(' ') + (entry.rank ? QString(QStringLiteral("#") + plainIntegerText(*entry.rank)) : text::dash);
+}
+
 QString top10OutText(const OutEntry &entry, const QString &term)
 {
-    return term + QLatin1Char(' ') + (entry.rank ? QString(QStringLiteral("#") + plainIntegerText(*entry.rank)) : text::dash);
+    return term + top10OutSuffix(entry);
 }
 
 } // namespace
@@ -90,13 +103,23 @@ Top10GridLayout layoutTop10Grid(const Top10GridModel &model, const std::optional
     layout.outTop = y;
     const qreal bottom = (layout.outRow ? y + layout.outHeight : y) + 6;
 
+    // A search's term shows in many columns and the rank texts repeat, so each text is measured once
+    // and a chip's width is its term's plus its rank text's.
+    QHash<QString, qreal> widths;
+    const auto measured = [&](const QString &text) {
+        const auto found = widths.constFind(text);
+        return found != widths.constEnd() ? *found : *widths.insert(text, measure(text));
+    };
+    const auto chipWidth = [&](const QString &term, const QString &rest) { return std::ceil(measured(term) + (rest.isEmpty() ? 0 : measured(rest))) + 14; };
+
     qreal x = 0;
     for (qsizetype j = 0; j < columns; ++j) {
         qreal width = std::max<qreal>(grid10::minColumnWidth, ColumnHeader::idealWidth(model.columns().at(j)));
         for (int r = 1; r <= 10; ++r) {
             const QList<RankChip> chips = model.rankChips(j, r);
             for (qsizetype i = 0; i < chips.size(); ++i) {
-                const qreal w = std::ceil(measure(rankChipText(chips.at(i)))) + 14;
+                const QString move = top10MoveText(chips.at(i).move);
+                const qreal w = chipWidth(chips.at(i).term, move.isEmpty() ? move : QString(QLatin1Char(' ') + move));
                 width = std::max(width, w + 12);
                 layout.chips.push_back({ chips.at(i).id, j,
                                          QRectF(0, layout.rowTop[std::size_t(r - 1)] + 5 + qreal(i) * (grid10::chipHeight + grid10::chipGap), w, grid10::chipHeight),
@@ -106,7 +129,7 @@ Top10GridLayout layoutTop10Grid(const Top10GridModel &model, const std::optional
         if (layout.outRow) {
             const QList<OutEntry> out = model.outEntries(j, picked);
             for (qsizetype i = 0; i < out.size(); ++i) {
-                const qreal w = std::ceil(measure(top10OutText(out.at(i), model.termOf(out.at(i).id)))) + 14;
+                const qreal w = chipWidth(model.termOf(out.at(i).id), top10OutSuffix(out.at(i)));
                 width = std::max(width, w + 12);
                 layout.chips.push_back({ out.at(i).id, j, QRectF(0, layout.outTop + 6 + qreal(i) * (grid10::chipHeight + grid10::chipGap), w, grid10::chipHeight),
                                          true, 0, i });
@@ -202,10 +225,12 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        // The grid is far wider and taller than the part in view; chips outside it are left out.
+        const QRectF dirty = QRectF(event->rect()).adjusted(-2, -2, 2, 2);
         const Top10GridModel &model = m_owner->model();
         const std::optional<QString> followed = m_owner->followed();
         const qsizetype columns = model.columns().size();
@@ -231,6 +256,8 @@ protected:
             outCells[std::size_t(j)] = model.outEntries(j, followed);
         }
         for (const Top10GridLayout::Chip &chip : m_layout.chips) {
+            if (!dirty.intersects(chip.rect))
+                continue;
             const qreal opacity = !followed || *followed == chip.id ? 1.0 : 0.25;
             painter.setOpacity(opacity);
             const qreal radius = chip.rect.height() / 2;
@@ -407,8 +434,12 @@ Top10Content::Top10Content(const QList<ReleaseColumn> &columns, const QList<Top1
 
 void Top10Content::togglePick(const QString &id)
 {
-    m_picked = m_model.togglePick(m_picked, id);
-    refresh();
+    // Outlines, dimming, connectors, the out row and the banner ease to the new following together. The
+    // old look is captured before the pick changes: the grid's layout and its following go together.
+    crossFadeChange(this, easeOutMotion(kTop10FollowMs), [this, &id] {
+        m_picked = m_model.togglePick(m_picked, id);
+        refresh();
+    });
     emit pickedChanged();
 }
 

@@ -32,6 +32,15 @@ Top10GridModel::Top10GridModel(QList<ReleaseColumn> columns, QList<Top10Keyword>
         if (!m_terms.contains(keyword.id))
             m_terms.insert(keyword.id, keyword.term);
     }
+    for (const ReleaseColumn &column : m_columns) {
+        const QStringList ids = column.top10Ids();
+        m_top10Sets.append(QSet<QString>(ids.cbegin(), ids.cend()));
+    }
+    for (qsizetype j = 0; j < m_columns.size(); ++j) {
+        for (int r = 1; r <= 10; ++r)
+            m_rankCells.append(classifyRankChips(j, r));
+        m_outCells.append(regularOutEntries(j));
+    }
 }
 
 QString Top10GridModel::termOf(const QString &id) const
@@ -55,17 +64,21 @@ std::optional<QString> Top10GridModel::togglePick(const std::optional<QString> &
 
 QSet<QString> Top10GridModel::top10Set(qsizetype column) const
 {
-    if (column < 0 || column >= m_columns.size())
+    if (column < 0 || column >= m_top10Sets.size())
         return {};
-    const QStringList ids = m_columns.at(column).top10Ids();
-    return QSet<QString>(ids.cbegin(), ids.cend());
+    return m_top10Sets.at(column);
 }
 
 QList<RankChip> Top10GridModel::rankChips(qsizetype column, int rank) const
 {
+    if (column < 0 || column >= m_columns.size() || rank < 1 || rank > 10)
+        return {};
+    return m_rankCells.at(column * 10 + rank - 1);
+}
+
+QList<RankChip> Top10GridModel::classifyRankChips(qsizetype column, int rank) const
+{
     QList<RankChip> chips;
-    if (column < 0 || column >= m_columns.size())
-        return chips;
     const ReleaseColumn &here = m_columns.at(column);
     const QSet<QString> previousTop = top10Set(column - 1);
     for (auto it = here.ranks.cbegin(); it != here.ranks.cend(); ++it) {
@@ -92,35 +105,49 @@ QList<RankChip> Top10GridModel::rankChips(qsizetype column, int rank) const
     return chips;
 }
 
-QList<OutEntry> Top10GridModel::outEntries(qsizetype column, const std::optional<QString> &followed) const
+namespace {
+
+// By rank, unranked last, then by id.
+bool top10OutBefore(const OutEntry &a, const OutEntry &b)
+{
+    const std::int64_t ra = a.rank.value_or(9000);
+    const std::int64_t rb = b.rank.value_or(9000);
+    if (ra != rb)
+        return ra < rb;
+    return a.id < b.id;
+}
+
+} // namespace
+
+QList<OutEntry> Top10GridModel::regularOutEntries(qsizetype column) const
 {
     QList<OutEntry> entries;
-    if (column < 0 || column >= m_columns.size())
-        return entries;
     const ReleaseColumn &here = m_columns.at(column);
-    const QSet<QString> current = top10Set(column);
     QSet<QString> fallen;
     for (qsizetype j = 0; j < column; ++j)
-        fallen.unite(top10Set(j));
-    fallen.subtract(current);
-    std::optional<QString> onlyFollowed;
-    const std::optional<QString> picked = validPicked(followed);
-    if (picked && !current.contains(*picked) && !fallen.contains(*picked) && here.ranks.contains(*picked)) {
-        fallen.insert(*picked);
-        onlyFollowed = picked;
-    }
+        fallen.unite(m_top10Sets.at(j));
+    fallen.subtract(m_top10Sets.at(column));
     const QSet<QString> previousTop = top10Set(column - 1);
-    for (const QString &id : fallen) {
-        const auto rank = here.ranks.value(id);
-        entries.append(OutEntry { id, rank, onlyFollowed == id, column >= 1 && previousTop.contains(id) });
+    for (const QString &id : fallen)
+        entries.append(OutEntry { id, here.ranks.value(id), false, column >= 1 && previousTop.contains(id) });
+    std::sort(entries.begin(), entries.end(), top10OutBefore);
+    return entries;
+}
+
+QList<OutEntry> Top10GridModel::outEntries(qsizetype column, const std::optional<QString> &followed) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    QList<OutEntry> entries = m_outCells.at(column);
+    const ReleaseColumn &here = m_columns.at(column);
+    const std::optional<QString> picked = validPicked(followed);
+    // A followed search with a rank entry here that is neither in the top 10 nor a regular out entry
+    // joins the out row so it can be traced through the column.
+    if (picked && !m_top10Sets.at(column).contains(*picked) && here.ranks.contains(*picked)
+        && std::none_of(entries.cbegin(), entries.cend(), [&](const OutEntry &e) { return e.id == *picked; })) {
+        const OutEntry entry { *picked, here.ranks.value(*picked), true, false };
+        entries.insert(std::upper_bound(entries.begin(), entries.end(), entry, top10OutBefore), entry);
     }
-    std::sort(entries.begin(), entries.end(), [](const OutEntry &a, const OutEntry &b) {
-        const std::int64_t ra = a.rank.value_or(9000);
-        const std::int64_t rb = b.rank.value_or(9000);
-        if (ra != rb)
-            return ra < rb;
-        return a.id < b.id;
-    });
     return entries;
 }
 

@@ -48,7 +48,8 @@ inline constexpr int labelWidth = 48;
 inline constexpr int headerHeight = 56;
 } // namespace grid10
 
-// The grid's tables for one app, all recomputed from the columns and keywords.
+// The grid's tables for one app, worked out once from the columns and keywords; only the followed
+// search's extra out entries are added on each ask.
 class Top10GridModel final
 {
 public:
@@ -76,9 +77,15 @@ public:
     QString explanation() const;
 
 private:
+    QList<RankChip> classifyRankChips(qsizetype column, int rank) const;
+    QList<OutEntry> regularOutEntries(qsizetype column) const;
+
     QList<ReleaseColumn> m_columns;
     QList<Top10Keyword> m_keywords;
     QHash<QString, QString> m_terms;
+    QList<QSet<QString>> m_top10Sets; // per column
+    QList<QList<RankChip>> m_rankCells; // per column, ranks 1 to 10
+    QList<QList<OutEntry>> m_outCells; // per column, without a followed search
 };
 
 // Curves joining the followed chip of each column to its chip in the next column; a column without

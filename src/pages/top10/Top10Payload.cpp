@@ -2,6 +2,37 @@
 
 namespace velmora::top10 {
 
+namespace {
+
+// A column's ranks by keyword id. Hundreds of searches per column: the service writes the keys sorted,
+// as the map keeps them, so each goes in at the map's end without a search (any other order still
+// lands in place).
+struct Top10ColumnRanks
+{
+    QMap<QString, std::optional<qint64>> ranks;
+
+    static Top10ColumnRanks fromJson(const JsonReader &in)
+    {
+        Top10ColumnRanks out;
+        if (!in.expectObject())
+            return out;
+        bool failed = false;
+        in.forEachMember([&out, &failed](const QString &key, const JsonReader &member) {
+            if (failed)
+                return;
+            auto rank = member.readAs<std::optional<qint64>>();
+            if (!rank) {
+                failed = true;
+                return;
+            }
+            out.ranks.insert(out.ranks.cend(), key, *rank);
+        });
+        return out;
+    }
+};
+
+} // namespace
+
 bool inTop10(const std::optional<std::int64_t> &rank)
 {
     return rank && *rank >= 1 && *rank <= 10;
@@ -49,7 +80,7 @@ ReleaseColumn ReleaseColumn::fromJson(const JsonReader &in)
     column.window = in["window"].required<Window>();
     column.days = in["days"].required<qint64>();
     column.provisional = in["provisional"].required<bool>();
-    column.ranks = in["ranks"].required<QMap<QString, std::optional<qint64>>>();
+    column.ranks = in["ranks"].required<Top10ColumnRanks>().ranks;
     column.title = in["title"].optional<QString>();
     column.subtitle = in["subtitle"].optional<QString>();
     column.keywordsField = in["keywordsField"].optional<QString>();
