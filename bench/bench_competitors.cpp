@@ -4,8 +4,7 @@
 // without a role, as the page of all apps shows it.
 #include "PageBench.h"
 
-#include "design/AdaptiveGridLayout.h"
-
+#include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/CompetitorsModel.h"
 #include "pages/competitors/HeadToHeadCard.h"
 #include "pages/competitors/RivalCards.h"
@@ -167,12 +166,7 @@ int main(int argc, char **argv)
             },
             [](const RivalData &data) { return otherRivals(rivalPairs(ownAppsOf(tracked), tracked, data)); },
             [](const QList<RivalPair> &others) {
-                auto grid = std::make_unique<QWidget>();
-                auto *layout = new AdaptiveGridLayout(300, 12, 12, grid.get());
-                layout->setContentsMargins(0, 0, 0, 0);
-                for (const RivalPair &pair : others)
-                    layout->addWidget(new OtherRivalRow(pair.rival, pair.week, pair.app, {}, PageContext {}, grid.get()));
-                return grid;
+                return std::make_unique<AlsoTrackedGrid>(others, true, OpenCompetitor {}, PageContext {});
             },
             QSize(1100, 6000));
     });

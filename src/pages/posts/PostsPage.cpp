@@ -7,6 +7,7 @@
 #include "pages/marketing/CampaignImpact.h"
 #include "pages/marketing/Growth.h"
 #include "pages/marketing/MarketingTexts.h"
+#include "pages/marketing/MarketingWords.h"
 #include "pages/posts/PostsBlocks.h"
 #include "platform/Settings.h"
 
