@@ -1,8 +1,10 @@
 // The competitors page over a large overview answer (about 300 KB): reading the rival tables out of it
 // against a bare parse of the same bytes, building the page's figures, and laying out and painting the
-// head-to-head card with one app's role cards.
+// head-to-head card with one app's role cards; and the "Also tracked" grid of every app's competitors
+// without a role, as the page of all apps shows it.
 #include "PageBench.h"
 
+#include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/CompetitorsModel.h"
 #include "pages/competitors/HeadToHeadCard.h"
 #include "pages/competitors/RivalCards.h"
@@ -156,5 +158,16 @@ int main(int argc, char **argv)
                 return page;
             },
             QSize(1100, 5200));
+        pagebench::registerPage(
+            "CompetitorsAlsoTracked", largeOverview(),
+            [](const QByteArray &bytes) -> std::optional<RivalData> {
+                auto decoded = decodeJson<OverviewRivals>(bytes);
+                return decoded ? std::optional<RivalData>(RivalData::from(*decoded)) : std::nullopt;
+            },
+            [](const RivalData &data) { return otherRivals(rivalPairs(ownAppsOf(tracked), tracked, data)); },
+            [](const QList<RivalPair> &others) {
+                return std::make_unique<AlsoTrackedGrid>(others, true, OpenCompetitor {}, PageContext {});
+            },
+            QSize(1100, 6000));
     });
 }

@@ -2,6 +2,7 @@
 #include "design/AppViews.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
+#include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/AppSettingsSheet.h"
 #include "pages/competitors/CompetitorsSection.h"
 #include "pages/competitors/HeadToHeadCard.h"
@@ -117,7 +118,7 @@ private slots:
         QVERIFY(!page->findChild<RowAppIcon *>());
         QCOMPARE(page->findChildren<RivalCard *>().size(), 1);
         QCOMPARE(page->findChildren<EmptyRoleCard *>().size(), 2);
-        QCOMPARE(page->findChildren<OtherRivalRow *>().size(), 1);
+        QCOMPARE(page->findChild<AlsoTrackedGrid *>()->count(), 1);
         QCOMPARE(page->findChildren<HeadToHeadRowView *>().size(), 2);
 
         // The leader was picked by the service: four entries; the unroled one has three.
@@ -125,7 +126,7 @@ private slots:
         QCOMPARE(menuTexts(leader), (QStringList { QStringLiteral("Open in the App Store"), QStringLiteral("—"), QStringLiteral("Not a rival"),
                                                    QStringLiteral("Remove competitor…") }));
         QCOMPARE(leader->accessibleName(), QStringLiteral("Leader <b>One</b> options"));
-        QCOMPARE(menuTexts(page->findChild<OtherRivalRow *>()->findChild<RivalMoreButton *>()).size(), 3);
+        QCOMPARE(menuTexts(page->findChild<AlsoTrackedGrid *>()->findChild<RivalMoreButton *>()).size(), 3);
 
         menuAction(page->findChild<RivalCard *>(), QStringLiteral("Open in the App Store"))->trigger();
         QCOMPARE(f.opened, (QList<QUrl> { QUrl(QStringLiteral("https://apps.apple.com/us/app/id101")) }));
@@ -150,7 +151,7 @@ private slots:
         page->setFilter(QStringLiteral("b"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(page->findChildren<RivalCard *>().size() + page->findChildren<EmptyRoleCard *>().size(), 3);
-        QCOMPARE(page->findChildren<OtherRivalRow *>().size(), 1); // b's capitalised "Peer"
+        QCOMPARE(page->findChild<AlsoTrackedGrid *>()->count(), 1); // b's capitalised "Peer"
         QVERIFY(!page->findChildren<QPushButton *>().last()->menu());
         QCOMPARE(headline(), headlineParts);
     }
@@ -216,6 +217,66 @@ private slots:
         QToolTip::hideText();
     }
 
+    void alsoTrackedGridParts_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("bar") << QStringLiteral("bar") << QStringLiteral("They're ahead of you on 1 of 4 searches you both rank for");
+        QTest::newRow("passed-you chip") << QStringLiteral("chip0") << plainToolTip(QStringLiteral("They passed you: #4 vs your –"));
+        QTest::newRow("you-passed chip") << QStringLiteral("chip1") << plainToolTip(QStringLiteral("You passed them: your #2 vs #9"));
+        QTest::newRow("name") << QStringLiteral("name") << QString();
+        QTest::newRow("icon") << QStringLiteral("icon") << QString();
+    }
+    void alsoTrackedGridParts()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, tip);
+        TrackedApp owner = ownApp(QStringLiteral("a"), 100);
+        owner.name = QStringLiteral("Fit <b>Pro</b>");
+        OverviewRivals::Rival week;
+        week.appId = QStringLiteral("r3");
+        week.ahead = 1;
+        week.shared = 4;
+        week.passedYou = QList<OverviewRivals::Mover> { { QStringLiteral("k1"), QStringLiteral("<i>run</i>"), std::nullopt, 4 } };
+        week.youPassed = QList<OverviewRivals::Mover> { { QStringLiteral("k2"), QStringLiteral("walk"), 2, 9 } };
+        const TrackedApp rival = rivalApp(QStringLiteral("r3"), QStringLiteral("a"), 103, std::nullopt);
+        QStringList opened;
+        AlsoTrackedGrid grid({ RivalPair { owner, rival, week }, RivalPair { owner, rival, std::nullopt } }, true,
+                             [&](const TrackedApp &app) { opened.append(app.id); }, PageContext {});
+        grid.resize(1000, grid.heightForWidth(1000));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        // Two cards side by side; each part inside its card, the second card without a week.
+        const AlsoTrackedGrid::Parts &first = grid.parts(0);
+        QCOMPARE(first.chips.size(), std::size_t(2));
+        for (const QRect &r : { first.ownerIcon, first.icon, first.name, first.open, first.more, first.bar, first.line, first.chips[0], first.chips[1] })
+            QVERIFY(first.card.contains(r));
+        QVERIFY(first.icon.right() < first.name.left() && first.name.right() < first.open.left() && first.open.right() < first.more.left());
+        QCOMPARE(grid.parts(1).card.top(), first.card.top());
+        QVERIFY(grid.parts(1).bar.isNull() && grid.parts(1).chips.empty());
+
+        const QHash<QString, QRect> where { { QStringLiteral("bar"), first.bar },   { QStringLiteral("chip0"), first.chips[0] },
+                                            { QStringLiteral("chip1"), first.chips[1] }, { QStringLiteral("name"), first.name },
+                                            { QStringLiteral("icon"), first.icon } };
+        const QPoint at = where.value(part).center();
+        QCOMPARE(grid.cardAt(at), 0);
+        QCOMPARE(grid.toolTipAt(at), tip);
+
+        // The owner's icon names the app; the link opens the competitor; the options list its actions.
+        auto *ownerIcon = grid.childAt(first.ownerIcon.center());
+        QVERIFY(ownerIcon);
+        QCOMPARE(ownerIcon->toolTip(), plainToolTip(owner.name));
+        QCOMPARE(ownerIcon->accessibleName(), owner.name);
+        auto *open = qobject_cast<OpenButton *>(grid.childAt(first.open.center()));
+        QVERIFY(open);
+        open->click();
+        QCOMPARE(opened, QStringList { QStringLiteral("r3") });
+        auto *more = qobject_cast<RivalMoreButton *>(grid.childAt(first.more.center()));
+        QVERIFY(more);
+        QCOMPARE(more->accessibleName(), rival.name + QStringLiteral(" options"));
+    }
+
     void menuActionsRefreshOnlyOnSuccess()
     {
         CompetitorsFixture f;
@@ -231,12 +292,12 @@ private slots:
         QCOMPARE(f.actionsSent(QStringLiteral("dismissRival")).first().value(QStringLiteral("appId")).toString(), QStringLiteral("r1"));
 
         answerNextBox(QStringLiteral("Cancel"));
-        menuAction(page->findChild<OtherRivalRow *>(), QStringLiteral("Remove competitor…"))->trigger();
+        menuAction(page->findChild<AlsoTrackedGrid *>(), QStringLiteral("Remove competitor…"))->trigger();
         QTest::qWait(100);
         QCOMPARE(f.actionsSent().size(), 1); // cancelled: nothing sent
 
         answerNextBox(QStringLiteral("Remove"));
-        menuAction(page->findChild<OtherRivalRow *>(), QStringLiteral("Remove competitor…"))->trigger();
+        menuAction(page->findChild<AlsoTrackedGrid *>(), QStringLiteral("Remove competitor…"))->trigger();
         QVERIFY(QTest::qWaitFor([&] { return f.store->generation() != generation; }, 5000));
         const QJsonObject removed = f.actionsSent(QStringLiteral("removeCompetitor")).first();
         QCOMPARE(removed.value(QStringLiteral("appId")).toString(), QStringLiteral("r3"));

@@ -1,6 +1,5 @@
 #include "pages/competitors/CompetitorsSection.h"
 
-#include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Fonts.h"
@@ -11,6 +10,7 @@
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "pages/competitors/AddAppSheet.h"
+#include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/HeadToHeadCard.h"
 #include "pages/competitors/RivalCards.h"
 #include "pages/shared/SmallViews.h"
@@ -243,12 +243,7 @@ QWidget *CompetitorsSection::content()
     if (others.isEmpty()) {
         column->addWidget(new NoOtherRivals(page));
     } else {
-        auto *grid = new QWidget(page);
-        auto *layout = new AdaptiveGridLayout(300, 12, 12, grid);
-        layout->setContentsMargins(0, 0, 0, 0);
-        for (const RivalPair &pair : others)
-            layout->addWidget(new OtherRivalRow(pair.rival, pair.week, severalApps ? std::optional<TrackedApp>(pair.app) : std::nullopt, open,
-                                                context(), grid));
+        auto *grid = new AlsoTrackedGrid(others, severalApps, open, context(), page);
         column->addWidget(grid);
     }
     column->addStretch(1);

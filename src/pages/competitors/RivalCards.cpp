@@ -68,15 +68,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const QRectF r = QRectF(rect());
-        painter.setBrush(RDColor::accent.color());
-        painter.drawRoundedRect(r, 3, 3);
-        if (m_fraction > 0) {
-            painter.setBrush(RDColor::muted.color(0.45));
-            painter.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * m_fraction, r.height()), 3, 3);
-        }
+        paintAheadBar(painter, QRectF(rect()), m_fraction);
     }
 
 private:
@@ -156,22 +148,47 @@ PassChip::PassChip(const QString &term, bool up, QWidget *parent) : QWidget(pare
 
 QSize PassChip::sizeHint() const
 {
-    const QFontMetricsF metrics(uiFont(11));
-    return QSize(qCeil(7 + std::min(metrics.horizontalAdvance(m_term), 160.0) + 2 + 10 + 7), qCeil(metrics.height() + 4));
+    return passChipSize(m_term);
 }
 
 void PassChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRectF r = QRectF(rect());
-    fillCapsule(painter, r, insightBackground(m_up ? InsightKind::good : InsightKind::bad).color());
-    const QColor colour = (m_up ? RDColor::good : RDColor::bad).color();
+    paintPassChip(painter, QRectF(rect()), m_term, m_up);
+}
+
+QSize passChipSize(const QString &term)
+{
+    const QFontMetricsF metrics(uiFont(11));
+    return QSize(qCeil(7 + std::min(metrics.horizontalAdvance(term), 160.0) + 2 + 10 + 7), qCeil(metrics.height() + 4));
+}
+
+void paintPassChip(QPainter &painter, const QRectF &r, const QString &term, bool up)
+{
+    painter.save();
+    fillCapsule(painter, r, insightBackground(up ? InsightKind::good : InsightKind::bad).color());
+    const QColor colour = (up ? RDColor::good : RDColor::bad).color();
     painter.setPen(colour);
     painter.setFont(uiFont(11));
     const QRectF text(r.left() + 7, r.top(), r.width() - 7 - 2 - 10 - 7, r.height());
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(painter.font()).elidedText(m_term, Qt::ElideRight, text.width()));
-    drawSymbol(painter, m_up ? QStringLiteral("arrow.up") : QStringLiteral("arrow.down"), QRectF(text.right() + 2, r.top(), 10, r.height()), 10,
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(painter.font()).elidedText(term, Qt::ElideRight, text.width()));
+    drawSymbol(painter, up ? QStringLiteral("arrow.up") : QStringLiteral("arrow.down"), QRectF(text.right() + 2, r.top(), 10, r.height()), 10,
                colour);
+    painter.restore();
+}
+
+void paintAheadBar(QPainter &painter, const QRectF &r, qreal fraction)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(RDColor::accent.color());
+    painter.drawRoundedRect(r, 3, 3);
+    if (fraction > 0) {
+        painter.setBrush(RDColor::muted.color(0.45));
+        painter.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * fraction, r.height()), 3, 3);
+    }
+    painter.restore();
 }
 
 OpenButton::OpenButton(const TrackedApp &competitor, OpenCompetitor open, QWidget *parent) : QAbstractButton(parent)
@@ -317,33 +334,6 @@ void EmptyRoleCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintDashedOutline(painter, cardPanelRect(rect()), 16);
-}
-
-OtherRivalRow::OtherRivalRow(const TrackedApp &competitor, const std::optional<OverviewRivals::Rival> &week,
-                             const std::optional<TrackedApp> &owner, OpenCompetitor open, const PageContext &context, QWidget *parent)
-    : QWidget(parent)
-{
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *column = cardColumn(this, 14, 8);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(10);
-    if (owner)
-        row->addWidget(new RowAppIcon(appIdentity(*owner), 18, this));
-    row->addWidget(new AppStoreIcon(appIconUrl(competitor.iconUrl), 34, this));
-    row->addWidget(new TextLabel(competitor.name, uiFont(13, QFont::DemiBold), RDColor::ink, this), 1);
-    row->addSpacing(6);
-    row->addWidget(new OpenButton(competitor, std::move(open), this));
-    row->addWidget(new RivalMoreButton(competitor, context, this));
-    column->addLayout(row);
-    if (week)
-        column->addWidget(new WeekSummary(*week, this));
-    attachRivalMenu(this, competitor, context);
-}
-
-void OtherRivalRow::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paintCard(painter, cardPanelRect(rect()), restingCardLook(16));
 }
 
 } // namespace velmora::competitors

@@ -85,23 +85,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 };
 
-// A tracked competitor without a role; `owner` only on pages of several apps.
-class OtherRivalRow final : public QWidget
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(OtherRivalRow)
-
-public:
-    OtherRivalRow(const TrackedApp &competitor, const std::optional<OverviewRivals::Rival> &week, const std::optional<TrackedApp> &owner,
-                  OpenCompetitor open, const PageContext &context, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // Gives each wrapping text below `root` the height its text needs at its present width, for rows and
 // cards whose layouts hand wrapped texts only their one-line height.
 void fitWrappedHeights(QWidget *root);
+
+// A pass chip's natural size for its term (cut to 160 wide).
+QSize passChipSize(const QString &term);
+// One passed search on a tinted capsule filling the rectangle, the term cut to fit.
+void paintPassChip(QPainter &painter, const QRectF &rect, const QString &term, bool up);
+// A capsule in the accent colour with the competitor's lead, `fraction` of it, over its leading part.
+void paintAheadBar(QPainter &painter, const QRectF &rect, qreal fraction);
 
 // Fills the rectangle as a capsule (ends rounded by half its height).
 void fillCapsule(QPainter &painter, const QRectF &rect, const QColor &colour);

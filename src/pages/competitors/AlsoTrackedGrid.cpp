@@ -1,0 +1,346 @@
+#include "pages/competitors/AlsoTrackedGrid.h"
+
+#include "design/AdaptiveGridLayout.h"
+#include "design/AppIdentity.h"
+#include "design/AppViews.h"
+#include "design/CardPainter.h"
+#include "design/Fonts.h"
+#include "design/MarkerDot.h"
+#include "design/Palette.h"
+#include "design/PlainText.h"
+#include "pages/competitors/RivalMenu.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+#include <numeric>
+
+namespace velmora::competitors {
+
+namespace {
+
+constexpr int kGridColumnWidth = 300;
+constexpr int kGridSpacing = 12;
+constexpr int kTrackedPadding = 14 + kCardShadowMargin;
+constexpr int kTrackedRowSpacing = 10;
+constexpr int kTrackedNameGap = 10 + 6 + 10; // the row's spacing on both sides of a 6-wide gap
+constexpr int kOwnerIconSide = 18;
+constexpr int kTrackedIconSide = 34;
+constexpr int kWeekSpacing = 6;
+constexpr int kChipSpacing = 4;
+constexpr int kBadgeDot = 13;
+constexpr int kTrackedChipsEachWay = 2;
+
+struct TrackedFonts
+{
+    QFont name = uiFont(13, QFont::DemiBold);
+    QFont badge = uiFont(11, QFont::Medium);
+    QFont caption = uiFont(11);
+    QFont figure = uiFont(11, QFont::Bold);
+};
+
+const TrackedFonts &trackedFonts()
+{
+    static const TrackedFonts fonts;
+    return fonts;
+}
+
+// The chips' widths in `available`: each its natural width while they fit; otherwise the narrow ones keep
+// theirs and the wide ones share what is left equally, as a row of shrinking widgets would.
+std::vector<int> fittedChipWidths(std::vector<int> natural, int available)
+{
+    const int spacing = natural.empty() ? 0 : int(natural.size() - 1) * kChipSpacing;
+    int room = std::max(available - spacing, 0);
+    if (std::accumulate(natural.begin(), natural.end(), 0) <= room)
+        return natural;
+    std::vector<std::size_t> order(natural.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return natural[a] < natural[b]; });
+    std::size_t left = natural.size();
+    for (const std::size_t i : order) {
+        const int share = room / int(left);
+        natural[i] = std::min(natural[i], share);
+        room -= natural[i];
+        --left;
+    }
+    return natural;
+}
+
+} // namespace
+
+AlsoTrackedGrid::AlsoTrackedGrid(const QList<RivalPair> &pairs, bool severalApps, OpenCompetitor open, const PageContext &context,
+                                 QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    repaintOnAppIcons(this);
+    m_cards.reserve(std::size_t(pairs.size()));
+    for (const RivalPair &pair : pairs) {
+        Card card;
+        card.pair = pair;
+        card.showsOwner = severalApps;
+        if (severalApps) {
+            auto *owner = new AppIconView(appIconUrl(pair.app.iconUrl), kOwnerIconSide, this);
+            owner->setToolTip(plainToolTip(pair.app.name));
+            owner->setAccessibleName(pair.app.name);
+            card.ownerIcon = owner;
+        }
+        card.open = new OpenButton(pair.rival, open, this);
+        card.more = new RivalMoreButton(pair.rival, context, this);
+        if (pair.week) {
+            const OverviewRivals::Rival &week = *pair.week;
+            if (week.update)
+                card.shipped = shippedText(*week.update);
+            for (const auto &[movers, up] : { std::pair { week.passedYou, false }, std::pair { week.youPassed, true } }) {
+                if (!movers)
+                    continue;
+                for (qsizetype i = 0; i < std::min<qsizetype>(movers->size(), kTrackedChipsEachWay); ++i)
+                    card.chips.push_back(Chip { movers->at(i).term, up, plainToolTip(passHelp(movers->at(i), up)) });
+            }
+        }
+        m_cards.push_back(std::move(card));
+    }
+}
+
+int AlsoTrackedGrid::cardHeight(const Card &card) const
+{
+    return cardParts(card, QRect(0, 0, kGridColumnWidth, 0)).card.height();
+}
+
+AlsoTrackedGrid::Parts AlsoTrackedGrid::cardParts(const Card &card, const QRect &cell) const
+{
+    const TrackedFonts &fonts = trackedFonts();
+    const QFontMetrics caption(fonts.caption);
+    Parts parts;
+    const int left = cell.left() + kTrackedPadding;
+    const int right = cell.right() + 1 - kTrackedPadding;
+    const int width = std::max(right - left, 0);
+    int y = cell.top() + kTrackedPadding;
+
+    const QSize openSize = card.open->sizeHint();
+    const QSize moreSize = card.more->sizeHint();
+    const int rowHeight = std::max({ kTrackedIconSide, card.showsOwner ? kOwnerIconSide : 0, QFontMetrics(fonts.name).height(), openSize.height(),
+                                     moreSize.height() });
+    const auto centred = [&](int x, int w, int h) { return QRect(x, y + (rowHeight - h) / 2, w, h); };
+    int x = left;
+    if (card.showsOwner) {
+        parts.ownerIcon = centred(x, kOwnerIconSide, kOwnerIconSide);
+        x += kOwnerIconSide + kTrackedRowSpacing;
+    }
+    parts.icon = centred(x, kTrackedIconSide, kTrackedIconSide);
+    x += kTrackedIconSide + kTrackedRowSpacing;
+    parts.more = centred(right - moreSize.width(), moreSize.width(), moreSize.height());
+    parts.open = centred(parts.more.left() - kTrackedRowSpacing - openSize.width(), openSize.width(), openSize.height());
+    parts.name = centred(x, std::max(parts.open.left() - kTrackedNameGap - x, 0), QFontMetrics(fonts.name).height());
+    y += rowHeight;
+
+    if (const std::optional<OverviewRivals::Rival> &week = card.pair.week) {
+        y += 8;
+        if (!card.shipped.isEmpty()) {
+            const int textWidth = QFontMetrics(fonts.badge).horizontalAdvance(card.shipped) + 2;
+            const int height = std::max(kBadgeDot, QFontMetrics(fonts.badge).height()) + 4;
+            parts.badge = QRect(left, y, std::min(3 + kBadgeDot + 5 + textWidth + 8, width), height);
+            y += height + kWeekSpacing;
+        }
+        if (week->shared < 1) {
+            parts.quiet = QRect(left, y, width, caption.height());
+            y += caption.height();
+        } else {
+            parts.bar = QRect(left, y, width, 6);
+            y += 6 + kWeekSpacing;
+            parts.line = QRect(left, y, width, caption.height());
+            y += caption.height();
+        }
+        if (!card.chips.empty()) {
+            y += kWeekSpacing;
+            const QFontMetricsF metrics(fonts.caption);
+            std::vector<int> natural;
+            for (const Chip &chip : card.chips)
+                natural.push_back(passChipSize(chip.term).width());
+            const std::vector<int> widths = fittedChipWidths(natural, width);
+            const int height = passChipSize(QString()).height();
+            int chipX = left;
+            for (const int w : widths) {
+                parts.chips.emplace_back(chipX, y, w, height);
+                chipX += w + kChipSpacing;
+            }
+            y += height;
+        }
+    }
+    parts.card = QRect(cell.left(), cell.top(), cell.width(), y + kTrackedPadding - cell.top());
+    return parts;
+}
+
+int AlsoTrackedGrid::heightForWidth(int width) const
+{
+    const AdaptiveColumns columns = adaptiveColumns(width, kGridColumnWidth, kGridSpacing);
+    std::vector<QSizeF> sizes;
+    sizes.reserve(m_cards.size());
+    for (const Card &card : m_cards)
+        sizes.emplace_back(columns.width, cardHeight(card));
+    return qCeil(adaptiveGridHeight(columns, kGridSpacing, sizes));
+}
+
+QSize AlsoTrackedGrid::sizeHint() const
+{
+    return QSize(kGridColumnWidth, heightForWidth(kGridColumnWidth));
+}
+
+QSize AlsoTrackedGrid::minimumSizeHint() const
+{
+    return QSize(kGridColumnWidth, 0);
+}
+
+void AlsoTrackedGrid::layoutCards()
+{
+    m_laidOutWidth = width();
+    const AdaptiveColumns columns = adaptiveColumns(width(), kGridColumnWidth, kGridSpacing);
+    std::vector<QSizeF> sizes;
+    sizes.reserve(m_cards.size());
+    for (const Card &card : m_cards)
+        sizes.emplace_back(columns.width, cardHeight(card));
+    const std::vector<QRectF> cells = adaptiveGridCells(columns, kGridSpacing, kGridSpacing, sizes);
+    const QFontMetrics nameMetrics(trackedFonts().name);
+    for (std::size_t i = 0; i < m_cards.size(); ++i) {
+        Card &card = m_cards[i];
+        card.parts = cardParts(card, cells[i].toRect());
+        card.shownName = nameMetrics.elidedText(card.pair.rival.name, Qt::ElideRight, card.parts.name.width());
+        if (card.ownerIcon)
+            card.ownerIcon->setGeometry(card.parts.ownerIcon);
+        card.open->setGeometry(card.parts.open);
+        card.more->setGeometry(card.parts.more);
+    }
+}
+
+void AlsoTrackedGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutCards();
+}
+
+qsizetype AlsoTrackedGrid::cardAt(const QPoint &pos) const
+{
+    for (std::size_t i = 0; i < m_cards.size(); ++i) {
+        if (cardPanelRect(QRectF(m_cards[i].parts.card)).contains(pos))
+            return qsizetype(i);
+    }
+    return -1;
+}
+
+QString AlsoTrackedGrid::toolTipAt(const QPoint &pos) const
+{
+    const qsizetype at = cardAt(pos);
+    if (at < 0)
+        return {};
+    const Card &card = m_cards[std::size_t(at)];
+    if (card.parts.bar.contains(pos))
+        return aheadBarHelp(*card.pair.week);
+    for (std::size_t i = 0; i < card.parts.chips.size(); ++i) {
+        if (card.parts.chips[i].contains(pos))
+            return card.chips[i].help;
+    }
+    return {};
+}
+
+bool AlsoTrackedGrid::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = toolTipAt(help->pos());
+        if (!text.isEmpty()) {
+            QToolTip::showText(help->globalPos(), text, this);
+            return true;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void AlsoTrackedGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    const qsizetype at = cardAt(event->pos());
+    if (at < 0) {
+        event->ignore();
+        return;
+    }
+    QMenu menu(this);
+    fillRivalMenu(&menu, m_cards[std::size_t(at)].pair.rival, m_context, this);
+    menu.exec(event->globalPos());
+}
+
+void AlsoTrackedGrid::paintWeek(QPainter &painter, const Card &card) const
+{
+    const TrackedFonts &fonts = trackedFonts();
+    const OverviewRivals::Rival &week = *card.pair.week;
+    const Parts &parts = card.parts;
+    if (!parts.badge.isNull()) {
+        const QRectF badge(parts.badge);
+        fillCapsule(painter, badge, RDColor::track.color());
+        paintMarkerDot(painter, QRectF(badge.left() + 3, badge.top() + (badge.height() - kBadgeDot) / 2, kBadgeDot, kBadgeDot),
+                       QStringLiteral("sparkles"), RDColor::muted.color(), RDColor::card.color());
+        const QRectF text(badge.left() + 3 + kBadgeDot + 5, badge.top(), badge.width() - (3 + kBadgeDot + 5 + 8), badge.height());
+        painter.setFont(fonts.badge);
+        painter.setPen(RDColor::secondary.color());
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QFontMetrics(fonts.badge).elidedText(card.shipped, Qt::ElideRight, int(text.width())));
+    }
+    painter.setFont(fonts.caption);
+    if (!parts.quiet.isNull()) {
+        painter.setPen(RDColor::muted.color());
+        painter.drawText(parts.quiet, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("No shared searches this week"));
+    }
+    if (!parts.bar.isNull()) {
+        paintAheadBar(painter, QRectF(parts.bar), aheadFraction(week));
+        // "Ahead of you on N of M shared searches", the competitor's count in the text colour and bold.
+        const QString before = QStringLiteral("Ahead of you on ");
+        const QString count = plainIntegerText(week.ahead);
+        const QString after = QStringLiteral(" of ") + plainIntegerText(week.shared) + QStringLiteral(" shared searches");
+        const QFontMetrics plain(fonts.caption);
+        const QFontMetrics bold(fonts.figure);
+        qreal x = parts.line.left();
+        const auto run = [&](const QString &text, const QFont &font, const QFontMetrics &metrics, const QColor &colour) {
+            painter.setFont(font);
+            painter.setPen(colour);
+            const int w = metrics.horizontalAdvance(text);
+            painter.drawText(QRectF(x, parts.line.top(), w + 1, parts.line.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            x += w;
+        };
+        run(before, fonts.caption, plain, RDColor::secondary.color());
+        run(count, fonts.figure, bold, RDColor::ink.color());
+        run(after, fonts.caption, plain, RDColor::secondary.color());
+    }
+    for (std::size_t i = 0; i < card.chips.size(); ++i)
+        paintPassChip(painter, QRectF(parts.chips[i]), card.chips[i].term, card.chips[i].up);
+}
+
+void AlsoTrackedGrid::paintEvent(QPaintEvent *event)
+{
+    if (m_laidOutWidth != width())
+        layoutCards();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const TrackedFonts &fonts = trackedFonts();
+    for (const Card &card : m_cards) {
+        if (!event->rect().intersects(card.parts.card))
+            continue;
+        paintCard(painter, cardPanelRect(QRectF(card.parts.card)), restingCardLook(16));
+        paintAppIcon(painter, QRectF(card.parts.icon), appIconUrl(card.pair.rival.iconUrl));
+        painter.setFont(fonts.name);
+        painter.setPen(RDColor::ink.color());
+        painter.drawText(card.parts.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, card.shownName);
+        if (card.pair.week)
+            paintWeek(painter, card);
+    }
+}
+
+} // namespace velmora::competitors
