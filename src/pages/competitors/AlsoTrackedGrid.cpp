@@ -8,6 +8,7 @@
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
+#include "design/PointToolTip.h"
 #include "pages/competitors/RivalMenu.h"
 
 #include <QContextMenuEvent>
@@ -15,7 +16,6 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
 #include <numeric>
@@ -254,14 +254,7 @@ bool AlsoTrackedGrid::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const QString text = toolTipAt(help->pos());
-        if (!text.isEmpty()) {
-            QToolTip::showText(help->globalPos(), text, this);
-            return true;
-        }
-        QToolTip::hideText();
-        event->ignore();
-        return true;
+        return answerPointToolTip(this, help, toolTipAt(help->pos()));
     }
     return QWidget::event(event);
 }

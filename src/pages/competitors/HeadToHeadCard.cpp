@@ -6,13 +6,13 @@
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
+#include "design/PointToolTip.h"
 #include "design/TextLabel.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -162,14 +162,7 @@ bool HeadToHeadRowView::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const QString text = toolTipAt(help->pos());
-        if (!text.isEmpty()) {
-            QToolTip::showText(help->globalPos(), text, this);
-            return true;
-        }
-        QToolTip::hideText();
-        event->ignore();
-        return true;
+        return answerPointToolTip(this, help, toolTipAt(help->pos()));
     }
     return QWidget::event(event);
 }
