@@ -53,11 +53,23 @@ if(VELMORA_SANITIZE)
     target_compile_definitions(velmora_options INTERFACE _GLIBCXX_ASSERTIONS)
 endif()
 
+# Every test and benchmark program links nearly all of the project. Statically, each one carries its own
+# copy, which with the sanitisers and debug information comes to over half a gigabyte a program; shared,
+# the libraries exist once. The sources compile the same way in both cases (position-independent, and
+# without the export macro CMake would otherwise define), so the compiler cache serves either.
+option(VELMORA_SHARED_LIBS "Build the project's libraries as shared objects" OFF)
+if(VELMORA_SHARED_LIBS)
+    set(velmora_library_kind SHARED)
+else()
+    set(velmora_library_kind STATIC)
+endif()
+
 # A library of the project: src/<folder> becomes velmora_<folder>.
 # CORE libraries link Qt Core (and DBus) only; the others may use widgets.
 function(velmora_add_library name)
     cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    add_library(${name} ${velmora_library_kind} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${VELMORA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC velmora_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
