@@ -38,6 +38,13 @@ add_library(velmora_options INTERFACE)
 target_compile_features(velmora_options INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
 target_compile_options(velmora_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+# Position-independent programs carry a relocation for every pointer they hold; in the packed form
+# the loader reads a few kilobytes instead of nearly a megabyte at every launch.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" VELMORA_LINKER_PACKS_RELOCATIONS)
+if(VELMORA_LINKER_PACKS_RELOCATIONS)
+    target_link_options(velmora_options INTERFACE "-Wl,-z,pack-relative-relocs")
+endif()
 if(VELMORA_WERROR)
     target_compile_options(velmora_options INTERFACE -Werror)
 endif()

@@ -1,6 +1,7 @@
 #include "desktop/StatusItemController.h"
 
 #include "app/AppState.h"
+#include "app/LaunchProbe.h"
 #include "design/WebAddress.h"
 #include "desktop/TrayIcons.h"
 
@@ -15,6 +16,7 @@ StatusItemController::StatusItemController(AppState &state, Actions actions, QOb
     : QObject(parent), m_state(state), m_actions(std::move(actions)), m_menu(std::make_unique<QMenu>()),
       m_tray(std::make_unique<QSystemTrayIcon>())
 {
+    launchMark("tray: menu and icon objects");
     m_tray->setContextMenu(m_menu.get());
     connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItemController::rebuildMenu);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -25,7 +27,9 @@ StatusItemController::StatusItemController(AppState &state, Actions actions, QOb
     connect(&m_state, &AppState::syncingChanged, this, &StatusItemController::refreshIcon);
     connect(&m_state, &AppState::alertChanged, this, &StatusItemController::refreshIcon);
     rebuildMenu();
+    launchMark("tray: menu rows");
     refreshIcon();
+    launchMark("tray: icon drawn");
 }
 
 StatusItemController::~StatusItemController() = default;
@@ -33,6 +37,7 @@ StatusItemController::~StatusItemController() = default;
 void StatusItemController::show()
 {
     m_tray->show();
+    launchMark("tray: shown");
 }
 
 QUrl StatusItemController::servicePage(const QUrl &base, const QString &page)

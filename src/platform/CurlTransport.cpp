@@ -1,9 +1,11 @@
 #include "platform/CurlTransport.h"
 
+#include <QLibrary>
+
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
+#include <type_traits>
 
 namespace velmora {
 
@@ -89,17 +91,71 @@ TransportError::Kind kindOf(CURLcode code, bool tooLarge)
     }
 }
 
+// libcurl, loaded with the first request rather than with the process: it brings a TLS library and a
+// dozen more with it, which a launch that sends nothing yet (the tray alone) need not map.
+struct CurlLibrary
+{
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_multi_init) multiInit = nullptr;
+    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&curl_multi_perform) multiPerform = nullptr;
+    decltype(&curl_multi_poll) multiPoll = nullptr;
+    decltype(&curl_multi_wakeup) multiWakeup = nullptr;
+    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+
+    bool resolve(QLibrary &library)
+    {
+        const auto find = [&library](auto &function, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+            return function != nullptr;
+        };
+        return find(globalInit, "curl_global_init") && find(easyInit, "curl_easy_init")
+            && find(easyCleanup, "curl_easy_cleanup") && find(easySetopt, "curl_easy_setopt")
+            && find(easyGetinfo, "curl_easy_getinfo") && find(easyStrerror, "curl_easy_strerror")
+            && find(multiInit, "curl_multi_init") && find(multiCleanup, "curl_multi_cleanup")
+            && find(multiAddHandle, "curl_multi_add_handle") && find(multiRemoveHandle, "curl_multi_remove_handle")
+            && find(multiPerform, "curl_multi_perform") && find(multiPoll, "curl_multi_poll")
+            && find(multiWakeup, "curl_multi_wakeup") && find(multiInfoRead, "curl_multi_info_read")
+            && find(slistAppend, "curl_slist_append") && find(slistFreeAll, "curl_slist_free_all");
+    }
+};
+
+// The loaded and started library, or null when it cannot be loaded; loaded once, never unloaded.
+const CurlLibrary *curlLibrary()
+{
+    static const CurlLibrary *loaded = [] () -> const CurlLibrary * {
+        constexpr int kSonameVersion = 4; // libcurl.so.4: the library's interface version since 2006
+        static QLibrary library(QStringLiteral("curl"), kSonameVersion);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        static CurlLibrary functions;
+        if (!library.load() || !functions.resolve(library))
+            return nullptr;
+        functions.globalInit(CURL_GLOBAL_DEFAULT);
+        return &functions;
+    }();
+    return loaded;
+}
+
 struct EasyDeleter
 {
-    void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL *easy) const { curlLibrary()->easyCleanup(easy); }
 };
 struct MultiDeleter
 {
-    void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM *multi) const { curlLibrary()->multiCleanup(multi); }
 };
 struct ListDeleter
 {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist *list) const { curlLibrary()->slistFreeAll(list); }
 };
 
 bool hasHeader(const HttpHeaders &headers, QByteArrayView name)
@@ -119,14 +175,6 @@ long wholeSeconds(std::chrono::milliseconds duration)
 
 } // namespace
 
-// libcurl starts (and maps its TLS library) with the first request, not with the process: a launch that
-// sends nothing yet does not pay for it.
-static void startCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 CurlTransport::CurlTransport() = default;
 
 CurlTransport::CurlTransport(QByteArray trustedCertificates) : CurlTransport()
@@ -139,14 +187,17 @@ HttpResult CurlTransport::send(const HttpRequest &request, std::stop_token stop)
     using Kind = TransportError::Kind;
     if (stop.stop_requested())
         return Unexpected(TransportError { Kind::Cancelled, QStringLiteral("stopped before sending") });
-    startCurlOnce();
+    const CurlLibrary *loaded = curlLibrary();
+    if (!loaded)
+        return Unexpected(TransportError { Kind::Failed, QStringLiteral("libcurl could not be loaded") });
+    const CurlLibrary &curl = *loaded;
 
     const QString scheme = request.url.scheme();
     if ((scheme != u"http" && scheme != u"https") || request.url.host().isEmpty())
         return Unexpected(TransportError { Kind::Refused, QStringLiteral("only http and https addresses") });
 
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    std::unique_ptr<CURL, EasyDeleter> easy(curl.easyInit());
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl.multiInit());
     if (!easy || !multi)
         return Unexpected(TransportError { Kind::Failed, QStringLiteral("libcurl could not start") });
 
@@ -161,97 +212,97 @@ HttpResult CurlTransport::send(const HttpRequest &request, std::stop_token stop)
     const QByteArray url = request.url.toEncoded();
 
     CURL *h = easy.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(h, CURLOPT_URL, url.constData());
+    curl.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     // Once on https, a redirect may not drop the connection's protection.
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, scheme == u"https" ? "https" : "http,https");
+    curl.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, scheme == u"https" ? "https" : "http,https");
     if (!m_trustedCertificates.isEmpty()) {
         curl_blob trusted { const_cast<char *>(m_trustedCertificates.constData()), size_t(m_trustedCertificates.size()),
             CURL_BLOB_COPY };
-        curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &trusted);
+        curl.easySetopt(h, CURLOPT_CAINFO_BLOB, &trusted);
     }
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeout.count()));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, wholeSeconds(request.idleTimeout));
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxResponseBytes));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl.easySetopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curl.easySetopt(h, CURLOPT_MAXREDIRS, 10L);
+    curl.easySetopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl.easySetopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeout.count()));
+    curl.easySetopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easySetopt(h, CURLOPT_LOW_SPEED_TIME, wholeSeconds(request.idleTimeout));
+    curl.easySetopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxResponseBytes));
+    curl.easySetopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    curl.easySetopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl.easySetopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+    curl.easySetopt(h, CURLOPT_HEADERDATA, &transfer);
+    curl.easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
 
     const QByteArray method = request.method.toUpper();
     if (request.bodyFile) {
-        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.bodyFile->size()));
-        curl_easy_setopt(h, CURLOPT_READFUNCTION, onRead);
-        curl_easy_setopt(h, CURLOPT_READDATA, request.bodyFile);
-        curl_easy_setopt(h, CURLOPT_SEEKFUNCTION, onSeek);
-        curl_easy_setopt(h, CURLOPT_SEEKDATA, request.bodyFile);
+        curl.easySetopt(h, CURLOPT_UPLOAD, 1L);
+        curl.easySetopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.bodyFile->size()));
+        curl.easySetopt(h, CURLOPT_READFUNCTION, onRead);
+        curl.easySetopt(h, CURLOPT_READDATA, request.bodyFile);
+        curl.easySetopt(h, CURLOPT_SEEKFUNCTION, onSeek);
+        curl.easySetopt(h, CURLOPT_SEEKDATA, request.bodyFile);
         if (method != "PUT")
-            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.constData());
+            curl.easySetopt(h, CURLOPT_CUSTOMREQUEST, method.constData());
     } else if (method == "GET" && request.body.isEmpty()) {
-        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        curl.easySetopt(h, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
-        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        curl.easySetopt(h, CURLOPT_NOBODY, 1L);
     } else {
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.constData());
+        curl.easySetopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        curl.easySetopt(h, CURLOPT_POSTFIELDS, request.body.constData());
         if (method != "POST")
-            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.constData());
+            curl.easySetopt(h, CURLOPT_CUSTOMREQUEST, method.constData());
     }
 
     // Send exactly the caller's headers: suppress libcurl's defaults the caller did not ask for.
     curl_slist *list = nullptr;
     for (const auto &[name, value] : request.headers) {
         const QByteArray line = value.isEmpty() ? QByteArray(name + ";") : QByteArray(name + ": " + value);
-        list = curl_slist_append(list, line.constData());
+        list = curl.slistAppend(list, line.constData());
     }
     if (!hasHeader(request.headers, "Accept"))
-        list = curl_slist_append(list, "Accept:");
+        list = curl.slistAppend(list, "Accept:");
     if (!hasHeader(request.headers, "Content-Type"))
-        list = curl_slist_append(list, "Content-Type:");
-    list = curl_slist_append(list, "Expect:");
+        list = curl.slistAppend(list, "Content-Type:");
+    list = curl.slistAppend(list, "Expect:");
     std::unique_ptr<curl_slist, ListDeleter> headerList(list);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
+    curl.easySetopt(h, CURLOPT_HTTPHEADER, headerList.get());
 
-    curl_multi_add_handle(multi.get(), h);
+    curl.multiAddHandle(multi.get(), h);
     bool cancelled = false;
     CURLcode result = CURLE_OK;
     {
         CURLM *m = multi.get();
-        std::stop_callback wake(stop, [m] { curl_multi_wakeup(m); });
+        std::stop_callback wake(stop, [&curl, m] { curl.multiWakeup(m); });
         for (;;) {
             if (stop.stop_requested()) {
                 cancelled = true;
                 break;
             }
             int running = 0;
-            if (curl_multi_perform(m, &running) != CURLM_OK) {
+            if (curl.multiPerform(m, &running) != CURLM_OK) {
                 result = CURLE_FAILED_INIT;
                 break;
             }
             if (running == 0) {
                 int left = 0;
-                while (CURLMsg *message = curl_multi_info_read(m, &left)) {
+                while (CURLMsg *message = curl.multiInfoRead(m, &left)) {
                     if (message->msg == CURLMSG_DONE)
                         result = message->data.result;
                 }
                 break;
             }
-            curl_multi_poll(m, nullptr, 0, 1000, nullptr);
+            curl.multiPoll(m, nullptr, 0, 1000, nullptr);
         }
     }
-    curl_multi_remove_handle(multi.get(), h);
+    curl.multiRemoveHandle(multi.get(), h);
 
     if (cancelled)
         return Unexpected(TransportError { Kind::Cancelled, QStringLiteral("stopped during the transfer") });
     if (result != CURLE_OK) {
-        const QString detail = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
+        const QString detail = QString::fromUtf8(errorText[0] ? errorText : curl.easyStrerror(result));
         return Unexpected(TransportError { kindOf(result, transfer.tooLarge), detail });
     }
 
@@ -259,9 +310,9 @@ HttpResult CurlTransport::send(const HttpRequest &request, std::stop_token stop)
         return Unexpected(TransportError { Kind::Failed, QStringLiteral("could not write the response file") });
 
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    curl.easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
     char *effective = nullptr;
-    curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
+    curl.easyGetinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
     transfer.response.status = int(status);
     transfer.response.url = QUrl::fromEncoded(QByteArray(effective ? effective : url.constData()));
     return std::move(transfer.response);
