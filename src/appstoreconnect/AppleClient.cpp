@@ -167,10 +167,13 @@ AppleResult<HttpResponse> AppleClient::send(HttpRequest request, bool authorized
         if (!result) {
             if (result.error().isCancelled() || stop.stop_requested())
                 return Unexpected(AppleCancelled {});
-            if (attempt > m_settings.maxRetries) {
+            // An answer over the size cap or an address the transport refuses stays so on every attempt.
+            const TransportError::Kind kind = result.error().kind;
+            const bool lasting = kind == TransportError::Kind::TooLarge || kind == TransportError::Kind::Refused;
+            if (lasting || attempt > m_settings.maxRetries) {
                 return Unexpected(AppleError { 0,
                     QStringLiteral("Couldn't reach App Store Connect: ")
-                        + transportSentence(result.error().kind) });
+                        + transportSentence(kind) });
             }
             if (!m_sleeper.sleepFor(backoff(attempt, m_random), stop))
                 return Unexpected(AppleCancelled {});

@@ -25,7 +25,8 @@ namespace {
 class ScriptedTransport final : public HttpTransport
 {
 public:
-    // Steps: "200", "503", "429 Retry-After: 30", "timeout", "unreachable", "cancelled".
+    // Steps: "200", "503", "429 Retry-After: 30", "timeout", "unreachable", "too large", "refused",
+    // "cancelled".
     void script(const QByteArrayList &steps)
     {
         for (const QByteArray &step : steps)
@@ -45,6 +46,10 @@ public:
         if (step == QLatin1String("unreachable"))
             return Unexpected(
                 TransportError { TransportError::Kind::Unreachable, QStringLiteral("refused") });
+        if (step == QLatin1String("too large"))
+            return Unexpected(TransportError { TransportError::Kind::TooLarge, QStringLiteral("over the cap") });
+        if (step == QLatin1String("refused"))
+            return Unexpected(TransportError { TransportError::Kind::Refused, QStringLiteral("only http and https") });
         if (step == QLatin1String("cancelled"))
             return Unexpected(TransportError { TransportError::Kind::Cancelled, {} });
         HttpResponse response;
@@ -148,6 +153,11 @@ private slots:
         row("unreachable, then 503, then success", 4,
             QByteArrayList { "unreachable", "503 Retry-After: 3", "200" }, QList<int> { 1123, 3000 }, 3,
             "status 200");
+        // Asking again would fetch the same oversized answer, or send to the same refused address.
+        row("an answer over the size cap is not fetched again", 4, QByteArrayList { "too large", "200" },
+            QList<int> {}, 1, "error 0: Couldn't reach App Store Connect: The answer was too large.");
+        row("a refused address is not retried", 4, QByteArrayList { "refused", "200" }, QList<int> {}, 1,
+            "error 0: Couldn't reach App Store Connect: The address isn't supported.");
         row("transport cancellation is not retried", 4, QByteArrayList { "cancelled" }, QList<int> {}, 1,
             "cancelled");
     }
