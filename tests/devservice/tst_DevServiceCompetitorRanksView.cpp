@@ -1,11 +1,22 @@
 #include "DemoClient.h"
+#include "pages/PageRegistry.h"
 #include "pages/rankings/RankCompareData.h"
+#include "pages/rankings/RankingsContent.h"
 #include "pages/rankings/RankingsData.h"
+#include "pages/rankings/RankingsSection.h"
 #include "platform/Json.h"
+#include "store/MainStore.h"
+#include "store/RemoteLoader.h"
+#include "support/EventLoopWait.h"
+#include "support/Gallery.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 
 #include <QDate>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -127,7 +138,59 @@ private slots:
             QCOMPARE(compare->ranks->size(), account.keywordsOf(rival.competesWith).size());
         }
     }
+
+    // "Their ranks" on the Competitors page opens the competitor's Rankings page: in the demo its
+    // table lists the own app's searches with the competitor's ranks.
+    void competitorPageShowsRows_data() { test::addAppearanceRows(); }
+    void competitorPageShowsRows()
+    {
+        QFETCH(bool, dark);
+        const QString suffix = test::useAppearance(dark);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        dev::DevService service { 0 };
+        QTemporaryDir data;
+        const std::unique_ptr<MainStore> store =
+            test::makeTestStore(service.server().url(), data.path(), { .token = QStringLiteral("dev-token-demo"), .runningTests = true });
+        QVERIFY(test::waitFor(store->loadApps(false), 60000));
+        const QString owner = store->ownApps().first().id;
+        const QList<TrackedApp> rivals = store->competitors(owner);
+        QVERIFY(!rivals.isEmpty());
+
+        PageContext context;
+        context.store = store.get();
+        PageTarget target;
+        target.section = AppSection::rankings;
+        target.apps = rivals.mid(0, 1);
+        target.competitor = true;
+        PageFeed feed;
+        feed.period = overview::OverviewPeriod::month;
+        feed.ownApps = store->ownApps();
+        feed.generation = store->generation();
+        std::unique_ptr<Page> page(makePage(context, target, feed));
+        auto *rankingsPage = qobject_cast<RankingsSection *>(page.get());
+        QVERIFY(rankingsPage && rankingsPage->loader());
+        page->resize(1180, 900);
+        page->show();
+        QVERIFY(QTest::qWaitFor([&] { return rankingsPage->loader()->state() == RemoteLoader::State::Content; }, 60000));
+        QTRY_COMPARE(page->findChildren<RankingsContent *>().size(), 1);
+        QTRY_VERIFY(page->findChild<RankingsContent *>()->grid());
+        const QList<RankingsData::Row> rows = page->findChild<RankingsContent *>()->grid()->input().rows;
+        QVERIFY(!rows.isEmpty());
+        QStringList ownIds;
+        for (const dev::DemoKeyword &keyword : service.account().keywordsOf(owner))
+            ownIds.append(keyword.id);
+        for (const RankingsData::Row &row : rows)
+            QVERIFY2(ownIds.contains(row.keywordId), qPrintable(row.term));
+        // A month of days scrolls: the scroll bar sits under the rows, not over the last one.
+        const PivotGrid *grid = page->findChild<RankingsContent *>()->grid();
+        QTRY_VERIFY(grid->dateArea()->horizontalScrollBar()->isVisible());
+        QTRY_COMPARE(grid->dateArea()->viewport()->height(), grid->gridHeight());
+        QCOMPARE(grid->dateArea()->height(), grid->height() - 2);
+        QTest::qWait(200);
+        page->resize(1180, std::max(900, page->sizeHint().height()));
+        test::saveToGallery(*page, QStringLiteral("rankings-demo-competitor") + suffix);
+    }
 };
 
-VELMORA_TEST_GUILESS_MAIN(TestDevServiceCompetitorRanksView)
+VELMORA_TEST_MAIN(TestDevServiceCompetitorRanksView)
 #include "tst_DevServiceCompetitorRanksView.moc"
