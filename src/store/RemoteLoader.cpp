@@ -7,7 +7,36 @@
 
 #include <QStackedLayout>
 
+#include <algorithm>
+
 namespace velmora {
+
+namespace {
+
+// A stack as tall as the page on screen. QStackedLayout measures every page it holds, so a short
+// content was held at the loading and error states' height, its spare height spread around it.
+class ShownPageStack final : public QStackedLayout
+{
+public:
+    explicit ShownPageStack(QWidget *parent) : QStackedLayout(parent) { }
+
+    QSize sizeHint() const override { return shown() ? shown()->sizeHint() : QSize(); }
+    QSize minimumSize() const override { return shown() ? shown()->minimumSize() : QSize(); }
+    bool hasHeightForWidth() const override { return shown() && shown()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override
+    {
+        return hasHeightForWidth() ? std::max(shown()->heightForWidth(width), minimumSize().height()) : -1;
+    }
+    Qt::Orientations expandingDirections() const override
+    {
+        return shown() ? shown()->expandingDirections() : Qt::Orientations();
+    }
+
+private:
+    QLayoutItem *shown() const { return itemAt(currentIndex()); }
+};
+
+} // namespace
 
 RemoteLoader::RemoteLoader(MainStore &store, QStringList appIds, QString view, ViewQuery query, Decoder decoder,
                            QWidget *content, QWidget *parent)
@@ -17,7 +46,7 @@ RemoteLoader::RemoteLoader(MainStore &store, QStringList appIds, QString view, V
     , m_view(std::move(view))
     , m_query(std::move(query))
     , m_decoder(std::move(decoder))
-    , m_stack(new QStackedLayout(this))
+    , m_stack(new ShownPageStack(this))
     , m_loading(new LoadingState(320, this))
     , m_errorState(new ErrorState({}, this))
     , m_content(content ? content : new QWidget(this))
@@ -218,6 +247,8 @@ void RemoteLoader::failed(const LoadToken &token, const StoreError &error)
 
 void RemoteLoader::updateState()
 {
+    // The loader's size follows the page it shows.
+    const QWidget *before = m_stack->currentWidget();
     switch (state()) {
     case State::Content:
         m_stack->setCurrentWidget(m_content);
@@ -230,6 +261,8 @@ void RemoteLoader::updateState()
         m_stack->setCurrentWidget(m_loading);
         break;
     }
+    if (m_stack->currentWidget() != before)
+        m_stack->invalidate();
 }
 
 } // namespace velmora

@@ -46,6 +46,30 @@ inline QByteArray rankingsPayload(const char *prefix, const char *home = "us")
       "scores":{"habit tracker":{"demand":4,"difficulty":"Hard"}}})";
 }
 
+// The same searches against the competitor "rival": its ranks by day and the lead word of each row.
+inline QByteArray rankingsWithRivalPayload(const char *prefix)
+{
+    QJsonObject payload = QJsonDocument::fromJson(rankingsPayload(prefix)).object();
+    const QList<std::pair<QJsonArray, const char *>> theirs {
+        { QJsonArray { 5, 5, 3 }, "Leading" }, { QJsonArray { 12, 11, 9 }, "Widening" }, { QJsonArray { 20, 25, 30 }, "Gaining" }
+    };
+    const QJsonArray dates = payload.value(QStringLiteral("dates")).toArray();
+    QJsonArray rows = payload.value(QStringLiteral("rows")).toArray();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QJsonObject row = rows.at(i).toObject();
+        QJsonObject ranks;
+        for (qsizetype d = 0; d < dates.size(); ++d)
+            ranks.insert(dates.at(d).toString(), theirs.at(i).first.at(d));
+        row.insert(QStringLiteral("competitorRanksByDate"), ranks);
+        row.insert(QStringLiteral("gap"), QString::fromLatin1(theirs.at(i).second));
+        rows.replace(i, row);
+    }
+    payload.insert(QStringLiteral("rows"), rows);
+    payload.insert(QStringLiteral("selectedCompetitor"), QJsonObject { { QStringLiteral("id"), QStringLiteral("rival") },
+                                                                      { QStringLiteral("name"), QStringLiteral("Rival & Co") } });
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+}
+
 inline QByteArray comparePayload(const char *prefix)
 {
     const QJsonObject rankings = QJsonDocument::fromJson(rankingsPayload(prefix)).object();

@@ -30,7 +30,15 @@ private slots:
         for (const Shot &shot : { Shot { "rankings-table", 1, false, false }, Shot { "rankings-allapps", 2, false, false },
                                   Shot { "rankings-competitor", 1, true, false }, Shot { "rankings-chart", 2, false, true } }) {
             RankingsFixture f;
-            f.serve("a1", "k");
+            if (shot.competitor) {
+                // With a competitor asked for, the answer carries its ranks.
+                f.fake.on("GET", RankingsFixture::path("a1", "compare"), FakeReply::json(comparePayload("k")));
+                f.fake.on("GET", RankingsFixture::path("a1", "rankings"), [](const RecordedRequest &request) {
+                    return FakeReply::json(request.target.contains("competitor=") ? rankingsWithRivalPayload("k") : rankingsPayload("k"));
+                });
+            } else {
+                f.serve("a1", "k");
+            }
             f.serve("a2", "m");
             QList<TrackedApp> apps { rankingsApp("a1", "Focus: Habit Tracker") };
             if (shot.apps == 2)

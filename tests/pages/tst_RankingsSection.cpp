@@ -248,6 +248,54 @@ private slots:
         QVERIFY(!f.store->pendingSearch());
     }
 
+    // The card holds the table without spare height: what the loader shows starts at its top, the
+    // unranked toggle follows the grid at the column's spacing and ends the loader.
+    void tableFitsItsCard_data()
+    {
+        QTest::addColumn<int>("apps");
+        QTest::addColumn<bool>("rival");
+        QTest::newRow("one app") << 1 << false;
+        QTest::newRow("all apps") << 2 << false;
+        QTest::newRow("head to head") << 1 << true;
+    }
+    void tableFitsItsCard()
+    {
+        QFETCH(int, apps);
+        QFETCH(bool, rival);
+        RankingsFixture f;
+        f.serve("a1", "k");
+        f.serve("a2", "m");
+        QList<TrackedApp> list { rankingsApp("a1", "Focus") };
+        if (apps == 2)
+            list << rankingsApp("a2", "Notes");
+        RankingsSection &page = f.make(list);
+        QTRY_VERIFY(f.contentShown());
+        if (rival) {
+            QTRY_VERIFY(!page.competitorChoices().isEmpty());
+            page.setCompareId(QStringLiteral("rival"));
+            QTRY_VERIFY(page.findChild<QWidget *>(QStringLiteral("headToHead")));
+        }
+        // Replaced content goes on the next turn of the event loop: only one table is left.
+        QTRY_COMPARE(page.findChildren<RankingsContent *>().size(), 1);
+        QTRY_VERIFY(page.findChild<RankingsContent *>()->grid());
+        const auto top = [&page](const QWidget *w) { return w->mapTo(&page, QPoint(0, 0)).y(); };
+        const auto bottom = [&](const QWidget *w) { return top(w) + w->height(); };
+        const PivotGrid *grid = page.findChild<RankingsContent *>()->grid();
+        const auto *toggle = page.findChild<QPushButton *>(QStringLiteral("unrankedToggle"));
+        const QWidget *strip = page.findChild<QWidget *>(QStringLiteral("headToHead"));
+        QVERIFY(toggle);
+        // Three days fit the width: no scroll bar under the rows.
+        QTRY_COMPARE(grid->height(), grid->gridHeight() + 2);
+        QTRY_COMPARE(top(strip ? strip : grid), top(page.loader()));
+        if (strip) {
+            QCOMPARE(strip->height(), strip->sizeHint().height());
+            QCOMPARE(top(grid), bottom(strip) + 12);
+        }
+        QCOMPARE(top(toggle), bottom(grid) + 12);
+        QCOMPARE(toggle->height(), toggle->sizeHint().height());
+        QCOMPARE(bottom(toggle), bottom(page.loader()));
+    }
+
     // A competitor's searches are the competitor's: its page has no field to add one.
     void competitorPageHasNoAddSearch()
     {

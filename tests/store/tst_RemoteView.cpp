@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <atomic>
 
@@ -283,6 +284,47 @@ private slots:
         QCOMPARE(merges.first().value(QStringLiteral("a3")).title, QStringLiteral("three"));
         QCOMPARE(f.fake.count("GET", "/api/v1/mac/apps/a1/demo"), 1); // still fresh: not asked again
         QCOMPARE(loader.loadIdentity(), QStringLiteral("a1|demo&a2|demo&a3|demo|0"));
+    }
+
+    // In a page's column the loader is as tall as the state it shows: the loading and error states
+    // keep their height, and content, however short, takes its own (no spare height around it).
+    void heightFollowsTheShownState_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("contentHeight");
+        QTest::newRow("short content") << 200 << 40;
+        QTest::newRow("tall content") << 200 << 600;
+        QTest::newRow("error instead of short content") << 503 << 40;
+    }
+    void heightFollowsTheShownState()
+    {
+        QFETCH(int, status);
+        QFETCH(int, contentHeight);
+        StoreFixture f;
+        FakeReply reply = FakeReply::json(status == 200 ? titled("Ranks") : QByteArray(R"({"error":"Down."})"), status);
+        reply.delay = 100ms;
+        f.fake.on("GET", kDemo, reply);
+        MainStore &store = f.make();
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *content = new QLabel;
+        content->setFixedHeight(contentHeight);
+        auto *loader = new RemoteView<DemoModel>(store, QStringLiteral("a1"), QStringLiteral("demo"), {}, content, {}, &page);
+        column->addWidget(loader);
+        column->addStretch(1);
+        page.resize(400, 1000);
+        page.show();
+        QTRY_VERIFY(loader->height() >= 320);
+        QCOMPARE(loader->state(), RemoteLoader::State::Loading);
+        if (status == 200) {
+            QTRY_COMPARE(loader->state(), RemoteLoader::State::Content);
+            QTRY_COMPARE(loader->height(), contentHeight);
+        } else {
+            QTRY_COMPARE(loader->state(), RemoteLoader::State::Error);
+            spin(100);
+            QVERIFY(loader->height() >= 320);
+        }
     }
 
     void multiWithNoAppsShowsEmptyContent()

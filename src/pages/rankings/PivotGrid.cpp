@@ -671,8 +671,27 @@ bool PivotGrid::hasScores() const
 
 int PivotGrid::columnWidth() const
 {
-    const int visible = m_scroll ? m_scroll->viewport()->width() : 0;
-    return pivotColumnWidth(m_input.dates.size(), visible, m_input.group, m_input.rival.has_value());
+    return pivotColumnWidth(m_input.dates.size(), daysViewWidth(width()), m_input.group, m_input.rival.has_value());
+}
+
+int PivotGrid::fixedPanesWidth() const
+{
+    return static_cast<PivotPane *>(m_left)->paneWidth() + static_cast<PivotPane *>(m_right)->paneWidth();
+}
+
+// What the fixed panes and the outline leave of a grid width for the date columns. Worked out from the
+// grid's own width: the scroll area's viewport lags behind it until the area is shown and laid out.
+int PivotGrid::daysViewWidth(int gridWidth) const
+{
+    return std::max(0, gridWidth - 2 - fixedPanesWidth());
+}
+
+int PivotGrid::heightAtWidth(int gridWidth) const
+{
+    const int visible = daysViewWidth(gridWidth);
+    const int days = pivotColumnWidth(m_input.dates.size(), visible, m_input.group, m_input.rival.has_value()) * int(m_input.dates.size());
+    const int bar = days > visible ? m_scroll->horizontalScrollBar()->sizeHint().height() : 0;
+    return gridHeight() + bar + 2;
 }
 
 QStringList PivotGrid::menuEntries(const RankingsData::Row &row) const
@@ -703,16 +722,15 @@ void PivotGrid::showRowMenu(const RankingsData::Row &row, const QPoint &globalPo
 
 QSize PivotGrid::sizeHint() const
 {
-    const int fixed = static_cast<PivotPane *>(m_left)->paneWidth() + static_cast<PivotPane *>(m_right)->paneWidth();
     const int days = pivotColumnWidth(m_input.dates.size(), 0, m_input.group, m_input.rival.has_value()) * int(m_input.dates.size());
-    const int bar = m_scroll->horizontalScrollBar()->isVisible() ? m_scroll->horizontalScrollBar()->sizeHint().height() : 0;
-    return QSize(fixed + days + 2, gridHeight() + bar + 2);
+    const int width = fixedPanesWidth() + days + 2;
+    // Once a layout has placed the grid, its height is the one for the width it was given.
+    return QSize(width, heightAtWidth(testAttribute(Qt::WA_Resized) ? this->width() : width));
 }
 
 QSize PivotGrid::minimumSizeHint() const
 {
-    const int fixed = static_cast<PivotPane *>(m_left)->paneWidth() + static_cast<PivotPane *>(m_right)->paneWidth();
-    return QSize(fixed + 120, sizeHint().height());
+    return QSize(fixedPanesWidth() + 120, sizeHint().height());
 }
 
 void PivotGrid::paintEvent(QPaintEvent *)
@@ -733,10 +751,16 @@ void PivotGrid::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     auto *days = static_cast<PivotPane *>(m_days);
     days->resize(days->paneWidth(), gridHeight());
-    const bool scrolls = days->paneWidth() > m_scroll->viewport()->width();
-    const int bar = scrolls ? m_scroll->horizontalScrollBar()->sizeHint().height() : 0;
-    if (height() != gridHeight() + bar + 2)
-        setFixedHeight(gridHeight() + bar + 2);
+    const int fitted = heightAtWidth(width());
+    if (height() != fitted) {
+        setFixedHeight(fitted);
+        // A grid placed before it was shown does not pass its new height on: its layout is told here.
+        if (QWidget *parent = parentWidget(); parent && parent->layout())
+            parent->layout()->invalidate();
+        // The panes were laid out for the old height before this handler ran: the scroll bar would
+        // cover the last row.
+        layout()->setGeometry(rect());
+    }
     if (!m_scrolledToEnd && width() > 0) {
         m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->maximum());
         m_scrolledToEnd = true;

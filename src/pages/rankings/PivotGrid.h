@@ -76,6 +76,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    int fixedPanesWidth() const;
+    int daysViewWidth(int gridWidth) const;
+    // The grid's height at a width: the header, the rows, the outline and, when the date columns do
+    // not fit, the scroll bar.
+    int heightAtWidth(int gridWidth) const;
+
     PivotInput m_input;
     RowActions m_actions;
     QScrollArea *m_scroll;

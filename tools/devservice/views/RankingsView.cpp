@@ -80,6 +80,14 @@ QJsonArray compareOptions(const DemoApp &app, QDate yesterday, QDate today)
     return options;
 }
 
+// The searches a rankings view lists: an own app's tracked searches; for a competitor, those of the
+// own app it competes with, since the account tracks searches for its own apps only.
+QList<DemoKeyword> rankedSearches(const ViewContext &context)
+{
+    const TrackedDemoApp &tracked = *context.app;
+    return context.account.keywordsOf(tracked.competitor ? tracked.competesWith : tracked.id);
+}
+
 QJsonObject countriesBlock(const DemoApp &app)
 {
     const QString home = app.country;
@@ -109,7 +117,7 @@ QJsonObject compareBlock(const ViewContext &context)
     QJsonArray climbing;
     QJsonArray slipping;
     qint64 top3 = 0, top10 = 0, top50 = 0;
-    const QList<DemoKeyword> keywords = context.account.keywordsOf(context.app->id);
+    const QList<DemoKeyword> keywords = rankedSearches(context);
     for (const DemoKeyword &keyword : keywords) {
         const std::optional<qint64> now = figures::rank(app, keyword.term, yesterday, context.today);
         std::optional<qint64> before;
@@ -169,7 +177,8 @@ QString leadWord(const std::optional<qint64> &mine, const std::optional<qint64> 
 
 // The app's tracked searches with a rank per column of the period (days, or the median of each week
 // or month by "group"), its listing updates and posts, competitors, countries, the comparison with the
-// chosen baseline and the search scores. The fifth day back was a day the checks did not run.
+// chosen baseline and the search scores. The fifth day back was a day the checks did not run. A
+// competitor's view ranks it on the searches of the own app it competes with, without posts.
 QJsonObject rankingsView(const ViewContext &context)
 {
     const DemoApp &app = context.app->app;
@@ -197,7 +206,8 @@ QJsonObject rankingsView(const ViewContext &context)
     QJsonArray rows;
     QJsonObject scores;
     static const QStringList difficulties { QStringLiteral("Easy"), QStringLiteral("Medium"), QStringLiteral("Hard") };
-    for (const DemoKeyword &keyword : context.account.keywordsOf(context.app->id)) {
+    const bool ownApp = !context.app->competitor;
+    for (const DemoKeyword &keyword : rankedSearches(context)) {
         QJsonObject ranks;
         QJsonObject theirs;
         for (const RankColumn &column : columns) {
@@ -210,7 +220,9 @@ QJsonObject rankingsView(const ViewContext &context)
                 theirs.insert(column.key, rankValue(medianRank(rival->app, keyword.term, column.days, context.today)));
         }
         QJsonObject row { { QStringLiteral("keywordId"), keyword.id }, { QStringLiteral("term"), keyword.term },
-                          { QStringLiteral("starred"), keyword.starred }, { QStringLiteral("ranksByDate"), ranks } };
+                          { QStringLiteral("ranksByDate"), ranks } };
+        if (ownApp)
+            row.insert(QStringLiteral("starred"), keyword.starred);
         if (rival) {
             row.insert(QStringLiteral("competitorRanksByDate"), theirs);
             row.insert(QStringLiteral("gap"), leadWord(figures::rank(app, keyword.term, range.to, context.today),
@@ -251,9 +263,10 @@ QJsonObject rankingsView(const ViewContext &context)
         events.insert(key, QJsonObject { { QStringLiteral("eventDate"), day(release.on) }, { QStringLiteral("changeTypes"), changes },
                                          { QStringLiteral("diff"), QJsonObject { { QStringLiteral("before"), before }, { QStringLiteral("after"), after } } } });
     }
+    // The account posts for its own apps only.
     QJsonObject posts;
     int postNumber = 0;
-    for (const figures::Post &post : figures::posts(app, range.from, range.to)) {
+    for (const figures::Post &post : ownApp ? figures::posts(app, range.from, range.to) : QList<figures::Post>()) {
         const QString key = columnOf(post.on);
         QJsonArray list = posts.value(key).toArray();
         list.append(QJsonObject { { QStringLiteral("id"), QStringLiteral("%1-post-%2").arg(context.app->id).arg(++postNumber) },
