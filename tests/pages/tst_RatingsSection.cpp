@@ -136,6 +136,18 @@ QJsonObject galleryRatings(int scale)
         words.append(QJsonObject{{QStringLiteral("word"), QString::fromLatin1(texts[i])}, {QStringLiteral("reviews"), 12 - i},
                                  {QStringLiteral("stars"), 3.5}, {QStringLiteral("tracked"), i % 3 == 1}});
     payload.insert(QStringLiteral("words"), words);
+    // Reviews that wrap, fold, break lines, carry emoji and a reply, next to the fixture's short one.
+    QJsonArray reviews = payload.value(QStringLiteral("reviews")).toArray();
+    reviews.append(ratingsJson(R"({"id":"g1","source":"connect","country":"gb","rating":2,"title":"Sync keeps stalling",
+        "body":"Since the last update every sync stalls at the first photo and the app needs a restart before it tries again. I have reinstalled twice, signed out and in, and cleared the cache; nothing helps. It worked perfectly for two years, so I hope this is a small regression that a quick update can fix, because otherwise I love it.",
+        "author":"Sam","version":"2.4","reviewedAt":"2026-03-07T10:00:00Z",
+        "response":"Thanks Sam, 2.4.1 fixes the stalled sync; please update and tell us how it goes."})"));
+    QJsonObject lines = ratingsJson(R"({"id":"g2","source":"connect","country":"jp","rating":4,"title":"Nice","author":"Aki",
+        "reviewedAt":"2026-03-06T10:00:00Z"})");
+    lines.insert(QStringLiteral("body"), QStringLiteral("Pros: fast, clean 👍🎉\nCons: no widgets yet\r\nhttps://example.com/"
+                                                      "a-very-long-address-without-any-break-that-runs-on-and-on-across-the-card-and-then-some-more"));
+    reviews.append(lines);
+    payload.insert(QStringLiteral("reviews"), reviews);
     payload.insert(QStringLiteral("rivals"), QJsonArray{ratingsJson(R"({"id":"own","name":"Fieldnotes","own":true,"count":100,"average":4.0,"gained30":12})"),
                                                          ratingsJson(R"({"id":"r1","name":"Trailbook","own":false,"count":340,"average":4.4,"gained30":30})"),
                                                          ratingsJson(R"({"id":"r2","name":"Pocket Field Guide","own":false,"count":80,"average":4.1})")});

@@ -4,6 +4,7 @@
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/PlainText.h"
+#include "design/SelectableText.h"
 #include "design/TextLabel.h"
 #include "pages/ratings/RatingsModel.h"
 #include "pages/ratings/RatingsTexts.h"
@@ -12,7 +13,6 @@
 #include "service/CountryFlag.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextBoundaryFinder>
@@ -36,13 +36,7 @@ public:
         row->setSpacing(6);
         auto *symbol = new TextLabel(QStringLiteral("↩"), uiFont(10), RDColor::secondary, this);
         row->addWidget(symbol, 0, Qt::AlignTop);
-        auto *text = new QLabel(this);
-        text->setTextFormat(Qt::PlainText);
-        text->setText(reply);
-        text->setWordWrap(true);
-        text->setFont(uiFont(11));
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        row->addWidget(text, 1);
+        row->addWidget(new SelectableText(reply, uiFont(11), RDColor::ink, this), 1);
     }
 
 protected:
@@ -108,12 +102,7 @@ ReviewRow::ReviewRow(const Review &review, const std::optional<TrackedApp> &app,
     column->addLayout(header);
 
     if (review.body && !review.body->isEmpty()) {
-        m_body = new QLabel(this);
-        m_body->setTextFormat(Qt::PlainText);
-        m_body->setText(*review.body);
-        m_body->setWordWrap(true);
-        m_body->setFont(uiFont(13));
-        m_body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_body = new SelectableText(*review.body, uiFont(13), RDColor::ink, this);
         column->addWidget(m_body);
         if (reviewIsLong(review.body)) {
             m_button = new QPushButton(this);

@@ -7,8 +7,11 @@
 
 #include <optional>
 
-class QLabel;
 class QPushButton;
+
+namespace velmora {
+class SelectableText;
+}
 
 namespace velmora::ratings {
 
@@ -29,11 +32,11 @@ public:
     bool isOpen() const { return m_open; }
     void setOpen(bool open);
     QPushButton *openButton() const { return m_button; }
-    QLabel *bodyLabel() const { return m_body; }
+    SelectableText *bodyText() const { return m_body; }
 
 private:
     bool m_open = false;
-    QLabel *m_body = nullptr;
+    SelectableText *m_body = nullptr;
     QPushButton *m_button = nullptr;
 };
 

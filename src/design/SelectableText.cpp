@@ -1,0 +1,291 @@
+#include "design/SelectableText.h"
+
+#include "design/Clipboard.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+// Read out as static text, as a label is.
+QAccessibleInterface *selectableTextAccessible(const QString &, QObject *object)
+{
+    if (auto *widget = qobject_cast<SelectableText *>(object))
+        return new QAccessibleWidget(widget, QAccessible::StaticText);
+    return nullptr;
+}
+
+// Every line break as "\n", so positions in the text and in its layout stay the same.
+QString selectableTextLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+SelectableText::SelectableText(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent)
+    : QWidget(parent), m_text(selectableTextLines(text)), m_font(font), m_colour(colour)
+{
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(selectableTextAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
+    setFont(font);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::IBeamCursor);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(m_text);
+}
+
+SelectableText::~SelectableText() = default;
+
+void SelectableText::setText(const QString &text)
+{
+    const QString lines = selectableTextLines(text);
+    if (lines == m_text)
+        return;
+    m_text = lines;
+    m_anchor = m_cursor = 0;
+    m_layout.reset();
+    m_layoutWidth = -1;
+    m_measures = {};
+    setAccessibleName(m_text);
+    updateGeometry();
+    update();
+}
+
+void SelectableText::setColour(DynamicColor colour)
+{
+    m_colour = colour;
+    update();
+}
+
+QString SelectableText::selectedText() const
+{
+    return m_text.mid(qMin(m_anchor, m_cursor), qAbs(m_cursor - m_anchor));
+}
+
+void SelectableText::selectAll()
+{
+    select(0, int(m_text.size()));
+    offerSelectionToSystem();
+}
+
+void SelectableText::clearSelection()
+{
+    select(m_cursor, m_cursor);
+}
+
+void SelectableText::copy() const
+{
+    if (hasSelection())
+        copyToClipboard(selectedText());
+}
+
+const QTextLayout &SelectableText::layoutAt(int width) const
+{
+    width = qMax(1, width);
+    if (m_layout && m_layoutWidth == width)
+        return *m_layout;
+    // A line separator breaks the line where "\n" does, keeping one character for one.
+    QString shown = m_text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    m_layout = std::make_unique<QTextLayout>(shown, m_font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_layout->setTextOption(option);
+    m_layout->setCacheEnabled(true);
+    m_layout->beginLayout();
+    qreal y = 0;
+    for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    m_layout->endLayout();
+    m_layoutWidth = width;
+
+    Measure &measure = m_measures[m_nextMeasure];
+    m_nextMeasure = (m_nextMeasure + 1) % m_measures.size();
+    measure = {width, QSize(int(std::ceil(m_layout->maximumWidth())), int(std::ceil(y)))};
+    return *m_layout;
+}
+
+QSize SelectableText::sizeAt(int width) const
+{
+    width = qMax(1, width);
+    for (const Measure &measure : m_measures) {
+        if (measure.width == width)
+            return measure.size;
+    }
+    layoutAt(width);
+    return sizeAt(width);
+}
+
+QSize SelectableText::sizeHint() const
+{
+    // As a wrapping label: on one line when short, else about eighty characters wide.
+    return sizeAt(QFontMetrics(m_font).averageCharWidth() * 80);
+}
+
+QSize SelectableText::minimumSizeHint() const
+{
+    const QFontMetrics fm(m_font);
+    return QSize(fm.averageCharWidth() * 4, fm.height());
+}
+
+int SelectableText::heightForWidth(int width) const
+{
+    return sizeAt(width).height();
+}
+
+int SelectableText::positionAt(QPointF point, bool onCharacter) const
+{
+    const QTextLayout &layout = layoutAt(width());
+    if (layout.lineCount() == 0)
+        return 0;
+    int index = layout.lineCount() - 1;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        if (point.y() < layout.lineAt(i).rect().bottom()) {
+            index = i;
+            break;
+        }
+    }
+    const QTextLine line = layout.lineAt(index);
+    return line.xToCursor(point.x(), onCharacter ? QTextLine::CursorOnCharacter : QTextLine::CursorBetweenCharacters);
+}
+
+void SelectableText::select(int anchor, int cursor)
+{
+    const int end = int(m_text.size());
+    anchor = qBound(0, anchor, end);
+    cursor = qBound(0, cursor, end);
+    if (anchor == m_anchor && cursor == m_cursor)
+        return;
+    m_anchor = anchor;
+    m_cursor = cursor;
+    update();
+}
+
+void SelectableText::offerSelectionToSystem() const
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (hasSelection() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+void SelectableText::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    QList<QTextLayout::FormatRange> selection;
+    if (hasSelection()) {
+        QTextLayout::FormatRange range;
+        range.start = qMin(m_anchor, m_cursor);
+        range.length = qAbs(m_cursor - m_anchor);
+        range.format.setBackground(palette().brush(QPalette::Highlight));
+        range.format.setForeground(palette().brush(QPalette::HighlightedText));
+        selection.append(range);
+    }
+    painter.setPen(m_colour.color());
+    layoutAt(width()).draw(&painter, QPointF(0, 0), selection, event->rect());
+}
+
+void SelectableText::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const int position = positionAt(event->position(), false);
+    select(event->modifiers() & Qt::ShiftModifier ? m_anchor : position, position);
+}
+
+void SelectableText::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    select(m_anchor, positionAt(event->position(), false));
+}
+
+void SelectableText::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        offerSelectionToSystem();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void SelectableText::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_text.isEmpty()) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    const int at = qBound(0, positionAt(event->position(), true), int(m_text.size()) - 1);
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, m_text);
+    words.setPosition(at);
+    const int start = words.isAtBoundary() ? at : int(words.toPreviousBoundary());
+    words.setPosition(at);
+    const int end = int(words.toNextBoundary());
+    select(qMax(0, start), end < 0 ? int(m_text.size()) : end);
+    offerSelectionToSystem();
+}
+
+void SelectableText::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy))
+        copy();
+    else if (event->matches(QKeySequence::SelectAll))
+        selectAll();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool SelectableText::event(QEvent *event)
+{
+    // Copy and Select All belong to the text while it has the focus, not to a window action.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void SelectableText::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *copyAction = menu->addAction(QStringLiteral("Copy"));
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(hasSelection());
+    connect(copyAction, &QAction::triggered, this, [this] { copy(); });
+    QAction *allAction = menu->addAction(QStringLiteral("Select All"));
+    allAction->setShortcut(QKeySequence::SelectAll);
+    allAction->setEnabled(!m_text.isEmpty());
+    connect(allAction, &QAction::triggered, this, [this] { selectAll(); });
+    menu->popup(event->globalPos());
+}
+
+} // namespace velmora

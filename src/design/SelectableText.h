@@ -1,0 +1,81 @@
+#pragma once
+
+#include "design/Palette.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QTextLayout;
+
+namespace velmora {
+
+// Wrapping plain text the reader can select and copy (a review, a reply), in a palette colour resolved
+// at paint time. Words wrap at spaces, and a word longer than a line breaks where it must, so nothing is
+// cut. Unlike a selectable QLabel, which builds and lays out a text document for every size question,
+// the text is laid out once per width.
+class SelectableText final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SelectableText)
+
+public:
+    SelectableText(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent = nullptr);
+    ~SelectableText() override;
+
+    // A new text clears the selection. Line breaks may be "\n", "\r\n" or "\r"; text() gives them as "\n".
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    void setColour(DynamicColor colour);
+
+    bool hasSelection() const { return m_anchor != m_cursor; }
+    QString selectedText() const;
+    void selectAll();
+    void clearSelection();
+    // Puts the selection on the clipboard; nothing happens without one.
+    void copy() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    // The text laid out at a width. The last layout is kept for painting and hit tests; the sizes at the
+    // few widths layouts keep asking about are remembered apart from it, so asking again lays out nothing.
+    const QTextLayout &layoutAt(int width) const;
+    QSize sizeAt(int width) const;
+    // The text position nearest to a point, or the character under it.
+    int positionAt(QPointF point, bool onCharacter) const;
+    void select(int anchor, int cursor);
+    void offerSelectionToSystem() const;
+
+    QString m_text;
+    QFont m_font;
+    DynamicColor m_colour;
+    int m_anchor = 0;
+    int m_cursor = 0;
+    mutable std::unique_ptr<QTextLayout> m_layout;
+    mutable int m_layoutWidth = -1;
+    struct Measure
+    {
+        int width = -1;
+        QSize size; // the widest line and the height of every line
+    };
+    mutable std::array<Measure, 3> m_measures;
+    mutable std::size_t m_nextMeasure = 0;
+};
+
+} // namespace velmora
