@@ -109,11 +109,7 @@ void registerPosts()
         "Posts", bytes, postsDecoded,
         [](const Payload &payload) {
             PostsModel model = PostsModel::make(payload, 365, false, QDate(2026, 3, 1));
-            benchmark::DoNotOptimize(platformPattern(model));
-            benchmark::DoNotOptimize(hitsPattern(model));
-            benchmark::DoNotOptimize(dayPattern(model));
-            benchmark::DoNotOptimize(timePattern(model, QTimeZone::utc()));
-            benchmark::DoNotOptimize(bigQuiet(model));
+            benchmark::DoNotOptimize(postsFindings(model, QTimeZone::utc()));
             benchmark::DoNotOptimize(topClimbs(model));
             return model;
         },

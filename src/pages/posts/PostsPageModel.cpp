@@ -106,11 +106,11 @@ std::optional<PostsInsight> postsBestPostCard(const PostsModel &model, const Pos
     return card;
 }
 
-PostsInsight postsWhyCard(const PostsModel &model)
+PostsInsight postsWhyCard(const PostsModel &model, const PostsFindings &findings)
 {
     PostsInsight card{InsightKind::neutral, QStringLiteral("Why"), {}, {}, {}, {}, {}, {}};
     const double total = model.estimatedDownloads();
-    if (const std::optional<PlatformPattern> platform = platformPattern(model); platform && platform->clear) {
+    if (const std::optional<PlatformPattern> &platform = findings.platform; platform && platform->clear) {
         std::vector<PlatformRow> rows = platform->rows;
         if (rows.size() > 3)
             rows.resize(3);
@@ -148,7 +148,7 @@ PostsInsight postsWhyCard(const PostsModel &model)
                                  std::nullopt, 1.0, false, 116});
         return card;
     }
-    if (const std::optional<HitsPattern> hits = hitsPattern(model); hits && hits->clear && !hits->hits.empty()) {
+    if (const std::optional<HitsPattern> &hits = findings.hits; hits && hits->clear && !hits->hits.empty()) {
         card.headline = plainIntegerText(std::int64_t(hits->hits.size())) + QStringLiteral(" hits brought ") + percentText(hits->share)
                         + QStringLiteral(" of views");
         card.detail = QStringLiteral("Each has 5x or more its platform's median views.");
@@ -159,7 +159,7 @@ PostsInsight postsWhyCard(const PostsModel &model)
         }
         return card;
     }
-    if (const std::optional<DayPattern> days = dayPattern(model); days && days->clear) {
+    if (const std::optional<DayPattern> &days = findings.days; days && days->clear) {
         const BucketStat &best = days->days[std::size_t(days->best)];
         const QString name = weekdayNames().at(days->best);
         card.headline = name + QStringLiteral(" posts get ") + multipleText(1, days->ratio) + QStringLiteral(" the views");
@@ -168,7 +168,7 @@ PostsInsight postsWhyCard(const PostsModel &model)
                       + QStringLiteral(".");
         return card;
     }
-    if (const std::optional<TimePattern> times = timePattern(model, QTimeZone::systemTimeZone()); times && times->clear) {
+    if (const std::optional<TimePattern> &times = findings.times; times && times->clear) {
         const BucketStat &best = times->timeSlots[std::size_t(times->best)];
         card.headline = timeSlotNames().at(times->best) + QStringLiteral(" posts get ") + multipleText(1, times->ratio)
                         + QStringLiteral(" the views");
@@ -177,7 +177,7 @@ PostsInsight postsWhyCard(const PostsModel &model)
                       + compactNumber(times->overall) + QStringLiteral(".");
         return card;
     }
-    if (const std::optional<BigQuiet> days = bigQuiet(model); days && days->clear) {
+    if (const std::optional<BigQuiet> &days = findings.bigQuiet; days && days->clear) {
         card.headline = QStringLiteral("Big post days lift downloads more");
         card.detail = multipleText(2, days->big.lift()) + QStringLiteral(" on ") + plainIntegerText(days->big.days)
                       + QStringLiteral(" big days, ") + multipleText(2, days->quiet.lift()) + QStringLiteral(" on ")
@@ -236,7 +236,7 @@ std::optional<PostsInsight> postsByAppCard(const PostsModel &model, const PostsP
     return card;
 }
 
-PostsInsight postsDoThisNextCard(const PostsModel &model, const PostsParts &parts)
+PostsInsight postsDoThisNextCard(const PostsModel &model, const PostsFindings &findings, const PostsParts &parts)
 {
     PostsInsight card{InsightKind::doThis, QStringLiteral("Do this next"), {}, {}, {}, {}, {}, {}};
     const std::vector<Post> best = model.sortedPosts(PostsSort::best);
@@ -245,7 +245,7 @@ PostsInsight postsDoThisNextCard(const PostsModel &model, const PostsParts &part
         card.buttonPost = post;
         card.tagApp = postsTagApp(post, parts);
     };
-    if (const std::optional<PlatformPattern> platform = platformPattern(model); platform && platform->clear) {
+    if (const std::optional<PlatformPattern> &platform = findings.platform; platform && platform->clear) {
         const QString key = platform->rows.front().platform;
         card.headline = QStringLiteral("Post the next one on ") + platformLabel(key) + QStringLiteral(" first");
         const auto it = std::find_if(best.begin(), best.end(), [&key](const Post &post) { return post.platform == key; });
@@ -263,10 +263,9 @@ PostsInsight postsDoThisNextCard(const PostsModel &model, const PostsParts &part
         }
         return card;
     }
-    if (const std::optional<HitsPattern> hits = hitsPattern(model); hits && hits->clear && !hits->hits.empty()) {
+    if (const std::optional<HitsPattern> &hits = findings.hits; hits && hits->clear && !hits->hits.empty()) {
         const Post &hit = hits->hits.front();
-        const QMap<QString, PlatformMedian> medians = platformMedians(postsByPlatform(model.posts));
-        const double platformMedian = medians.value(hit.platform).median;
+        const double platformMedian = findings.platformMedians.value(hit.platform).median;
         card.headline = QStringLiteral("Remake ") + shortTitle(hit.title, 48);
         QString detail = compactNumber(postViews(hit)) + QStringLiteral(" views");
         if (platformMedian > 0)
@@ -611,23 +610,33 @@ QString chartTitle(const QString &metric)
     return QStringLiteral("Views and downloads");
 }
 
-std::vector<PostsInsight> summaryCards(const PostsModel &model, const PostsParts &parts)
+std::vector<PostsInsight> summaryCards(const PostsModel &model, const PostsFindings &findings, const PostsParts &parts)
 {
     std::vector<PostsInsight> cards;
     if (auto best = postsBestPostCard(model, parts))
         cards.push_back(std::move(*best));
-    cards.push_back(postsWhyCard(model));
+    cards.push_back(postsWhyCard(model, findings));
     if (auto byApp = postsByAppCard(model, parts))
         cards.push_back(std::move(*byApp));
-    cards.push_back(postsDoThisNextCard(model, parts));
+    cards.push_back(postsDoThisNextCard(model, findings, parts));
     return cards;
+}
+
+std::vector<PostsInsight> summaryCards(const PostsModel &model, const PostsParts &parts)
+{
+    return summaryCards(model, postsFindings(model, QTimeZone::systemTimeZone()), parts);
+}
+
+std::vector<PostsInsight> noPostsCards(const PostsModel &model, const PostsFindings &findings, const PostsParts &parts)
+{
+    PostsInsight none{InsightKind::neutral, QStringLiteral("Posts"), QStringLiteral("No posts in these days"),
+                      QStringLiteral("Post views here come from older posts."), {}, {}, {}, {}};
+    return {none, postsDoThisNextCard(model, findings, parts)};
 }
 
 std::vector<PostsInsight> noPostsCards(const PostsModel &model, const PostsParts &parts)
 {
-    PostsInsight none{InsightKind::neutral, QStringLiteral("Posts"), QStringLiteral("No posts in these days"),
-                      QStringLiteral("Post views here come from older posts."), {}, {}, {}, {}};
-    return {none, postsDoThisNextCard(model, parts)};
+    return noPostsCards(model, postsFindings(model, QTimeZone::systemTimeZone()), parts);
 }
 
 std::pair<QString, QString> bigQuietLabels(const BigQuiet &bigQuiet)

@@ -241,7 +241,7 @@ QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const
         };
         auto source = std::make_shared<Source>(
             Source{std::vector<Post>(matching.begin(), matching.begin() + std::ptrdiff_t(shown)),
-                   platformMedians(postsByPlatform(model.posts)), &model, &page, actions});
+                   platformMedians(model.posts), &model, &page, actions});
         const auto makeCards = [source](std::size_t from, std::size_t to) {
             std::vector<QWidget *> cards;
             for (std::size_t i = from; i < to; ++i) {
@@ -286,13 +286,13 @@ QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const
     return section;
 }
 
-QWidget *makeRanksCard(const PostsModel &model, std::function<void(const KeywordMove &, const std::optional<QString> &)> openClimb,
+QWidget *makeRanksCard(const PostsModel &model, const PostsFindings &findings, std::function<void(const KeywordMove &, const std::optional<QString> &)> openClimb,
                        QWidget *parent)
 {
     const MovedSearches moved = movedSearches(model);
     if (model.events.empty() || (moved.climbed.isEmpty() && moved.slipped.isEmpty()))
         return nullptr;
-    const std::optional<BigQuiet> groups = bigQuiet(model);
+    const std::optional<BigQuiet> &groups = findings.bigQuiet;
     auto *card = new Card(16, 16, parent);
     card->contentLayout()->setSpacing(14);
     auto *header = new QHBoxLayout;
