@@ -35,7 +35,8 @@ struct PostsListActions
 };
 
 // The posts of the period that pass both filters, in the sort's order.
-std::vector<Post> filteredPosts(const PostsModel &model, const PostsPageData &page, const PostsListState &state);
+// They point into the model's posts.
+std::vector<const Post *> filteredPosts(const PostsModel &model, const PostsPageData &page, const PostsListState &state);
 QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const PostsListState &state, const PostsListActions &actions,
                        QWidget *parent);
 
