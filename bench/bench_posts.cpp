@@ -1,15 +1,21 @@
 // The Posts page: decoding a marketing answer of 2,000 posts, 400 days and 300 events against the bare
-// parse of the same bytes, the model with every pattern, and the page laid out with every post shown.
+// parse of the same bytes, the model with every pattern, the page built and laid out whole, what a window
+// shows of it painted, the whole page painted, and the list expanded to every post.
 #include "PageBench.h"
+#include "design/Palette.h"
 #include "pages/MarketingFixture.h"
 #include "pages/posts/PostsPage.h"
 #include "pages/posts/PostsTexts.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLayout>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 using namespace velmora;
 using namespace velmora::posts;
@@ -71,6 +77,29 @@ std::optional<Payload> postsDecoded(const QByteArray &bytes)
     return decoded ? std::optional<Payload>(std::move(*decoded)) : std::nullopt;
 }
 
+std::unique_ptr<PostsPage> postsPageOf(const Payload &payload)
+{
+    auto page = std::make_unique<PostsPage>(PostsPageHooks{});
+    page->setPeriod(overview::OverviewPeriod::year);
+    PostsPageData data;
+    data.data = payload;
+    page->setPage(std::move(data));
+    return page;
+}
+
+// The page at the window's width and its own full height, every layout in it set.
+void layOutWhole(PostsPage &page, int width)
+{
+    page.resize(width, 900);
+    page.ensurePolished();
+    if (QLayout *layout = page.layout())
+        layout->activate();
+    const int height = page.hasHeightForWidth() ? page.heightForWidth(width) : page.sizeHint().height();
+    page.resize(width, std::max(900, height));
+    if (QLayout *layout = page.layout())
+        layout->activate();
+}
+
 void registerPosts()
 {
     const QByteArray bytes = postsBytes();
@@ -80,25 +109,44 @@ void registerPosts()
         "Posts", bytes, postsDecoded,
         [](const Payload &payload) {
             PostsModel model = PostsModel::make(payload, 365, false, QDate(2026, 3, 1));
-            benchmark::DoNotOptimize(platformPattern(model));
-            benchmark::DoNotOptimize(hitsPattern(model));
-            benchmark::DoNotOptimize(dayPattern(model));
-            benchmark::DoNotOptimize(timePattern(model, QTimeZone::utc()));
-            benchmark::DoNotOptimize(bigQuiet(model));
+            benchmark::DoNotOptimize(postsFindings(model, QTimeZone::utc()));
             benchmark::DoNotOptimize(topClimbs(model));
             return model;
         },
         [bytes, payloadOnce](const PostsModel &) {
             if (!*payloadOnce)
                 *payloadOnce = postsDecoded(bytes);
-            auto page = std::make_unique<PostsPage>(PostsPageHooks{});
-            page->setPeriod(overview::OverviewPeriod::year);
-            PostsPageData data;
-            data.data = **payloadOnce;
-            page->setPage(std::move(data));
-            return page;
+            return postsPageOf(**payloadOnce);
         },
-        QSize(1240, 6000));
+        QSize(1240, 900));
+    // Model, patterns and every section built, then the whole page laid out at the window's width.
+    benchmark::RegisterBenchmark("Posts/layout", [bytes](benchmark::State &state) {
+        const Payload payload = *postsDecoded(bytes);
+        int height = 0;
+        for (auto _ : state) {
+            std::unique_ptr<PostsPage> page = postsPageOf(payload);
+            layOutWhole(*page, 1240);
+            height = page->height();
+            benchmark::DoNotOptimize(height);
+            page.reset();
+            QCoreApplication::sendPostedEvents();
+        }
+        state.counters["height"] = height;
+    })->Unit(benchmark::kMillisecond);
+    // The same and then every pixel of the page painted, as a screenshot of it would.
+    benchmark::RegisterBenchmark("Posts/paintWhole", [bytes](benchmark::State &state) {
+        const Payload payload = *postsDecoded(bytes);
+        for (auto _ : state) {
+            std::unique_ptr<PostsPage> page = postsPageOf(payload);
+            layOutWhole(*page, 1240);
+            QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(RDColor::card.color());
+            page->render(&image);
+            benchmark::DoNotOptimize(image.constBits());
+            page.reset();
+            QCoreApplication::sendPostedEvents();
+        }
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Posts/showAll", [bytes](benchmark::State &state) {
         PostsPageData data;
         data.data = *postsDecoded(bytes);

@@ -5,6 +5,8 @@
 #include <QRegion>
 #include <QtMath>
 
+#include <utility>
+
 namespace velmora {
 
 namespace {
@@ -23,6 +25,35 @@ QRegion coveredByCardPanel(const QRectF &panel, qreal radius)
     return covered;
 }
 
+// Layers spreading out to the blur radius, each with a share of the shadow's opacity.
+void paintCardShadowLayers(QPainter &painter, const QRectF &panel, const CardLook &look, const QColor &shadow)
+{
+    const int layers = qMax(1, qRound(look.shadowBlur * 2));
+    for (int i = layers; i >= 1; --i) {
+        const qreal spread = look.shadowBlur * qreal(i) / qreal(layers);
+        QColor layer = shadow;
+        layer.setAlphaF(float(shadow.alphaF() * 1.6 / layers));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(layer);
+        const QRectF r = panel.translated(0, 1).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
+        painter.drawRoundedRect(r, look.radius + spread / 2, look.radius + spread / 2);
+    }
+}
+
+void paintCardFillAndBorder(QPainter &painter, const QRectF &panel, const CardLook &look)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(look.fill);
+    painter.drawRoundedRect(panel, look.radius, look.radius);
+    if (look.borderWidth > 0) {
+        const qreal inset = look.borderWidth / 2;
+        QPen pen(look.border, look.borderWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(panel.adjusted(inset, inset, -inset, -inset), look.radius - inset, look.radius - inset);
+    }
+}
+
 } // namespace
 
 QRectF cardPanelRect(const QRectF &widgetRect)
@@ -36,40 +67,88 @@ CardLook restingCardLook(qreal radius)
     return CardLook{radius, RDColor::card.color(), RDColor::border.color(), 1.0, 1.0};
 }
 
-void paintCard(QPainter &painter, const QRectF &panel, const CardLook &look)
+void paintCardShapes(QPainter &painter, const QRectF &panel, const CardLook &look)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor shadow = RDColor::shadow.color();
     if (look.shadowBlur > 0 && shadow.alpha() > 0) {
-        // Layers spreading out to the blur radius, each with a share of the shadow's opacity.
-        const int layers = qMax(1, qRound(look.shadowBlur * 2));
         painter.save();
         if (look.fill.alpha() == 255 && painter.transform().type() <= QTransform::TxTranslate) {
             const qreal reach = look.shadowBlur + 2;
             const QRegion around = QRegion(panel.adjusted(-reach, -reach, reach, reach + 1).toAlignedRect()) - coveredByCardPanel(panel, look.radius);
             painter.setClipRegion(around, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         }
-        for (int i = layers; i >= 1; --i) {
-            const qreal spread = look.shadowBlur * qreal(i) / qreal(layers);
-            QColor layer = shadow;
-            layer.setAlphaF(float(shadow.alphaF() * 1.6 / layers));
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(layer);
-            const QRectF r = panel.translated(0, 1).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
-            painter.drawRoundedRect(r, look.radius + spread / 2, look.radius + spread / 2);
-        }
+        paintCardShadowLayers(painter, panel, look, shadow);
         painter.restore();
     }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(look.fill);
-    painter.drawRoundedRect(panel, look.radius, look.radius);
+    paintCardFillAndBorder(painter, panel, look);
+    painter.restore();
+}
+
+void paintCard(QPainter &painter, const QRectF &panel, const CardLook &look)
+{
+    // How far the rounded ends reach into the panel (the shadow's corners sit one point lower and a little
+    // wider), and how far the shadow reaches out of it.
+    const int ends = qCeil(look.radius + look.shadowBlur) + 2;
+    const int reach = qCeil(look.shadowBlur) + 3;
+    const QTransform transform = painter.deviceTransform();
+    const QRectF device = panel.translated(transform.dx(), transform.dy());
+    const auto whole = [](qreal v) { return v == qRound(v); };
+    const bool banded = transform.type() <= QTransform::TxTranslate && look.fill.alpha() == 255
+                        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && whole(device.left()) && whole(device.top())
+                        && whole(device.width()) && whole(device.height()) && whole(transform.dx()) && whole(transform.dy())
+                        && whole(look.borderWidth) && look.borderWidth >= 0 && look.radius >= look.borderWidth && look.shadowBlur >= 0
+                        && panel.height() > 2 * ends && panel.width() > 0;
+    if (!banded) {
+        paintCardShapes(painter, panel, look);
+        return;
+    }
+    // A tall panel is straight between its rounded ends: every row there is the same fill, border
+    // columns and shadow edge. Qt rasterises a shape over its whole height whatever the clip, so each end
+    // is painted as shapes cut short past its band (the same outline in the band's rows) and clipped to
+    // the band, and the straight middle as plain fills: the cost follows the panel's outline instead of
+    // its area. Under the opaque fill the shadow needs no clip of its own: whatever it paints there the
+    // fill covers whole. For a panel on whole pixels the pixels are those of the whole shapes.
+    const QRect r = panel.toRect();
+    const QRect middle(r.left(), r.top() + ends, r.width(), r.height() - 2 * ends);
+    const qreal past = look.radius + reach + 4; // a short shape's far corners stay this far past its band
+    const QRect topBand(r.left() - reach, r.top() - reach, r.width() + 2 * reach, reach + ends);
+    const QRect bottomBand(r.left() - reach, middle.bottom() + 1, r.width() + 2 * reach, ends + reach + 1);
+    const QRectF topShape(panel.left(), panel.top(), panel.width(), ends + past);
+    const QRectF bottomShape(panel.left(), panel.bottom() - ends - past, panel.width(), ends + past);
+    const QRectF middleShape(panel.left(), middle.top() - past, panel.width(), middle.height() + 2 * past);
+    const QColor shadow = RDColor::shadow.color();
+    const bool shadowed = look.shadowBlur > 0 && shadow.alpha() > 0;
+    const Qt::ClipOperation clipping = painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const std::pair<QRect, QRectF> ending[] = {{topBand, topShape}, {bottomBand, bottomShape}};
+    for (const auto &[band, shape] : ending) {
+        painter.save();
+        painter.setClipRect(band, clipping);
+        if (shadowed)
+            paintCardShadowLayers(painter, shape, look, shadow);
+        paintCardFillAndBorder(painter, shape, look);
+        painter.restore();
+    }
+    if (shadowed) {
+        // Beside the middle the shadow is its shapes' straight edge, clipped to a strip on each side.
+        const QRect sides[] = {QRect(r.left() - reach, middle.top(), reach, middle.height()),
+                               QRect(r.right() + 1, middle.top(), reach, middle.height())};
+        for (const QRect &side : sides) {
+            painter.save();
+            painter.setClipRect(side, clipping);
+            paintCardShadowLayers(painter, middleShape, look, shadow);
+            painter.restore();
+        }
+    }
+    painter.fillRect(middle, look.fill);
     if (look.borderWidth > 0) {
-        const qreal inset = look.borderWidth / 2;
-        QPen pen(look.border, look.borderWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(panel.adjusted(inset, inset, -inset, -inset), look.radius - inset, look.radius - inset);
+        const int width = int(look.borderWidth);
+        painter.fillRect(QRect(middle.left(), middle.top(), width, middle.height()), look.border);
+        painter.fillRect(QRect(middle.right() + 1 - width, middle.top(), width, middle.height()), look.border);
     }
     painter.restore();
 }

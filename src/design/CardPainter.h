@@ -29,5 +29,8 @@ CardLook restingCardLook(qreal radius);
 // Paints shadow, fill and inner border of a card panel. The shadow is a few translucent layers offset
 // one point down, standing in for a blur; in the dark appearance its colour is clear.
 void paintCard(QPainter &painter, const QRectF &panel, const CardLook &look);
+// The same as one antialiased shape per layer over the whole panel. paintCard gives the same pixels and
+// paints a tall panel on whole pixels in bands, so its cost does not grow with the panel's area.
+void paintCardShapes(QPainter &painter, const QRectF &panel, const CardLook &look);
 
 } // namespace velmora

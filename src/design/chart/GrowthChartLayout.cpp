@@ -22,6 +22,27 @@ const Stroke markerStroke{1, {3, 3}};
 const Stroke compareStroke{1.5, {4, 4}};
 const Stroke seriesStroke{2, {}, Qt::RoundCap, Qt::RoundJoin};
 const Stroke gridStroke{1, {}};
+
+// Where the bins of one window fall on the x axis. The window's ends are turned into seconds once, so
+// every date costs one conversion (and one more for its bin's end) instead of three per lookup, for the
+// same pixels as DateScale's bins.
+struct GrowthLayoutBins
+{
+    chart::LinearScale seconds;
+    chart::TimeUnit unit;
+
+    explicit GrowthLayoutBins(const chart::DateScale &scale, chart::TimeUnit binUnit)
+        : seconds{chart::epochSeconds(scale.from), chart::epochSeconds(scale.to), scale.r0, scale.r1}, unit(binUnit)
+    {
+    }
+    double start(const QDateTime &date) const { return seconds.map(chart::epochSeconds(date)); }
+    double end(const QDateTime &date) const
+    {
+        const QDateTime next = chart::addUnits(date, unit);
+        return next.isValid() ? start(next) : start(date);
+    }
+    double middle(const QDateTime &date) const { return (start(date) + end(date)) / 2; }
+};
 const Stroke hoverStroke{1, {}};
 
 } // namespace
@@ -78,7 +99,7 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
     const double left = std::ceil(labelWidth + labelGap);
     const double right = std::max(left + 1, size.width() - 1);
     scene.plot = QRectF(QPointF(left, topInset), QPointF(right, std::max(topInset + 1, size.height() - bottomInset)));
-    const chart::DateScale x = scene.xScale();
+    const GrowthLayoutBins x(scene.xScale(), input.unit);
     const chart::LinearScale y = scene.yScale();
     const QRectF bounds(QPointF(0, 0), size);
 
@@ -92,7 +113,7 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
         for (const QDateTime &date : chart::autoDateValues(win.first, win.end, 6)) {
             if (date >= win.end)
                 continue;
-            AxisLabel label{0, x.binMiddle(date, input.unit), axisDateText(date, input.unit), {}};
+            AxisLabel label{0, x.middle(date), axisDateText(date, input.unit), {}};
             const double width = metrics.width(label.text, axisFontPoints, QFont::Normal);
             label.rect = chart::placeAnnotation(QPointF(label.position, scene.plot.bottom()), QSizeF(width, line),
                                                 chart::AnnotationPosition::bottom, xLabelGap, bounds);
@@ -105,7 +126,7 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
     }
 
     for (const GrowthMarker &marker : inWindow) {
-        MarkerRule rule{x.binMiddle(marker.date, input.unit), marker, {}, {}};
+        MarkerRule rule{x.middle(marker.date), marker, {}, {}};
         if (labelled.contains(marker)) {
             rule.label = markerVersionText(marker.label);
             const QSizeF labelSize(metrics.width(rule.label, axisFontPoints, QFont::Normal), line);
@@ -117,7 +138,7 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
 
     for (const GrowthPoint &point : input.compare)
         if (point.value)
-            scene.compare.append(QPointF(x.binMiddle(point.date, input.unit), y.map(*point.value)));
+            scene.compare.append(QPointF(x.middle(point.date), y.map(*point.value)));
 
     const QList<Flat> flats = flatten(input.series);
     if (input.style == GrowthChartStyle::bars) {
@@ -126,7 +147,7 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
             double &base = stacked[flat.date.toMSecsSinceEpoch()];
             if (flat.value <= 0)
                 continue;
-            const auto [x0, x1] = chart::barExtent(x.binStart(flat.date), x.binEnd(flat.date, input.unit));
+            const auto [x0, x1] = chart::barExtent(x.start(flat.date), x.end(flat.date));
             const double y0 = y.map(base);
             const double y1 = y.map(base + flat.value);
             scene.bars.append({QRectF(QPointF(x0, y1), QPointF(x1, y0)), flat.color});
@@ -141,7 +162,7 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
                 scene.lines.append({{}, flat.color});
                 currentKey = key;
             }
-            scene.lines.last().points.append(QPointF(x.binMiddle(flat.date, input.unit), y.map(flat.value)));
+            scene.lines.last().points.append(QPointF(x.middle(flat.date), y.map(flat.value)));
         }
         if (withArea)
             scene.areas = scene.lines;
@@ -150,7 +171,7 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
     if (const std::optional<QDateTime> snapped = snapHover(input.series, hover)) {
         HoverReadout readout;
         readout.date = *snapped;
-        readout.x = x.binMiddle(*snapped, input.unit);
+        readout.x = x.middle(*snapped);
         readout.callout = tooltip(input, *snapped);
         readout.calloutLayout = chart::layoutCallout(readout.callout, metrics);
         readout.calloutRect = chart::placeAnnotation(QPointF(readout.x, scene.plot.top()), readout.calloutLayout.size,

@@ -234,6 +234,28 @@ PostsModel PostsModel::make(const Payload &payload, std::int64_t days, bool all,
 std::vector<Post> PostsModel::sortedPosts(PostsSort sort, const std::optional<std::vector<Post>> &given) const
 {
     const std::vector<Post> &source = given ? *given : posts;
+    std::vector<const Post *> refs;
+    refs.reserve(source.size());
+    for (const Post &post : source)
+        refs.push_back(&post);
+    std::vector<Post> list;
+    list.reserve(source.size());
+    for (const Post *post : sortedPostRefs(sort, refs))
+        list.push_back(*post);
+    return list;
+}
+
+std::vector<const Post *> PostsModel::sortedPostRefs(PostsSort sort) const
+{
+    std::vector<const Post *> refs;
+    refs.reserve(posts.size());
+    for (const Post &post : posts)
+        refs.push_back(&post);
+    return sortedPostRefs(sort, refs);
+}
+
+std::vector<const Post *> PostsModel::sortedPostRefs(PostsSort sort, const std::vector<const Post *> &source) const
+{
     // Each post's keys are worked out once (days parsed, its estimate looked up), then the order is
     // sorted over them: the same order as comparing the posts themselves, in one pass over the list.
     struct Keys
@@ -245,7 +267,7 @@ std::vector<Post> PostsModel::sortedPosts(PostsSort sort, const std::optional<st
     };
     std::vector<Keys> keys(source.size());
     for (std::size_t i = 0; i < source.size(); ++i) {
-        const Post &post = source[i];
+        const Post &post = *source[i];
         Keys &key = keys[i];
         key.views = posts::postViews(post);
         if (sort != PostsSort::best)
@@ -273,8 +295,8 @@ std::vector<Post> PostsModel::sortedPosts(PostsSort sort, const std::optional<st
         break;
     case PostsSort::newest:
         std::stable_sort(order.begin(), order.end(), [&source, &keys](std::size_t a, std::size_t b) {
-            if (source[a].postedOn != source[b].postedOn)
-                return source[a].postedOn > source[b].postedOn;
+            if (source[a]->postedOn != source[b]->postedOn)
+                return source[a]->postedOn > source[b]->postedOn;
             return keys[a].views > keys[b].views;
         });
         break;
@@ -282,7 +304,7 @@ std::vector<Post> PostsModel::sortedPosts(PostsSort sort, const std::optional<st
         std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a].views > keys[b].views; });
         break;
     }
-    std::vector<Post> list;
+    std::vector<const Post *> list;
     list.reserve(order.size());
     for (const std::size_t i : order)
         list.push_back(source[i]);

@@ -96,6 +96,9 @@ struct PostsModel
     // The given posts in the order; the window's posts when none are given. "Best" puts settled posts
     // first, then the bigger estimate (when any post has an impact entry), saves, views.
     std::vector<Post> sortedPosts(PostsSort sort, const std::optional<std::vector<Post>> &posts = std::nullopt) const;
+    // The same order over posts held elsewhere (the window's when none are given), without copying them.
+    std::vector<const Post *> sortedPostRefs(PostsSort sort) const;
+    std::vector<const Post *> sortedPostRefs(PostsSort sort, const std::vector<const Post *> &posts) const;
 
     std::optional<double> promoViews() const;
     std::optional<double> promoViewsBefore() const;

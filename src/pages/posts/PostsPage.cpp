@@ -143,25 +143,28 @@ QWidget *PostsPage::makeFolds()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
+    // The folds' views read the payload when they open: whatever they show (payload, period, app filter)
+    // changes only by rebuilding the page, folds and all, so it is the payload they were made for. Copying
+    // it into every fold up front would cost more than the rest of the page's sections together.
     const Payload &source = foldPayload(m_page, m_list.appFilter);
-    marketing::Campaigns campaigns = source.campaigns;
-    campaigns.events = windowEvents(source, m_model.first, m_model.last);
-    const auto eventsMaker = [this, campaigns](QWidget *parent) -> QWidget * {
+    const QString first = m_model.first;
+    const QString last = m_model.last;
+    const auto eventsMaker = [this, first, last](QWidget *parent) -> QWidget * {
+        const Payload &shown = foldPayload(m_page, m_list.appFilter);
+        marketing::Campaigns campaigns = shown.campaigns;
+        campaigns.events = windowEvents(shown, first, last);
         auto *view = new marketing::CampaignImpact(campaigns, parent);
         if (m_hooks.openWebAddress)
             view->setLinkOpener(m_hooks.openWebAddress);
         return view;
     };
-    auto *events = new PostsFold(QStringLiteral("Every event"), eventsFoldAnswer(campaigns.events),
-                                 marketing::keywordImpactInfoText(campaigns.crowding), foldOpen(SettingKey::postsFoldEvents), eventsMaker, box);
+    auto *events = new PostsFold(QStringLiteral("Every event"), eventsFoldAnswer(windowEvents(source, first, last)),
+                                 marketing::keywordImpactInfoText(source.campaigns.crowding), foldOpen(SettingKey::postsFoldEvents), eventsMaker, box);
     connect(events, &PostsFold::toggled, this, [this](bool open) { later([this, open] { setFoldOpen(SettingKey::postsFoldEvents, open); }); });
     column->addWidget(events);
 
-    const marketing::GrowthData growth = source.growth;
-    const QString first = m_model.first;
-    const QString last = m_model.last;
-    const auto downloadsMaker = [this, growth, first, last](QWidget *parent) -> QWidget * {
-        auto *view = new marketing::Growth(growth, first, last, parent);
+    const auto downloadsMaker = [this, first, last](QWidget *parent) -> QWidget * {
+        auto *view = new marketing::Growth(foldPayload(m_page, m_list.appFilter).growth, first, last, parent);
         if (m_hooks.now)
             view->setToday(m_hooks.now().toUTC().date());
         if (m_hooks.openWebAddress)
@@ -188,6 +191,7 @@ void PostsPage::rebuild()
     const QDateTime now = m_hooks.now ? m_hooks.now() : QDateTime::currentDateTimeUtc();
     m_model = PostsModel::make(m_page.data, period.days, period.all, now.toUTC().date());
     const StageNumbers *stage = m_page.stage.get();
+    const PostsFindings findings = postsFindings(m_model, QTimeZone::systemTimeZone());
 
     m_column->addWidget(new OverviewHeadline(QStringLiteral("Posts"), headlineCaption(m_model, period), viewsText(m_model, stage),
                                              headlineSentence(m_model, stage, m_page.parts.size()), viewsChange(m_model, period, stage, true),
@@ -199,7 +203,7 @@ void PostsPage::rebuild()
 
     m_column->addWidget(makePostsChartCard(m_model, m_page, m_metric, this));
     const auto act = [this](const PostsInsight &insight) { later([this, insight] { runInsight(insight); }); };
-    m_column->addWidget(makePostsInsightRow(m_model.posts.empty() ? noPostsCards(m_model, m_page.parts) : summaryCards(m_model, m_page.parts),
+    m_column->addWidget(makePostsInsightRow(m_model.posts.empty() ? noPostsCards(m_model, findings, m_page.parts) : summaryCards(m_model, findings, m_page.parts),
                                             act, this));
 
     PostsListActions actions;
@@ -217,9 +221,9 @@ void PostsPage::rebuild()
     };
     m_column->addWidget(topPadded(makePostsList(m_model, m_page, m_list, actions, this), 14, this));
 
-    if (QWidget *repeat = makeRepeatSection(m_model, this))
+    if (QWidget *repeat = makeRepeatSection(m_model, findings, this))
         m_column->addWidget(topPadded(repeat, 14, this));
-    if (QWidget *ranks = makeRanksCard(m_model, [this](const KeywordMove &move, const std::optional<QString> &appId) {
+    if (QWidget *ranks = makeRanksCard(m_model, findings, [this](const KeywordMove &move, const std::optional<QString> &appId) {
             later([this, move, appId] { openClimb(move, appId); });
         }, this))
         m_column->addWidget(ranks);

@@ -57,18 +57,19 @@ std::optional<TrackedApp> postsTagApp(const Post &post, const PostsParts &parts)
 
 std::optional<PostsInsight> postsBestPostCard(const PostsModel &model, const PostsParts &parts)
 {
-    const std::vector<Post> best = model.sortedPosts(PostsSort::best);
+    const std::vector<const Post *> best = model.sortedPostRefs(PostsSort::best);
     // The posts with a lift, in the best order, each with its estimate looked up once.
     struct Lifted
     {
         const Post *post;
         double estimate;
+        std::size_t rank; // place in the best order
     };
     std::vector<Lifted> selected;
-    for (const Post &post : best) {
-        const auto it = model.impact.constFind(post.id);
+    for (std::size_t i = 0; i < best.size(); ++i) {
+        const auto it = model.impact.constFind(best[i]->id);
         if (it != model.impact.constEnd() && it->estimated && *it->estimated >= 0.5)
-            selected.push_back({&post, *it->estimated});
+            selected.push_back({best[i], *it->estimated, i});
     }
     PostsInsight card{InsightKind::good, QStringLiteral("Best post"), {}, {}, {}, {}, {}, {}};
     if (!selected.empty()) {
@@ -84,7 +85,7 @@ std::optional<PostsInsight> postsBestPostCard(const PostsModel &model, const Pos
         std::partial_sort(byEstimate.begin(), byEstimate.begin() + shown, byEstimate.end(), [](const Lifted &a, const Lifted &b) {
             if (a.estimate != b.estimate)
                 return a.estimate > b.estimate;
-            return a.post < b.post; // both point into `best`
+            return a.rank < b.rank;
         });
         byEstimate.resize(std::size_t(shown));
         const double scale = std::max(1.0, byEstimate.front().estimate);
@@ -92,25 +93,25 @@ std::optional<PostsInsight> postsBestPostCard(const PostsModel &model, const Pos
             card.bars.push_back({lifted.estimate / scale, postsTilde(lifted.estimate), lifted.post->title, 2, std::nullopt, 1.0, true, 110});
         return card;
     }
-    const std::vector<Post> byViews = model.sortedPosts(PostsSort::views);
-    if (byViews.empty() || !byViews.front().views || *byViews.front().views <= 0)
+    const std::vector<const Post *> byViews = model.sortedPostRefs(PostsSort::views);
+    if (byViews.empty() || !byViews.front()->views || *byViews.front()->views <= 0)
         return std::nullopt;
-    const Post &top = byViews.front();
+    const Post &top = *byViews.front();
     card.headline = shortTitle(top.title, 64);
     card.detail = compactNumber(postViews(top)) + QStringLiteral(" views. No download lift yet.");
     card.tagApp = postsTagApp(top, parts);
     for (std::size_t i = 0; i < byViews.size() && i < 4; ++i) {
-        const Post &post = byViews[i];
+        const Post &post = *byViews[i];
         card.bars.push_back({postViews(post) / postViews(top), compactNumber(postViews(post)), post.title, 2, std::nullopt, 1.0, true, 110});
     }
     return card;
 }
 
-PostsInsight postsWhyCard(const PostsModel &model)
+PostsInsight postsWhyCard(const PostsModel &model, const PostsFindings &findings)
 {
     PostsInsight card{InsightKind::neutral, QStringLiteral("Why"), {}, {}, {}, {}, {}, {}};
     const double total = model.estimatedDownloads();
-    if (const std::optional<PlatformPattern> platform = platformPattern(model); platform && platform->clear) {
+    if (const std::optional<PlatformPattern> &platform = findings.platform; platform && platform->clear) {
         std::vector<PlatformRow> rows = platform->rows;
         if (rows.size() > 3)
             rows.resize(3);
@@ -148,7 +149,7 @@ PostsInsight postsWhyCard(const PostsModel &model)
                                  std::nullopt, 1.0, false, 116});
         return card;
     }
-    if (const std::optional<HitsPattern> hits = hitsPattern(model); hits && hits->clear && !hits->hits.empty()) {
+    if (const std::optional<HitsPattern> &hits = findings.hits; hits && hits->clear && !hits->hits.empty()) {
         card.headline = plainIntegerText(std::int64_t(hits->hits.size())) + QStringLiteral(" hits brought ") + percentText(hits->share)
                         + QStringLiteral(" of views");
         card.detail = QStringLiteral("Each has 5x or more its platform's median views.");
@@ -159,7 +160,7 @@ PostsInsight postsWhyCard(const PostsModel &model)
         }
         return card;
     }
-    if (const std::optional<DayPattern> days = dayPattern(model); days && days->clear) {
+    if (const std::optional<DayPattern> &days = findings.days; days && days->clear) {
         const BucketStat &best = days->days[std::size_t(days->best)];
         const QString name = weekdayNames().at(days->best);
         card.headline = name + QStringLiteral(" posts get ") + multipleText(1, days->ratio) + QStringLiteral(" the views");
@@ -168,7 +169,7 @@ PostsInsight postsWhyCard(const PostsModel &model)
                       + QStringLiteral(".");
         return card;
     }
-    if (const std::optional<TimePattern> times = timePattern(model, QTimeZone::systemTimeZone()); times && times->clear) {
+    if (const std::optional<TimePattern> &times = findings.times; times && times->clear) {
         const BucketStat &best = times->timeSlots[std::size_t(times->best)];
         card.headline = timeSlotNames().at(times->best) + QStringLiteral(" posts get ") + multipleText(1, times->ratio)
                         + QStringLiteral(" the views");
@@ -177,7 +178,7 @@ PostsInsight postsWhyCard(const PostsModel &model)
                       + compactNumber(times->overall) + QStringLiteral(".");
         return card;
     }
-    if (const std::optional<BigQuiet> days = bigQuiet(model); days && days->clear) {
+    if (const std::optional<BigQuiet> &days = findings.bigQuiet; days && days->clear) {
         card.headline = QStringLiteral("Big post days lift downloads more");
         card.detail = multipleText(2, days->big.lift()) + QStringLiteral(" on ") + plainIntegerText(days->big.days)
                       + QStringLiteral(" big days, ") + multipleText(2, days->quiet.lift()) + QStringLiteral(" on ")
@@ -236,37 +237,37 @@ std::optional<PostsInsight> postsByAppCard(const PostsModel &model, const PostsP
     return card;
 }
 
-PostsInsight postsDoThisNextCard(const PostsModel &model, const PostsParts &parts)
+PostsInsight postsDoThisNextCard(const PostsModel &model, const PostsFindings &findings, const PostsParts &parts)
 {
     PostsInsight card{InsightKind::doThis, QStringLiteral("Do this next"), {}, {}, {}, {}, {}, {}};
-    const std::vector<Post> best = model.sortedPosts(PostsSort::best);
+    const std::vector<const Post *> best = model.sortedPostRefs(PostsSort::best);
     const auto openPost = [&](const Post &post) {
         card.button = QStringLiteral("Open post");
         card.buttonPost = post;
         card.tagApp = postsTagApp(post, parts);
     };
-    if (const std::optional<PlatformPattern> platform = platformPattern(model); platform && platform->clear) {
+    if (const std::optional<PlatformPattern> &platform = findings.platform; platform && platform->clear) {
         const QString key = platform->rows.front().platform;
         card.headline = QStringLiteral("Post the next one on ") + platformLabel(key) + QStringLiteral(" first");
-        const auto it = std::find_if(best.begin(), best.end(), [&key](const Post &post) { return post.platform == key; });
+        const auto it = std::find_if(best.begin(), best.end(), [&key](const Post *post) { return post->platform == key; });
         if (it != best.end()) {
-            QString detail = QStringLiteral("Closest to copy: ") + shortTitle(it->title, 64);
-            if (it->latestStats && it->latestStats->saves) {
-                const double saves = std::trunc(*it->latestStats->saves);
+            const Post &closest = **it;
+            QString detail = QStringLiteral("Closest to copy: ") + shortTitle(closest.title, 64);
+            if (closest.latestStats && closest.latestStats->saves) {
+                const double saves = std::trunc(*closest.latestStats->saves);
                 detail += QStringLiteral(", ") + (std::fabs(saves) < 9.2e18 ? groupedIntegerText(std::int64_t(saves)) : text::dash)
                           + QStringLiteral(" saves");
             }
             card.detail = detail + QStringLiteral(".");
-            openPost(*it);
+            openPost(closest);
         } else {
             card.button = QStringLiteral("Open post");
         }
         return card;
     }
-    if (const std::optional<HitsPattern> hits = hitsPattern(model); hits && hits->clear && !hits->hits.empty()) {
+    if (const std::optional<HitsPattern> &hits = findings.hits; hits && hits->clear && !hits->hits.empty()) {
         const Post &hit = hits->hits.front();
-        const QMap<QString, PlatformMedian> medians = platformMedians(postsByPlatform(model.posts));
-        const double platformMedian = medians.value(hit.platform).median;
+        const double platformMedian = findings.platformMedians.value(hit.platform).median;
         card.headline = QStringLiteral("Remake ") + shortTitle(hit.title, 48);
         QString detail = compactNumber(postViews(hit)) + QStringLiteral(" views");
         if (platformMedian > 0)
@@ -281,7 +282,7 @@ PostsInsight postsDoThisNextCard(const PostsModel &model, const PostsParts &part
         return card;
     }
     if (model.posts.size() > 3) {
-        const Post &top = best.front();
+        const Post &top = *best.front();
         const double estimate = estimateOf(model.impact, top.id);
         card.headline = QStringLiteral("Remake ") + shortTitle(top.title, 48);
         card.detail = estimate >= 0.5 ? QStringLiteral("Your best post in these days, ") + postsTilde(estimate) + QStringLiteral(" extra downloads.")
@@ -386,17 +387,22 @@ QString headlineSentence(const PostsModel &model, const StageNumbers *stage, std
 
 std::vector<GrowthTile> postsTiles(const PostsModel &model, const PostsPeriod &period, const StageNumbers *stage)
 {
-    const QHash<QString, std::vector<Post>> byDay = postsByDay(model.posts);
+    // Each day's posts, pointing into the model.
+    QHash<QString, std::vector<const Post *>> byDay;
+    for (const Post &post : model.posts)
+        byDay[post.postedOn].push_back(&post);
     QHash<QString, double> promoByDay;
     for (const PromoDay &day : model.promo)
         promoByDay[day.date] += day.views;
     std::vector<std::optional<double>> viewsSpark, postsSpark, liftSpark;
+    const std::vector<const Post *> none;
     for (const QString &day : model.days) {
-        const std::vector<Post> posts = byDay.value(day);
+        const auto found = byDay.constFind(day);
+        const std::vector<const Post *> &posts = found == byDay.constEnd() ? none : *found;
         double views = 0, lift = 0;
-        for (const Post &post : posts) {
-            views += postViews(post);
-            lift += estimateOf(model.impact, post.id);
+        for (const Post *post : posts) {
+            views += postViews(*post);
+            lift += estimateOf(model.impact, post->id);
         }
         viewsSpark.push_back(model.promo.empty() ? views : promoByDay.value(day));
         postsSpark.push_back(double(posts.size()));
@@ -495,29 +501,58 @@ bool chartByMonth(const PostsModel &model)
     return model.days.size() >= 121;
 }
 
-QList<GrowthPoint> chartPoints(const PostsModel &model, const QHash<QString, double> &valuesPerDay)
+namespace {
+
+// The chart's bins over the window's days (each day, or each month from 121 days on) and their dates,
+// worked out once for every series of the chart.
+struct PostsChartBins
+{
+    std::vector<std::size_t> binOfDay; // for each of the model's days
+    std::vector<std::optional<QDateTime>> dates; // for each bin, in the order first met
+};
+
+PostsChartBins postsChartBins(const PostsModel &model)
 {
     const bool monthly = chartByMonth(model);
-    QStringList keys;
-    QHash<QString, double> sums;
+    PostsChartBins bins;
+    QHash<QString, std::size_t> index;
     for (const QString &day : model.days) {
         const QString key = monthly ? day.left(7) + QStringLiteral("-01") : day;
-        if (!sums.contains(key))
-            keys.append(key);
-        sums[key] += valuesPerDay.value(day);
+        auto found = index.constFind(key);
+        if (found == index.constEnd()) {
+            found = index.insert(key, bins.dates.size());
+            bins.dates.push_back(parseDayString(key));
+        }
+        bins.binOfDay.push_back(*found);
     }
+    return bins;
+}
+
+QList<GrowthPoint> postsChartPointsIn(const PostsModel &model, const PostsChartBins &bins, const QHash<QString, double> &valuesPerDay)
+{
+    std::vector<double> sums(bins.dates.size(), 0.0);
+    for (qsizetype i = 0; i < model.days.size(); ++i)
+        sums[bins.binOfDay[std::size_t(i)]] += valuesPerDay.value(model.days.at(i));
     QList<GrowthPoint> points;
-    for (const QString &key : keys) {
-        if (const std::optional<QDateTime> date = parseDayString(key))
-            points.append(GrowthPoint{*date, sums.value(key)});
+    for (std::size_t bin = 0; bin < bins.dates.size(); ++bin) {
+        if (bins.dates[bin])
+            points.append(GrowthPoint{*bins.dates[bin], sums[bin]});
     }
     return points;
+}
+
+} // namespace
+
+QList<GrowthPoint> chartPoints(const PostsModel &model, const QHash<QString, double> &valuesPerDay)
+{
+    return postsChartPointsIn(model, postsChartBins(model), valuesPerDay);
 }
 
 QList<GrowthSeries> chartSeries(const PostsModel &model, const QString &metric, const PostsParts &parts)
 {
     const DynamicColor step = funnelStepColor(FunnelStep::posts);
     const bool views = metric != QLatin1String("posts") && metric != QLatin1String("lift");
+    const PostsChartBins bins = postsChartBins(model);
     QList<GrowthSeries> series;
     if (parts.empty()) {
         const std::vector<PlatformViews> platforms = model.viewsByPlatform();
@@ -534,7 +569,7 @@ QList<GrowthSeries> chartSeries(const PostsModel &model, const QString &metric, 
                 }
             }
             series.append(GrowthSeries{key, knownPlatformName(key).value_or(key), std::nullopt,
-                                       step.withAlpha(kPostsPlatformShadeOpacities[std::min<std::size_t>(i, 3)]), chartPoints(model, values)});
+                                       step.withAlpha(kPostsPlatformShadeOpacities[std::min<std::size_t>(i, 3)]), postsChartPointsIn(model, bins, values)});
         }
     } else {
         QSet<QString> claimed;
@@ -557,7 +592,7 @@ QList<GrowthSeries> chartSeries(const PostsModel &model, const QString &metric, 
                 }
             }
             series.append(GrowthSeries{part.app.id, shortAppName(part.app.name), appIconUrl(part.app.iconUrl),
-                                       step.withAlpha(appShadeOpacity(qsizetype(i))), chartPoints(model, values)});
+                                       step.withAlpha(appShadeOpacity(qsizetype(i))), postsChartPointsIn(model, bins, values)});
         }
     }
     QList<GrowthSeries> visible;
@@ -611,23 +646,33 @@ QString chartTitle(const QString &metric)
     return QStringLiteral("Views and downloads");
 }
 
-std::vector<PostsInsight> summaryCards(const PostsModel &model, const PostsParts &parts)
+std::vector<PostsInsight> summaryCards(const PostsModel &model, const PostsFindings &findings, const PostsParts &parts)
 {
     std::vector<PostsInsight> cards;
     if (auto best = postsBestPostCard(model, parts))
         cards.push_back(std::move(*best));
-    cards.push_back(postsWhyCard(model));
+    cards.push_back(postsWhyCard(model, findings));
     if (auto byApp = postsByAppCard(model, parts))
         cards.push_back(std::move(*byApp));
-    cards.push_back(postsDoThisNextCard(model, parts));
+    cards.push_back(postsDoThisNextCard(model, findings, parts));
     return cards;
+}
+
+std::vector<PostsInsight> summaryCards(const PostsModel &model, const PostsParts &parts)
+{
+    return summaryCards(model, postsFindings(model, QTimeZone::systemTimeZone()), parts);
+}
+
+std::vector<PostsInsight> noPostsCards(const PostsModel &model, const PostsFindings &findings, const PostsParts &parts)
+{
+    PostsInsight none{InsightKind::neutral, QStringLiteral("Posts"), QStringLiteral("No posts in these days"),
+                      QStringLiteral("Post views here come from older posts."), {}, {}, {}, {}};
+    return {none, postsDoThisNextCard(model, findings, parts)};
 }
 
 std::vector<PostsInsight> noPostsCards(const PostsModel &model, const PostsParts &parts)
 {
-    PostsInsight none{InsightKind::neutral, QStringLiteral("Posts"), QStringLiteral("No posts in these days"),
-                      QStringLiteral("Post views here come from older posts."), {}, {}, {}, {}};
-    return {none, postsDoThisNextCard(model, parts)};
+    return noPostsCards(model, postsFindings(model, QTimeZone::systemTimeZone()), parts);
 }
 
 std::pair<QString, QString> bigQuietLabels(const BigQuiet &bigQuiet)

@@ -92,7 +92,11 @@ struct PostsInsight
     std::optional<Post> buttonPost;
 };
 
+// The cards from the window's patterns worked out once; without them they are worked out here, the hours
+// read in the system's time zone.
+std::vector<PostsInsight> summaryCards(const PostsModel &model, const PostsFindings &findings, const PostsParts &parts);
 std::vector<PostsInsight> summaryCards(const PostsModel &model, const PostsParts &parts);
+std::vector<PostsInsight> noPostsCards(const PostsModel &model, const PostsFindings &findings, const PostsParts &parts);
 std::vector<PostsInsight> noPostsCards(const PostsModel &model, const PostsParts &parts);
 
 // ---- Lower sections

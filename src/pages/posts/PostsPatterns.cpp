@@ -59,25 +59,48 @@ int postsKindRank(const QString &kind)
 
 } // namespace
 
-PlatformRow platformRow(const PostsModel &model, const QString &platform, const std::vector<Post> &posts)
+namespace {
+
+// Each platform's posts in input order, pointing into the list instead of copying the posts.
+QMap<QString, std::vector<const Post *>> postsPointersByPlatform(const std::vector<Post> &posts)
+{
+    QMap<QString, std::vector<const Post *>> groups;
+    for (const Post &post : posts)
+        groups[post.platform].push_back(&post);
+    return groups;
+}
+
+template<class Posts, class Deref>
+PlatformRow platformRowOf(const PostsModel &model, const QString &platform, const Posts &posts, Deref deref)
 {
     PlatformRow row;
     row.platform = platform;
     row.posts = std::int64_t(posts.size());
-    row.median = median(postsViewList(posts)).value_or(0.0);
-    for (const Post &post : posts) {
+    std::vector<double> views;
+    views.reserve(posts.size());
+    for (const auto &entry : posts) {
+        const Post &post = deref(entry);
+        views.push_back(postViews(post));
         row.downloads += estimateOf(model.impact, post.id);
         row.views += postViews(post);
     }
+    row.median = median(std::move(views)).value_or(0.0);
     return row;
+}
+
+} // namespace
+
+PlatformRow platformRow(const PostsModel &model, const QString &platform, const std::vector<Post> &posts)
+{
+    return platformRowOf(model, platform, posts, [](const Post &post) -> const Post & { return post; });
 }
 
 std::optional<PlatformPattern> platformPattern(const PostsModel &model)
 {
-    const QMap<QString, std::vector<Post>> groups = postsByPlatform(model.posts);
+    const QMap<QString, std::vector<const Post *>> groups = postsPointersByPlatform(model.posts);
     PlatformPattern pattern;
     for (auto it = groups.cbegin(); it != groups.cend(); ++it)
-        pattern.rows.push_back(platformRow(model, it.key(), it.value()));
+        pattern.rows.push_back(platformRowOf(model, it.key(), it.value(), [](const Post *post) -> const Post & { return *post; }));
     std::stable_sort(pattern.rows.begin(), pattern.rows.end(),
                      [](const PlatformRow &a, const PlatformRow &b) { return a.median > b.median; });
     std::vector<const PlatformRow *> compared;
@@ -104,11 +127,24 @@ QMap<QString, PlatformMedian> platformMedians(const QMap<QString, std::vector<Po
     return medians;
 }
 
+QMap<QString, PlatformMedian> platformMedians(const std::vector<Post> &posts)
+{
+    QMap<QString, std::vector<double>> views;
+    for (const Post &post : posts)
+        views[post.platform].push_back(postViews(post));
+    QMap<QString, PlatformMedian> medians;
+    for (auto it = views.begin(); it != views.end(); ++it) {
+        const auto count = std::int64_t(it.value().size());
+        medians.insert(it.key(), PlatformMedian{count, median(std::move(it.value())).value_or(0.0)});
+    }
+    return medians;
+}
+
 std::optional<HitsPattern> hitsPattern(const PostsModel &model)
 {
     if (model.posts.size() < 10)
         return std::nullopt;
-    const QMap<QString, PlatformMedian> medians = platformMedians(postsByPlatform(model.posts));
+    const QMap<QString, PlatformMedian> medians = platformMedians(model.posts);
     HitsPattern pattern;
     double total = 0;
     for (const Post &post : model.posts) {
@@ -301,6 +337,20 @@ std::vector<TikTokSearchRow> topTikTokSearches(const PostsModel &model)
     if (rows.size() >= 5)
         rows.resize(4);
     return rows;
+}
+
+PostsFindings postsFindings(const PostsModel &model, const QTimeZone &zone)
+{
+    PostsFindings findings;
+    findings.platform = platformPattern(model);
+    findings.hits = hitsPattern(model);
+    findings.days = dayPattern(model);
+    findings.times = timePattern(model, zone);
+    findings.bigQuiet = bigQuiet(model);
+    findings.kindLifts = kindLifts(model);
+    findings.tiktokSearches = topTikTokSearches(model);
+    findings.platformMedians = platformMedians(model.posts);
+    return findings;
 }
 
 } // namespace velmora::posts

@@ -109,6 +109,8 @@ struct PlatformMedian
 PlatformRow platformRow(const PostsModel &model, const QString &platform, const std::vector<Post> &posts);
 std::optional<PlatformPattern> platformPattern(const PostsModel &model);
 QMap<QString, PlatformMedian> platformMedians(const QMap<QString, std::vector<Post>> &groups);
+// The same straight from a list of posts, grouped by platform.
+QMap<QString, PlatformMedian> platformMedians(const std::vector<Post> &posts);
 std::optional<HitsPattern> hitsPattern(const PostsModel &model);
 std::optional<DayPattern> dayPattern(const PostsModel &model);
 // The slot of an hour (0 to 23): 5–10 morning, 11–13 midday, 14–16 afternoon, 17–20 evening, else night.
@@ -121,5 +123,20 @@ DayGroup dayGroup(const std::vector<const Event *> &events);
 std::optional<BigQuiet> bigQuiet(const PostsModel &model);
 std::vector<KindLiftRow> kindLifts(const PostsModel &model);
 std::vector<TikTokSearchRow> topTikTokSearches(const PostsModel &model);
+
+// Every pattern of one window, worked out once and shared by the sections that show them.
+struct PostsFindings
+{
+    std::optional<PlatformPattern> platform;
+    std::optional<HitsPattern> hits;
+    std::optional<DayPattern> days;
+    std::optional<TimePattern> times;
+    std::optional<BigQuiet> bigQuiet;
+    std::vector<KindLiftRow> kindLifts;
+    std::vector<TikTokSearchRow> tiktokSearches;
+    QMap<QString, PlatformMedian> platformMedians; // of the window's posts
+};
+// The hours of the time-of-day pattern are read in `zone`.
+PostsFindings postsFindings(const PostsModel &model, const QTimeZone &zone);
 
 } // namespace velmora::posts

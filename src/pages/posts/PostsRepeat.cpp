@@ -192,9 +192,8 @@ void repeatClimbShareRow(QGridLayout *grid, int row, const QString &title, const
     grid->addWidget(note, row, 4);
 }
 
-QWidget *repeatKindCard(const PostsModel &model, QWidget *parent)
+QWidget *repeatKindCard(const PostsModel &model, const std::vector<KindLiftRow> &rows, QWidget *parent)
 {
-    const std::vector<KindLiftRow> rows = kindLifts(model);
     auto *card = new RepeatCard(QStringLiteral("Kind"), kindVerdict(rows), false, kindHeadline(rows),
                                 QStringLiteral("Downloads a day before and during each kind of event, averaged over the events with no bigger event "
                                                "in their window. Niche and crowded: the share of those searches that climbed in the burst."),
@@ -212,9 +211,8 @@ QWidget *repeatKindCard(const PostsModel &model, QWidget *parent)
     return card;
 }
 
-QWidget *repeatTikTokSearchesCard(const PostsModel &model, QWidget *parent)
+QWidget *repeatTikTokSearchesCard(const PostsModel &model, const std::vector<TikTokSearchRow> &rows, QWidget *parent)
 {
-    const std::vector<TikTokSearchRow> rows = topTikTokSearches(model);
     auto *card = new RepeatCard(QStringLiteral("TikTok searches"), tiktokVerdict(model), false, tiktokHeadline(model),
                                 QStringLiteral("Views from TikTok search on every post, and the searches people typed to find them"), parent);
     const double scale = std::max(1.0, rows.front().searchViews);
@@ -239,30 +237,30 @@ QWidget *repeatTikTokSearchesCard(const PostsModel &model, QWidget *parent)
 
 } // namespace
 
-std::vector<QWidget *> makeRepeatCards(const PostsModel &model, QWidget *parent)
+std::vector<QWidget *> makeRepeatCards(const PostsModel &model, const PostsFindings &findings, QWidget *parent)
 {
     std::vector<QWidget *> cards;
-    if (const auto pattern = platformPattern(model))
-        cards.push_back(repeatPlatformCard(*pattern, parent));
-    if (const auto pattern = hitsPattern(model))
-        cards.push_back(repeatHitsCard(*pattern, parent));
-    if (const auto pattern = dayPattern(model))
-        cards.push_back(repeatWeekdayCard(*pattern, parent));
-    if (const auto pattern = timePattern(model, QTimeZone::systemTimeZone()))
-        cards.push_back(repeatTimeOfDayCard(*pattern, parent));
-    if (const auto pattern = bigQuiet(model))
-        cards.push_back(repeatBigQuietCard(*pattern, parent));
-    if (!kindLifts(model).empty() || !model.patterns.empty())
-        cards.push_back(repeatKindCard(model, parent));
-    if (!topTikTokSearches(model).empty())
-        cards.push_back(repeatTikTokSearchesCard(model, parent));
+    if (findings.platform)
+        cards.push_back(repeatPlatformCard(*findings.platform, parent));
+    if (findings.hits)
+        cards.push_back(repeatHitsCard(*findings.hits, parent));
+    if (findings.days)
+        cards.push_back(repeatWeekdayCard(*findings.days, parent));
+    if (findings.times)
+        cards.push_back(repeatTimeOfDayCard(*findings.times, parent));
+    if (findings.bigQuiet)
+        cards.push_back(repeatBigQuietCard(*findings.bigQuiet, parent));
+    if (!findings.kindLifts.empty() || !model.patterns.empty())
+        cards.push_back(repeatKindCard(model, findings.kindLifts, parent));
+    if (!findings.tiktokSearches.empty())
+        cards.push_back(repeatTikTokSearchesCard(model, findings.tiktokSearches, parent));
     return cards;
 }
 
-QWidget *makeRepeatSection(const PostsModel &model, QWidget *parent)
+QWidget *makeRepeatSection(const PostsModel &model, const PostsFindings &findings, QWidget *parent)
 {
     auto *section = new QWidget(parent);
-    const std::vector<QWidget *> cards = makeRepeatCards(model, section);
+    const std::vector<QWidget *> cards = makeRepeatCards(model, findings, section);
     if (cards.empty()) {
         delete section;
         return nullptr;

@@ -143,16 +143,16 @@ bool postsListPassesApp(const Post &post, const PostsPageData &page, const Posts
 
 } // namespace
 
-std::vector<Post> filteredPosts(const PostsModel &model, const PostsPageData &page, const PostsListState &state)
+std::vector<const Post *> filteredPosts(const PostsModel &model, const PostsPageData &page, const PostsListState &state)
 {
-    std::vector<Post> matching;
+    std::vector<const Post *> matching;
     for (const Post &post : model.posts) {
         if (state.platformFilter && post.platform != *state.platformFilter)
             continue;
         if (postsListPassesApp(post, page, state))
-            matching.push_back(post);
+            matching.push_back(&post);
     }
-    return model.sortedPosts(state.sort, std::move(matching));
+    return model.sortedPostRefs(state.sort, matching);
 }
 
 QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const PostsListState &state, const PostsListActions &actions,
@@ -173,7 +173,7 @@ QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const
         }
     }
     const std::vector<PlatformCount> counts = platformCounts(perPlatform);
-    const std::vector<Post> matching = filteredPosts(model, page, state);
+    const std::vector<const Post *> matching = filteredPosts(model, page, state);
 
     auto *header = new QHBoxLayout;
     header->setSpacing(6);
@@ -233,19 +233,19 @@ QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const
         // rebuilds the list (and so stops its timer) before it replaces either.
         struct Source
         {
-            std::vector<Post> posts;
+            std::vector<const Post *> posts; // into the model
             QMap<QString, PlatformMedian> medians;
             const PostsModel *model;
             const PostsPageData *page;
             PostsListActions actions;
         };
         auto source = std::make_shared<Source>(
-            Source{std::vector<Post>(matching.begin(), matching.begin() + std::ptrdiff_t(shown)),
-                   platformMedians(postsByPlatform(model.posts)), &model, &page, actions});
+            Source{std::vector<const Post *>(matching.begin(), matching.begin() + std::ptrdiff_t(shown)),
+                   platformMedians(model.posts), &model, &page, actions});
         const auto makeCards = [source](std::size_t from, std::size_t to) {
             std::vector<QWidget *> cards;
             for (std::size_t i = from; i < to; ++i) {
-                const Post &post = source->posts[i];
+                const Post &post = *source->posts[i];
                 const QList<TrackedApp> apps = source->page->parts.empty() ? QList<TrackedApp>{} : postApps(post, source->page->parts);
                 cards.push_back(new PostCard(postCardData(post, *source->model, source->medians, apps), source->actions.open,
                                              source->actions.copy));
@@ -286,13 +286,13 @@ QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const
     return section;
 }
 
-QWidget *makeRanksCard(const PostsModel &model, std::function<void(const KeywordMove &, const std::optional<QString> &)> openClimb,
+QWidget *makeRanksCard(const PostsModel &model, const PostsFindings &findings, std::function<void(const KeywordMove &, const std::optional<QString> &)> openClimb,
                        QWidget *parent)
 {
     const MovedSearches moved = movedSearches(model);
     if (model.events.empty() || (moved.climbed.isEmpty() && moved.slipped.isEmpty()))
         return nullptr;
-    const std::optional<BigQuiet> groups = bigQuiet(model);
+    const std::optional<BigQuiet> &groups = findings.bigQuiet;
     auto *card = new Card(16, 16, parent);
     card->contentLayout()->setSpacing(14);
     auto *header = new QHBoxLayout;

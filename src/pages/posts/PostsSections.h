@@ -35,18 +35,19 @@ struct PostsListActions
 };
 
 // The posts of the period that pass both filters, in the sort's order.
-std::vector<Post> filteredPosts(const PostsModel &model, const PostsPageData &page, const PostsListState &state);
+// They point into the model's posts.
+std::vector<const Post *> filteredPosts(const PostsModel &model, const PostsPageData &page, const PostsListState &state);
 QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const PostsListState &state, const PostsListActions &actions,
                        QWidget *parent);
 
 // "What to repeat", or none when no card applies.
-QWidget *makeRepeatSection(const PostsModel &model, QWidget *parent);
+QWidget *makeRepeatSection(const PostsModel &model, const PostsFindings &findings, QWidget *parent);
 // The cards of the section, in order (empty when none applies).
-std::vector<QWidget *> makeRepeatCards(const PostsModel &model, QWidget *parent);
+std::vector<QWidget *> makeRepeatCards(const PostsModel &model, const PostsFindings &findings, QWidget *parent);
 
 // "Ranks after posts", or none without a moved search.
 // openClimb gets the move and the app id of its event (may be none).
-QWidget *makeRanksCard(const PostsModel &model, std::function<void(const KeywordMove &, const std::optional<QString> &)> openClimb,
+QWidget *makeRanksCard(const PostsModel &model, const PostsFindings &findings, std::function<void(const KeywordMove &, const std::optional<QString> &)> openClimb,
                        QWidget *parent);
 
 } // namespace velmora::posts
