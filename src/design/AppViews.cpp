@@ -14,7 +14,11 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
+#include <QThread>
 #include <QToolTip>
+
+#include <cmath>
 
 namespace velmora {
 
@@ -50,7 +54,9 @@ void repaintOnAppIcons(QWidget *widget)
     widget->setProperty("velmoraPaintsAppIcons", true);
 }
 
-void paintAppIcon(QPainter &painter, const QRectF &square, const std::optional<QUrl> &url)
+namespace {
+
+void paintAppIconFace(QPainter &painter, const QRectF &square, const QPixmap &image, const QColor &placeholder, const QColor &separator)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -58,22 +64,78 @@ void paintAppIcon(QPainter &painter, const QRectF &square, const std::optional<Q
     const qreal radius = square.width() * 0.225;
     QPainterPath shape;
     shape.addRoundedRect(square, radius, radius);
-    QPixmap image;
-    if (url && iconLookup())
-        image = iconLookup()(*url);
     if (!image.isNull()) {
         painter.setClipPath(shape);
         painter.drawPixmap(square, image, QRectF(image.rect()));
         painter.setClipping(false);
     } else {
-        painter.fillPath(shape, BrandColor::ube.color(0.15));
+        painter.fillPath(shape, placeholder);
     }
-    QColor separator = RDColor::border.color();
-    separator.setAlphaF(separator.alphaF() * 0.5f);
     painter.setPen(QPen(separator, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
     painter.restore();
+}
+
+bool appIconWholePixel(qreal value)
+{
+    return std::abs(value - std::round(value)) < 1e-6;
+}
+
+// The device pixels per unit when `square` covers whole device pixels under the painter's plain
+// (translating or evenly scaling) transform; only then does a copy of the finished face look the same.
+std::optional<qreal> appIconFaceScale(const QPainter &painter, const QRectF &square)
+{
+    const QTransform &transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22() || transform.m11() <= 0)
+        return std::nullopt;
+    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || square.width() != square.height())
+        return std::nullopt;
+    const qreal scale = transform.m11();
+    const QPointF origin = transform.map(square.topLeft());
+    if (!appIconWholePixel(origin.x()) || !appIconWholePixel(origin.y()) || !appIconWholePixel(square.width() * scale))
+        return std::nullopt;
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        return std::nullopt;
+    return scale;
+}
+
+} // namespace
+
+void paintAppIcon(QPainter &painter, const QRectF &square, const std::optional<QUrl> &url)
+{
+    QPixmap image;
+    if (url && iconLookup())
+        image = iconLookup()(*url);
+    const QColor placeholder = BrandColor::ube.color(0.15);
+    QColor separator = RDColor::border.color();
+    separator.setAlphaF(separator.alphaF() * 0.5f);
+    // Lists and grids draw dozens of icons per repaint; rounding, clipping and outlining each of them
+    // again is most of their paint time. The finished face is drawn once per image, size and colours
+    // and copied after that.
+    const std::optional<qreal> scale = square.isEmpty() || !QCoreApplication::instance() ? std::nullopt : appIconFaceScale(painter, square);
+    if (!scale) {
+        paintAppIconFace(painter, square, image, placeholder, separator);
+        return;
+    }
+    const int side = int(std::round(square.width() * *scale));
+    const QString key = QStringLiteral("velmora-app-icon-face:%1:%2:%3:%4:%5")
+                            .arg(image.isNull() ? 0 : image.cacheKey())
+                            .arg(side)
+                            .arg(*scale)
+                            .arg(quint64(placeholder.rgba64()))
+                            .arg(quint64(separator.rgba64()));
+    QPixmap face;
+    if (!QPixmapCache::find(key, &face)) {
+        face = QPixmap(side, side);
+        face.setDevicePixelRatio(*scale);
+        face.fill(Qt::transparent);
+        QPainter facePainter(&face);
+        paintAppIconFace(facePainter, QRectF(0, 0, square.width(), square.height()), image, placeholder, separator);
+        facePainter.end();
+        QPixmapCache::insert(key, face);
+    }
+    painter.drawPixmap(square.topLeft(), face);
 }
 
 AppIconView::AppIconView(const std::optional<QUrl> &url, qreal size, QWidget *parent)

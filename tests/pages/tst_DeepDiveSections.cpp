@@ -6,6 +6,7 @@
 #include "pages/keywords/TopTenByDay.h"
 #include "support/TestMain.h"
 
+#include <QLayout>
 #include <QTest>
 
 #include <limits>
@@ -294,6 +295,51 @@ private slots:
         }
         QCOMPARE(ids, (QList<qint64> { 7, 100 }));
         QCOMPARE(end.lines, rankchart::frameOf(rankchart::layout(chart->input(), QSizeF(chart->size()), chart::FontTextMetrics())).lines);
+    }
+
+    // Taking the first compared app off leaves the second one's chip where the first was: the same
+    // widget, starting from its old place and ending at the one the layout gives it; the chip taken
+    // off goes, and a chip put back is a new one.
+    void legendChipsThatStaySlide()
+    {
+        DeepDive dive = sampleDive();
+        dive.ranksByDate = dayRanks({ { u"2024-05-01"_s, 4 }, { u"2024-05-05"_s, 6 } });
+        dive.competitor->ranksByDate = dayRanks({ { u"2024-05-02"_s, 30 }, { u"2024-05-04"_s, 28 } });
+        dive.topRanks = QMap<QString, DayRanks> { { u"7"_s, dayRanks({ { u"2024-05-01"_s, 80 }, { u"2024-05-03"_s, 90 } }) } };
+        QWidget window;
+        auto *card = new DeepDiveRankCard(&window);
+        card->resize(900, 420);
+        window.resize(900, 420);
+        card->setInput(dive, deepDiveChartInput(dive, {}, { 55, 7 }));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QList<QWidget *> before = card->legendChips();
+        QCOMPARE(before.size(), 3); // own, 55, 7
+        QWidget *seven = before.at(2);
+        const QPoint oldPlace = seven->pos();
+
+        card->setInput(dive, deepDiveChartInput(dive, {}, { 7 }));
+        const QList<QWidget *> after = card->legendChips();
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(after.first(), before.first());
+        QCOMPARE(after.at(1), seven);
+        QVERIFY(card->isLegendSliding());
+        QCOMPARE(seven->pos(), oldPlace);
+        QTRY_VERIFY(!card->isLegendSliding());
+        // Where the layout puts it once nothing moves: right after the own app's chip.
+        card->header()->layout()->activate();
+        seven->parentWidget()->layout()->activate();
+        const QPoint newPlace = seven->pos();
+        QCOMPARE(newPlace.x(), after.first()->geometry().right() + 1 + seven->parentWidget()->layout()->spacing());
+        QVERIFY(newPlace.x() < oldPlace.x());
+
+        card->setInput(dive, deepDiveChartInput(dive, {}, { 7, 55 }));
+        const QList<QWidget *> back = card->legendChips();
+        QCOMPARE(back.size(), 3);
+        QVERIFY(back.at(2) != before.at(1)); // the chip taken off is gone; this one is new
+        QCOMPARE(back.at(1), seven);
+        QVERIFY(!card->isLegendSliding()); // nothing that stayed moved
+        QCOMPARE(seven->pos(), newPlace);
     }
 
     void topTenGrid()

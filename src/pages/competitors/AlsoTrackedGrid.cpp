@@ -71,6 +71,17 @@ std::vector<int> fittedChipWidths(std::vector<int> natural, int available)
     return natural;
 }
 
+// Where the release badge's text goes, right of its dot.
+QRectF trackedBadgeTextRect(const QRectF &badge)
+{
+    return QRectF(badge.left() + 3 + kBadgeDot + 5, badge.top(), badge.width() - (3 + kBadgeDot + 5 + 8), badge.height());
+}
+
+int trackedChipHeight()
+{
+    return passChipSize(QString()).height();
+}
+
 } // namespace
 
 AlsoTrackedGrid::AlsoTrackedGrid(const QList<RivalPair> &pairs, bool severalApps, OpenCompetitor open, const PageContext &context,
@@ -97,13 +108,24 @@ AlsoTrackedGrid::AlsoTrackedGrid(const QList<RivalPair> &pairs, bool severalApps
         card.more = new RivalMoreButton(pair.rival, context, this);
         if (pair.week) {
             const OverviewRivals::Rival &week = *pair.week;
-            if (week.update)
+            const TrackedFonts &fonts = trackedFonts();
+            if (week.update) {
                 card.shipped = shippedText(*week.update);
+                card.shippedWidth = QFontMetrics(fonts.badge).horizontalAdvance(card.shipped);
+            }
+            card.ahead.before = QStringLiteral("Ahead of you on ");
+            card.ahead.count = plainIntegerText(week.ahead);
+            card.ahead.after = QStringLiteral(" of ") + plainIntegerText(week.shared) + QStringLiteral(" shared searches");
+            const QFontMetrics plain(fonts.caption);
+            card.ahead.widths = { plain.horizontalAdvance(card.ahead.before), QFontMetrics(fonts.figure).horizontalAdvance(card.ahead.count),
+                                  plain.horizontalAdvance(card.ahead.after) };
             for (const auto &[movers, up] : { std::pair { week.passedYou, false }, std::pair { week.youPassed, true } }) {
                 if (!movers)
                     continue;
-                for (qsizetype i = 0; i < std::min<qsizetype>(movers->size(), kTrackedChipsEachWay); ++i)
-                    card.chips.push_back(Chip { movers->at(i).term, up, plainToolTip(passHelp(movers->at(i), up)) });
+                for (qsizetype i = 0; i < std::min<qsizetype>(movers->size(), kTrackedChipsEachWay); ++i) {
+                    const QString &term = movers->at(i).term;
+                    card.chips.push_back(Chip { term, up, plainToolTip(passHelp(movers->at(i), up)), passChipSize(term).width(), term });
+                }
             }
         }
         m_cards.push_back(std::move(card));
@@ -145,7 +167,7 @@ AlsoTrackedGrid::Parts AlsoTrackedGrid::cardParts(const Card &card, const QRect 
     if (const std::optional<OverviewRivals::Rival> &week = card.pair.week) {
         y += 8;
         if (!card.shipped.isEmpty()) {
-            const int textWidth = QFontMetrics(fonts.badge).horizontalAdvance(card.shipped) + 2;
+            const int textWidth = card.shippedWidth + 2;
             const int height = std::max(kBadgeDot, QFontMetrics(fonts.badge).height()) + 4;
             parts.badge = QRect(left, y, std::min(3 + kBadgeDot + 5 + textWidth + 8, width), height);
             y += height + kWeekSpacing;
@@ -161,12 +183,11 @@ AlsoTrackedGrid::Parts AlsoTrackedGrid::cardParts(const Card &card, const QRect 
         }
         if (!card.chips.empty()) {
             y += kWeekSpacing;
-            const QFontMetricsF metrics(fonts.caption);
             std::vector<int> natural;
             for (const Chip &chip : card.chips)
-                natural.push_back(passChipSize(chip.term).width());
+                natural.push_back(chip.natural);
             const std::vector<int> widths = fittedChipWidths(natural, width);
-            const int height = passChipSize(QString()).height();
+            const int height = trackedChipHeight();
             int chipX = left;
             for (const int w : widths) {
                 parts.chips.emplace_back(chipX, y, w, height);
@@ -209,10 +230,16 @@ void AlsoTrackedGrid::layoutCards()
         sizes.emplace_back(columns.width, cardHeight(card));
     const std::vector<QRectF> cells = adaptiveGridCells(columns, kGridSpacing, kGridSpacing, sizes);
     const QFontMetrics nameMetrics(trackedFonts().name);
+    const QFontMetrics badgeMetrics(trackedFonts().badge);
     for (std::size_t i = 0; i < m_cards.size(); ++i) {
         Card &card = m_cards[i];
         card.parts = cardParts(card, cells[i].toRect());
         card.shownName = nameMetrics.elidedText(card.pair.rival.name, Qt::ElideRight, card.parts.name.width());
+        // Terms and the release badge are cut to their laid-out widths here, once, rather than at every paint.
+        for (std::size_t c = 0; c < card.chips.size() && c < card.parts.chips.size(); ++c)
+            card.chips[c].shown = passChipShownTerm(card.chips[c].term, card.parts.chips[c].width());
+        if (!card.parts.badge.isNull())
+            card.shownShipped = badgeMetrics.elidedText(card.shipped, Qt::ElideRight, int(trackedBadgeTextRect(QRectF(card.parts.badge)).width()));
         if (card.ownerIcon)
             card.ownerIcon->setGeometry(card.parts.ownerIcon);
         card.open->setGeometry(card.parts.open);
@@ -281,11 +308,10 @@ void AlsoTrackedGrid::paintWeek(QPainter &painter, const Card &card) const
         fillCapsule(painter, badge, RDColor::track.color());
         paintMarkerDot(painter, QRectF(badge.left() + 3, badge.top() + (badge.height() - kBadgeDot) / 2, kBadgeDot, kBadgeDot),
                        QStringLiteral("sparkles"), RDColor::muted.color(), RDColor::card.color());
-        const QRectF text(badge.left() + 3 + kBadgeDot + 5, badge.top(), badge.width() - (3 + kBadgeDot + 5 + 8), badge.height());
+        const QRectF text = trackedBadgeTextRect(badge);
         painter.setFont(fonts.badge);
         painter.setPen(RDColor::secondary.color());
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QFontMetrics(fonts.badge).elidedText(card.shipped, Qt::ElideRight, int(text.width())));
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, card.shownShipped);
     }
     painter.setFont(fonts.caption);
     if (!parts.quiet.isNull()) {
@@ -295,25 +321,19 @@ void AlsoTrackedGrid::paintWeek(QPainter &painter, const Card &card) const
     if (!parts.bar.isNull()) {
         paintAheadBar(painter, QRectF(parts.bar), aheadFraction(week));
         // "Ahead of you on N of M shared searches", the competitor's count in the text colour and bold.
-        const QString before = QStringLiteral("Ahead of you on ");
-        const QString count = plainIntegerText(week.ahead);
-        const QString after = QStringLiteral(" of ") + plainIntegerText(week.shared) + QStringLiteral(" shared searches");
-        const QFontMetrics plain(fonts.caption);
-        const QFontMetrics bold(fonts.figure);
         qreal x = parts.line.left();
-        const auto run = [&](const QString &text, const QFont &font, const QFontMetrics &metrics, const QColor &colour) {
+        const auto run = [&](const QString &text, int width, const QFont &font, const QColor &colour) {
             painter.setFont(font);
             painter.setPen(colour);
-            const int w = metrics.horizontalAdvance(text);
-            painter.drawText(QRectF(x, parts.line.top(), w + 1, parts.line.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-            x += w;
+            painter.drawText(QRectF(x, parts.line.top(), width + 1, parts.line.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            x += width;
         };
-        run(before, fonts.caption, plain, RDColor::secondary.color());
-        run(count, fonts.figure, bold, RDColor::ink.color());
-        run(after, fonts.caption, plain, RDColor::secondary.color());
+        run(card.ahead.before, card.ahead.widths[0], fonts.caption, RDColor::secondary.color());
+        run(card.ahead.count, card.ahead.widths[1], fonts.figure, RDColor::ink.color());
+        run(card.ahead.after, card.ahead.widths[2], fonts.caption, RDColor::secondary.color());
     }
-    for (std::size_t i = 0; i < card.chips.size(); ++i)
-        paintPassChip(painter, QRectF(parts.chips[i]), card.chips[i].term, card.chips[i].up);
+    for (std::size_t i = 0; i < card.chips.size() && i < parts.chips.size(); ++i)
+        paintShownPassChip(painter, QRectF(parts.chips[i]), card.chips[i].shown, card.chips[i].up);
 }
 
 void AlsoTrackedGrid::paintEvent(QPaintEvent *event)

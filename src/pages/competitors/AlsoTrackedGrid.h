@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <vector>
 
 namespace velmora::competitors {
@@ -64,12 +65,25 @@ private:
         QString term;
         bool up = false;
         QString help;
+        int natural = 0; // the chip's width for its whole term
+        QString shown; // the term as it fits the chip's laid-out width
+    };
+    // "Ahead of you on N of M shared searches" in three runs (the count bold), measured once.
+    struct AheadLine
+    {
+        QString before;
+        QString count;
+        QString after;
+        std::array<int, 3> widths {};
     };
     struct Card
     {
         RivalPair pair;
         bool showsOwner = false;
         QString shipped;
+        int shippedWidth = 0;
+        QString shownShipped; // cut to the badge's laid-out width
+        AheadLine ahead;
         std::vector<Chip> chips;
         QWidget *ownerIcon = nullptr;
         QWidget *open = nullptr;

@@ -163,15 +163,34 @@ QSize passChipSize(const QString &term)
     return QSize(qCeil(7 + std::min(metrics.horizontalAdvance(term), 160.0) + 2 + 10 + 7), qCeil(metrics.height() + 4));
 }
 
+namespace {
+
+QRectF passChipTextRect(const QRectF &r)
+{
+    return QRectF(r.left() + 7, r.top(), r.width() - 7 - 2 - 10 - 7, r.height());
+}
+
+} // namespace
+
+QString passChipShownTerm(const QString &term, qreal chipWidth)
+{
+    return QFontMetricsF(uiFont(11)).elidedText(term, Qt::ElideRight, passChipTextRect(QRectF(0, 0, chipWidth, 0)).width());
+}
+
 void paintPassChip(QPainter &painter, const QRectF &r, const QString &term, bool up)
+{
+    paintShownPassChip(painter, r, passChipShownTerm(term, r.width()), up);
+}
+
+void paintShownPassChip(QPainter &painter, const QRectF &r, const QString &shown, bool up)
 {
     painter.save();
     fillCapsule(painter, r, insightBackground(up ? InsightKind::good : InsightKind::bad).color());
     const QColor colour = (up ? RDColor::good : RDColor::bad).color();
     painter.setPen(colour);
     painter.setFont(uiFont(11));
-    const QRectF text(r.left() + 7, r.top(), r.width() - 7 - 2 - 10 - 7, r.height());
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(painter.font()).elidedText(term, Qt::ElideRight, text.width()));
+    const QRectF text = passChipTextRect(r);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shown);
     drawSymbol(painter, up ? QStringLiteral("arrow.up") : QStringLiteral("arrow.down"), QRectF(text.right() + 2, r.top(), 10, r.height()), 10,
                colour);
     painter.restore();

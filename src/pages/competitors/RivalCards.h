@@ -93,6 +93,10 @@ void fitWrappedHeights(QWidget *root);
 QSize passChipSize(const QString &term);
 // One passed search on a tinted capsule filling the rectangle, the term cut to fit.
 void paintPassChip(QPainter &painter, const QRectF &rect, const QString &term, bool up);
+// The term as a chip of the given width shows it (cut with an ellipsis); drawn by paintShownPassChip,
+// for views that paint the same chips often and cut their terms once per layout.
+QString passChipShownTerm(const QString &term, qreal chipWidth);
+void paintShownPassChip(QPainter &painter, const QRectF &rect, const QString &shown, bool up);
 // A capsule in the accent colour with the competitor's lead, `fraction` of it, over its leading part.
 void paintAheadBar(QPainter &painter, const QRectF &rect, qreal fraction);
 

@@ -268,9 +268,10 @@ void DeepDiveContent::setExtras(const DeepDiveExtras &extras)
 void DeepDiveContent::toggleCompared(qint64 appStoreId)
 {
     m_compared = toggledCompared(m_compared, appStoreId);
-    // Whatever shows the compared apps follows the one spring: the chart glides on its own; the
-    // legend, the tops of the days and the icons above you fade from how they looked before.
-    const QList<QPointer<QWidget>> blocks { m_rankCard->header(), m_topTen->gridViewport(), m_aboveIcons };
+    // Whatever shows the compared apps follows the one spring: the chart glides and the legend's
+    // chips slide on their own; the tops of the days and the icons above you fade from how they
+    // looked before.
+    const QList<QPointer<QWidget>> blocks { m_topTen->gridViewport(), m_aboveIcons };
     QList<QPixmap> before;
     for (const QPointer<QWidget> &block : blocks)
         before.append(crossFadeCapture(block));

@@ -12,12 +12,14 @@
 #include "design/chart/ChartMarks.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedLayout>
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace velmora::keywords {
 
@@ -38,6 +40,11 @@ class RankLineSample final : public QWidget
 {
 public:
     RankLineSample(int slot, bool own, QWidget *parent) : QWidget(parent), m_slot(slot), m_own(own) { setFixedSize(14, 4); }
+    void setSlot(int slot)
+    {
+        m_slot = slot;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -64,7 +71,8 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(8, 0, 8, 0);
         row->setSpacing(5);
-        row->addWidget(new RankLineSample(slot, own, this));
+        m_sample = new RankLineSample(slot, own, this);
+        row->addWidget(m_sample);
         row->addWidget(new AppIconView(icon, 16, this));
         auto *label = new TextLabel(name, uiFont(11.5, QFont::Medium), RDColor::ink, this);
         label->setKeepsIdealWidth(true);
@@ -81,6 +89,8 @@ public:
         }
     }
     QToolButton *removeButton() const { return m_remove; }
+    // A compared app's line changes its dashes with its place among the compared ones.
+    void setSlot(int slot) { m_sample->setSlot(slot); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -94,6 +104,7 @@ protected:
     }
 
 private:
+    RankLineSample *m_sample;
     QToolButton *m_remove = nullptr;
 };
 
@@ -201,6 +212,9 @@ void RankChartView::paintEvent(QPaintEvent *)
 
 DeepDiveRankCard::DeepDiveRankCard(QWidget *parent) : Card(16, 16, parent)
 {
+    m_legendMotion = new AnimatedValue(this, pageSpring(), 1);
+    connect(m_legendMotion, &AnimatedValue::valueChanged, this, [this](double progress) { slideLegend(progress); });
+    connect(m_legendMotion, &AnimatedValue::finished, this, [this] { m_legendSlides.clear(); });
     setObjectName(QStringLiteral("deepDiveRankCard"));
     contentLayout()->setSpacing(12);
     m_header = new QWidget(this);
@@ -229,34 +243,106 @@ DeepDiveRankCard::DeepDiveRankCard(QWidget *parent) : Card(16, 16, parent)
 
 void DeepDiveRankCard::setInput(const DeepDive &dive, RankChartInput input)
 {
-    while (QLayoutItem *item = m_legend->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater(); // a chip may be the sender of the click that got us here
-        }
-        delete item;
+    // Chips are kept by what they show: one that stays slides from where it was to its new place,
+    // new ones come in at theirs and the ones no longer charted go.
+    QHash<QString, QPoint> placedBefore;
+    if (m_legendHolder->isVisible()) {
+        for (const LegendEntry &entry : m_legendEntries)
+            placedBefore.insert(entry.key, entry.widget->pos());
     }
-    m_legend->addWidget(new RankLegendChip(0, true, deepDiveIconUrl(dive, dive.app.appStoreId), shortAppName(dive.app.name), m_legendHolder));
+    m_legendMotion->jumpTo(1);
+    std::vector<LegendEntry> old = std::move(m_legendEntries);
+    m_legendEntries.clear();
+    while (QLayoutItem *item = m_legend->takeAt(0))
+        delete item;
+    const auto place = [&](const QString &key, const std::function<QWidget *()> &make) {
+        const auto kept = std::find_if(old.begin(), old.end(), [&key](const LegendEntry &entry) { return entry.key == key; });
+        QWidget *widget = nullptr;
+        if (kept != old.end()) {
+            widget = kept->widget;
+            old.erase(kept);
+        } else {
+            widget = make();
+        }
+        m_legend->addWidget(widget);
+        widget->show();
+        m_legendEntries.push_back({ key, widget });
+        return widget;
+    };
+    const auto appKey = [&dive](qint64 id) {
+        return QStringLiteral("%1|%2|%3").arg(id).arg(deepDiveAppName(dive, id), deepDiveIconUrl(dive, id).value_or(QUrl()).toString());
+    };
+    place(QStringLiteral("own|") + appKey(dive.app.appStoreId) + shortAppName(dive.app.name), [&] {
+        return new RankLegendChip(0, true, deepDiveIconUrl(dive, dive.app.appStoreId), shortAppName(dive.app.name), m_legendHolder);
+    });
     for (const RankSeries &series : input.compared) {
-        auto *chip = new RankLegendChip(series.slot, false, deepDiveIconUrl(dive, series.appStoreId), deepDiveAppName(dive, series.appStoreId), m_legendHolder);
         const qint64 id = series.appStoreId;
-        connect(chip->removeButton(), &QToolButton::clicked, this, [this, id] { emit removeRequested(id); }, Qt::QueuedConnection);
-        m_legend->addWidget(chip);
+        QWidget *chip = place(QStringLiteral("app|") + appKey(id), [&] {
+            auto *made = new RankLegendChip(series.slot, false, deepDiveIconUrl(dive, id), deepDiveAppName(dive, id), m_legendHolder);
+            made->setObjectName(QStringLiteral("legend:") + QString::number(id));
+            connect(made->removeButton(), &QToolButton::clicked, this, [this, id] { emit removeRequested(id); }, Qt::QueuedConnection);
+            return made;
+        });
+        static_cast<RankLegendChip *>(chip)->setSlot(series.slot);
     }
     if (!input.posts.isEmpty()) {
-        auto *posts = new QWidget(m_legendHolder);
-        posts->setObjectName(QStringLiteral("deepDivePostsLegend"));
-        auto *row = new QHBoxLayout(posts);
-        row->setContentsMargins(4, 0, 0, 0);
-        row->setSpacing(5);
-        row->addWidget(new MarkerDot(QStringLiteral("megaphone.fill"), postMarkerColor, dynamicColor(0xFFFFFF, 0xFFFFFF), 14, posts));
-        row->addWidget(new TextLabel(QStringLiteral("Posts"), uiFont(11.5), RDColor::muted, posts));
-        m_legend->addWidget(posts);
+        place(QStringLiteral("posts"), [&] {
+            auto *posts = new QWidget(m_legendHolder);
+            posts->setObjectName(QStringLiteral("deepDivePostsLegend"));
+            auto *row = new QHBoxLayout(posts);
+            row->setContentsMargins(4, 0, 0, 0);
+            row->setSpacing(5);
+            row->addWidget(new MarkerDot(QStringLiteral("megaphone.fill"), postMarkerColor, dynamicColor(0xFFFFFF, 0xFFFFFF), 14, posts));
+            row->addWidget(new TextLabel(QStringLiteral("Posts"), uiFont(11.5), RDColor::muted, posts));
+            return posts;
+        });
+    }
+    for (const LegendEntry &gone : old) {
+        gone.widget->hide();
+        gone.widget->setParent(nullptr);
+        gone.widget->deleteLater(); // a chip may be the sender of the click that got us here
+    }
+    if (!placedBefore.isEmpty()) {
+        // The new places, worked out now rather than when the layouts get round to it, so the kept
+        // chips can start from their old ones.
+        m_legend->activate();
+        m_header->layout()->activate();
+        m_legendSlides.clear();
+        for (const LegendEntry &entry : m_legendEntries) {
+            const auto before = placedBefore.constFind(entry.key);
+            if (before != placedBefore.constEnd() && *before != entry.widget->pos())
+                m_legendSlides.push_back({ entry.widget, *before, entry.widget->pos() });
+        }
+        if (!m_legendSlides.empty()) {
+            m_legendMotion->jumpTo(0);
+            slideLegend(0);
+            m_legendMotion->setTarget(1);
+        }
     }
     m_body->setCurrentWidget(input.hasPoints() ? static_cast<QWidget *>(m_chart) : m_empty);
     m_body->parentWidget()->setFixedHeight(input.hasPoints() ? m_chart->height() : 200);
     m_chart->setInput(std::move(input));
+}
+
+QList<QWidget *> DeepDiveRankCard::legendChips() const
+{
+    QList<QWidget *> chips;
+    for (const LegendEntry &entry : m_legendEntries)
+        chips.append(entry.widget);
+    return chips;
+}
+
+bool DeepDiveRankCard::isLegendSliding() const
+{
+    return m_legendMotion->isRunning();
+}
+
+void DeepDiveRankCard::slideLegend(double progress)
+{
+    for (const LegendSlide &slide : m_legendSlides) {
+        if (slide.widget)
+            slide.widget->move(slide.from + (slide.to - slide.from) * progress);
+    }
 }
 
 } // namespace velmora::keywords

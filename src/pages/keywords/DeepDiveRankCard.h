@@ -5,7 +5,10 @@
 #include "pages/keywords/RankChartFrame.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 class QHBoxLayout;
 class QStackedLayout;
@@ -56,14 +59,35 @@ public:
     RankChartView *chart() const { return m_chart; }
     // The row of the title and the legend chips.
     QWidget *header() const { return m_header; }
+    // The legend's chips in order (an app's chip is named "legend:" and its App Store id, the posts'
+    // chip "deepDivePostsLegend"). A chip that stays across a change is the same widget; it slides from
+    // where it was to its new place while the others come and go.
+    QList<QWidget *> legendChips() const;
+    bool isLegendSliding() const;
 
 signals:
     // A legend chip's remove button; delivered after the click has finished.
     void removeRequested(qint64 appStoreId);
 
 private:
+    struct LegendEntry
+    {
+        QString key; // what the chip shows; a chip is kept only for the same key
+        QWidget *widget = nullptr;
+    };
+    struct LegendSlide
+    {
+        QPointer<QWidget> widget;
+        QPoint from;
+        QPoint to;
+    };
+    void slideLegend(double progress);
+
     QWidget *m_header;
     QHBoxLayout *m_legend;
+    std::vector<LegendEntry> m_legendEntries;
+    std::vector<LegendSlide> m_legendSlides;
+    AnimatedValue *m_legendMotion;
     QWidget *m_legendHolder;
     QStackedLayout *m_body;
     RankChartView *m_chart;

@@ -5,12 +5,14 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
+#include "design/PointToolTip.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "pages/keywords/RankText.h"
 #include "store/TextFormats.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,24 +60,115 @@ QWidget *statHeaderCell(const QString &text, int width, Qt::Alignment alignment,
     return label;
 }
 
-QWidget *statCountryLabel(const CountryStat &stat, QWidget *parent)
+// A one-line text of a painted cell, drawn as a one-line label of its font and colour would draw it:
+// as wide as the text plus two, as tall as the font's line, centred in the cell's height.
+struct StatTextRun
 {
-    auto *box = new QWidget(parent);
-    box->setFixedWidth(kStatCountryWidth);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto *flag = new TextLabel(stat.flag, uiFont(13), RDColor::ink, box);
-    flag->setKeepsIdealWidth(true);
-    auto *name = new TextLabel(stat.name, uiFont(13, QFont::Medium), RDColor::ink, box);
-    name->setToolTip(plainToolTip(stat.name));
-    auto *day = new TextLabel(checkedOnText(stat.checkedOn), uiFont(10.5, QFont::Normal, 0.0, true), RDColor::muted, box);
-    day->setKeepsIdealWidth(true);
-    row->addWidget(flag);
-    row->addWidget(name, 1);
-    row->addWidget(day);
-    return box;
-}
+    QString text;
+    QFont font;
+    DynamicColor colour;
+
+    int idealWidth() const { return qRound(QFontMetricsF(font).horizontalAdvance(text)) + 2; }
+
+    void paint(QPainter &painter, int x, int width, int cellHeight) const
+    {
+        const QFontMetrics metrics(font);
+        const QRect where(x, (cellHeight - metrics.height()) / 2, width, metrics.height());
+        const QString shown = QFontMetricsF(font).horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
+        painter.setFont(font);
+        painter.setPen(colour.color());
+        painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    }
+};
+
+// The country of a row, painted in one widget (every row has one, so widgets per row add up): flag,
+// name (cut to fit, whole in its tooltip) and the day it was last checked, 6 apart.
+class StatCountryCell final : public QWidget
+{
+public:
+    StatCountryCell(const CountryStat &stat, QWidget *parent)
+        : QWidget(parent)
+        , m_flag { stat.flag, uiFont(13), RDColor::ink }
+        , m_name { stat.name, uiFont(13, QFont::Medium), RDColor::ink }
+        , m_day { checkedOnText(stat.checkedOn), uiFont(10.5, QFont::Normal, 0.0, true), RDColor::muted }
+    {
+        setFixedWidth(kStatCountryWidth);
+        setAccessibleName(stat.flag + QLatin1Char(' ') + stat.name + QLatin1Char(' ') + m_day.text);
+    }
+
+    QSize sizeHint() const override { return { kStatCountryWidth, runsHeight() }; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const int flag = m_flag.idealWidth();
+        const int day = m_day.idealWidth();
+        m_flag.paint(painter, 0, flag, height());
+        m_name.paint(painter, nameRect().x(), nameRect().width(), height());
+        m_day.paint(painter, width() - day, day, height());
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto *help = static_cast<QHelpEvent *>(event);
+            return answerPointToolTip(this, help, nameRect().contains(help->pos()) ? plainToolTip(m_name.text) : QString());
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    QRect nameRect() const
+    {
+        const int left = m_flag.idealWidth() + 6;
+        return QRect(left, 0, std::max(0, width() - left - 6 - m_day.idealWidth()), height());
+    }
+
+    int runsHeight() const
+    {
+        return std::max({ QFontMetrics(m_flag.font).height(), QFontMetrics(m_name.font).height(), QFontMetrics(m_day.font).height() });
+    }
+
+    StatTextRun m_flag;
+    StatTextRun m_name;
+    StatTextRun m_day;
+};
+
+// "ranked/checked" at the right of its cell, the count in ink and the rest muted, painted in one widget.
+class StatRankedCell final : public QWidget
+{
+public:
+    StatRankedCell(std::int64_t ranked, std::int64_t checked, const QFont &font, QWidget *parent)
+        : QWidget(parent)
+        , m_ranked { plainIntegerText(ranked), font, RDColor::ink }
+        , m_checked { QStringLiteral("/") + plainIntegerText(checked), font, RDColor::muted }
+    {
+        setFixedWidth(62);
+        setAccessibleName(m_ranked.text + m_checked.text);
+    }
+
+    QSize sizeHint() const override { return { 62, QFontMetrics(m_ranked.font).height() }; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const int ranked = m_ranked.idealWidth();
+        const int checked = m_checked.idealWidth();
+        const int left = std::max(0, width() - ranked - checked);
+        m_ranked.paint(painter, left, ranked, height());
+        m_checked.paint(painter, left + ranked, checked, height());
+    }
+
+private:
+    StatTextRun m_ranked;
+    StatTextRun m_checked;
+};
 
 } // namespace
 
@@ -254,24 +347,11 @@ StatTable::StatTable(const QString &firstHeader, const QList<StatRow> &rows, boo
         row->setSpacing(8);
         if (showIcons)
             row->addWidget(new RowAppIcon(appIdentity(statRow.app), 18, rowWidget));
-        row->addWidget(statCountryLabel(stat, rowWidget));
+        row->addWidget(new StatCountryCell(stat, rowWidget));
         row->addWidget(statCell(plainIntegerText(stat.top3), 52, digits, RDColor::ink, rowWidget));
         row->addWidget(statCell(plainIntegerText(stat.top10), 52, uiFont(13, QFont::DemiBold, 0.0, true), RDColor::ink, rowWidget));
         row->addWidget(new Top10Bar(stat.top10, stat.checked, rowWidget));
-
-        auto *ranked = new QWidget(rowWidget);
-        ranked->setFixedWidth(62);
-        auto *rankedRow = new QHBoxLayout(ranked);
-        rankedRow->setContentsMargins(0, 0, 0, 0);
-        rankedRow->setSpacing(0);
-        rankedRow->addStretch(1);
-        auto *rankedCount = new TextLabel(plainIntegerText(stat.ranked), digits, RDColor::ink, ranked);
-        rankedCount->setKeepsIdealWidth(true);
-        auto *checked = new TextLabel(QStringLiteral("/") + plainIntegerText(stat.checked), digits, RDColor::muted, ranked);
-        checked->setKeepsIdealWidth(true);
-        rankedRow->addWidget(rankedCount);
-        rankedRow->addWidget(checked);
-        row->addWidget(ranked);
+        row->addWidget(new StatRankedCell(stat.ranked, stat.checked, digits, rowWidget));
 
         auto *median = new RankText(stat.medianRank, true, text::dash, 13, rowWidget);
         median->setFixedWidth(60);

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -55,6 +56,55 @@ QString top10OutSuffix(const OutEntry &entry)
 QString top10OutText(const OutEntry &entry, const QString &term)
 {
     return term + top10OutSuffix(entry);
+}
+
+// A chip's capsule: every chip has the same height and one of a few looks, so the rounded ends of each
+// look are drawn once, with a stretch of straight middle, and a chip is copied together from that
+// drawing (copies at whole pixels, unscaled, are what is cheap). What that gives is pixel for pixel what drawing the rounded rectangle gives
+// wherever the chip sits on whole pixels; elsewhere (and where fading would blend the border into the
+// fill differently) the rectangle is drawn as before.
+void paintTop10Capsule(QPainter &painter, const QRectF &rect, const QColor &fill, const std::optional<QColor> &border)
+{
+    const qreal radius = rect.height() / 2;
+    const auto direct = [&] {
+        painter.setPen(border ? QPen(*border, 1) : Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    };
+    const QTransform &transform = painter.deviceTransform();
+    const QPointF origin = transform.map(rect.topLeft());
+    const auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-6; };
+    const int end = int(std::ceil(radius)) + 1;
+    if (transform.type() > QTransform::TxTranslate || !whole(origin.x()) || !whole(origin.y()) || !whole(rect.width()) || !whole(rect.height())
+        || rect.width() < 2 * end + 1 || (border && painter.opacity() < 1) || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        direct();
+        return;
+    }
+    const int height = int(std::round(rect.height()));
+    constexpr int kMiddle = 64;
+    const int sample = 2 * end + kMiddle;
+    const QString key = QStringLiteral("velmora-top10-capsule:%1:%2:%3").arg(height).arg(quint64(fill.rgba64())).arg(border ? quint64(border->rgba64()) : 0);
+    QPixmap ends;
+    if (!QPixmapCache::find(key, &ends)) {
+        ends = QPixmap(sample, height);
+        ends.fill(Qt::transparent);
+        QPainter drawing(&ends);
+        drawing.setRenderHint(QPainter::Antialiasing);
+        drawing.setPen(border ? QPen(*border, 1) : Qt::NoPen);
+        drawing.setBrush(fill);
+        drawing.drawRoundedRect(QRectF(0, 0, sample, height).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        drawing.end();
+        QPixmapCache::insert(key, ends);
+    }
+    const qreal x = rect.left();
+    const qreal y = rect.top();
+    const qreal w = rect.width();
+    painter.drawPixmap(QRectF(x, y, end, height), ends, QRectF(0, 0, end, height));
+    for (qreal done = end; done < w - end; done += kMiddle) {
+        const qreal piece = std::min<qreal>(kMiddle, w - end - done);
+        painter.drawPixmap(QRectF(x + done, y, piece, height), ends, QRectF(end, 0, piece, height));
+    }
+    painter.drawPixmap(QRectF(x + w - end, y, end, height), ends, QRectF(sample - end, 0, end, height));
 }
 
 } // namespace
@@ -286,9 +336,7 @@ protected:
                 fill = entry.justLeft ? kLeftFill.color() : RDColor::track.color(0.6);
                 ink = (entry.justLeft ? RDColor::bad : RDColor::secondary).color();
             }
-            painter.setPen(border ? QPen(*border, 1) : Qt::NoPen);
-            painter.setBrush(fill);
-            painter.drawRoundedRect(chip.rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+            paintTop10Capsule(painter, chip.rect, fill, border);
             painter.setPen(ink);
             const QRectF textRect = chip.rect.adjusted(7, 0, -7, 0);
             if (move.isEmpty()) {

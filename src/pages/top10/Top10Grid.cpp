@@ -36,10 +36,15 @@ Top10GridModel::Top10GridModel(QList<ReleaseColumn> columns, QList<Top10Keyword>
         const QStringList ids = column.top10Ids();
         m_top10Sets.append(QSet<QString>(ids.cbegin(), ids.cend()));
     }
+    // Each column's ranks are walked once: its chips go to their rank's cell, and what earlier columns
+    // had in their top 10 is carried along rather than gathered again for every column.
+    QSet<QString> earlierTop;
     for (qsizetype j = 0; j < m_columns.size(); ++j) {
-        for (int r = 1; r <= 10; ++r)
-            m_rankCells.append(classifyRankChips(j, r));
-        m_outCells.append(regularOutEntries(j));
+        const std::array<QList<RankChip>, 10> cells = classifyRankChips(j);
+        for (const QList<RankChip> &cell : cells)
+            m_rankCells.append(cell);
+        m_outCells.append(regularOutEntries(j, earlierTop));
+        earlierTop.unite(m_top10Sets.at(j));
     }
 }
 
@@ -76,14 +81,15 @@ QList<RankChip> Top10GridModel::rankChips(qsizetype column, int rank) const
     return m_rankCells.at(column * 10 + rank - 1);
 }
 
-QList<RankChip> Top10GridModel::classifyRankChips(qsizetype column, int rank) const
+std::array<QList<RankChip>, 10> Top10GridModel::classifyRankChips(qsizetype column) const
 {
-    QList<RankChip> chips;
+    std::array<QList<RankChip>, 10> cells;
     const ReleaseColumn &here = m_columns.at(column);
     const QSet<QString> previousTop = top10Set(column - 1);
     for (auto it = here.ranks.cbegin(); it != here.ranks.cend(); ++it) {
-        if (it.value() != std::optional<std::int64_t>(rank))
+        if (!inTop10(it.value()))
             continue;
+        const std::int64_t rank = *it.value();
         RankChip chip { it.key(), termOf(it.key()), false, 0, std::nullopt };
         if (column > 0) {
             const ReleaseColumn &before = m_columns.at(column - 1);
@@ -97,12 +103,14 @@ QList<RankChip> Top10GridModel::classifyRankChips(qsizetype column, int rank) co
                 }
             }
         }
-        chips.append(chip);
+        cells[std::size_t(rank - 1)].append(chip);
     }
-    std::stable_sort(chips.begin(), chips.end(), [this](const RankChip &a, const RankChip &b) {
-        return m_terms.value(a.id) < m_terms.value(b.id);
-    });
-    return chips;
+    for (QList<RankChip> &chips : cells) {
+        std::stable_sort(chips.begin(), chips.end(), [this](const RankChip &a, const RankChip &b) {
+            return m_terms.value(a.id) < m_terms.value(b.id);
+        });
+    }
+    return cells;
 }
 
 namespace {
@@ -119,17 +127,16 @@ bool top10OutBefore(const OutEntry &a, const OutEntry &b)
 
 } // namespace
 
-QList<OutEntry> Top10GridModel::regularOutEntries(qsizetype column) const
+QList<OutEntry> Top10GridModel::regularOutEntries(qsizetype column, const QSet<QString> &earlierTop) const
 {
     QList<OutEntry> entries;
     const ReleaseColumn &here = m_columns.at(column);
-    QSet<QString> fallen;
-    for (qsizetype j = 0; j < column; ++j)
-        fallen.unite(m_top10Sets.at(j));
-    fallen.subtract(m_top10Sets.at(column));
+    const QSet<QString> &top = m_top10Sets.at(column);
     const QSet<QString> previousTop = top10Set(column - 1);
-    for (const QString &id : fallen)
-        entries.append(OutEntry { id, here.ranks.value(id), false, column >= 1 && previousTop.contains(id) });
+    for (const QString &id : earlierTop) {
+        if (!top.contains(id))
+            entries.append(OutEntry { id, here.ranks.value(id), false, column >= 1 && previousTop.contains(id) });
+    }
     std::sort(entries.begin(), entries.end(), top10OutBefore);
     return entries;
 }

@@ -77,8 +77,10 @@ public:
     QString explanation() const;
 
 private:
-    QList<RankChip> classifyRankChips(qsizetype column, int rank) const;
-    QList<OutEntry> regularOutEntries(qsizetype column) const;
+    // A column's chips, cell by cell for ranks 1 to 10.
+    std::array<QList<RankChip>, 10> classifyRankChips(qsizetype column) const;
+    // `earlierTop`: every search in the top 10 of a column before this one.
+    QList<OutEntry> regularOutEntries(qsizetype column, const QSet<QString> &earlierTop) const;
 
     QList<ReleaseColumn> m_columns;
     QList<Top10Keyword> m_keywords;
