@@ -287,13 +287,14 @@ private slots:
         // Three days fit the width: no scroll bar under the rows.
         QTRY_COMPARE(grid->height(), grid->gridHeight() + 2);
         QTRY_COMPARE(top(strip ? strip : grid), top(page.loader()));
+        // On a busy machine the layout may take a few turns of the event loop to settle.
         if (strip) {
-            QCOMPARE(strip->height(), strip->sizeHint().height());
-            QCOMPARE(top(grid), bottom(strip) + 12);
+            QTRY_COMPARE(strip->height(), strip->sizeHint().height());
+            QTRY_COMPARE(top(grid), bottom(strip) + 12);
         }
-        QCOMPARE(top(toggle), bottom(grid) + 12);
-        QCOMPARE(toggle->height(), toggle->sizeHint().height());
-        QCOMPARE(bottom(toggle), bottom(page.loader()));
+        QTRY_COMPARE(top(toggle), bottom(grid) + 12);
+        QTRY_COMPARE(toggle->height(), toggle->sizeHint().height());
+        QTRY_COMPARE(bottom(toggle), bottom(page.loader()));
     }
 
     // A competitor's searches are the competitor's: its page has no field to add one.

@@ -596,7 +596,13 @@ private:
                 made->resize(made->sizeHint());
                 tag = m_tags.emplace(key, std::move(made)).first;
             }
-            found = m_tagImages.emplace(key, tag->second->grab()).first;
+            // Rendered onto transparency: grabbing the unshown tag would paint a window's background.
+            const qreal ratio = devicePixelRatioF();
+            QPixmap image((QSizeF(tag->second->size()) * ratio).toSize());
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            tag->second->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            found = m_tagImages.emplace(key, image).first;
         }
         return found->second;
     }

@@ -142,6 +142,8 @@ RankingsBandsCard::RankingsBandsCard(const RankSummary &summary, const QList<App
         auto *divider = new QFrame(rows);
         divider->setFrameShape(QFrame::HLine);
         divider->setFixedHeight(1);
+        // A hairline in the border colour: the frame's own line is drawn in the text colour.
+        divider->setStyleSheet(QStringLiteral("background: palette(mid); border: none;"));
         rowsColumn->addWidget(divider);
         auto *row = new BandsAppRow(entry.app, entry.summary, rows);
         const QString id = entry.app.id;
