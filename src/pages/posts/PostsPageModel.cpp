@@ -55,9 +55,9 @@ std::optional<TrackedApp> postsTagApp(const Post &post, const PostsParts &parts)
     return apps.first();
 }
 
-std::optional<PostsInsight> postsBestPostCard(const PostsModel &model, const PostsParts &parts)
+std::optional<PostsInsight> postsBestPostCard(const PostsModel &model, const PostsFindings &findings, const PostsParts &parts)
 {
-    const std::vector<const Post *> best = model.sortedPostRefs(PostsSort::best);
+    const std::vector<const Post *> &best = findings.best;
     // The posts with a lift, in the best order, each with its estimate looked up once.
     struct Lifted
     {
@@ -240,7 +240,7 @@ std::optional<PostsInsight> postsByAppCard(const PostsModel &model, const PostsP
 PostsInsight postsDoThisNextCard(const PostsModel &model, const PostsFindings &findings, const PostsParts &parts)
 {
     PostsInsight card{InsightKind::doThis, QStringLiteral("Do this next"), {}, {}, {}, {}, {}, {}};
-    const std::vector<const Post *> best = model.sortedPostRefs(PostsSort::best);
+    const std::vector<const Post *> &best = findings.best;
     const auto openPost = [&](const Post &post) {
         card.button = QStringLiteral("Open post");
         card.buttonPost = post;
@@ -649,7 +649,7 @@ QString chartTitle(const QString &metric)
 std::vector<PostsInsight> summaryCards(const PostsModel &model, const PostsFindings &findings, const PostsParts &parts)
 {
     std::vector<PostsInsight> cards;
-    if (auto best = postsBestPostCard(model, parts))
+    if (auto best = postsBestPostCard(model, findings, parts))
         cards.push_back(std::move(*best));
     cards.push_back(postsWhyCard(model, findings));
     if (auto byApp = postsByAppCard(model, parts))

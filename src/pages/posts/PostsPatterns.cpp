@@ -350,6 +350,7 @@ PostsFindings postsFindings(const PostsModel &model, const QTimeZone &zone)
     findings.kindLifts = kindLifts(model);
     findings.tiktokSearches = topTikTokSearches(model);
     findings.platformMedians = platformMedians(model.posts);
+    findings.best = model.sortedPostRefs(PostsSort::best);
     return findings;
 }
 

@@ -135,6 +135,7 @@ struct PostsFindings
     std::vector<KindLiftRow> kindLifts;
     std::vector<TikTokSearchRow> tiktokSearches;
     QMap<QString, PlatformMedian> platformMedians; // of the window's posts
+    std::vector<const Post *> best; // the window's posts in the best order, pointing into the model
 };
 // The hours of the time-of-day pattern are read in `zone`.
 PostsFindings postsFindings(const PostsModel &model, const QTimeZone &zone);
