@@ -1,4 +1,5 @@
 #include "design/AppViews.h"
+#include "design/Fonts.h"
 #include "design/TextLabel.h"
 #include "design/InsightCard.h"
 #include "design/MenuPicker.h"
@@ -20,6 +21,7 @@
 #include "support/TestMain.h"
 #include "RatingsFixture.h"
 
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -257,6 +259,45 @@ private slots:
         QVERIFY(row->isOpen());
     }
 
+
+    // The meta line, drawn in parts around its flag, takes the room of the one-line label of the same
+    // text and draws exactly what that label draws.
+    void reviewMetaDrawsAsOneLine_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<std::optional<QString>>("author");
+        QTest::addColumn<std::optional<QString>>("version");
+        QTest::newRow("flag") << QStringLiteral("gb") << std::optional<QString>(QStringLiteral("Sam")) << std::optional<QString>(QStringLiteral("2.4"));
+        QTest::newRow("another flag, no version") << QStringLiteral("jp") << std::optional<QString>(QStringLiteral("Aki Yamamoto"))
+                                                  << std::optional<QString>();
+        QTest::newRow("no flag for the code") << QStringLiteral("zz") << std::optional<QString>() << std::optional<QString>(QStringLiteral("10.0.1"));
+    }
+
+    void reviewMetaDrawsAsOneLine()
+    {
+        QFETCH(QString, country);
+        QFETCH(std::optional<QString>, author);
+        QFETCH(std::optional<QString>, version);
+        Review review;
+        review.country = country;
+        review.author = author;
+        review.version = version;
+        review.reviewedAt = QStringLiteral("2026-03-07T10:00:00Z");
+        ReviewMeta meta(reviewMetaParts(review), uiFont(11));
+        TextLabel label(reviewMetaLine(review), uiFont(11), RDColor::muted);
+        label.setKeepsIdealWidth(true);
+        QCOMPARE(meta.text(), reviewMetaLine(review));
+        QCOMPARE(meta.sizeHint(), label.sizeHint());
+        QCOMPARE(meta.minimumSizeHint(), label.minimumSizeHint());
+        const auto drawn = [](QWidget &widget) {
+            widget.resize(widget.sizeHint() + QSize(6, 0));
+            QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        QCOMPARE(drawn(meta), drawn(label));
+    }
 
     // A click on a country asks for it; a click on the highlighted one goes back to every country.
     void byCountryPicksAndClears()

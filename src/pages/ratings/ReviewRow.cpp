@@ -62,16 +62,25 @@ bool reviewIsLong(const std::optional<QString> &body)
     return false;
 }
 
+ReviewMetaParts reviewMetaParts(const Review &review)
+{
+    const QString dot = QStringLiteral(" · ");
+    ReviewMetaParts parts;
+    parts.before = review.author.value_or(QStringLiteral("Someone")) + dot;
+    const QString flag = countryFlag(review.country);
+    if (flag.isEmpty())
+        parts.before += review.country.toUpper();
+    else
+        parts.flag = flag;
+    parts.after = dot + ratingsShortDayText(review.reviewedAt);
+    if (review.version)
+        parts.after += dot + QStringLiteral("v") + *review.version;
+    return parts;
+}
+
 QString reviewMetaLine(const Review &review)
 {
-    QStringList parts;
-    parts << review.author.value_or(QStringLiteral("Someone"));
-    const QString flag = countryFlag(review.country);
-    parts << (flag.isEmpty() ? review.country.toUpper() : flag);
-    parts << ratingsShortDayText(review.reviewedAt);
-    if (review.version)
-        parts << QStringLiteral("v") + *review.version;
-    return parts.join(QStringLiteral(" · "));
+    return reviewMetaParts(review).joined();
 }
 
 ReviewRow::ReviewRow(const Review &review, const std::optional<TrackedApp> &app, QWidget *parent)
@@ -96,9 +105,7 @@ ReviewRow::ReviewRow(const Review &review, const std::optional<TrackedApp> &app,
         header->addStretch(1);
     }
     header->addSpacing(8);
-    auto *meta = new TextLabel(reviewMetaLine(review), uiFont(11), RDColor::muted, this);
-    meta->setKeepsIdealWidth(true);
-    header->addWidget(meta);
+    header->addWidget(new ReviewMeta(reviewMetaParts(review), uiFont(11), this));
     column->addLayout(header);
 
     if (review.body && !review.body->isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/ratings/RatingsData.h"
+#include "pages/ratings/ReviewMeta.h"
 #include "store/TrackedApp.h"
 
 #include <QWidget>
@@ -17,8 +18,9 @@ namespace velmora::ratings {
 
 // Whether a review's text is long enough to fold: more than 240 user-perceived characters.
 bool reviewIsLong(const std::optional<QString> &body);
-// "Someone · 🇺🇸 · Mar 5 · v2.4.1"
+// "Someone · 🇺🇸 · Mar 5 · v2.4.1", and the same split around the flag.
 QString reviewMetaLine(const Review &review);
+ReviewMetaParts reviewMetaParts(const Review &review);
 
 // One written review: stars, title and who, where, when; its text folded to three lines when long
 // (More and Less), and the developer's reply.
