@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace velmora::pagebench {
@@ -53,6 +54,19 @@ void decodeAgainstParse(benchmark::State &state, const QByteArray &fixture,
     state.SetBytesProcessed(qint64(state.iterations()) * fixture.size());
 }
 
+void layOut(benchmark::State &state, const Hooks &hooks, QSize size)
+{
+    int height = 0;
+    for (auto _ : state) {
+        std::unique_ptr<QWidget> widget = hooks.makeWidget();
+        layOutWhole(*widget, size.width(), size.height());
+        height = widget->height();
+        widget.reset();
+        QCoreApplication::sendPostedEvents();
+    }
+    state.counters["height"] = height;
+}
+
 void paint(benchmark::State &state, const Hooks &hooks, QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -76,6 +90,18 @@ void paint(benchmark::State &state, const Hooks &hooks, QSize size)
 
 } // namespace
 
+void layOutWhole(QWidget &page, int width, int minHeight)
+{
+    page.resize(width, minHeight);
+    page.ensurePolished();
+    if (QLayout *layout = page.layout())
+        layout->activate();
+    const int height = page.hasHeightForWidth() ? page.heightForWidth(width) : page.sizeHint().height();
+    page.resize(width, std::max(minHeight, height));
+    if (QLayout *layout = page.layout())
+        layout->activate();
+}
+
 void registerDecodeCase(const std::string &name, const QByteArray &bytes,
                         const std::function<bool(const QByteArray &)> &decode)
 {
@@ -92,6 +118,9 @@ void registerCases(const std::string &page, const QByteArray &fixture, const Hoo
                                      for (auto _ : state)
                                          hooks.buildModel();
                                  })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((page + "/layout").c_str(),
+                                 [=](benchmark::State &state) { layOut(state, hooks, size); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((page + "/paint").c_str(),
                                  [=](benchmark::State &state) { paint(state, hooks, size); })

@@ -30,9 +30,13 @@ struct Hooks
 void registerDecodeCase(const std::string &name, const QByteArray &bytes,
                         const std::function<bool(const QByteArray &)> &decode);
 
-// Registers "<page>/decode" (as registerDecodeCase), "<page>/model" and "<page>/paint" (make the widget, lay it out at `size`
-// and paint it into an image).
+// Registers "<page>/decode" (as registerDecodeCase), "<page>/model", "<page>/layout" (make the widget and
+// lay it out whole: at the width of `size` and its own full height, at least that of `size`) and
+// "<page>/paint" (make the widget, lay it out at `size` and paint it into an image).
 void registerCases(const std::string &page, const QByteArray &fixture, const Hooks &hooks, QSize size);
+
+// Lays a page out at `width` and its own full height (at least `minHeight`), every layout in it set.
+void layOutWhole(QWidget &page, int width, int minHeight);
 
 // decode: QByteArray -> std::optional<Payload>; buildModel: Payload -> Model;
 // makeWidget: Model -> std::unique_ptr<QWidget-derived>.

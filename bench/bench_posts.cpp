@@ -87,19 +87,6 @@ std::unique_ptr<PostsPage> postsPageOf(const Payload &payload)
     return page;
 }
 
-// The page at the window's width and its own full height, every layout in it set.
-void layOutWhole(PostsPage &page, int width)
-{
-    page.resize(width, 900);
-    page.ensurePolished();
-    if (QLayout *layout = page.layout())
-        layout->activate();
-    const int height = page.hasHeightForWidth() ? page.heightForWidth(width) : page.sizeHint().height();
-    page.resize(width, std::max(900, height));
-    if (QLayout *layout = page.layout())
-        layout->activate();
-}
-
 void registerPosts()
 {
     const QByteArray bytes = postsBytes();
@@ -119,26 +106,12 @@ void registerPosts()
             return postsPageOf(**payloadOnce);
         },
         QSize(1240, 900));
-    // Model, patterns and every section built, then the whole page laid out at the window's width.
-    benchmark::RegisterBenchmark("Posts/layout", [bytes](benchmark::State &state) {
-        const Payload payload = *postsDecoded(bytes);
-        int height = 0;
-        for (auto _ : state) {
-            std::unique_ptr<PostsPage> page = postsPageOf(payload);
-            layOutWhole(*page, 1240);
-            height = page->height();
-            benchmark::DoNotOptimize(height);
-            page.reset();
-            QCoreApplication::sendPostedEvents();
-        }
-        state.counters["height"] = height;
-    })->Unit(benchmark::kMillisecond);
-    // The same and then every pixel of the page painted, as a screenshot of it would.
+    // The page built, laid out whole ("Posts/layout") and every pixel of it painted, as a screenshot would.
     benchmark::RegisterBenchmark("Posts/paintWhole", [bytes](benchmark::State &state) {
         const Payload payload = *postsDecoded(bytes);
         for (auto _ : state) {
             std::unique_ptr<PostsPage> page = postsPageOf(payload);
-            layOutWhole(*page, 1240);
+            pagebench::layOutWhole(*page, 1240, 900);
             QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
             image.fill(RDColor::card.color());
             page->render(&image);
