@@ -5,6 +5,7 @@
 #include "design/BareBoxes.h"
 #include "design/Card.h"
 #include "design/Fonts.h"
+#include "design/MenuPicker.h"
 #include "design/PlainText.h"
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
@@ -437,27 +438,22 @@ void RankingsSection::rebuildHeader()
                     break;
                 }
             }
-            auto *picker = new QToolButton(m_header);
+            std::vector<MenuPickerEntry> entries { { QStringLiteral("Just you"), std::nullopt, false }, { QString(), std::nullopt, true } };
+            for (const RankingsData::Competitor &competitor : choices)
+                entries.push_back(MenuPickerEntry { competitor.name, competitor.id, false });
+            auto *picker = new MenuPicker(QStringLiteral("Compare"), std::move(entries),
+                                          chosen ? std::optional<QString>(chosen->id) : std::nullopt, QString(), m_header);
             picker->setObjectName(QStringLiteral("competitorPicker"));
-            picker->setPopupMode(QToolButton::InstantPopup);
-            picker->setText(chosen ? rankingsMenuText(chosen->name) : QStringLiteral("Compare"));
+            // With no competitor picked the menu checks "Just you" while the button still reads "Compare".
+            if (!chosen)
+                picker->setText(QStringLiteral("Compare"));
             picker->setMaximumWidth(200);
             picker->setToolTip(chosen ? plainToolTip(QStringLiteral("Comparing with ") + chosen->name)
                                       : QStringLiteral("Compare your ranks with a competitor's, search by search"));
-            auto *pickerMenu = new QMenu(picker);
-            const auto addChoice = [&](const QString &title, const std::optional<QString> &id) {
-                QAction *action = pickerMenu->addAction(title);
-                action->setCheckable(true);
-                action->setChecked(id == (chosen ? std::optional<QString>(chosen->id) : std::nullopt));
-                connect(action, &QAction::triggered, this, [this, id] {
-                    QMetaObject::invokeMethod(this, [this, id] { setCompareId(id); }, Qt::QueuedConnection);
-                });
-            };
-            addChoice(QStringLiteral("Just you"), std::nullopt);
-            pickerMenu->addSeparator();
-            for (const RankingsData::Competitor &competitor : choices)
-                addChoice(rankingsMenuText(competitor.name), competitor.id);
-            picker->setMenu(pickerMenu);
+            // The header is rebuilt by the pick: let the picker's signal finish first.
+            connect(picker, &MenuPicker::picked, this, [this](const std::optional<QString> &id) {
+                QMetaObject::invokeMethod(this, [this, id] { setCompareId(id); }, Qt::QueuedConnection);
+            });
             row->addWidget(picker);
         }
     }

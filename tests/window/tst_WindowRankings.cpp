@@ -1,0 +1,220 @@
+#include "app/AppState.h"
+#include "appstoreconnect/InMemorySecretStore.h"
+#include "design/Fonts.h"
+#include "pages/RankingsFixture.h"
+#include "pages/keywords/KeywordDetailView.h"
+#include "pages/overview/DashboardPayload.h"
+#include "pages/rankings/PivotGrid.h"
+#include "pages/rankings/RankingsContent.h"
+#include "pages/rankings/RankingsSection.h"
+#include "platform/CurlTransport.h"
+#include "platform/Settings.h"
+#include "store/MainStore.h"
+#include "support/FakeServer.h"
+#include "support/FakeTime.h"
+#include "support/TestMain.h"
+#include "window/MainWindowView.h"
+#include "window/QuickOpenPalette.h"
+#include "window/Sidebar.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace windowrankingstest {
+
+const QByteArray kTwoApps = R"({"apps":[
+    {"id":"a1","name":"Alpha: Notes","app_store_id":11,"country":"us","is_competitor":false},
+    {"id":"a2","name":"Beta","app_store_id":12,"country":"us","is_competitor":false}],
+    "account":{"firstName":"Ann","email":"ann@example.com"}})";
+
+// The real window and its real pages over a loopback service that knows the rankings of both apps
+// (a1's searches are k1..k3, a2's m1..m3); every other app view is missing.
+struct RankingsWindow
+{
+    FakeServer fake;
+    QTemporaryDir data;
+    InMemorySecretStore secrets;
+    MemorySettings settings;
+    CurlTransport transport;
+    FakeClock clock;
+    FakeSleeper sleeper { &clock };
+    std::unique_ptr<MainStore> store;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<MainWindowView> view;
+
+    RankingsWindow()
+    {
+        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(kTwoApps));
+        fake.on("GET", RankingsFixture::path("a1", "rankings"), FakeReply::json(rankingsPayload("k")));
+        fake.on("GET", RankingsFixture::path("a2", "rankings"), FakeReply::json(rankingsPayload("m")));
+        fake.onPrefix("GET", "/api/v1/mac/apps/", [](const RecordedRequest &) { return FakeReply::json("{}", 404); });
+        settings.setValue(SettingKey::baseURL, fake.url().toString());
+
+        StoreContext context;
+        const QUrl base = fake.url();
+        context.baseURL = [base] { return base; };
+        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
+        context.sentDataAt = [] { return std::optional<QDateTime>(); };
+        context.dataFolder = data.path();
+        context.transport = std::make_shared<CurlTransport>();
+        context.clientHeader = QStringLiteral("1.0 (1); Test");
+        context.dashboards = overview::overviewDashboardCodec();
+        store = std::make_unique<MainStore>(std::move(context));
+
+        AppState::Config config {
+            secrets, settings, transport, clock, sleeper, QStringLiteral("1.0 (1); Test"), [] {}, nullptr, fake.url(), {}, {}, {}, {},
+        };
+        state = std::make_unique<AppState>(std::move(config));
+        view = std::make_unique<MainWindowView>(*state, *store, settings, [](bool) {});
+        view->resize(1180, 760);
+    }
+
+    ~RankingsWindow()
+    {
+        view.reset();
+        (void)QTest::qWaitFor([this] { return !store->loadingApps(); }, 5000);
+        QTest::qWait(100);
+    }
+
+    bool showAndLoad()
+    {
+        view->show();
+        return QTest::qWaitFor([this] { return store->overview().has_value() && store->apps().size() == 2; }, 10000);
+    }
+
+    rankings::RankingsSection *rankingsPage() const { return qobject_cast<rankings::RankingsSection *>(view->page()); }
+
+    // The deep-dive sheets the window has open, and the keyword each of them asked the service for.
+    QStringList deepDives() const
+    {
+        QStringList asked;
+        for (const RecordedRequest &request : fake.requests()) {
+            const QByteArray prefix = "/api/v1/mac/apps/";
+            if (request.path.startsWith(prefix) && request.path.endsWith("/keyword")) {
+                const QByteArray app = request.path.mid(prefix.size(), request.path.size() - prefix.size() - 8);
+                asked << QString::fromLatin1(app) + QLatin1Char('|')
+                        + QUrlQuery(QString::fromLatin1(request.query)).queryItemValue(QStringLiteral("keyword"));
+            }
+        }
+        return asked;
+    }
+
+    int openSheets() const { return int(view->findChildren<keywords::KeywordDetailView *>().size()); }
+};
+
+int resultIndex(const QuickOpenPalette &palette, const QString &id)
+{
+    const QList<QuickOpenItem> items = palette.results();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i).id == id)
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace windowrankingstest
+
+using namespace windowrankingstest;
+
+class TestWindowRankings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installDesignFonts(); }
+
+    // Picking a search in quick open shows the Rankings page of the search's app, which hands the search
+    // to the window's deep-dive opener once its table is in and clears the request.
+    void quickOpenSearchOpensItsDeepDive_data()
+    {
+        QTest::addColumn<QString>("appId");
+        QTest::addColumn<QString>("keywordId");
+        QTest::newRow("first app") << QStringLiteral("a1") << QStringLiteral("k3");
+        QTest::newRow("another app than the picked one") << QStringLiteral("a2") << QStringLiteral("m3");
+    }
+    void quickOpenSearchOpensItsDeepDive()
+    {
+        QFETCH(QString, appId);
+        QFETCH(QString, keywordId);
+        RankingsWindow w;
+        QVERIFY(w.showAndLoad());
+        QCOMPARE(w.view->navigation().appId, std::optional<QString>(QStringLiteral("a1")));
+
+        w.store->toggleQuickOpen();
+        QuickOpenPalette *palette = w.view->palette();
+        QVERIFY(palette);
+        QTest::keyClicks(palette->field(), QStringLiteral("daily planner"));
+        const QString id = QStringLiteral("search|") + appId + QLatin1Char('|') + keywordId;
+        QTRY_VERIFY(resultIndex(*palette, id) >= 0);
+        palette->setHighlighted(resultIndex(*palette, id));
+        QTest::keyClick(palette->field(), Qt::Key_Return);
+
+        QVERIFY(!w.view->quickOpenShown());
+        QCOMPARE(w.view->navigation().selection, std::optional<AppSection>(AppSection::rankings));
+        QCOMPARE(w.view->navigation().appId, std::optional<QString>(appId));
+        QVERIFY(!w.view->navigation().allApps);
+        rankings::RankingsSection *page = w.rankingsPage();
+        QVERIFY(page);
+        QCOMPARE(page->apps().size(), 1);
+        QCOMPARE(page->apps().first().id, appId);
+
+        QTRY_COMPARE(w.deepDives(), QStringList { appId + QLatin1Char('|') + keywordId });
+        QCOMPARE(w.openSheets(), 1);
+        QVERIFY(!w.store->pendingSearch());
+        // The answered request is not carried out again when the page redraws.
+        w.view->setPeriodRaw(QStringLiteral("week"));
+        QTest::qWait(200);
+        QCOMPARE(w.openSheets(), 1);
+    }
+
+    // All apps picked in the sidebar, then Rankings: the page covers both own apps and lists the rows
+    // of each once the service has answered for both.
+    void sidebarOpensRankingsForAllApps()
+    {
+        RankingsWindow w;
+        QVERIFY(w.showAndLoad());
+        Sidebar *sidebar = w.view->sidebar();
+        auto tile = [sidebar](const QString &help) -> SidebarTile * {
+            for (SidebarTile *candidate : sidebar->findChildren<SidebarTile *>()) {
+                if (candidate->accessibleName() == help && candidate->isVisibleTo(sidebar))
+                    return candidate;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(tile(QStringLiteral("Beta")));
+        QTest::mouseClick(tile(QStringLiteral("Beta")), Qt::LeftButton);
+        QVERIFY(!w.view->navigation().allApps);
+        QTRY_VERIFY(tile(QStringLiteral("All apps")));
+        QTest::mouseClick(tile(QStringLiteral("All apps")), Qt::LeftButton);
+        auto *row = sidebar->findChild<SidebarRow *>(QStringLiteral("row-rankings"));
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+
+        QCOMPARE(w.view->navigation().selection, std::optional<AppSection>(AppSection::rankings));
+        rankings::RankingsSection *page = w.rankingsPage();
+        QVERIFY(page);
+        QVERIFY(page->target().allApps);
+        QStringList apps;
+        for (const TrackedApp &app : page->apps())
+            apps << app.id;
+        QCOMPARE(apps, (QStringList { QStringLiteral("a1"), QStringLiteral("a2") }));
+
+        QTRY_VERIFY(page->loader() && page->loader()->state() == RemoteLoader::State::Content);
+        QTRY_VERIFY(page->findChild<rankings::RankingsContent *>() && page->findChild<rankings::RankingsContent *>()->grid());
+        QSet<QString> rows;
+        for (const rankings::RankingsData::Row &shown : page->findChild<rankings::RankingsContent *>()->grid()->input().rows)
+            rows.insert(shown.appId.value_or(QString()) + QLatin1Char('|') + shown.keywordId);
+        QVERIFY2(rows.contains(QStringLiteral("a1|k1")) && rows.contains(QStringLiteral("a2|m1")),
+                 qPrintable(QStringList(rows.values()).join(QLatin1Char(' '))));
+    }
+};
+
+VELMORA_TEST_MAIN(TestWindowRankings)
+#include "tst_WindowRankings.moc"
