@@ -346,10 +346,10 @@ PageContext MainWindowView::pageContext()
         if (m_store.app(appId))
             openPage(page, appId);
     };
-    context.openKeyword = [this](const QString &appId, const QString &keywordId) {
+    context.openKeyword = [this](const QString &appId, const QString &keywordId, const QString &term) {
         if (!m_store.app(appId))
             return;
-        auto *sheet = new keywords::KeywordDetailView(m_store, appId, keywordId, QString(), window());
+        auto *sheet = new keywords::KeywordDetailView(m_store, appId, keywordId, term, window());
         sheet->show();
         sheet->activateWindow();
     };

@@ -124,7 +124,7 @@ struct RankingsFixture
         pageContext.store = store.get();
         pageContext.settings = &settings;
         pageContext.clock = clock.get();
-        pageContext.openKeyword = [this](const QString &appId, const QString &keywordId) { opened << appId + QLatin1Char('|') + keywordId; };
+        pageContext.openKeyword = [this](const QString &appId, const QString &keywordId, const QString &term) { opened << appId + QLatin1Char('|') + keywordId + QLatin1Char('|') + term; };
         PageTarget target;
         target.section = AppSection::rankings;
         target.apps = apps;

@@ -63,7 +63,7 @@ QJsonObject secondPayload()
 // The page made by the registry over the application's store, with a keyword opener that records.
 struct OppStoreFake : PageStoreFake
 {
-    QList<QPair<QString, QString>> opened;
+    QList<QStringList> opened; // app id, keyword id, term
 
     OpportunitiesSection &make(const QList<TrackedApp> &apps)
     {
@@ -81,7 +81,7 @@ struct OppStoreFake : PageStoreFake
         store = std::make_unique<MainStore>(std::move(context));
         PageContext pageContext;
         pageContext.store = store.get();
-        pageContext.openKeyword = [this](const QString &appId, const QString &keywordId) { opened.append({appId, keywordId}); };
+        pageContext.openKeyword = [this](const QString &appId, const QString &keywordId, const QString &term) { opened.append({appId, keywordId, term}); };
         PageTarget target;
         target.section = AppSection::opportunities;
         target.apps = apps;
@@ -226,8 +226,9 @@ private slots:
         QCOMPARE(rows.at(1)->row().keywordId, QStringLiteral("k1"));
         QTest::mouseClick(rows.at(1), Qt::LeftButton);
         QTest::mouseClick(rows.at(0), Qt::LeftButton);
-        const QList<QPair<QString, QString>> expected{{QStringLiteral("a1"), QStringLiteral("k1")},
-                                                      {QStringLiteral("a2"), QStringLiteral("k1")}};
+        // The same keyword id in two apps: each row opens its own app's search, with its own term.
+        const QList<QStringList> expected{{QStringLiteral("a1"), QStringLiteral("k1"), QStringLiteral("habit tracker")},
+                                          {QStringLiteral("a2"), QStringLiteral("k1"), QStringLiteral("sleep sounds")}};
         QCOMPARE(f.opened, expected);
     }
 

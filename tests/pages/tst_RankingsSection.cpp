@@ -244,7 +244,7 @@ private slots:
         QVERIFY(f.opened.isEmpty());
         QVERIFY(f.store->pendingSearch());
         f.store->setPendingSearch(PendingSearch { QStringLiteral("a2"), QStringLiteral("k3") });
-        QCOMPARE(f.opened, QStringList { QStringLiteral("a2|k3") });
+        QCOMPARE(f.opened, QStringList { QStringLiteral("a2|k3|daily planner") });
         QVERIFY(!f.store->pendingSearch());
     }
 

@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 #include "appstoreconnect/InMemorySecretStore.h"
 #include "design/Fonts.h"
+#include "design/TextLabel.h"
 #include "pages/RankingsFixture.h"
 #include "pages/keywords/KeywordDetailView.h"
 #include "pages/overview/DashboardPayload.h"
@@ -167,6 +168,12 @@ private Q_SLOTS:
 
         QTRY_COMPARE(w.deepDives(), QStringList { appId + QLatin1Char('|') + keywordId });
         QCOMPARE(w.openSheets(), 1);
+        // The sheet is titled with the search before its own view answers.
+        auto *sheet = w.view->findChild<keywords::KeywordDetailView *>();
+        QVERIFY(sheet);
+        auto *title = sheet->findChild<TextLabel *>(QStringLiteral("deepDiveTerm"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("daily planner"));
         QVERIFY(!w.store->pendingSearch());
         // The answered request is not carried out again when the page redraws.
         w.view->setPeriodRaw(QStringLiteral("week"));

@@ -221,9 +221,10 @@ QWidget *OpportunitiesBody::makeSearchesCard(const OppGroupedItems &visible,
             tableColumn->addWidget(new listing::Hairline(table));
         const OppItem &item = shown.at(i);
         auto *row = new KeywordRow(item.row, several ? std::optional<TrackedApp>(item.app) : std::nullopt, table);
-        connect(row, &QAbstractButton::clicked, this, [this, appId = item.app.id, keywordId = item.row.keywordId] {
+        connect(row, &QAbstractButton::clicked, this, [this, appId = item.app.id, keywordId = item.row.keywordId,
+                                                     term = item.row.term] {
             if (m_open)
-                m_open(appId, keywordId);
+                m_open(appId, keywordId, term);
         });
         tableColumn->addWidget(row);
     }

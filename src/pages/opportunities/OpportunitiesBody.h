@@ -22,7 +22,7 @@ class OpportunitiesBody final : public QWidget
     Q_DISABLE_COPY_MOVE(OpportunitiesBody)
 
 public:
-    using OpenKeyword = std::function<void(const QString &appId, const QString &keywordId)>;
+    using OpenKeyword = std::function<void(const QString &appId, const QString &keywordId, const QString &term)>;
     using FilterChanged = std::function<void(const std::optional<QString> &)>;
 
     explicit OpportunitiesBody(QWidget *parent = nullptr);

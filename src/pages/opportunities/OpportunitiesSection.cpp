@@ -25,9 +25,9 @@ OpportunitiesSection::OpportunitiesSection(PageContext context, PageTarget targe
     auto *content = new QWidget(holder);
     auto *contentColumn = bareColumn(content, 0);
     m_body = new OpportunitiesBody(content);
-    m_body->setOpenKeyword([this](const QString &appId, const QString &keywordId) {
+    m_body->setOpenKeyword([this](const QString &appId, const QString &keywordId, const QString &term) {
         if (this->context().openKeyword)
-            this->context().openKeyword(appId, keywordId);
+            this->context().openKeyword(appId, keywordId, term);
     });
     m_body->setFilterChanged([this](const std::optional<QString> &picked) {
         m_filter = picked;

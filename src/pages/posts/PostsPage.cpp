@@ -128,7 +128,7 @@ void PostsPage::openClimb(const KeywordMove &move, const std::optional<QString> 
     if (!appId && m_page.app)
         appId = m_page.app->id;
     if (appId && m_hooks.openKeyword)
-        m_hooks.openKeyword(*appId, move.keywordId);
+        m_hooks.openKeyword(*appId, move.keywordId, move.term);
 }
 
 void PostsPage::later(std::function<void()> change)

@@ -22,7 +22,7 @@ struct PostsPageHooks
     std::function<void(const QUrl &)> openWebAddress;
     std::function<void(const QString &)> copyToClipboard;
     // The keyword deep dive of one search of an app.
-    std::function<void(const QString &appId, const QString &keywordId)> openKeyword;
+    std::function<void(const QString &appId, const QString &keywordId, const QString &term)> openKeyword;
     // The two fold flags are kept here between launches.
     Settings *settings = nullptr;
     // The current moment (UTC).

@@ -739,7 +739,7 @@ void RankingsSection::rebuildContent()
         }
         auto open = [this, ownerOf](const RankCompareData::Move &move) {
             if (context().openKeyword)
-                context().openKeyword(ownerOf(move), move.keywordId);
+                context().openKeyword(ownerOf(move), move.keywordId, move.term);
         };
         auto *chart = new allapps::RankMovesChart(lists, open, icon);
         chart->setContentsMargins(6, 0, 6, 0);
@@ -757,7 +757,7 @@ QString RankingsSection::rowAppId(const RankingsData::Row &row) const
 void RankingsSection::openRow(const RankingsData::Row &row)
 {
     if (context().openKeyword)
-        context().openKeyword(rowAppId(row), row.keywordId);
+        context().openKeyword(rowAppId(row), row.keywordId, row.term);
 }
 
 void RankingsSection::toggleStar(const RankingsData::Row &row)

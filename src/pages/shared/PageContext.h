@@ -40,7 +40,7 @@ struct PageContext
     // Shows a page of one tracked app; an id the store does not track is ignored.
     std::function<void(const QString &appId, AppSection page)> openApp;
     // Opens the keyword deep dive of one search of an app.
-    std::function<void(const QString &appId, const QString &keywordId)> openKeyword;
+    std::function<void(const QString &appId, const QString &keywordId, const QString &term)> openKeyword;
     // Drills down into a competitor's pages.
     std::function<void(const QString &competitorId)> openCompetitor;
     // Hands an http(s) address to the browser; anything else is refused.
