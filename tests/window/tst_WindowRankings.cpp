@@ -13,6 +13,7 @@
 #include "store/MainStore.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/TestStore.h"
 #include "support/TestMain.h"
 #include "window/MainWindowView.h"
 #include "window/QuickOpenPalette.h"
@@ -58,16 +59,7 @@ struct RankingsWindow
         fake.onPrefix("GET", "/api/v1/mac/apps/", [](const RecordedRequest &) { return FakeReply::json("{}", 404); });
         settings.setValue(SettingKey::baseURL, fake.url().toString());
 
-        StoreContext context;
-        const QUrl base = fake.url();
-        context.baseURL = [base] { return base; };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        store = std::make_unique<MainStore>(std::move(context));
+        store = test::makeTestStore(fake.url(), data.path());
 
         AppState::Config config {
             secrets, settings, transport, clock, sleeper, QStringLiteral("1.0 (1); Test"), [] {}, nullptr, fake.url(), {}, {}, {}, {},
