@@ -48,12 +48,6 @@ QString settingText(Settings *settings, const QString &key, const QString &fallb
     return value.isValid() ? value.toString() : fallback;
 }
 
-// The escaped title of a menu entry from outside text.
-QString rankingsMenuText(const QString &text)
-{
-    return plainButtonText(text);
-}
-
 } // namespace
 
 RankingsSection::RankingsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
@@ -476,7 +470,7 @@ void RankingsSection::refreshAgainstMenu()
     auto *menu = new QMenu(against);
     const QString current = effectiveChoice();
     const auto addOption = [&](const QString &title, const QString &value) {
-        QAction *action = menu->addAction(rankingsMenuText(title));
+        QAction *action = menu->addAction(plainButtonText(title));
         action->setCheckable(true);
         action->setChecked(value == current);
         connect(action, &QAction::triggered, this, [this, value] {
