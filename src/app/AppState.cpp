@@ -29,7 +29,12 @@ AppState::AppState(Config config, QObject *parent) : QObject(parent), m_config(s
         };
     m_baseURL = loadBaseURL(m_config.settings);
     m_showDeveloper = m_config.settings.boolean(SettingKey::showDeveloper);
-    reload();
+    if (m_config.loadSecretsLater) {
+        m_pendingSecrets = startSecretReads();
+        reloadSettings();
+    } else {
+        reload();
+    }
 }
 
 AppState::~AppState()
@@ -68,16 +73,43 @@ QString AppState::todayInLosAngeles() const
 
 void AppState::reload()
 {
-    assign(m_token, readSecret(SecretKey::Token), &AppState::tokenChanged);
-    assign(m_signedIn, m_token.has_value(), &AppState::signedInChanged);
-    assign(m_email, m_config.settings.string(SettingKey::accountEmail), &AppState::emailChanged);
+    m_pendingSecrets.reset(); // read again below, after whatever changed them
+    takeSecrets(startSecretReads());
+    reloadSettings();
+}
 
-    const std::optional<QString> keyId = readSecret((SecretKey::KeyId));
-    const std::optional<QString> privateKey = readSecret((SecretKey::PrivateKey));
+void AppState::loadSecrets()
+{
+    if (!m_pendingSecrets)
+        return;
+    SecretReads reads = std::move(*m_pendingSecrets);
+    m_pendingSecrets.reset();
+    takeSecrets(std::move(reads));
+}
+
+AppState::SecretReads AppState::startSecretReads() const
+{
+    SecretStore &secrets = m_config.secrets;
+    return SecretReads { secrets.readLater(SecretKey::Token), secrets.readLater(SecretKey::KeyId),
+        secrets.readLater(SecretKey::PrivateKey), secrets.readLater(SecretKey::VendorNumber) };
+}
+
+void AppState::takeSecrets(SecretReads reads)
+{
+    // An unreadable secret counts as absent.
+    const auto value = [](std::future<SecretRead> &read) { return read.get().valueOr(std::nullopt); };
+    assign(m_token, value(reads.token), &AppState::tokenChanged);
+    assign(m_signedIn, m_token.has_value(), &AppState::signedInChanged);
+    const std::optional<QString> keyId = value(reads.keyId);
+    const std::optional<QString> privateKey = value(reads.privateKey);
     assign(m_hasKey, keyId.has_value() && privateKey.has_value(), &AppState::hasKeyChanged);
     assign(m_keyIdSuffix, keyId ? std::optional<QString>(keyId->right(4)) : std::nullopt, &AppState::keyIdSuffixChanged);
-    assign(m_vendorNumber, readSecret((SecretKey::VendorNumber)), &AppState::vendorNumberChanged);
+    assign(m_vendorNumber, value(reads.vendorNumber), &AppState::vendorNumberChanged);
+}
 
+void AppState::reloadSettings()
+{
+    assign(m_email, m_config.settings.string(SettingKey::accountEmail), &AppState::emailChanged);
     if (m_config.settings.contains(SettingKey::lastAccess)) {
         std::optional<KeyAccess> decoded;
         if (const std::optional<QByteArray> data = m_config.settings.data(SettingKey::lastAccess)) {

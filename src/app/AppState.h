@@ -71,6 +71,9 @@ public:
         std::shared_ptr<CheckWork> checkWork;
         // One host standing in for every App Store host (a local fake); none: the App Store itself.
         std::optional<QUrl> appStoreBase;
+        // The launch goes on while the secrets are read: the constructor only starts reading them, and
+        // loadSecrets() waits for them. The sign-in, the key and the vendor number read as absent until then.
+        bool loadSecretsLater = false;
     };
 
     explicit AppState(Config config, QObject *parent = nullptr);
@@ -112,6 +115,8 @@ public:
 
     // --- Persistence ---
     void reload();
+    // Waits for the secrets the constructor started reading (Config::loadSecretsLater) and takes them in.
+    void loadSecrets();
     // The service address in effect: a stored override that is https, or http to this computer;
     // otherwise the built-in address.
     static QUrl loadBaseURL(const Settings &settings);
@@ -184,6 +189,13 @@ private:
     void assign(T &field, T value, void (AppState::*changed)());
 
     std::optional<QString> readSecret(SecretKey key) const;
+    struct SecretReads
+    {
+        std::future<SecretRead> token, keyId, privateKey, vendorNumber;
+    };
+    SecretReads startSecretReads() const;
+    void takeSecrets(SecretReads reads);
+    void reloadSettings();
 
     // Sync
     void finishSync();
@@ -227,6 +239,7 @@ private:
     std::optional<QString> m_status;
     std::optional<StatusAlert> m_alert;
     bool m_showDeveloper = false;
+    std::optional<SecretReads> m_pendingSecrets; // started by the constructor, until loadSecrets()
     QUrl m_baseURL;
 
     std::unique_ptr<SyncRun> m_syncRun;

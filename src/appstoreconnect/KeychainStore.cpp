@@ -19,6 +19,22 @@ KeychainError errorOf(const KeychainStore::Outcome &outcome)
     return KeychainError { qint32(outcome.error), outcome.errorString };
 }
 
+SecretRead secretReadOf(SecretKey key, const KeychainStore::Outcome &outcome)
+{
+    if (outcome.error == QKeychain::EntryNotFound)
+        return std::optional<QString> {};
+    if (outcome.error != QKeychain::NoError) {
+        qCWarning(lcKeychain) << "Reading" << secretKeyAccount(key) << "failed:" << errorOf(outcome).description();
+        return Unexpected(errorOf(outcome));
+    }
+    // Bytes that are not UTF-8 were not written by this store; treat them as no secret at all.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(outcome.data);
+    if (decoder.hasError())
+        return std::optional<QString> {};
+    return std::optional<QString> { std::move(text) };
+}
+
 struct KeychainThread
 {
     std::mutex mutex;
@@ -71,19 +87,24 @@ KeychainStore::KeychainStore(QString service)
     : m_service(std::move(service))
 { }
 
-KeychainStore::Outcome KeychainStore::run(const std::function<QKeychain::Job *()> &makeJob)
+std::future<KeychainStore::Outcome> KeychainStore::start(std::function<QKeychain::Job *()> makeJob)
 {
+    const auto failed = [](const QString &why) {
+        std::promise<Outcome> outcome;
+        outcome.set_value(Outcome { QKeychain::OtherError, why, {} });
+        return outcome.get_future();
+    };
     QObject *context = keychainContext();
     if (!context)
-        return Outcome { QKeychain::OtherError, QStringLiteral("the keychain thread has ended"), {} };
+        return failed(QStringLiteral("the keychain thread has ended"));
     if (QThread::currentThread() == context->thread())
-        return Outcome { QKeychain::OtherError, QStringLiteral("called from the keychain thread"), {} };
+        return failed(QStringLiteral("called from the keychain thread"));
 
     auto promise = std::make_shared<std::promise<Outcome>>();
     auto future = promise->get_future();
     const bool posted = QMetaObject::invokeMethod(
         context,
-        [context, promise, makeJob] {
+        [context, promise, makeJob = std::move(makeJob)] {
             QKeychain::Job *job = makeJob();
             job->setParent(context);
             job->setAutoDelete(false);
@@ -99,17 +120,22 @@ KeychainStore::Outcome KeychainStore::run(const std::function<QKeychain::Job *()
         },
         Qt::QueuedConnection);
     if (!posted)
-        return Outcome { QKeychain::OtherError, QStringLiteral("the keychain thread is not running"), {} };
-    return future.get();
+        return failed(QStringLiteral("the keychain thread is not running"));
+    return future;
 }
 
-KeychainStore::Outcome KeychainStore::readAccount(const QString &account)
+std::future<KeychainStore::Outcome> KeychainStore::startReading(const QString &account)
 {
-    return run([this, account] {
+    return start([this, account] {
         auto *job = new QKeychain::ReadPasswordJob(m_service);
         job->setKey(account);
         return job;
     });
+}
+
+KeychainStore::Outcome KeychainStore::readAccount(const QString &account)
+{
+    return startReading(account).get();
 }
 
 KeychainStore::Outcome KeychainStore::writeAccount(const QString &account, const QByteArray &data)
@@ -131,22 +157,17 @@ KeychainStore::Outcome KeychainStore::removeAccount(const QString &account)
     });
 }
 
-Expected<std::optional<QString>, KeychainError> KeychainStore::read(SecretKey key)
+SecretRead KeychainStore::read(SecretKey key)
 {
-    const Outcome outcome = readAccount(secretKeyAccount(key));
-    if (outcome.error == QKeychain::EntryNotFound)
-        return std::optional<QString> {};
-    if (outcome.error != QKeychain::NoError) {
-        qCWarning(lcKeychain) << "Reading" << secretKeyAccount(key)
-                              << "failed:" << errorOf(outcome).description();
-        return Unexpected(errorOf(outcome));
-    }
-    // Bytes that are not UTF-8 were not written by this store; treat them as no secret at all.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(outcome.data);
-    if (decoder.hasError())
-        return std::optional<QString> {};
-    return std::optional<QString> { std::move(text) };
+    return readLater(key).get();
+}
+
+std::future<SecretRead> KeychainStore::readLater(SecretKey key)
+{
+    // The text is made from the outcome on the thread that waits for it.
+    return std::async(std::launch::deferred, [key, outcome = startReading(secretKeyAccount(key))]() mutable {
+        return secretReadOf(key, outcome.get());
+    });
 }
 
 Expected<Done, KeychainError> KeychainStore::write(const QString &value, SecretKey key)

@@ -15,7 +15,7 @@ namespace velmora {
 // The system's secret store (the Secret Service on Linux) through QtKeychain, one item per secret,
 // filed under the service and the secret's account. Never falls back to a plain file.
 //
-// The calls block their caller, but the keychain jobs run on one keychain thread with its own event
+// The calls block their caller (readLater() only once its result is asked for), but the keychain jobs run on one keychain thread with its own event
 // loop, so a caller on the main thread never spins a nested event loop. The thread is shared by every
 // store of the process and lives until the application object goes: QtKeychain and the Secret Service
 // library keep per-thread state that must not outlive its thread. Safe from any other thread.
@@ -28,7 +28,8 @@ public:
 
     const QString &service() const { return m_service; }
 
-    Expected<std::optional<QString>, KeychainError> read(SecretKey key) override;
+    SecretRead read(SecretKey key) override;
+    std::future<SecretRead> readLater(SecretKey key) override;
     Expected<Done, KeychainError> write(const QString &value, SecretKey key) override;
     Expected<Done, KeychainError> remove(SecretKey key) override;
 
@@ -45,7 +46,10 @@ public:
     Outcome removeAccount(const QString &account);
 
 private:
-    Outcome run(const std::function<QKeychain::Job *()> &makeJob);
+    // Hands the job to the keychain thread; the outcome arrives when it finishes.
+    std::future<Outcome> start(std::function<QKeychain::Job *()> makeJob);
+    Outcome run(std::function<QKeychain::Job *()> makeJob) { return start(std::move(makeJob)).get(); }
+    std::future<Outcome> startReading(const QString &account);
 
     QString m_service;
 };

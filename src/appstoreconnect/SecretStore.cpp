@@ -28,6 +28,13 @@ std::optional<SecretKey> secretKeyFromAccount(QStringView account)
     return std::nullopt;
 }
 
+std::future<SecretRead> SecretStore::readLater(SecretKey key)
+{
+    std::promise<SecretRead> read;
+    read.set_value(this->read(key));
+    return read.get_future();
+}
+
 QString KeychainError::description() const
 {
     return QStringLiteral("Keychain error %1: %2")

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <future>
 #include <optional>
 
 namespace velmora {
@@ -29,6 +30,8 @@ struct KeychainError
     friend bool operator==(const KeychainError &, const KeychainError &) = default;
 };
 
+using SecretRead = Expected<std::optional<QString>, KeychainError>;
+
 // Where the five secrets live. Implementations may be called from any thread.
 class SecretStore
 {
@@ -36,7 +39,10 @@ public:
     virtual ~SecretStore() = default;
 
     // The stored text, or nothing when the secret is not stored.
-    virtual Expected<std::optional<QString>, KeychainError> read(SecretKey key) = 0;
+    virtual SecretRead read(SecretKey key) = 0;
+    // The same read, started now and waited for with get(). A store that reads on a thread of its own
+    // starts at once, so that the caller's work overlaps the read; this one reads before it returns.
+    virtual std::future<SecretRead> readLater(SecretKey key);
     // Stores the text, replacing any earlier value of that secret.
     virtual Expected<Done, KeychainError> write(const QString &value, SecretKey key) = 0;
     // Removes the secret; removing one that is not stored succeeds.

@@ -97,9 +97,11 @@ AppDelegate::AppDelegate(DesktopEnvironment environment, WindowContent content, 
         m_env.addresses.appStoreConnect,
     };
     config.appStoreBase = m_env.addresses.appStore;
+    // The secrets are read while the launch checks for another instance and builds the tray.
+    config.loadSecretsLater = !m_env.underTest;
     launchMark("delegate: services");
     m_state = std::make_unique<AppState>(std::move(config));
-    launchMark("delegate: state (settings, secrets)");
+    launchMark("delegate: state (settings; secrets started)");
 
     m_timers = std::make_unique<QtTimers>();
     m_scheduler = std::make_unique<SyncScheduler>(*m_timers);
@@ -148,6 +150,7 @@ AppDelegate::LaunchResult AppDelegate::launch()
 
     if (role == InstanceDecision::Role::Guest) {
         m_isGuest = true;
+        m_state->loadSecrets();
         showMainOrSetup();
         return LaunchResult::Running;
     }
@@ -170,6 +173,8 @@ AppDelegate::LaunchResult AppDelegate::launch()
         m_statusItem->show();
     }
     launchMark("launch: status item");
+    m_state->loadSecrets();
+    launchMark("launch: secrets");
     m_env.updater->start();
     m_updaterStarted = true;
 

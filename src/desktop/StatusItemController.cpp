@@ -26,6 +26,10 @@ StatusItemController::StatusItemController(AppState &state, Actions actions, QOb
     // Only these two change the icon and the tooltip; progress texts show when the menu opens.
     connect(&m_state, &AppState::syncingChanged, this, &StatusItemController::refreshIcon);
     connect(&m_state, &AppState::alertChanged, this, &StatusItemController::refreshIcon);
+    // The rows a tray host may have fetched already: which actions are on follows the sign-in and the key
+    // (the launch takes the secrets in after it has built the menu).
+    connect(&m_state, &AppState::signedInChanged, this, &StatusItemController::rebuildMenu);
+    connect(&m_state, &AppState::hasKeyChanged, this, &StatusItemController::rebuildMenu);
     rebuildMenu();
     launchMark("tray: menu rows");
     refreshIcon();

@@ -124,6 +124,7 @@ struct AppStateHarness
     FakeServer server;
     std::shared_ptr<ScriptedSyncWork> sync = std::make_shared<ScriptedSyncWork>();
     std::shared_ptr<ScriptedCheckWork> checks = std::make_shared<ScriptedCheckWork>();
+    bool loadSecretsLater = false;
     std::atomic<int> keyChecks { 0 };
     std::function<Expected<KeyCheckResult, KeyCheckFailure>()> keyCheckAnswer = [] {
         KeyCheckResult result;
@@ -163,6 +164,7 @@ struct AppStateHarness
             checks,
             appStoreBase,
         };
+        config.loadSecretsLater = loadSecretsLater;
         return std::make_unique<AppState>(std::move(config));
     }
 

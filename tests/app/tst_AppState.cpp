@@ -112,6 +112,42 @@ private slots:
         QCOMPARE(state->keyIdSuffix(), std::optional<QString>(QStringLiteral("1234")));
     }
 
+    void secretsLoadedLater()
+    {
+        AppStateHarness h;
+        h.signIn();
+        h.storeKey();
+        h.settings.setValue(SettingKey::accountEmail, QStringLiteral("dev@example.com"));
+        h.loadSecretsLater = true;
+        auto state = h.make();
+        // Settings are in at once; the secrets read as absent until they are taken in.
+        QCOMPARE(state->email(), std::optional<QString>(QStringLiteral("dev@example.com")));
+        QVERIFY(!state->signedIn());
+        QVERIFY(!state->hasKey());
+        QVERIFY(!state->isReady());
+
+        // The reads began with the state: a later write is not what they bring.
+        (void)h.secrets.inner.write(QStringLiteral("tok-newer"), SecretKey::Token);
+        QSignalSpy signedIn(state.get(), &AppState::signedInChanged);
+        state->loadSecrets();
+        QCOMPARE(state->token(), std::optional<QString>(QStringLiteral("tok-123")));
+        QVERIFY(state->isReady());
+        QCOMPARE(state->keyIdSuffix(), std::optional<QString>(QStringLiteral("1234")));
+        QCOMPARE(state->vendorNumber(), std::optional<QString>(QStringLiteral("85000000")));
+        QCOMPARE(signedIn.count(), 1);
+        state->loadSecrets(); // taken in once
+        QCOMPARE(signedIn.count(), 1);
+        state->reload();
+        QCOMPARE(state->token(), std::optional<QString>(QStringLiteral("tok-newer")));
+
+        // A reload before the launch takes them in reads afresh and drops the older reads.
+        auto reloaded = h.make();
+        (void)h.secrets.inner.write(QStringLiteral("tok-newest"), SecretKey::Token);
+        reloaded->reload();
+        reloaded->loadSecrets();
+        QCOMPARE(reloaded->token(), std::optional<QString>(QStringLiteral("tok-newest")));
+    }
+
     void storedAccessAndLists()
     {
         AppStateHarness h;

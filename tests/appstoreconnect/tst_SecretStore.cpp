@@ -57,6 +57,13 @@ private:
         }
     }
 
+    void addOneRowPerStore()
+    {
+        QTest::addColumn<SecretKey>("key"); // unused
+        QTest::newRow("in memory") << SecretKey::Token;
+        QTest::newRow("keychain") << SecretKey::Token;
+    }
+
 private slots:
     void accountNames()
     {
@@ -106,12 +113,7 @@ private slots:
         QVERIFY(secrets->remove(key));
     }
 
-    void secretsAreSeparate_data()
-    {
-        QTest::addColumn<SecretKey>("key"); // unused: one row per store
-        QTest::newRow("in memory") << SecretKey::Token;
-        QTest::newRow("keychain") << SecretKey::Token;
-    }
+    void secretsAreSeparate_data() { addOneRowPerStore(); }
     void secretsAreSeparate()
     {
         QString skip;
@@ -132,6 +134,32 @@ private slots:
         std::thread worker([&] { fromWorker = secrets->read(SecretKey::Token).valueOr(std::nullopt); });
         worker.join();
         QCOMPARE(fromWorker, std::optional(QStringLiteral("value of velmora.token")));
+        for (SecretKey key : kAllSecretKeys)
+            QVERIFY(secrets->remove(key));
+    }
+
+    void readsStartedTogether_data() { addOneRowPerStore(); }
+    void readsStartedTogether()
+    {
+        QString skip;
+        auto secrets = store(&skip);
+        if (!secrets)
+            QSKIP(qPrintable(skip));
+        for (SecretKey key : kAllSecretKeys) {
+            if (key != SecretKey::VendorNumber)
+                QVERIFY(secrets->write(QStringLiteral("value of ") + secretKeyAccount(key), key));
+        }
+        std::vector<std::future<SecretRead>> reads;
+        for (SecretKey key : kAllSecretKeys)
+            reads.push_back(secrets->readLater(key));
+        // Waited for out of order, each brings its own secret; the missing one reads as nothing.
+        for (std::size_t i = reads.size(); i-- > 0;) {
+            const SecretKey key = kAllSecretKeys[i];
+            const auto expected = key == SecretKey::VendorNumber
+                ? std::nullopt
+                : std::optional(QString(QStringLiteral("value of ") + secretKeyAccount(key)));
+            QCOMPARE(reads[i].get().value(), expected);
+        }
         for (SecretKey key : kAllSecretKeys)
             QVERIFY(secrets->remove(key));
     }

@@ -140,10 +140,12 @@ private slots:
         auto delegate = f.launch(true);
         StatusItemController *item = delegate->statusItem();
         QVERIFY(item);
-        item->rebuildMenu();
+        // The launch builds the menu before it takes the secrets in; the rows follow without an open.
         const QList<QAction *> actions = item->menu()->actions();
         QVERIFY(actions.first()->text().startsWith(QStringLiteral("Synced ")));
         QVERIFY(!actions.first()->isEnabled());
+        QCOMPARE(actions.at(3)->text(), QStringLiteral("Sync now"));
+        QVERIFY(actions.at(3)->isEnabled());
         item->trigger(MenuAction::Open);
         QVERIFY(visible(delegate->mainWindow()));
         QCOMPARE(StatusItemController::servicePage(QUrl(QStringLiteral("https://example.com/velmora")), QStringLiteral("support")),
