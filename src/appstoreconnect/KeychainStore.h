@@ -15,10 +15,11 @@ namespace velmora {
 // The system's secret store (the Secret Service on Linux) through QtKeychain, one item per secret,
 // filed under the service and the secret's account. Never falls back to a plain file.
 //
-// The calls block their caller (readLater() only once its result is asked for), but the keychain jobs run on one keychain thread with its own event
-// loop, so a caller on the main thread never spins a nested event loop. The thread is shared by every
-// store of the process and lives until the application object goes: QtKeychain and the Secret Service
-// library keep per-thread state that must not outlive its thread. Safe from any other thread.
+// The calls block their caller (readLater() only once its result is asked for), but the keychain jobs
+// run on one keychain thread with its own event loop, so a caller on the main thread never spins a
+// nested event loop. The thread is shared by every store of the process and lives until the application
+// object goes: QtKeychain and the Secret Service library keep per-thread state that must not outlive its
+// thread. Safe from any other thread.
 class KeychainStore final : public SecretStore
 {
 public:
