@@ -1,5 +1,6 @@
 #include "pages/ratings/Reviews.h"
 
+#include "design/CardPainter.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -128,13 +129,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        // As a card without a shadow, so that a list of a hundred reviews costs its outline, not its area.
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.fillPath(path, RDColor::page.color());
-        painter.setPen(QPen(RDColor::border.color(0.5), 1));
-        painter.drawPath(path);
+        paintCard(painter, QRectF(rect()), CardLook{8, RDColor::page.color(), RDColor::border.color(0.5), 1, 0});
     }
 };
 
