@@ -185,8 +185,13 @@ void paintCard(QPainter &painter, const QRectF &panel, const CardLook &look)
         const QRectF rowShape(panel.left(), middle.top() - past, panel.width(), 2 * past + 1);
         const QRect sides[] = {QRect(r.left() - reach, middle.top(), reach, middle.height()),
                                QRect(r.right() + 1, middle.top(), reach, middle.height())};
-        for (const QRect &side : sides)
-            paintCardShadowBeside(painter, side, rowShape, middle.top(), look, shadow);
+        // Only the exposed rows: a card in a scrolled page is tall and mostly out of sight.
+        const QRect exposed = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
+        for (const QRect &side : sides) {
+            const QRect strip = exposed.isNull() ? side : side.intersected(exposed);
+            if (!strip.isEmpty())
+                paintCardShadowBeside(painter, strip, rowShape, middle.top(), look, shadow);
+        }
     }
     painter.fillRect(middle, look.fill);
     if (look.borderWidth > 0) {
