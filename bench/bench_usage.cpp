@@ -89,22 +89,28 @@ void registerUsageAndRatings()
         for (auto _ : state)
             benchmark::DoNotOptimize(usage::activeChartModel(data, usage::UsageMetric::session, usage::UsageRange::all));
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Ratings/reviewsCard", [ratings](benchmark::State &state) {
-        const ratings::Payload data = *decodedOrNone<ratings::Payload>(ratings);
-        QImage image;
-        for (auto _ : state) {
-            ratings::Reviews card(data, {}, overview::OverviewPeriod::month);
-            card.resize(960, card.heightForWidth(960));
-            card.layout()->activate();
-            // The card is painted whole, as a window tall enough to show every row would.
-            if (image.size() != card.size())
-                image = QImage(card.size(), QImage::Format_ARGB32_Premultiplied);
-            card.render(&image);
-            benchmark::DoNotOptimize(image.constBits());
-            benchmark::DoNotOptimize(card.rows().size());
-            QCoreApplication::sendPostedEvents();
-        }
-    })->Unit(benchmark::kMillisecond);
+    // The card of 100 reviews built and laid out whole at 960 px, then painted: whole, as a window tall
+    // enough to show every row would, or only the top 960 by 900 a window shows.
+    const auto reviewsCard = [ratings](bool whole) {
+        return [ratings, whole](benchmark::State &state) {
+            const ratings::Payload data = *decodedOrNone<ratings::Payload>(ratings);
+            QImage image;
+            for (auto _ : state) {
+                ratings::Reviews card(data, {}, overview::OverviewPeriod::month);
+                card.resize(960, card.heightForWidth(960));
+                card.layout()->activate();
+                const QRect shown = whole ? card.rect() : QRect(0, 0, 960, 900).intersected(card.rect());
+                if (image.size() != shown.size())
+                    image = QImage(shown.size(), QImage::Format_ARGB32_Premultiplied);
+                card.render(&image, QPoint(), QRegion(shown));
+                benchmark::DoNotOptimize(image.constBits());
+                benchmark::DoNotOptimize(card.rows().size());
+                QCoreApplication::sendPostedEvents();
+            }
+        };
+    };
+    benchmark::RegisterBenchmark("Ratings/reviewsCard", reviewsCard(true))->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Ratings/reviewsCardWindow", reviewsCard(false))->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "design/CardPainter.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 #include <QtMath>
 
+#include <cstring>
 #include <utility>
 
 namespace velmora {
@@ -25,19 +27,65 @@ QRegion coveredByCardPanel(const QRectF &panel, qreal radius)
     return covered;
 }
 
-// Layers spreading out to the blur radius, each with a share of the shadow's opacity.
+// How many layers a shadow is painted in.
+int cardShadowLayerCount(const CardLook &look)
+{
+    return qMax(1, qRound(look.shadowBlur * 2));
+}
+
+// One layer of the shadow: the `layer`th of `layers` spreading out to the blur radius, with a share of the
+// shadow's opacity.
+void paintCardShadowLayer(QPainter &painter, const QRectF &panel, const CardLook &look, const QColor &shadow, int layer, int layers)
+{
+    const qreal spread = look.shadowBlur * qreal(layer) / qreal(layers);
+    QColor colour = shadow;
+    colour.setAlphaF(float(shadow.alphaF() * 1.6 / layers));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const QRectF r = panel.translated(0, 1).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
+    painter.drawRoundedRect(r, look.radius + spread / 2, look.radius + spread / 2);
+}
+
+// Every layer, the widest first.
 void paintCardShadowLayers(QPainter &painter, const QRectF &panel, const CardLook &look, const QColor &shadow)
 {
-    const int layers = qMax(1, qRound(look.shadowBlur * 2));
+    const int layers = cardShadowLayerCount(look);
+    for (int i = layers; i >= 1; --i)
+        paintCardShadowLayer(painter, panel, look, shadow, i, layers);
+}
+
+// The shadow beside a panel's straight middle, in `strip`: every row there is the same, so each layer's
+// row is painted once from a short shape whose straight part crosses `row`, and repeated down the strip.
+// A layer blended as a picture gives the pixels it gives as a shape; a tall shape costs its height in
+// rasterising, spread over threads for every few hundred rows.
+void paintCardShadowBeside(QPainter &painter, const QRect &strip, const QRectF &rowShape, int row, const CardLook &look, const QColor &shadow)
+{
+    const int layers = cardShadowLayerCount(look);
+    QImage line(strip.width(), 1, QImage::Format_ARGB32_Premultiplied);
+    QImage column(strip.size(), QImage::Format_ARGB32_Premultiplied);
     for (int i = layers; i >= 1; --i) {
-        const qreal spread = look.shadowBlur * qreal(i) / qreal(layers);
-        QColor layer = shadow;
-        layer.setAlphaF(float(shadow.alphaF() * 1.6 / layers));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(layer);
-        const QRectF r = panel.translated(0, 1).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
-        painter.drawRoundedRect(r, look.radius + spread / 2, look.radius + spread / 2);
+        line.fill(Qt::transparent);
+        QPainter linePainter(&line);
+        linePainter.setRenderHint(QPainter::Antialiasing);
+        linePainter.translate(-strip.left(), -row);
+        paintCardShadowLayer(linePainter, rowShape, look, shadow, i, layers);
+        linePainter.end();
+        const qsizetype bytes = qsizetype(strip.width()) * qsizetype(sizeof(QRgb));
+        for (int y = 0; y < column.height(); ++y)
+            std::memcpy(column.scanLine(y), line.constScanLine(0), std::size_t(bytes));
+        painter.drawImage(strip.topLeft(), column);
     }
+}
+
+// The colour a border shows over an opaque fill.
+QColor cardBorderOverFill(const CardLook &look)
+{
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(look.fill);
+    QPainter painter(&pixel);
+    painter.fillRect(QRect(0, 0, 1, 1), look.border);
+    painter.end();
+    return pixel.pixelColor(0, 0);
 }
 
 void paintCardFillAndBorder(QPainter &painter, const QRectF &panel, const CardLook &look)
@@ -117,7 +165,6 @@ void paintCard(QPainter &painter, const QRectF &panel, const CardLook &look)
     const QRect bottomBand(r.left() - reach, middle.bottom() + 1, r.width() + 2 * reach, ends + reach + 1);
     const QRectF topShape(panel.left(), panel.top(), panel.width(), ends + past);
     const QRectF bottomShape(panel.left(), panel.bottom() - ends - past, panel.width(), ends + past);
-    const QRectF middleShape(panel.left(), middle.top() - past, panel.width(), middle.height() + 2 * past);
     const QColor shadow = RDColor::shadow.color();
     const bool shadowed = look.shadowBlur > 0 && shadow.alpha() > 0;
     const Qt::ClipOperation clipping = painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip;
@@ -134,21 +181,25 @@ void paintCard(QPainter &painter, const QRectF &panel, const CardLook &look)
         painter.restore();
     }
     if (shadowed) {
-        // Beside the middle the shadow is its shapes' straight edge, clipped to a strip on each side.
+        // Beside the middle the shadow is its shapes' straight edge, one strip on each side.
+        const QRectF rowShape(panel.left(), middle.top() - past, panel.width(), 2 * past + 1);
         const QRect sides[] = {QRect(r.left() - reach, middle.top(), reach, middle.height()),
                                QRect(r.right() + 1, middle.top(), reach, middle.height())};
+        // Only the exposed rows: a card in a scrolled page is tall and mostly out of sight.
+        const QRect exposed = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : QRect();
         for (const QRect &side : sides) {
-            painter.save();
-            painter.setClipRect(side, clipping);
-            paintCardShadowLayers(painter, middleShape, look, shadow);
-            painter.restore();
+            const QRect strip = exposed.isNull() ? side : side.intersected(exposed);
+            if (!strip.isEmpty())
+                paintCardShadowBeside(painter, strip, rowShape, middle.top(), look, shadow);
         }
     }
     painter.fillRect(middle, look.fill);
     if (look.borderWidth > 0) {
+        // Opaque over the opaque fill, the border columns are plain fills whatever the border's opacity.
+        const QColor border = cardBorderOverFill(look);
         const int width = int(look.borderWidth);
-        painter.fillRect(QRect(middle.left(), middle.top(), width, middle.height()), look.border);
-        painter.fillRect(QRect(middle.right() + 1 - width, middle.top(), width, middle.height()), look.border);
+        painter.fillRect(QRect(middle.left(), middle.top(), width, middle.height()), border);
+        painter.fillRect(QRect(middle.right() + 1 - width, middle.top(), width, middle.height()), border);
     }
     painter.restore();
 }

@@ -66,6 +66,7 @@ void SelectableText::setText(const QString &text)
     m_anchor = m_cursor = 0;
     m_layout.reset();
     m_layoutWidth = -1;
+    m_layoutFitsFrom = -1;
     m_measures = {};
     setAccessibleName(m_text);
     updateGeometry();
@@ -103,7 +104,7 @@ void SelectableText::copy() const
 const QTextLayout &SelectableText::layoutAt(int width) const
 {
     width = qMax(1, width);
-    if (m_layout && m_layoutWidth == width)
+    if (m_layout && (m_layoutWidth == width || (m_layoutFitsFrom >= 0 && width >= m_layoutFitsFrom)))
         return *m_layout;
     // A line separator breaks the line where "\n" does, keeping one character for one.
     QString shown = m_text;
@@ -115,17 +116,24 @@ const QTextLayout &SelectableText::layoutAt(int width) const
     m_layout->setCacheEnabled(true);
     m_layout->beginLayout();
     qreal y = 0;
+    bool fromLeft = true;
     for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
         line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
         y += line.height();
+        fromLeft = fromLeft && line.naturalTextRect().left() == 0;
     }
     m_layout->endLayout();
     m_layoutWidth = width;
+    const QSize size(int(std::ceil(m_layout->maximumWidth())), int(std::ceil(y)));
+    // Every line break makes a line: more lines means the width broke some. A line set off from the left
+    // edge would move with the width.
+    const bool unwrapped = fromLeft && m_layout->lineCount() <= int(m_text.count(QLatin1Char('\n'))) + 1 && size.width() <= width;
+    m_layoutFitsFrom = unwrapped ? size.width() : -1;
 
     Measure &measure = m_measures[m_nextMeasure];
     m_nextMeasure = (m_nextMeasure + 1) % m_measures.size();
-    measure = {width, QSize(int(std::ceil(m_layout->maximumWidth())), int(std::ceil(y)))};
+    measure = {width, size, unwrapped};
     return *m_layout;
 }
 
@@ -133,7 +141,7 @@ QSize SelectableText::sizeAt(int width) const
 {
     width = qMax(1, width);
     for (const Measure &measure : m_measures) {
-        if (measure.width == width)
+        if (measure.width == width || (measure.unwrapped && width >= measure.size.width()))
             return measure.size;
     }
     layoutAt(width);

@@ -55,6 +55,8 @@ protected:
 private:
     // The text laid out at a width. The last layout is kept for painting and hit tests; the sizes at the
     // few widths layouts keep asking about are remembered apart from it, so asking again lays out nothing.
+    // A text that took no more lines than its line breaks make, each starting at the left, lies the same
+    // at any width its widest line fits in: there, its layout and size at one width serve every other.
     const QTextLayout &layoutAt(int width) const;
     QSize sizeAt(int width) const;
     // The text position nearest to a point, or the character under it.
@@ -69,10 +71,12 @@ private:
     int m_cursor = 0;
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable int m_layoutWidth = -1;
+    mutable int m_layoutFitsFrom = -1; // the layout serves every width from this one on; -1: only its own
     struct Measure
     {
         int width = -1;
         QSize size; // the widest line and the height of every line
+        bool unwrapped = false; // serves every width from size.width() on
     };
     mutable std::array<Measure, 3> m_measures;
     mutable std::size_t m_nextMeasure = 0;

@@ -70,29 +70,34 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("offset");
         QTest::addColumn<QRect>("exposed");
         QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("border"); // invalid: the resting border
         const QColor card = QColor(0xFF, 0xFF, 0xFF);
-        QTest::newRow("tall card") << false << QRectF(4, 4, 300, 900) << 16.0 << 1.0 << 1.0 << QPoint() << QRect() << card;
-        QTest::newRow("dark, no shadow colour") << true << QRectF(4, 4, 300, 900) << 16.0 << 1.0 << 1.0 << QPoint() << QRect() << card;
-        QTest::newRow("just taller than its ends") << false << QRectF(4, 4, 120, 45) << 14.0 << 1.0 << 1.0 << QPoint() << QRect() << card;
-        QTest::newRow("small radius") << false << QRectF(4, 4, 200, 400) << 4.0 << 1.0 << 1.0 << QPoint() << QRect() << card;
-        QTest::newRow("big radius") << false << QRectF(4, 4, 200, 400) << 24.0 << 1.0 << 1.0 << QPoint() << QRect() << card;
-        QTest::newRow("fractional radius") << false << QRectF(4, 4, 200, 400) << 10.5 << 1.0 << 1.0 << QPoint() << QRect() << card;
-        QTest::newRow("no border") << false << QRectF(4, 4, 200, 400) << 16.0 << 0.0 << 1.0 << QPoint() << QRect() << card;
-        QTest::newRow("wide border") << false << QRectF(4, 4, 200, 400) << 16.0 << 2.0 << 1.0 << QPoint() << QRect() << card;
-        QTest::newRow("no shadow") << false << QRectF(4, 4, 200, 400) << 16.0 << 1.0 << 0.0 << QPoint() << QRect() << card;
-        QTest::newRow("wider shadow") << false << QRectF(6, 6, 200, 400) << 16.0 << 2.0 << 2.0 << QPoint() << QRect() << card;
-        QTest::newRow("moved by its widget") << false << QRectF(4, 4, 200, 400) << 16.0 << 1.0 << 1.0 << QPoint(17, 23) << QRect() << card;
+        QTest::newRow("tall card") << false << QRectF(4, 4, 300, 900) << 16.0 << 1.0 << 1.0 << QPoint() << QRect() << card << QColor();
+        QTest::newRow("dark, no shadow colour") << true << QRectF(4, 4, 300, 900) << 16.0 << 1.0 << 1.0 << QPoint() << QRect() << card << QColor();
+        QTest::newRow("just taller than its ends") << false << QRectF(4, 4, 120, 45) << 14.0 << 1.0 << 1.0 << QPoint() << QRect() << card << QColor();
+        QTest::newRow("small radius") << false << QRectF(4, 4, 200, 400) << 4.0 << 1.0 << 1.0 << QPoint() << QRect() << card << QColor();
+        QTest::newRow("big radius") << false << QRectF(4, 4, 200, 400) << 24.0 << 1.0 << 1.0 << QPoint() << QRect() << card << QColor();
+        QTest::newRow("fractional radius") << false << QRectF(4, 4, 200, 400) << 10.5 << 1.0 << 1.0 << QPoint() << QRect() << card << QColor();
+        QTest::newRow("no border") << false << QRectF(4, 4, 200, 400) << 16.0 << 0.0 << 1.0 << QPoint() << QRect() << card << QColor();
+        QTest::newRow("wide border") << false << QRectF(4, 4, 200, 400) << 16.0 << 2.0 << 1.0 << QPoint() << QRect() << card << QColor();
+        QTest::newRow("no shadow") << false << QRectF(4, 4, 200, 400) << 16.0 << 1.0 << 0.0 << QPoint() << QRect() << card << QColor();
+        QTest::newRow("wider shadow") << false << QRectF(6, 6, 200, 400) << 16.0 << 2.0 << 2.0 << QPoint() << QRect() << card << QColor();
+        QTest::newRow("moved by its widget") << false << QRectF(4, 4, 200, 400) << 16.0 << 1.0 << 1.0 << QPoint(17, 23) << QRect() << card << QColor();
         QTest::newRow("partly exposed") << false << QRectF(4, 4, 200, 600) << 16.0 << 1.0 << 1.0 << QPoint(10, -100)
-                                        << QRect(0, 150, 230, 300) << card;
+                                        << QRect(0, 150, 230, 300) << card << QColor();
         QTest::newRow("exposed through its end") << false << QRectF(4, 4, 200, 600) << 16.0 << 1.0 << 1.0 << QPoint()
-                                                 << QRect(50, 560, 100, 60) << card;
+                                                 << QRect(50, 560, 100, 60) << card << QColor();
         QTest::newRow("coloured fill") << false << QRectF(4, 4, 200, 400) << 16.0 << 1.0 << 1.0 << QPoint() << QRect()
-                                       << QColor(0xEF, 0xEB, 0xFA);
+                                       << QColor(0xEF, 0xEB, 0xFA) << QColor();
         // Off the pixel grid or see-through, the card is painted as whole shapes.
-        QTest::newRow("off the pixel grid") << false << QRectF(4.5, 4.25, 200, 400) << 16.0 << 1.0 << 1.0 << QPoint() << QRect() << card;
+        QTest::newRow("off the pixel grid") << false << QRectF(4.5, 4.25, 200, 400) << 16.0 << 1.0 << 1.0 << QPoint() << QRect() << card << QColor();
         QTest::newRow("translucent fill") << false << QRectF(4, 4, 200, 400) << 16.0 << 1.0 << 1.0 << QPoint() << QRect()
-                                          << QColor(255, 255, 255, 128);
-        QTest::newRow("short card") << false << QRectF(4, 4, 200, 30) << 16.0 << 1.0 << 1.0 << QPoint() << QRect() << card;
+                                          << QColor(255, 255, 255, 128) << QColor();
+        QTest::newRow("see-through border") << false << QRectF(4, 4, 200, 400) << 8.0 << 1.0 << 0.0 << QPoint() << QRect()
+                                            << RDColor::page.color() << RDColor::border.color(0.5);
+        QTest::newRow("see-through border, shadowed") << false << QRectF(4, 4, 200, 400) << 16.0 << 2.0 << 1.0 << QPoint(3, 5)
+                                                      << QRect(0, 100, 240, 200) << card << QColor(0, 0, 0, 40);
+        QTest::newRow("short card") << false << QRectF(4, 4, 200, 30) << 16.0 << 1.0 << 1.0 << QPoint() << QRect() << card << QColor();
     }
 
     void bandsPaintTheSamePixelsAsWholeShapes()
@@ -105,11 +110,14 @@ private Q_SLOTS:
         QFETCH(QPoint, offset);
         QFETCH(QRect, exposed);
         QFETCH(QColor, fill);
+        QFETCH(QColor, border);
         setDarkAppearance(dark);
         CardLook look = restingCardLook(radius);
         look.borderWidth = borderWidth;
         look.shadowBlur = shadowBlur;
         look.fill = fill;
+        if (border.isValid())
+            look.border = border;
         const QSize size(int(panel.right()) + 40, int(panel.bottom()) + 40);
         const QImage banded = tst_cardpainter::paintedCard(paintCard, size, offset, panel, look, exposed);
         const QImage whole = tst_cardpainter::paintedCard(paintCardShapes, size, offset, panel, look, exposed);

@@ -126,6 +126,37 @@ private slots:
         QVERIFY(label.minimumSizeHint().width() < width);
     }
 
+    // Laid out, measured and painted at one width, then made wider, a text paints, selected, and
+    // measures as a text laid out at the wider width from the start: on the lines its breaks make or
+    // wrapped, in either script direction.
+    void widerWidthLaysOutAsNew_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("narrowOf"); // the text the first width is measured on, plus a little
+        QTest::newRow("fits on one line") << QStringLiteral("alpha beta gamma") << QStringLiteral("alpha beta gamma");
+        QTest::newRow("trailing spaces") << QStringLiteral("alpha beta    ") << QStringLiteral("alpha beta");
+        QTest::newRow("line breaks") << QStringLiteral("one\ntwo three") << QStringLiteral("two three");
+        QTest::newRow("right-to-left text") << QStringLiteral("שלום עולם יפה") << QStringLiteral("שלום עולם יפה");
+        QTest::newRow("wrapped when narrow") << QStringLiteral("alpha beta gamma") << QStringLiteral("alpha beta");
+    }
+
+    void widerWidthLaysOutAsNew()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, narrowOf);
+        const int narrow = qCeil(QFontMetricsF(bodyFont()).horizontalAdvance(narrowOf)) + 2;
+        const int wide = narrow + 120;
+        SelectableText resized(text, bodyFont(), RDColor::ink);
+        (void)resized.sizeHint();
+        (void)rendered(resized, narrow);
+        resized.selectAll();
+        SelectableText fresh(text, bodyFont(), RDColor::ink);
+        fresh.selectAll();
+        QCOMPARE(resized.heightForWidth(wide), fresh.heightForWidth(wide));
+        QCOMPARE(rendered(resized, wide), rendered(fresh, wide));
+        QCOMPARE(resized.sizeHint(), fresh.sizeHint());
+    }
+
     // Press and drag selects by character, a double click selects the word, shift-click extends.
     void mouseSelects_data()
     {

@@ -1,10 +1,10 @@
 #include "pages/ratings/Reviews.h"
 
+#include "design/CardPainter.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/overview/OverviewMarks.h"
 #include "pages/ratings/RatingsFlow.h"
 #include "pages/ratings/RatingsModel.h"
 #include "pages/ratings/RatingsTexts.h"
@@ -116,7 +116,8 @@ private:
     bool m_tracked;
 };
 
-// The framed list behind the review rows.
+// The framed list behind the review rows, with a one-point rule in the gap between two rows (its
+// layout's spacing).
 class ReviewList final : public QWidget
 {
 public:
@@ -128,13 +129,15 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        // As a card without a shadow, so that a list of a hundred reviews costs its outline, not its area.
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.fillPath(path, RDColor::page.color());
-        painter.setPen(QPen(RDColor::border.color(0.5), 1));
-        painter.drawPath(path);
+        paintCard(painter, QRectF(rect()), CardLook{8, RDColor::page.color(), RDColor::border.color(0.5), 1, 0});
+        const QColor rule = RDColor::border.color();
+        const QLayout *rows = layout();
+        for (int i = 1; i < rows->count(); ++i) {
+            const QRect above = rows->itemAt(i - 1)->geometry();
+            painter.fillRect(QRect(above.left(), above.bottom() + 1, above.width(), 1), rule);
+        }
     }
 };
 
@@ -244,7 +247,7 @@ Reviews::Reviews(const Payload &data, const QList<TrackedApp> &apps, overview::O
         m_list = new ReviewList(card);
         m_listLayout = new QVBoxLayout(m_list);
         m_listLayout->setContentsMargins(10, 0, 10, 0);
-        m_listLayout->setSpacing(0);
+        m_listLayout->setSpacing(1);
         body->addWidget(m_list);
         fillList();
     }
@@ -286,13 +289,9 @@ void Reviews::fillList()
         delete item->widget();
         delete item;
     }
-    bool first = true;
-    for (const Review &review : shownReviews(m_data.reviews, m_stars)) {
-        if (!first)
-            m_listLayout->addWidget(new overview::HorizontalRule(m_list));
-        first = false;
+    for (const Review &review : shownReviews(m_data.reviews, m_stars))
         m_listLayout->addWidget(new ReviewRow(review, reviewApp(review, m_apps), m_list));
-    }
+    m_list->update();
 }
 
 } // namespace velmora::ratings

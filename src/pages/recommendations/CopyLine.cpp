@@ -12,7 +12,6 @@
 #include "pages/recommendations/ListingWording.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,12 +31,7 @@ CopyLine::CopyLine(const QString &text, qint64 limit, bool highlighted, QWidget 
     row->setAlignment(Qt::AlignTop);
     auto *box = highlighted ? new FilledBox(RDColor::accentSoft, 1.0, 6, QMargins(8, 5, 8, 5), this)
                             : new FilledBox(RDColor::track, 0.6, 6, QMargins(8, 5, 8, 5), this);
-    m_box = new QLabel(box);
-    m_box->setTextFormat(Qt::PlainText);
-    m_box->setText(copyLineShownText(text));
-    m_box->setWordWrap(true);
-    m_box->setFont(uiFont(12.5, QFont::Normal, 0.0, true));
-    m_box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_box = new SelectableText(copyLineShownText(text), uiFont(12.5, QFont::Normal, 0.0, true), RDColor::ink, box);
     box->contentLayout()->addWidget(m_box);
     row->addWidget(box, 1, Qt::AlignTop);
 

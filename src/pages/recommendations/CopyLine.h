@@ -1,8 +1,9 @@
 #pragma once
 
+#include "design/SelectableText.h"
+
 #include <QWidget>
 
-class QLabel;
 class QToolButton;
 
 namespace velmora {
@@ -22,7 +23,7 @@ public:
     CopyLine(const QString &text, qint64 limit, bool highlighted, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
-    QLabel *textBox() const { return m_box; }
+    SelectableText *textBox() const { return m_box; }
     TextLabel *count() const { return m_count; }
     QToolButton *copyButton() const { return m_copy; }
     bool isOver() const;
@@ -35,7 +36,7 @@ private:
     QString m_text;
     qint64 m_limit;
     bool m_copied = false;
-    QLabel *m_box;
+    SelectableText *m_box;
     TextLabel *m_count;
     QToolButton *m_copy;
 };

@@ -3,6 +3,7 @@
 #include "design/Fonts.h"
 #include "design/FlowLayout.h"
 #include "design/Palette.h"
+#include "design/SelectableText.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "store/TextFormats.h"
@@ -83,13 +84,7 @@ QWidget *releaseFieldRow(const ReleaseColumn &column, const QString &label, cons
     labelRow->addStretch(1);
     stack->addLayout(labelRow);
     if (value && !value->isEmpty()) {
-        auto *text = new QLabel(block);
-        text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        text->setFont(mono ? uiFont(11, QFont::Normal, 0.0, true) : uiFont(13));
-        text->setText(value.value());
-        stack->addWidget(text);
+        stack->addWidget(new SelectableText(value.value(), mono ? uiFont(11, QFont::Normal, 0.0, true) : uiFont(13), RDColor::ink, block));
     } else {
         QFont italic = uiFont(11);
         italic.setItalic(true);
