@@ -179,7 +179,7 @@ PostCardData postCardData(const Post &post, const PostsModel &model, const QMap<
     card.post = post;
     card.platform = platformLabel(post.platform);
     card.sameDay = model.sameDayCount(post);
-    card.estimated = estimateOf(model.impact, post.id);
+    card.estimated = model.estimate(post);
     const auto impact = model.impact.constFind(post.id);
     if (impact != model.impact.constEnd() && post.campaignToken && impact->tracked && impact->tracked->downloads > 0)
         card.tracked = impact->tracked->downloads;
