@@ -4,6 +4,7 @@
 #include "design/CardButton.h"
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
+#include "design/LineText.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/marketing/MarketingWords.h"
@@ -157,17 +158,42 @@ TextLabel *postCardLabel(const QString &text, qreal size, QFont::Weight weight, 
     return new TextLabel(text, uiFont(size, weight, 0, mono), colour, parent);
 }
 
+// A figure over its label, both painted by the block: the figure is never narrower than its text, the
+// label may be cut.
+class PostCardStat final : public QWidget
+{
+public:
+    PostCardStat(const QString &value, DynamicColor colour, const QString &label, QWidget *parent)
+        : QWidget(parent), m_figure(value, uiFont(22, QFont::Bold, 0, true), colour), m_label(label, uiFont(11), RDColor::muted)
+    {
+        setAccessibleName(value + QStringLiteral(" ") + label);
+    }
+
+    QSize sizeHint() const override { return blockSize(m_figure.sizeHint(), m_label.sizeHint()); }
+    QSize minimumSizeHint() const override { return blockSize(m_figure.sizeHint(), m_label.minimumSizeHint()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const int figureHeight = m_figure.sizeHint().height();
+        m_figure.paint(painter, QRect(0, 0, width(), figureHeight));
+        m_label.paint(painter, QRect(0, figureHeight + 3, width(), m_label.sizeHint().height()));
+    }
+
+private:
+    static QSize blockSize(const QSize &figure, const QSize &label)
+    {
+        return QSize(std::max(figure.width(), label.width()), figure.height() + 3 + label.height());
+    }
+
+    LineText m_figure;
+    LineText m_label;
+};
+
 QWidget *postCardStat(const QString &value, DynamicColor colour, const QString &label, QWidget *parent)
 {
-    auto *block = new QWidget(parent);
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(3);
-    auto *figure = postCardLabel(value, 22, QFont::Bold, colour, block, true);
-    figure->setKeepsIdealWidth(true);
-    column->addWidget(figure);
-    column->addWidget(postCardLabel(label, 11, QFont::Normal, RDColor::muted, block));
-    return block;
+    return new PostCardStat(value, colour, label, parent);
 }
 
 } // namespace
