@@ -1,5 +1,7 @@
 #include "design/TextLabel.h"
 
+#include "design/LineText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -115,25 +117,16 @@ int TextLabel::heightForWidth(int width) const
 
 QFont TextLabel::fittedFont(int width) const
 {
-    QFont font = m_font;
     if (m_lines == Lines::wrap || m_minScale >= 1.0)
-        return font;
-    const int full = qRound(textAdvance());
-    if (full <= width || full <= 0)
-        return font;
-    const qreal scale = qMax(m_minScale, qreal(width) / qreal(full));
-    font.setPixelSize(qMax(1, int(m_font.pixelSize() * scale)));
-    return font;
+        return m_font;
+    return fittedLineFont(m_font, m_minScale, textAdvance(), width);
 }
 
 QString TextLabel::shownText(int width) const
 {
     if (m_lines == Lines::wrap)
         return m_text;
-    // A text that fits is drawn whole, as eliding it would give it back unchanged.
-    if (textAdvance() <= width)
-        return m_text;
-    return QFontMetrics(fittedFont(width)).elidedText(m_text, Qt::ElideRight, width);
+    return shownLineText(m_text, m_font, m_minScale, textAdvance(), width);
 }
 
 void TextLabel::paintEvent(QPaintEvent *)

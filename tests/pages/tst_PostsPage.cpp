@@ -258,6 +258,49 @@ private slots:
         QCOMPARE(section.findChildren<PostCard *>().size(), 6);
     }
 
+    // Sorting and filtering redo only the list, from the page's model: the model still follows a fresh
+    // payload and a new day (which moves the window when no day has downloads).
+    void theListFollowsAFreshPayloadAndANewDay()
+    {
+        QDateTime now(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
+        PostsPageHooks hooks;
+        hooks.now = [&now] { return now; };
+        PostsPage page(hooks);
+        const auto dated = [](const QString &id, const QString &day) {
+            Post one;
+            one.id = id;
+            one.platform = u"tiktok"_s;
+            one.title = id;
+            one.postedOn = day;
+            one.views = 100;
+            return one;
+        };
+        PostsPageData data;
+        data.data.growth.posts = {dated(u"march1"_s, u"2026-03-01"_s), dated(u"march12"_s, u"2026-03-12"_s)};
+        page.setPage(data);
+        const auto shown = [&page] {
+            QStringList ids;
+            for (const PostCard *card : page.findChildren<PostCard *>())
+                ids.append(card->data().post.id);
+            ids.sort();
+            return ids;
+        };
+        QCOMPARE(shown(), QStringList{u"march1"_s});
+        page.setSort(PostsSort::newest);
+        QCOMPARE(shown(), QStringList{u"march1"_s});
+
+        now = now.addDays(2);
+        page.setSort(PostsSort::views);
+        QCOMPARE(shown(), (QStringList{u"march1"_s, u"march12"_s}));
+        QCOMPARE(page.model().last, u"2026-03-12"_s);
+
+        data.data.growth.posts.push_back(dated(u"march11"_s, u"2026-03-11"_s));
+        page.setPage(data);
+        page.setPlatformFilter(u"tiktok"_s);
+        QCOMPARE(shown(), (QStringList{u"march1"_s, u"march11"_s, u"march12"_s}));
+        QCOMPARE(page.sort(), PostsSort::views);
+    }
+
     void postCardsOpenOnlyWebAddresses()
     {
         PostsStoreFake f;

@@ -189,6 +189,57 @@ private slots:
         }
     }
 
+    void postedHoursFollowTheZonesChanges_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("UTC") << QByteArray("UTC") << u"2024-03-01T00:00:00Z"_s;
+        QTest::newRow("fixed offset") << QByteArray("UTC+05:30") << u"2024-03-01T00:00:00Z"_s;
+        QTest::newRow("summer time starts and ends") << QByteArray("Europe/Berlin") << u"2024-03-30T00:00:00Z"_s;
+        QTest::newRow("the change comes back in autumn") << QByteArray("America/New_York") << u"2024-11-02T12:00:00Z"_s;
+        QTest::newRow("half-hour change") << QByteArray("Australia/Lord_Howe") << u"2024-04-06T10:00:00Z"_s;
+        QTest::newRow("before 1970") << QByteArray("Europe/London") << u"1968-02-17T12:00:00Z"_s;
+    }
+
+    // Each hour is the one the post's moment shows in the zone, posts a quarter of an hour apart over
+    // two days on which the zone may change its offset, in every written form of a moment.
+    void postedHoursFollowTheZonesChanges()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, from);
+        const QTimeZone tz(zone);
+        QVERIFY(tz.isValid());
+        const QDateTime start = QDateTime::fromString(from, Qt::ISODate);
+        std::vector<Post> posts;
+        for (int i = 0; i < 4 * 48; ++i) {
+            const QDateTime moment = start.addSecs(qint64(i) * 900);
+            Post p = post(QStringLiteral("h%1").arg(i), u"tiktok"_s, moment.date().toString(Qt::ISODate), 10);
+            switch (i % 4) {
+            case 0:
+                p.postedAt = moment.toString(Qt::ISODate);
+                break;
+            case 1:
+                p.postedAt = moment.addMSecs(250).toString(Qt::ISODateWithMs);
+                break;
+            case 2:
+                p.postedAt = moment.toOffsetFromUtc(-7 * 3600).toString(Qt::ISODate);
+                break;
+            default:
+                p.postedAt = i % 8 == 3 ? QString(u"2024-03-04T25:00:00Z"_s) : QString(u"not a time"_s);
+            }
+            posts.push_back(p);
+        }
+        posts.push_back(post(u"untimed"_s, u"tiktok"_s, u"2024-03-04"_s, 10));
+        const std::vector<std::optional<int>> hours = postedHours(posts, tz);
+        QCOMPARE(hours.size(), posts.size());
+        for (std::size_t i = 0; i < posts.size(); ++i) {
+            const std::optional<QDateTime> moment = posts[i].postedAt ? parsePostedAt(*posts[i].postedAt) : std::nullopt;
+            const std::optional<int> expected = moment ? std::optional<int>(moment->toTimeZone(tz).time().hour()) : std::nullopt;
+            if (hours[i] != expected)
+                QFAIL(qPrintable(posts[i].postedAt.value_or(u"none"_s) + u" read as "_s + QString::number(hours[i].value_or(-1))));
+        }
+    }
+
     void bigAgainstQuietDays_data()
     {
         QTest::addColumn<double>("quietDuring");

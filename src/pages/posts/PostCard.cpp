@@ -4,6 +4,7 @@
 #include "design/CardButton.h"
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
+#include "design/LineText.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/marketing/MarketingWords.h"
@@ -157,18 +158,107 @@ TextLabel *postCardLabel(const QString &text, qreal size, QFont::Weight weight, 
     return new TextLabel(text, uiFont(size, weight, 0, mono), colour, parent);
 }
 
+// A figure over its label, both painted by the block: the figure is never narrower than its text, the
+// label may be cut.
+class PostCardStat final : public QWidget
+{
+public:
+    PostCardStat(const QString &value, DynamicColor colour, const QString &label, QWidget *parent)
+        : QWidget(parent), m_figure(value, uiFont(22, QFont::Bold, 0, true), colour), m_label(label, uiFont(11), RDColor::muted)
+    {
+        setAccessibleName(value + QStringLiteral(" ") + label);
+    }
+
+    QSize sizeHint() const override { return blockSize(m_figure.sizeHint(), m_label.sizeHint()); }
+    QSize minimumSizeHint() const override { return blockSize(m_figure.sizeHint(), m_label.minimumSizeHint()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const int figureHeight = m_figure.sizeHint().height();
+        m_figure.paint(painter, QRect(0, 0, width(), figureHeight));
+        m_label.paint(painter, QRect(0, figureHeight + 3, width(), m_label.sizeHint().height()));
+    }
+
+private:
+    static QSize blockSize(const QSize &figure, const QSize &label)
+    {
+        return QSize(std::max(figure.width(), label.width()), figure.height() + 3 + label.height());
+    }
+
+    LineText m_figure;
+    LineText m_label;
+};
+
 QWidget *postCardStat(const QString &value, DynamicColor colour, const QString &label, QWidget *parent)
 {
-    auto *block = new QWidget(parent);
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(3);
-    auto *figure = postCardLabel(value, 22, QFont::Bold, colour, block, true);
-    figure->setKeepsIdealWidth(true);
-    column->addWidget(figure);
-    column->addWidget(postCardLabel(label, 11, QFont::Normal, RDColor::muted, block));
-    return block;
+    return new PostCardStat(value, colour, label, parent);
 }
+
+// The searches that moved around the post's day, "▲ 2  ▼ 1" (or a dash) over "searches, 3 days", both
+// lines painted against the right edge.
+class PostCardRanks final : public QWidget
+{
+public:
+    PostCardRanks(const std::optional<EventMoves> &moves, QWidget *parent)
+        : QWidget(parent), m_note(QStringLiteral("searches, 3 days"), uiFont(11), RDColor::muted)
+    {
+        if (!moves) {
+            m_figures.emplace_back(text::dash, uiFont(12.5, QFont::DemiBold), RDColor::muted);
+        } else {
+            const QFont mono = uiFont(12.5, QFont::DemiBold, 0, true);
+            m_figures.emplace_back(text::up + QStringLiteral(" ") + plainIntegerText(moves->up), mono, moves->up >= 1 ? RDColor::good : RDColor::muted);
+            m_figures.emplace_back(text::down + QStringLiteral(" ") + plainIntegerText(moves->down), mono,
+                                   moves->down >= 1 ? RDColor::bad : RDColor::muted);
+        }
+        QStringList names;
+        for (const LineText &figure : m_figures)
+            names << figure.text();
+        setAccessibleName(names.join(QStringLiteral(" ")) + QStringLiteral(", ") + m_note.text());
+    }
+
+    QSize sizeHint() const override
+    {
+        return QSize(std::max(figuresWidth(&LineText::sizeHint), m_note.sizeHint().width()), blockHeight(m_figures.front(), m_note));
+    }
+    // The note is never cut.
+    QSize minimumSizeHint() const override
+    {
+        return QSize(std::max(figuresWidth(&LineText::minimumSizeHint), m_note.sizeHint().width()), blockHeight(m_figures.front(), m_note));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const int figureHeight = m_figures.front().sizeHint().height();
+        int x = width() - std::min(width(), figuresWidth(&LineText::sizeHint));
+        for (const LineText &figure : m_figures) {
+            const int w = figure.sizeHint().width();
+            figure.paint(painter, QRect(x, 0, w, figureHeight));
+            x += w + kSpacing;
+        }
+        const QSize note = m_note.sizeHint();
+        const int noteWidth = std::min(width(), note.width());
+        m_note.paint(painter, QRect(width() - noteWidth, figureHeight + 3, noteWidth, note.height()));
+    }
+
+private:
+    static constexpr int kSpacing = 6;
+
+    static int blockHeight(const LineText &figure, const LineText &note) { return figure.sizeHint().height() + 3 + note.sizeHint().height(); }
+    int figuresWidth(QSize (LineText::*size)() const) const
+    {
+        int width = 0;
+        for (const LineText &figure : m_figures)
+            width += (figure.*size)().width();
+        return width + kSpacing * int(m_figures.size() - 1);
+    }
+
+    std::vector<LineText> m_figures;
+    LineText m_note;
+};
 
 } // namespace
 
@@ -179,7 +269,7 @@ PostCardData postCardData(const Post &post, const PostsModel &model, const QMap<
     card.post = post;
     card.platform = platformLabel(post.platform);
     card.sameDay = model.sameDayCount(post);
-    card.estimated = estimateOf(model.impact, post.id);
+    card.estimated = model.estimate(post);
     const auto impact = model.impact.constFind(post.id);
     if (impact != model.impact.constEnd() && post.campaignToken && impact->tracked && impact->tracked->downloads > 0)
         card.tracked = impact->tracked->downloads;
@@ -296,25 +386,7 @@ PostCard::PostCard(const PostCardData &data, Open open, Copy copy, QWidget *pare
         downloads->setToolTip(QStringLiteral("Estimated from link and chart traffic after the post"));
     stats->addWidget(downloads, 0, Qt::AlignBottom);
     stats->addStretch(1);
-    auto *ranks = new QWidget(m_button);
-    auto *ranksColumn = new QVBoxLayout(ranks);
-    ranksColumn->setContentsMargins(0, 0, 0, 0);
-    ranksColumn->setSpacing(3);
-    if (!data.moves) {
-        ranksColumn->addWidget(postCardLabel(text::dash, 12.5, QFont::DemiBold, RDColor::muted, ranks), 0, Qt::AlignRight);
-    } else {
-        auto *moves = new QHBoxLayout;
-        moves->setSpacing(6);
-        moves->addWidget(postCardLabel(text::up + QStringLiteral(" ") + plainIntegerText(data.moves->up), 12.5, QFont::DemiBold,
-                                       data.moves->up >= 1 ? RDColor::good : RDColor::muted, ranks, true));
-        moves->addWidget(postCardLabel(text::down + QStringLiteral(" ") + plainIntegerText(data.moves->down), 12.5, QFont::DemiBold,
-                                       data.moves->down >= 1 ? RDColor::bad : RDColor::muted, ranks, true));
-        ranksColumn->addLayout(moves);
-        ranksColumn->setAlignment(moves, Qt::AlignRight);
-    }
-    auto *ranksLabel = postCardLabel(QStringLiteral("searches, 3 days"), 11, QFont::Normal, RDColor::muted, ranks);
-    ranksLabel->setKeepsIdealWidth(true);
-    ranksColumn->addWidget(ranksLabel, 0, Qt::AlignRight);
+    auto *ranks = new PostCardRanks(data.moves, m_button);
     ranks->setToolTip(plainToolTip(postRanksHelp(data)));
     stats->addWidget(ranks, 0, Qt::AlignBottom);
     column->addLayout(stats);

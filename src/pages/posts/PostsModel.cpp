@@ -1,6 +1,7 @@
 #include "pages/posts/PostsModel.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace velmora::posts {
@@ -104,11 +105,14 @@ std::optional<double> median(std::vector<double> values)
 {
     if (values.empty())
         return std::nullopt;
-    std::sort(values.begin(), values.end());
+    // Only the middle of the order matters: the upper middle value in place, the lower one the largest
+    // of what falls before it.
     const std::size_t n = values.size();
+    const auto middle = values.begin() + std::ptrdiff_t(n / 2);
+    std::nth_element(values.begin(), middle, values.end());
     if (n % 2 == 1)
-        return values[n / 2];
-    return (values[n / 2 - 1] + values[n / 2]) / 2.0;
+        return *middle;
+    return (*std::max_element(values.begin(), middle) + *middle) / 2.0;
 }
 
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
@@ -187,22 +191,28 @@ PostsModel PostsModel::make(const Payload &payload, std::int64_t days, bool all,
     }
     model.days = dayRange(model.first, model.last);
 
-    for (const Post &post : growth.posts) {
-        if (postsInWindow(post.postedOn, model.first, model.last))
-            model.posts.push_back(post);
-    }
+    // Each list is counted before it is filled, so that its records are copied once, not moved about as
+    // the list grows.
+    const auto inWindow = [&model](const QString &day) { return postsInWindow(day, model.first, model.last); };
+    const auto copyIf = [](const auto &from, auto &to, const auto &keep) {
+        to.reserve(std::size_t(std::count_if(from.begin(), from.end(), keep)));
+        for (const auto &record : from) {
+            if (keep(record))
+                to.push_back(record);
+        }
+    };
+    copyIf(growth.posts, model.posts, [&inWindow](const Post &post) { return inWindow(post.postedOn); });
+    model.estimates.reserve(model.posts.size());
+    for (const Post &post : model.posts)
+        model.estimates.push_back(growth.impact.isEmpty() ? 0.0 : estimateOf(growth.impact, post.id));
     if (model.beforeFirst) {
         std::vector<Post> before;
-        for (const Post &post : growth.posts) {
-            if (*model.beforeFirst <= post.postedOn && post.postedOn < model.first)
-                before.push_back(post);
-        }
+        const QString &from = *model.beforeFirst;
+        copyIf(growth.posts, before, [&from, &model](const Post &post) { return from <= post.postedOn && post.postedOn < model.first; });
         model.postsBefore = std::move(before);
     }
-    for (const Event &event : payload.campaigns.events) {
-        if (event.kind != QLatin1String("release") && postsInWindow(event.date, model.first, model.last))
-            model.events.push_back(event);
-    }
+    copyIf(payload.campaigns.events, model.events,
+           [&inWindow](const Event &event) { return event.kind != QLatin1String("release") && inWindow(event.date); });
     if (growth.promoDays) {
         for (const PromoDay &day : *growth.promoDays) {
             if (postsInWindow(day.date, model.first, model.last))
@@ -273,7 +283,7 @@ std::vector<const Post *> PostsModel::sortedPostRefs(PostsSort sort, const std::
         if (sort != PostsSort::best)
             continue;
         key.settled = daysBetween(post.postedOn, last) >= 3;
-        key.estimate = impact.isEmpty() ? 0.0 : estimateOf(impact, post.id);
+        key.estimate = estimate(post);
         key.saves = post.latestStats && post.latestStats->saves ? *post.latestStats->saves : -1.0;
     }
     std::vector<std::size_t> order(source.size());
@@ -339,11 +349,19 @@ double PostsModel::postViews() const
     return sum;
 }
 
+double PostsModel::estimate(const Post &post) const
+{
+    const std::less<const Post *> before;
+    if (estimates.size() == posts.size() && !posts.empty() && !before(&post, posts.data()) && before(&post, posts.data() + posts.size()))
+        return estimates[std::size_t(&post - posts.data())];
+    return estimateOf(impact, post.id);
+}
+
 double PostsModel::estimatedDownloads() const
 {
     double sum = 0;
     for (const Post &post : posts)
-        sum += estimateOf(impact, post.id);
+        sum += estimate(post);
     return sum;
 }
 

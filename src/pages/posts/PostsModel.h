@@ -76,6 +76,8 @@ struct PostsModel
     QStringList days;
     std::optional<QString> beforeFirst;
     std::vector<Post> posts;
+    // Each window post's estimate, in the order of `posts`: looked up once when the model is made.
+    std::vector<double> estimates;
     std::optional<std::vector<Post>> postsBefore;
     std::vector<Event> events;
     QMap<QString, PostImpact> impact;
@@ -103,6 +105,9 @@ struct PostsModel
     std::optional<double> promoViews() const;
     std::optional<double> promoViewsBefore() const;
     double postViews() const;
+    // The estimate of the post's impact entry, 0 without one: the window's posts read it from
+    // `estimates`, any other post (or a model filled by hand) looks it up in `impact`.
+    double estimate(const Post &post) const;
     double estimatedDownloads() const;
     double searchViews() const;
     // Every platform of the promo days and the posts, most views first.

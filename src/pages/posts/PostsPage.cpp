@@ -30,6 +30,7 @@ void PostsPage::setPage(PostsPageData page)
 {
     m_page = std::move(page);
     m_loaded = true;
+    m_modelStale = true;
     // A filtered app that is no longer shown lets every post through again.
     if (m_list.appFilter && std::none_of(m_page.parts.begin(), m_page.parts.end(),
                                          [this](const PostsPart &part) { return part.app.id == *m_list.appFilter; }))
@@ -43,6 +44,7 @@ void PostsPage::setPeriod(overview::OverviewPeriod period)
         return;
     m_period = period;
     m_list.showAll = false;
+    m_modelStale = true;
     rebuild();
 }
 
@@ -65,7 +67,7 @@ void PostsPage::setSort(PostsSort sort)
     if (m_list.sort == sort)
         return;
     m_list.sort = sort;
-    rebuild();
+    rebuildList();
 }
 
 void PostsPage::setPlatformFilter(const std::optional<QString> &platform)
@@ -73,7 +75,7 @@ void PostsPage::setPlatformFilter(const std::optional<QString> &platform)
     if (m_list.platformFilter == platform)
         return;
     m_list.platformFilter = platform;
-    rebuild();
+    rebuildList();
 }
 
 void PostsPage::setAppFilter(const std::optional<QString> &appId)
@@ -89,7 +91,7 @@ void PostsPage::setShowAllPosts(bool showAll)
     if (m_list.showAll == showAll)
         return;
     m_list.showAll = showAll;
-    rebuild();
+    rebuildList();
 }
 
 bool PostsPage::foldOpen(const QString &key) const
@@ -158,7 +160,7 @@ QWidget *PostsPage::makeFolds()
             view->setLinkOpener(m_hooks.openWebAddress);
         return view;
     };
-    auto *events = new PostsFold(QStringLiteral("Every event"), eventsFoldAnswer(windowEvents(source, first, last)),
+    auto *events = new PostsFold(QStringLiteral("Every event"), eventsFoldAnswer(source, first, last),
                                  marketing::keywordImpactInfoText(source.campaigns.crowding), foldOpen(SettingKey::postsFoldEvents), eventsMaker, box);
     connect(events, &PostsFold::toggled, this, [this](bool open) { later([this, open] { setFoldOpen(SettingKey::postsFoldEvents, open); }); });
     column->addWidget(events);
@@ -181,6 +183,7 @@ QWidget *PostsPage::makeFolds()
 
 void PostsPage::rebuild()
 {
+    m_listBox = nullptr;
     while (QLayoutItem *item = m_column->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -189,9 +192,18 @@ void PostsPage::rebuild()
         return;
     const PostsPeriod period = postsPeriod(m_period);
     const QDateTime now = m_hooks.now ? m_hooks.now() : QDateTime::currentDateTimeUtc();
-    m_model = PostsModel::make(m_page.data, period.days, period.all, now.toUTC().date());
+    const QDate today = now.toUTC().date();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!modelCurrent(today, zone)) {
+        m_findings = {};
+        m_model = PostsModel::make(m_page.data, period.days, period.all, today);
+        m_findings = postsFindings(m_model, zone);
+        m_modelStale = false;
+        m_modelDay = today;
+        m_modelZone = zone;
+    }
     const StageNumbers *stage = m_page.stage.get();
-    const PostsFindings findings = postsFindings(m_model, QTimeZone::systemTimeZone());
+    const PostsFindings &findings = m_findings;
 
     m_column->addWidget(new OverviewHeadline(QStringLiteral("Posts"), headlineCaption(m_model, period), viewsText(m_model, stage),
                                              headlineSentence(m_model, stage, m_page.parts.size()), viewsChange(m_model, period, stage, true),
@@ -206,6 +218,23 @@ void PostsPage::rebuild()
     m_column->addWidget(makePostsInsightRow(m_model.posts.empty() ? noPostsCards(m_model, findings, m_page.parts) : summaryCards(m_model, findings, m_page.parts),
                                             act, this));
 
+    m_listBox = makeList();
+    m_column->addWidget(m_listBox);
+
+    if (QWidget *repeat = makeRepeatSection(m_model, findings, this))
+        m_column->addWidget(topPadded(repeat, 14, this));
+    if (QWidget *ranks = makeRanksCard(m_model, findings, [this](const KeywordMove &move, const std::optional<QString> &appId) {
+            later([this, move, appId] { openClimb(move, appId); });
+        }, this))
+        m_column->addWidget(ranks);
+    m_column->addWidget(topPadded(makeFolds(), 14, this));
+    m_column->addWidget(topPadded(new DataSourcesFooter(dataSourceItems(m_page.data, now), std::nullopt, nullptr), 12, this));
+    // Room to spare stays below the page, not inside its cards.
+    m_column->addStretch(1);
+}
+
+QWidget *PostsPage::makeList()
+{
     PostsListActions actions;
     actions.sort = [this](PostsSort sort) { later([this, sort] { setSort(sort); }); };
     actions.platform = [this](const std::optional<QString> &key) { later([this, key] { setPlatformFilter(key); }); };
@@ -219,18 +248,26 @@ void PostsPage::rebuild()
         if (m_hooks.copyToClipboard)
             m_hooks.copyToClipboard(text);
     };
-    m_column->addWidget(topPadded(makePostsList(m_model, m_page, m_list, actions, this), 14, this));
+    return topPadded(makePostsList(m_model, m_findings, m_page, m_list, actions, this), 14, this);
+}
 
-    if (QWidget *repeat = makeRepeatSection(m_model, findings, this))
-        m_column->addWidget(topPadded(repeat, 14, this));
-    if (QWidget *ranks = makeRanksCard(m_model, findings, [this](const KeywordMove &move, const std::optional<QString> &appId) {
-            later([this, move, appId] { openClimb(move, appId); });
-        }, this))
-        m_column->addWidget(ranks);
-    m_column->addWidget(topPadded(makeFolds(), 14, this));
-    m_column->addWidget(topPadded(new DataSourcesFooter(dataSourceItems(m_page.data, now), std::nullopt, nullptr), 12, this));
-    // Room to spare stays below the page, not inside its cards.
-    m_column->addStretch(1);
+bool PostsPage::modelCurrent(const QDate &today, const QTimeZone &zone) const
+{
+    return !m_modelStale && today == m_modelDay && zone == m_modelZone;
+}
+
+void PostsPage::rebuildList()
+{
+    const int index = m_listBox ? m_column->indexOf(m_listBox) : -1;
+    const QDateTime now = m_hooks.now ? m_hooks.now() : QDateTime::currentDateTimeUtc();
+    if (index < 0 || !modelCurrent(now.toUTC().date(), QTimeZone::systemTimeZone())) {
+        rebuild();
+        return;
+    }
+    delete m_column->takeAt(index);
+    delete m_listBox;
+    m_listBox = makeList();
+    m_column->insertWidget(index, m_listBox);
 }
 
 } // namespace velmora::posts

@@ -72,17 +72,30 @@ public:
 
 private:
     void rebuild();
+    // Replaces the posts list alone: sorting, filtering by platform and showing every post change nothing
+    // else on the page.
+    void rebuildList();
+    // Whether m_model and m_findings were made for the page's payload and period, today and the zone.
+    bool modelCurrent(const QDate &today, const QTimeZone &zone) const;
+    QWidget *makeList();
     void later(std::function<void()> change);
     QWidget *makeFolds();
 
     PostsPageHooks m_hooks;
     PostsPageData m_page;
     PostsModel m_model;
+    // The patterns of m_model, and what both were worked out for: they are made again only when the
+    // payload, the period, the day or the time zone changes.
+    PostsFindings m_findings;
+    bool m_modelStale = true;
+    QDate m_modelDay;
+    QTimeZone m_modelZone;
     overview::OverviewPeriod m_period = overview::OverviewPeriod::month;
     QString m_metric = QStringLiteral("views");
     PostsListState m_list;
     bool m_loaded = false;
     QVBoxLayout *m_column;
+    QWidget *m_listBox = nullptr;
 };
 
 } // namespace velmora::posts

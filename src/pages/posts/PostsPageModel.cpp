@@ -41,7 +41,7 @@ double postsChartValue(const QString &metric, const PostsModel &model, const Pos
     if (metric == QLatin1String("posts"))
         return 1.0;
     if (metric == QLatin1String("lift"))
-        return estimateOf(model.impact, post.id);
+        return model.estimate(post);
     return postViews(post);
 }
 
@@ -67,9 +67,8 @@ std::optional<PostsInsight> postsBestPostCard(const PostsModel &model, const Pos
     };
     std::vector<Lifted> selected;
     for (std::size_t i = 0; i < best.size(); ++i) {
-        const auto it = model.impact.constFind(best[i]->id);
-        if (it != model.impact.constEnd() && it->estimated && *it->estimated >= 0.5)
-            selected.push_back({best[i], *it->estimated, i});
+        if (const double estimate = model.estimate(*best[i]); estimate >= 0.5)
+            selected.push_back({best[i], estimate, i});
     }
     PostsInsight card{InsightKind::good, QStringLiteral("Best post"), {}, {}, {}, {}, {}, {}};
     if (!selected.empty()) {
@@ -283,7 +282,7 @@ PostsInsight postsDoThisNextCard(const PostsModel &model, const PostsFindings &f
     }
     if (model.posts.size() > 3) {
         const Post &top = *best.front();
-        const double estimate = estimateOf(model.impact, top.id);
+        const double estimate = model.estimate(top);
         card.headline = QStringLiteral("Remake ") + shortTitle(top.title, 48);
         card.detail = estimate >= 0.5 ? QStringLiteral("Your best post in these days, ") + postsTilde(estimate) + QStringLiteral(" extra downloads.")
                                       : QStringLiteral("Your best post in these days.");
@@ -402,7 +401,7 @@ std::vector<GrowthTile> postsTiles(const PostsModel &model, const PostsPeriod &p
         double views = 0, lift = 0;
         for (const Post *post : posts) {
             views += postViews(*post);
-            lift += estimateOf(model.impact, post->id);
+            lift += model.estimate(*post);
         }
         viewsSpark.push_back(model.promo.empty() ? views : promoByDay.value(day));
         postsSpark.push_back(double(posts.size()));
@@ -732,10 +731,12 @@ std::vector<Event> windowEvents(const Payload &payload, const QString &first, co
     return events;
 }
 
-QString eventsFoldAnswer(const std::vector<Event> &events)
+QString eventsFoldAnswer(const Payload &payload, const QString &first, const QString &last)
 {
     std::int64_t p = 0, g = 0, r = 0;
-    for (const Event &event : events) {
+    for (const Event &event : payload.campaigns.events) {
+        if (event.date < first || last < event.date)
+            continue;
         p += event.kind == QLatin1String("post");
         g += event.kind == QLatin1String("giveaway");
         r += event.kind == QLatin1String("release");

@@ -108,7 +108,8 @@ std::int64_t postDayCount(const PostsModel &model);
 // The payload the folds describe: the filtered app's own, else the page's.
 const Payload &foldPayload(const PostsPageData &page, const std::optional<QString> &appFilter);
 std::vector<Event> windowEvents(const Payload &payload, const QString &first, const QString &last);
-QString eventsFoldAnswer(const std::vector<Event> &events);
+// The events fold's line: the window's events of the payload counted by kind.
+QString eventsFoldAnswer(const Payload &payload, const QString &first, const QString &last);
 std::vector<Day> windowDays(const Payload &payload, const QString &first, const QString &last);
 QString downloadsFoldAnswer(const std::vector<Day> &days);
 extern const QString downloadsFoldHelp;

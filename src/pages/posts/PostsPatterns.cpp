@@ -81,7 +81,7 @@ PlatformRow platformRowOf(const PostsModel &model, const QString &platform, cons
     for (const auto &entry : posts) {
         const Post &post = deref(entry);
         views.push_back(postViews(post));
-        row.downloads += estimateOf(model.impact, post.id);
+        row.downloads += model.estimate(post);
         row.views += postViews(post);
     }
     row.median = median(std::move(views)).value_or(0.0);
@@ -140,11 +140,12 @@ QMap<QString, PlatformMedian> platformMedians(const std::vector<Post> &posts)
     return medians;
 }
 
-std::optional<HitsPattern> hitsPattern(const PostsModel &model)
+namespace {
+
+std::optional<HitsPattern> postsHitsPattern(const PostsModel &model, const QMap<QString, PlatformMedian> &medians)
 {
     if (model.posts.size() < 10)
         return std::nullopt;
-    const QMap<QString, PlatformMedian> medians = platformMedians(model.posts);
     HitsPattern pattern;
     double total = 0;
     for (const Post &post : model.posts) {
@@ -172,6 +173,15 @@ std::optional<HitsPattern> hitsPattern(const PostsModel &model)
                      [](const PlatformCount &a, const PlatformCount &b) { return a.count > b.count; });
     pattern.tiktokSearch = median(searchShares);
     return pattern;
+}
+
+} // namespace
+
+std::optional<HitsPattern> hitsPattern(const PostsModel &model)
+{
+    if (model.posts.size() < 10)
+        return std::nullopt;
+    return postsHitsPattern(model, platformMedians(model.posts));
 }
 
 std::optional<DayPattern> dayPattern(const PostsModel &model)
@@ -227,19 +237,116 @@ std::optional<QDateTime> parsePostedAt(const QString &text)
     return moment;
 }
 
+namespace {
+
+int postsTwoDigits(const QString &text, qsizetype at)
+{
+    const char16_t high = text.at(at).unicode();
+    const char16_t low = text.at(at + 1).unicode();
+    if (high < u'0' || high > u'9' || low < u'0' || low > u'9')
+        return -1;
+    return (high - u'0') * 10 + (low - u'0');
+}
+
+// Milliseconds since the epoch of an internet date-time, or nothing. The usual whole-second UTC form
+// ("2024-03-04T23:30:00Z") is read by hand; any other goes through parsePostedAt.
+std::optional<qint64> postsPostedMSecs(const QString &text)
+{
+    if (text.size() == 20 && text.at(10) == QLatin1Char('T') && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':')
+        && text.at(19) == QLatin1Char('Z')) {
+        const int hour = postsTwoDigits(text, 11);
+        const int minute = postsTwoDigits(text, 14);
+        const int second = postsTwoDigits(text, 17);
+        if (hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59) {
+            const std::optional<QDate> day = parsePostsDay(text);
+            if (!day)
+                return std::nullopt;
+            constexpr qint64 kEpochJulianDay = 2440588;
+            return ((day->toJulianDay() - kEpochJulianDay) * 86400 + hour * 3600 + minute * 60 + second) * 1000;
+        }
+    }
+    const std::optional<QDateTime> moment = parsePostedAt(text);
+    if (!moment)
+        return std::nullopt;
+    return moment->toMSecsSinceEpoch();
+}
+
+// A zone's offsets from UTC over a span of moments, read from the zone once: its offset at the start
+// and every change of offset up to the end.
+class PostsZoneOffsets
+{
+public:
+    PostsZoneOffsets(const QTimeZone &zone, qint64 fromMSecs, qint64 toMSecs)
+    {
+        const QDateTime from = QDateTime::fromMSecsSinceEpoch(fromMSecs, Qt::UTC);
+        m_start = zone.offsetFromUtc(from);
+        if (!zone.hasTransitions())
+            return;
+        for (const QTimeZone::OffsetData &change : zone.transitions(from, QDateTime::fromMSecsSinceEpoch(toMSecs, Qt::UTC)))
+            m_changes.emplace_back(change.atUtc.toMSecsSinceEpoch(), change.offsetFromUtc);
+    }
+
+    // Seconds ahead of UTC at the moment.
+    int at(qint64 msecs) const
+    {
+        const auto after = std::upper_bound(m_changes.begin(), m_changes.end(), msecs,
+                                            [](qint64 moment, const std::pair<qint64, int> &change) { return moment < change.first; });
+        return after == m_changes.begin() ? m_start : std::prev(after)->second;
+    }
+
+private:
+    int m_start = 0;
+    std::vector<std::pair<qint64, int>> m_changes; // (when, in ms since the epoch; seconds ahead of UTC)
+};
+
+} // namespace
+
+std::vector<std::optional<int>> postedHours(const std::vector<Post> &posts, const QTimeZone &zone)
+{
+    std::vector<std::optional<qint64>> moments;
+    moments.reserve(posts.size());
+    std::optional<qint64> earliest, latest;
+    for (const Post &post : posts) {
+        moments.push_back(post.postedAt ? postsPostedMSecs(*post.postedAt) : std::nullopt);
+        if (const std::optional<qint64> &moment = moments.back()) {
+            earliest = std::min(earliest.value_or(*moment), *moment);
+            latest = std::max(latest.value_or(*moment), *moment);
+        }
+    }
+    std::vector<std::optional<int>> hours(posts.size());
+    if (!earliest)
+        return hours;
+    if (!zone.isValid()) {
+        // No zone to read offsets from: each moment converts on its own, as the date-time type does it.
+        for (std::size_t i = 0; i < moments.size(); ++i) {
+            if (moments[i])
+                hours[i] = QDateTime::fromMSecsSinceEpoch(*moments[i], Qt::UTC).toTimeZone(zone).time().hour();
+        }
+        return hours;
+    }
+    const PostsZoneOffsets offsets(zone, *earliest, *latest);
+    constexpr qint64 kMSecsPerDay = 86400000;
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+        if (!moments[i])
+            continue;
+        const qint64 local = *moments[i] + qint64(offsets.at(*moments[i])) * 1000;
+        const qint64 ofDay = ((local % kMSecsPerDay) + kMSecsPerDay) % kMSecsPerDay;
+        hours[i] = int(ofDay / 3600000);
+    }
+    return hours;
+}
+
 std::optional<TimePattern> timePattern(const PostsModel &model, const QTimeZone &zone)
 {
     std::array<std::vector<double>, 5> buckets;
     std::vector<double> timedViews;
-    for (const Post &post : model.posts) {
-        if (!post.postedAt)
+    const std::vector<std::optional<int>> hours = postedHours(model.posts, zone);
+    for (std::size_t i = 0; i < model.posts.size(); ++i) {
+        if (!hours[i])
             continue;
-        const std::optional<QDateTime> moment = parsePostedAt(*post.postedAt);
-        if (!moment)
-            continue;
-        const int hour = moment->toTimeZone(zone).time().hour();
-        buckets[std::size_t(timeSlotOfHour(hour))].push_back(postViews(post));
-        timedViews.push_back(postViews(post));
+        const double views = postViews(model.posts[i]);
+        buckets[std::size_t(timeSlotOfHour(*hours[i]))].push_back(views);
+        timedViews.push_back(views);
     }
     TimePattern pattern;
     pattern.timed = std::int64_t(timedViews.size());
@@ -342,14 +449,14 @@ std::vector<TikTokSearchRow> topTikTokSearches(const PostsModel &model)
 PostsFindings postsFindings(const PostsModel &model, const QTimeZone &zone)
 {
     PostsFindings findings;
+    findings.platformMedians = platformMedians(model.posts);
     findings.platform = platformPattern(model);
-    findings.hits = hitsPattern(model);
+    findings.hits = postsHitsPattern(model, findings.platformMedians);
     findings.days = dayPattern(model);
     findings.times = timePattern(model, zone);
     findings.bigQuiet = bigQuiet(model);
     findings.kindLifts = kindLifts(model);
     findings.tiktokSearches = topTikTokSearches(model);
-    findings.platformMedians = platformMedians(model.posts);
     findings.best = model.sortedPostRefs(PostsSort::best);
     return findings;
 }

@@ -117,6 +117,9 @@ std::optional<DayPattern> dayPattern(const PostsModel &model);
 int timeSlotOfHour(int hour);
 // An internet date-time with a zone ("2024-03-04T23:30:00Z", fractional seconds allowed), or nothing.
 std::optional<QDateTime> parsePostedAt(const QString &text);
+// The hour of the day (0 to 23) in `zone` at which each post went out, in order; none for a post without
+// a readable time. The zone's offsets are read once for the span the posts cover.
+std::vector<std::optional<int>> postedHours(const std::vector<Post> &posts, const QTimeZone &zone);
 // Hours are read in `zone`, the user's own time zone.
 std::optional<TimePattern> timePattern(const PostsModel &model, const QTimeZone &zone);
 DayGroup dayGroup(const std::vector<const Event *> &events);

@@ -2,6 +2,7 @@
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
+#include "design/LineText.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/marketing/MarketingWords.h"
@@ -32,26 +33,30 @@ MiniBarRow *repeatBar(double share, const QString &value, qreal leadingWidth, QW
     return new MiniBarRow(share, funnelStepColor(FunnelStep::posts), value, RDColor::ink, leadingWidth, leading, parent);
 }
 
-// One column of the weekday or time-of-day card: a bar standing in its box, the median and the label.
+// One column of the weekday or time-of-day card: a bar standing in its box, the median and the label,
+// all painted by the column.
 class RepeatColumn final : public QWidget
 {
 public:
     RepeatColumn(const BucketStat &stat, double scale, qreal boxHeight, bool best, const QString &label, QWidget *parent)
-        : QWidget(parent), m_share(stat.median ? *stat.median / scale : 0), m_hasMedian(stat.median.has_value()), m_box(boxHeight), m_best(best)
+        : QWidget(parent)
+        , m_share(stat.median ? *stat.median / scale : 0)
+        , m_hasMedian(stat.median.has_value())
+        , m_box(boxHeight)
+        , m_best(best)
+        , m_value(stat.median ? compactNumber(*stat.median) : text::dash, uiFont(11, QFont::DemiBold, 0, true), RDColor::ink)
+        , m_name(label, uiFont(10), RDColor::muted)
     {
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, int(boxHeight) + 3, 0, 0);
-        column->setSpacing(3);
-        auto *value = new TextLabel(stat.median ? compactNumber(*stat.median) : text::dash, uiFont(11, QFont::DemiBold, 0, true), RDColor::ink, this);
-        value->setAlignment(Qt::AlignCenter);
-        value->setMinScale(0.8);
-        column->addWidget(value);
-        auto *name = repeatLabel(label, 10, QFont::Normal, RDColor::muted, this);
-        name->setAlignment(Qt::AlignCenter);
-        name->setMinScale(0.8);
-        column->addWidget(name);
+        for (LineText *text : {&m_value, &m_name}) {
+            text->setAlignment(Qt::AlignCenter);
+            text->setMinScale(0.8);
+        }
+        setAccessibleName(m_value.text() + QStringLiteral(", ") + m_name.text());
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
+
+    QSize sizeHint() const override { return columnSize(m_value.sizeHint(), m_name.sizeHint()); }
+    QSize minimumSizeHint() const override { return columnSize(m_value.minimumSizeHint(), m_name.minimumSizeHint()); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -62,13 +67,26 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(funnelStepColor(FunnelStep::posts).color(m_best ? 1.0 : 0.45));
         painter.drawRoundedRect(QRectF(0, m_box - h, width(), h), 4, 4);
+        // The texts stand below the box, 3 points apart.
+        const int valueTop = textTop();
+        const int valueHeight = m_value.sizeHint().height();
+        m_value.paint(painter, QRect(0, valueTop, width(), valueHeight));
+        m_name.paint(painter, QRect(0, valueTop + valueHeight + 3, width(), m_name.sizeHint().height()));
     }
 
 private:
+    int textTop() const { return int(m_box) + 3; }
+    QSize columnSize(const QSize &value, const QSize &name) const
+    {
+        return QSize(std::max(value.width(), name.width()), textTop() + value.height() + 3 + name.height());
+    }
+
     double m_share;
     bool m_hasMedian;
     qreal m_box;
     bool m_best;
+    LineText m_value;
+    LineText m_name;
 };
 
 template<std::size_t N>

@@ -155,8 +155,8 @@ std::vector<const Post *> filteredPosts(const PostsModel &model, const PostsPage
     return model.sortedPostRefs(state.sort, matching);
 }
 
-QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const PostsListState &state, const PostsListActions &actions,
-                       QWidget *parent)
+QWidget *makePostsList(const PostsModel &model, const PostsFindings &findings, const PostsPageData &page, const PostsListState &state,
+                       const PostsListActions &actions, QWidget *parent)
 {
     auto *section = new QWidget(parent);
     auto *column = new QVBoxLayout(section);
@@ -173,7 +173,8 @@ QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const
         }
     }
     const std::vector<PlatformCount> counts = platformCounts(perPlatform);
-    const std::vector<const Post *> matching = filteredPosts(model, page, state);
+    const bool unfiltered = !state.platformFilter && !state.appFilter;
+    const std::vector<const Post *> matching = unfiltered && state.sort == PostsSort::best ? findings.best : filteredPosts(model, page, state);
 
     auto *header = new QHBoxLayout;
     header->setSpacing(6);
@@ -241,7 +242,7 @@ QWidget *makePostsList(const PostsModel &model, const PostsPageData &page, const
         };
         auto source = std::make_shared<Source>(
             Source{std::vector<const Post *>(matching.begin(), matching.begin() + std::ptrdiff_t(shown)),
-                   platformMedians(model.posts), &model, &page, actions});
+                   findings.platformMedians, &model, &page, actions});
         const auto makeCards = [source](std::size_t from, std::size_t to) {
             std::vector<QWidget *> cards;
             for (std::size_t i = from; i < to; ++i) {

@@ -1,0 +1,65 @@
+#include "design/LineText.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace velmora {
+
+QFont fittedLineFont(const QFont &font, qreal minScale, qreal advance, int width)
+{
+    QFont fitted = font;
+    if (minScale >= 1.0)
+        return fitted;
+    const int full = qRound(advance);
+    if (full <= width || full <= 0)
+        return fitted;
+    const qreal scale = qMax(minScale, qreal(width) / qreal(full));
+    fitted.setPixelSize(qMax(1, int(font.pixelSize() * scale)));
+    return fitted;
+}
+
+QString shownLineText(const QString &text, const QFont &font, qreal minScale, qreal advance, int width)
+{
+    // A text that fits is drawn whole, as eliding it would give it back unchanged.
+    if (advance <= width)
+        return text;
+    return QFontMetrics(fittedLineFont(font, minScale, advance, width)).elidedText(text, Qt::ElideRight, width);
+}
+
+LineText::LineText(const QString &text, const QFont &font, DynamicColor colour) : m_text(text), m_font(font), m_colour(colour) {}
+
+void LineText::setMinScale(qreal minScale)
+{
+    m_minScale = qBound<qreal>(0.1, minScale, 1.0);
+}
+
+qreal LineText::advance() const
+{
+    if (!m_advance)
+        m_advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    return *m_advance;
+}
+
+QSize LineText::sizeHint() const
+{
+    return QSize(qRound(advance()) + 2, QFontMetrics(m_font).height());
+}
+
+QSize LineText::minimumSizeHint() const
+{
+    const QFontMetrics fm(m_font);
+    return QSize(qMin(sizeHint().width(), fm.averageCharWidth() * 3), fm.height());
+}
+
+void LineText::paint(QPainter &painter, const QRect &rect) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(m_colour.color(1.0));
+    painter.setFont(fittedLineFont(m_font, m_minScale, advance(), rect.width()));
+    painter.drawText(rect, int(m_alignment) | Qt::TextSingleLine, shownLineText(m_text, m_font, m_minScale, advance(), rect.width()));
+    painter.restore();
+}
+
+} // namespace velmora

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "design/Palette.h"
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+class QRect;
+
+namespace velmora {
+
+// The font a line of text is drawn in at `width`: shrunk towards minScale of its size when the text
+// (`advance` wide in `font`) does not fit, else the font itself.
+QFont fittedLineFont(const QFont &font, qreal minScale, qreal advance, int width);
+// The text drawn at `width`: whole when it fits, else elided in the fitted font.
+QString shownLineText(const QString &text, const QFont &font, qreal minScale, qreal advance, int width);
+
+// One line of plain text that a widget paints itself instead of holding a one-line TextLabel for it:
+// measured, shrunk, elided and drawn as that label would be. Where many small texts sit in one painted
+// piece (the columns of a chart), it spares a widget for each.
+class LineText
+{
+public:
+    LineText(const QString &text, const QFont &font, DynamicColor colour);
+
+    const QString &text() const { return m_text; }
+    void setMinScale(qreal minScale);
+    void setAlignment(Qt::Alignment alignment) { m_alignment = alignment; }
+
+    // What a one-line label of the text would ask of its layout.
+    QSize sizeHint() const;
+    QSize minimumSizeHint() const;
+    void paint(QPainter &painter, const QRect &rect) const;
+
+private:
+    qreal advance() const;
+
+    QString m_text;
+    QFont m_font;
+    DynamicColor m_colour;
+    qreal m_minScale = 1.0;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    mutable std::optional<qreal> m_advance;
+};
+
+} // namespace velmora
