@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -82,6 +81,27 @@ QString InstanceRegistry::socketPath(qint64 pid) const
 QString InstanceRegistry::recordPath(qint64 pid) const
 {
     return m_folder + QLatin1Char('/') + QString::number(pid) + kRecordSuffix;
+}
+
+bool InstanceRegistry::writeRecord(qint64 pid, const QByteArray &text) const
+{
+    // Written whole under another name and renamed, so that a reader never sees half a record. Not
+    // flushed to disk: the folder lasts a session (usually in memory), and a record that a power cut
+    // loses names a process that is gone anyway.
+    const QString path = recordPath(pid);
+    const QString partial = path + QStringLiteral(".partial");
+    QFile file(partial);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(text) != text.size() || !file.flush()) {
+        file.remove();
+        return false;
+    }
+    file.close();
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
 }
 
 bool InstanceRegistry::ensureFolder() const
@@ -178,16 +198,8 @@ bool InstanceRegistry::registerSelf(const QString &program)
     }
     ::chmod(address.sun_path, 0600);
 
-    QSaveFile record(recordPath(self));
-    if (!record.open(QIODevice::WriteOnly)) {
-        ::close(fd);
-        ::unlink(address.sun_path);
-        return false;
-    }
-    record.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    record.write(QByteArray::number(self) + '\n' + QByteArray::number(startTimeOf(self)) + '\n'
-                 + QFile::encodeName(program) + '\n');
-    if (!record.commit()) {
+    if (!writeRecord(self, QByteArray::number(self) + '\n' + QByteArray::number(startTimeOf(self)) + '\n'
+                         + QFile::encodeName(program) + '\n')) {
         ::close(fd);
         ::unlink(address.sun_path);
         return false;

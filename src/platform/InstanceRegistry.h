@@ -59,6 +59,7 @@ private:
     QString socketPath(qint64 pid) const;
     QString recordPath(qint64 pid) const;
     bool ensureFolder() const;
+    bool writeRecord(qint64 pid, const QByteArray &text) const;
 
     QString m_folder;
     int m_listenFd = -1;

@@ -101,6 +101,8 @@ private slots:
         QTRY_VERIFY(registry.otherCopies().isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QString::number(pid) + QStringLiteral(".instance"))));
         QVERIFY(QFile::exists(dir.filePath(QString::number(::getpid()) + QStringLiteral(".instance"))));
+        // Our own record arrived whole under its name: nothing written on the way is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral("*.partial") }, QDir::Files), QStringList());
     }
 
     void requestsReachTheRegisteredCopy()
