@@ -1,16 +1,10 @@
-#include "app/AppState.h"
-#include "platform/Settings.h"
-#include "appstoreconnect/InMemorySecretStore.h"
 #include "design/Appearance.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "pages/overview/DashboardPayload.h"
-#include "platform/CurlTransport.h"
-#include "store/MainStore.h"
-#include "support/FakeServer.h"
-#include "support/FakeTime.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
+#include "window/LoopbackWindow.h"
 #include "window/MainWindowView.h"
 #include "window/QuickOpenPalette.h"
 #include "window/Sidebar.h"
@@ -21,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -50,63 +43,15 @@ public:
     }
 };
 
-struct WindowFixture
+struct WindowFixture : LoopbackWindow
 {
-    FakeServer fake;
-    QTemporaryDir data;
-    InMemorySecretStore secrets;
-    MemorySettings settings;
-    CurlTransport transport;
-    FakeClock clock;
-    FakeSleeper sleeper { &clock };
-    std::unique_ptr<MainStore> store;
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<MainWindowView> view;
-    QList<bool> presented;
-
     explicit WindowFixture(PageMaker makePage = {}, const std::optional<QString> &storedPeriod = std::nullopt)
     {
         if (storedPeriod)
             settings.setValue(SettingKey::overviewPeriod, *storedPeriod);
         fake.on("GET", "/api/v1/mac/overview", FakeReply::json(kOverview));
         fake.onPrefix("GET", "/api/v1/mac/apps/", [](const RecordedRequest &) { return FakeReply::json("{}", 404); });
-        settings.setValue(SettingKey::baseURL, fake.url().toString());
-
-        StoreContext context;
-        const QUrl base = fake.url();
-        context.baseURL = [base] { return base; };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        store = std::make_unique<MainStore>(std::move(context));
-
-        AppState::Config config {
-            secrets, settings, transport, clock, sleeper, QStringLiteral("1.0 (1); Test"), [] {}, nullptr, fake.url(), {}, {}, {}, {},
-        };
-        state = std::make_unique<AppState>(std::move(config));
-        view = std::make_unique<MainWindowView>(*state, *store, settings, [this](bool shown) { presented.append(shown); },
-                                                nullptr, std::move(makePage));
-        view->resize(1180, 760);
-    }
-
-    ~WindowFixture()
-    {
-        // Let the store's own load chains settle: it must not be destroyed in the middle of one.
-        view.reset();
-        (void)QTest::qWaitFor([this] { return !store->loadingApps(); }, 5000);
-        QTest::qWait(100);
-    }
-
-    bool showAndLoad()
-    {
-        view->show();
-        const bool loaded = QTest::qWaitFor([this] { return store->overview().has_value() && !store->apps().isEmpty(); }, 10000);
-        if (!loaded)
-            qWarning() << "requests" << fake.requests().size() << "apps" << store->apps().size() << "error" << store->appsError().value_or(QString());
-        return loaded;
+        open(std::move(makePage));
     }
 
     QStringList tileHelps() const

@@ -1,5 +1,3 @@
-#include "app/AppState.h"
-#include "appstoreconnect/InMemorySecretStore.h"
 #include "design/Fonts.h"
 #include "design/TextLabel.h"
 #include "pages/RankingsFixture.h"
@@ -8,13 +6,8 @@
 #include "pages/rankings/PivotGrid.h"
 #include "pages/rankings/RankingsContent.h"
 #include "pages/rankings/RankingsSection.h"
-#include "platform/CurlTransport.h"
-#include "platform/Settings.h"
-#include "store/MainStore.h"
-#include "support/FakeServer.h"
-#include "support/FakeTime.h"
-#include "support/TestStore.h"
 #include "support/TestMain.h"
+#include "window/LoopbackWindow.h"
 #include "window/MainWindowView.h"
 #include "window/QuickOpenPalette.h"
 #include "window/Sidebar.h"
@@ -22,7 +15,6 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -38,48 +30,15 @@ const QByteArray kTwoApps = R"({"apps":[
 
 // The real window and its real pages over a loopback service that knows the rankings of both apps
 // (a1's searches are k1..k3, a2's m1..m3); every other app view is missing.
-struct RankingsWindow
+struct RankingsWindow : LoopbackWindow
 {
-    FakeServer fake;
-    QTemporaryDir data;
-    InMemorySecretStore secrets;
-    MemorySettings settings;
-    CurlTransport transport;
-    FakeClock clock;
-    FakeSleeper sleeper { &clock };
-    std::unique_ptr<MainStore> store;
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<MainWindowView> view;
-
     RankingsWindow()
     {
         fake.on("GET", "/api/v1/mac/overview", FakeReply::json(kTwoApps));
         fake.on("GET", RankingsFixture::path("a1", "rankings"), FakeReply::json(rankingsPayload("k")));
         fake.on("GET", RankingsFixture::path("a2", "rankings"), FakeReply::json(rankingsPayload("m")));
         fake.onPrefix("GET", "/api/v1/mac/apps/", [](const RecordedRequest &) { return FakeReply::json("{}", 404); });
-        settings.setValue(SettingKey::baseURL, fake.url().toString());
-
-        store = test::makeTestStore(fake.url(), data.path());
-
-        AppState::Config config {
-            secrets, settings, transport, clock, sleeper, QStringLiteral("1.0 (1); Test"), [] {}, nullptr, fake.url(), {}, {}, {}, {},
-        };
-        state = std::make_unique<AppState>(std::move(config));
-        view = std::make_unique<MainWindowView>(*state, *store, settings, [](bool) {});
-        view->resize(1180, 760);
-    }
-
-    ~RankingsWindow()
-    {
-        view.reset();
-        (void)QTest::qWaitFor([this] { return !store->loadingApps(); }, 5000);
-        QTest::qWait(100);
-    }
-
-    bool showAndLoad()
-    {
-        view->show();
-        return QTest::qWaitFor([this] { return store->overview().has_value() && store->apps().size() == 2; }, 10000);
+        open();
     }
 
     rankings::RankingsSection *rankingsPage() const { return qobject_cast<rankings::RankingsSection *>(view->page()); }
@@ -137,7 +96,7 @@ private Q_SLOTS:
         QFETCH(QString, appId);
         QFETCH(QString, keywordId);
         RankingsWindow w;
-        QVERIFY(w.showAndLoad());
+        QVERIFY(w.showAndLoad(2));
         QCOMPARE(w.view->navigation().appId, std::optional<QString>(QStringLiteral("a1")));
 
         w.store->toggleQuickOpen();
@@ -178,7 +137,7 @@ private Q_SLOTS:
     void sidebarOpensRankingsForAllApps()
     {
         RankingsWindow w;
-        QVERIFY(w.showAndLoad());
+        QVERIFY(w.showAndLoad(2));
         Sidebar *sidebar = w.view->sidebar();
         auto tile = [sidebar](const QString &help) -> SidebarTile * {
             for (SidebarTile *candidate : sidebar->findChildren<SidebarTile *>()) {
