@@ -1,9 +1,12 @@
 #include "design/AppViews.h"
 
+#include "design/PictureCache.h"
+
 #include "design/BareBoxes.h"
 #include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
+#include "design/PictureCache.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 
@@ -14,7 +17,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 #include <QThread>
 #include <QToolTip>
 
@@ -125,16 +127,9 @@ void paintAppIcon(QPainter &painter, const QRectF &square, const std::optional<Q
                             .arg(*scale)
                             .arg(quint64(placeholder.rgba64()))
                             .arg(quint64(separator.rgba64()));
-    QPixmap face;
-    if (!QPixmapCache::find(key, &face)) {
-        face = QPixmap(side, side);
-        face.setDevicePixelRatio(*scale);
-        face.fill(Qt::transparent);
-        QPainter facePainter(&face);
+    const QPixmap face = cachedPicture(key, QSizeF(side, side) / *scale, *scale, [&](QPainter &facePainter) {
         paintAppIconFace(facePainter, QRectF(0, 0, square.width(), square.height()), image, placeholder, separator);
-        facePainter.end();
-        QPixmapCache::insert(key, face);
-    }
+    });
     painter.drawPixmap(square.topLeft(), face);
 }
 

@@ -1,11 +1,11 @@
 #include "pages/ratings/ReviewMeta.h"
 
 #include "design/Palette.h"
+#include "design/PictureCache.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <QPixmap>
 #include <QtMath>
 
 #include <cmath>
@@ -27,25 +27,20 @@ qreal reviewFlagWidth(const QString &flag, const QFont &font)
     return *found;
 }
 
-// A flag drawn as the line's text draws it, at a height, pixel ratio and colour, once per process.
+// A flag drawn as the line's text draws it, at a height, pixel ratio and colour.
 QPixmap reviewFlagPicture(const QString &flag, const QFont &font, int height, qreal pixelRatio, const QColor &colour)
 {
-    static QHash<QString, QPixmap> pictures;
-    const QString key = flag + QLatin1Char('|') + font.key() + QLatin1Char('|') + QString::number(height) + QLatin1Char('|')
-                        + QString::number(pixelRatio) + QLatin1Char('|') + colour.name(QColor::HexArgb);
-    auto found = pictures.constFind(key);
-    if (found != pictures.constEnd())
-        return *found;
+    const QString key = QStringLiteral("velmora-review-flag:%1:%2:%3:%4:%5")
+                            .arg(flag, font.key())
+                            .arg(height)
+                            .arg(pixelRatio)
+                            .arg(quint64(colour.rgba64()));
     const QSizeF size(std::ceil(reviewFlagWidth(flag, font)) + 2, height);
-    QPixmap picture((size * pixelRatio).toSize());
-    picture.setDevicePixelRatio(pixelRatio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(QRectF(QPointF(0, 0), size), kMetaTextFlags, flag);
-    painter.end();
-    return *pictures.insert(key, picture);
+    return cachedPicture(key, size, pixelRatio, [&](QPainter &painter) {
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(QRectF(QPointF(0, 0), size), kMetaTextFlags, flag);
+    });
 }
 
 } // namespace

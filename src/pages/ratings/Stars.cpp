@@ -2,11 +2,10 @@
 
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/PictureCache.h"
 #include "pages/ratings/RatingsTexts.h"
 
-#include <QHash>
 #include <QPainter>
-#include <QPixmap>
 
 namespace velmora::ratings {
 
@@ -31,16 +30,15 @@ void Stars::paintEvent(QPaintEvent *)
     const QColor on = RDColor::warn.color();
     const QColor off = RDColor::muted.color(0.6);
     const qreal ratio = devicePixelRatioF();
-    const QString key = QString::number(m_filled) + QLatin1Char('|') + QString::number(m_size) + QLatin1Char('|')
-                        + QString::number(width()) + QLatin1Char('x') + QString::number(height()) + QLatin1Char('|')
-                        + QString::number(ratio) + QLatin1Char('|') + on.name(QColor::HexArgb) + off.name(QColor::HexArgb);
-    static QHash<QString, QPixmap> pictures;
-    auto found = pictures.constFind(key);
-    if (found == pictures.constEnd()) {
-        QPixmap picture((QSizeF(size()) * ratio).toSize());
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
+    const QString key = QStringLiteral("velmora-stars:%1:%2:%3x%4:%5:%6:%7")
+                            .arg(m_filled)
+                            .arg(m_size)
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(quint64(on.rgba64()))
+                            .arg(quint64(off.rgba64()));
+    const QPixmap picture = cachedPicture(key, size(), ratio, [&](QPainter &painter) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setFont(uiFont(m_size));
         for (int i = 1; i <= 5; ++i) {
@@ -49,11 +47,9 @@ void Stars::paintEvent(QPaintEvent *)
             const QRectF cell((i - 1) * (m_size + 1), 0, m_size + 1, height());
             painter.drawText(cell, Qt::AlignCenter, filled ? QStringLiteral("★") : QStringLiteral("☆"));
         }
-        painter.end();
-        found = pictures.insert(key, picture);
-    }
+    });
     QPainter painter(this);
-    painter.drawPixmap(0, 0, *found);
+    painter.drawPixmap(0, 0, picture);
 }
 
 } // namespace velmora::ratings
