@@ -2,7 +2,8 @@
 # Measures the application's launch to ready (from process start to the first turn of its event loop
 # after the launch, signed in with a key, so that it shows only its tray icon) and its resident memory
 # a few seconds later, beside a bare Qt program that only shows a tray icon (the floor). Release build,
-# under Xvfb with a minimal tray, a throwaway keyring and the development service.
+# under Xvfb with a minimal tray, a throwaway keyring and the development service. It also prints when
+# the application's launch finished: the steps that wait for the secret store run after the first turn.
 #
 #   VELMORA_MEASURE_RUNS      launches of each program (default 7); the medians are printed
 #   VELMORA_MEASURE_SETTLE_MS how long after ready the memory is read (default 3000)
@@ -62,9 +63,11 @@ chmod 600 "$work/config/Quenwick/Velmora.conf"
 (umask 077; openssl ecparam -name prime256v1 -genkey | openssl pkcs8 -topk8 -nocrypt -out "$work/AuthKey_MEASURE001.p8")
 "$build/tools/demostate/velmora-demostate" "$work/AuthKey_MEASURE001.p8"
 
-# Prints "<launch-to-ready ms> <resident kB>" for one launch of the program.
+# Prints "<launch-to-ready ms> <resident kB> <launch-to-finished ms>" for one launch of the program. The
+# application's launch finishes when it has taken the secrets in and planned the sync, which may come
+# after its event loop first turns; the bare program finishes when it is ready.
 measure_once() { # program
-  local out start ready rss
+  local out start ready rss finished
   # The App Store and App Store Connect are the development service's fakes, as in the demo: a sync that
   # starts while the program settles must not reach Apple with the throwaway key.
   out=$(date +%s%N; VELMORA_EXIT_WHEN_READY=$settle_ms VELMORA_APPSTORE_URL="${service}appstore" \
@@ -72,17 +75,18 @@ measure_once() { # program
   start=$(sed -n 1p <<<"$out")
   ready=$(sed -n 's/^ready_at_ms=//p' <<<"$out")
   rss=$(sed -n 's/^rss_kb=//p' <<<"$out")
+  finished=$(sed -n 's/^finished_at_ms=//p' <<<"$out")
   if [ -z "$ready" ] || [ -z "$rss" ]; then
     echo "$1 ended without reaching its ready point:" >&2
     cat "$work/programs.log" >&2
     exit 1
   fi
-  echo "$((ready - start / 1000000)) $rss"
+  echo "$((ready - start / 1000000)) $rss $((${finished:-$ready} - start / 1000000))"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-declare -A launch memory
+declare -A launch memory finish
 for name in app bare; do
   case $name in
     app) program="$root/$build/src/desktop/velmora" ;;
@@ -93,6 +97,7 @@ for name in app bare; do
   for _ in $(seq "$runs"); do measure_once "$program" >>"$work/$name.txt"; done
   launch[$name]=$(cut -d' ' -f1 "$work/$name.txt" | median)
   memory[$name]=$(cut -d' ' -f2 "$work/$name.txt" | median)
+  finish[$name]=$(cut -d' ' -f3 "$work/$name.txt" | median)
 done
 
 # Every launch must have docked its icon: an application that found no tray would have opened its
@@ -104,8 +109,8 @@ if [ "$docked" -ne $((2 * (runs + 1))) ]; then
 fi
 
 echo "Medians of $runs launches each (Release build, Xvfb, memory read ${settle_ms} ms after ready):"
-printf '  %-22s %8s %12s\n' "" "ready ms" "resident kB"
-printf '  %-22s %8s %12s\n' "application" "${launch[app]}" "${memory[app]}"
-printf '  %-22s %8s %12s\n' "bare tray (the floor)" "${launch[bare]}" "${memory[bare]}"
+printf '  %-22s %8s %12s %12s\n' "" "ready ms" "resident kB" "finished ms"
+printf '  %-22s %8s %12s %12s\n' "application" "${launch[app]}" "${memory[app]}" "${finish[app]}"
+printf '  %-22s %8s %12s %12s\n' "bare tray (the floor)" "${launch[bare]}" "${memory[bare]}" "${finish[bare]}"
 awk -v la="${launch[app]}" -v lb="${launch[bare]}" -v ma="${memory[app]}" -v mb="${memory[bare]}" \
   'BEGIN { printf "  ratio application/floor: launch %.2f, memory %.2f\n", la / lb, ma / mb }'

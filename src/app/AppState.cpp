@@ -9,7 +9,9 @@
 #include "platform/Log.h"
 #include "service/DayStrings.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QJsonObject>
 
 namespace velmora {
@@ -30,7 +32,17 @@ AppState::AppState(Config config, QObject *parent) : QObject(parent), m_config(s
     m_baseURL = loadBaseURL(m_config.settings);
     m_showDeveloper = m_config.settings.boolean(SettingKey::showDeveloper);
     if (m_config.loadSecretsLater) {
-        m_pendingSecrets = startSecretReads();
+        // The reads arrive on the store's thread; the state takes them in on its own.
+        const QPointer<AppState> self(this);
+        const quint64 reads = ++m_pendingSecretsId;
+        m_pendingSecrets = startSecretReads([self, reads] {
+            if (QCoreApplication *application = QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(application, [self, reads] {
+                    if (self)
+                        self->secretReadArrived(reads);
+                }, Qt::QueuedConnection);
+            }
+        });
         reloadSettings();
     } else {
         reload();
@@ -74,24 +86,57 @@ QString AppState::todayInLosAngeles() const
 void AppState::reload()
 {
     m_pendingSecrets.reset(); // read again below, after whatever changed them
-    takeSecrets(startSecretReads());
+    takeSecrets(startSecretReads({}));
     reloadSettings();
+    runAfterSecrets();
 }
 
 void AppState::loadSecrets()
 {
-    if (!m_pendingSecrets)
-        return;
-    SecretReads reads = std::move(*m_pendingSecrets);
-    m_pendingSecrets.reset();
-    takeSecrets(std::move(reads));
+    if (m_pendingSecrets) {
+        SecretReads reads = std::move(*m_pendingSecrets);
+        m_pendingSecrets.reset();
+        takeSecrets(std::move(reads));
+    }
+    runAfterSecrets();
 }
 
-AppState::SecretReads AppState::startSecretReads() const
+void AppState::whenSecretsLoaded(std::function<void()> then)
+{
+    m_afterSecrets.push_back(std::move(then));
+    if (!m_pendingSecrets || m_pendingSecrets->arrived())
+        loadSecrets();
+}
+
+void AppState::secretReadArrived(quint64 reads)
+{
+    if (m_pendingSecrets && reads == m_pendingSecretsId && m_pendingSecrets->arrived())
+        loadSecrets();
+}
+
+void AppState::runAfterSecrets()
+{
+    // A step may ask for more (or take the secrets in again): each runs once, in order.
+    while (!m_afterSecrets.empty()) {
+        std::function<void()> then = std::move(m_afterSecrets.front());
+        m_afterSecrets.erase(m_afterSecrets.begin());
+        then();
+    }
+}
+
+bool AppState::SecretReads::arrived() const
+{
+    const auto in = [](const std::future<SecretRead> &read) {
+        return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    return in(token) && in(keyId) && in(privateKey) && in(vendorNumber);
+}
+
+AppState::SecretReads AppState::startSecretReads(const std::function<void()> &arrived) const
 {
     SecretStore &secrets = m_config.secrets;
-    return SecretReads { secrets.readLater(SecretKey::Token), secrets.readLater(SecretKey::KeyId),
-        secrets.readLater(SecretKey::PrivateKey), secrets.readLater(SecretKey::VendorNumber) };
+    return SecretReads { secrets.readLater(SecretKey::Token, arrived), secrets.readLater(SecretKey::KeyId, arrived),
+        secrets.readLater(SecretKey::PrivateKey, arrived), secrets.readLater(SecretKey::VendorNumber, arrived) };
 }
 
 void AppState::takeSecrets(SecretReads reads)

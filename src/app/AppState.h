@@ -72,7 +72,9 @@ public:
         // One host standing in for every App Store host (a local fake); none: the App Store itself.
         std::optional<QUrl> appStoreBase;
         // The launch goes on while the secrets are read: the constructor only starts reading them, and
-        // loadSecrets() waits for them. The sign-in, the key and the vendor number read as absent until then.
+        // they are taken in when the last one arrives (a turn of the event loop later) or when
+        // loadSecrets() asks for them first. The sign-in, the key and the vendor number read as absent
+        // until then.
         bool loadSecretsLater = false;
     };
 
@@ -115,8 +117,11 @@ public:
 
     // --- Persistence ---
     void reload();
-    // Waits for the secrets the constructor started reading (Config::loadSecretsLater) and takes them in.
+    // Waits for the secrets the constructor started reading (Config::loadSecretsLater) and takes them in,
+    // for callers that need the sign-in or the key before the reads have arrived.
     void loadSecrets();
+    // Runs `then` once the secrets are in: at once when they are, else when they have been taken in.
+    void whenSecretsLoaded(std::function<void()> then);
     // The service address in effect: a stored override that is https, or http to this computer;
     // otherwise the built-in address.
     static QUrl loadBaseURL(const Settings &settings);
@@ -192,9 +197,13 @@ private:
     struct SecretReads
     {
         std::future<SecretRead> token, keyId, privateKey, vendorNumber;
+        bool arrived() const;
     };
-    SecretReads startSecretReads() const;
+    // `arrived` runs on the reading thread after each read.
+    SecretReads startSecretReads(const std::function<void()> &arrived) const;
     void takeSecrets(SecretReads reads);
+    void secretReadArrived(quint64 reads);
+    void runAfterSecrets();
     void reloadSettings();
 
     // Sync
@@ -239,7 +248,9 @@ private:
     std::optional<QString> m_status;
     std::optional<StatusAlert> m_alert;
     bool m_showDeveloper = false;
-    std::optional<SecretReads> m_pendingSecrets; // started by the constructor, until loadSecrets()
+    std::optional<SecretReads> m_pendingSecrets; // started by the constructor, until taken in
+    quint64 m_pendingSecretsId = 0; // tells the arrivals of these reads from those of dropped ones
+    std::vector<std::function<void()>> m_afterSecrets;
     QUrl m_baseURL;
 
     std::unique_ptr<SyncRun> m_syncRun;

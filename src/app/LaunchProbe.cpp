@@ -26,6 +26,14 @@ void launchMark(const char *what)
         static_cast<long long>(kilobytes.value_or(-1)), what);
 }
 
+void reportLaunchFinishedIfAsked()
+{
+    if (!qEnvironmentVariableIsSet("VELMORA_EXIT_WHEN_READY"))
+        return;
+    std::printf("finished_at_ms=%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+    std::fflush(stdout);
+}
+
 void exitWhenReadyIfAsked()
 {
     if (!qEnvironmentVariableIsSet("VELMORA_EXIT_WHEN_READY"))

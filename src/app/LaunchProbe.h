@@ -9,6 +9,10 @@ namespace velmora {
 // event loop starts.
 void exitWhenReadyIfAsked();
 
+// With the same variable, prints "finished_at_ms=<milliseconds since the epoch>" when the launch's last
+// step is done (it may come after the ready point: that step waits for the secret store).
+void reportLaunchFinishedIfAsked();
+
 // A point on the launch's timeline: with the category "com.quenwick.velmora.launch" at debug level, logs
 // the milliseconds since the first mark, the resident memory and `what`. Otherwise it costs a check.
 void launchMark(const char *what);

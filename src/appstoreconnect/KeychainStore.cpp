@@ -87,55 +87,57 @@ KeychainStore::KeychainStore(QString service)
     : m_service(std::move(service))
 { }
 
-std::future<KeychainStore::Outcome> KeychainStore::start(std::function<QKeychain::Job *()> makeJob)
+void KeychainStore::start(std::function<QKeychain::Job *()> makeJob, std::function<void(Outcome)> finished)
 {
-    const auto failed = [](const QString &why) {
-        std::promise<Outcome> outcome;
-        outcome.set_value(Outcome { QKeychain::OtherError, why, {} });
-        return outcome.get_future();
-    };
+    const auto failed = [&finished](const QString &why) { finished(Outcome { QKeychain::OtherError, why, {} }); };
     QObject *context = keychainContext();
     if (!context)
         return failed(QStringLiteral("the keychain thread has ended"));
     if (QThread::currentThread() == context->thread())
         return failed(QStringLiteral("called from the keychain thread"));
 
-    auto promise = std::make_shared<std::promise<Outcome>>();
-    auto future = promise->get_future();
+    auto shared = std::make_shared<std::function<void(Outcome)>>(std::move(finished));
     const bool posted = QMetaObject::invokeMethod(
         context,
-        [context, promise, makeJob = std::move(makeJob)] {
+        [context, shared, makeJob = std::move(makeJob)] {
             QKeychain::Job *job = makeJob();
             job->setParent(context);
             job->setAutoDelete(false);
             job->setInsecureFallback(false);
-            QObject::connect(job, &QKeychain::Job::finished, context, [promise](QKeychain::Job *done) {
+            QObject::connect(job, &QKeychain::Job::finished, context, [shared](QKeychain::Job *done) {
                 Outcome outcome { int(done->error()), done->errorString(), {} };
                 if (auto *reading = qobject_cast<QKeychain::ReadPasswordJob *>(done))
                     outcome.data = reading->binaryData();
                 done->deleteLater();
-                promise->set_value(std::move(outcome));
+                (*shared)(std::move(outcome));
             });
             job->start();
         },
         Qt::QueuedConnection);
     if (!posted)
-        return failed(QStringLiteral("the keychain thread is not running"));
-    return future;
+        (*shared)(Outcome { QKeychain::OtherError, QStringLiteral("the keychain thread is not running"), {} });
 }
 
-std::future<KeychainStore::Outcome> KeychainStore::startReading(const QString &account)
+KeychainStore::Outcome KeychainStore::run(std::function<QKeychain::Job *()> makeJob)
 {
-    return start([this, account] {
-        auto *job = new QKeychain::ReadPasswordJob(m_service);
+    auto outcome = std::make_shared<std::promise<Outcome>>();
+    std::future<Outcome> result = outcome->get_future();
+    start(std::move(makeJob), [outcome](Outcome done) { outcome->set_value(std::move(done)); });
+    return result.get();
+}
+
+std::function<QKeychain::Job *()> KeychainStore::reading(const QString &account) const
+{
+    return [service = m_service, account] {
+        auto *job = new QKeychain::ReadPasswordJob(service);
         job->setKey(account);
         return job;
-    });
+    };
 }
 
 KeychainStore::Outcome KeychainStore::readAccount(const QString &account)
 {
-    return startReading(account).get();
+    return run(reading(account));
 }
 
 KeychainStore::Outcome KeychainStore::writeAccount(const QString &account, const QByteArray &data)
@@ -159,15 +161,19 @@ KeychainStore::Outcome KeychainStore::removeAccount(const QString &account)
 
 SecretRead KeychainStore::read(SecretKey key)
 {
-    return readLater(key).get();
+    return readLater(key, {}).get();
 }
 
-std::future<SecretRead> KeychainStore::readLater(SecretKey key)
+std::future<SecretRead> KeychainStore::readLater(SecretKey key, std::function<void()> done)
 {
-    // The text is made from the outcome on the thread that waits for it.
-    return std::async(std::launch::deferred, [key, outcome = startReading(secretKeyAccount(key))]() mutable {
-        return secretReadOf(key, outcome.get());
+    auto read = std::make_shared<std::promise<SecretRead>>();
+    std::future<SecretRead> result = read->get_future();
+    start(reading(secretKeyAccount(key)), [key, read, done = std::move(done)](const Outcome &outcome) {
+        read->set_value(secretReadOf(key, outcome));
+        if (done)
+            done();
     });
+    return result;
 }
 
 Expected<Done, KeychainError> KeychainStore::write(const QString &value, SecretKey key)

@@ -30,7 +30,7 @@ public:
     const QString &service() const { return m_service; }
 
     SecretRead read(SecretKey key) override;
-    std::future<SecretRead> readLater(SecretKey key) override;
+    std::future<SecretRead> readLater(SecretKey key, std::function<void()> done) override;
     Expected<Done, KeychainError> write(const QString &value, SecretKey key) override;
     Expected<Done, KeychainError> remove(SecretKey key) override;
 
@@ -47,10 +47,11 @@ public:
     Outcome removeAccount(const QString &account);
 
 private:
-    // Hands the job to the keychain thread; the outcome arrives when it finishes.
-    std::future<Outcome> start(std::function<QKeychain::Job *()> makeJob);
-    Outcome run(std::function<QKeychain::Job *()> makeJob) { return start(std::move(makeJob)).get(); }
-    std::future<Outcome> startReading(const QString &account);
+    // Hands the job to the keychain thread; `finished` gets the outcome there when the job ends (or at
+    // once, on the calling thread, when the job cannot start).
+    void start(std::function<QKeychain::Job *()> makeJob, std::function<void(Outcome)> finished);
+    Outcome run(std::function<QKeychain::Job *()> makeJob);
+    std::function<QKeychain::Job *()> reading(const QString &account) const;
 
     QString m_service;
 };

@@ -28,10 +28,12 @@ std::optional<SecretKey> secretKeyFromAccount(QStringView account)
     return std::nullopt;
 }
 
-std::future<SecretRead> SecretStore::readLater(SecretKey key)
+std::future<SecretRead> SecretStore::readLater(SecretKey key, std::function<void()> done)
 {
     std::promise<SecretRead> read;
     read.set_value(this->read(key));
+    if (done)
+        done();
     return read.get_future();
 }
 

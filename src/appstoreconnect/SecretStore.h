@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <future>
 #include <optional>
 
@@ -42,7 +43,8 @@ public:
     virtual SecretRead read(SecretKey key) = 0;
     // The same read, started now and waited for with get(). A store that reads on a thread of its own
     // starts at once, so that the caller's work overlaps the read; this one reads before it returns.
-    virtual std::future<SecretRead> readLater(SecretKey key);
+    // `done`, when given, runs once the result is in the future, on whichever thread read it.
+    virtual std::future<SecretRead> readLater(SecretKey key, std::function<void()> done);
     // Stores the text, replacing any earlier value of that secret.
     virtual Expected<Done, KeychainError> write(const QString &value, SecretKey key) = 0;
     // Removes the secret; removing one that is not stored succeeds.

@@ -173,7 +173,15 @@ AppDelegate::LaunchResult AppDelegate::launch()
         m_statusItem->show();
     }
     launchMark("launch: status item");
-    m_state->loadSecrets();
+    // The rest waits for the secrets, which are still being read: the event loop turns meanwhile, so the
+    // tray host gets its answers at once. Whatever needs the sign-in or the key before they arrive
+    // (the tray menu, a window, another launch) takes them in first.
+    m_state->whenSecretsLoaded([this, tray] { finishLaunch(tray); });
+    return LaunchResult::Running;
+}
+
+void AppDelegate::finishLaunch(bool tray)
+{
     launchMark("launch: secrets");
     m_env.updater->start();
     m_updaterStarted = true;
@@ -199,7 +207,8 @@ AppDelegate::LaunchResult AppDelegate::launch()
     } else {
         showSetup(false);
     }
-    return LaunchResult::Running;
+    launchMark("launch: finished");
+    reportLaunchFinishedIfAsked();
 }
 
 void AppDelegate::terminate()
@@ -239,6 +248,7 @@ MainStore &AppDelegate::mainStore()
 
 void AppDelegate::showMainOrSetup()
 {
+    m_state->loadSecrets(); // the launch may still be waiting for them
     if (isReady())
         showMainWindow();
     else
@@ -319,6 +329,7 @@ void AppDelegate::showMainWindow()
 
 void AppDelegate::openSettings(bool developer)
 {
+    m_state->loadSecrets(); // the launch may still be waiting for them
     if (developer) {
         m_state->setShowDeveloper(true);
         mainStore().setSettingsPane(SettingsPane::Developer);

@@ -118,6 +118,8 @@ signals:
     void setupWindowShown();
 
 private:
+    // The launch's steps that need the secrets: the updater, the schedule, and the window when needed.
+    void finishLaunch(bool tray);
     void mainWindowClosing();
     void saveMainWindowFrame();
 

@@ -18,7 +18,10 @@ StatusItemController::StatusItemController(AppState &state, Actions actions, QOb
 {
     launchMark("tray: menu and icon objects");
     m_tray->setContextMenu(m_menu.get());
-    connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItemController::rebuildMenu);
+    connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
+        m_state.loadSecrets(); // opened before the launch's secret reads arrived: the rows need them
+        rebuildMenu();
+    });
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             trigger(MenuAction::Open);

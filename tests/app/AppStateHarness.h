@@ -117,6 +117,7 @@ inline const QString kKeyText = QStringLiteral(
 struct AppStateHarness
 {
     FlakySecretStore secrets;
+    SecretStore *otherSecrets = nullptr; // in place of `secrets` when set
     MemorySettings settings;
     FakeClock clock;
     FakeSleeper sleeper { &clock };
@@ -146,7 +147,7 @@ struct AppStateHarness
     std::unique_ptr<AppState> make()
     {
         AppState::Config config {
-            secrets,
+            otherSecrets ? *otherSecrets : secrets,
             settings,
             transport,
             clock,

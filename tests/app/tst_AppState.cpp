@@ -1,4 +1,5 @@
 #include "AppStateHarness.h"
+#include "support/HeldSecretStore.h"
 
 #include "app/LaunchAtLogin.h"
 #include "appstoreconnect/KeyInputValidation.h"
@@ -146,6 +147,54 @@ private slots:
         reloaded->reload();
         reloaded->loadSecrets();
         QCOMPARE(reloaded->token(), std::optional<QString>(QStringLiteral("tok-newest")));
+    }
+
+    void secretsTakenInWhenTheyArrive()
+    {
+        const auto store = [](HeldSecretStore &held) {
+            (void)held.inner.write(QStringLiteral("tok-123"), SecretKey::Token);
+            (void)held.inner.write(QStringLiteral("OLDKEY1234"), SecretKey::KeyId);
+            (void)held.inner.write(QStringLiteral("old key text"), SecretKey::PrivateKey);
+        };
+        AppStateHarness h;
+        h.loadSecretsLater = true;
+
+        // Arriving on the store's threads, they are taken in on the state's own, without being asked.
+        HeldSecretStore held;
+        store(held);
+        h.otherSecrets = &held;
+        auto state = h.make();
+        int finished = 0;
+        state->whenSecretsLoaded([&] {
+            ++finished;
+            QVERIFY(state->isReady());
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(finished, 0);
+        QVERIFY(!state->signedIn());
+        held.release();
+        QTRY_COMPARE(finished, 1);
+        QCOMPARE(state->keyIdSuffix(), std::optional<QString>(QStringLiteral("1234")));
+        state->loadSecrets();
+        QCOMPARE(finished, 1); // each step runs once
+        state->whenSecretsLoaded([&] { ++finished; });
+        QCOMPARE(finished, 2); // in already: at once
+
+        // Asked for first, they are waited for and taken in at once; their arrivals change nothing after.
+        HeldSecretStore early;
+        store(early);
+        h.otherSecrets = &early;
+        auto asked = h.make();
+        int askedFinished = 0;
+        asked->whenSecretsLoaded([&] { ++askedFinished; });
+        early.release();
+        asked->loadSecrets();
+        QCOMPARE(askedFinished, 1);
+        QVERIFY(asked->isReady());
+        QSignalSpy signedIn(asked.get(), &AppState::signedInChanged);
+        QTest::qWait(50);
+        QCOMPARE(signedIn.count(), 0);
+        QCOMPARE(askedFinished, 1);
     }
 
     void storedAccessAndLists()

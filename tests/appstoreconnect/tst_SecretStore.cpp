@@ -151,7 +151,7 @@ private slots:
         }
         std::vector<std::future<SecretRead>> reads;
         for (SecretKey key : kAllSecretKeys)
-            reads.push_back(secrets->readLater(key));
+            reads.push_back(secrets->readLater(key, {}));
         // Waited for out of order, each brings its own secret; the missing one reads as nothing.
         for (std::size_t i = reads.size(); i-- > 0;) {
             const SecretKey key = kAllSecretKeys[i];

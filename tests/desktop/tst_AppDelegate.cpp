@@ -1,9 +1,11 @@
 #include "app/AppState.h"
+#include "app/Updater.h"
 #include "platform/Settings.h"
 #include "appstoreconnect/InMemorySecretStore.h"
 #include "desktop/AppDelegate.h"
 #include "desktop/StatusItemController.h"
 #include "store/MainStore.h"
+#include "support/HeldSecretStore.h"
 #include "support/TestMain.h"
 
 #include <QMenu>
@@ -14,17 +16,27 @@ using namespace velmora;
 
 namespace {
 
+struct CountingUpdater final : Updater
+{
+    void start() override { ++starts; }
+    void checkForUpdates() override { }
+    int starts = 0;
+};
+
 struct Fixture
 {
     QTemporaryDir dir;
     std::shared_ptr<InMemorySecretStore> secrets = std::make_shared<InMemorySecretStore>();
     std::shared_ptr<MemorySettings> settings = std::make_shared<MemorySettings>();
+    std::shared_ptr<test::HeldSecretStore> held; // when set, the launch reads from it
+    std::shared_ptr<CountingUpdater> updater = std::make_shared<CountingUpdater>();
 
     void makeReady()
     {
-        (void)secrets->write(QStringLiteral("tok"), SecretKey::Token);
-        (void)secrets->write(QStringLiteral("KEYID12345"), SecretKey::KeyId);
-        (void)secrets->write(QStringLiteral("pem"), SecretKey::PrivateKey);
+        SecretStore &store = held ? static_cast<SecretStore &>(held->inner) : *secrets;
+        (void)store.write(QStringLiteral("tok"), SecretKey::Token);
+        (void)store.write(QStringLiteral("KEYID12345"), SecretKey::KeyId);
+        (void)store.write(QStringLiteral("pem"), SecretKey::PrivateKey);
         // A recent sync keeps the launch catch-up quiet.
         settings->setValue(SettingKey::lastSuccessfulSync, QDateTime::currentDateTimeUtc());
     }
@@ -32,7 +44,8 @@ struct Fixture
     std::unique_ptr<AppDelegate> launch(bool tray, const QString &program = {})
     {
         DesktopEnvironment env;
-        env.secrets = secrets;
+        env.secrets = held ? std::shared_ptr<SecretStore>(held) : secrets;
+        env.updater = updater;
         env.settings = settings;
         env.program = program.isEmpty() ? dir.path() + QStringLiteral("/build/velmora") : program;
         env.home = dir.path() + QStringLiteral("/home");
@@ -150,6 +163,35 @@ private slots:
         QVERIFY(visible(delegate->mainWindow()));
         QCOMPARE(StatusItemController::servicePage(QUrl(QStringLiteral("https://example.com/velmora")), QStringLiteral("support")),
                  QUrl(QStringLiteral("https://example.com/velmora/support")));
+        delegate->terminate();
+    }
+
+    void launchFinishesWhenTheSecretsArrive()
+    {
+        // Not signed in: the tray is up at once, the setup window comes with the secrets.
+        Fixture notReady;
+        notReady.held = std::make_shared<test::HeldSecretStore>();
+        auto waiting = notReady.launch(true);
+        QVERIFY(waiting->statusItem());
+        QVERIFY(!waiting->setupWindow());
+        notReady.held->release();
+        QTRY_VERIFY(visible(waiting->setupWindow()));
+        QCOMPARE(notReady.updater->starts, 1);
+        waiting->terminate();
+
+        // Ready: a tray menu opened before the secrets arrive waits for them and shows the full state.
+        Fixture ready;
+        ready.held = std::make_shared<test::HeldSecretStore>();
+        ready.makeReady();
+        auto delegate = ready.launch(true);
+        QCOMPARE(ready.updater->starts, 0);
+        QMenu *menu = delegate->statusItem()->menu();
+        ready.held->release();
+        emit menu->aboutToShow();
+        QVERIFY(menu->actions().first()->text().startsWith(QStringLiteral("Synced ")));
+        QVERIFY(menu->actions().at(3)->isEnabled());
+        QCOMPARE(ready.updater->starts, 1); // the launch finished too
+        QVERIFY(!delegate->setupWindow());
         delegate->terminate();
     }
 
