@@ -11,8 +11,10 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
-#include <QPointer>
 #include <QJsonObject>
+#include <QPointer>
+
+#include <chrono>
 
 namespace velmora {
 
@@ -134,9 +136,9 @@ bool AppState::SecretReads::arrived() const
 
 AppState::SecretReads AppState::startSecretReads(const std::function<void()> &arrived) const
 {
-    SecretStore &secrets = m_config.secrets;
-    return SecretReads { secrets.readLater(SecretKey::Token, arrived), secrets.readLater(SecretKey::KeyId, arrived),
-        secrets.readLater(SecretKey::PrivateKey, arrived), secrets.readLater(SecretKey::VendorNumber, arrived) };
+    const auto read = [this, &arrived](SecretKey key) { return m_config.secrets.readLater(key, arrived); };
+    return SecretReads { read(SecretKey::Token), read(SecretKey::KeyId), read(SecretKey::PrivateKey),
+        read(SecretKey::VendorNumber) };
 }
 
 void AppState::takeSecrets(SecretReads reads)

@@ -89,7 +89,9 @@ KeychainStore::KeychainStore(QString service)
 
 void KeychainStore::start(std::function<QKeychain::Job *()> makeJob, std::function<void(Outcome)> finished)
 {
-    const auto failed = [&finished](const QString &why) { finished(Outcome { QKeychain::OtherError, why, {} }); };
+    const auto failed = [&finished](const QString &why) {
+        finished(Outcome { QKeychain::OtherError, why, {} });
+    };
     QObject *context = keychainContext();
     if (!context)
         return failed(QStringLiteral("the keychain thread has ended"));

@@ -33,7 +33,10 @@ public:
         });
         return result;
     }
-    Expected<Done, KeychainError> write(const QString &value, SecretKey key) override { return inner.write(value, key); }
+    Expected<Done, KeychainError> write(const QString &value, SecretKey key) override
+    {
+        return inner.write(value, key);
+    }
     Expected<Done, KeychainError> remove(SecretKey key) override { return inner.remove(key); }
 
     void release()
