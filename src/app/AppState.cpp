@@ -36,12 +36,11 @@ AppState::AppState(Config config, QObject *parent) : QObject(parent), m_config(s
     if (m_config.loadSecretsLater) {
         // The reads arrive on the store's thread; the state takes them in on its own.
         const QPointer<AppState> self(this);
-        const quint64 reads = ++m_pendingSecretsId;
-        m_pendingSecrets = startSecretReads([self, reads] {
+        m_pendingSecrets = startSecretReads([self] {
             if (QCoreApplication *application = QCoreApplication::instance()) {
-                QMetaObject::invokeMethod(application, [self, reads] {
+                QMetaObject::invokeMethod(application, [self] {
                     if (self)
-                        self->secretReadArrived(reads);
+                        self->secretReadArrived();
                 }, Qt::QueuedConnection);
             }
         });
@@ -110,9 +109,10 @@ void AppState::whenSecretsLoaded(std::function<void()> then)
         loadSecrets();
 }
 
-void AppState::secretReadArrived(quint64 reads)
+void AppState::secretReadArrived()
 {
-    if (m_pendingSecrets && reads == m_pendingSecretsId && m_pendingSecrets->arrived())
+    // Reads a reload dropped, or ones already taken in, leave nothing pending: their arrivals change nothing.
+    if (m_pendingSecrets && m_pendingSecrets->arrived())
         loadSecrets();
 }
 

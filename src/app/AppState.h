@@ -202,7 +202,7 @@ private:
     // `arrived` runs on the reading thread after each read.
     SecretReads startSecretReads(const std::function<void()> &arrived) const;
     void takeSecrets(SecretReads reads);
-    void secretReadArrived(quint64 reads);
+    void secretReadArrived();
     void runAfterSecrets();
     void reloadSettings();
 
@@ -249,7 +249,6 @@ private:
     std::optional<StatusAlert> m_alert;
     bool m_showDeveloper = false;
     std::optional<SecretReads> m_pendingSecrets; // started by the constructor, until taken in
-    quint64 m_pendingSecretsId = 0; // tells the arrivals of these reads from those of dropped ones
     std::vector<std::function<void()>> m_afterSecrets;
     QUrl m_baseURL;
 

@@ -1,7 +1,5 @@
 #include "design/AppViews.h"
 
-#include "design/PictureCache.h"
-
 #include "design/BareBoxes.h"
 #include "design/CapsuleTag.h"
 #include "design/Fonts.h"
