@@ -3,8 +3,8 @@
 #include "PageBench.h"
 
 #include "pages/allapps/AppOverviewBody.h"
-#include "pages/allapps/AppOverviewModel.h"
-#include "pages/allapps/AppOverviewTexts.h"
+#include "pages/shared/overview/AppOverviewModel.h"
+#include "pages/shared/overview/AppOverviewTexts.h"
 
 using namespace velmora;
 using namespace velmora::allapps;
@@ -38,18 +38,18 @@ int main(int argc, char **argv)
                 AppOverviewCards cards { data, {}, {}, {}, {}, {}, {}, false };
                 if (data.funnel) {
                     cards.best = vsBestCard(*data.funnel);
-                    cards.drop = biggestDropCard(*data.funnel, overview::OverviewPeriod::week, nullptr);
+                    cards.drop = biggestDropCard(*data.funnel, OverviewPeriod::week, nullptr);
                 }
-                cards.next = nextAction(data, overview::OverviewPeriod::week, data.app.id, nullptr);
-                cards.sources = dataSources(data, overview::OverviewPeriod::week, QDateTime::currentDateTime());
-                cards.funnel = appFunnelModel(data, overview::OverviewPeriod::week, nullptr, std::nullopt, std::nullopt);
+                cards.next = nextAction(data, OverviewPeriod::week, data.app.id, nullptr);
+                cards.sources = dataSources(data, OverviewPeriod::week, QDateTime::currentDateTime());
+                cards.funnel = appFunnelModel(data, OverviewPeriod::week, nullptr, std::nullopt, std::nullopt);
                 cards.days = overview::glanceDays(data.days, data.yesterday);
                 cards.money = data.money && showsMoneyRow(*data.money);
                 return cards;
             },
             [](const AppOverviewCards &cards) {
                 return std::make_unique<AppOverviewBody>(PageContext {}, TrackedApp { cards.data.app.id, cards.data.app.name }, cards.data,
-                                                         overview::OverviewPeriod::week);
+                                                         OverviewPeriod::week);
             },
             QSize(900, 1500));
     });

@@ -1,9 +1,9 @@
 // The since-launch answer of six apps over 1,100 days: its decode against the bare parse of the same bytes,
 // and the lifetime figures plus the over-time metrics of a 365-day series for every period, which the
 // overview computes on the main thread.
-#include "pages/home/LifetimeFigures.h"
-#include "pages/home/LifetimeTexts.h"
-#include "pages/home/OverTimeModel.h"
+#include "pages/shared/overview/LifetimeFigures.h"
+#include "pages/shared/overview/LifetimeTexts.h"
+#include "pages/shared/overview/OverTimeModel.h"
 #include "support/HomeSamples.h"
 
 #include <QJsonDocument>
@@ -63,7 +63,7 @@ void lifetimeFiguresAndMetrics(benchmark::State &state)
             benchmark::DoNotOptimize(nextMilestoneText(*entry.lifetime));
             benchmark::DoNotOptimize(milestonesByYear(entry.lifetime->milestones));
         }
-        for (const overview::OverviewPeriod period : overview::allOverviewPeriods())
+        for (const OverviewPeriod period : allOverviewPeriods())
             benchmark::DoNotOptimize(OverTimeModel::metrics(*series, QStringLiteral("2026-02-12"), period, true, true));
     }
 }

@@ -2,9 +2,9 @@
 // against the bare parse of the same bytes, merging three apps, and the chart's bars and lanes and the
 // posts table's order.
 #include "PageBench.h"
-#include "pages/marketing/GrowthModel.h"
-#include "pages/marketing/MarketingRecords.h"
-#include "pages/marketing/PostsTableModel.h"
+#include "pages/posts/GrowthModel.h"
+#include "pages/posts/MarketingRecords.h"
+#include "pages/posts/PostsTableModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 // The paying timeline's dot chart from 2,000 events of a quarter: the marks alone (lanes, dots and date
 // range), and the chart widget made, laid out and painted from them.
 #include "PageBench.h"
-#include "pages/subscribers/PayingTimelineModel.h"
-#include "pages/subscribers/PayingTimelineSection.h"
+#include "pages/shared/paying/PayingTimelineModel.h"
+#include "pages/shared/paying/PayingTimelineSection.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -80,7 +80,7 @@ std::optional<Payload> postsDecoded(const QByteArray &bytes)
 std::unique_ptr<PostsPage> postsPageOf(const Payload &payload)
 {
     auto page = std::make_unique<PostsPage>(PostsPageHooks{});
-    page->setPeriod(overview::OverviewPeriod::year);
+    page->setPeriod(OverviewPeriod::year);
     PostsPageData data;
     data.data = payload;
     page->setPage(std::move(data));
@@ -124,7 +124,7 @@ void registerPosts()
         PostsPageData data;
         data.data = *postsDecoded(bytes);
         PostsPage page{PostsPageHooks{}};
-        page.setPeriod(overview::OverviewPeriod::year);
+        page.setPeriod(OverviewPeriod::year);
         page.setPage(data);
         page.resize(1240, 900);
         for (auto _ : state) {

@@ -1,9 +1,9 @@
 // The revenue page of three apps with 5,000 customers each: decoding against the bare parse of the same
 // bytes, the merge, and the content model the page computes on every new answer.
 #include "pages/RevenueFixture.h"
-#include "pages/revenue/PeriodCardsModel.h"
-#include "pages/revenue/RevenueContentModel.h"
-#include "pages/revenue/RevenueTableRows.h"
+#include "pages/shared/paying/PeriodCardsModel.h"
+#include "pages/shared/paying/RevenueContentModel.h"
+#include "pages/shared/paying/RevenueTableRows.h"
 
 #include <QJsonDocument>
 
@@ -98,7 +98,7 @@ void BM_RevenueContentModel(benchmark::State &state)
     const QList<TrackedApp> apps = threeApps();
     const RevenuePage page = *revenuePage(apps, payloads());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(revenueHeadline(page.data, page.parts.size(), overview::OverviewPeriod::month));
+        benchmark::DoNotOptimize(revenueHeadline(page.data, page.parts.size(), OverviewPeriod::month));
         benchmark::DoNotOptimize(summaryTiles(page.data));
         benchmark::DoNotOptimize(revenueInsights(page.data, page.parts));
         const RevenueData section = sectionData(page.data, page.parts, std::nullopt);

@@ -21,7 +21,7 @@ StageInputs fiveApps(FunnelStep stage)
 {
     StageInputs in;
     in.stage = stage;
-    in.period = overview::OverviewPeriod::quarter;
+    in.period = OverviewPeriod::quarter;
     home::HomeData homeBlock;
     homeBlock.funnel = home::HomeFunnel {};
     for (const char *key : { "posts", "seen", "downloads", "kept", "paid" }) {

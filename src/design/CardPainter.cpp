@@ -204,4 +204,14 @@ void paintCard(QPainter &painter, const QRectF &panel, const CardLook &look)
     painter.restore();
 }
 
+void paintDashedOutline(QPainter &painter, const QRectF &rect, qreal radius)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(RDColor::border.color(), 1);
+    pen.setDashPattern({ 4, 3 });
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
 } // namespace velmora

@@ -33,4 +33,7 @@ void paintCard(QPainter &painter, const QRectF &panel, const CardLook &look);
 // paints a tall panel on whole pixels in bands, so its cost does not grow with the panel's area.
 void paintCardShapes(QPainter &painter, const QRectF &panel, const CardLook &look);
 
+// A rounded outline of 4-on 3-off dashes in the border colour, inside the rectangle.
+void paintDashedOutline(QPainter &painter, const QRectF &rect, qreal radius);
+
 } // namespace velmora

@@ -1,5 +1,5 @@
 #include "desktop/AppDelegate.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 
 #include "app/AppState.h"
 #include "app/LaunchAtLogin.h"

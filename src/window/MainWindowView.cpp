@@ -302,7 +302,7 @@ void MainWindowView::render()
 
 void MainWindowView::renderSidebar()
 {
-    const overview::OverviewPeriod period = overview::overviewPeriodOrMonth(m_periodRaw);
+    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
     SidebarModel model;
     model.ownApps = m_store.ownApps();
     model.currentApp = currentApp();
@@ -329,7 +329,7 @@ void MainWindowView::renderAccount()
 void MainWindowView::loadStageNumbers()
 {
     const std::optional<QString> appId = stageAppId(m_nav, ownCount());
-    const overview::OverviewPeriod period = overview::overviewPeriodOrMonth(m_periodRaw);
+    const OverviewPeriod period = overviewPeriodOrMonth(m_periodRaw);
     const QString key = stageKey(appId, period) + QLatin1Char('|') + QString::number(m_store.generation());
     if (key == m_stageTaskKey || m_store.ownApps().isEmpty())
         return;
@@ -380,7 +380,7 @@ PageContext MainWindowView::pageContext()
 PageFeed MainWindowView::pageFeed() const
 {
     PageFeed feed;
-    feed.period = overview::overviewPeriodOrMonth(m_periodRaw);
+    feed.period = overviewPeriodOrMonth(m_periodRaw);
     feed.ownApps = m_store.ownApps();
     feed.stageNumbers = cachedStageNumbers(m_store, stageAppId(m_nav, feed.ownApps.size()), feed.period);
     feed.generation = m_store.generation();

@@ -1,6 +1,6 @@
 #include "window/StageNumbersLoader.h"
 
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "store/FutureHelpers.h"
 #include "store/MainStore.h"
 
@@ -22,7 +22,7 @@ struct StageNumbersLoader::Run
     QString key;
     quint64 sequence = 0;
     std::optional<QString> appId;
-    overview::OverviewPeriod period = overview::OverviewPeriod::month;
+    OverviewPeriod period = OverviewPeriod::month;
     std::optional<home::HomeFunnel> funnel;
     QStringList appIds;
     QList<std::optional<double>> pageViews;
@@ -34,7 +34,7 @@ StageNumbersLoader::StageNumbersLoader(MainStore &store, QObject *parent)
 {
 }
 
-bool StageNumbersLoader::load(const std::optional<QString> &appId, overview::OverviewPeriod period, qint64 generation)
+bool StageNumbersLoader::load(const std::optional<QString> &appId, OverviewPeriod period, qint64 generation)
 {
     const QString key = stageKey(appId, period);
     if (const auto running = m_running.find(key); running != m_running.end() && running->second == generation)
@@ -74,7 +74,7 @@ void StageNumbersLoader::finish(const Run &run)
 
 void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
 {
-    const QString periodRaw = overview::overviewPeriodRawValue(run->period);
+    const QString periodRaw = overviewPeriodRawValue(run->period);
     const ViewQuery query { { QStringLiteral("period"), periodRaw } };
     const QString appId = *run->appId;
 
@@ -115,7 +115,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
 
 void StageNumbersLoader::loadAll(std::shared_ptr<Run> run)
 {
-    const DashboardPeriod period = overview::dashboardPeriod(run->period);
+    const DashboardPeriod period = dashboardPeriod(run->period);
     continueOn(m_store.loadDashboard(period), this, [this, run, period](ViewAnswer) {
         const auto payload = m_store.dashboards().value(period);
         if (payload) {
@@ -128,7 +128,7 @@ void StageNumbersLoader::loadAll(std::shared_ptr<Run> run)
             finish(*run);
             return;
         }
-        const QString periodRaw = overview::overviewPeriodRawValue(run->period);
+        const QString periodRaw = overviewPeriodRawValue(run->period);
         QList<std::optional<double>> cached;
         for (const TrackedApp &app : m_store.ownApps()) {
             run->appIds.append(app.id);
@@ -141,7 +141,7 @@ void StageNumbersLoader::loadAll(std::shared_ptr<Run> run)
 
 void StageNumbersLoader::nextPageViews(std::shared_ptr<Run> run)
 {
-    const QString periodRaw = overview::overviewPeriodRawValue(run->period);
+    const QString periodRaw = overviewPeriodRawValue(run->period);
     if (run->pageViews.size() == run->appIds.size()) {
         auto model = stageFunnelModel(*run->funnel, totalPageViews(run->pageViews));
         model.applyPageViewsTrend(m_store.pageViewsTrends(run->appIds, periodRaw));

@@ -25,7 +25,7 @@ public:
 
     // Returns true when a new load was started, false when it joined the running load of the same key
     // and generation. A load for a newer generation supersedes the running one.
-    bool load(const std::optional<QString> &appId, overview::OverviewPeriod period, qint64 generation = 0);
+    bool load(const std::optional<QString> &appId, OverviewPeriod period, qint64 generation = 0);
     bool isLoading(const QString &key) const { return m_running.contains(key); }
 
 signals:

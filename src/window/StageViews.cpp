@@ -130,7 +130,7 @@ void StageHeader::paintEvent(QPaintEvent *)
     painter.drawText(titleBox, Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 
-StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, overview::OverviewPeriod period, bool opens,
+StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period, bool opens,
                        QWidget *parent)
     : QAbstractButton(parent)
     , m_stage(stage)
@@ -149,7 +149,7 @@ StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> num
     setMinimumHeight(sizeHint().height());
 }
 
-void StageStrip::setInput(std::shared_ptr<const StageNumbers> numbers, overview::OverviewPeriod period)
+void StageStrip::setInput(std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period)
 {
     if (numbers == m_numbers && period == m_period)
         return;
@@ -167,7 +167,7 @@ void StageStrip::updateSpokenText()
         spoken.append(changed->text);
     if (const auto *conversion = chip())
         spoken.append(conversion->label + QLatin1Char(' ') + conversion->text);
-    spoken.append(overview::overviewPeriodTitle(m_period));
+    spoken.append(overviewPeriodTitle(m_period));
     setAccessibleName(spoken.join(QStringLiteral(", ")));
 }
 
@@ -305,7 +305,7 @@ void StageStrip::paintEvent(QPaintEvent *)
     if (right > periodLeft) {
         painter.setFont(fonts.period);
         painter.setPen(RDColor::muted.color());
-        const QString period = QFontMetricsF(fonts.period).elidedText(overview::overviewPeriodTitle(m_period), Qt::ElideRight,
+        const QString period = QFontMetricsF(fonts.period).elidedText(overviewPeriodTitle(m_period), Qt::ElideRight,
                                                                       right - periodLeft);
         painter.drawText(QRectF(periodLeft, 0, right - periodLeft, height()), Qt::AlignRight | Qt::AlignVCenter, period);
     }

@@ -42,11 +42,11 @@ class StageStrip final : public QAbstractButton
     Q_DISABLE_COPY_MOVE(StageStrip)
 
 public:
-    StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, overview::OverviewPeriod period, bool opens,
+    StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period, bool opens,
                QWidget *parent = nullptr);
     QSize sizeHint() const override;
     // New figures or a new period, drawn in place.
-    void setInput(std::shared_ptr<const StageNumbers> numbers, overview::OverviewPeriod period);
+    void setInput(std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period);
 
     QString figureText() const;
     std::optional<overview::OverviewFunnelModel::ChangeText> change() const;
@@ -62,7 +62,7 @@ private:
 
     FunnelStep m_stage;
     std::shared_ptr<const StageNumbers> m_numbers;
-    overview::OverviewPeriod m_period;
+    OverviewPeriod m_period;
     bool m_opens;
 };
 

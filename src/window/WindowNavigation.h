@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 #include "pages/shared/AppSection.h"
 

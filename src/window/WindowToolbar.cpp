@@ -6,8 +6,8 @@
 #include "design/PlainText.h"
 #include "design/SegmentedControl.h"
 #include "design/Symbols.h"
-#include "pages/overview/OverviewMarks.h"
-#include "pages/overview/OverviewPeriod.h"
+#include "pages/shared/overview/OverviewMarks.h"
+#include "store/OverviewPeriod.h"
 #include "service/CountryFlag.h"
 #include "window/CountryMenuText.h"
 
@@ -79,8 +79,8 @@ private:
 QStringList periodSegmentLabels()
 {
     QStringList labels;
-    for (overview::OverviewPeriod period : overview::allOverviewPeriods())
-        labels.append(overview::overviewPeriodSegment(period));
+    for (OverviewPeriod period : allOverviewPeriods())
+        labels.append(overviewPeriodSegment(period));
     return labels;
 }
 
@@ -127,9 +127,9 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     m_segments->setAccessibleName(QStringLiteral("Period"));
     m_segments->setToolTip(QStringLiteral("Period, for every page"));
     for (int i = 0; i < m_segments->count(); ++i)
-        m_segments->segment(i)->setObjectName(QStringLiteral("period-") + overview::overviewPeriodRawValue(overview::allOverviewPeriods().at(i)));
+        m_segments->segment(i)->setObjectName(QStringLiteral("period-") + overviewPeriodRawValue(allOverviewPeriods().at(i)));
     connect(m_segments, &SegmentedControl::activated, this,
-            [this](int index) { m_setPeriod(overview::overviewPeriodRawValue(overview::allOverviewPeriods().at(index))); });
+            [this](int index) { m_setPeriod(overviewPeriodRawValue(allOverviewPeriods().at(index))); });
     // The segments sit in the toolbar's centre (placeSegments), not after the title, so they stay put
     // while titles of different lengths come and go.
 
@@ -187,7 +187,7 @@ void WindowToolbar::changeEvent(QEvent *event)
 void WindowToolbar::setPeriod(const QString &periodRaw, bool shown)
 {
     m_segments->setVisible(shown);
-    m_segments->setCurrentIndex(int(overview::allOverviewPeriods().indexOf(overview::overviewPeriodOrMonth(periodRaw))));
+    m_segments->setCurrentIndex(int(allOverviewPeriods().indexOf(overviewPeriodOrMonth(periodRaw))));
 }
 
 void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)

@@ -55,7 +55,7 @@ private slots:
         TrackedApp app;
         auto data = sampleOverview(period, app);
         QVERIFY(data);
-        const auto chosen = overview::overviewPeriodFromRaw(period);
+        const auto chosen = overviewPeriodFromRaw(period);
         QVERIFY(chosen);
         allapps::AppOverviewBody body(PageContext {}, app, std::move(*data), *chosen);
         body.resize(900, body.sizeHint().height());

@@ -3,7 +3,7 @@
 #include "design/TextLabel.h"
 #include "pages/abtests/ABTestCard.h"
 #include "pages/abtests/ABTestsSection.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "support/FakeTime.h"

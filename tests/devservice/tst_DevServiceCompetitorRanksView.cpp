@@ -1,6 +1,6 @@
 #include "DemoClient.h"
 #include "pages/PageRegistry.h"
-#include "pages/rankings/RankCompareData.h"
+#include "pages/shared/ranks/RankCompareData.h"
 #include "pages/rankings/RankingsContent.h"
 #include "pages/rankings/RankingsData.h"
 #include "pages/rankings/RankingsSection.h"
@@ -163,7 +163,7 @@ private slots:
         target.apps = rivals.mid(0, 1);
         target.competitor = true;
         PageFeed feed;
-        feed.period = overview::OverviewPeriod::month;
+        feed.period = OverviewPeriod::month;
         feed.ownApps = store->ownApps();
         feed.generation = store->generation();
         std::unique_ptr<Page> page(makePage(context, target, feed));

@@ -78,7 +78,7 @@ private slots:
             break;
         }
         PageFeed feed;
-        feed.period = overview::OverviewPeriod::month;
+        feed.period = OverviewPeriod::month;
         feed.ownApps = store.ownApps();
         feed.generation = store.generation();
         std::unique_ptr<Page> page(makePage(context, target, feed));

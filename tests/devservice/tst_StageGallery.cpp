@@ -1,6 +1,6 @@
 #include "DevService.h"
 #include "pages/PageRegistry.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "pages/stages/StageLoad.h"
 #include "pages/stages/StageOverviewPage.h"
 #include "platform/CurlTransport.h"
@@ -68,7 +68,7 @@ private slots:
         target.apps = allApps ? store.ownApps() : store.ownApps().mid(0, 1);
         target.allApps = allApps;
         PageFeed feed;
-        feed.period = overview::OverviewPeriod::month;
+        feed.period = OverviewPeriod::month;
         feed.generation = store.generation();
         std::unique_ptr<Page> page(makePage(context, target, feed));
         auto *stagePage = qobject_cast<stages::StageOverviewPage *>(page.get());

@@ -33,7 +33,7 @@ inline TrackedApp rivalApp(const QString &id, const QString &parent, qint64 appS
 
 } // namespace velmora::test
 
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "pages/shared/PageContext.h"
 #include "platform/CurlTransport.h"
 #include "platform/Settings.h"

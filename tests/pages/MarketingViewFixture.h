@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/marketing/MarketingRecords.h"
+#include "pages/posts/MarketingRecords.h"
 
 #include <QDate>
 #include <QStringList>

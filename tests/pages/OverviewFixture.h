@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "pages/overview/OverviewSection.h"
 #include "platform/CurlTransport.h"
 #include "platform/Settings.h"
@@ -60,7 +60,7 @@ struct OverviewFixture
         return count;
     }
 
-    std::unique_ptr<overview::OverviewSection> page(overview::OverviewPeriod period, bool showsPeriods = true)
+    std::unique_ptr<overview::OverviewSection> page(OverviewPeriod period, bool showsPeriods = true)
     {
         PageContext context;
         context.store = store.get();

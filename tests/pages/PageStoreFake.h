@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/PageRegistry.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "support/FakeServer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsSection.h"
 #include "platform/CurlTransport.h"
 #include "platform/Settings.h"
@@ -106,7 +106,7 @@ struct RankingsFixture
         fake.on("GET", path(appId, "compare"), FakeReply::json(comparePayload(prefix)));
     }
 
-    rankings::RankingsSection &make(const QList<TrackedApp> &apps, overview::OverviewPeriod period = overview::OverviewPeriod::month)
+    rankings::RankingsSection &make(const QList<TrackedApp> &apps, OverviewPeriod period = OverviewPeriod::month)
     {
         fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
         StoreContext context;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "support/FakeVelmoraService.h"

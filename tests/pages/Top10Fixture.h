@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/rankings/RankCompareData.h"
+#include "pages/shared/ranks/RankCompareData.h"
 #include "pages/top10/Top10Payload.h"
 #include "store/TrackedApp.h"
 

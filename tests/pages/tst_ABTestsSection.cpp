@@ -5,7 +5,7 @@
 #include "pages/abtests/ABTestsSection.h"
 #include "pages/abtests/ABVariantTable.h"
 #include "pages/abtests/ABZoomView.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "support/EventLoopWait.h"

@@ -1,7 +1,7 @@
 #include "OverviewFixture.h"
 #include "design/Fonts.h"
-#include "pages/allapps/AllAppsOverviewBody.h"
-#include "pages/home/FunnelViewMode.h"
+#include "pages/overview/AllAppsOverviewBody.h"
+#include "pages/shared/overview/FunnelViewMode.h"
 #include "design/SegmentedControl.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
@@ -14,7 +14,6 @@
 using namespace velmora;
 using namespace velmora::test;
 using allapps::AllAppsOverviewBody;
-using overview::OverviewPeriod;
 using overview::OverviewState;
 
 namespace {
@@ -43,7 +42,7 @@ std::unique_ptr<overview::OverviewSection> richPage(OverviewFixture &f, QList<Op
 {
     OverviewSampleOptions rich;
     rich.rich = true;
-    rich.period = overview::overviewPeriodRawValue(period);
+    rich.period = overviewPeriodRawValue(period);
     f.replies.insert(rich.period.toUtf8(), FakeReply::json(overviewSampleBody(rich)));
     if (period == OverviewPeriod::week)
         f.replies.insert("week", FakeReply::json(appsAndWeekBody(rich)));
@@ -187,7 +186,7 @@ private slots:
             QTest::qWait(50);
             shot->resize(1220, body->mapTo(shot, QPoint(0, body->height())).y() + 20);
             QTest::qWait(50);
-            saveToGallery(*shot, QStringLiteral("allapps-body-") + overview::overviewPeriodRawValue(period) + suffix);
+            saveToGallery(*shot, QStringLiteral("allapps-body-") + overviewPeriodRawValue(period) + suffix);
             delete shot;
         }
     }

@@ -1,4 +1,4 @@
-#include "pages/allapps/AllAppsOverviewModel.h"
+#include "pages/overview/AllAppsOverviewModel.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -10,7 +10,6 @@ using namespace velmora::allapps;
 using overview::Funnel;
 using overview::FunnelData;
 using overview::OverviewData;
-using overview::OverviewPeriod;
 
 namespace {
 

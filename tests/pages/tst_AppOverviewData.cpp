@@ -1,5 +1,5 @@
-#include "pages/allapps/AppOverviewData.h"
-#include "pages/overview/PayloadRecords.h"
+#include "pages/shared/overview/AppOverviewData.h"
+#include "pages/shared/overview/PayloadRecords.h"
 #include "support/TestMain.h"
 
 #include <QJsonDocument>

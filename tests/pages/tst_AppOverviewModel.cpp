@@ -1,6 +1,6 @@
-#include "pages/allapps/AppOverviewModel.h"
-#include "pages/allapps/AppOverviewTexts.h"
-#include "pages/allapps/RankMovesGeometry.h"
+#include "pages/shared/overview/AppOverviewModel.h"
+#include "pages/shared/overview/AppOverviewTexts.h"
+#include "pages/shared/ranks/RankMovesGeometry.h"
 #include "pages/shared/RanksLegend.h"
 #include "support/HomeSamples.h"
 #include "support/TestMain.h"
@@ -13,7 +13,6 @@
 
 using namespace velmora;
 using namespace velmora::allapps;
-using overview::OverviewPeriod;
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include "pages/allapps/AppOverviewSection.h"
 #include "OverviewFixture.h"
 #include "design/SegmentedControl.h"
-#include "pages/allapps/RankMovesChart.h"
-#include "pages/home/FunnelCardHeader.h"
-#include "pages/home/OverTimeTile.h"
-#include "pages/overview/DashboardPayload.h"
-#include "pages/overview/MoneyRow.h"
-#include "pages/overview/OverviewFunnelView.h"
-#include "pages/overview/OverviewPopover.h"
-#include "pages/overview/YesterdayRow.h"
+#include "pages/shared/ranks/RankMovesChart.h"
+#include "pages/shared/overview/FunnelCardHeader.h"
+#include "pages/shared/overview/OverTimeTile.h"
+#include "pages/shared/overview/DashboardPayload.h"
+#include "pages/shared/overview/MoneyRow.h"
+#include "pages/shared/overview/OverviewFunnelView.h"
+#include "pages/shared/overview/OverviewPopover.h"
+#include "pages/shared/overview/YesterdayRow.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
@@ -29,7 +29,6 @@
 using namespace velmora;
 using namespace velmora::test;
 using allapps::AppOverviewSection;
-using overview::OverviewPeriod;
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "pages/subscribers/ChurnModel.h"
-#include "pages/subscribers/RevMix.h"
+#include "pages/shared/paying/ChurnModel.h"
+#include "pages/shared/paying/RevMix.h"
 
 #include "support/TestMain.h"
 
@@ -75,13 +75,13 @@ private slots:
         QTest::addColumn<QString>("sentence");
         QTest::addColumn<QString>("delta");
 
-        QTest::newRow("three of 36") << qint64(3) << qint64(0) << qint64(36) << int(overview::OverviewPeriod::month) << std::optional<qint64>(1)
+        QTest::newRow("three of 36") << qint64(3) << qint64(0) << qint64(36) << int(OverviewPeriod::month) << std::optional<qint64>(1)
                                      << "8.3% of those who paid in the last 30 days, $42.50 a month of MRR." << "▲ 2 vs the 30 days before";
-        QTest::newRow("nobody") << qint64(0) << qint64(0) << qint64(10) << int(overview::OverviewPeriod::week) << std::optional<qint64>(0)
+        QTest::newRow("nobody") << qint64(0) << qint64(0) << qint64(10) << int(OverviewPeriod::week) << std::optional<qint64>(0)
                                 << "Nobody stopped paying in the last 7 days. 0 subscribers started." << "Same vs the 7 days before";
-        QTest::newRow("one started") << qint64(0) << qint64(1) << qint64(10) << int(overview::OverviewPeriod::quarter) << std::optional<qint64>()
+        QTest::newRow("one started") << qint64(0) << qint64(1) << qint64(10) << int(OverviewPeriod::quarter) << std::optional<qint64>()
                                      << "Nobody stopped paying in the last 3 months. 1 subscriber started." << "";
-        QTest::newRow("no base") << qint64(2) << qint64(0) << qint64(0) << int(overview::OverviewPeriod::year) << std::optional<qint64>(4)
+        QTest::newRow("no base") << qint64(2) << qint64(0) << qint64(0) << int(OverviewPeriod::year) << std::optional<qint64>(4)
                                  << "Subscribers who paid in the last 12 months, $42.50 a month of MRR." << "";
     }
 
@@ -97,7 +97,7 @@ private slots:
 
         RevRange range;
         range.prevChurned = prevChurned;
-        const ChurnHeadline h = churnHeadline(range, figures(stopped, started, base, 42.5), overview::OverviewPeriod(period));
+        const ChurnHeadline h = churnHeadline(range, figures(stopped, started, base, 42.5), OverviewPeriod(period));
         QCOMPARE(h.sentence, sentence);
         QCOMPARE(h.metric, QString::number(stopped));
         QCOMPARE(h.delta ? h.delta->text : QString(), delta);

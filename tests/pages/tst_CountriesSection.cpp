@@ -6,7 +6,7 @@
 #include "pages/keywords/CountriesSection.h"
 #include "pages/keywords/CountryGridCard.h"
 #include "pages/keywords/StatTable.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"

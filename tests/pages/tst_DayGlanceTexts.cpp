@@ -1,4 +1,4 @@
-#include "pages/overview/DayGlance.h"
+#include "pages/shared/overview/DayGlance.h"
 #include "support/TestMain.h"
 
 #include <QLocale>

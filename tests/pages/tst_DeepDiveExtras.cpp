@@ -1,5 +1,5 @@
 #include "pages/keywords/DeepDiveExtras.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "support/FakeServer.h"

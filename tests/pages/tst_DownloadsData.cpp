@@ -154,8 +154,8 @@ private slots:
         QCOMPARE(dlPeriodFromRaw(u"week"), DLPeriod::week);
         QCOMPARE(dlPeriodFromRaw(u"quarter"), std::nullopt);
         QCOMPARE(dlPeriodFromRaw(u"Week"), std::nullopt);
-        QCOMPARE(dlPeriodFor(overview::OverviewPeriod::quarter), DLPeriod::year);
-        QCOMPARE(dlPeriodFor(overview::OverviewPeriod::all), DLPeriod::year);
+        QCOMPARE(dlPeriodFor(OverviewPeriod::quarter), DLPeriod::year);
+        QCOMPARE(dlPeriodFor(OverviewPeriod::all), DLPeriod::year);
         QCOMPARE(dlPeriodFor(std::nullopt), DLPeriod::month);
     }
 

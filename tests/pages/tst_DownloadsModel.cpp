@@ -1,4 +1,4 @@
-#include "pages/downloads/DownloadsDays.h"
+#include "pages/shared/DownloadsDays.h"
 #include "pages/downloads/DownloadsModel.h"
 #include "pages/downloads/DownloadsTables.h"
 #include "pages/downloads/SearchVsRanks.h"

@@ -1,4 +1,4 @@
-#include "pages/overview/FunnelGeometry.h"
+#include "pages/shared/overview/FunnelGeometry.h"
 #include "store/PageViews.h"
 #include "support/TestMain.h"
 

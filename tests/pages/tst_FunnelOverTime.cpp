@@ -1,6 +1,6 @@
-#include "pages/home/OverTimeModel.h"
-#include "pages/home/OverTimeTexts.h"
-#include "pages/overview/FunnelData.h"
+#include "pages/shared/overview/OverTimeModel.h"
+#include "pages/shared/overview/OverTimeTexts.h"
+#include "pages/shared/overview/FunnelData.h"
 #include "support/JsonEdit.h"
 #include "support/TestMain.h"
 
@@ -152,29 +152,29 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         const QDateTime jan1 = utc(2025, 1, 1);
-        for (const overview::OverviewPeriod period : overview::allOverviewPeriods()) {
-            const QString name = overview::overviewPeriodRawValue(period);
+        for (const OverviewPeriod period : allOverviewPeriods()) {
+            const QString name = overviewPeriodRawValue(period);
             QTest::addRow("%s, lo = hi", qPrintable(name)) << jan1 << 5 << 5 << int(period) << 0 << QString() << QString();
             QTest::addRow("%s, lo > hi", qPrintable(name)) << jan1 << 6 << 5 << int(period) << 0 << QString() << QString();
         }
-        QTest::newRow("month, a day each") << utc(2025, 1, 5) << 0 << 30 << int(overview::OverviewPeriod::month) << 30
+        QTest::newRow("month, a day each") << utc(2025, 1, 5) << 0 << 30 << int(OverviewPeriod::month) << 30
                                            << QStringLiteral("2025-01-05|Jan 5|0-1") << QStringLiteral("2025-02-03|Feb 3|29-30");
-        QTest::newRow("quarter over 90 days") << jan1 << 0 << 90 << int(overview::OverviewPeriod::quarter) << 13
+        QTest::newRow("quarter over 90 days") << jan1 << 0 << 90 << int(OverviewPeriod::quarter) << 13
                                               << QStringLiteral("2025-01-01|Jan 1 to 6|0-6")
                                               << QStringLiteral("2025-03-25|Mar 25 to 31|83-90");
-        QTest::newRow("quarter over 7 days") << jan1 << 0 << 7 << int(overview::OverviewPeriod::quarter) << 1
+        QTest::newRow("quarter over 7 days") << jan1 << 0 << 7 << int(OverviewPeriod::quarter) << 1
                                              << QStringLiteral("2025-01-01|Jan 1 to 7|0-7") << QStringLiteral("2025-01-01|Jan 1 to 7|0-7");
-        QTest::newRow("quarter over 8 days") << jan1 << 0 << 8 << int(overview::OverviewPeriod::quarter) << 2
+        QTest::newRow("quarter over 8 days") << jan1 << 0 << 8 << int(OverviewPeriod::quarter) << 2
                                              << QStringLiteral("2025-01-01|Jan 1|0-1") << QStringLiteral("2025-01-02|Jan 2 to 8|1-8");
-        QTest::newRow("quarter across a month end") << utc(2025, 1, 29) << 0 << 14 << int(overview::OverviewPeriod::quarter) << 2
+        QTest::newRow("quarter across a month end") << utc(2025, 1, 29) << 0 << 14 << int(OverviewPeriod::quarter) << 2
                                                     << QStringLiteral("2025-01-29|Jan 29 to Feb 4|0-7")
                                                     << QStringLiteral("2025-02-05|Feb 5 to 11|7-14");
-        QTest::newRow("quarter from a later index") << jan1 << 10 << 20 << int(overview::OverviewPeriod::quarter) << 2
+        QTest::newRow("quarter from a later index") << jan1 << 10 << 20 << int(OverviewPeriod::quarter) << 2
                                                     << QStringLiteral("2025-01-11|Jan 11 to 13|10-13")
                                                     << QStringLiteral("2025-01-14|Jan 14 to 20|13-20");
-        QTest::newRow("year from the 20th") << utc(2025, 3, 20) << 0 << 50 << int(overview::OverviewPeriod::year) << 3
+        QTest::newRow("year from the 20th") << utc(2025, 3, 20) << 0 << 50 << int(OverviewPeriod::year) << 3
                                             << QStringLiteral("2025-03|Mar 2025|0-12") << QStringLiteral("2025-05|May 2025|42-50");
-        QTest::newRow("all across a year end") << utc(2024, 12, 31) << 0 << 2 << int(overview::OverviewPeriod::all) << 2
+        QTest::newRow("all across a year end") << utc(2024, 12, 31) << 0 << 2 << int(OverviewPeriod::all) << 2
                                                << QStringLiteral("2024-12|Dec 2024|0-1") << QStringLiteral("2025-01|Jan 2025|1-2");
     }
     void buckets()
@@ -186,7 +186,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, first);
         QFETCH(QString, last);
-        const QList<OverTimeBucket> got = OverTimeModel::buckets(start, lo, hi, overview::OverviewPeriod(period));
+        const QList<OverTimeBucket> got = OverTimeModel::buckets(start, lo, hi, OverviewPeriod(period));
         QCOMPARE(got.size(), count);
         if (count == 0)
             return;
@@ -216,7 +216,7 @@ private slots:
     {
         QFETCH(FunnelSeries, input);
         QFETCH(QString, periodStart);
-        QVERIFY(!OverTimeModel::metrics(input, periodStart, overview::OverviewPeriod::month, true, true));
+        QVERIFY(!OverTimeModel::metrics(input, periodStart, OverviewPeriod::month, true, true));
     }
 
     void metricsWindows_data()
@@ -231,24 +231,24 @@ private slots:
         QTest::addColumn<std::optional<double>>("rateLevel"); // page conversion
         QTest::addColumn<QString>("levelLabel");
         const std::optional<double> none;
-        QTest::newRow("month at index 30 of 60") << 60 << QStringLiteral("2025-01-31") << int(overview::OverviewPeriod::month) << 30
+        QTest::newRow("month at index 30 of 60") << 60 << QStringLiteral("2025-01-31") << int(OverviewPeriod::month) << 30
                                                  << std::optional(150.0) << std::optional(150.0) << std::optional(5.0)
                                                  << std::optional(0.25) << QStringLiteral("The 30 days before");
         // Only ten days before the period: the level spreads their sum over the thirty positions.
-        QTest::newRow("month at index 10 of 40") << 40 << QStringLiteral("2025-01-11") << int(overview::OverviewPeriod::month) << 30
+        QTest::newRow("month at index 10 of 40") << 40 << QStringLiteral("2025-01-11") << int(OverviewPeriod::month) << 30
                                                  << std::optional(150.0) << std::optional(50.0) << std::optional(50.0 / 30)
                                                  << std::optional(0.25) << QStringLiteral("The 30 days before");
-        QTest::newRow("month, start unreadable") << 40 << QStringLiteral("2025-1") << int(overview::OverviewPeriod::month) << 40
+        QTest::newRow("month, start unreadable") << 40 << QStringLiteral("2025-1") << int(OverviewPeriod::month) << 40
                                                  << std::optional(200.0) << none << none << none << QStringLiteral("The 30 days before");
-        QTest::newRow("month, start before the series") << 40 << QStringLiteral("2024-12-01") << int(overview::OverviewPeriod::month) << 40
+        QTest::newRow("month, start before the series") << 40 << QStringLiteral("2024-12-01") << int(OverviewPeriod::month) << 40
                                                         << std::optional(200.0) << none << none << none << QStringLiteral("The 30 days before");
-        QTest::newRow("year, start unreadable") << 40 << QStringLiteral("x") << int(overview::OverviewPeriod::year) << 2
+        QTest::newRow("year, start unreadable") << 40 << QStringLiteral("x") << int(OverviewPeriod::year) << 2
                                                 << std::optional(200.0) << none << std::optional(100.0) << std::optional(0.25)
                                                 << QStringLiteral("Last 12 months");
-        QTest::newRow("all keeps no window before") << 60 << QStringLiteral("2025-01-31") << int(overview::OverviewPeriod::all) << 3
+        QTest::newRow("all keeps no window before") << 60 << QStringLiteral("2025-01-31") << int(OverviewPeriod::all) << 3
                                                     << std::optional(150.0) << none << std::optional(50.0) << std::optional(0.25)
                                                     << QStringLiteral("Since launch");
-        QTest::newRow("week") << 14 << QStringLiteral("2025-01-08") << int(overview::OverviewPeriod::week) << 7 << std::optional(35.0)
+        QTest::newRow("week") << 14 << QStringLiteral("2025-01-08") << int(OverviewPeriod::week) << 7 << std::optional(35.0)
                               << std::optional(35.0) << std::optional(5.0) << std::optional(0.25) << QStringLiteral("The 7 days before");
     }
     void metricsWindows()
@@ -262,7 +262,7 @@ private slots:
         QFETCH(std::optional<double>, level);
         QFETCH(std::optional<double>, rateLevel);
         QFETCH(QString, levelLabel);
-        const auto got = OverTimeModel::metrics(series(days), periodStart, overview::OverviewPeriod(period), false, false);
+        const auto got = OverTimeModel::metrics(series(days), periodStart, OverviewPeriod(period), false, false);
         QVERIFY(got);
         const OverTimeMetric *downloads = find(got->counts, "downloads");
         QVERIFY(downloads);
@@ -297,7 +297,7 @@ private slots:
         QFETCH(QStringList, rates);
         FunnelSeries input = series(30);
         input.weeks = {{QStringLiteral("2025-01-13"), 70}, {QStringLiteral("2025-01-20"), 80}};
-        const auto got = OverTimeModel::metrics(input, QStringLiteral("2025-01-01"), overview::OverviewPeriod::month, posts, paid);
+        const auto got = OverTimeModel::metrics(input, QStringLiteral("2025-01-01"), OverviewPeriod::month, posts, paid);
         QVERIFY(got);
         QCOMPARE(ids(got->counts), counts);
         QCOMPARE(ids(got->rates), rates);
@@ -319,7 +319,7 @@ private slots:
         input.left[2] = true; // left out of the rates only
         input.downloads[2] = 1e9;
         input.pageViews[2] = 1e9;
-        const auto got = OverTimeModel::metrics(input, QStringLiteral("2025-01-01"), overview::OverviewPeriod::week, false, false);
+        const auto got = OverTimeModel::metrics(input, QStringLiteral("2025-01-01"), OverviewPeriod::week, false, false);
         QVERIFY(got);
         QCOMPARE(find(got->counts, "seen")->points.at(0).value, std::nullopt);
         QCOMPARE(find(got->counts, "seen")->points.at(1).value, std::optional(0.0));
@@ -355,7 +355,7 @@ private slots:
         FunnelSeries input = series(60);
         for (int i = 0; i < starts.size(); ++i)
             input.weeks.append({starts.at(i), double(i + 1)});
-        const auto got = OverTimeModel::metrics(input, QStringLiteral("2025-01-31"), overview::OverviewPeriod::month, false, false);
+        const auto got = OverTimeModel::metrics(input, QStringLiteral("2025-01-31"), OverviewPeriod::month, false, false);
         QVERIFY(got);
         const OverTimeMetric *weekly = find(got->counts, "weekly");
         if (shown.isEmpty()) {

@@ -1,8 +1,8 @@
 #include "design/Palette.h"
-#include "pages/home/LifetimeView.h"
-#include "pages/home/MilestonesCard.h"
-#include "pages/home/OverTimeTile.h"
-#include "pages/home/StepMonthsView.h"
+#include "pages/shared/overview/LifetimeView.h"
+#include "pages/shared/overview/MilestonesCard.h"
+#include "pages/shared/overview/OverTimeTile.h"
+#include "pages/shared/overview/StepMonthsView.h"
 #include "support/Gallery.h"
 #include "support/HomeSamples.h"
 #include "support/TestMain.h"
@@ -96,7 +96,7 @@ private slots:
         test::useAppearance(dark);
         const auto series = decodeJson<FunnelSeries>(QJsonValue(test::funnelSeriesSample(QDate(2026, 1, 1), 120)));
         QVERIFY(series);
-        const auto metrics = OverTimeModel::metrics(*series, QStringLiteral("2026-03-31"), overview::OverviewPeriod::month, true, true);
+        const auto metrics = OverTimeModel::metrics(*series, QStringLiteral("2026-03-31"), OverviewPeriod::month, true, true);
         QVERIFY(metrics);
         auto *grid = new FunnelOverTimeGrid(metrics->counts, metrics->rates);
         HomeStage stage(grid, 960);

@@ -1,11 +1,11 @@
 #include "design/SegmentedControl.h"
-#include "pages/home/FunnelCardHeader.h"
-#include "pages/home/FunnelViewMode.h"
-#include "pages/home/GrowthSection.h"
-#include "pages/home/HomeSpark.h"
-#include "pages/home/LifetimeView.h"
-#include "pages/home/StepMonthsModel.h"
-#include "pages/home/WeightedColumns.h"
+#include "pages/shared/overview/FunnelCardHeader.h"
+#include "pages/shared/overview/FunnelViewMode.h"
+#include "pages/shared/overview/GrowthSection.h"
+#include "pages/shared/overview/HomeSpark.h"
+#include "pages/shared/overview/LifetimeView.h"
+#include "pages/shared/overview/StepMonthsModel.h"
+#include "pages/shared/overview/WeightedColumns.h"
 #include "support/TestMain.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "pages/keywords/DeepDiveContent.h"
 #include "pages/keywords/KeywordDetailView.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "design/SegmentedControl.h"
 #include "design/InsightCard.h"

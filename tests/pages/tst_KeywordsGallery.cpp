@@ -4,7 +4,7 @@
 #include "pages/keywords/CountriesBody.h"
 #include "pages/keywords/DeepDiveContent.h"
 #include "pages/keywords/KeywordDetailView.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"

@@ -1,5 +1,5 @@
-#include "pages/home/LifetimeData.h"
-#include "pages/overview/OverviewData.h"
+#include "pages/shared/overview/LifetimeData.h"
+#include "pages/shared/overview/OverviewData.h"
 #include "support/JsonEdit.h"
 #include "support/TestMain.h"
 

@@ -1,5 +1,5 @@
-#include "pages/home/LifetimeFigures.h"
-#include "pages/home/LifetimeTexts.h"
+#include "pages/shared/overview/LifetimeFigures.h"
+#include "pages/shared/overview/LifetimeTexts.h"
 #include "store/TextFormats.h"
 #include "support/TestMain.h"
 

@@ -1,4 +1,4 @@
-#include "pages/listing/AuditPayload.h"
+#include "pages/shared/listing/AuditPayload.h"
 #include "pages/listing/CharMeter.h"
 #include "pages/listing/FieldCard.h"
 #include "pages/listing/MetadataSummary.h"

@@ -1,4 +1,4 @@
-#include "pages/marketing/MarketingRecords.h"
+#include "pages/posts/MarketingRecords.h"
 #include "MarketingFixture.h"
 #include "support/TestMain.h"
 

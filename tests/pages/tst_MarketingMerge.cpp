@@ -1,5 +1,5 @@
-#include "pages/marketing/MarketingRecords.h"
-#include "pages/marketing/MarketingSorts.h"
+#include "pages/posts/MarketingRecords.h"
+#include "pages/posts/MarketingSorts.h"
 #include "support/TestMain.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "pages/marketing/MarketingSorts.h"
-#include "pages/marketing/MarketingTexts.h"
-#include "pages/marketing/MarketingWords.h"
+#include "pages/posts/MarketingSorts.h"
+#include "pages/posts/MarketingTexts.h"
+#include "pages/posts/MarketingWords.h"
 #include "support/TestMain.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "pages/marketing/CampaignModel.h"
-#include "pages/marketing/GrowthModel.h"
-#include "pages/marketing/PostsTableModel.h"
+#include "pages/posts/CampaignModel.h"
+#include "pages/posts/GrowthModel.h"
+#include "pages/posts/PostsTableModel.h"
 #include "MarketingViewFixture.h"
 #include "support/TestMain.h"
 

@@ -1,16 +1,16 @@
 #include "design/Buttons.h"
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
-#include "pages/marketing/CampaignImpact.h"
-#include "pages/marketing/EventDetail.h"
-#include "pages/marketing/EventList.h"
-#include "pages/marketing/GroupPanel.h"
-#include "pages/marketing/Growth.h"
-#include "pages/marketing/GrowthChart.h"
-#include "pages/marketing/GrowthTooltip.h"
-#include "pages/marketing/MarketingSection.h"
-#include "pages/marketing/PostsTable.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/posts/CampaignImpact.h"
+#include "pages/posts/EventDetail.h"
+#include "pages/posts/EventList.h"
+#include "pages/posts/GroupPanel.h"
+#include "pages/posts/Growth.h"
+#include "pages/posts/GrowthChart.h"
+#include "pages/posts/GrowthTooltip.h"
+#include "pages/posts/PostsSection.h"
+#include "pages/posts/PostsTable.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
@@ -30,56 +30,6 @@ using namespace velmora::marketing;
 using namespace velmora::test;
 
 namespace mktviews {
-
-// Records every page the section hands it.
-class RecordingContent final : public MarketingContent
-{
-public:
-    using MarketingContent::MarketingContent;
-    void setPage(const MarketingPageInput &input) override { pages.push_back(input); }
-    std::vector<MarketingPageInput> pages;
-};
-
-// A marketing section over the application's store against a scripted fake of the service.
-struct SectionFake
-{
-    FakeServer fake;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
-    QTemporaryDir data;
-    std::unique_ptr<MainStore> store;
-    std::unique_ptr<MarketingSection> section;
-    RecordingContent *content = nullptr;
-
-    MarketingSection &make(const QList<TrackedApp> &apps)
-    {
-        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
-        StoreContext context;
-        context.baseURL = [this] { return fake.url(); };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        context.clock = clock;
-        context.sleeper = sleeper;
-        store = std::make_unique<MainStore>(std::move(context));
-        PageContext pageContext;
-        pageContext.store = store.get();
-        PageTarget target;
-        target.section = AppSection::marketing;
-        target.apps = apps;
-        target.allApps = apps.size() > 1;
-        section = std::make_unique<MarketingSection>(pageContext, target, PageFeed{}, [this](MarketingSection &, QWidget *parent) {
-            content = new RecordingContent(parent);
-            return content;
-        });
-        section->resize(1000, 800);
-        section->show();
-        return *section;
-    }
-};
 
 TrackedApp mktApp(const char *id)
 {
@@ -132,56 +82,36 @@ class tst_MarketingViews : public QObject
 private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
+    // The page input of one app is its payload as it came; several apps' are merged once, in app order.
     void oneAppGetsItsPayloadUnchanged()
     {
-        SectionFake f;
-        const QByteArray body = mktBody(marketingJson());
-        f.fake.on("GET", "/api/v1/mac/apps/a1/marketing", FakeReply::json(body));
-        f.make({mktApp("a1")});
-        QTRY_COMPARE(f.content->pages.size(), std::size_t(1));
-        const MarketingPageInput &page = f.content->pages.front();
-        QCOMPARE(page.data, *decodeJson<Payload>(body));
-        QVERIFY(page.parts.empty());
-        QCOMPARE(page.app->id, QStringLiteral("a1"));
-        QCOMPARE(page.data.campaigns.events.front().appId, std::optional<QString>(QStringLiteral("a1")));
-        QCOMPARE(f.fake.requests("GET", "/api/v1/mac/apps/a1/marketing").first().query, QByteArray());
+        const Payload payload = *decodeJson<Payload>(mktBody(marketingJson()));
+        const std::optional<posts::PostsPageData> page =
+            posts::PostsSection::pageOf({mktApp("a1")}, {{QStringLiteral("a1"), payload}});
+        QVERIFY(page);
+        QCOMPARE(page->data, payload);
+        QVERIFY(page->parts.empty());
+        QCOMPARE(page->app->id, QStringLiteral("a1"));
+        QVERIFY(!posts::PostsSection::pageOf({mktApp("a1")}, {}));
     }
 
-    void twoAppsAreMergedOnceBothArrived()
+    void twoAppsAreMerged()
     {
-        SectionFake f;
-        const QByteArray first = mktBody(marketingJson());
-        const QByteArray second = mktBody(secondMarketing());
-        f.fake.on("GET", "/api/v1/mac/apps/a1/marketing", FakeReply::json(first));
-        FakeReply late = FakeReply::json(second);
-        late.delay = std::chrono::milliseconds(300);
-        f.fake.on("GET", "/api/v1/mac/apps/a2/marketing", late);
-        f.make({mktApp("a1"), mktApp("a2")});
-        QTRY_COMPARE(f.content->pages.size(), std::size_t(1));
-        QTest::qWait(100);
-        QCOMPARE(f.content->pages.size(), std::size_t(1));
-        const MarketingPageInput &page = f.content->pages.front();
-        QVERIFY(!page.app);
-        QCOMPARE(page.parts.size(), std::size_t(2));
-        QCOMPARE(page.parts[1].app.id, QStringLiteral("a2"));
-        QCOMPARE(page.data, Payload::merged({{QStringLiteral("a1"), *decodeJson<Payload>(first)},
-                                             {QStringLiteral("a2"), *decodeJson<Payload>(second)}}));
+        const Payload first = *decodeJson<Payload>(mktBody(marketingJson()));
+        const Payload second = *decodeJson<Payload>(mktBody(secondMarketing()));
+        const std::optional<posts::PostsPageData> page = posts::PostsSection::pageOf(
+            {mktApp("a1"), mktApp("a2")}, {{QStringLiteral("a1"), first}, {QStringLiteral("a2"), second}});
+        QVERIFY(page);
+        QVERIFY(!page->app);
+        QCOMPARE(page->parts.size(), std::size_t(2));
+        QCOMPARE(page->parts[1].app.id, QStringLiteral("a2"));
+        QCOMPARE(page->data, Payload::merged({{QStringLiteral("a1"), first}, {QStringLiteral("a2"), second}}));
         QStringList owners;
-        for (const Event &event : page.data.campaigns.events)
+        for (const Event &event : page->data.campaigns.events)
             owners << event.appId.value_or(QString());
         QCOMPARE(owners, (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}));
-        QCOMPARE(page.data.growth.posts.size(), std::size_t(1));
-        QCOMPARE(page.data.growth.impact.value(QStringLiteral("p1")).estimated, std::optional<double>(24.5));
-    }
-
-    void noAppLoadsNothing()
-    {
-        SectionFake f;
-        f.make({});
-        QVERIFY(!f.content && !f.section->remote());
-        QTest::qWait(50);
-        for (const RecordedRequest &request : f.fake.requests())
-            QVERIFY(!request.path.contains("marketing"));
+        QCOMPARE(page->data.growth.posts.size(), std::size_t(1));
+        QCOMPARE(page->data.growth.impact.value(QStringLiteral("p1")).estimated, std::optional<double>(24.5));
     }
 
     // A click picks an event; another kind forgets it, and going back to "All" does not bring it back.

@@ -1,4 +1,4 @@
-#include "pages/overview/MoneyRowModel.h"
+#include "pages/shared/overview/MoneyRowModel.h"
 #include "support/TestMain.h"
 
 #include <QLocale>

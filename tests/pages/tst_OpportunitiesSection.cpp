@@ -3,7 +3,7 @@
 #include "design/Headers.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
-#include "pages/listing/SearchSuggestionsCard.h"
+#include "pages/shared/search/SearchSuggestionsCard.h"
 #include "pages/opportunities/GroupPicker.h"
 #include "pages/opportunities/KeywordRow.h"
 #include "pages/opportunities/OpportunitiesBody.h"

@@ -1,4 +1,4 @@
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "support/JsonEdit.h"
 #include "support/TestMain.h"
 

@@ -1,4 +1,4 @@
-#include "pages/overview/OverviewFunnelModel.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "support/TestMain.h"
 
 #include <QLocale>

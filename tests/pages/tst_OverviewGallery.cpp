@@ -1,11 +1,11 @@
 #include "OverviewFixture.h"
 #include "design/Fonts.h"
-#include "pages/overview/DashboardPayload.h"
-#include "pages/overview/FunnelDetails.h"
-#include "pages/overview/MoneyRow.h"
-#include "pages/overview/OverviewFunnelView.h"
-#include "pages/overview/OverviewMarks.h"
-#include "pages/overview/YesterdayRow.h"
+#include "pages/shared/overview/DashboardPayload.h"
+#include "pages/shared/overview/FunnelDetails.h"
+#include "pages/shared/overview/MoneyRow.h"
+#include "pages/shared/overview/OverviewFunnelView.h"
+#include "pages/shared/overview/OverviewMarks.h"
+#include "pages/shared/overview/YesterdayRow.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -56,7 +56,7 @@ private Q_SLOTS:
         f.replies.insert("month", FakeReply::json(overviewSampleBody()));
         f.replies.insert("all", FakeReply::json(lifetimeSampleBody()));
         QVERIFY(f.loadApps());
-        for (auto period : { overview::OverviewPeriod::week, overview::OverviewPeriod::month, overview::OverviewPeriod::all }) {
+        for (auto period : { OverviewPeriod::week, OverviewPeriod::month, OverviewPeriod::all }) {
             auto section = f.page(period);
             section->resize(1180, 1100);
             section->show();
@@ -66,7 +66,7 @@ private Q_SLOTS:
             QWidget *shot = onPage(section.release());
             shot->resize(1220, 1140);
             shot->show();
-            saveToGallery(*shot, QStringLiteral("overview-") + overview::overviewPeriodRawValue(period) + suffix);
+            saveToGallery(*shot, QStringLiteral("overview-") + overviewPeriodRawValue(period) + suffix);
             delete shot;
         }
     }
@@ -96,7 +96,7 @@ private Q_SLOTS:
         detail->show();
         saveToGallery(*detail, QStringLiteral("overview-yesterday-detail") + suffix);
 
-        std::unique_ptr<QWidget> moneyShot(onPage(new overview::MoneyRow(*data->money, overview::OverviewPeriod::month)));
+        std::unique_ptr<QWidget> moneyShot(onPage(new overview::MoneyRow(*data->money, OverviewPeriod::month)));
         moneyShot->resize(1040, 180);
         moneyShot->show();
         auto *row = moneyShot->findChild<overview::MoneyRow *>();

@@ -1,9 +1,9 @@
 #include "OverviewFixture.h"
-#include "pages/overview/MoneyRow.h"
-#include "pages/overview/OverviewFunnelView.h"
-#include "pages/overview/OverviewPopover.h"
+#include "pages/shared/overview/MoneyRow.h"
+#include "pages/shared/overview/OverviewFunnelView.h"
+#include "pages/shared/overview/OverviewPopover.h"
 #include "pages/overview/OverviewSection.h"
-#include "pages/overview/YesterdayRow.h"
+#include "pages/shared/overview/YesterdayRow.h"
 #include "store/ErrorState.h"
 #include "store/MainStore.h"
 #include "support/TestMain.h"
@@ -38,13 +38,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("state");
         OverviewSampleOptions noHome;
         noHome.home = false;
-        const int month = int(overview::OverviewPeriod::month);
+        const int month = int(OverviewPeriod::month);
         QTest::newRow("ready") << overviewSampleBody() << 200 << true << month << int(OverviewState::ready);
         QTest::newRow("no home block") << overviewSampleBody(noHome) << 200 << true << month << int(OverviewState::incomplete);
         QTest::newRow("service error") << QByteArray("{}") << 500 << true << month << int(OverviewState::failed);
         QTest::newRow("body that fits nothing") << QByteArray(R"({"overviews":7})") << 200 << true << month << int(OverviewState::failed);
         QTest::newRow("no own apps, even with a payload") << overviewSampleBody() << 200 << false << month << int(OverviewState::noApps);
-        QTest::newRow("since launch") << lifetimeSampleBody() << 200 << true << int(overview::OverviewPeriod::all)
+        QTest::newRow("since launch") << lifetimeSampleBody() << 200 << true << int(OverviewPeriod::all)
                                       << int(OverviewState::sinceLaunch);
     }
     void states()
@@ -60,7 +60,7 @@ private Q_SLOTS:
         f.replies.insert("month", FakeReply::json(monthReply, status));
         f.replies.insert("all", FakeReply::json(monthReply, status));
         QVERIFY(f.loadApps());
-        auto page = f.page(overview::OverviewPeriod(period));
+        auto page = f.page(OverviewPeriod(period));
         page->show();
         QVERIFY2(waitForState(*page, OverviewState(state)), qPrintable(QString::number(int(page->state()))));
         if (OverviewState(state) == OverviewState::failed) {
@@ -83,7 +83,7 @@ private Q_SLOTS:
         slow.delay = std::chrono::milliseconds(400);
         f.replies.insert("month", slow);
         QVERIFY(f.loadApps());
-        auto page = f.page(overview::OverviewPeriod::month);
+        auto page = f.page(OverviewPeriod::month);
         QCOMPARE(page->state(), OverviewState::loading);
         QVERIFY(waitForState(*page, OverviewState::ready));
     }
@@ -94,16 +94,16 @@ private Q_SLOTS:
         f.replies.insert("month", FakeReply::json("{}", 500));
         f.replies.insert("year", FakeReply::json(overviewSampleBody()));
         QVERIFY(f.loadApps());
-        auto page = f.page(overview::OverviewPeriod::month);
+        auto page = f.page(OverviewPeriod::month);
         QVERIFY(waitForState(*page, OverviewState::failed));
-        page->setPeriod(overview::OverviewPeriod::year);
+        page->setPeriod(OverviewPeriod::year);
         QVERIFY(waitForState(*page, OverviewState::ready));
         QVERIFY(!page->error(DashboardPeriod::Year));
         QVERIFY(f.periodRequests("year") >= 1);
         // The month's error stays with the month until its next load starts.
         QVERIFY(page->error(DashboardPeriod::Month));
         f.replies.insert("month", FakeReply::json(overviewSampleBody()));
-        page->setPeriod(overview::OverviewPeriod::month);
+        page->setPeriod(OverviewPeriod::month);
         QVERIFY(!page->error(DashboardPeriod::Month)); // cleared as the load starts
         QVERIFY(waitForState(*page, OverviewState::ready));
     }
@@ -113,7 +113,7 @@ private Q_SLOTS:
         OverviewFixture f;
         f.replies.insert("quarter", FakeReply::json("{}", 500));
         QVERIFY(f.loadApps());
-        auto page = f.page(overview::OverviewPeriod::quarter);
+        auto page = f.page(OverviewPeriod::quarter);
         QVERIFY(waitForState(*page, OverviewState::failed));
         f.replies.insert("quarter", FakeReply::json(overviewSampleBody()));
         qobject_cast<ErrorState *>(page->mainArea())->retryRequested();
@@ -125,7 +125,7 @@ private Q_SLOTS:
         OverviewFixture f;
         f.replies.insert("month", FakeReply::json(overviewSampleBody()));
         QVERIFY(f.loadApps());
-        auto page = f.page(overview::OverviewPeriod::month);
+        auto page = f.page(OverviewPeriod::month);
         QVERIFY(waitForState(*page, OverviewState::ready));
         auto *money = page->moneyRow();
         const int before = f.periodRequests("month");
@@ -143,7 +143,7 @@ private Q_SLOTS:
     {
         OverviewFixture f;
         f.replies.insert("week", FakeReply::json(R"({"error":"down"})", 500));
-        auto page = f.page(overview::OverviewPeriod::week);
+        auto page = f.page(OverviewPeriod::week);
         page->show();
         QVERIFY(waitForState(*page, OverviewState::failed));
         QCOMPARE(page->error(DashboardPeriod::Week), f.store->appsError());
@@ -154,7 +154,7 @@ private Q_SLOTS:
         OverviewFixture f;
         f.replies.insert("month", FakeReply::json(overviewSampleBody()));
         QVERIFY(f.loadApps());
-        auto page = f.page(overview::OverviewPeriod::month, false);
+        auto page = f.page(OverviewPeriod::month, false);
         QCOMPARE(page->requestPeriod(), DashboardPeriod::Week);
         QVERIFY(waitForState(*page, OverviewState::ready));
         QTest::qWait(300);
@@ -168,10 +168,10 @@ private Q_SLOTS:
         for (const QByteArray period : { "day", "month", "quarter", "year", "all" })
             f.replies.insert(period, FakeReply::json(overviewSampleBody()));
         QVERIFY(f.loadApps());
-        auto page = f.page(overview::OverviewPeriod::month);
+        auto page = f.page(OverviewPeriod::month);
         QVERIFY(QTest::qWaitFor([&] { return f.periodRequests("year") == 1 && f.periodRequests("all") == 1; }, 10000));
         // A prefetched period is drawn at once, without a loading state.
-        page->setPeriod(overview::OverviewPeriod::year);
+        page->setPeriod(OverviewPeriod::year);
         QCOMPARE(page->state(), OverviewState::ready);
     }
 
@@ -180,7 +180,7 @@ private Q_SLOTS:
         OverviewFixture f;
         f.replies.insert("month", FakeReply::json(overviewSampleBody()));
         QVERIFY(f.loadApps());
-        auto page = f.page(overview::OverviewPeriod::month);
+        auto page = f.page(OverviewPeriod::month);
         page->show();
         QVERIFY(waitForState(*page, OverviewState::ready));
         auto *funnel = page->funnelView();

@@ -1,4 +1,4 @@
-#include "pages/overview/OverviewTexts.h"
+#include "pages/shared/overview/OverviewTexts.h"
 #include "support/TestMain.h"
 
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "pages/downloads/DLSparkline.h"
 #include "pages/downloads/DownloadsTables.h"
-#include "pages/subscribers/CustomerMixModel.h"
-#include "pages/subscribers/PayingEvents.h"
-#include "pages/subscribers/PayingTimelineModel.h"
+#include "pages/shared/paying/CustomerMixModel.h"
+#include "pages/shared/paying/PayingEvents.h"
+#include "pages/shared/paying/PayingTimelineModel.h"
 
 #include "support/TestMain.h"
 
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(mixAddedText(3), std::optional<QString>(QStringLiteral("+3 new")));
         QVERIFY(!mixAddedText(0));
         QVERIFY(!mixAddedText(std::nullopt));
-        QCOMPARE(mixAddedTooltip(overview::OverviewPeriod::all), QStringLiteral("Started since launch"));
+        QCOMPARE(mixAddedTooltip(OverviewPeriod::all), QStringLiteral("Started since launch"));
     }
 
     void mixBar_data()

@@ -1,17 +1,17 @@
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
 #include "pages/PageRegistry.h"
-#include "pages/overview/DashboardPayload.h"
-#include "pages/revenue/RevenueCards.h"
+#include "pages/shared/overview/DashboardPayload.h"
+#include "pages/shared/paying/RevenueCards.h"
 #include "pages/revenue/RevenueContent.h"
-#include "pages/revenue/RevenueContentModel.h"
-#include "pages/revenue/RevenueTable.h"
+#include "pages/shared/paying/RevenueContentModel.h"
+#include "pages/shared/paying/RevenueTable.h"
 #include "pages/stages/StageLoad.h"
 #include "pages/stages/StageOverviewPage.h"
-#include "pages/subscribers/CustomerMixSection.h"
-#include "pages/subscribers/MixBar.h"
-#include "pages/subscribers/PayingTimelineSection.h"
-#include "pages/subscribers/TrialPeopleCard.h"
+#include "pages/shared/paying/CustomerMixSection.h"
+#include "pages/shared/paying/MixBar.h"
+#include "pages/shared/paying/PayingTimelineSection.h"
+#include "pages/shared/paying/TrialPeopleCard.h"
 #include "platform/CurlTransport.h"
 #include "platform/Json.h"
 #include "store/MainStore.h"
@@ -86,7 +86,7 @@ private slots:
         RevMix mix = *data.mix;
         mix.annual.count = 0;
         CustomerMixSection section;
-        section.setInput(mix, data.customers, overview::OverviewPeriod::month, {});
+        section.setInput(mix, data.customers, OverviewPeriod::month, {});
         section.resize(900, 600);
         section.show();
 
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(trials->table()->rows().size(), 1u);
 
         // New input keeps the open list.
-        section.setInput(mix, data.customers, overview::OverviewPeriod::week, {});
+        section.setInput(mix, data.customers, OverviewPeriod::week, {});
         QCOMPARE(section.picked(), std::optional<CustomerKind>(CustomerKind::trial));
         QVERIFY(qobject_cast<TrialPeopleCard *>(section.pickedList()));
 
@@ -130,7 +130,7 @@ private slots:
         RevMix mix;
         mix.trial.count = 2;
         CustomerMixSection section;
-        section.setInput(mix, {}, overview::OverviewPeriod::month, {});
+        section.setInput(mix, {}, OverviewPeriod::month, {});
         QCOMPARE(section.billingRetryText(), QString());
         section.toggle(CustomerKind::trial);
         auto *trials = qobject_cast<TrialPeopleCard *>(section.pickedList());
@@ -206,12 +206,12 @@ private slots:
         const QList<TrackedApp> apps { TrackedApp { QStringLiteral("a1"), QStringLiteral("Focus") } };
         RevenueData data = fixtureRevenue();
         revenue::RevenueContent content({});
-        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), overview::OverviewPeriod::month);
+        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month);
         content.resize(1100, 800);
         content.show();
         QVERIFY(content.customerMix()->isVisibleTo(&content));
         content.customerMix()->toggle(CustomerKind::monthly);
-        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), overview::OverviewPeriod::week);
+        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::week);
         QCOMPARE(content.customerMix()->picked(), std::optional<CustomerKind>(CustomerKind::monthly));
 
         // Without a mix the customers make one; with nobody in it the card goes.
@@ -219,7 +219,7 @@ private slots:
         data.recurring.inTrial = 0;
         for (RevCustomer &c : data.customers)
             c.status = QStringLiteral("ended");
-        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), overview::OverviewPeriod::month);
+        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month);
         QVERIFY(!content.customerMix()->isVisibleTo(&content));
     }
 
@@ -251,7 +251,7 @@ private slots:
         target.section = AppSection::stagePaying;
         target.apps << TrackedApp { QStringLiteral("a"), QStringLiteral("App a") };
         PageFeed feed;
-        feed.period = overview::OverviewPeriod::month;
+        feed.period = OverviewPeriod::month;
         feed.generation = store.generation();
         std::unique_ptr<Page> page(makePage(pageContext, target, feed));
         auto *stagePage = qobject_cast<stages::StageOverviewPage *>(page.get());

@@ -3,10 +3,10 @@
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/PageRegistry.h"
-#include "pages/marketing/CampaignImpact.h"
-#include "pages/marketing/Growth.h"
-#include "pages/marketing/PostsTable.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/posts/CampaignImpact.h"
+#include "pages/posts/Growth.h"
+#include "pages/posts/PostsTable.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "pages/posts/PostCard.h"
 #include "pages/posts/PostsBlocks.h"
 #include "pages/posts/PostsPage.h"
@@ -201,7 +201,7 @@ private slots:
         page->setPlatformFilter(QStringLiteral("tiktok"));
         page->setAppFilter(QStringLiteral("a1"));
 
-        section.setPeriod(overview::OverviewPeriod::quarter);
+        section.setPeriod(OverviewPeriod::quarter);
         QCOMPARE(page->metric(), QStringLiteral("posts"));
         QCOMPARE(page->sort(), PostsSort::newest);
         QCOMPARE(page->platformFilter(), std::optional<QString>(u"tiktok"_s));

@@ -97,7 +97,7 @@ private slots:
         e.niche.keywords = {kwMove(u"habit"_s, 3), kwMove(u"notes"_s, -1)};
         payload.campaigns.events = {e};
         const PostsModel model = PostsModel::make(payload, 30, false, QDate(2024, 4, 1));
-        const std::vector<GrowthTile> tiles = postsTiles(model, postsPeriod(overview::OverviewPeriod::month), nullptr);
+        const std::vector<GrowthTile> tiles = postsTiles(model, postsPeriod(OverviewPeriod::month), nullptr);
         QCOMPARE(tiles.size(), std::size_t(4));
         QCOMPARE(pageModelTile(tiles, u"lift"_s).value, lift);
         QCOMPARE(pageModelTile(tiles, u"lift"_s).note, std::optional<QString>(u"of 7 downloads"_s));
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(pageModelTile(tiles, u"ranks"_s).note, std::optional<QString>(u"searches, after 1 post day"_s));
         QVERIFY(!pageModelTile(tiles, u"ranks"_s).selectable);
 
-        const std::vector<GrowthTile> yearly = postsTiles(model, postsPeriod(overview::OverviewPeriod::year), nullptr);
+        const std::vector<GrowthTile> yearly = postsTiles(model, postsPeriod(OverviewPeriod::year), nullptr);
         QCOMPARE(pageModelTile(yearly, u"posts"_s).delta, std::nullopt);
         QCOMPARE(pageModelTile(yearly, u"views"_s).delta, std::nullopt);
     }

@@ -13,7 +13,6 @@
 
 using namespace velmora;
 using namespace velmora::rankings;
-using overview::OverviewPeriod;
 using listing::SearchScore;
 
 namespace {

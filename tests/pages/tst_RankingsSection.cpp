@@ -1,6 +1,6 @@
 #include "RankingsFixture.h"
 #include "design/TextLabel.h"
-#include "pages/allapps/RankMovesChart.h"
+#include "pages/shared/ranks/RankMovesChart.h"
 #include "pages/rankings/AddSearchField.h"
 #include "pages/rankings/RankingsContent.h"
 #include "store/RemoteLoader.h"
@@ -132,11 +132,11 @@ private slots:
         page.chooseAgainst(QStringLiteral("best"));
         const auto asked = [&] { return QUrlQuery(page.loader()->currentKey().section(QLatin1Char('|'), 2).replace(QLatin1Char('|'), QLatin1Char('&'))); };
         QCOMPARE(asked().queryItemValue(QStringLiteral("against")), QStringLiteral("best"));
-        page.setPeriod(overview::OverviewPeriod::quarter);
+        page.setPeriod(OverviewPeriod::quarter);
         QCOMPARE(asked().queryItemValue(QStringLiteral("group")), QStringLiteral("week"));
         // The quarter is not offered, nor "first": the last time span stands in.
         QCOMPARE(asked().queryItemValue(QStringLiteral("against")), QStringLiteral("month"));
-        page.setPeriod(overview::OverviewPeriod::month);
+        page.setPeriod(OverviewPeriod::month);
         QCOMPARE(asked().queryItemValue(QStringLiteral("against")), QStringLiteral("best"));
     }
 

@@ -10,7 +10,6 @@
 
 using namespace velmora;
 using namespace velmora::ratings;
-using overview::OverviewPeriod;
 
 namespace ratings_cards_test {
 

@@ -13,7 +13,6 @@
 
 using namespace velmora;
 using namespace velmora::ratings;
-using overview::OverviewPeriod;
 
 namespace {
 

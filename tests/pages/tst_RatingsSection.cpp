@@ -195,7 +195,7 @@ private slots:
         f.section().setCountry(QStringLiteral("de"));
         QTRY_COMPARE(f.fake.requests("GET", ratingsPath("a1")).size(), 2);
         QCOMPARE(f.fake.requests("GET", ratingsPath("a1")).last().query, QByteArray("country=de&period=month"));
-        page.setPeriod(overview::OverviewPeriod::week);
+        page.setPeriod(OverviewPeriod::week);
         QTRY_COMPARE(f.fake.requests("GET", ratingsPath("a1")).size(), 3);
         QCOMPARE(f.fake.requests("GET", ratingsPath("a1")).last().query, QByteArray("country=de&period=week"));
         QCOMPARE(f.section().country(), std::optional<QString>(QStringLiteral("de")));
@@ -399,11 +399,11 @@ private slots:
         for (int count : {1, 2}) {
             RatingsContent content;
             if (count == 1) {
-                content.setPage(one, {}, overview::OverviewPeriod::month);
+                content.setPage(one, {}, OverviewPeriod::month);
             } else {
                 const RatingsParts parts{{ratingsApp("a1", "Studio: Fieldnotes"), one}, {ratingsApp("a2", "Crumbs"), two}};
                 content.setPage(*Payload::merged({{QStringLiteral("a1"), one}, {QStringLiteral("a2"), two}}), parts,
-                                overview::OverviewPeriod::month);
+                                OverviewPeriod::month);
             }
             content.resize(1180, 400);
             content.resize(1180, content.sizeHint().height());

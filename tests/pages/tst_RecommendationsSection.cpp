@@ -2,7 +2,7 @@
 #include "design/InsightCard.h"
 #include "design/TextLabel.h"
 #include "pages/PageRegistry.h"
-#include "pages/listing/ListingParts.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/recommendations/CopyLine.h"
 #include "pages/recommendations/DraftPanel.h"
 #include "pages/recommendations/FieldChange.h"

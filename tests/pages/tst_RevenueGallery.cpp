@@ -47,7 +47,7 @@ private slots:
                                                    { QStringLiteral("a2"), payload(second) } };
             const RevenuePage page = *revenuePage(apps.mid(0, count), payloads);
             RevenueContent content([] {});
-            content.setPage(page, overview::OverviewPeriod::month);
+            content.setPage(page, OverviewPeriod::month);
             content.resize(1180, 400);
             content.resize(1180, content.sizeHint().height());
             content.show();

@@ -1,4 +1,4 @@
-#include "pages/revenue/RevenueData.h"
+#include "pages/shared/paying/RevenueData.h"
 #include "RevenueFixture.h"
 #include "support/TestMain.h"
 

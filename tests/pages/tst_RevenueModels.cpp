@@ -1,9 +1,9 @@
-#include "pages/revenue/ChurnMath.h"
-#include "pages/revenue/MonthChartModel.h"
-#include "pages/revenue/PeriodCardsModel.h"
-#include "pages/revenue/RevenueColors.h"
-#include "pages/revenue/RevenueContentModel.h"
-#include "pages/revenue/RevenueTexts.h"
+#include "pages/shared/paying/ChurnMath.h"
+#include "pages/shared/paying/MonthChartModel.h"
+#include "pages/shared/paying/PeriodCardsModel.h"
+#include "pages/shared/paying/RevenueColors.h"
+#include "pages/shared/paying/RevenueContentModel.h"
+#include "pages/shared/paying/RevenueTexts.h"
 #include "RevenueFixture.h"
 #include "support/TestMain.h"
 
@@ -296,13 +296,13 @@ private slots:
         QTest::addColumn<QString>("sentence");
 
         QTest::newRow("month with the month before")
-            << int(overview::OverviewPeriod::month) << true
+            << int(OverviewPeriod::month) << true
             << "3 started paying in the last 30 days, 9 in the 30 days before. Most found the app through links and posts.";
-        QTest::newRow("no count before") << int(overview::OverviewPeriod::week) << false
+        QTest::newRow("no count before") << int(OverviewPeriod::week) << false
                                          << "3 started paying in the last 7 days. Most found the app through links and posts.";
-        QTest::newRow("year never compares") << int(overview::OverviewPeriod::year) << true
+        QTest::newRow("year never compares") << int(OverviewPeriod::year) << true
                                              << "3 started paying in the last 12 months. Most found the app through links and posts.";
-        QTest::newRow("since launch") << int(overview::OverviewPeriod::all) << true
+        QTest::newRow("since launch") << int(OverviewPeriod::all) << true
                                       << "3 started paying since launch. Most found the app through links and posts.";
     }
 
@@ -317,10 +317,10 @@ private slots:
                                person(QStringLiteral("app_referrer")) };
         if (withPrev)
             range.prevNew = 9;
-        QCOMPARE(revenue::newPayingSentence(range, overview::OverviewPeriod(period)), sentence);
+        QCOMPARE(revenue::newPayingSentence(range, OverviewPeriod(period)), sentence);
 
         range.newCustomers = { person(QStringLiteral("other")), person(QStringLiteral("search")) };
-        QVERIFY(!revenue::newPayingSentence(range, overview::OverviewPeriod(period)).contains(QLatin1String("Most found")));
+        QVERIFY(!revenue::newPayingSentence(range, OverviewPeriod(period)).contains(QLatin1String("Most found")));
     }
 
     void headlineChange_data()
@@ -334,19 +334,19 @@ private slots:
 
         const QString cut = QStringLiteral(" \u00B7 after Apple's cut");
         QTest::newRow("no window compares the last 30 days")
-            << false << int(overview::OverviewPeriod::year) << 120.0 << std::optional<double>(100) << "\u25B2 20% vs the 30 days before"
+            << false << int(OverviewPeriod::year) << 120.0 << std::optional<double>(100) << "\u25B2 20% vs the 30 days before"
             << QStringLiteral("Last 30 days") + cut;
-        QTest::newRow("new this period") << true << int(overview::OverviewPeriod::month) << 125.0 << std::optional<double>(0) << "New this period"
+        QTest::newRow("new this period") << true << int(OverviewPeriod::month) << 125.0 << std::optional<double>(0) << "New this period"
                                          << QStringLiteral("Last 30 days") + cut;
-        QTest::newRow("nothing either time") << true << int(overview::OverviewPeriod::month) << 0.0 << std::optional<double>(0) << ""
+        QTest::newRow("nothing either time") << true << int(OverviewPeriod::month) << 0.0 << std::optional<double>(0) << ""
                                              << QStringLiteral("Last 30 days") + cut;
-        QTest::newRow("no count before") << true << int(overview::OverviewPeriod::week) << 10.0 << std::optional<double>() << ""
+        QTest::newRow("no count before") << true << int(OverviewPeriod::week) << 10.0 << std::optional<double>() << ""
                                          << QStringLiteral("Last 7 days") + cut;
-        QTest::newRow("year has no phrase") << true << int(overview::OverviewPeriod::year) << 200.0 << std::optional<double>(100) << ""
+        QTest::newRow("year has no phrase") << true << int(OverviewPeriod::year) << 200.0 << std::optional<double>(100) << ""
                                             << QStringLiteral("Last 12 months") + cut;
-        QTest::newRow("since launch") << true << int(overview::OverviewPeriod::all) << 200.0 << std::optional<double>(0) << "New this period"
+        QTest::newRow("since launch") << true << int(OverviewPeriod::all) << 200.0 << std::optional<double>(0) << "New this period"
                                       << QStringLiteral("Since launch") + cut;
-        QTest::newRow("same as before") << true << int(overview::OverviewPeriod::quarter) << 100.2 << std::optional<double>(100)
+        QTest::newRow("same as before") << true << int(OverviewPeriod::quarter) << 100.2 << std::optional<double>(100)
                                         << "Same as the 3 months before" << QStringLiteral("Last 3 months") + cut;
     }
 
@@ -368,7 +368,7 @@ private slots:
             data.totals.last30 = cur;
             data.totals.prev30 = *prev;
         }
-        const RevenueHeadline headline = revenueHeadline(data, 3, overview::OverviewPeriod(period));
+        const RevenueHeadline headline = revenueHeadline(data, 3, OverviewPeriod(period));
         QCOMPARE(headline.change ? headline.change->text : QString(), change);
         QCOMPARE(headline.caption, caption);
         QCOMPARE(headline.sentence, QStringLiteral("to you after Apple's cut across 3 apps, 12 paying now"));
@@ -524,7 +524,7 @@ private slots:
 
         range = {};
         range.churned = { stopped("2024-01-01", "2024-02-01", 9.99) };
-        QCOMPARE(churnSentence(range, overview::OverviewPeriod::month),
+        QCOMPARE(churnSentence(range, OverviewPeriod::month),
                  QStringLiteral("1 subscriber stopped paying in the last 30 days, $9.99 a month of MRR."));
         range.churned.clear();
         data.recurring.billingRetry = 0;
@@ -532,7 +532,7 @@ private slots:
         QCOMPARE(figures.size(), 3u);
         QCOMPARE(figures.at(0).good, std::optional<bool>(true));
         QCOMPARE(figures.at(1).value, QStringLiteral("\u2013"));
-        QCOMPARE(churnSentence(range, overview::OverviewPeriod::all), QStringLiteral("Nobody stopped paying since launch."));
+        QCOMPARE(churnSentence(range, OverviewPeriod::all), QStringLiteral("Nobody stopped paying since launch."));
     }
 
     void monthScaleWithARefund()

@@ -9,17 +9,18 @@
 #include "design/Tiles.h"
 #include "pages/PageRegistry.h"
 #include "design/RunsLabel.h"
-#include "pages/revenue/MonthChart.h"
-#include "pages/revenue/NewPayingSection.h"
-#include "pages/revenue/RevenueCards.h"
+#include "pages/shared/paying/MonthChart.h"
+#include "pages/shared/paying/NewPayingSection.h"
+#include "pages/shared/paying/RevenueCards.h"
 #include "pages/revenue/RevenueContent.h"
 #include "pages/revenue/RevenueSection.h"
-#include "pages/revenue/RevenueTableRows.h"
-#include "pages/revenue/RevenueTrendCard.h"
-#include "pages/revenue/TallyCard.h"
+#include "pages/shared/paying/RevenueLoader.h"
+#include "pages/shared/paying/RevenueTableRows.h"
+#include "pages/shared/paying/RevenueTrendCard.h"
+#include "pages/shared/paying/TallyCard.h"
 #include "pages/shared/SmallViews.h"
 #include "RevenueFixture.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "support/EventLoopWait.h"
@@ -116,7 +117,7 @@ struct PageFixture
     QStringList opened;
     std::unique_ptr<RevenueSection> page;
 
-    RevenueSection &make(const QList<TrackedApp> &apps, overview::OverviewPeriod period = overview::OverviewPeriod::month)
+    RevenueSection &make(const QList<TrackedApp> &apps, OverviewPeriod period = OverviewPeriod::month)
     {
         f.fake.on("GET", kOverviewPath, FakeReply::json(R"({"apps":[]})"));
         MainStore &store = f.make();
@@ -248,7 +249,7 @@ private slots:
         p.f.fake.on("GET", revenuePath("a2"), FakeReply::json(body(secondApp())));
         RevenueSection &page = p.make({ app("a1", "Focus"), app("a2", "Notes") });
         QTRY_VERIFY(p.contentShown());
-        page.setPeriod(overview::OverviewPeriod::year);
+        page.setPeriod(OverviewPeriod::year);
         QTRY_COMPARE(p.f.fake.count("GET", revenuePath("a2")), 2);
         QCOMPARE(p.f.fake.requests("GET", revenuePath("a1")).last().query, QByteArray("period=year"));
         QCOMPARE(p.f.fake.requests("GET", revenuePath("a2")).last().query, QByteArray("period=year"));

@@ -1,7 +1,7 @@
-#include "pages/listing/DemandDots.h"
-#include "pages/listing/DifficultyTag.h"
-#include "pages/listing/SearchScore.h"
-#include "pages/listing/SearchScoreBadge.h"
+#include "pages/shared/search/DemandDots.h"
+#include "pages/shared/search/DifficultyTag.h"
+#include "pages/shared/search/SearchScore.h"
+#include "pages/shared/search/SearchScoreBadge.h"
 #include "support/TestMain.h"
 
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "pages/listing/DemandDots.h"
+#include "pages/shared/search/DemandDots.h"
 #include "pages/shared/DemandBars.h"
 #include "pages/shared/QuotedTermText.h"
 #include "pages/shared/RankChip.h"

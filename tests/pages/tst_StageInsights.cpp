@@ -13,7 +13,6 @@ using namespace velmora;
 using namespace velmora::stages;
 using allapps::AppOverviewData;
 using overview::OverviewFunnelModel;
-using overview::OverviewPeriod;
 
 namespace stageinsightstest {
 

@@ -14,7 +14,6 @@ using namespace Qt::StringLiterals;
 using namespace velmora::stages;
 using allapps::AppOverviewData;
 using overview::OverviewFunnelModel;
-using overview::OverviewPeriod;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "pages/PageRegistry.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "pages/stages/StageLoad.h"
 #include "pages/stages/StageOverviewPage.h"
 #include "pages/stages/StageInsightViews.h"
@@ -25,7 +25,6 @@
 using namespace velmora;
 using namespace velmora::test;
 using namespace velmora::stages;
-using overview::OverviewPeriod;
 
 namespace {
 

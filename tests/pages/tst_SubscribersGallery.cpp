@@ -1,8 +1,8 @@
 #include "pages/downloads/DownloadsContent.h"
-#include "pages/revenue/RevenueContentModel.h"
+#include "pages/shared/paying/RevenueContentModel.h"
 #include "pages/subscribers/ChurnContent.h"
-#include "pages/subscribers/CustomerMixSection.h"
-#include "pages/subscribers/PayingTimelineSection.h"
+#include "pages/shared/paying/CustomerMixSection.h"
+#include "pages/shared/paying/PayingTimelineSection.h"
 
 #include "DownloadsFixture.h"
 #include "RevenueFixture.h"
@@ -108,7 +108,7 @@ private slots:
             const QHash<QString, RevenueData> payloads { { QStringLiteral("a1"), one }, { QStringLiteral("a2"), one } };
             const revenue::RevenuePage page = *revenue::revenuePage(apps.mid(0, count), payloads);
             subscribers::ChurnContent content;
-            content.setPage(page, overview::OverviewPeriod::month);
+            content.setPage(page, OverviewPeriod::month);
             shoot(content, QStringLiteral("churn-%1-app%2").arg(count).arg(suffix));
         }
     }
@@ -129,7 +129,7 @@ private slots:
         QWidget content;
         auto *layout = new QVBoxLayout(&content);
         auto *section = new subscribers::CustomerMixSection(&content);
-        section->setInput(mix, one.customers, overview::OverviewPeriod::month, apps);
+        section->setInput(mix, one.customers, OverviewPeriod::month, apps);
         section->toggle(CustomerKind::trial);
         layout->addWidget(section);
         auto *timeline = new subscribers::PayingTimelineSection(galleryEvents(), QStringLiteral("2026-02-14"), QStringLiteral("2026-03-15"), apps, &content);

@@ -5,9 +5,10 @@
 #include "pages/downloads/DownloadsContent.h"
 #include "pages/downloads/DownloadsSection.h"
 #include "pages/downloads/SearchVsRanks.h"
-#include "pages/overview/DashboardPayload.h"
-#include "pages/revenue/RevenueCards.h"
+#include "pages/shared/overview/DashboardPayload.h"
+#include "pages/shared/paying/RevenueCards.h"
 #include "pages/revenue/RevenueSection.h"
+#include "pages/shared/paying/RevenueLoader.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/subscribers/ChurnContent.h"
 #include "pages/subscribers/ChurnSection.h"
@@ -74,7 +75,7 @@ struct SubscribersFixture
     std::unique_ptr<MainStore> store;
     std::unique_ptr<Page> page;
 
-    Page &make(AppSection section, const QList<TrackedApp> &apps, overview::OverviewPeriod period = overview::OverviewPeriod::month)
+    Page &make(AppSection section, const QList<TrackedApp> &apps, OverviewPeriod period = OverviewPeriod::month)
     {
         fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
         StoreContext context;
@@ -176,7 +177,7 @@ private slots:
         const auto &rows = page.content()->whoStopped()->table()->rows();
         QCOMPARE(rows.size(), 2u);
         QVERIFY(std::any_of(rows[0].begin(), rows[0].end(), [](const revenue::TableCell &cell) { return cell.icon; }));
-        page.setPeriod(overview::OverviewPeriod::week);
+        page.setPeriod(OverviewPeriod::week);
         QTRY_COMPARE(f.fake.requests("GET", viewPath(QStringLiteral("a2"), "revenue")).last().query, QByteArray("period=week"));
     }
 
@@ -227,7 +228,7 @@ private slots:
         QTRY_VERIFY(f.shows(QStringLiteral("Download sources")) && f.shows(QStringLiteral("1,000")));
         QVERIFY(!f.shows(QStringLiteral("Who sent them")));
 
-        page.setPeriod(overview::OverviewPeriod::week);
+        page.setPeriod(OverviewPeriod::week);
         QCOMPARE(content->metric(), QStringLiteral("search"));
         QCOMPARE(content->appFilter(), QStringLiteral("a2"));
         QTRY_VERIFY(f.shows(QStringLiteral("Last 7 days · Feb 14 to Mar 15")));

@@ -1,4 +1,4 @@
-#include "pages/listing/SearchSuggestionsCard.h"
+#include "pages/shared/search/SearchSuggestionsCard.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 

@@ -169,17 +169,17 @@ private slots:
 
     void compareFollowsThePeriod_data()
     {
-        QTest::addColumn<overview::OverviewPeriod>("period");
+        QTest::addColumn<OverviewPeriod>("period");
         QTest::addColumn<QString>("against");
-        QTest::newRow("week") << overview::OverviewPeriod::week << u"week"_s;
-        QTest::newRow("month") << overview::OverviewPeriod::month << u"month"_s;
-        QTest::newRow("quarter") << overview::OverviewPeriod::quarter << u"month"_s;
-        QTest::newRow("all") << overview::OverviewPeriod::all << u"month"_s;
+        QTest::newRow("week") << OverviewPeriod::week << u"week"_s;
+        QTest::newRow("month") << OverviewPeriod::month << u"month"_s;
+        QTest::newRow("quarter") << OverviewPeriod::quarter << u"month"_s;
+        QTest::newRow("all") << OverviewPeriod::all << u"month"_s;
     }
 
     void compareFollowsThePeriod()
     {
-        QFETCH(overview::OverviewPeriod, period);
+        QFETCH(OverviewPeriod, period);
         QFETCH(QString, against);
         QCOMPARE(compareAgainst(period), against);
     }

@@ -129,7 +129,7 @@ private slots:
         QVERIFY(usageShows(&page, QStringLiteral("No releases, giveaways or post spikes since usage data begins.")));
         QVERIFY(usageShows(&page, QStringLiteral("~33%"))); // the headline still weighs both apps
 
-        page.setPeriod(overview::OverviewPeriod::week);
+        page.setPeriod(OverviewPeriod::week);
         QCOMPARE(content->appFilter(), std::optional<QString>(QStringLiteral("a2")));
         QCOMPARE(content->metric(), QStringLiteral("crashes"));
         QTRY_VERIFY(usageShows(&page, QStringLiteral("Everyone else")));

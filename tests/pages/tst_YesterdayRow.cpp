@@ -1,7 +1,7 @@
 #include "design/CardButton.h"
-#include "pages/overview/OverviewPopover.h"
-#include "pages/overview/YesterdayModel.h"
-#include "pages/overview/YesterdayRow.h"
+#include "pages/shared/overview/OverviewPopover.h"
+#include "pages/shared/overview/YesterdayModel.h"
+#include "pages/shared/overview/YesterdayRow.h"
 #include "platform/Settings.h"
 #include "support/TestMain.h"
 

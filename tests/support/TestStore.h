@@ -1,7 +1,7 @@
 #pragma once
 // A view store for tests, talking to a local fake of the service and caching into a temporary folder.
 
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "platform/Clock.h"
 #include "platform/Sleeper.h"
 #include "platform/CurlTransport.h"

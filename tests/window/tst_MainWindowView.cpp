@@ -1,7 +1,7 @@
 #include "design/Appearance.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 #include "window/LoopbackWindow.h"
@@ -208,9 +208,9 @@ private Q_SLOTS:
 
         f.view->findChild<QAbstractButton *>(QStringLiteral("period-week"))->click();
         QCOMPARE(f.view->page(), page);
-        QCOMPARE(page->period(), overview::OverviewPeriod::week);
+        QCOMPARE(page->period(), OverviewPeriod::week);
         f.view->findChild<QAbstractButton *>(QStringLiteral("period-year"))->click();
-        QCOMPARE(page->period(), overview::OverviewPeriod::year);
+        QCOMPARE(page->period(), OverviewPeriod::year);
 
         f.view->openPage(AppSection::countries, QStringLiteral("a1"));
         QVERIFY(!segments->isVisible());
@@ -273,7 +273,7 @@ private Q_SLOTS:
         // A period switch, a refresh and new stage numbers reach the same page.
         f.view->setPeriodRaw(QStringLiteral("week"));
         QCOMPARE(f.view->page(), page);
-        QCOMPARE(page->period(), overview::OverviewPeriod::week);
+        QCOMPARE(page->period(), OverviewPeriod::week);
         QCOMPARE(page->periods, 1);
 
         const qint64 before = f.store->generation();
@@ -285,7 +285,7 @@ private Q_SLOTS:
         QCOMPARE(page->generations, 1);
 
         auto numbers = std::make_shared<const StageNumbers>();
-        f.store->setStageFunnel(stageKey(QStringLiteral("a1"), overview::OverviewPeriod::week), numbers);
+        f.store->setStageFunnel(stageKey(QStringLiteral("a1"), OverviewPeriod::week), numbers);
         QCOMPARE(f.view->page(), page);
         QCOMPARE(page->stageNumbers(), numbers);
         QCOMPARE(page->numbers, 1);

@@ -38,8 +38,8 @@ private Q_SLOTS:
 
     void keys()
     {
-        QCOMPARE(stageKey(std::nullopt, overview::OverviewPeriod::all), QStringLiteral("all|all"));
-        QCOMPARE(stageKey(QStringLiteral("app-1"), overview::OverviewPeriod::week), QStringLiteral("app-1|week"));
+        QCOMPARE(stageKey(std::nullopt, OverviewPeriod::all), QStringLiteral("all|all"));
+        QCOMPARE(stageKey(QStringLiteral("app-1"), OverviewPeriod::week), QStringLiteral("app-1|week"));
     }
 
     void valueText_data()

@@ -86,7 +86,7 @@ private Q_SLOTS:
         QFETCH(QString, change);
         QFETCH(QString, chip);
         QFETCH(bool, suffix);
-        const StageStrip strip(FunnelStep(stage), numbers, overview::OverviewPeriod::month, false);
+        const StageStrip strip(FunnelStep(stage), numbers, OverviewPeriod::month, false);
         QCOMPARE(strip.figureText(), figure);
         QCOMPARE(strip.change() ? strip.change()->text : QString(), change);
         QCOMPARE(strip.chip() ? strip.chip()->text : QString(), chip);
@@ -98,17 +98,17 @@ private Q_SLOTS:
 
     void worstChipIsFlagged()
     {
-        const StageStrip strip(FunnelStep::retained, month(), overview::OverviewPeriod::month, false);
+        const StageStrip strip(FunnelStep::retained, month(), OverviewPeriod::month, false);
         QVERIFY(strip.chip()->worst);
-        const StageStrip other(FunnelStep::downloads, month(), overview::OverviewPeriod::month, false);
+        const StageStrip other(FunnelStep::downloads, month(), OverviewPeriod::month, false);
         QVERIFY(!other.chip()->worst);
     }
 
     void onlyAnOpeningStripIsAButton()
     {
-        const StageStrip plain(FunnelStep::downloads, month(), overview::OverviewPeriod::all, false);
+        const StageStrip plain(FunnelStep::downloads, month(), OverviewPeriod::all, false);
         QVERIFY(plain.toolTip().isEmpty());
-        const StageStrip opening(FunnelStep::downloads, month(), overview::OverviewPeriod::all, true);
+        const StageStrip opening(FunnelStep::downloads, month(), OverviewPeriod::all, true);
         QCOMPARE(opening.toolTip(), QStringLiteral("Downloads overview"));
         const StageHeader header(FunnelStep::impressions, std::nullopt, false);
         QCOMPARE(header.toolTip(), QStringLiteral("Impressions overview"));
@@ -132,11 +132,11 @@ private Q_SLOTS:
             auto *column = new QVBoxLayout(&strips);
             column->setContentsMargins(24, 24, 24, 24);
             column->setSpacing(16);
-            column->addWidget(new StageStrip(FunnelStep::impressions, month(), overview::OverviewPeriod::month, true, &strips));
-            column->addWidget(new StageStrip(FunnelStep::downloads, month(), overview::OverviewPeriod::quarter, true, &strips));
-            column->addWidget(new StageStrip(FunnelStep::retained, month(), overview::OverviewPeriod::all, true, &strips));
-            column->addWidget(new StageStrip(FunnelStep::paying, month(), overview::OverviewPeriod::year, false, &strips));
-            column->addWidget(new StageStrip(FunnelStep::pageViews, nullptr, overview::OverviewPeriod::week, true, &strips));
+            column->addWidget(new StageStrip(FunnelStep::impressions, month(), OverviewPeriod::month, true, &strips));
+            column->addWidget(new StageStrip(FunnelStep::downloads, month(), OverviewPeriod::quarter, true, &strips));
+            column->addWidget(new StageStrip(FunnelStep::retained, month(), OverviewPeriod::all, true, &strips));
+            column->addWidget(new StageStrip(FunnelStep::paying, month(), OverviewPeriod::year, false, &strips));
+            column->addWidget(new StageStrip(FunnelStep::pageViews, nullptr, OverviewPeriod::week, true, &strips));
             strips.resize(900, strips.sizeHint().height());
             strips.show();
             QVERIFY(strips.grab().save(folder + QStringLiteral("/stage-strips-%1.png").arg(mode)));

@@ -2,7 +2,7 @@
 #include "design/TextLabel.h"
 #include "pages/RankingsFixture.h"
 #include "pages/keywords/KeywordDetailView.h"
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "pages/rankings/PivotGrid.h"
 #include "pages/rankings/RankingsContent.h"
 #include "pages/rankings/RankingsSection.h"

@@ -6,7 +6,7 @@
 #include "pages/abtests/ABTexts.h"
 #include "pages/abtests/ABWidgets.h"
 #include "pages/abtests/ConfidenceMeter.h"
-#include "pages/overview/OverviewTexts.h"
+#include "pages/shared/overview/OverviewTexts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -14,17 +14,17 @@
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "design/chart/TrendChart.h"
-#include "pages/allapps/AppOverviewModel.h"
-#include "pages/allapps/AppOverviewTexts.h"
-#include "pages/allapps/RankMovesChart.h"
-#include "pages/home/FunnelCardHeader.h"
-#include "pages/home/MilestonesCard.h"
-#include "pages/home/OverTimeTile.h"
-#include "pages/overview/MoneyRow.h"
-#include "pages/overview/OverviewFunnelModel.h"
-#include "pages/overview/OverviewFunnelView.h"
-#include "pages/overview/OverviewTexts.h"
-#include "pages/overview/YesterdayRow.h"
+#include "pages/shared/overview/AppOverviewModel.h"
+#include "pages/shared/overview/AppOverviewTexts.h"
+#include "pages/shared/ranks/RankMovesChart.h"
+#include "pages/shared/overview/FunnelCardHeader.h"
+#include "pages/shared/overview/MilestonesCard.h"
+#include "pages/shared/overview/OverTimeTile.h"
+#include "pages/shared/overview/MoneyRow.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
+#include "pages/shared/overview/OverviewFunnelView.h"
+#include "pages/shared/overview/OverviewTexts.h"
+#include "pages/shared/overview/YesterdayRow.h"
 #include "pages/shared/RanksLegend.h"
 #include "platform/Settings.h"
 #include "store/FutureHelpers.h"
@@ -37,7 +37,6 @@
 
 namespace velmora::allapps {
 
-using overview::OverviewPeriod;
 
 namespace {
 
@@ -117,7 +116,7 @@ AppOverviewBody::AppOverviewBody(PageContext context, TrackedApp app, AppOvervie
 
 QString AppOverviewBody::taskIdentity(qint64 generation) const
 {
-    return m_app.id + QLatin1Char('|') + overview::overviewPeriodRawValue(m_period) + QLatin1Char('|') + QString::number(generation);
+    return m_app.id + QLatin1Char('|') + overviewPeriodRawValue(m_period) + QLatin1Char('|') + QString::number(generation);
 }
 
 void AppOverviewBody::runTask(qint64 generation)
@@ -128,7 +127,7 @@ void AppOverviewBody::runTask(qint64 generation)
     m_taskIdentity = identity;
     const quint64 serial = ++m_taskSerial;
     MainStore &store = *m_context.store;
-    const QString period = overview::overviewPeriodRawValue(m_period);
+    const QString period = overviewPeriodRawValue(m_period);
     m_pageViews = store.cachedPageViews(m_app.id, period);
     m_pageViewsTrend = store.pageViewsTrends({ m_app.id }, period);
     rebuild();
@@ -140,7 +139,7 @@ void AppOverviewBody::runTask(qint64 generation)
         m_pageViewsTrend = m_context.store->pageViewsTrends({ m_app.id }, period);
         rebuild();
         // The dashboard's arrival redraws the cards that read it (dashboardsChanged); a failure is ignored.
-        m_context.store->loadDashboard(overview::dashboardPeriod(m_period));
+        m_context.store->loadDashboard(dashboardPeriod(m_period));
     });
 }
 
@@ -183,7 +182,7 @@ const overview::OverviewData *AppOverviewBody::dashboard() const
 {
     if (!m_context.store)
         return nullptr;
-    const auto found = m_context.store->dashboards().constFind(overview::dashboardPeriod(m_period));
+    const auto found = m_context.store->dashboards().constFind(dashboardPeriod(m_period));
     if (found == m_context.store->dashboards().cend() || !found.value())
         return nullptr;
     return found.value()->home();

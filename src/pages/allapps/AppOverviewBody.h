@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/allapps/AppOverviewData.h"
-#include "pages/overview/OverviewPeriod.h"
+#include "pages/shared/overview/AppOverviewData.h"
+#include "store/OverviewPeriod.h"
 #include "pages/shared/PageContext.h"
 #include "store/PageViews.h"
 #include "store/TrackedApp.h"
@@ -37,13 +37,13 @@ class AppOverviewBody final : public QWidget
     Q_DISABLE_COPY_MOVE(AppOverviewBody)
 
 public:
-    AppOverviewBody(PageContext context, TrackedApp app, AppOverviewData data, overview::OverviewPeriod period,
+    AppOverviewBody(PageContext context, TrackedApp app, AppOverviewData data, OverviewPeriod period,
                     QWidget *parent = nullptr);
 
     const AppOverviewData &data() const { return m_data; }
     // Draws a reloaded answer of the same app and period.
     void setData(AppOverviewData data);
-    overview::OverviewPeriod period() const { return m_period; }
+    OverviewPeriod period() const { return m_period; }
     // The app's id, "|", the period's name, "|", the generation: what identifies a run of the task.
     QString taskIdentity(qint64 generation) const;
     // Starts the page task unless a run of the same identity was started already.
@@ -78,7 +78,7 @@ private:
     PageContext m_context;
     TrackedApp m_app;
     AppOverviewData m_data;
-    overview::OverviewPeriod m_period;
+    OverviewPeriod m_period;
     std::optional<double> m_pageViews;
     std::optional<PageViewsTrend> m_pageViewsTrend;
     QString m_taskIdentity;

@@ -26,7 +26,7 @@ void AppOverviewSection::makeLoader()
     contentLayout->setContentsMargins(0, 0, 0, 0);
     const QString appId = target().apps.isEmpty() ? QString() : target().apps.first().id;
     ViewQuery query;
-    query.insert(QStringLiteral("period"), overview::overviewPeriodRawValue(period()));
+    query.insert(QStringLiteral("period"), overviewPeriodRawValue(period()));
     m_loader = new RemoteView<AppOverviewData>(*context().store, appId, QStringLiteral("overview"), query, m_content,
                                                [this](const AppOverviewData &data) { present(data); });
     m_layout->addWidget(m_loader);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/allapps/AppOverviewBody.h"
-#include "pages/allapps/AppOverviewData.h"
+#include "pages/shared/overview/AppOverviewData.h"
 #include "pages/shared/Page.h"
 
 #include <QPointer>

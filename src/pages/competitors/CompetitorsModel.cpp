@@ -1,6 +1,6 @@
 #include "pages/competitors/CompetitorsModel.h"
 
-#include "pages/overview/OverviewTexts.h"
+#include "pages/shared/overview/OverviewTexts.h"
 
 #include <algorithm>
 

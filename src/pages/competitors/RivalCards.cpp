@@ -313,16 +313,6 @@ void EmptyRoleCard::resizeEvent(QResizeEvent *event)
     fitWrappedHeights(this);
 }
 
-void paintDashedOutline(QPainter &painter, const QRectF &rect, qreal radius)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(RDColor::border.color(), 1);
-    pen.setDashPattern({ 4, 3 });
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-}
-
 QString EmptyRoleCard::message(RivalRole role, bool checked)
 {
     if (!checked)

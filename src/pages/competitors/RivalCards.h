@@ -103,7 +103,4 @@ void paintAheadBar(QPainter &painter, const QRectF &rect, qreal fraction);
 // Fills the rectangle as a capsule (ends rounded by half its height).
 void fillCapsule(QPainter &painter, const QRectF &rect, const QColor &colour);
 
-// A rounded outline of 4-on 3-off dashes inside the rectangle.
-void paintDashedOutline(QPainter &painter, const QRectF &rect, qreal radius);
-
 } // namespace velmora::competitors

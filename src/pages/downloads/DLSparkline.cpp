@@ -3,7 +3,7 @@
 #include "design/Palette.h"
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
-#include "pages/downloads/DownloadsDays.h"
+#include "pages/shared/DownloadsDays.h"
 #include "pages/downloads/DownloadsModel.h"
 
 #include <QPainter>

@@ -10,10 +10,10 @@
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
-#include "pages/downloads/DownloadsDays.h"
+#include "pages/shared/DownloadsDays.h"
 #include "pages/downloads/DownloadsTables.h"
 #include "pages/downloads/SearchVsRanks.h"
-#include "pages/revenue/RevenueCards.h"
+#include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/SmallViews.h"
 
 #include <QVBoxLayout>

@@ -76,18 +76,18 @@ std::optional<DLPeriod> dlPeriodFromRaw(QStringView raw)
     return std::nullopt;
 }
 
-DLPeriod dlPeriodFor(std::optional<overview::OverviewPeriod> period)
+DLPeriod dlPeriodFor(std::optional<OverviewPeriod> period)
 {
     if (!period)
         return DLPeriod::month;
     switch (*period) {
-    case overview::OverviewPeriod::week:
+    case OverviewPeriod::week:
         return DLPeriod::week;
-    case overview::OverviewPeriod::month:
+    case OverviewPeriod::month:
         return DLPeriod::month;
-    case overview::OverviewPeriod::quarter:
-    case overview::OverviewPeriod::year:
-    case overview::OverviewPeriod::all:
+    case OverviewPeriod::quarter:
+    case OverviewPeriod::year:
+    case OverviewPeriod::all:
         return DLPeriod::year;
     }
     return DLPeriod::month;

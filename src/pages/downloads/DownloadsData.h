@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/AllAppsRows.h"
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "platform/Json.h"
 
 #include <QList>
@@ -44,7 +44,7 @@ QString dlPeriodRawValue(DLPeriod period);
 // Exactly "week", "month" or "year".
 std::optional<DLPeriod> dlPeriodFromRaw(QStringView raw);
 // The period object a page period shows: quarter, year and all read the year; no period reads the month.
-DLPeriod dlPeriodFor(std::optional<overview::OverviewPeriod> period);
+DLPeriod dlPeriodFor(std::optional<OverviewPeriod> period);
 
 struct DLRelease
 {

@@ -3,8 +3,8 @@
 #include "design/AppIdentity.h"
 #include "design/FunnelStep.h"
 #include "design/TextFormat.h"
-#include "pages/downloads/DownloadsDays.h"
-#include "pages/revenue/RevenueTexts.h"
+#include "pages/shared/DownloadsDays.h"
+#include "pages/shared/paying/RevenueTexts.h"
 #include "service/CountryFlag.h"
 
 #include <QLocale>
@@ -139,17 +139,17 @@ QSet<QString> labelledReleaseDays(const std::vector<DLRelease> &releases, qint64
 
 DownloadsFrame DownloadsFrame::fromRaw(const QString &raw)
 {
-    return { overview::overviewPeriodFromRaw(raw), raw };
+    return { overviewPeriodFromRaw(raw), raw };
 }
 
 bool DownloadsFrame::comparisonAllowed() const
 {
-    return !period || *period == overview::OverviewPeriod::week || *period == overview::OverviewPeriod::month;
+    return !period || *period == OverviewPeriod::week || *period == OverviewPeriod::month;
 }
 
 QString DownloadsFrame::comparisonSuffix() const
 {
-    return period == overview::OverviewPeriod::week ? QStringLiteral("vs the week before") : QStringLiteral("vs the 30 days before");
+    return period == OverviewPeriod::week ? QStringLiteral("vs the week before") : QStringLiteral("vs the 30 days before");
 }
 
 QString DownloadsFrame::periodWords() const

@@ -6,7 +6,7 @@
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
 #include "pages/downloads/DownloadsData.h"
-#include "pages/revenue/RevenueContentModel.h"
+#include "pages/shared/paying/RevenueContentModel.h"
 #include "store/TrackedApp.h"
 
 #include <QDateTime>
@@ -39,7 +39,7 @@ QSet<QString> labelledReleaseDays(const std::vector<DLRelease> &releases, qint64
 // The page period as stored, and what follows from it.
 struct DownloadsFrame
 {
-    std::optional<overview::OverviewPeriod> period;
+    std::optional<OverviewPeriod> period;
     QString periodRaw;
 
     static DownloadsFrame fromRaw(const QString &raw);

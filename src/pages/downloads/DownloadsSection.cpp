@@ -20,7 +20,7 @@ DownloadsSection::DownloadsSection(PageContext context, PageTarget target, const
     auto *holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     m_content = new DownloadsContent(holder);
-    m_content->setPeriodRaw(overview::overviewPeriodRawValue(period()));
+    m_content->setPeriodRaw(overviewPeriodRawValue(period()));
     if (const Clock *clock = this->context().clock)
         m_content->setNow([clock] { return clock->now(); });
 
@@ -59,7 +59,7 @@ DownloadsSection::DownloadsSection(PageContext context, PageTarget target, const
 void DownloadsSection::periodChanged()
 {
     // Every payload carries all periods: the page only picks another one.
-    m_content->setPeriodRaw(overview::overviewPeriodRawValue(period()));
+    m_content->setPeriodRaw(overviewPeriodRawValue(period()));
 }
 
 } // namespace velmora::downloads

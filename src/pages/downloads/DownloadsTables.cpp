@@ -3,7 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/TextFormat.h"
 #include "pages/downloads/DLSparkline.h"
-#include "pages/downloads/DownloadsDays.h"
+#include "pages/shared/DownloadsDays.h"
 #include "pages/downloads/DownloadsModel.h"
 #include "service/CountryFlag.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/downloads/DownloadsData.h"
-#include "pages/revenue/RevenueTable.h"
+#include "pages/shared/paying/RevenueTable.h"
 #include "store/TrackedApp.h"
 
 #include <QSet>

@@ -6,7 +6,7 @@
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
 #include "pages/downloads/ChartLegendItem.h"
-#include "pages/downloads/DownloadsDays.h"
+#include "pages/shared/DownloadsDays.h"
 #include "pages/downloads/DownloadsModel.h"
 
 #include <QHBoxLayout>

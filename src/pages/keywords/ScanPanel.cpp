@@ -6,7 +6,7 @@
 #include "design/Headers.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
-#include "pages/competitors/RivalCards.h"
+#include "design/CardPainter.h"
 #include "pages/keywords/StatTable.h"
 #include "store/TextFormats.h"
 
@@ -59,7 +59,7 @@ NoScanPlaceholder::NoScanPlaceholder(QWidget *parent) : QWidget(parent)
 void NoScanPlaceholder::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    competitors::paintDashedOutline(painter, QRectF(rect()), 10);
+    paintDashedOutline(painter, QRectF(rect()), 10);
 }
 
 ScanPanel::ScanPanel(const QList<TrackedApp> &shown, bool severalApps, const CountriesByApp &all, bool busy, const Scan &scan, QWidget *parent)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/Card.h"
-#include "pages/listing/AuditPayload.h"
+#include "pages/shared/listing/AuditPayload.h"
 #include "store/TrackedApp.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "pages/listing/MetadataSection.h"
 
-#include "pages/listing/ListingScroll.h"
+#include "pages/shared/ListingScroll.h"
 #include "pages/listing/MetadataContent.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"

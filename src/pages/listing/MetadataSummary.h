@@ -3,7 +3,7 @@
 #include "design/InsightKind.h"
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
-#include "pages/listing/AuditPayload.h"
+#include "pages/shared/listing/AuditPayload.h"
 #include "store/TrackedApp.h"
 
 #include <QList>

@@ -4,7 +4,7 @@
 #include "design/FlowLayout.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/listing/ListingParts.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/listing/WordingSummary.h"
 
 #include <QHBoxLayout>

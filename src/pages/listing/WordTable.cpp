@@ -5,7 +5,7 @@
 #include "design/Headers.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/listing/ListingParts.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/shared/RankChip.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/Palette.h"
-#include "pages/listing/AuditPayload.h"
+#include "pages/shared/listing/AuditPayload.h"
 
 #include <QWidget>
 

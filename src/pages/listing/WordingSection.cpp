@@ -1,6 +1,6 @@
 #include "pages/listing/WordingSection.h"
 
-#include "pages/listing/ListingScroll.h"
+#include "pages/shared/ListingScroll.h"
 #include "pages/listing/WordingPage.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"

@@ -1,7 +1,7 @@
 #include "pages/opportunities/OppTableTexts.h"
 
 #include "design/TextFormat.h"
-#include "pages/listing/SearchScore.h"
+#include "pages/shared/search/SearchScore.h"
 
 #include "platform/WebLink.h"
 

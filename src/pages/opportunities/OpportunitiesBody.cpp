@@ -12,7 +12,7 @@
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
-#include "pages/listing/ListingParts.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/opportunities/GroupPicker.h"
 #include "pages/opportunities/KeywordRow.h"
 #include "pages/opportunities/OpportunitiesTexts.h"

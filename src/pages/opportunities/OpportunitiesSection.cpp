@@ -1,8 +1,8 @@
 #include "pages/opportunities/OpportunitiesSection.h"
 
 #include "design/BareBoxes.h"
-#include "pages/listing/ListingScroll.h"
-#include "pages/listing/SearchSuggestionsCard.h"
+#include "pages/shared/ListingScroll.h"
+#include "pages/shared/search/SearchSuggestionsCard.h"
 #include "pages/opportunities/OpportunitiesBody.h"
 #include "pages/shared/SmallViews.h"
 #include "store/MainStore.h"

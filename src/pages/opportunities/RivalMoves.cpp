@@ -7,7 +7,7 @@
 #include "design/PlainText.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
-#include "pages/listing/ListingParts.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/opportunities/OppTableTexts.h"
 #include "pages/shared/AppStoreIcon.h"
 

@@ -2,8 +2,8 @@
 
 #include "design/Headers.h"
 #include "design/TextFormat.h"
-#include "pages/home/LifetimeView.h"
-#include "pages/overview/OverviewFunnelView.h"
+#include "pages/shared/overview/LifetimeView.h"
+#include "pages/shared/overview/OverviewFunnelView.h"
 
 #include <QVBoxLayout>
 

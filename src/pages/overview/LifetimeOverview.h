@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/overview/DashboardPayload.h"
-#include "pages/overview/FunnelDetails.h"
+#include "pages/shared/overview/DashboardPayload.h"
+#include "pages/shared/overview/FunnelDetails.h"
 
 #include <QWidget>
 

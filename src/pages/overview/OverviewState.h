@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/DashboardPayload.h"
+#include "pages/shared/overview/DashboardPayload.h"
 
 #include "store/TrackedApp.h"
 

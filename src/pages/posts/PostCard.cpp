@@ -7,7 +7,7 @@
 #include "design/LineText.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/marketing/MarketingWords.h"
+#include "pages/posts/MarketingWords.h"
 #include "pages/posts/PostsBlocks.h"
 
 #include <QContextMenuEvent>

@@ -4,10 +4,10 @@
 #include "design/DataSourcesFooter.h"
 #include "design/Headers.h"
 #include "design/Tiles.h"
-#include "pages/marketing/CampaignImpact.h"
-#include "pages/marketing/Growth.h"
-#include "pages/marketing/MarketingTexts.h"
-#include "pages/marketing/MarketingWords.h"
+#include "pages/posts/CampaignImpact.h"
+#include "pages/posts/Growth.h"
+#include "pages/posts/MarketingTexts.h"
+#include "pages/posts/MarketingWords.h"
 #include "pages/posts/PostsBlocks.h"
 #include "platform/Settings.h"
 
@@ -38,7 +38,7 @@ void PostsPage::setPage(PostsPageData page)
     rebuild();
 }
 
-void PostsPage::setPeriod(overview::OverviewPeriod period)
+void PostsPage::setPeriod(OverviewPeriod period)
 {
     if (m_period == period)
         return;

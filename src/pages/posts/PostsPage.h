@@ -43,7 +43,7 @@ public:
     explicit PostsPage(PostsPageHooks hooks, QWidget *parent = nullptr);
 
     void setPage(PostsPageData page);
-    void setPeriod(overview::OverviewPeriod period);
+    void setPeriod(OverviewPeriod period);
     void setStageNumbers(std::shared_ptr<const StageNumbers> numbers);
 
     const QString &metric() const { return m_metric; }
@@ -62,7 +62,7 @@ public:
     bool loaded() const { return m_loaded; }
     const PostsModel &model() const { return m_model; }
     const PostsPageData &page() const { return m_page; }
-    overview::OverviewPeriod period() const { return m_period; }
+    OverviewPeriod period() const { return m_period; }
 
     // Runs a summary card's button: its post's address, nothing for a post without one, else the app's
     // marketing tab on the service's website.
@@ -90,7 +90,7 @@ private:
     bool m_modelStale = true;
     QDate m_modelDay;
     QTimeZone m_modelZone;
-    overview::OverviewPeriod m_period = overview::OverviewPeriod::month;
+    OverviewPeriod m_period = OverviewPeriod::month;
     QString m_metric = QStringLiteral("views");
     PostsListState m_list;
     bool m_loaded = false;

@@ -2,8 +2,8 @@
 
 #include "design/AppIdentity.h"
 #include "design/FunnelStep.h"
-#include "pages/marketing/MarketingTexts.h"
-#include "pages/overview/OverviewTexts.h"
+#include "pages/posts/MarketingTexts.h"
+#include "pages/shared/overview/OverviewTexts.h"
 #include "pages/shared/DashboardAddress.h"
 
 #include <QSet>
@@ -16,7 +16,6 @@ namespace velmora::posts {
 
 namespace {
 
-using overview::OverviewPeriod;
 
 constexpr std::array<double, 4> kPostsPlatformShadeOpacities{1.0, 0.45, 0.25, 0.15};
 

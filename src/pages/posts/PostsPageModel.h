@@ -5,7 +5,7 @@
 #include "design/RowMerge.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthChartModel.h"
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/posts/PostsTexts.h"
 #include "pages/shared/StageNumbers.h"
 #include "store/TrackedApp.h"
@@ -22,13 +22,13 @@ using PostsParts = std::vector<PostsPart>;
 
 struct PostsPeriod
 {
-    overview::OverviewPeriod period = overview::OverviewPeriod::month;
+    OverviewPeriod period = OverviewPeriod::month;
     std::int64_t days = 30;
     bool all = false;
     QString phrase; // "Last 30 days"
     std::optional<QString> comparison; // "the 30 days before"
 };
-PostsPeriod postsPeriod(overview::OverviewPeriod period);
+PostsPeriod postsPeriod(OverviewPeriod period);
 
 // The payload and apps a page shows, and the stage numbers the host handed it (may be none).
 struct PostsPageData

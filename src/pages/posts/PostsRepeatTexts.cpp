@@ -1,6 +1,6 @@
 #include "pages/posts/PostsRepeatTexts.h"
 
-#include "pages/marketing/MarketingWords.h"
+#include "pages/posts/MarketingWords.h"
 
 namespace velmora::posts {
 

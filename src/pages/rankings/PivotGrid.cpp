@@ -5,8 +5,8 @@
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
-#include "pages/listing/DemandDots.h"
-#include "pages/listing/DifficultyTag.h"
+#include "pages/shared/search/DemandDots.h"
+#include "pages/shared/search/DifficultyTag.h"
 #include "pages/rankings/RankCells.h"
 #include "pages/rankings/RankPopovers.h"
 

@@ -4,7 +4,6 @@
 
 namespace velmora::rankings {
 
-using overview::OverviewPeriod;
 
 namespace {
 
@@ -87,7 +86,7 @@ QString effectiveAgainst(const AgainstChoice &choice, OverviewPeriod period, con
                          qsizetype appCount)
 {
     const QString fallback = defaultAgainst(period, options);
-    const QString stored = choice.madeFor == overview::overviewPeriodRawValue(period) ? choice.against : fallback;
+    const QString stored = choice.madeFor == overviewPeriodRawValue(period) ? choice.against : fallback;
     if (appCount > 1 && stored.startsWith(QLatin1String("v:")))
         return fallback;
     return stored;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/rankings/RankingsMeta.h"
 #include "store/ViewKeys.h"
 
@@ -8,7 +8,7 @@
 // compare-against choice and the two views' queries.
 namespace velmora::rankings {
 
-RankGroup periodGroup(overview::OverviewPeriod period);
+RankGroup periodGroup(OverviewPeriod period);
 // The baselines offered until the service has sent its own.
 const QList<RankCompareData::Option> &builtinCompareOptions();
 // The table's options, else the chart's, else the built-in list.
@@ -16,7 +16,7 @@ QList<RankCompareData::Option> compareOptions(const RankingsMeta &meta, const Co
 
 // The period's own baseline when it is offered (or the options are the built-in ones), else "first",
 // else the last time span, else "week".
-QString defaultAgainst(overview::OverviewPeriod period, const QList<RankCompareData::Option> &options);
+QString defaultAgainst(OverviewPeriod period, const QList<RankCompareData::Option> &options);
 
 // The stored choice and the period it was made in.
 struct AgainstChoice
@@ -27,12 +27,12 @@ struct AgainstChoice
 
 // A choice holds only in the period it was made in; a release baseline ("v:") of one app is never
 // sent for several.
-QString effectiveAgainst(const AgainstChoice &choice, overview::OverviewPeriod period,
+QString effectiveAgainst(const AgainstChoice &choice, OverviewPeriod period,
                          const QList<RankCompareData::Option> &options, qsizetype appCount);
 std::optional<RankCompareData::Option> pickedOption(const QString &effective, const QList<RankCompareData::Option> &options,
                                                     const RankingsMeta &meta, const CompareMeta &compareMeta);
 
-ViewQuery rankingsQuery(overview::OverviewPeriod period, const QString &against, const std::optional<QString> &country,
+ViewQuery rankingsQuery(OverviewPeriod period, const QString &against, const std::optional<QString> &country,
                         const std::optional<QString> &competitor, const QString &today);
 ViewQuery compareQuery(const QString &against, const std::optional<QString> &country);
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pages/overview/PayloadRecords.h"
-#include "pages/rankings/RankCompareData.h"
-#include "pages/listing/SearchScore.h"
+#include "pages/shared/overview/PayloadRecords.h"
+#include "pages/shared/ranks/RankCompareData.h"
+#include "pages/shared/search/SearchScore.h"
 
 #include <QList>
 #include <QMap>

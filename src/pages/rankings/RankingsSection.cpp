@@ -9,7 +9,7 @@
 #include "design/PlainText.h"
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
-#include "pages/allapps/RankMovesChart.h"
+#include "pages/shared/ranks/RankMovesChart.h"
 #include "pages/rankings/AddSearchField.h"
 #include "pages/rankings/RankingsContent.h"
 #include "pages/rankings/RankingsHeadline.h"
@@ -182,7 +182,7 @@ std::optional<RankCompareData::Option> RankingsSection::picked() const
 
 void RankingsSection::chooseAgainst(const QString &key)
 {
-    const QString periodRaw = overview::overviewPeriodRawValue(period());
+    const QString periodRaw = overviewPeriodRawValue(period());
     m_fallbackChoice = { key, periodRaw };
     if (Settings *settings = context().settings) {
         settings->setValue(SettingKey::rankingsAgainst, key);

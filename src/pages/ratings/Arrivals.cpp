@@ -7,7 +7,7 @@
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
-#include "pages/overview/OverviewMarks.h"
+#include "pages/shared/overview/OverviewMarks.h"
 #include "pages/ratings/Stars.h"
 #include "pages/shared/AppStoreIcon.h"
 
@@ -127,7 +127,7 @@ QWidget *arrivalRowWidget(const ArrivalRowModel &model, QWidget *parent)
 
 } // namespace
 
-Arrivals::Arrivals(const std::vector<Arrival> &arrivals, bool flags, const QList<TrackedApp> &apps, overview::OverviewPeriod period,
+Arrivals::Arrivals(const std::vector<Arrival> &arrivals, bool flags, const QList<TrackedApp> &apps, OverviewPeriod period,
                    QWidget *parent)
     : QWidget(parent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/ratings/ArrivalsModel.h"
 
 #include <QWidget>
@@ -15,7 +15,7 @@ class Arrivals final : public QWidget
     Q_DISABLE_COPY_MOVE(Arrivals)
 
 public:
-    Arrivals(const std::vector<Arrival> &arrivals, bool flags, const QList<TrackedApp> &apps, overview::OverviewPeriod period,
+    Arrivals(const std::vector<Arrival> &arrivals, bool flags, const QList<TrackedApp> &apps, OverviewPeriod period,
              QWidget *parent = nullptr);
 };
 

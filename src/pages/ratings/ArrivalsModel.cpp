@@ -19,9 +19,9 @@ QString arrivalMagnitude(std::int64_t value)
 
 } // namespace
 
-QString arrivalsEmptyText(overview::OverviewPeriod period)
+QString arrivalsEmptyText(OverviewPeriod period)
 {
-    if (period == overview::OverviewPeriod::all)
+    if (period == OverviewPeriod::all)
         return QStringLiteral("No new ratings since tracking began. The rating count is read once a day, and each day it goes up "
                               "shows here with the stars it added.");
     return QStringLiteral("No new ratings in the ") + ratingsPeriodLabel(period).toLower() + QLatin1Char('.');

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/ratings/RatingsData.h"
 #include "store/TrackedApp.h"
 
@@ -40,7 +40,7 @@ struct ArrivalRowModel
 inline constexpr std::size_t kArrivalChips = 4;
 inline constexpr std::size_t kArrivalPosts = 2;
 
-QString arrivalsEmptyText(overview::OverviewPeriod period);
+QString arrivalsEmptyText(OverviewPeriod period);
 ArrivalRowModel arrivalRow(const Arrival &arrival, bool flags, const QList<TrackedApp> &apps);
 // "+2" for a gain, "−2" (a true minus) otherwise, "−0" for no change.
 QString arrivalCountText(std::int64_t added);

@@ -5,7 +5,7 @@
 #include "design/Headers.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/overview/OverviewMarks.h"
+#include "pages/shared/overview/OverviewMarks.h"
 #include "pages/ratings/RatingsModel.h"
 
 #include <QHBoxLayout>
@@ -97,7 +97,7 @@ void ByCountryRowButton::paintEvent(QPaintEvent *)
     painter.fillPath(path, ratingsTint().color());
 }
 
-ByCountry::ByCountry(const Payload &data, overview::OverviewPeriod period, QWidget *parent)
+ByCountry::ByCountry(const Payload &data, OverviewPeriod period, QWidget *parent)
     : QWidget(parent)
     , m_data(data)
     , m_period(period)

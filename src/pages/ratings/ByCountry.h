@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/ratings/ByCountryModel.h"
 
 #include <QAbstractButton>
@@ -42,7 +42,7 @@ class ByCountry final : public QWidget
     Q_DISABLE_COPY_MOVE(ByCountry)
 
 public:
-    ByCountry(const Payload &data, overview::OverviewPeriod period, QWidget *parent = nullptr);
+    ByCountry(const Payload &data, OverviewPeriod period, QWidget *parent = nullptr);
     bool showsAll() const { return m_all; }
     void setShowsAll(bool all);
     QList<ByCountryRowButton *> rows() const;
@@ -56,7 +56,7 @@ private:
     void fill();
 
     Payload m_data;
-    overview::OverviewPeriod m_period;
+    OverviewPeriod m_period;
     bool m_all = false;
     QVBoxLayout *m_rows = nullptr;
     RDLink *m_toggle = nullptr;

@@ -8,9 +8,9 @@
 
 namespace velmora::ratings {
 
-ByCountryModel byCountryModel(const Payload &data, overview::OverviewPeriod period, bool all)
+ByCountryModel byCountryModel(const Payload &data, OverviewPeriod period, bool all)
 {
-    const bool since = period == overview::OverviewPeriod::all;
+    const bool since = period == OverviewPeriod::all;
     const QString title = ratingsPeriodLabel(period).toLower();
     ByCountryModel model;
     model.info = since ? QStringLiteral("Every App Store country, read daily. Under 4★ in orange.")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/ratings/RatingsData.h"
 
 #include <QString>
@@ -34,7 +34,7 @@ struct ByCountryModel
 
 inline constexpr std::size_t kByCountryRows = 8;
 
-ByCountryModel byCountryModel(const Payload &data, overview::OverviewPeriod period, bool all);
+ByCountryModel byCountryModel(const Payload &data, OverviewPeriod period, bool all);
 // The page's country after a click on a row: none for the highlighted row, else the row's code.
 std::optional<QString> byCountryPick(const std::optional<QString> &selected, const QString &code);
 

@@ -86,7 +86,7 @@ RatingsContent::RatingsContent(QWidget *parent)
     m_column->setSpacing(16);
 }
 
-void RatingsContent::setPage(const Payload &data, const RatingsParts &parts, overview::OverviewPeriod period)
+void RatingsContent::setPage(const Payload &data, const RatingsParts &parts, OverviewPeriod period)
 {
     m_data = data;
     m_parts = parts;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/ratings/RatingsModel.h"
 
 #include <QWidget>
@@ -21,7 +21,7 @@ class RatingsContent final : public QWidget
 public:
     explicit RatingsContent(QWidget *parent = nullptr);
 
-    void setPage(const Payload &data, const RatingsParts &parts, overview::OverviewPeriod period);
+    void setPage(const Payload &data, const RatingsParts &parts, OverviewPeriod period);
     const QString &metric() const { return m_metric; }
     void setMetric(const QString &metric);
     const std::optional<QString> &appFilter() const { return m_appFilter; }
@@ -42,7 +42,7 @@ private:
 
     Payload m_data;
     RatingsParts m_parts;
-    overview::OverviewPeriod m_period = overview::OverviewPeriod::month;
+    OverviewPeriod m_period = OverviewPeriod::month;
     QString m_metric = QStringLiteral("new");
     std::optional<QString> m_appFilter;
     std::optional<QString> m_country;

@@ -11,7 +11,7 @@
 
 namespace velmora::ratings {
 
-RatingsHeadline::RatingsHeadline(const Payload &data, std::size_t appCount, overview::OverviewPeriod period, QWidget *parent)
+RatingsHeadline::RatingsHeadline(const Payload &data, std::size_t appCount, OverviewPeriod period, QWidget *parent)
     : QWidget(parent)
 {
     const RatingsHeadlineTexts texts = ratingsHeadlineTexts(data, appCount, period);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/ratings/RatingsData.h"
 
 #include <QWidget>
@@ -15,7 +15,7 @@ class RatingsHeadline final : public QWidget
     Q_DISABLE_COPY_MOVE(RatingsHeadline)
 
 public:
-    RatingsHeadline(const Payload &data, std::size_t appCount, overview::OverviewPeriod period, QWidget *parent = nullptr);
+    RatingsHeadline(const Payload &data, std::size_t appCount, OverviewPeriod period, QWidget *parent = nullptr);
 };
 
 } // namespace velmora::ratings

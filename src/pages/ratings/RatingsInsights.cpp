@@ -19,10 +19,10 @@ QString insightCountWord(std::int64_t count, const char *one, const char *many)
 
 } // namespace
 
-QString ratingsGainText(std::int64_t added, overview::OverviewPeriod period)
+QString ratingsGainText(std::int64_t added, OverviewPeriod period)
 {
     const QString digits = plainIntegerText(added);
-    return period != overview::OverviewPeriod::all && added >= 0 ? QLatin1Char('+') + digits : digits;
+    return period != OverviewPeriod::all && added >= 0 ? QLatin1Char('+') + digits : digits;
 }
 
 QString wordChipHelp(const RatingsReviewWord &word)
@@ -55,7 +55,7 @@ std::optional<RatingsInsight> releaseInsight(const Payload &data, const RatingsP
     return card;
 }
 
-std::optional<RatingsInsight> byAppInsight(const RatingsParts &parts, overview::OverviewPeriod period)
+std::optional<RatingsInsight> byAppInsight(const RatingsParts &parts, OverviewPeriod period)
 {
     if (parts.empty())
         return std::nullopt;
@@ -69,7 +69,7 @@ std::optional<RatingsInsight> byAppInsight(const RatingsParts &parts, overview::
     const PeriodRange &top = ranges[best];
     if (top.added <= 0)
         return std::nullopt;
-    const bool all = period == overview::OverviewPeriod::all;
+    const bool all = period == OverviewPeriod::all;
     RatingsInsight card;
     card.label = QStringLiteral("By app");
     QString headline = shortAppName(parts[best].app.name) + QStringLiteral(": ") + plainIntegerText(top.added)
@@ -162,7 +162,7 @@ std::optional<RatingsInsight> wordsInsight(const Payload &data)
     return card;
 }
 
-std::vector<RatingsInsight> ratingsInsights(const Payload &data, const RatingsParts &parts, overview::OverviewPeriod period)
+std::vector<RatingsInsight> ratingsInsights(const Payload &data, const RatingsParts &parts, OverviewPeriod period)
 {
     std::vector<RatingsInsight> cards;
     for (std::optional<RatingsInsight> card : {releaseInsight(data, parts), parts.empty() ? rivalInsight(data) : byAppInsight(parts, period),

@@ -2,7 +2,7 @@
 
 #include "design/InsightKind.h"
 #include "design/Palette.h"
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/ratings/RatingsModel.h"
 
 #include <optional>
@@ -43,17 +43,17 @@ struct RatingsInsight
 // How the newest release moved the flow of ratings; none without releases.
 std::optional<RatingsInsight> releaseInsight(const Payload &data, const RatingsParts &parts);
 // The app with the most new ratings and a bar per app; none when no app gained any.
-std::optional<RatingsInsight> byAppInsight(const RatingsParts &parts, overview::OverviewPeriod period);
+std::optional<RatingsInsight> byAppInsight(const RatingsParts &parts, OverviewPeriod period);
 // The app's place among its rivals by rating count; none with fewer than two rows.
 std::optional<RatingsInsight> rivalInsight(const Payload &data);
 // The review words that are not tracked searches yet; none without words.
 std::optional<RatingsInsight> wordsInsight(const Payload &data);
 // Release, then apps (several) or rivals (one app), then words; the ones that apply.
-std::vector<RatingsInsight> ratingsInsights(const Payload &data, const RatingsParts &parts, overview::OverviewPeriod period);
+std::vector<RatingsInsight> ratingsInsights(const Payload &data, const RatingsParts &parts, OverviewPeriod period);
 
 // "12 reviews, avg 3.5★, not a tracked search"
 QString wordChipHelp(const RatingsReviewWord &word);
 // "+12" for a period's gain, "12" for the whole history; a negative count keeps only its own sign.
-QString ratingsGainText(std::int64_t added, overview::OverviewPeriod period);
+QString ratingsGainText(std::int64_t added, OverviewPeriod period);
 
 } // namespace velmora::ratings

@@ -73,7 +73,7 @@ StarTally starTally(const std::vector<std::int64_t> &stars)
     return tally;
 }
 
-std::optional<ChangeResult> newRatingsDelta(const PeriodRange &range, overview::OverviewPeriod period)
+std::optional<ChangeResult> newRatingsDelta(const PeriodRange &range, OverviewPeriod period)
 {
     const std::optional<QString> before = ratingsBeforePhrase(period);
     if (!range.addedBefore || !before)
@@ -83,7 +83,7 @@ std::optional<ChangeResult> newRatingsDelta(const PeriodRange &range, overview::
     return countChangeText(saturatingAdd(range.added, -*range.addedBefore), QStringLiteral("vs ") + *before, true);
 }
 
-std::optional<ChangeResult> averageDelta(const PeriodRange &range, overview::OverviewPeriod period)
+std::optional<ChangeResult> averageDelta(const PeriodRange &range, OverviewPeriod period)
 {
     const std::optional<QString> before = ratingsBeforePhrase(period);
     if (!range.average || !range.averageBefore || !before)
@@ -99,10 +99,10 @@ std::optional<ChangeResult> averageDelta(const PeriodRange &range, overview::Ove
                         *tenths > 0};
 }
 
-std::vector<GrowthTile> ratingsTiles(const Payload &data, overview::OverviewPeriod period)
+std::vector<GrowthTile> ratingsTiles(const Payload &data, OverviewPeriod period)
 {
     const PeriodRange r = periodRangeOf(data);
-    const bool all = period == overview::OverviewPeriod::all;
+    const bool all = period == OverviewPeriod::all;
     const QString phrase = ratingsPeriodPhrase(period);
     const auto tile = [](const QString &id, const QString &label, const QString &value, const QString &symbol, bool selectable) {
         GrowthTile t;
@@ -164,10 +164,10 @@ std::vector<GrowthTile> ratingsTiles(const Payload &data, overview::OverviewPeri
     return {fresh, average, reviews, per1k};
 }
 
-RatingsHeadlineTexts ratingsHeadlineTexts(const Payload &data, std::size_t appCount, overview::OverviewPeriod period)
+RatingsHeadlineTexts ratingsHeadlineTexts(const Payload &data, std::size_t appCount, OverviewPeriod period)
 {
     const PeriodRange r = periodRangeOf(data);
-    const bool all = period == overview::OverviewPeriod::all;
+    const bool all = period == OverviewPeriod::all;
     const bool used = !all && r.added >= 1 && r.average;
     const std::int64_t written = starTally(data.reviewStars).total;
     const QString across = appCount > 1 ? QStringLiteral(" across ") + QString::number(appCount) + QStringLiteral(" apps") : QString();
@@ -216,13 +216,13 @@ RatingsHeadlineTexts ratingsHeadlineTexts(const Payload &data, std::size_t appCo
     return texts;
 }
 
-std::optional<QString> countryShareSentence(const Payload &data, overview::OverviewPeriod period)
+std::optional<QString> countryShareSentence(const Payload &data, OverviewPeriod period)
 {
     const PeriodRange r = periodRangeOf(data);
     std::int64_t total = 0;
     for (const RatingsCountryAdd &country : r.countries)
         total = saturatingAdd(total, country.added);
-    const bool all = period == overview::OverviewPeriod::all;
+    const bool all = period == OverviewPeriod::all;
     if (!r.countries.empty() && total > 0) {
         const RatingsCountryAdd &first = r.countries.front();
         const std::optional<std::int64_t> pct = roundedWhole(double(first.added) / double(total) * 100);

@@ -3,7 +3,7 @@
 #include "design/DataSourcesFooter.h"
 #include "design/RowMerge.h"
 #include "design/Tiles.h"
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/ratings/RatingsData.h"
 #include "store/TrackedApp.h"
 
@@ -34,9 +34,9 @@ struct StarTally
 };
 StarTally starTally(const std::vector<std::int64_t> &reviewStars);
 
-std::optional<ChangeResult> newRatingsDelta(const PeriodRange &range, overview::OverviewPeriod period);
-std::optional<ChangeResult> averageDelta(const PeriodRange &range, overview::OverviewPeriod period);
-std::vector<GrowthTile> ratingsTiles(const Payload &data, overview::OverviewPeriod period);
+std::optional<ChangeResult> newRatingsDelta(const PeriodRange &range, OverviewPeriod period);
+std::optional<ChangeResult> averageDelta(const PeriodRange &range, OverviewPeriod period);
+std::vector<GrowthTile> ratingsTiles(const Payload &data, OverviewPeriod period);
 
 struct RatingsHeadlineTexts
 {
@@ -47,9 +47,9 @@ struct RatingsHeadlineTexts
     std::optional<bool> changeGood; // tone of the change; none for muted
     QString changeTail;
 };
-RatingsHeadlineTexts ratingsHeadlineTexts(const Payload &data, std::size_t appCount, overview::OverviewPeriod period);
+RatingsHeadlineTexts ratingsHeadlineTexts(const Payload &data, std::size_t appCount, OverviewPeriod period);
 
-std::optional<QString> countryShareSentence(const Payload &data, overview::OverviewPeriod period);
+std::optional<QString> countryShareSentence(const Payload &data, OverviewPeriod period);
 std::vector<DataSourceItem> ratingsSourceItems(const Payload &data);
 
 } // namespace velmora::ratings

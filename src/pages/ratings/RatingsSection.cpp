@@ -8,7 +8,7 @@
 
 namespace velmora::ratings {
 
-ViewQuery RatingsSection::query(overview::OverviewPeriod period, const std::optional<QString> &country)
+ViewQuery RatingsSection::query(OverviewPeriod period, const std::optional<QString> &country)
 {
     ViewQuery q{{QStringLiteral("period"), overviewPeriodRawValue(period)}};
     if (country)

@@ -26,7 +26,7 @@ public:
     const std::optional<QString> &country() const { return m_country; }
     void setCountry(const std::optional<QString> &country);
     // "period" always, "country" only when one is picked.
-    static ViewQuery query(overview::OverviewPeriod period, const std::optional<QString> &country);
+    static ViewQuery query(OverviewPeriod period, const std::optional<QString> &country);
 
 protected:
     void periodChanged() override;

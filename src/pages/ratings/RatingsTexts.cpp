@@ -51,38 +51,38 @@ QString ratingsCountryName(const QString &code)
     return regionName(code);
 }
 
-QString ratingsPeriodLabel(overview::OverviewPeriod period)
+QString ratingsPeriodLabel(OverviewPeriod period)
 {
     switch (period) {
-    case overview::OverviewPeriod::week:
+    case OverviewPeriod::week:
         return QStringLiteral("Last 7 days");
-    case overview::OverviewPeriod::month:
+    case OverviewPeriod::month:
         return QStringLiteral("Last 30 days");
-    case overview::OverviewPeriod::quarter:
+    case OverviewPeriod::quarter:
         return QStringLiteral("Last 3 months");
-    case overview::OverviewPeriod::year:
+    case OverviewPeriod::year:
         return QStringLiteral("Last 12 months");
-    case overview::OverviewPeriod::all:
+    case OverviewPeriod::all:
         return QStringLiteral("Since launch");
     }
     return {};
 }
 
-QString ratingsPeriodPhrase(overview::OverviewPeriod period)
+QString ratingsPeriodPhrase(OverviewPeriod period)
 {
-    if (period == overview::OverviewPeriod::all)
+    if (period == OverviewPeriod::all)
         return QStringLiteral("so far");
     return QStringLiteral("in the ") + ratingsPeriodLabel(period).toLower();
 }
 
-std::optional<QString> ratingsBeforePhrase(overview::OverviewPeriod period)
+std::optional<QString> ratingsBeforePhrase(OverviewPeriod period)
 {
     switch (period) {
-    case overview::OverviewPeriod::week:
+    case OverviewPeriod::week:
         return QStringLiteral("the 7 days before");
-    case overview::OverviewPeriod::month:
+    case OverviewPeriod::month:
         return QStringLiteral("the 30 days before");
-    case overview::OverviewPeriod::quarter:
+    case OverviewPeriod::quarter:
         return QStringLiteral("the 3 months before");
     default:
         return std::nullopt;

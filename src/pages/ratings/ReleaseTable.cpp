@@ -5,7 +5,7 @@
 #include "design/Headers.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/overview/OverviewMarks.h"
+#include "pages/shared/overview/OverviewMarks.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "pages/shared/AppStoreIcon.h"
 

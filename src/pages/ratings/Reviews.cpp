@@ -166,15 +166,15 @@ std::vector<Review> shownReviews(const std::vector<Review> &reviews, std::option
     return shown;
 }
 
-QString reviewsCountText(std::int64_t total, overview::OverviewPeriod period)
+QString reviewsCountText(std::int64_t total, OverviewPeriod period)
 {
     QString text = groupedIntegerText(total) + (total == 1 ? QStringLiteral(" written review") : QStringLiteral(" written reviews"));
-    if (period != overview::OverviewPeriod::all)
+    if (period != OverviewPeriod::all)
         text += QStringLiteral(" in the ") + ratingsPeriodLabel(period).toLower();
     return text;
 }
 
-Reviews::Reviews(const Payload &data, const QList<TrackedApp> &apps, overview::OverviewPeriod period, QWidget *parent)
+Reviews::Reviews(const Payload &data, const QList<TrackedApp> &apps, OverviewPeriod period, QWidget *parent)
     : QWidget(parent)
     , m_data(data)
     , m_apps(apps)
@@ -196,7 +196,7 @@ Reviews::Reviews(const Payload &data, const QList<TrackedApp> &apps, overview::O
     body->addLayout(header);
 
     if (tally.total <= 0) {
-        auto *none = new TextLabel(period == overview::OverviewPeriod::all
+        auto *none = new TextLabel(period == OverviewPeriod::all
                                        ? QStringLiteral("No written reviews yet. They load with the daily App Store check.")
                                        : QStringLiteral("No written reviews in the ") + ratingsPeriodLabel(period).toLower() + QLatin1Char('.'),
                                    uiFont(11), RDColor::secondary, card);

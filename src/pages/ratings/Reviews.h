@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/ratings/RatingsData.h"
 #include "store/TrackedApp.h"
 
@@ -18,7 +18,7 @@ class ReviewRow;
 // The reviews shown under a star filter: in the order received, at most 100.
 std::vector<Review> shownReviews(const std::vector<Review> &reviews, std::optional<int> stars);
 // "1,234 written reviews in the last 30 days"
-QString reviewsCountText(std::int64_t total, overview::OverviewPeriod period);
+QString reviewsCountText(std::int64_t total, OverviewPeriod period);
 
 // How many written reviews, their spread over the stars (a filter of the list), their words, the
 // newest reviews and where they come from.
@@ -28,7 +28,7 @@ class Reviews final : public QWidget
     Q_DISABLE_COPY_MOVE(Reviews)
 
 public:
-    Reviews(const Payload &data, const QList<TrackedApp> &apps, overview::OverviewPeriod period, QWidget *parent = nullptr);
+    Reviews(const Payload &data, const QList<TrackedApp> &apps, OverviewPeriod period, QWidget *parent = nullptr);
     std::optional<int> starFilter() const { return m_stars; }
     void setStarFilter(std::optional<int> stars);
     QList<ReviewRow *> rows() const;

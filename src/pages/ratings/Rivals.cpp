@@ -4,7 +4,7 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/TextLabel.h"
-#include "pages/overview/OverviewMarks.h"
+#include "pages/shared/overview/OverviewMarks.h"
 #include "pages/ratings/RatingsModel.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "pages/shared/AppStoreIcon.h"
@@ -72,14 +72,14 @@ QString gainedText(std::optional<std::int64_t> gained)
     return QStringLiteral("\u2212") + QString::number(*gained).mid(1);
 }
 
-QString rivalsGainedPhrase(overview::OverviewPeriod period)
+QString rivalsGainedPhrase(OverviewPeriod period)
 {
-    if (period == overview::OverviewPeriod::all)
+    if (period == OverviewPeriod::all)
         return QStringLiteral("since tracking began");
     return QStringLiteral("in the ") + ratingsPeriodLabel(period).toLower();
 }
 
-Rivals::Rivals(const Payload &data, overview::OverviewPeriod period, QWidget *parent)
+Rivals::Rivals(const Payload &data, OverviewPeriod period, QWidget *parent)
     : QWidget(parent)
 {
     auto *outer = new QVBoxLayout(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/ratings/RatingsData.h"
 
 #include <QWidget>
@@ -10,7 +10,7 @@ namespace velmora::ratings {
 // "+7", "−3" (a true minus sign); empty for none or 0.
 QString gainedText(std::optional<std::int64_t> gained);
 // "since tracking began", or "in the last 30 days".
-QString rivalsGainedPhrase(overview::OverviewPeriod period);
+QString rivalsGainedPhrase(OverviewPeriod period);
 
 // "Vs rivals": the app's ratings and average beside its rivals' in the store where they are tracked.
 class Rivals final : public QWidget
@@ -19,7 +19,7 @@ class Rivals final : public QWidget
     Q_DISABLE_COPY_MOVE(Rivals)
 
 public:
-    Rivals(const Payload &data, overview::OverviewPeriod period, QWidget *parent = nullptr);
+    Rivals(const Payload &data, OverviewPeriod period, QWidget *parent = nullptr);
 };
 
 } // namespace velmora::ratings

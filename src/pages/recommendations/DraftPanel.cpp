@@ -9,7 +9,7 @@
 #include "design/PlainText.h"
 #include "design/ProgressSpinner.h"
 #include "design/TextLabel.h"
-#include "pages/listing/ListingParts.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/recommendations/CopyLine.h"
 #include "pages/recommendations/ListingWording.h"
 #include "pages/shared/SmallViews.h"

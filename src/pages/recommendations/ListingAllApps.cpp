@@ -8,7 +8,7 @@
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/listing/ListingParts.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/recommendations/ListingChangeBody.h"
 #include "pages/recommendations/ListingWording.h"
 #include "platform/WebLink.h"

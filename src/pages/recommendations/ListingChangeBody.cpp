@@ -4,7 +4,7 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/TextLabel.h"
-#include "pages/listing/ListingParts.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/recommendations/FieldChange.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "design/TextFormat.h"
 #include "store/TextFormats.h"
-#include "pages/listing/SearchScore.h"
+#include "pages/shared/search/SearchScore.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -5,8 +5,8 @@
 #include "design/Fonts.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
-#include "pages/listing/ListingParts.h"
-#include "pages/listing/SearchScoreBadge.h"
+#include "pages/shared/ListingParts.h"
+#include "pages/shared/search/SearchScoreBadge.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

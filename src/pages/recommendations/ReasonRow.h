@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/listing/SearchScore.h"
+#include "pages/shared/search/SearchScore.h"
 #include "pages/recommendations/ListingWording.h"
 
 #include <QMap>

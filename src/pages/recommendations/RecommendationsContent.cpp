@@ -10,7 +10,7 @@
 #include "design/Headers.h"
 #include "design/InsightCard.h"
 #include "design/TextLabel.h"
-#include "pages/listing/ListingParts.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/recommendations/DraftPanel.h"
 #include "pages/recommendations/ListingChangeBody.h"
 #include "pages/recommendations/ListingWording.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/listing/AuditPayload.h"
-#include "pages/listing/SearchScore.h"
+#include "pages/shared/listing/AuditPayload.h"
+#include "pages/shared/search/SearchScore.h"
 #include "platform/Json.h"
 
 #include <QList>

@@ -7,16 +7,16 @@
 #include "design/Headers.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
-#include "pages/revenue/MonthChart.h"
-#include "pages/revenue/NewPayingSection.h"
-#include "pages/revenue/RevenueCards.h"
-#include "pages/revenue/RevenueColors.h"
-#include "pages/revenue/RevenueTableRows.h"
-#include "pages/revenue/RevenueTexts.h"
-#include "pages/revenue/RevenueTrendCard.h"
+#include "pages/shared/paying/MonthChart.h"
+#include "pages/shared/paying/NewPayingSection.h"
+#include "pages/shared/paying/RevenueCards.h"
+#include "pages/shared/paying/RevenueColors.h"
+#include "pages/shared/paying/RevenueTableRows.h"
+#include "pages/shared/paying/RevenueTexts.h"
+#include "pages/shared/paying/RevenueTrendCard.h"
 #include "pages/shared/SmallViews.h"
-#include "pages/subscribers/CustomerMixModel.h"
-#include "pages/subscribers/CustomerMixSection.h"
+#include "pages/shared/paying/CustomerMixModel.h"
+#include "pages/shared/paying/CustomerMixSection.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -103,7 +103,7 @@ RevenueContent::RevenueContent(std::function<void()> openChurn, QWidget *parent)
     m_customers->hide();
 }
 
-void RevenueContent::setPage(const RevenuePage &page, overview::OverviewPeriod period)
+void RevenueContent::setPage(const RevenuePage &page, OverviewPeriod period)
 {
     m_page = page;
     m_period = period;

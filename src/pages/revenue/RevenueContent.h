@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
-#include "pages/revenue/RevenueContentModel.h"
+#include "store/OverviewPeriod.h"
+#include "pages/shared/paying/RevenueContentModel.h"
 
 #include <QWidget>
 
@@ -36,7 +36,7 @@ class RevenueContent final : public QWidget
 public:
     explicit RevenueContent(std::function<void()> openChurn, QWidget *parent = nullptr);
 
-    void setPage(const RevenuePage &page, overview::OverviewPeriod period);
+    void setPage(const RevenuePage &page, OverviewPeriod period);
     const std::optional<QString> &appFilter() const { return m_appFilter; }
     void setAppFilter(const std::optional<QString> &appId);
 
@@ -53,7 +53,7 @@ private:
 
     std::function<void()> m_openChurn;
     RevenuePage m_page;
-    overview::OverviewPeriod m_period = overview::OverviewPeriod::month;
+    OverviewPeriod m_period = OverviewPeriod::month;
     std::optional<QString> m_appFilter;
 
     QVBoxLayout *m_upper;

@@ -1,62 +1,12 @@
 #include "pages/revenue/RevenueSection.h"
 
 #include "pages/revenue/RevenueContent.h"
+#include "pages/shared/paying/RevenueLoader.h"
 #include "store/MainStore.h"
-#include "store/RemoteLoader.h"
 
 #include <QVBoxLayout>
 
 namespace velmora::revenue {
-
-namespace {
-
-const QString kRevenueView = QStringLiteral("revenue");
-
-ViewQuery periodQuery(overview::OverviewPeriod period)
-{
-    return ViewQuery { { QStringLiteral("period"), overviewPeriodRawValue(period) } };
-}
-
-} // namespace
-
-RevenueLoader::RevenueLoader(MainStore &store, const QList<TrackedApp> &apps, overview::OverviewPeriod period, QWidget *content,
-                             Content apply, QWidget *parent)
-    : QWidget(parent)
-    , m_apps(apps)
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // No apps: nothing at all, not even a loading state.
-    if (apps.isEmpty()) {
-        content->hide();
-        return;
-    }
-    if (apps.size() == 1) {
-        const TrackedApp app = apps.first();
-        m_remote = new RemoteView<RevenueData>(store, app.id, kRevenueView, periodQuery(period), content,
-                                               [apply, app](const RevenueData &data) {
-                                                   apply(RevenuePage { data.taggedWithApp(app.id), {} });
-                                               },
-                                               this);
-    } else {
-        QStringList ids;
-        for (const TrackedApp &app : apps)
-            ids << app.id;
-        m_remote = new MultiRemoteView<RevenueData>(store, ids, kRevenueView, periodQuery(period), content,
-                                                    [apply, apps](const QHash<QString, RevenueData> &payloads) {
-                                                        if (const std::optional<RevenuePage> page = revenuePage(apps, payloads))
-                                                            apply(*page);
-                                                    },
-                                                    this);
-    }
-    layout->addWidget(m_remote);
-}
-
-void RevenueLoader::setPeriod(overview::OverviewPeriod period)
-{
-    if (m_remote)
-        m_remote->setQuery(periodQuery(period));
-}
 
 RevenueSection::RevenueSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)

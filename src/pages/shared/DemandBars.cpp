@@ -1,6 +1,6 @@
 #include "pages/shared/DemandBars.h"
 
-#include "pages/listing/DemandDots.h"
+#include "pages/shared/search/DemandDots.h"
 
 namespace velmora {
 

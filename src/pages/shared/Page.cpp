@@ -36,7 +36,7 @@ void Page::feed(const PageFeed &feed)
     setGeneration(feed.generation);
 }
 
-void Page::setPeriod(overview::OverviewPeriod period)
+void Page::setPeriod(OverviewPeriod period)
 {
     if (period == m_period)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/shared/AppSection.h"
 #include "pages/shared/PageContext.h"
 #include "pages/shared/StageNumbers.h"
@@ -32,7 +32,7 @@ struct PageTarget
 // What the window feeds a live page, again on every change.
 struct PageFeed
 {
-    overview::OverviewPeriod period = overview::OverviewPeriod::month;
+    OverviewPeriod period = OverviewPeriod::month;
     QList<TrackedApp> ownApps;
     std::shared_ptr<const StageNumbers> stageNumbers;
     qint64 generation = 0;
@@ -54,7 +54,7 @@ public:
     const PageTarget &target() const { return m_target; }
     const PageContext &context() const { return m_context; }
 
-    overview::OverviewPeriod period() const { return m_period; }
+    OverviewPeriod period() const { return m_period; }
     const QList<TrackedApp> &ownApps() const { return m_ownApps; }
     const std::shared_ptr<const StageNumbers> &stageNumbers() const { return m_stageNumbers; }
     qint64 generation() const { return m_generation; }
@@ -65,7 +65,7 @@ public:
 
     // All four setters in turn.
     void feed(const PageFeed &feed);
-    void setPeriod(overview::OverviewPeriod period);
+    void setPeriod(OverviewPeriod period);
     void setOwnApps(const QList<TrackedApp> &apps);
     void setStageNumbers(std::shared_ptr<const StageNumbers> numbers);
     void setGeneration(qint64 generation);
@@ -92,7 +92,7 @@ protected:
 private:
     PageContext m_context;
     PageTarget m_target;
-    overview::OverviewPeriod m_period;
+    OverviewPeriod m_period;
     QList<TrackedApp> m_ownApps;
     std::shared_ptr<const StageNumbers> m_stageNumbers;
     qint64 m_generation = 0;

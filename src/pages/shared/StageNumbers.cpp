@@ -1,7 +1,7 @@
 #include "pages/shared/StageNumbers.h"
 
-#include "pages/overview/DashboardPayload.h"
-#include "pages/overview/OverviewTexts.h"
+#include "pages/shared/overview/DashboardPayload.h"
+#include "pages/shared/overview/OverviewTexts.h"
 #include "platform/Json.h"
 #include "store/MainStore.h"
 
@@ -23,9 +23,9 @@ struct Head
 
 } // namespace
 
-QString stageKey(const std::optional<QString> &appId, overview::OverviewPeriod period)
+QString stageKey(const std::optional<QString> &appId, OverviewPeriod period)
 {
-    return appId.value_or(QStringLiteral("all")) + QLatin1Char('|') + overview::overviewPeriodRawValue(period);
+    return appId.value_or(QStringLiteral("all")) + QLatin1Char('|') + overviewPeriodRawValue(period);
 }
 
 std::optional<QString> stageValueText(const StageNumbers &numbers, FunnelStep step)
@@ -65,7 +65,7 @@ std::optional<home::HomeFunnel> decodeStageFunnel(const QByteArray &payload)
 }
 
 std::shared_ptr<const StageNumbers> cachedStageNumbers(const MainStore &store, const std::optional<QString> &appId,
-                                                       overview::OverviewPeriod period)
+                                                       OverviewPeriod period)
 {
     return store.stageFunnels().value(stageKey(appId, period));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/overview/OverviewFunnelModel.h"
-#include "pages/overview/OverviewPeriod.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
+#include "store/OverviewPeriod.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -21,7 +21,7 @@ struct StageNumbers
 };
 
 // "<app id or all>|<period>".
-QString stageKey(const std::optional<QString> &appId, overview::OverviewPeriod period);
+QString stageKey(const std::optional<QString> &appId, OverviewPeriod period);
 // Nothing without a row for the step; "–" for a row without a value; else the compact count, "~"
 // in front of an estimate.
 std::optional<QString> stageValueText(const StageNumbers &numbers, FunnelStep step);
@@ -34,6 +34,6 @@ std::optional<double> totalPageViews(const QList<std::optional<double>> &values)
 std::optional<home::HomeFunnel> decodeStageFunnel(const QByteArray &payload);
 
 std::shared_ptr<const StageNumbers> cachedStageNumbers(const MainStore &store, const std::optional<QString> &appId,
-                                                       overview::OverviewPeriod period);
+                                                       OverviewPeriod period);
 
 } // namespace velmora

@@ -1,8 +1,8 @@
 #include "pages/stages/PayingSlots.h"
 
 #include "design/RankSummaries.h"
-#include "pages/subscribers/CustomerMixSection.h"
-#include "pages/subscribers/PayingTimelineSection.h"
+#include "pages/shared/paying/CustomerMixSection.h"
+#include "pages/shared/paying/PayingTimelineSection.h"
 
 namespace velmora::stages {
 

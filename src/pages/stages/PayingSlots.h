@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
-#include "pages/revenue/RevenueData.h"
-#include "pages/subscribers/RevMix.h"
+#include "store/OverviewPeriod.h"
+#include "pages/shared/paying/RevenueData.h"
+#include "pages/shared/paying/RevMix.h"
 #include "store/TrackedApp.h"
 
 #include <QHash>
@@ -24,7 +24,7 @@ struct PayingMixInput
 {
     RevMix mix;
     std::vector<RevCustomer> customers;
-    overview::OverviewPeriod period = overview::OverviewPeriod::month;
+    OverviewPeriod period = OverviewPeriod::month;
     QList<TrackedApp> apps;
 };
 

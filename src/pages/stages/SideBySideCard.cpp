@@ -71,7 +71,7 @@ TextLabel *sideMetricName(SideMetric metric)
 
 } // namespace
 
-SideBySideCard::SideBySideCard(MainStore *store, QList<TrackedApp> apps, overview::OverviewPeriod period,
+SideBySideCard::SideBySideCard(MainStore *store, QList<TrackedApp> apps, OverviewPeriod period,
                                std::function<void(const QString &appId)> openApp, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
@@ -84,7 +84,7 @@ SideBySideCard::SideBySideCard(MainStore *store, QList<TrackedApp> apps, overvie
     rebuild();
 }
 
-void SideBySideCard::setPeriod(overview::OverviewPeriod period)
+void SideBySideCard::setPeriod(OverviewPeriod period)
 {
     m_period = period;
     rebuild();
@@ -106,7 +106,7 @@ void SideBySideCard::load(qint64 generation)
 {
     if (!m_store)
         return;
-    const QString period = overview::overviewPeriodRawValue(m_period);
+    const QString period = overviewPeriodRawValue(m_period);
     const QString identity = period + QLatin1Char('|') + QString::number(generation);
     if (identity == m_loadIdentity)
         return;
@@ -195,7 +195,7 @@ QWidget *SideBySideCard::columnsLayout(const QList<SideBySideData::App> &shown)
 {
     auto *row = new QWidget;
     auto *layout = bareRow(row, 12);
-    const bool changes = m_period != overview::OverviewPeriod::all;
+    const bool changes = m_period != OverviewPeriod::all;
     for (const SideBySideData::App &app : shown) {
         const TrackedApp tracked = *sidebyside::trackedApp(app, m_apps);
         auto *button = new RDCardButton(16, 16);
@@ -259,7 +259,7 @@ QWidget *SideBySideCard::tableLayout(const QList<SideBySideData::App> &shown)
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(0);
-    const bool changes = m_period != overview::OverviewPeriod::all;
+    const bool changes = m_period != OverviewPeriod::all;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const SideBySideData::App &app = shown.at(i);
         const TrackedApp tracked = *sidebyside::trackedApp(app, m_apps);

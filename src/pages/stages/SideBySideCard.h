@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 #include "pages/stages/SideBySideData.h"
 #include "store/MainStore.h"
 #include "store/TrackedApp.h"
@@ -27,12 +27,12 @@ class SideBySideCard final : public QWidget
     Q_DISABLE_COPY_MOVE(SideBySideCard)
 
 public:
-    SideBySideCard(MainStore *store, QList<TrackedApp> apps, overview::OverviewPeriod period,
+    SideBySideCard(MainStore *store, QList<TrackedApp> apps, OverviewPeriod period,
                    std::function<void(const QString &appId)> openApp, QWidget *parent = nullptr);
 
     // "month|3": the period and the store generation the last load ran for.
     QString loadIdentity() const { return m_loadIdentity; }
-    void setPeriod(overview::OverviewPeriod period);
+    void setPeriod(OverviewPeriod period);
     void setApps(const QList<TrackedApp> &apps);
     void load(qint64 generation);
 
@@ -52,7 +52,7 @@ private:
 
     QPointer<MainStore> m_store;
     QList<TrackedApp> m_apps;
-    overview::OverviewPeriod m_period;
+    OverviewPeriod m_period;
     std::function<void(const QString &)> m_openApp;
     std::optional<SideBySideData> m_data;
     QString m_loadIdentity;

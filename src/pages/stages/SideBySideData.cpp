@@ -1,6 +1,6 @@
 #include "pages/stages/SideBySideData.h"
 
-#include "pages/overview/OverviewTexts.h"
+#include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageTexts.h"
 
 #include <QLocale>

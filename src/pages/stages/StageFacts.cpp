@@ -3,8 +3,8 @@
 #include "design/AppIdentity.h"
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
-#include "pages/overview/OverviewMoney.h"
-#include "pages/overview/OverviewTexts.h"
+#include "pages/shared/overview/OverviewMoney.h"
+#include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageTexts.h"
 #include "service/CountryFlag.h"
 

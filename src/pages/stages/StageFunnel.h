@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewFunnelModel.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/stages/StageInputs.h"
 
 #include <optional>

@@ -14,7 +14,7 @@ QStringList StageInputs::appIds() const
 
 QString StageInputs::periodRaw() const
 {
-    return overview::overviewPeriodRawValue(period);
+    return overviewPeriodRawValue(period);
 }
 
 QHash<QString, QString> StageInputs::shortNames() const
@@ -29,9 +29,9 @@ QHash<QString, QString> StageInputs::shortNames() const
     return names;
 }
 
-bool stageHasEarlierPeriod(overview::OverviewPeriod period)
+bool stageHasEarlierPeriod(OverviewPeriod period)
 {
-    return period == overview::OverviewPeriod::week || period == overview::OverviewPeriod::month || period == overview::OverviewPeriod::quarter;
+    return period == OverviewPeriod::week || period == OverviewPeriod::month || period == OverviewPeriod::quarter;
 }
 
 } // namespace velmora::stages

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "design/FunnelStep.h"
-#include "pages/allapps/AppOverviewData.h"
-#include "pages/overview/OverviewData.h"
-#include "pages/overview/OverviewPeriod.h"
-#include "pages/revenue/RevenueData.h"
+#include "pages/shared/overview/AppOverviewData.h"
+#include "pages/shared/overview/OverviewData.h"
+#include "store/OverviewPeriod.h"
+#include "pages/shared/paying/RevenueData.h"
 #include "pages/stages/StagePayloads.h"
 #include "store/PageViews.h"
 #include "store/TrackedApp.h"
@@ -25,7 +25,7 @@ struct StageInputs
 {
     FunnelStep stage = FunnelStep::downloads;
     QList<TrackedApp> apps;
-    overview::OverviewPeriod period = overview::OverviewPeriod::month;
+    OverviewPeriod period = OverviewPeriod::month;
     QHash<QString, allapps::AppOverviewData> overviews;
     const overview::OverviewData *dashboard = nullptr;
     QHash<QString, StageDownloads> downloads;
@@ -41,6 +41,6 @@ struct StageInputs
 };
 
 // Week, month and quarter compare with the period before; year and all do not.
-bool stageHasEarlierPeriod(overview::OverviewPeriod period);
+bool stageHasEarlierPeriod(OverviewPeriod period);
 
 } // namespace velmora::stages

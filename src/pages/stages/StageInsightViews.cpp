@@ -10,7 +10,7 @@
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
-#include "pages/overview/OverviewTexts.h"
+#include "pages/shared/overview/OverviewTexts.h"
 #include "pages/shared/AppStoreIcon.h"
 #include "pages/stages/StageWidgets.h"
 

@@ -1,8 +1,8 @@
 #include "pages/stages/StageInsights.h"
 
 #include "design/TextFormat.h"
-#include "pages/overview/OverviewMoney.h"
-#include "pages/overview/OverviewTexts.h"
+#include "pages/shared/overview/OverviewMoney.h"
+#include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageFacts.h"
 #include "pages/stages/StageTexts.h"
 
@@ -16,7 +16,6 @@ namespace velmora::stages {
 
 using allapps::AppOverviewData;
 using overview::OverviewFunnelModel;
-using overview::OverviewPeriod;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/InsightKind.h"
-#include "pages/overview/OverviewFunnelModel.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/shared/AppSection.h"
 #include "pages/stages/StageInputs.h"
 #include "pages/stages/StageSeries.h"

@@ -68,7 +68,7 @@ QStringList stageChildViews(FunnelStep stage)
     return {};
 }
 
-StageLoad::StageLoad(MainStore &store, FunnelStep stage, QStringList appIds, overview::OverviewPeriod period, QObject *parent)
+StageLoad::StageLoad(MainStore &store, FunnelStep stage, QStringList appIds, OverviewPeriod period, QObject *parent)
     : QObject(parent)
     , m_store(&store)
     , m_stage(stage)
@@ -84,7 +84,7 @@ void StageLoad::run()
     const quint64 serial = ++m_serial;
     m_running = true;
     MainStore &store = *m_store;
-    const QString raw = overview::overviewPeriodRawValue(m_period);
+    const QString raw = overviewPeriodRawValue(m_period);
     QHash<QString, double> quick;
     for (const QString &id : m_appIds) {
         if (const auto views = store.cachedPageViews(id, raw))
@@ -93,7 +93,7 @@ void StageLoad::run()
     m_state.pageViews = quick;
     m_state.pageViewsTrend = store.pageViewsTrends(m_appIds, raw);
     emit changed();
-    continueOn(store.loadDashboard(overview::dashboardPeriod(m_period)), this, [this, serial](const ViewAnswer &) {
+    continueOn(store.loadDashboard(dashboardPeriod(m_period)), this, [this, serial](const ViewAnswer &) {
         if (current(serial))
             loadDownloads(serial, 0);
     });
@@ -102,7 +102,7 @@ void StageLoad::run()
 void StageLoad::loadDownloads(quint64 serial, qsizetype index)
 {
     if (index >= m_appIds.size()) {
-        m_state.pageViewsTrend = m_store->pageViewsTrends(m_appIds, overview::overviewPeriodRawValue(m_period));
+        m_state.pageViewsTrend = m_store->pageViewsTrends(m_appIds, overviewPeriodRawValue(m_period));
         emit changed();
         loadChildFacts(serial);
         return;
@@ -132,7 +132,7 @@ void StageLoad::loadDownloads(quint64 serial, qsizetype index)
 void StageLoad::loadPageViews(quint64 serial, qsizetype index)
 {
     const QString id = m_appIds.at(index);
-    continueOn(m_store->pageViews(id, overview::overviewPeriodRawValue(m_period)), this,
+    continueOn(m_store->pageViews(id, overviewPeriodRawValue(m_period)), this,
                [this, serial, index, id](std::optional<double> views) {
                    if (!current(serial))
                        return;
@@ -195,7 +195,7 @@ void StageLoad::loadLite(quint64 serial, const LiteJob &job, std::function<void(
 void StageLoad::loadRevenue(quint64 serial, const QString &appId, std::function<void()> done)
 {
     ViewQuery query;
-    query.insert(QStringLiteral("period"), overview::overviewPeriodRawValue(m_period));
+    query.insert(QStringLiteral("period"), overviewPeriodRawValue(m_period));
     const auto fresh = [this, serial, appId, query, done] {
         continueOn(m_store->loadView(appId, QStringLiteral("revenue"), query), this, [this, serial, appId, done](const ViewAnswer &answer) {
             if (!current(serial))

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "design/FunnelStep.h"
-#include "pages/overview/OverviewPeriod.h"
-#include "pages/revenue/RevenueData.h"
+#include "store/OverviewPeriod.h"
+#include "pages/shared/paying/RevenueData.h"
 #include "pages/stages/StagePayloads.h"
 #include "store/MainStore.h"
 #include "store/PageViews.h"
@@ -39,7 +39,7 @@ class StageLoad final : public QObject
     Q_DISABLE_COPY_MOVE(StageLoad)
 
 public:
-    StageLoad(MainStore &store, FunnelStep stage, QStringList appIds, overview::OverviewPeriod period, QObject *parent = nullptr);
+    StageLoad(MainStore &store, FunnelStep stage, QStringList appIds, OverviewPeriod period, QObject *parent = nullptr);
 
     void run();
     const StageLoadState &state() const { return m_state; }
@@ -72,7 +72,7 @@ private:
     QPointer<MainStore> m_store;
     FunnelStep m_stage;
     QStringList m_appIds;
-    overview::OverviewPeriod m_period;
+    OverviewPeriod m_period;
     StageLoadState m_state;
     quint64 m_serial = 0;
     bool m_running = false;

@@ -7,7 +7,7 @@
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
 #include "design/chart/GrowthMainCard.h"
-#include "pages/overview/OverviewTexts.h"
+#include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/SideBySideCard.h"
 #include "pages/stages/StageFacts.h"
 #include "pages/stages/StageFunnel.h"
@@ -26,7 +26,7 @@ namespace velmora::stages {
 
 using overview::OverviewFunnelModel;
 
-StageOverviewBody::StageOverviewBody(PageContext context, FunnelStep stage, QList<TrackedApp> apps, overview::OverviewPeriod period,
+StageOverviewBody::StageOverviewBody(PageContext context, FunnelStep stage, QList<TrackedApp> apps, OverviewPeriod period,
                                      QHash<QString, allapps::AppOverviewData> overviews, PayingSlots paying, QWidget *parent)
     : QWidget(parent)
     , m_context(std::move(context))
@@ -64,7 +64,7 @@ QString StageOverviewBody::taskIdentity(qint64 generation) const
     QStringList ids;
     for (const TrackedApp &app : m_apps)
         ids << app.id;
-    return ids.join(QLatin1Char(',')) + QLatin1Char('|') + overview::overviewPeriodRawValue(m_period) + QLatin1Char('|')
+    return ids.join(QLatin1Char(',')) + QLatin1Char('|') + overviewPeriodRawValue(m_period) + QLatin1Char('|')
         + QString::number(rawValue(m_stage)) + QLatin1Char('|') + QString::number(generation);
 }
 
@@ -89,7 +89,7 @@ StageInputs StageOverviewBody::inputs() const
     in.period = m_period;
     in.overviews = m_overviews;
     if (m_context.store) {
-        const auto found = m_context.store->dashboards().constFind(overview::dashboardPeriod(m_period));
+        const auto found = m_context.store->dashboards().constFind(dashboardPeriod(m_period));
         if (found != m_context.store->dashboards().cend() && found.value())
             in.dashboard = found.value()->home();
     }
@@ -225,7 +225,7 @@ QWidget *StageOverviewBody::growthCard(const StageInputs &in, const OverviewFunn
     const QList<MonthCount> months = stageMonthCounts(in);
     const bool anyDaily = std::any_of(row->daily.cbegin(), row->daily.cend(), [](double v) { return v > 0; });
     bool dayChart = false;
-    if (!row->daily.isEmpty() && m_period != overview::OverviewPeriod::all) {
+    if (!row->daily.isEmpty() && m_period != OverviewPeriod::all) {
         const bool monthAbove0 = std::any_of(months.cbegin(), months.cend(), [](const MonthCount &m) { return m.value && *m.value > 0; });
         dayChart = anyDaily || !monthAbove0;
     }
@@ -255,7 +255,7 @@ QWidget *StageOverviewBody::detailRow(const StageInputs &in, const OverviewFunne
     const QList<MonthCount> months = stageMonthCounts(in);
     const QList<SourceRow> sources = stageSourceRows(in);
     const QList<overview::Funnel::Part> parts = row ? row->parts : QList<overview::Funnel::Part> {};
-    const bool hasDaily = m_period != overview::OverviewPeriod::all && row
+    const bool hasDaily = m_period != OverviewPeriod::all && row
         && std::any_of(row->daily.cbegin(), row->daily.cend(), [](double v) { return v > 0; });
     auto *detail = new QWidget;
     auto *layout = bareRow(detail, 12);
@@ -273,7 +273,7 @@ QWidget *StageOverviewBody::detailRow(const StageInputs &in, const OverviewFunne
     if (monthPanel && hasDaily) {
         if (std::any_of(months.cbegin(), months.cend(), [](const MonthCount &m) { return m.value.has_value(); }))
             layout->addWidget(new MonthBarsCard(QStringLiteral("By month"), months, 120, m_stage), 1, Qt::AlignTop);
-    } else if (monthPanel && m_period != overview::OverviewPeriod::all) {
+    } else if (monthPanel && m_period != OverviewPeriod::all) {
         if (const auto best = bestMonth(months); best && best->value)
             layout->addWidget(new BestMonthCard(*best, m_stage), 1, Qt::AlignTop);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewFunnelModel.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/shared/PageContext.h"
 #include "pages/stages/PayingSlots.h"
 #include "pages/stages/SideBySideCard.h"
@@ -31,7 +31,7 @@ class StageOverviewBody final : public QWidget
     Q_DISABLE_COPY_MOVE(StageOverviewBody)
 
 public:
-    StageOverviewBody(PageContext context, FunnelStep stage, QList<TrackedApp> apps, overview::OverviewPeriod period,
+    StageOverviewBody(PageContext context, FunnelStep stage, QList<TrackedApp> apps, OverviewPeriod period,
                       QHash<QString, allapps::AppOverviewData> overviews, PayingSlots paying, QWidget *parent = nullptr);
     ~StageOverviewBody() override;
 
@@ -63,7 +63,7 @@ private:
     PageContext m_context;
     FunnelStep m_stage;
     QList<TrackedApp> m_apps;
-    overview::OverviewPeriod m_period;
+    OverviewPeriod m_period;
     QHash<QString, allapps::AppOverviewData> m_overviews;
     PayingSlots m_slots;
     StageLoad *m_load = nullptr;

@@ -27,7 +27,7 @@ void StageOverviewPage::makeLoader()
     m_content = new QWidget;
     bareColumn(m_content, 0);
     ViewQuery query;
-    query.insert(QStringLiteral("period"), overview::overviewPeriodRawValue(period()));
+    query.insert(QStringLiteral("period"), overviewPeriodRawValue(period()));
     m_loader = new MultiRemoteView<allapps::AppOverviewData>(*context().store, target().appIds(), QStringLiteral("overview"), query, m_content,
                                                              [this](const QHash<QString, allapps::AppOverviewData> &overviews) { present(overviews); });
     m_layout->addWidget(m_loader);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/allapps/AppOverviewData.h"
+#include "pages/shared/overview/AppOverviewData.h"
 #include "pages/shared/Page.h"
 #include "pages/stages/PayingSlots.h"
 #include "pages/stages/StageOverviewBody.h"

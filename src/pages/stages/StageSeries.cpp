@@ -1,7 +1,7 @@
 #include "pages/stages/StageSeries.h"
 
 #include "design/TextFormat.h"
-#include "pages/subscribers/RevMix.h"
+#include "pages/shared/paying/RevMix.h"
 
 #include <QMap>
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/chart/GrowthChartModel.h"
-#include "pages/overview/OverviewFunnelModel.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/stages/StageInputs.h"
 
 #include <QDateTime>

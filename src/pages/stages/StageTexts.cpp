@@ -1,7 +1,7 @@
 #include "pages/stages/StageTexts.h"
 
 #include "design/TextFormat.h"
-#include "pages/overview/OverviewTexts.h"
+#include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageFunnel.h"
 
 #include <QLocale>
@@ -12,7 +12,6 @@
 namespace velmora::stages {
 
 using overview::OverviewFunnelModel;
-using overview::OverviewPeriod;
 
 QString stageSubjectName(const StageInputs &in)
 {
@@ -40,8 +39,8 @@ QString stagePeriodLabel(const StageInputs &in)
 {
     const overview::Funnel *funnel = periodServerFunnel(in.dashboard);
     if (!funnel || in.period == OverviewPeriod::all)
-        return overview::overviewPeriodTitle(in.period);
-    return overview::overviewPeriodTitle(in.period) + QStringLiteral(" \u00B7 ") + overview::shortDayLabel(funnel->from) + QStringLiteral(" to ")
+        return overviewPeriodTitle(in.period);
+    return overviewPeriodTitle(in.period) + QStringLiteral(" \u00B7 ") + overview::shortDayLabel(funnel->from) + QStringLiteral(" to ")
         + overview::shortDayLabel(funnel->to);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/DataSourcesFooter.h"
-#include "pages/overview/OverviewFunnelModel.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/stages/StageInputs.h"
 
 #include <QList>
@@ -21,14 +21,14 @@ QString stagePeriodLabel(const StageInputs &in);
 QString stageRowValueText(const overview::OverviewFunnelModel::Row &row);
 // The row's change with " vs the 30 days before" after an up or down change; none for year and all.
 std::optional<overview::OverviewFunnelModel::ChangeText> stageRowChangeText(const overview::OverviewFunnelModel::Row &row,
-                                                                              overview::OverviewPeriod period);
+                                                                              OverviewPeriod period);
 // "people saw your apps in the App Store, 70% from search" and the like; none without a row.
 std::optional<QString> stageHeadlineSentence(const StageInputs &in, const overview::OverviewFunnelModel &model,
                                              const overview::OverviewFunnelModel::Row *row);
 // How a traffic source reads after "from": "search", "unknown sources", else the service's label.
 QString stageSourcePhrase(const QString &key, const QString &label);
 // "the 30 days before"; none for year and all.
-std::optional<QString> stageComparisonPhrase(overview::OverviewPeriod period);
+std::optional<QString> stageComparisonPhrase(OverviewPeriod period);
 
 // A percent change rounded half away from zero: "Same" (no tone), or "▲ 20%" / "▼ 1%" with good for a
 // rise; none when it is not a finite whole-number-sized value.

@@ -9,7 +9,7 @@
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
-#include "pages/overview/OverviewTexts.h"
+#include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageTexts.h"
 
 #include <QGridLayout>
@@ -384,7 +384,7 @@ BestMonthCard::BestMonthCard(const MonthCount &month, FunnelStep stage, QWidget 
     contentLayout()->addStretch(1);
 }
 
-BySourceCard::BySourceCard(const QList<SourceRow> &rows, FunnelStep stage, overview::OverviewPeriod period, QWidget *parent)
+BySourceCard::BySourceCard(const QList<SourceRow> &rows, FunnelStep stage, OverviewPeriod period, QWidget *parent)
     : Card(16, 16, parent)
 {
     contentLayout()->setSpacing(10);

@@ -3,12 +3,12 @@
 #include "design/Card.h"
 #include "design/FunnelStep.h"
 #include "design/Palette.h"
-#include "pages/overview/OverviewFunnelModel.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/shared/AppSection.h"
 #include "pages/stages/StageFacts.h"
 #include "pages/stages/StageSeries.h"
 #include "pages/stages/StageSources.h"
-#include "pages/overview/OverviewPeriod.h"
+#include "store/OverviewPeriod.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -133,7 +133,7 @@ class BySourceCard final : public Card
     Q_DISABLE_COPY_MOVE(BySourceCard)
 
 public:
-    BySourceCard(const QList<SourceRow> &rows, FunnelStep stage, overview::OverviewPeriod period, QWidget *parent = nullptr);
+    BySourceCard(const QList<SourceRow> &rows, FunnelStep stage, OverviewPeriod period, QWidget *parent = nullptr);
 };
 
 // The funnel row's own parts ("By platform" on the posts stage), largest first.

@@ -5,10 +5,10 @@
 #include "design/Headers.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
-#include "pages/revenue/RevenueCards.h"
-#include "pages/revenue/RevenueTableRows.h"
+#include "pages/shared/paying/RevenueCards.h"
+#include "pages/shared/paying/RevenueTableRows.h"
 #include "pages/shared/SmallViews.h"
-#include "pages/subscribers/ChurnModel.h"
+#include "pages/shared/paying/ChurnModel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -58,7 +58,7 @@ ChurnContent::ChurnContent(QWidget *parent)
     m_whoStopped->hide();
 }
 
-void ChurnContent::setPage(const revenue::RevenuePage &page, overview::OverviewPeriod period)
+void ChurnContent::setPage(const revenue::RevenuePage &page, OverviewPeriod period)
 {
     m_page = page;
     m_period = period;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/overview/OverviewPeriod.h"
-#include "pages/revenue/RevenueContentModel.h"
+#include "store/OverviewPeriod.h"
+#include "pages/shared/paying/RevenueContentModel.h"
 
 #include <QWidget>
 
@@ -23,14 +23,14 @@ class ChurnContent final : public QWidget
 public:
     explicit ChurnContent(QWidget *parent = nullptr);
 
-    void setPage(const revenue::RevenuePage &page, overview::OverviewPeriod period);
+    void setPage(const revenue::RevenuePage &page, OverviewPeriod period);
     revenue::TableCard *whoStopped() const { return m_whoStopped; }
 
 private:
     void rebuild();
 
     revenue::RevenuePage m_page;
-    overview::OverviewPeriod m_period = overview::OverviewPeriod::month;
+    OverviewPeriod m_period = OverviewPeriod::month;
     QVBoxLayout *m_layout;
     revenue::TableCard *m_whoStopped;
 };

@@ -1,6 +1,6 @@
 #include "pages/subscribers/ChurnSection.h"
 
-#include "pages/revenue/RevenueSection.h"
+#include "pages/shared/paying/RevenueLoader.h"
 #include "pages/subscribers/ChurnContent.h"
 
 #include <QVBoxLayout>

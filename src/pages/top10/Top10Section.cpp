@@ -1,6 +1,6 @@
 #include "pages/top10/Top10Section.h"
 
-#include "pages/rankings/RankCompareData.h"
+#include "pages/shared/ranks/RankCompareData.h"
 #include "pages/top10/Top10Page.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
@@ -19,16 +19,16 @@ QStringList top10AppIds(const QList<TrackedApp> &apps)
     return ids;
 }
 
-ViewQuery top10CompareQuery(overview::OverviewPeriod period)
+ViewQuery top10CompareQuery(OverviewPeriod period)
 {
     return ViewQuery { { QStringLiteral("against"), compareAgainst(period) } };
 }
 
 } // namespace
 
-QString compareAgainst(overview::OverviewPeriod period)
+QString compareAgainst(OverviewPeriod period)
 {
-    return period == overview::OverviewPeriod::week ? QStringLiteral("week") : QStringLiteral("month");
+    return period == OverviewPeriod::week ? QStringLiteral("week") : QStringLiteral("month");
 }
 
 Top10Section::Top10Section(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)

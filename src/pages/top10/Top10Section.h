@@ -12,7 +12,7 @@ namespace velmora::top10 {
 class Top10Page;
 
 // "against" of the compare view: "week" for the week period, "month" for every other.
-QString compareAgainst(overview::OverviewPeriod period);
+QString compareAgainst(OverviewPeriod period);
 
 // The Top 10 page of one app or of every own app: loads "releases" for every app and, once they are
 // in, "compare" against the page period's baseline; then hands both to the page body. A period change

@@ -3,7 +3,7 @@
 #include "design/InsightKind.h"
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
-#include "pages/rankings/RankCompareData.h"
+#include "pages/shared/ranks/RankCompareData.h"
 #include "pages/top10/Top10Payload.h"
 #include "store/TrackedApp.h"
 

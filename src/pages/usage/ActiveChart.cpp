@@ -9,7 +9,7 @@
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
 #include "pages/usage/DayTooltip.h"
-#include "pages/downloads/DownloadsDays.h"
+#include "pages/shared/DownloadsDays.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "design/Fonts.h"
 #include "design/TextLabel.h"
-#include "pages/overview/OverviewMarks.h"
+#include "pages/shared/overview/OverviewMarks.h"
 
 #include <QPainter>
 #include <QPainterPath>

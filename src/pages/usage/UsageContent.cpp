@@ -16,7 +16,7 @@
 #include "pages/usage/EffectsCard.h"
 #include "pages/usage/MiniStats.h"
 #include "pages/usage/RetentionCard.h"
-#include "pages/downloads/DownloadsDays.h"
+#include "pages/shared/DownloadsDays.h"
 
 #include <QVBoxLayout>
 

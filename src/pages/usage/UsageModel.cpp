@@ -2,7 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/FunnelStep.h"
-#include "pages/downloads/DownloadsDays.h"
+#include "pages/shared/DownloadsDays.h"
 #include "pages/usage/UsageTexts.h"
 #include "store/TextFormats.h"
 

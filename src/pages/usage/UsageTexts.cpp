@@ -1,6 +1,6 @@
 #include "pages/usage/UsageTexts.h"
 
-#include "pages/downloads/DownloadsDays.h"
+#include "pages/shared/DownloadsDays.h"
 
 #include <QHash>
 

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "pages/overview/AllAppsSections.h"
+#include "pages/shared/overview/FunnelCardHeader.h"
+#include "pages/shared/overview/OverTimeTile.h"
+#include "pages/shared/overview/DashboardPayload.h"
+#include "pages/shared/overview/MoneyRow.h"
+#include "pages/shared/overview/OverviewFunnelView.h"
+#include "pages/shared/overview/YesterdayRow.h"
+#include "pages/shared/PageContext.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QVBoxLayout;
+
+namespace velmora::allapps {
+
+// The Overview of all apps together for one period: yesterday's numbers, the funnel (as a snapshot or
+// over time), the money row, three insight cards, the milestones for all time, "By app", "What moved",
+// the search ranks and the data sources. It loads the page views of every own app in the background,
+// one app at a time, the cached figures first; a run belongs to (period, generation, serial) and a
+// superseded run stops at its next step and writes nothing.
+class AllAppsOverviewBody final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AllAppsOverviewBody)
+
+public:
+    AllAppsOverviewBody(const PageContext &context, std::shared_ptr<const overview::DashboardPayload> payload,
+                        OverviewPeriod period, QList<TrackedApp> ownApps, qint64 generation, QWidget *parent = nullptr);
+
+    // A newer answer of the same period: the blocks are fed again, keeping their hover and open details.
+    void setPayload(std::shared_ptr<const overview::DashboardPayload> payload);
+    void setOwnApps(QList<TrackedApp> apps);
+    // A refresh: the page views load again, starting from the refreshed cache.
+    void setGeneration(qint64 generation);
+
+    OverviewPeriod period() const { return m_period; }
+    const QHash<QString, double> &pageViews() const { return m_pageViews; }
+    QString funnelMode() const;
+    overview::YesterdayRow *yesterdayRow() const { return m_yesterday; }
+    overview::OverviewFunnelView *funnelView() const { return m_funnel; }
+    home::FunnelOverTimeGrid *overTimeGrid() const { return m_overTime; }
+    home::FunnelCardHeader *funnelHeader() const { return m_header; }
+    overview::MoneyRow *moneyRow() const { return m_money; }
+
+signals:
+    // Every page-views run that ran to its end (tests wait for it).
+    void pageViewsSettled();
+
+private:
+    const overview::OverviewData &data() const { return *m_payload->home(); }
+    AllAppsInputs inputs() const;
+    void rebuild();
+    void fillFunnelCard(const AllAppsInputs &in);
+    void writeFunnelMode(const QString &mode);
+    void rebuildRest(const AllAppsInputs &in);
+    void startPageViews();
+    void loadPageViews(quint64 run, QStringList ids, qsizetype index);
+
+    PageContext m_context;
+    std::shared_ptr<const overview::DashboardPayload> m_payload;
+    OverviewPeriod m_period;
+    QList<TrackedApp> m_ownApps;
+    qint64 m_generation;
+    quint64 m_run = 0;
+    QHash<QString, double> m_pageViews;
+    std::optional<PageViewsTrend> m_trend;
+
+    QVBoxLayout *m_column;
+    QPointer<overview::YesterdayRow> m_yesterday;
+    QPointer<QWidget> m_funnelCard;
+    QPointer<home::FunnelCardHeader> m_header;
+    QPointer<QWidget> m_funnelHolder;
+    QPointer<overview::OverviewFunnelView> m_funnel;
+    QPointer<home::FunnelOverTimeGrid> m_overTime;
+    QPointer<overview::MoneyRow> m_money;
+    QPointer<QWidget> m_rest;
+};
+
+} // namespace velmora::allapps

@@ -1,0 +1,124 @@
+#include "pages/shared/DownloadsDays.h"
+
+#include "design/TextFormat.h"
+#include "pages/shared/paying/RevenueTexts.h"
+
+#include <QLocale>
+
+namespace velmora::downloads {
+
+QDateTime distantPastDay()
+{
+    return QDateTime(QDate(1, 1, 1), QTime(0, 0));
+}
+
+bool isDistantPastDay(const QDateTime &date)
+{
+    return date == distantPastDay();
+}
+
+QDateTime parseDayStringOrPast(QStringView day)
+{
+    const QStringView head = day.left(10);
+    QList<int> numbers;
+    for (QStringView piece : head.split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int number = piece.toInt(&ok);
+        if (ok)
+            numbers.append(number);
+    }
+    if (numbers.size() != 3)
+        return distantPastDay();
+    const QDate date(numbers[0], numbers[1], numbers[2]);
+    if (!date.isValid())
+        return distantPastDay();
+    const QDateTime midnight = date.startOfDay();
+    return midnight.isValid() ? midnight : distantPastDay();
+}
+
+QString dayMonthText(QStringView day, bool withYear)
+{
+    const QDateTime date = parseDayStringOrPast(day);
+    if (isDistantPastDay(date))
+        return text::dash;
+    return revenue::dayMonthDateText(date.date(), withYear);
+}
+
+QString countText(std::optional<double> value)
+{
+    return value ? wholeNumberText(*value) : text::dash;
+}
+
+std::vector<int> gapSegments(const std::vector<std::optional<double>> &values)
+{
+    std::vector<int> segments;
+    segments.reserve(values.size());
+    int counter = 0;
+    for (const std::optional<double> &value : values) {
+        if (!value)
+            ++counter;
+        segments.push_back(counter);
+    }
+    return segments;
+}
+
+DayRange windowDateRange(QStringView from, QStringView to)
+{
+    const QDateTime lower = parseDayStringOrPast(from);
+    const QDateTime last = parseDayStringOrPast(to);
+    QDateTime end = last.addDays(1);
+    if (!end.isValid())
+        end = last;
+    return { lower, end >= lower ? end : lower };
+}
+
+DayAxisMarks dayAxisMarks(qint64 days)
+{
+    if (days < 15)
+        return { DayAxisMarks::Stride::day };
+    if (days < 76)
+        return { DayAxisMarks::Stride::week };
+    return { DayAxisMarks::Stride::month };
+}
+
+QList<QDateTime> DayAxisMarks::dates(const QDateTime &from, const QDateTime &to) const
+{
+    QList<QDateTime> marks;
+    if (!from.isValid() || !to.isValid() || to < from)
+        return marks;
+    QDate day = from.date();
+    if (stride == Stride::month) {
+        day = QDate(day.year(), day.month(), 1);
+        if (day.startOfDay() < from)
+            day = day.addMonths(1);
+    } else if (day.startOfDay() < from) {
+        day = day.addDays(1);
+    }
+    while (day.isValid() && marks.size() < kMaxMarks) {
+        const QDateTime at = day.startOfDay();
+        if (!at.isValid() || at > to)
+            break;
+        marks.append(at);
+        switch (stride) {
+        case Stride::day:
+            day = day.addDays(1);
+            break;
+        case Stride::week:
+            day = day.addDays(7);
+            break;
+        case Stride::month:
+            day = day.addMonths(1);
+            break;
+        }
+    }
+    return marks;
+}
+
+QString DayAxisMarks::label(const QDateTime &date) const
+{
+    if (stride == Stride::month)
+        return QLocale().toString(date.date(), QStringLiteral("MMM"));
+    return revenue::dayMonthDateText(date.date(), false);
+}
+
+} // namespace velmora::downloads

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "pages/shared/overview/LifetimeData.h"
+#include "pages/shared/overview/OverviewData.h"
+#include "store/DashboardPeriod.h"
+#include "store/StoreContext.h"
+
+#include <variant>
+
+namespace velmora::overview {
+
+using home::LifetimeEntry;
+using home::LifetimePayload;
+
+// One period's decoded overview answer, as the store keeps it.
+struct DashboardPayload
+{
+    struct Lifetime
+    {
+        QList<LifetimeEntry> entries;
+        std::optional<home::HomeFunnel> funnel;
+    };
+    std::variant<OverviewData, Lifetime> value;
+
+    const OverviewData *home() const { return std::get_if<OverviewData>(&value); }
+    const Lifetime *lifetime() const { return std::get_if<Lifetime>(&value); }
+};
+
+// Pure; safe on any thread. None when the body fits neither form for the period.
+std::optional<DashboardPayload> decodeOverview(const QByteArray &body, DashboardPeriod period);
+
+// What MainStore needs to keep dashboards and run the app briefs (see StoreContext).
+DashboardCodec overviewDashboardCodec();
+
+} // namespace velmora::overview

@@ -1,0 +1,50 @@
+#include "pages/shared/overview/FunnelCardHeader.h"
+
+#include "design/Fonts.h"
+#include "design/SegmentedControl.h"
+#include "design/TextLabel.h"
+#include "pages/shared/overview/FunnelViewMode.h"
+#include "pages/shared/overview/HomeWidgets.h"
+
+namespace velmora::home {
+
+FunnelCardHeader::FunnelCardHeader(const QString &mode, std::function<void(const QString &)> writeMode,
+                                   bool canShowOverTime, QWidget *trailing, QWidget *parent)
+    : QWidget(parent), m_writeMode(std::move(writeMode)), m_trailing(trailing)
+{
+    auto *row = bareRow(this, 16);
+    row->addWidget(new TextLabel(QStringLiteral("Funnel"), uiFont(14, QFont::DemiBold), RDColor::ink, this), 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    if (m_trailing) {
+        m_trailing->setParent(this);
+        row->addWidget(m_trailing, 0, Qt::AlignVCenter);
+    }
+    if (canShowOverTime) {
+        QStringList titles;
+        for (const FunnelViewMode each : allFunnelViewModes())
+            titles.append(funnelViewModeTitle(each));
+        m_picker = new SegmentedControl(titles, this);
+        m_picker->setAccessibleName(QStringLiteral("Funnel view"));
+        row->addWidget(m_picker, 0, Qt::AlignVCenter);
+        connect(m_picker, &SegmentedControl::activated, this, [this](int index) {
+            const QString raw = funnelViewModeRawValue(allFunnelViewModes().at(index));
+            setMode(raw);
+            if (m_writeMode)
+                m_writeMode(raw);
+        });
+    }
+    setMode(mode);
+}
+
+void FunnelCardHeader::setMode(const QString &mode)
+{
+    m_mode = mode;
+    if (m_trailing)
+        m_trailing->setVisible(showsSnapshotTrailing(mode));
+    if (m_picker) {
+        const auto known = funnelViewModeFromRaw(mode);
+        m_picker->setCurrentIndex(known ? int(allFunnelViewModes().indexOf(*known)) : -1);
+    }
+}
+
+} // namespace velmora::home

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "pages/shared/overview/MoneyRowModel.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace velmora {
+class TextLabel;
+}
+
+namespace velmora::overview {
+
+// The period's earnings as small bars with a dashed reference line; hovering a bar names it.
+class MoneyBarsChart final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MoneyBarsChart)
+
+public:
+    explicit MoneyBarsChart(QWidget *parent = nullptr);
+    void setBars(QList<MoneyBar> bars, std::optional<double> reference);
+    const std::optional<QString> &hovered() const { return m_hovered; }
+    // Hovers the bar under x (chart coordinates); none clears.
+    void hoverAt(std::optional<double> x);
+    QSize sizeHint() const override { return { 200, 62 }; }
+
+signals:
+    void hoveredChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QList<MoneyBar> m_bars;
+    std::optional<double> m_reference;
+    std::optional<QString> m_hovered;
+};
+
+// One card with the period's money: MRR with paying and trial customers, what the period earned with
+// its change, and the earnings as bars. With an open action the whole card is a button.
+class MoneyRow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MoneyRow)
+
+public:
+    MoneyRow(const OverviewMoney &money, OverviewPeriod period, std::function<void()> open = {}, QWidget *parent = nullptr);
+    void setMoney(const OverviewMoney &money, OverviewPeriod period);
+    MoneyBarsChart *chart() const { return m_chart; }
+    QString caption() const;
+
+private:
+    void refreshCaption();
+
+    OverviewMoney m_money;
+    OverviewPeriod m_period;
+    QWidget *m_body = nullptr;
+    MoneyBarsChart *m_chart = nullptr;
+    QWidget *m_barsBlock = nullptr;
+    QWidget *m_secondDivider = nullptr;
+    TextLabel *m_mrrValue = nullptr;
+    TextLabel *m_mrrCaption = nullptr;
+    TextLabel *m_earnedLabel = nullptr;
+    TextLabel *m_earnedValue = nullptr;
+    TextLabel *m_earnedCaption = nullptr;
+    TextLabel *m_hoverCaption = nullptr;
+    TextLabel *m_firstEnd = nullptr;
+    TextLabel *m_lastEnd = nullptr;
+    QWidget *m_ends = nullptr;
+};
+
+} // namespace velmora::overview

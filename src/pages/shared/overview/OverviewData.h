@@ -1,0 +1,165 @@
+#pragma once
+
+#include "pages/shared/overview/HomeData.h"
+#include "pages/shared/overview/LifetimeData.h"
+#include "pages/shared/overview/DayGlance.h"
+#include "pages/shared/overview/FunnelData.h"
+#include "pages/shared/overview/OverviewMoney.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+
+namespace velmora::overview {
+
+// The overview answer ("api/v1/mac/overview"). Only "overviews" and a malformed "plan" can fail the
+// whole answer; every other block is lenient and drops alone. Keys are lower camel case, except the
+// app record's snake-case "app_store_id", "icon_url", "is_competitor".
+struct OverviewData
+{
+    struct App
+    {
+        QString id;
+        QString name;
+        std::optional<qint64> appStoreId;
+        std::optional<QString> iconUrl;
+        std::optional<bool> isCompetitor; // absent: not a competitor
+        static App fromJson(const JsonReader &in);
+    };
+    struct Count
+    {
+        qint64 now = 0;
+        qint64 before = 0;
+        static Count fromJson(const JsonReader &in);
+    };
+    struct Mover
+    {
+        QString keywordId;
+        QString term;
+        std::optional<qint64> before;
+        std::optional<qint64> after;
+        static Mover fromJson(const JsonReader &in);
+    };
+    struct Week
+    {
+        std::optional<QString> anchor;
+        qint64 tracked = 0;
+        qint64 compared = 0;
+        Count top10;
+        Count top3;
+        QList<Mover> gains;
+        QList<Mover> drops;
+        QList<Mover> entered;
+        QList<Mover> left;
+        static Week fromJson(const JsonReader &in);
+    };
+    struct Verdict
+    {
+        qint64 improved = 0;
+        qint64 worsened = 0;
+        qint64 top10Before = 0;
+        qint64 top10After = 0;
+        static Verdict fromJson(const JsonReader &in);
+    };
+    struct Release
+    {
+        QString version;
+        QString on;
+        qint64 daysAgo = 0;
+        std::optional<Verdict> verdict;
+        static Release fromJson(const JsonReader &in);
+    };
+    using Update = VersionDay;
+    struct Rival
+    {
+        QString appId;
+        QString name;
+        std::optional<QString> iconUrl;
+        qint64 ahead = 0;
+        qint64 shared = 0;
+        std::optional<QList<Mover>> passedYou;
+        std::optional<QList<Mover>> youPassed;
+        std::optional<Update> update;
+        static Rival fromJson(const JsonReader &in);
+    };
+    struct Conversion
+    {
+        qint64 downloads = 0;
+        qint64 unlocks = 0;
+        qint64 payers = 0;
+        std::optional<double> oneIn;
+        std::optional<double> oneInAll;
+        static Conversion fromJson(const JsonReader &in);
+    };
+    struct Post
+    {
+        QString title;
+        QString platform;
+        std::optional<qint64> views;
+        std::optional<QString> on;
+        static Post fromJson(const JsonReader &in);
+    };
+    struct Marketing
+    {
+        std::optional<qint64> downloads;
+        std::optional<qint64> downloadsBefore;
+        std::optional<QList<Post>> posts;
+        std::optional<Conversion> paid;
+        static Marketing fromJson(const JsonReader &in);
+    };
+    struct TrendDay
+    {
+        QString end;
+        qint64 checked = 0;
+        qint64 top3 = 0;
+        qint64 top10 = 0;
+        qint64 top50 = 0;
+        static TrendDay fromJson(const JsonReader &in);
+    };
+    struct DownloadsDay
+    {
+        QString end;
+        qint64 downloads = 0;
+        static DownloadsDay fromJson(const JsonReader &in);
+    };
+    struct DailyRank
+    {
+        QString date;
+        std::optional<qint64> rank;
+        static DailyRank fromJson(const JsonReader &in);
+    };
+    struct AppOverview
+    {
+        App app;
+        std::optional<QString> version;
+        Week week;
+        std::optional<Release> release;
+        std::optional<QList<Rival>> rivals; // absent differs from an empty list
+        std::optional<Marketing> marketing;
+        std::optional<QList<TrendDay>> trend; // the last element is the latest
+        std::optional<QList<DownloadsDay>> downloadsTrend;
+        std::optional<QMap<QString, QList<DailyRank>>> daily;
+        std::optional<QList<Update>> releases;
+        static AppOverview fromJson(const JsonReader &in);
+    };
+    struct Plan
+    {
+        QString windowFrom;
+        QString windowTo;
+        std::optional<QString> trendSince;
+        static Plan fromJson(const JsonReader &in);
+    };
+
+    QList<AppOverview> overviews;
+    std::optional<FunnelData> funnel;
+    std::optional<home::HomeData> home;
+    std::optional<Plan> plan;
+    std::optional<OverviewMoney> money;
+    std::optional<DayGlance> yesterday;
+    std::optional<QList<DayGlance>> days; // lenient: one bad glance drops the list
+    std::optional<QList<home::LifetimeEntry>> lifetime; // lenient: one bad entry drops the list
+
+    static OverviewData fromJson(const JsonReader &in);
+};
+
+} // namespace velmora::overview

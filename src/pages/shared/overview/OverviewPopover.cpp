@@ -1,0 +1,55 @@
+#include "pages/shared/overview/OverviewPopover.h"
+
+#include "design/Palette.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace velmora::overview {
+
+OverviewPopover::OverviewPopover(QWidget *content, QWidget *anchor)
+    : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(content);
+}
+
+void OverviewPopover::showAt(QWidget *anchor, Edge edge)
+{
+    adjustSize();
+    QPoint at = edge == Edge::trailing ? anchor->mapToGlobal(QPoint(anchor->width() + 6, 0))
+                                       : anchor->mapToGlobal(QPoint((anchor->width() - width()) / 2, anchor->height() + 6));
+    if (const QScreen *screen = anchor->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+    }
+    move(at);
+    show();
+}
+
+void OverviewPopover::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    painter.fillPath(path, RDColor::card.color());
+    painter.setPen(QPen(RDColor::border.color(), 1));
+    painter.drawPath(path);
+}
+
+void OverviewPopover::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    emit dismissed();
+    close();
+}
+
+} // namespace velmora::overview

@@ -1,0 +1,232 @@
+#include "pages/shared/paying/MonthChart.h"
+
+#include "design/Fonts.h"
+#include "design/FunnelStep.h"
+#include "design/Headers.h"
+#include "design/RunsLabel.h"
+#include "design/StepIcon.h"
+#include "design/Symbols.h"
+#include "design/TextLabel.h"
+#include "pages/shared/ListingParts.h"
+#include "pages/shared/paying/MonthChartModel.h"
+#include "pages/shared/paying/RevenueCards.h"
+#include "pages/shared/paying/RevenueColors.h"
+#include "pages/shared/paying/RevenueTexts.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace velmora::revenue {
+
+namespace {
+
+constexpr qreal kAxisWidth = 48;
+constexpr qreal kAxisHeight = 18;
+constexpr qreal kGiveawaySymbolSize = 11; // the caption-2 size
+constexpr qreal kReleaseDotSize = 7;
+
+// Three round steps across the scale.
+std::vector<double> axisValues(const MonthScale &scale)
+{
+    const double span = scale.high - scale.low;
+    const double raw = span / 3;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(std::max(raw, 1e-9))));
+    double step = magnitude;
+    for (double m : { 1.0, 2.0, 2.5, 5.0, 10.0 }) {
+        step = m * magnitude;
+        if (step >= raw)
+            break;
+    }
+    std::vector<double> values;
+    for (double v = std::ceil(scale.low / step) * step; v <= scale.high + 1e-9; v += step)
+        values.push_back(v);
+    return values;
+}
+
+
+} // namespace
+
+MonthBars::MonthBars(QWidget *parent)
+    : QWidget(parent)
+{
+    setMouseTracking(true);
+    setFixedHeight(170);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void MonthBars::setInput(const RevenueData &data, const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors)
+{
+    m_data = data;
+    m_paying = paying;
+    m_colors = colors;
+    update();
+}
+
+QRectF MonthBars::plot() const
+{
+    return QRectF(kAxisWidth, 14, std::max<qreal>(1, width() - kAxisWidth), std::max<qreal>(1, height() - 14 - kAxisHeight));
+}
+
+std::optional<QString> MonthBars::monthAt(qreal x) const
+{
+    const QRectF area = plot();
+    if (m_data.months.empty() || x < area.left() || x >= area.right())
+        return std::nullopt;
+    const qreal band = area.width() / qreal(m_data.months.size());
+    const auto index = std::size_t((x - area.left()) / band);
+    return index < m_data.months.size() ? std::optional<QString>(m_data.months[index].month) : std::nullopt;
+}
+
+void MonthBars::setHover(std::optional<QString> month)
+{
+    if (m_hover == month)
+        return;
+    m_hover = std::move(month);
+    update();
+    emit hoverChanged();
+}
+
+void MonthBars::mouseMoveEvent(QMouseEvent *event)
+{
+    setHover(monthAt(event->position().x()));
+}
+
+void MonthBars::leaveEvent(QEvent *)
+{
+    setHover(std::nullopt);
+}
+
+void MonthBars::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = plot();
+    const MonthScale scale = monthScale(m_data.months, m_paying);
+    const auto yOf = [&](double value) { return area.bottom() - (value - scale.low) / (scale.high - scale.low) * area.height(); };
+
+    painter.setFont(uiFont(10));
+    for (double value : axisValues(scale)) {
+        const qreal y = yOf(value);
+        painter.setPen(QPen(RDColor::border.color(), 1));
+        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        painter.setPen(RDColor::muted.color());
+        painter.drawText(QRectF(0, y - 8, kAxisWidth - 6, 16), Qt::AlignRight | Qt::AlignVCenter, fixedMoneyText(0, value));
+    }
+
+    const std::size_t count = m_data.months.size();
+    if (count == 0)
+        return;
+    const qreal band = area.width() / qreal(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const RevMonth &month = m_data.months[i];
+        const QRectF slot(area.left() + band * qreal(i), area.top(), band, area.height());
+        if (m_hover && *m_hover == month.month)
+            painter.fillRect(slot, RDColor::ink.color(0.06));
+        const qreal barWidth = band * 0.7;
+        const qreal x = slot.center().x() - barWidth / 2;
+        painter.setPen(Qt::NoPen);
+        for (const MonthSegment &segment : monthSegments(month, m_paying)) {
+            painter.setBrush(m_colors.value(segment.planId, revenueGold).color());
+            painter.drawRect(QRectF(x, yOf(segment.high), barWidth, yOf(segment.low) - yOf(segment.high)));
+        }
+        const MonthEvents events = monthEvents(m_data, month.month);
+        if (!events.giveaways.empty() || !events.releases.empty()) {
+            // The marks sit in a row centred 3 points above the bar's top (above 0 for a refunded month).
+            const bool both = !events.giveaways.empty() && !events.releases.empty();
+            const qreal rowWidth = (events.giveaways.empty() ? 0 : kGiveawaySymbolSize) + (both ? 3 : 0)
+                + (events.releases.empty() ? 0 : kReleaseDotSize);
+            const qreal rowHeight = events.giveaways.empty() ? kReleaseDotSize : kGiveawaySymbolSize;
+            const qreal centreY = yOf(std::max(month.total, 0.0)) - 3 - rowHeight / 2;
+            qreal mx = slot.center().x() - rowWidth / 2;
+            if (!events.giveaways.empty()) {
+                drawSymbol(painter, QStringLiteral("megaphone"),
+                           QRectF(mx, centreY - kGiveawaySymbolSize / 2, kGiveawaySymbolSize, kGiveawaySymbolSize), kGiveawaySymbolSize,
+                           RDColor::secondary.color());
+                mx += kGiveawaySymbolSize + 3;
+            }
+            if (!events.releases.empty()) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(RDColor::muted.color());
+                painter.drawEllipse(QRectF(mx, centreY - kReleaseDotSize / 2, kReleaseDotSize, kReleaseDotSize));
+            }
+        }
+        painter.setPen(RDColor::muted.color());
+        painter.drawText(QRectF(slot.left(), area.bottom() + 2, band, kAxisHeight - 2), Qt::AlignHCenter | Qt::AlignTop,
+                         QFontMetricsF(painter.font()).elidedText(monthAxisLabel(m_data.months, i), Qt::ElideRight, band));
+    }
+}
+
+MonthChart::MonthChart(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new GrowthCard(std::nullopt, std::nullopt, std::nullopt, this);
+    outer->addWidget(card);
+    auto *head = new QHBoxLayout;
+    head->addWidget(new RDCardHeader(stepIconStyle(FunnelStep::paying, 26), QStringLiteral("Proceeds by month"), std::nullopt, nullptr, card));
+    head->addStretch();
+    card->bodyLayout()->addLayout(head);
+    m_bars = new MonthBars(card);
+    card->bodyLayout()->addWidget(m_bars);
+    m_line = new RunsLabel(uiFont(11), card);
+    card->bodyLayout()->addWidget(m_line);
+    connect(m_bars, &MonthBars::hoverChanged, this, &MonthChart::refreshLine);
+}
+
+void MonthChart::setInput(const RevenueData &data, const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors)
+{
+    m_data = data;
+    setVisible(!data.months.empty());
+    m_bars->setInput(data, paying, colors);
+
+    delete m_legend;
+    m_legend = new QWidget(this);
+    auto *legend = new QHBoxLayout(m_legend);
+    legend->setContentsMargins(0, 0, 0, 0);
+    legend->setSpacing(12);
+    auto item = [&](QWidget *mark, const QString &text) {
+        auto *pair = new QHBoxLayout;
+        pair->setSpacing(4);
+        pair->addWidget(mark);
+        pair->addWidget(new TextLabel(text, uiFont(11), RDColor::secondary, m_legend));
+        legend->addLayout(pair);
+    };
+    for (const RevPlan &plan : paying)
+        item(new LegendSwatch(colors.value(plan.id, revenueGold), false, m_legend), plan.name);
+    item(new listing::SymbolGlyph(QStringLiteral("megaphone"), kGiveawaySymbolSize, RDColor::secondary, m_legend), QStringLiteral("Giveaway"));
+    item(new LegendSwatch(RDColor::muted, true, m_legend), QStringLiteral("Release"));
+    auto *card = static_cast<GrowthCard *>(layout()->itemAt(0)->widget());
+    static_cast<QHBoxLayout *>(card->bodyLayout()->itemAt(0)->layout())->addWidget(m_legend);
+    refreshLine();
+}
+
+QString MonthChart::description() const
+{
+    return m_line->text();
+}
+
+void MonthChart::refreshLine()
+{
+    if (m_data.months.empty()) {
+        m_line->setRuns({});
+        return;
+    }
+    const RevMonth *focus = &m_data.months.back();
+    if (const std::optional<QString> hover = m_bars->hover()) {
+        for (const RevMonth &month : m_data.months) {
+            if (month.month == *hover) {
+                focus = &month;
+                break;
+            }
+        }
+    }
+    const MonthLine line = monthLine(m_data, *focus);
+    m_line->setRuns({{line.head, RDColor::ink, QFont::Medium}, {line.body, RDColor::secondary}});
+}
+
+} // namespace velmora::revenue

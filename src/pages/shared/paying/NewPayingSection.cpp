@@ -1,0 +1,196 @@
+#include "pages/shared/paying/NewPayingSection.h"
+
+#include "design/Buttons.h"
+#include "design/CrossFade.h"
+#include "design/Fonts.h"
+#include "design/Headers.h"
+#include "design/LinkPointer.h"
+#include "design/PlainText.h"
+#include "design/TextLabel.h"
+#include "pages/shared/paying/RevenueCards.h"
+#include "pages/shared/paying/RevenueColors.h"
+#include "pages/shared/paying/RevenueTableRows.h"
+#include "pages/shared/paying/TallyCard.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace velmora::revenue {
+
+namespace {
+
+QString facetTitle(Facet facet)
+{
+    switch (facet) {
+    case Facet::app:
+        return QStringLiteral("Which app");
+    case Facet::how:
+        return QStringLiteral("How they found the app");
+    case Facet::place:
+        return QStringLiteral("Where they are");
+    case Facet::what:
+        return QStringLiteral("What they bought");
+    }
+    return {};
+}
+
+// A picked filter: the value and a cross on a pale gold capsule; a click removes it.
+class FilterChip final : public QAbstractButton
+{
+public:
+    FilterChip(const QString &value, QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setText(value);
+        linkPointer(this);
+        setAccessibleName(QStringLiteral("Remove filter ") + value);
+        setToolTip(plainToolTip(value));
+        setFont(uiFont(12, QFont::Medium));
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(font());
+        return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + 5 + 9 + 20)), int(std::ceil(metrics.height() + 8)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(revenueGold.color(0.6), 1));
+        painter.setBrush(revenueGoldSoft.color());
+        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        painter.setPen(RDColor::ink.color());
+        painter.setFont(font());
+        const QRectF inner = QRectF(rect()).adjusted(10, 0, -10, 0);
+        const QFontMetricsF metrics(font());
+        painter.drawText(inner.adjusted(0, 0, -14, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         metrics.elidedText(text(), Qt::ElideRight, inner.width() - 14));
+        // The cross.
+        const QPointF c(inner.right() - 4, inner.center().y());
+        painter.setPen(QPen(RDColor::ink.color(), 1.5));
+        painter.drawLine(c + QPointF(-3, -3), c + QPointF(3, 3));
+        painter.drawLine(c + QPointF(-3, 3), c + QPointF(3, -3));
+    }
+};
+
+} // namespace
+
+NewPayingSection::NewPayingSection(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setSpacing(12);
+    m_title = new RDSectionTitle(QStringLiteral("New paying customers"), QString(), this);
+    layout->addWidget(m_title);
+
+    auto *cards = new QHBoxLayout;
+    cards->setSpacing(12);
+    for (Facet facet : allFacets()) {
+        auto *card = new TallyCard(facetTitle(facet), [this, facet](const QString &label) { toggle(facet, label); }, this);
+        m_cards.insert(facet, card);
+        cards->addWidget(card, 1);
+    }
+    layout->addLayout(cards);
+
+    m_filterBar = new QWidget(this);
+    m_filterLayout = new QHBoxLayout(m_filterBar);
+    m_filterLayout->setContentsMargins(0, 0, 0, 0);
+    m_filterLayout->setSpacing(8);
+    m_filterCount = new TextLabel(QString(), uiFont(12.5, QFont::DemiBold), RDColor::secondary, m_filterBar);
+    m_filterLayout->addWidget(m_filterCount);
+    auto *clear = new RDLink(QStringLiteral("Clear"), m_filterBar);
+    connect(clear, &QAbstractButton::clicked, this, &NewPayingSection::clearPicks);
+    m_clear = clear;
+    m_filterLayout->addWidget(m_clear);
+    m_filterLayout->addStretch();
+    layout->addWidget(m_filterBar);
+
+    m_people = new TableCard(QStringLiteral("Who started paying"), peopleColumns(PeopleKind::started), true, 6, this);
+    layout->addWidget(m_people);
+}
+
+void NewPayingSection::setInput(const RevRange &range, OverviewPeriod period, const QList<TrackedApp> &apps)
+{
+    m_range = range;
+    m_period = period;
+    m_apps = apps;
+    refresh();
+}
+
+void NewPayingSection::toggle(Facet facet, const QString &label)
+{
+    setPicks(toggledPick(m_picks, facet, label));
+}
+
+void NewPayingSection::clearPicks()
+{
+    setPicks({});
+}
+
+void NewPayingSection::setPicks(const FacetPicks &picks)
+{
+    // The picks take effect at once; the block only fades from its old look to the new one.
+    crossFadeChange(this, easeOutMotion(), [this, &picks] {
+        m_picks = picks;
+        refresh();
+    });
+}
+
+QStringList NewPayingSection::chipTexts() const
+{
+    QStringList texts;
+    for (const QWidget *chip : m_chips)
+        texts << static_cast<const QAbstractButton *>(chip)->text();
+    return texts;
+}
+
+void NewPayingSection::refresh()
+{
+    delete m_title;
+    m_title = new RDSectionTitle(QStringLiteral("New paying customers"), newPayingSentence(m_range, m_period), this);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_title);
+
+    for (Facet facet : allFacets()) {
+        TallyCard *card = m_cards.value(facet);
+        card->setVisible(facet != Facet::app || m_apps.size() >= 2);
+        const FacetTally tally = facetTally(m_range.newCustomers, m_picks, m_apps, facet);
+        const auto picked = m_picks.constFind(facet);
+        card->setRows(tally.rows, tally.total, picked != m_picks.cend() ? std::optional<QString>(*picked) : std::nullopt);
+    }
+
+    const std::vector<RevCustomer> matching = customersMatching(m_range.newCustomers, m_picks, m_apps);
+    for (QWidget *chip : std::as_const(m_chips))
+        chip->deleteLater();
+    m_chips.clear();
+    m_filterBar->setVisible(!m_picks.isEmpty());
+    m_filterCount->setText(QString::number(matching.size())
+                           + (matching.size() == 1 ? QStringLiteral(" customer") : QStringLiteral(" customers")));
+    int at = 1;
+    for (Facet facet : allFacets()) {
+        const auto picked = m_picks.constFind(facet);
+        if (picked == m_picks.cend())
+            continue;
+        auto *chip = new FilterChip(*picked, m_filterBar);
+        connect(chip, &QAbstractButton::clicked, this, [this, facet] {
+            FacetPicks picks = m_picks;
+            picks.remove(facet);
+            setPicks(picks);
+        });
+        m_filterLayout->insertWidget(at++, chip);
+        m_chips.append(chip);
+    }
+    m_clear->setVisible(m_picks.size() >= 2);
+
+    const QList<TrackedApp> apps = m_apps;
+    m_people->setContent(matching.size(), [matching, apps](std::size_t limit) {
+        return peopleRows(shownRows(matching, false, limit), PeopleKind::started, apps);
+    });
+}
+
+} // namespace velmora::revenue

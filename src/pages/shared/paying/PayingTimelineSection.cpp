@@ -1,0 +1,391 @@
+#include "pages/shared/paying/PayingTimelineSection.h"
+
+#include "design/BareBoxes.h"
+#include "design/Card.h"
+#include "design/CrossFade.h"
+#include "design/Fonts.h"
+#include "design/Headers.h"
+#include "design/LinkPointer.h"
+#include "design/TextFormat.h"
+#include "design/TextLabel.h"
+#include "design/chart/ChartCallout.h"
+#include "design/chart/ChartMarks.h"
+#include "design/chart/ChartScale.h"
+#include "pages/shared/paying/RevenueCards.h"
+#include "pages/shared/paying/RevenueTexts.h"
+#include "pages/shared/paying/ChurnModel.h"
+#include "service/CountryFlag.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <map>
+
+namespace velmora::subscribers {
+
+namespace {
+
+constexpr int kPayChipPadding = 12;
+constexpr qreal kPaySwatch = 9;
+constexpr double kPayAxisHeight = 18;
+constexpr double kPayTopInset = 6;
+constexpr std::size_t kPayHoverRows = 8;
+
+TextLabel *payInert(TextLabel *label)
+{
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+// A round swatch and a title: one entry of the chart's legend.
+class PayLegendEntry final : public QWidget
+{
+public:
+    PayLegendEntry(CustomerKind kind, QWidget *parent)
+        : QWidget(parent)
+        , m_kind(kind)
+    {
+        auto *row = bareRow(this, 5);
+        row->addSpacing(9 + 5);
+        row->addWidget(new TextLabel(customerKindTimelineTitle(kind), uiFont(12), RDColor::secondary, this));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(customerKindTimelineColor(m_kind).color());
+        painter.drawEllipse(QRectF(0, (height() - 9) / 2.0, 9, 9));
+    }
+
+private:
+    CustomerKind m_kind;
+};
+
+} // namespace
+
+PayKindChip::PayKindChip(CustomerKind kind, const std::vector<RevEvent> &events, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_kind(kind)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    linkPointer(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kPayChipPadding, kPayChipPadding, kPayChipPadding, kPayChipPadding);
+    column->setSpacing(6);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(6);
+    head->addSpacing(int(kPaySwatch) + 6); // the swatch is painted here; no spacing is added beside a spacer
+    m_title = payInert(new TextLabel(customerKindTimelineTitle(kind), uiFont(13, QFont::DemiBold), RDColor::ink, this));
+    head->addWidget(m_title, 1);
+    column->addLayout(head);
+
+    const std::vector<KindStat> stats = kindStats(events, kind);
+    const qint64 starts = kindStarts(events, kind);
+    auto *figures = new QHBoxLayout;
+    figures->setSpacing(6);
+    auto *big = payInert(new TextLabel(QStringLiteral("+") + plainIntegerText(starts), uiFont(26, QFont::Bold, 0, true), RDColor::ink, this));
+    big->setKeepsIdealWidth(true);
+    figures->addWidget(big, 0, Qt::AlignBottom);
+    const bool plans = kind == CustomerKind::monthly || kind == CustomerKind::annual;
+    if (plans && !stats.empty() && stats.back().count > 0) {
+        auto *lost = payInert(new TextLabel(QStringLiteral("\u2212") + plainIntegerText(stats.back().count),
+                                            uiFont(17, QFont::DemiBold, 0, true), RDColor::bad, this));
+        lost->setKeepsIdealWidth(true);
+        figures->addWidget(lost, 0, Qt::AlignBottom);
+    }
+    figures->addStretch(1);
+    column->addLayout(figures);
+
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    // The first line of trials and lifetimes is the big number already.
+    const std::size_t first = plans ? 0 : 1;
+    for (std::size_t i = first; i < stats.size(); ++i) {
+        if (stats[i].count <= 0)
+            continue;
+        auto *line = new QHBoxLayout;
+        line->setSpacing(4);
+        auto *count = payInert(new TextLabel(plainIntegerText(stats[i].count), uiFont(12, QFont::DemiBold, 0, true),
+                                             stats[i].color.value_or(RDColor::ink), this));
+        count->setKeepsIdealWidth(true);
+        line->addWidget(count);
+        line->addWidget(payInert(new TextLabel(stats[i].label, uiFont(12), RDColor::secondary, this)), 1);
+        lines->addLayout(line);
+    }
+    column->addLayout(lines);
+    column->addStretch(1);
+    setAccessibleName(customerKindTimelineTitle(kind) + QStringLiteral(", ") + plainIntegerText(starts) + QStringLiteral(" started"));
+}
+
+void PayKindChip::setPick(std::optional<CustomerKind> pick)
+{
+    m_picked = pick == m_kind;
+    m_dimmed = pick && !m_picked;
+    update();
+}
+
+QStringList PayKindChip::texts() const
+{
+    QStringList texts;
+    for (const TextLabel *label : findChildren<TextLabel *>())
+        texts << label->text();
+    return texts;
+}
+
+void PayKindChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_dimmed)
+        painter.setOpacity(0.55);
+    const qreal border = m_picked ? 1.5 : 1.0;
+    const QRectF shape = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    painter.setPen(QPen(m_picked ? payingGold().color(0.7) : RDColor::border.color(), border));
+    painter.setBrush(m_picked ? payingTint().color() : RDColor::card.color());
+    painter.drawRoundedRect(shape, 12, 12);
+    const qreal middle = m_title->geometry().center().y() + 0.5;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(customerKindTimelineColor(m_kind).color());
+    painter.drawRoundedRect(QRectF(kPayChipPadding, middle - kPaySwatch / 2, kPaySwatch, kPaySwatch), 2, 2);
+}
+
+PayingTimelineChart::PayingTimelineChart(QWidget *parent)
+    : QWidget(parent)
+{
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void PayingTimelineChart::setInput(std::vector<RevEvent> shown, std::pair<QDateTime, QDateTime> range)
+{
+    m_shown = std::move(shown);
+    m_range = std::move(range);
+    m_lanes = timelineLanes(m_shown);
+    m_dots = timelineDots(m_shown);
+    setFixedHeight(timelineChartHeight(m_lanes.size()));
+    updateGeometry();
+    update();
+}
+
+QSize PayingTimelineChart::sizeHint() const
+{
+    return QSize(600, timelineChartHeight(m_lanes.size()));
+}
+
+double PayingTimelineChart::laneLabelWidth() const
+{
+    const QFontMetricsF metrics(uiFont(11.5));
+    double widest = 0;
+    for (PayLane lane : m_lanes)
+        widest = std::max(widest, metrics.horizontalAdvance(payLaneTitle(lane)));
+    return widest + 10;
+}
+
+QRectF PayingTimelineChart::plotRect() const
+{
+    const double left = laneLabelWidth();
+    return QRectF(left, kPayTopInset, std::max(0.0, width() - left - 8), std::max(0.0, height() - kPayTopInset - kPayAxisHeight));
+}
+
+std::optional<QDateTime> PayingTimelineChart::hoveredDay() const
+{
+    if (!m_hover)
+        return std::nullopt;
+    return nearestDotDate(m_dots, *m_hover);
+}
+
+void PayingTimelineChart::hoverAt(const QPointF &point)
+{
+    const QRectF plot = plotRect();
+    if (plot.width() <= 0 || point.x() < plot.left() || point.x() > plot.right()) {
+        clearHover();
+        return;
+    }
+    const chart::DateScale scale { m_range.first, m_range.second, plot.left(), plot.right() };
+    m_hover = scale.invert(point.x());
+    update();
+}
+
+void PayingTimelineChart::clearHover()
+{
+    if (!m_hover)
+        return;
+    m_hover.reset();
+    update();
+}
+
+void PayingTimelineChart::mouseMoveEvent(QMouseEvent *event)
+{
+    hoverAt(event->position());
+}
+
+void PayingTimelineChart::leaveEvent(QEvent *)
+{
+    clearHover();
+}
+
+void PayingTimelineChart::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF plot = plotRect();
+    const double n = double(m_lanes.size());
+    const chart::LinearScale yScale { -0.5, n - 0.5, plot.bottom(), plot.top() };
+    const chart::DateScale xScale { m_range.first, m_range.second, plot.left(), plot.right() };
+
+    const chart::Stroke hairline { 1, {}, Qt::FlatCap, Qt::MiterJoin, 10 };
+    for (std::size_t i = 0; i <= m_lanes.size(); ++i)
+        chart::drawHorizontalRule(painter, yScale.map(double(i) - 0.5), plot.left(), plot.right(), RDColor::border.color(), hairline);
+    const QFont laneFont = uiFont(11.5);
+    for (std::size_t i = 0; i < m_lanes.size(); ++i) {
+        const double y = yScale.map(n - 1 - double(i));
+        chart::drawLabel(painter, QRectF(0, y - 10, plot.left() - 8, 20), payLaneTitle(m_lanes[i]), laneFont, RDColor::secondary.color(),
+                         Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    const QFont axisFont = uiFont(10);
+    for (const QDateTime &mark : chart::autoDateValues(m_range.first, m_range.second, 6)) {
+        const double x = xScale.map(mark);
+        chart::drawLabel(painter, QRectF(x - 40, plot.bottom() + 3, 80, kPayAxisHeight - 3),
+                         revenue::dayMonthDateText(mark.date(), false), axisFont, RDColor::muted.color(), Qt::AlignHCenter | Qt::AlignTop);
+    }
+
+    std::map<PayLane, double> rowOf;
+    for (std::size_t i = 0; i < m_lanes.size(); ++i)
+        rowOf[m_lanes[i]] = n - 1 - double(i);
+    const QFont countFont = uiFont(9, QFont::Bold);
+    // Dots come day by day, and a local time is costly to turn into an instant: a day's dots share
+    // one place across.
+    const chart::LinearScale xSeconds { chart::epochSeconds(m_range.first), chart::epochSeconds(m_range.second), plot.left(), plot.right() };
+    QDate placedDay;
+    double placedX = 0;
+    for (const TimelineDot &dot : m_dots) {
+        if (dot.date.date() != placedDay) {
+            placedDay = dot.date.date();
+            placedX = xSeconds.map(chart::epochSeconds(dot.date));
+        }
+        const QPointF centre(placedX, yScale.map(rowOf[dot.lane]));
+        chart::drawSymbol(painter, centre, dotSymbolSize(dot.people), chart::Symbol::circle, dot.color.color());
+        if (dot.people >= 2) {
+            chart::drawLabel(painter, QRectF(centre.x() - 15, centre.y() - 8, 30, 16), plainIntegerText(dot.people), countFont, Qt::white,
+                             Qt::AlignCenter);
+        }
+    }
+
+    const std::optional<QDateTime> day = hoveredDay();
+    if (!day)
+        return;
+    const double x = xScale.map(*day);
+    chart::drawVerticalRule(painter, x, plot.top(), plot.bottom(), RDColor::ink.color(0.12), hairline);
+    const std::vector<RevEvent> events = dayEvents(m_shown, *day);
+    chart::CalloutContent content;
+    content.title = revenue::dayMonthDateText(day->date(), true);
+    for (std::size_t i = 0; i < events.size() && i < kPayHoverRows; ++i) {
+        chart::CalloutRow row;
+        row.swatch = eventDotColor(events[i]);
+        row.name = eventSentence(events[i]) + QStringLiteral(" \u00B7 ") + countryFlag(events[i].country);
+        content.rows.append(row);
+    }
+    if (events.size() > kPayHoverRows)
+        content.notes.append(plainIntegerText(qint64(events.size() - kPayHoverRows)) + QStringLiteral(" more"));
+    const chart::FontTextMetrics metrics;
+    const chart::CalloutLayout layout = chart::layoutCallout(content, metrics);
+    const QRectF box = chart::placeAnnotation(QPointF(x, plot.top()), layout.size, chart::AnnotationPosition::bottom, 0, rect());
+    chart::paintCallout(painter, box.topLeft(), content, layout);
+}
+
+PayingTimelineSection::PayingTimelineSection(std::vector<RevEvent> events, QString from, QString to, QList<TrackedApp> apps, QWidget *parent)
+    : QWidget(parent)
+    , m_events(std::move(events))
+    , m_from(std::move(from))
+    , m_to(std::move(to))
+    , m_apps(std::move(apps))
+{
+    auto *column = bareColumn(this, 12);
+    auto *title = new QWidget(this);
+    auto *titleLayout = new QVBoxLayout(title);
+    titleLayout->setContentsMargins(0, 12, 0, 0);
+    titleLayout->addWidget(new RDSectionTitle(QStringLiteral("Who started and stopped"), std::nullopt, title));
+    column->addWidget(title);
+
+    auto *chipRow = new QHBoxLayout;
+    chipRow->setSpacing(12);
+    for (CustomerKind kind : kindsPresent(m_events)) {
+        auto *chip = new PayKindChip(kind, m_events, this);
+        connect(chip, &QAbstractButton::clicked, this, [this, kind] { toggle(kind); });
+        chipRow->addWidget(chip, 1);
+        m_chips << chip;
+    }
+    column->addLayout(chipRow);
+
+    auto *card = new Card(16, 16, this);
+    m_chartColumn = card->contentLayout();
+    m_chartColumn->setSpacing(14);
+    auto *legend = new QHBoxLayout;
+    legend->setSpacing(14);
+    for (CustomerKind kind : kindsPresent(m_events))
+        legend->addWidget(new PayLegendEntry(kind, card));
+    legend->addStretch(1);
+    m_chartColumn->addLayout(legend);
+    if (const auto range = timelineDateRange(m_events, m_from, m_to)) {
+        m_chart = new PayingTimelineChart(card);
+        m_chartColumn->addWidget(m_chart);
+    }
+    column->addWidget(card);
+
+    m_tableHolder = new QWidget(this);
+    bareColumn(m_tableHolder, 0);
+    column->addWidget(m_tableHolder);
+    refresh();
+}
+
+void PayingTimelineSection::toggle(CustomerKind kind)
+{
+    // The pick takes effect at once; only the look fades from before to after.
+    crossFadeChange(this, easeOutMotion(), [this, kind] {
+        m_pick = m_pick == kind ? std::nullopt : std::optional<CustomerKind>(kind);
+        refresh();
+    });
+}
+
+QString PayingTimelineSection::tableTitle() const
+{
+    return timelineTableTitle(m_pick);
+}
+
+void PayingTimelineSection::refresh()
+{
+    for (PayKindChip *chip : std::as_const(m_chips))
+        chip->setPick(m_pick);
+    const std::vector<RevEvent> shown = eventsOfKind(m_events, m_pick);
+    if (m_chart) {
+        const auto range = timelineDateRange(m_events, m_from, m_to);
+        m_chart->setInput(shown, *range);
+        // No lane to draw leaves the card with its legend alone.
+        m_chart->setVisible(!m_chart->lanes().empty());
+    }
+    // The table's title follows the pick, so the card is made anew; its show-all flag carries over.
+    if (m_table) {
+        m_table->hide();
+        m_table->deleteLater();
+    }
+    m_table = new revenue::TableCard(timelineTableTitle(m_pick), timelineColumns(), true, 6, m_tableHolder);
+    m_table->setCollapsedRows(12);
+    m_table->setShowsAll(m_all);
+    const QList<TrackedApp> apps = m_apps;
+    m_table->setContent(shown.size(), [shown, apps](std::size_t limit) {
+        const std::vector<RevEvent> rows(shown.begin(), shown.begin() + std::ptrdiff_t(std::min(limit, shown.size())));
+        return timelineRows(rows, apps);
+    });
+    connect(m_table, &revenue::TableCard::showsAllChanged, this, [this](bool all) { m_all = all; });
+    m_tableHolder->layout()->addWidget(m_table);
+}
+
+} // namespace velmora::subscribers

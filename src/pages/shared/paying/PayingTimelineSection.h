@@ -1,0 +1,118 @@
+#pragma once
+
+#include "pages/shared/paying/PayingTimelineModel.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace velmora {
+class TextLabel;
+}
+
+namespace velmora::revenue {
+class TableCard;
+}
+
+namespace velmora::subscribers {
+
+// A kind's filter chip: its new people as the big number, its losses and the tally lines under it.
+class PayKindChip final : public QAbstractButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PayKindChip)
+
+public:
+    PayKindChip(CustomerKind kind, const std::vector<RevEvent> &events, QWidget *parent = nullptr);
+    CustomerKind kind() const { return m_kind; }
+    void setPick(std::optional<CustomerKind> pick);
+    bool isPicked() const { return m_picked; }
+    // The texts the chip shows, in reading order.
+    QStringList texts() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    CustomerKind m_kind;
+    bool m_picked = false;
+    bool m_dimmed = false;
+    TextLabel *m_title;
+};
+
+// The dot chart: one row per lane, one mark per day, lane and plan kind; hovering shows the nearest
+// day's events.
+class PayingTimelineChart final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PayingTimelineChart)
+
+public:
+    explicit PayingTimelineChart(QWidget *parent = nullptr);
+    void setInput(std::vector<RevEvent> shown, std::pair<QDateTime, QDateTime> range);
+    const std::vector<PayLane> &lanes() const { return m_lanes; }
+    const std::vector<TimelineDot> &dots() const { return m_dots; }
+    // The day the hover rule sits on, if any.
+    std::optional<QDateTime> hoveredDay() const;
+    void hoverAt(const QPointF &point);
+    void clearHover();
+    QRectF plotRect() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    double laneLabelWidth() const;
+
+    std::vector<RevEvent> m_shown;
+    std::pair<QDateTime, QDateTime> m_range;
+    std::vector<PayLane> m_lanes;
+    std::vector<TimelineDot> m_dots;
+    std::optional<QDateTime> m_hover;
+};
+
+// "Who started and stopped": the kind chips, the dot chart and the table of every event. The pick and
+// the table's show-all flag live as long as the section.
+class PayingTimelineSection final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PayingTimelineSection)
+
+public:
+    PayingTimelineSection(std::vector<RevEvent> events, QString from, QString to, QList<TrackedApp> apps, QWidget *parent = nullptr);
+
+    std::optional<CustomerKind> pick() const { return m_pick; }
+    void toggle(CustomerKind kind);
+    QList<PayKindChip *> chips() const { return m_chips; }
+    // Null when there is no date range or no lane to draw.
+    PayingTimelineChart *chart() const { return m_chart; }
+    revenue::TableCard *table() const { return m_table; }
+    QString tableTitle() const;
+
+private:
+    void refresh();
+
+    std::vector<RevEvent> m_events;
+    QString m_from;
+    QString m_to;
+    QList<TrackedApp> m_apps;
+    std::optional<CustomerKind> m_pick;
+    bool m_all = false;
+
+    QList<PayKindChip *> m_chips;
+    QVBoxLayout *m_chartColumn;
+    PayingTimelineChart *m_chart = nullptr;
+    revenue::TableCard *m_table = nullptr;
+    QWidget *m_tableHolder;
+};
+
+} // namespace velmora::subscribers

@@ -1,0 +1,340 @@
+#include "pages/shared/paying/RevenueCards.h"
+
+#include "design/AppViews.h"
+#include "design/Bars.h"
+#include "design/Buttons.h"
+#include "design/Card.h"
+#include "design/CardButton.h"
+#include "design/Fonts.h"
+#include "design/Headers.h"
+#include "design/ShowMoreButton.h"
+#include "design/InsightCard.h"
+#include "design/StepIcon.h"
+#include "design/TextLabel.h"
+#include "pages/shared/paying/PeriodCardsModel.h"
+#include "pages/shared/paying/RevenueColors.h"
+#include "pages/shared/paying/RevenueTexts.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace velmora::revenue {
+
+namespace {
+
+TextLabel *label(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent, bool wrap = false)
+{
+    auto *l = new TextLabel(text, font, colour, parent);
+    if (wrap)
+        l->setLines(TextLabel::Lines::wrap);
+    return l;
+}
+
+// The stacked outcome bar of the trials card.
+class TrialsBar final : public QWidget
+{
+public:
+    struct Segment
+    {
+        QString label;
+        qint64 count;
+        DynamicColor colour;
+    };
+    TrialsBar(std::vector<Segment> segments, qint64 started, QWidget *parent)
+        : QWidget(parent)
+        , m_segments(std::move(segments))
+        , m_started(started)
+    {
+        setFixedHeight(12);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath capsule;
+        capsule.addRoundedRect(rect(), height() / 2.0, height() / 2.0);
+        painter.setClipPath(capsule);
+        painter.fillRect(rect(), RDColor::ink.color(0.08));
+        qreal x = 0;
+        const qreal w = width();
+        for (const Segment &segment : m_segments) {
+            const qreal width = std::max<qreal>(0, double(segment.count) * w / double(std::max<qint64>(m_started, 1)) - 2);
+            painter.fillRect(QRectF(x, 0, width, height()), segment.colour.color());
+            x += width + 2;
+        }
+    }
+
+private:
+    std::vector<Segment> m_segments;
+    qint64 m_started;
+};
+
+
+// The rule between two figures of the all-time card, as tall as the tallest figure.
+class FigureDivider final : public QWidget
+{
+public:
+    explicit FigureDivider(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), RDColor::border.color());
+    }
+};
+
+} // namespace
+
+LegendSwatch::LegendSwatch(DynamicColor colour, bool round, QWidget *parent)
+    : QWidget(parent)
+    , m_colour(colour)
+    , m_round(round)
+{
+    setFixedSize(9, 9);
+}
+
+void LegendSwatch::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_colour.color());
+    if (m_round)
+        painter.drawEllipse(QRectF(1, 1, 7, 7));
+    else
+        painter.drawRoundedRect(rect(), 2, 2);
+}
+
+TableCard::TableCard(const QString &title, std::vector<TableColumn> columns, bool collapses, qreal rowSpacing, QWidget *parent)
+    : QWidget(parent)
+    , m_collapses(collapses)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new GrowthCard(title, std::nullopt, std::nullopt, this);
+    outer->addWidget(card);
+    m_table = new RevenueTable(std::move(columns), rowSpacing, card);
+    card->bodyLayout()->addWidget(m_table);
+    m_button = new ShowMoreButton(0, card);
+    card->bodyLayout()->addWidget(m_button);
+    m_button->hide();
+    connect(m_button, &QAbstractButton::clicked, this, [this] { setShowsAll(!m_all); });
+}
+
+void TableCard::setContent(std::size_t count, RowsOf rows)
+{
+    m_count = count;
+    m_rows = std::move(rows);
+    refresh();
+}
+
+void TableCard::setShowsAll(bool all)
+{
+    if (m_all == all)
+        return;
+    m_all = all;
+    refresh();
+    emit showsAllChanged(all);
+}
+
+void TableCard::setCollapsedRows(std::size_t rows)
+{
+    m_collapsedRows = rows;
+    refresh();
+}
+
+void TableCard::refresh()
+{
+    const qint64 collapsed = qint64(m_collapsedRows);
+    const bool offers = m_collapses && needsShowMore(qint64(m_count), collapsed);
+    const std::size_t limit = offers ? std::size_t(shownEntryCount(qint64(m_count), collapsed, m_all)) : m_count;
+    m_table->setRows(m_rows ? m_rows(limit) : std::vector<TableRow> {});
+    m_button->setVisible(offers);
+    m_button->setTotal(qint64(m_count));
+    m_button->setChecked(m_all);
+}
+
+MrrCard::MrrCard(const RevenueData &data, OverviewPeriod period, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new Card(16, 16, this);
+    outer->addWidget(card);
+    QVBoxLayout *layout = card->contentLayout();
+    layout->setSpacing(4);
+    layout->addWidget(label(QStringLiteral("MRR, monthly recurring revenue"), uiFont(12.5, QFont::Medium), RDColor::secondary, card));
+    auto *figure = new QHBoxLayout;
+    figure->setSpacing(2);
+    figure->addWidget(label(moneyText(data.recurring.monthly), uiFont(34, QFont::Bold), RDColor::ink, card), 0, Qt::AlignBottom);
+    figure->addWidget(label(QStringLiteral("/mo"), uiFont(15, QFont::Medium), RDColor::secondary, card), 0, Qt::AlignBottom);
+    figure->addStretch();
+    layout->addLayout(figure);
+    if (const std::optional<ChangeResult> change = mrrChange(data))
+        layout->addWidget(label(change->text, uiFont(12, QFont::Medium), toneDynamicColor(change->good), card));
+    layout->addSpacing(4);
+    TextLabel *explanation = label(mrrExplanation(data, period), uiFont(12.5), RDColor::secondary, card, true);
+    // A fixed-width card beside the headline: its sentence wraps within the card's padding.
+    explanation->setMinimumHeight(explanation->heightForWidth(330 - 2 * 16));
+    layout->addWidget(explanation);
+    layout->addStretch();
+    setFixedWidth(330);
+}
+
+StoppedPayingCard::StoppedPayingCard(const RevenueData &data, const RevRange &range, OverviewPeriod period,
+                                     std::function<void()> open, QWidget *parent)
+    : QWidget(parent)
+    , m_open(std::move(open))
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *button = new RDCardButton(16, 16, this);
+    outer->addWidget(button);
+    connect(button, &QAbstractButton::clicked, this, &StoppedPayingCard::click);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(16);
+    button->contentLayout()->addLayout(row);
+    row->addWidget(new StepIcon(StepIconStyle { QStringLiteral("person.crop.circle.badge.minus"), revenueGold, revenueGoldSoft, 26 }, button));
+    auto *words = new QVBoxLayout;
+    words->setSpacing(2);
+    words->addWidget(label(QStringLiteral("Churn"), uiFont(14, QFont::DemiBold), RDColor::ink, button));
+    words->addWidget(label(churnSentence(range, period), uiFont(13), RDColor::secondary, button, true));
+    row->addLayout(words, 1);
+    row->addSpacing(12);
+    for (const ChurnFigure &figure : churnFigures(data, range)) {
+        auto *stack = new QVBoxLayout;
+        stack->setSpacing(1);
+        stack->addWidget(label(figure.value, uiFont(20, QFont::DemiBold), figure.good ? toneDynamicColor(figure.good) : RDColor::ink, button),
+                         0, Qt::AlignRight);
+        stack->addWidget(label(figure.label, uiFont(11.5), RDColor::muted, button), 0, Qt::AlignRight);
+        row->addLayout(stack);
+    }
+    row->addWidget(new RDCardChevron(button));
+}
+
+void StoppedPayingCard::click()
+{
+    if (m_open)
+        m_open();
+}
+
+TrialsCard::TrialsCard(const RevTrials &funnel, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new GrowthCard(QStringLiteral("Trials"), std::nullopt, std::nullopt, this);
+    outer->addWidget(card);
+    QVBoxLayout *body = card->bodyLayout();
+
+    auto *head = new QHBoxLayout;
+    head->setSpacing(6);
+    head->addWidget(label(plainIntegerText(funnel.started), uiFont(22, QFont::DemiBold), RDColor::ink, card), 0, Qt::AlignBottom);
+    head->addWidget(label(QStringLiteral("free trials started"), uiFont(11), RDColor::secondary, card), 0, Qt::AlignBottom);
+    head->addStretch();
+    body->addLayout(head);
+
+    std::vector<TrialsBar::Segment> segments;
+    for (TrialsBar::Segment segment : { TrialsBar::Segment { QStringLiteral("Paid"), funnel.paid, revenueGold },
+                                        TrialsBar::Segment { QStringLiteral("Billing retry"), funnel.billingRetry, revenueGold.withAlpha(0.45) },
+                                        TrialsBar::Segment { QStringLiteral("Still in trial"), funnel.inTrial, RDColor::ink.withAlpha(0.25) },
+                                        TrialsBar::Segment { QStringLiteral("Didn't pay"), funnel.lapsed, RDColor::secondary } }) {
+        if (segment.count > 0)
+            segments.push_back(segment);
+    }
+    body->addWidget(new TrialsBar(segments, funnel.started, card));
+    auto *legend = new QHBoxLayout;
+    legend->setSpacing(14);
+    for (const TrialsBar::Segment &segment : segments) {
+        auto *item = new QHBoxLayout;
+        item->setSpacing(5);
+        item->addWidget(new LegendSwatch(segment.colour, false, card));
+        item->addWidget(label(segment.label, uiFont(11), RDColor::secondary, card));
+        item->addWidget(label(plainIntegerText(segment.count), uiFont(11), RDColor::ink, card));
+        legend->addLayout(item);
+    }
+    legend->addStretch();
+    body->addLayout(legend);
+    if (funnel.medianDaysToTrial && std::isfinite(*funnel.medianDaysToTrial)) {
+        const double days = *funnel.medianDaysToTrial;
+        const QString when = days == 0 ? QStringLiteral("on the day they download")
+                                       : QString::number(qint64(std::trunc(std::clamp(days, -1e15, 1e15)))) + QStringLiteral(" days after downloading");
+        body->addWidget(label(QStringLiteral("Typically ") + when, uiFont(11), RDColor::secondary, card));
+    }
+}
+
+AllTimeCard::AllTimeCard(const RevenueData &data, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    const QString help = QStringLiteral(
+        "Money is what Apple pays you after its cut, in Apple's own US dollar figures, so it can differ a little from Posts, "
+        "which converts each day's sales itself. Apple ties every purchase, renewals included, to how and when the buyer first "
+        "downloaded the app. It doesn't identify one-time buyers, so purchases from the same country, download day and source "
+        "count as one customer. Giveaways are days with 20 or more free unlocks, plus any giveaway post you logged.");
+    outer->addWidget(makeFiguresCard(QStringLiteral("All time"), help, allTimeFigures(data), this));
+}
+
+QWidget *makeFiguresCard(const QString &title, const std::optional<QString> &help, const std::vector<AllTimeFigure> &figures,
+                         QWidget *parent)
+{
+    auto *card = new GrowthCard(title, std::nullopt, help, parent);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    bool first = true;
+    for (const AllTimeFigure &figure : figures) {
+        if (!first) {
+            row->addWidget(new FigureDivider(card));
+        }
+        first = false;
+        auto *stack = new QVBoxLayout;
+        stack->setContentsMargins(12, 0, 12, 0);
+        stack->setSpacing(3);
+        stack->addWidget(label(figure.label, uiFont(12), RDColor::secondary, card));
+        TextLabel *value = label(figure.value, uiFont(20, QFont::DemiBold), RDColor::ink, card);
+        value->setMinScale(0.7);
+        stack->addWidget(value);
+        stack->addWidget(label(figure.caption, uiFont(11.5), RDColor::muted, card, true));
+        stack->addStretch();
+        row->addLayout(stack, 1);
+    }
+    card->bodyLayout()->addLayout(row);
+    return card;
+}
+
+QWidget *makeInsightRow(const std::vector<RevenueInsight> &insights, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    for (const RevenueInsight &insight : insights) {
+        auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, row);
+        if (!insight.bars.empty()) {
+            card->contentLayout()->addSpacing(6);
+            for (const InsightBar &bar : insight.bars) {
+                QWidget *leading = bar.app ? static_cast<QWidget *>(new AppTag(appIdentity(*bar.app), 16, nullptr))
+                                           : label(bar.label, uiFont(11.5), RDColor::secondary, nullptr);
+                card->contentLayout()->addWidget(new MiniBarRow(bar.share, bar.fill, bar.value, RDColor::ink, insight.leadingWidth, leading, card));
+            }
+        }
+        layout->addWidget(card, 1, Qt::AlignTop);
+    }
+    if (insights.empty())
+        row->hide();
+    return row;
+}
+
+} // namespace velmora::revenue

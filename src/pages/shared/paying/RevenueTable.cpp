@@ -1,0 +1,338 @@
+#include "pages/shared/paying/RevenueTable.h"
+
+#include "design/AppViews.h"
+#include "design/Fonts.h"
+#include "design/PlainText.h"
+#include "pages/shared/paying/RevenueColors.h"
+
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::revenue {
+
+namespace {
+
+constexpr qreal kColumnGap = 16;
+constexpr qreal kIconSize = 16;
+constexpr qreal kIconGap = 6;
+constexpr qreal kBarWidth = 64;
+constexpr qreal kBarHeight = 4;
+constexpr qreal kDotSize = 9;
+
+QFont calloutFont(bool semibold = false)
+{
+    return uiFont(12.5, semibold ? QFont::DemiBold : QFont::Normal);
+}
+
+QFont captionFont()
+{
+    return uiFont(11);
+}
+
+QFont subFont()
+{
+    return uiFont(10);
+}
+
+QFont cellFont(const TableCell &cell)
+{
+    return cell.caption ? captionFont() : calloutFont(cell.semibold);
+}
+
+qreal leadWidth(const TableCell &cell)
+{
+    qreal width = 0;
+    if (!cell.iconStack.empty())
+        width += AppIconStack::totalWidth(cell.iconStack.size(), kIconSize) + kIconGap;
+    if (cell.icon)
+        width += kIconSize + kIconGap;
+    if (!cell.flag.isEmpty())
+        width += QFontMetricsF(calloutFont()).horizontalAdvance(cell.flag) + kIconGap;
+    if (cell.dot)
+        width += kDotSize + kIconGap;
+    return width;
+}
+
+qreal cellWidth(const TableCell &cell)
+{
+    const qreal text = QFontMetricsF(cellFont(cell)).horizontalAdvance(cell.text);
+    const qreal sub = cell.sub.isEmpty() ? 0 : QFontMetricsF(subFont()).horizontalAdvance(cell.sub);
+    const qreal bar = cell.bar ? kBarWidth : 0;
+    const qreal art = cell.art ? cell.artSize.width() : 0;
+    return leadWidth(cell) + std::max({ text, sub, bar, art });
+}
+
+} // namespace
+
+qreal proceedsBarFill(double fraction, qreal width)
+{
+    if (!(fraction > 0))
+        return 0;
+    return width * std::min(fraction, 1.0);
+}
+
+RevenueTable::RevenueTable(std::vector<TableColumn> columns, qreal rowSpacing, QWidget *parent)
+    : QWidget(parent)
+    , m_columns(std::move(columns))
+    , m_rowSpacing(rowSpacing)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMouseTracking(true);
+    measure();
+}
+
+void RevenueTable::setRows(std::vector<TableRow> rows)
+{
+    m_rows = std::move(rows);
+    for (TableRow &row : m_rows)
+        row.resize(m_columns.size());
+    measure();
+    updateGeometry();
+    update();
+}
+
+qreal RevenueTable::rowHeight(const TableRow &row) const
+{
+    qreal height = QFontMetricsF(calloutFont()).height();
+    for (const TableCell &cell : row) {
+        qreal cellHeight = QFontMetricsF(cellFont(cell)).height();
+        if (!cell.sub.isEmpty())
+            cellHeight += 1 + QFontMetricsF(subFont()).height();
+        if (cell.bar)
+            cellHeight += 3 + kBarHeight;
+        if (cell.art)
+            cellHeight = std::max(cellHeight, cell.artSize.height());
+        height = std::max(height, cellHeight);
+    }
+    return height;
+}
+
+void RevenueTable::measure()
+{
+    m_natural.assign(m_columns.size(), 0);
+    const QFontMetricsF header(captionFont());
+    for (std::size_t c = 0; c < m_columns.size(); ++c)
+        m_natural[c] = header.horizontalAdvance(m_columns[c].header);
+    m_headerHeight = header.height();
+    m_rowTops.clear();
+    qreal y = m_headerHeight;
+    for (const TableRow &row : m_rows) {
+        for (std::size_t c = 0; c < m_columns.size(); ++c)
+            m_natural[c] = std::max(m_natural[c], cellWidth(row[c]));
+        y += m_rowSpacing * 2 + 1; // the gap around the divider
+        m_rowTops.push_back(y);
+        y += rowHeight(row);
+    }
+    m_rowTops.push_back(y);
+}
+
+std::vector<std::pair<qreal, qreal>> RevenueTable::columnFrames(qreal width) const
+{
+    qreal natural = 0;
+    for (qreal w : m_natural)
+        natural += w;
+    natural += kColumnGap * qreal(std::max<std::size_t>(m_columns.size(), 1) - 1);
+    const qreal spare = std::max<qreal>(0, width - natural);
+    const auto stretchCount = std::count_if(m_columns.begin(), m_columns.end(), [](const TableColumn &c) { return c.stretch; });
+    std::vector<std::pair<qreal, qreal>> frames;
+    qreal x = 0;
+    // A narrow card takes the shortfall out of the stretching column, whose text is then elided.
+    const qreal shortfall = std::max<qreal>(0, natural - width);
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        qreal w = m_natural[c];
+        if (m_columns[c].stretch && stretchCount > 0)
+            w = std::max<qreal>(24, w + spare / qreal(stretchCount) - shortfall / qreal(stretchCount));
+        frames.emplace_back(x, w);
+        x += w + kColumnGap;
+    }
+    return frames;
+}
+
+QSize RevenueTable::sizeHint() const
+{
+    qreal natural = kColumnGap * qreal(std::max<std::size_t>(m_columns.size(), 1) - 1);
+    for (qreal w : m_natural)
+        natural += w;
+    return QSize(int(std::ceil(natural)), int(std::ceil(m_rowTops.back())));
+}
+
+QSize RevenueTable::minimumSizeHint() const
+{
+    return QSize(std::min(sizeHint().width(), 240), int(std::ceil(m_rowTops.back())));
+}
+
+int RevenueTable::heightForWidth(int) const
+{
+    return int(std::ceil(m_rowTops.back()));
+}
+
+std::optional<std::pair<int, int>> RevenueTable::cellAt(const QPointF &point) const
+{
+    const auto frames = columnFrames(width());
+    int column = -1;
+    for (std::size_t c = 0; c < frames.size(); ++c) {
+        if (point.x() >= frames[c].first && point.x() < frames[c].first + frames[c].second)
+            column = int(c);
+    }
+    if (column < 0)
+        return std::nullopt;
+    if (point.y() < m_headerHeight)
+        return std::pair { -1, column };
+    const auto next = std::upper_bound(m_rowTops.begin(), m_rowTops.end(), point.y());
+    const int row = int(next - m_rowTops.begin()) - 1;
+    if (row < 0 || row >= int(m_rows.size()))
+        return std::nullopt;
+    return std::pair { row, column };
+}
+
+bool RevenueTable::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const auto cell = cellAt(help->pos());
+        std::optional<QString> tip;
+        if (cell && cell->first < 0) {
+            tip = m_columns[std::size_t(cell->second)].help;
+        } else if (cell) {
+            const TableCell &c = m_rows[std::size_t(cell->first)][std::size_t(cell->second)];
+            qreal left = columnFrames(width())[std::size_t(cell->second)].first;
+            tip = c.tooltip;
+            if (!c.iconStack.empty()) {
+                const std::vector<qreal> offsets = AppIconStack::iconOffsets(c.iconStack.size(), kIconSize);
+                const qreal x = help->pos().x() - left;
+                // Later icons lie on top, so look from the last one back.
+                for (std::size_t i = offsets.size(); i-- > 0;) {
+                    if (x >= offsets[i] && x < offsets[i] + kIconSize) {
+                        tip = c.iconStack[i].second;
+                        break;
+                    }
+                }
+                left += AppIconStack::totalWidth(c.iconStack.size(), kIconSize) + kIconGap;
+            }
+            if (c.icon && help->pos().x() >= left && help->pos().x() < left + kIconSize + kIconGap)
+                tip = c.iconTooltip;
+        }
+        if (tip && !tip->isEmpty())
+            QToolTip::showText(help->globalPos(), plainToolTip(*tip), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void RevenueTable::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto frames = columnFrames(width());
+    const QRectF exposed = event->rect();
+
+    painter.setFont(captionFont());
+    painter.setPen(RDColor::secondary.color());
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        const QRectF box(frames[c].first, 0, frames[c].second, m_headerHeight);
+        painter.drawText(box, Qt::AlignVCenter | (m_columns[c].trailing ? Qt::AlignRight : Qt::AlignLeft),
+                         QFontMetricsF(captionFont()).elidedText(m_columns[c].header, Qt::ElideRight, box.width()));
+    }
+
+    // Only the rows inside the exposed area are drawn.
+    const auto first = std::upper_bound(m_rowTops.begin(), m_rowTops.end(), exposed.top()) - m_rowTops.begin();
+    for (std::size_t r = std::size_t(std::max<qsizetype>(first - 1, 0)); r < m_rows.size(); ++r) {
+        const qreal top = m_rowTops[r];
+        if (top - m_rowSpacing > exposed.bottom())
+            break;
+        const qreal height = m_rowTops[r + 1] - top - (r + 1 < m_rows.size() ? m_rowSpacing * 2 + 1 : 0);
+        painter.setPen(QPen(RDColor::border.color(), 1));
+        const qreal dividerY = top - m_rowSpacing - 0.5;
+        painter.drawLine(QPointF(0, dividerY), QPointF(width(), dividerY));
+
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            const TableCell &cell = m_rows[r][c];
+            const bool trailing = m_columns[c].trailing;
+            qreal x = frames[c].first;
+            qreal w = frames[c].second;
+            const QFont font = cellFont(cell);
+            const QFontMetricsF metrics(font);
+            const qreal lineHeight = metrics.height();
+            const qreal y = top + (cell.sub.isEmpty() && !cell.bar ? (height - lineHeight) / 2 : 0);
+            if (!cell.iconStack.empty()) {
+                const std::vector<qreal> offsets = AppIconStack::iconOffsets(cell.iconStack.size(), kIconSize);
+                for (std::size_t i = 0; i < offsets.size(); ++i) {
+                    const QRectF square(x + offsets[i], top + (height - kIconSize) / 2, kIconSize, kIconSize);
+                    paintAppIcon(painter, square, cell.iconStack[i].first);
+                    const qreal radius = kIconSize * 0.225;
+                    painter.setPen(QPen(RDColor::card.color(), 1));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+                }
+                const qreal stack = AppIconStack::totalWidth(cell.iconStack.size(), kIconSize) + kIconGap;
+                x += stack;
+                w -= stack;
+            }
+            if (cell.icon) {
+                paintAppIcon(painter, QRectF(x, top + (height - kIconSize) / 2, kIconSize, kIconSize), cell.iconUrl);
+                x += kIconSize + kIconGap;
+                w -= kIconSize + kIconGap;
+            }
+            if (!cell.flag.isEmpty()) {
+                painter.setFont(calloutFont());
+                painter.setPen(RDColor::ink.color());
+                const qreal flagWidth = QFontMetricsF(calloutFont()).horizontalAdvance(cell.flag);
+                painter.drawText(QRectF(x, y, flagWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, cell.flag);
+                x += flagWidth + kIconGap;
+                w -= flagWidth + kIconGap;
+            }
+            if (cell.dot) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(cell.dot->color());
+                painter.drawEllipse(QRectF(x, y + (lineHeight - kDotSize) / 2, kDotSize, kDotSize));
+                painter.setBrush(Qt::NoBrush);
+                x += kDotSize + kIconGap;
+                w -= kDotSize + kIconGap;
+            }
+            if (cell.art) {
+                const QRectF frame(trailing ? x + w - cell.artSize.width() : x, top + (height - cell.artSize.height()) / 2,
+                                   cell.artSize.width(), cell.artSize.height());
+                painter.save();
+                cell.art(painter, frame);
+                painter.restore();
+                continue;
+            }
+            const Qt::Alignment align = Qt::AlignVCenter | (trailing ? Qt::AlignRight : Qt::AlignLeft);
+            painter.setFont(font);
+            painter.setPen(cell.colour.color());
+            painter.drawText(QRectF(x, y, w, lineHeight), align, metrics.elidedText(cell.text, Qt::ElideRight, std::max<qreal>(w, 0)));
+            qreal below = y + lineHeight;
+            if (!cell.sub.isEmpty()) {
+                const QFontMetricsF subMetrics(subFont());
+                painter.setFont(subFont());
+                painter.setPen(tertiaryText.color());
+                painter.drawText(QRectF(x, below + 1, w, subMetrics.height()), align,
+                                 subMetrics.elidedText(cell.sub, Qt::ElideRight, std::max<qreal>(w, 0)));
+                below += 1 + subMetrics.height();
+            }
+            if (cell.bar) {
+                const QRectF track(trailing ? x + w - kBarWidth : x, below + 3, kBarWidth, kBarHeight);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(RDColor::ink.color(0.08));
+                painter.drawRoundedRect(track, kBarHeight / 2, kBarHeight / 2);
+                const qreal fill = proceedsBarFill(*cell.bar, kBarWidth);
+                if (fill > 0) {
+                    painter.setBrush(cell.barColour.color());
+                    painter.drawRoundedRect(QRectF(track.left(), track.top(), fill, kBarHeight), kBarHeight / 2, kBarHeight / 2);
+                }
+                painter.setBrush(Qt::NoBrush);
+            }
+        }
+    }
+}
+
+} // namespace velmora::revenue

@@ -1,0 +1,176 @@
+#include "pages/shared/paying/RevenueTexts.h"
+
+#include "design/TextFormat.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace velmora::revenue {
+
+namespace {
+
+// The locale's currency pattern around an amount already written with its digits: "$1,234.50",
+// "1.234,50 $". A refund reads with a plain minus in front ("-$12.50"), not in accounting brackets.
+QString dollarsAround(const QString &magnitude, bool negative)
+{
+    const QLocale locale;
+    static const QString marker = QStringLiteral("7");
+    QString pattern = locale.toCurrencyString(qlonglong(7), QStringLiteral("$"));
+    const qsizetype at = pattern.indexOf(marker);
+    if (at < 0)
+        pattern = QStringLiteral("$") + marker;
+    pattern.replace(pattern.indexOf(marker), marker.size(), magnitude);
+    return negative ? locale.negativeSign() + pattern : pattern;
+}
+
+QString dollars(double amount, int digits)
+{
+    const std::optional<QString> magnitude = localeDecimalText(std::fabs(amount), digits, digits);
+    if (!magnitude)
+        return text::dash;
+    return dollarsAround(*magnitude, std::signbit(amount) && amount != 0);
+}
+
+// Where the current locale puts the day against the month: "MMM d", "d. MMM" or "d MMM".
+QString dayMonthPattern()
+{
+    const QString shortFormat = QLocale().dateFormat(QLocale::ShortFormat);
+    const qsizetype d = shortFormat.indexOf(QLatin1Char('d'));
+    const qsizetype m = shortFormat.indexOf(QLatin1Char('M'));
+    if (d >= 0 && m >= 0 && d < m) {
+        const qsizetype afterDay = shortFormat.lastIndexOf(QLatin1Char('d'), m) + 1;
+        const bool dotted = afterDay < shortFormat.size() && shortFormat.at(afterDay) == QLatin1Char('.');
+        return dotted ? QStringLiteral("d. MMM") : QStringLiteral("d MMM");
+    }
+    return QStringLiteral("MMM d");
+}
+
+} // namespace
+
+QString moneyText(double amount)
+{
+    return dollars(amount, std::fabs(amount) < 100 ? 2 : 0);
+}
+
+QString fixedMoneyText(int digits, double amount)
+{
+    return dollars(amount, std::max(digits, 0));
+}
+
+QString wholePercentText(double fraction)
+{
+    const std::optional<QString> number = localeDecimalText(fraction * 100.0, 0, 0);
+    return number ? *number + QLocale().percent() : text::dash;
+}
+
+const QHash<QString, QString> &sourceLabels()
+{
+    static const QHash<QString, QString> labels {
+        { QStringLiteral("search"), QStringLiteral("App Store search") },
+        { QStringLiteral("browse"), QStringLiteral("Browse and charts") },
+        { QStringLiteral("app_referrer"), QStringLiteral("Another app") },
+        { QStringLiteral("web_referrer"), QStringLiteral("A website") },
+        { QStringLiteral("unavailable"), QStringLiteral("Unknown") },
+        { QStringLiteral("other"), QStringLiteral("Unknown") },
+    };
+    return labels;
+}
+
+const QHash<QString, QString> &referrerAppNames()
+{
+    static const QHash<QString, QString> names {
+        { QStringLiteral("com.openai.chat"), QStringLiteral("ChatGPT") },
+        { QStringLiteral("com.reddit.Reddit"), QStringLiteral("Reddit") },
+        { QStringLiteral("com.zhiliaoapp.musically"), QStringLiteral("TikTok") },
+        { QStringLiteral("com.burbn.instagram"), QStringLiteral("Instagram") },
+        { QStringLiteral("com.facebook.Facebook"), QStringLiteral("Facebook") },
+        { QStringLiteral("com.google.GoogleMobile"), QStringLiteral("Google") },
+        { QStringLiteral("com.google.chrome.ios"), QStringLiteral("Chrome") },
+        { QStringLiteral("com.atebits.Tweetie2"), QStringLiteral("X") },
+    };
+    return names;
+}
+
+const QHash<QString, QString> &customerStatusLabels()
+{
+    static const QHash<QString, QString> labels {
+        { QStringLiteral("paying"), QStringLiteral("Subscribed") },
+        { QStringLiteral("trial"), QStringLiteral("In trial") },
+        { QStringLiteral("billing_retry"), QStringLiteral("Billing retry") },
+        { QStringLiteral("ended"), QStringLiteral("Ended") },
+        { QStringLiteral("one_time"), QStringLiteral("One-time") },
+    };
+    return labels;
+}
+
+QString foundThroughText(const std::optional<QString> &referrer, const std::optional<QString> &source)
+{
+    if (referrer)
+        return referrerAppNames().value(*referrer, *referrer);
+    if (source)
+        return sourceLabels().value(*source, QStringLiteral("Unknown"));
+    return QStringLiteral("Unknown");
+}
+
+QString foundThroughText(const RevCustomer &customer)
+{
+    return foundThroughText(customer.referrer, customer.source);
+}
+
+QString customerStatusLabel(const QString &status)
+{
+    return customerStatusLabels().value(status, status);
+}
+
+std::optional<QDate> parseDayOrMonth(QStringView text)
+{
+    std::vector<int> numbers;
+    for (const QStringView field : text.split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = field.toInt(&ok);
+        if (ok && !field.startsWith(QLatin1Char('+')))
+            numbers.push_back(n);
+        if (numbers.size() == 3)
+            break;
+    }
+    if (numbers.size() < 2)
+        return std::nullopt;
+    const QDate date(numbers[0], numbers[1], numbers.size() >= 3 ? numbers[2] : 1);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+QString dayMonthText(const QString &day, bool withYear)
+{
+    const std::optional<QDate> date = parseDayOrMonth(QStringView(day).left(10));
+    if (!date)
+        return text::dash;
+    return dayMonthDateText(*date, withYear);
+}
+
+QString dayMonthDateText(QDate date, bool withYear)
+{
+    const QString pattern = dayMonthPattern();
+    if (!withYear)
+        return QLocale().toString(date, pattern);
+    if (pattern == QLatin1String("MMM d"))
+        return QLocale().toString(date, QStringLiteral("MMM d, yyyy"));
+    return QLocale().toString(date, pattern + QStringLiteral(" yyyy"));
+}
+
+QString dayMonthText(const std::optional<QString> &day, bool withYear)
+{
+    return day ? dayMonthText(*day, withYear) : text::dash;
+}
+
+QString monthText(const QString &month, bool withYear)
+{
+    const std::optional<QDate> date = parseDayOrMonth(month);
+    if (!date)
+        return text::dash;
+    return QLocale().toString(*date, withYear ? QStringLiteral("MMM yyyy") : QStringLiteral("MMM"));
+}
+
+} // namespace velmora::revenue

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "store/OverviewPeriod.h"
+#include "pages/shared/paying/RevenueData.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace velmora {
+class GrowthTileRow;
+class GrowthTimeChart;
+class RDCardHeader;
+}
+
+namespace velmora::revenue {
+
+// Four tiles (MRR, paying, started and stopped, proceeds) over a chart of the picked one. The pick
+// survives new input.
+class RevenueTrendCard final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RevenueTrendCard)
+
+public:
+    explicit RevenueTrendCard(QWidget *parent = nullptr);
+
+    void setInput(const RevenueData &data, const RevRange &range, OverviewPeriod period);
+    QString picked() const { return m_picked; }
+    void pick(const QString &id);
+    GrowthTimeChart *chart() const { return m_chart; }
+    GrowthTileRow *tiles() const { return m_tiles; }
+
+private:
+    void refreshChart();
+
+    RevenueData m_data;
+    RevRange m_range;
+    OverviewPeriod m_period = OverviewPeriod::month;
+    QString m_picked = QStringLiteral("mrr");
+    QVBoxLayout *m_layout;
+    GrowthTileRow *m_tiles = nullptr;
+    RDCardHeader *m_header;
+    GrowthTimeChart *m_chart;
+};
+
+} // namespace velmora::revenue

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "pages/shared/paying/ChurnMath.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace velmora {
+class RDLink;
+}
+
+namespace velmora::revenue {
+
+// Labels with their counts as bars; a click on a row reports its label to the owner, which hands the
+// pick back. Four rows until "more" is clicked; that flag and the hovered row survive new rows.
+class TallyCard final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TallyCard)
+
+public:
+    using Toggle = std::function<void(const QString &label)>;
+
+    TallyCard(const QString &title, Toggle toggle, QWidget *parent = nullptr);
+
+    void setRows(const Tally &rows, qint64 total, const std::optional<QString> &picked);
+    bool showsMore() const { return m_more; }
+    // The labels of the rows shown, in order.
+    QStringList shownLabels() const;
+    // Clicks the shown row with this label (what a click with the pointer does).
+    void clickRow(const QString &label);
+    RDLink *moreButton() const { return m_moreButton; }
+
+private:
+    void rebuild();
+
+    Toggle m_toggle;
+    Tally m_rows;
+    qint64 m_total = 0;
+    std::optional<QString> m_picked;
+    bool m_more = false;
+    QVBoxLayout *m_list;
+    RDLink *m_moreButton;
+    QList<QWidget *> m_rowViews;
+};
+
+} // namespace velmora::revenue
