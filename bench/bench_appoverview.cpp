@@ -2,7 +2,7 @@
 // included), building the cards' and the funnel's models, and laying out and painting the body.
 #include "PageBench.h"
 
-#include "pages/allapps/AppOverviewBody.h"
+#include "pages/appoverview/AppOverviewBody.h"
 #include "pages/shared/overview/AppOverviewModel.h"
 #include "pages/shared/overview/AppOverviewTexts.h"
 

@@ -4,11 +4,11 @@
 // year of daily funnel values against a bare parse.
 #include "PageBench.h"
 
+#include "pages/shared/StageNumbers.h"
 #include "pages/shared/overview/DashboardPayload.h"
 #include "pages/shared/overview/MoneyRow.h"
 #include "pages/shared/overview/OverviewFunnelView.h"
 #include "pages/shared/overview/YesterdayRow.h"
-#include "pages/shared/StageNumbers.h"
 #include "platform/Settings.h"
 #include "support/OverviewSamples.h"
 #include "window/StageViews.h"

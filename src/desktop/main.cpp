@@ -4,7 +4,7 @@
 #include "design/WebAddress.h"
 #include "desktop/AppDelegate.h"
 #include "desktop/AppSheets.h"
-#include "pages/overview/OverviewSection.h"
+#include "pages/allappsoverview/OverviewSection.h"
 #include "platform/Clock.h"
 #include "platform/CurlTransport.h"
 #include "platform/Sleeper.h"

@@ -1,14 +1,14 @@
 #include "pages/PageRegistry.h"
 
 #include "pages/abtests/ABTestsSection.h"
-#include "pages/allapps/AppOverviewSection.h"
+#include "pages/allappsoverview/OverviewSection.h"
+#include "pages/appoverview/AppOverviewSection.h"
 #include "pages/competitors/CompetitorsSection.h"
-#include "pages/listing/MetadataSection.h"
-#include "pages/listing/WordingSection.h"
 #include "pages/downloads/DownloadsSection.h"
 #include "pages/keywords/CountriesSection.h"
+#include "pages/listing/MetadataSection.h"
+#include "pages/listing/WordingSection.h"
 #include "pages/opportunities/OpportunitiesSection.h"
-#include "pages/overview/OverviewSection.h"
 #include "pages/posts/PostsSection.h"
 #include "pages/rankings/RankingsSection.h"
 #include "pages/ratings/RatingsSection.h"
@@ -16,10 +16,10 @@
 #include "pages/releases/ReleasesAllApps.h"
 #include "pages/releases/ReleasesSection.h"
 #include "pages/revenue/RevenueSection.h"
-#include "pages/subscribers/ChurnSection.h"
-#include "pages/usage/UsageSection.h"
 #include "pages/stages/StageOverviewPage.h"
+#include "pages/subscribers/ChurnSection.h"
 #include "pages/top10/Top10Section.h"
+#include "pages/usage/UsageSection.h"
 
 namespace velmora {
 

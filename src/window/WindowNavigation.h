@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pages/shared/AppSection.h"
 #include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
-#include "pages/shared/AppSection.h"
 
 #include <QList>
 #include <QUrl>

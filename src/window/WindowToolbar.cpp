@@ -1,14 +1,14 @@
 #include "window/WindowToolbar.h"
 
 #include "design/Fonts.h"
-#include "design/Palette.h"
 #include "design/LinkPointer.h"
+#include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/SegmentedControl.h"
 #include "design/Symbols.h"
 #include "pages/shared/overview/OverviewMarks.h"
-#include "store/OverviewPeriod.h"
 #include "service/CountryFlag.h"
+#include "store/OverviewPeriod.h"
 #include "window/CountryMenuText.h"
 
 #include <QActionGroup>

@@ -1,5 +1,5 @@
 #include "DemoState.h"
-#include "pages/allapps/AppOverviewBody.h"
+#include "pages/appoverview/AppOverviewBody.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 #include "views/Views.h"

@@ -1,7 +1,7 @@
 #include "DemoClient.h"
 #include "DevService.h"
-#include "pages/shared/paying/RevenueData.h"
 #include "pages/shared/paying/PayingEvents.h"
+#include "pages/shared/paying/RevenueData.h"
 #include "platform/CurlTransport.h"
 #include "platform/HttpTransport.h"
 #include "support/TestMain.h"

@@ -33,8 +33,8 @@ inline TrackedApp rivalApp(const QString &id, const QString &parent, qint64 appS
 
 } // namespace velmora::test
 
-#include "pages/shared/overview/DashboardPayload.h"
 #include "pages/shared/PageContext.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "platform/Settings.h"
 #include "store/MainStore.h"

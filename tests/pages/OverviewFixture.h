@@ -1,7 +1,7 @@
 #pragma once
 
+#include "pages/allappsoverview/OverviewSection.h"
 #include "pages/shared/overview/DashboardPayload.h"
-#include "pages/overview/OverviewSection.h"
 #include "platform/CurlTransport.h"
 #include "platform/Settings.h"
 #include "store/MainStore.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "pages/shared/overview/DashboardPayload.h"
 #include "pages/rankings/RankingsSection.h"
+#include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "platform/Settings.h"
-#include "store/RemoteLoader.h"
 #include "store/MainStore.h"
+#include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
 

@@ -1,8 +1,8 @@
 #include "OverviewFixture.h"
 #include "design/Fonts.h"
-#include "pages/overview/AllAppsOverviewBody.h"
-#include "pages/shared/overview/FunnelViewMode.h"
 #include "design/SegmentedControl.h"
+#include "pages/allappsoverview/AllAppsOverviewBody.h"
+#include "pages/shared/overview/FunnelViewMode.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 

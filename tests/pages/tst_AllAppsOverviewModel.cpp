@@ -1,4 +1,4 @@
-#include "pages/overview/AllAppsOverviewModel.h"
+#include "pages/allappsoverview/AllAppsOverviewModel.h"
 #include "support/TestMain.h"
 
 #include <QTest>

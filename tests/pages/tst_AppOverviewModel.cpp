@@ -1,7 +1,7 @@
+#include "pages/shared/RanksLegend.h"
 #include "pages/shared/overview/AppOverviewModel.h"
 #include "pages/shared/overview/AppOverviewTexts.h"
 #include "pages/shared/ranks/RankMovesGeometry.h"
-#include "pages/shared/RanksLegend.h"
 #include "support/HomeSamples.h"
 #include "support/TestMain.h"
 

@@ -1,7 +1,7 @@
-#include "pages/shared/DownloadsDays.h"
 #include "pages/downloads/DownloadsModel.h"
 #include "pages/downloads/DownloadsTables.h"
 #include "pages/downloads/SearchVsRanks.h"
+#include "pages/shared/DownloadsDays.h"
 
 #include "DownloadsFixture.h"
 #include "support/TestMain.h"

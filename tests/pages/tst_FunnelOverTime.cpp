@@ -1,6 +1,6 @@
+#include "pages/shared/overview/FunnelData.h"
 #include "pages/shared/overview/OverTimeModel.h"
 #include "pages/shared/overview/OverTimeTexts.h"
-#include "pages/shared/overview/FunnelData.h"
 #include "support/JsonEdit.h"
 #include "support/TestMain.h"
 

@@ -1,7 +1,7 @@
 // The watched-prefixes card and the keywords field editor against a loopback service: what they send,
 // what they show of the answer and which cached views they leave stale.
-#include "pages/shared/listing/AuditPayload.h"
 #include "pages/listing/FieldCard.h"
+#include "pages/shared/listing/AuditPayload.h"
 #include "pages/shared/search/SearchSuggestionsCard.h"
 #include "store/MainStore.h"
 #include "store/ViewKeys.h"

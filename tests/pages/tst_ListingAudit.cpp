@@ -1,8 +1,8 @@
-#include "pages/shared/listing/AuditPayload.h"
 #include "pages/listing/CharMeter.h"
 #include "pages/listing/FieldCard.h"
 #include "pages/listing/MetadataSummary.h"
 #include "pages/listing/WordTable.h"
+#include "pages/shared/listing/AuditPayload.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "RankingsFixture.h"
 #include "design/TextLabel.h"
-#include "pages/shared/ranks/RankMovesChart.h"
 #include "pages/rankings/AddSearchField.h"
 #include "pages/rankings/RankingsContent.h"
+#include "pages/shared/ranks/RankMovesChart.h"
 #include "store/RemoteLoader.h"
 #include "support/TestMain.h"
 

@@ -1,7 +1,7 @@
-#include "pages/shared/search/DemandDots.h"
 #include "pages/shared/DemandBars.h"
 #include "pages/shared/QuotedTermText.h"
 #include "pages/shared/RankChip.h"
+#include "pages/shared/search/DemandDots.h"
 #include "support/TestMain.h"
 
 #include <QLabel>

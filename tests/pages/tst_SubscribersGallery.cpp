@@ -1,8 +1,8 @@
 #include "pages/downloads/DownloadsContent.h"
-#include "pages/shared/paying/RevenueContentModel.h"
-#include "pages/subscribers/ChurnContent.h"
 #include "pages/shared/paying/CustomerMixSection.h"
 #include "pages/shared/paying/PayingTimelineSection.h"
+#include "pages/shared/paying/RevenueContentModel.h"
+#include "pages/subscribers/ChurnContent.h"
 
 #include "DownloadsFixture.h"
 #include "RevenueFixture.h"

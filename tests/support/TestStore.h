@@ -3,8 +3,8 @@
 
 #include "pages/shared/overview/DashboardPayload.h"
 #include "platform/Clock.h"
-#include "platform/Sleeper.h"
 #include "platform/CurlTransport.h"
+#include "platform/Sleeper.h"
 #include "store/MainStore.h"
 
 #include <QUrl>

@@ -3,8 +3,8 @@
 #include "design/Palette.h"
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
-#include "pages/shared/DownloadsDays.h"
 #include "pages/downloads/DownloadsModel.h"
+#include "pages/shared/DownloadsDays.h"
 
 #include <QPainter>
 

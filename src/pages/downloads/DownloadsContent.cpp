@@ -1,8 +1,8 @@
 #include "pages/downloads/DownloadsContent.h"
 
-#include "design/BareBoxes.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/BareBoxes.h"
 #include "design/DataSourcesFooter.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
@@ -10,11 +10,11 @@
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
-#include "pages/shared/DownloadsDays.h"
 #include "pages/downloads/DownloadsTables.h"
 #include "pages/downloads/SearchVsRanks.h"
-#include "pages/shared/paying/RevenueCards.h"
+#include "pages/shared/DownloadsDays.h"
 #include "pages/shared/SmallViews.h"
+#include "pages/shared/paying/RevenueCards.h"
 
 #include <QVBoxLayout>
 

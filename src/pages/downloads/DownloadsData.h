@@ -1,8 +1,8 @@
 #pragma once
 
 #include "design/AllAppsRows.h"
-#include "store/OverviewPeriod.h"
 #include "platform/Json.h"
+#include "store/OverviewPeriod.h"
 
 #include <QList>
 #include <QMap>

@@ -3,8 +3,8 @@
 #include "design/AppIdentity.h"
 #include "design/TextFormat.h"
 #include "pages/downloads/DLSparkline.h"
-#include "pages/shared/DownloadsDays.h"
 #include "pages/downloads/DownloadsModel.h"
+#include "pages/shared/DownloadsDays.h"
 #include "service/CountryFlag.h"
 
 #include <algorithm>

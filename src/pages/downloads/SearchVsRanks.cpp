@@ -6,8 +6,8 @@
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
 #include "pages/downloads/ChartLegendItem.h"
-#include "pages/shared/DownloadsDays.h"
 #include "pages/downloads/DownloadsModel.h"
+#include "pages/shared/DownloadsDays.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -2,11 +2,11 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/CardPainter.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
-#include "design/CardPainter.h"
 #include "pages/keywords/StatTable.h"
 #include "store/TextFormats.h"
 

@@ -5,8 +5,8 @@
 #include "design/Fonts.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
-#include "pages/shared/ListingParts.h"
 #include "pages/listing/WordingSummary.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/shared/QuotedTermText.h"
 #include "pages/shared/RankChip.h"
 

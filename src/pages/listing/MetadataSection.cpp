@@ -1,7 +1,7 @@
 #include "pages/listing/MetadataSection.h"
 
-#include "pages/shared/ListingScroll.h"
 #include "pages/listing/MetadataContent.h"
+#include "pages/shared/ListingScroll.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 

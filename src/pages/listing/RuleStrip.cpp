@@ -4,8 +4,8 @@
 #include "design/FlowLayout.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/shared/ListingParts.h"
 #include "pages/listing/WordingSummary.h"
+#include "pages/shared/ListingParts.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

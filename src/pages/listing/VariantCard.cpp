@@ -6,9 +6,9 @@
 #include "design/Headers.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/shared/ListingParts.h"
 #include "pages/listing/WordingSummary.h"
 #include "pages/shared/DemandBars.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/shared/QuotedTermText.h"
 #include "pages/shared/RankChip.h"
 

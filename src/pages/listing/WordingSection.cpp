@@ -1,7 +1,7 @@
 #include "pages/listing/WordingSection.h"
 
-#include "pages/shared/ListingScroll.h"
 #include "pages/listing/WordingPage.h"
+#include "pages/shared/ListingScroll.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 

@@ -6,12 +6,12 @@
 #include "design/Headers.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/shared/search/DemandDots.h"
-#include "pages/shared/ListingParts.h"
 #include "pages/opportunities/OppTableTexts.h"
 #include "pages/opportunities/OpportunitiesTexts.h"
 #include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/shared/RankChip.h"
+#include "pages/shared/search/DemandDots.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>

@@ -6,17 +6,17 @@
 #include "design/CrossFade.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/HeightSpring.h"
 #include "design/InsightCard.h"
 #include "design/PlainText.h"
-#include "design/HeightSpring.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
-#include "pages/shared/ListingParts.h"
 #include "pages/opportunities/GroupPicker.h"
 #include "pages/opportunities/KeywordRow.h"
 #include "pages/opportunities/OpportunitiesTexts.h"
 #include "pages/opportunities/RivalMoves.h"
+#include "pages/shared/ListingParts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

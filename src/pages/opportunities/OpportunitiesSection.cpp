@@ -1,10 +1,10 @@
 #include "pages/opportunities/OpportunitiesSection.h"
 
 #include "design/BareBoxes.h"
-#include "pages/shared/ListingScroll.h"
-#include "pages/shared/search/SearchSuggestionsCard.h"
 #include "pages/opportunities/OpportunitiesBody.h"
+#include "pages/shared/ListingScroll.h"
 #include "pages/shared/SmallViews.h"
+#include "pages/shared/search/SearchSuggestionsCard.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 

@@ -7,9 +7,9 @@
 #include "design/PlainText.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
-#include "pages/shared/ListingParts.h"
 #include "pages/opportunities/OppTableTexts.h"
 #include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/ListingParts.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "design/AppIdentity.h"
 #include "design/FunnelStep.h"
 #include "pages/posts/MarketingTexts.h"
-#include "pages/shared/overview/OverviewTexts.h"
 #include "pages/shared/DashboardAddress.h"
+#include "pages/shared/overview/OverviewTexts.h"
 
 #include <QSet>
 

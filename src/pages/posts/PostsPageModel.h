@@ -5,9 +5,9 @@
 #include "design/RowMerge.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthChartModel.h"
-#include "store/OverviewPeriod.h"
 #include "pages/posts/PostsTexts.h"
 #include "pages/shared/StageNumbers.h"
+#include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
 #include <QDateTime>

@@ -5,10 +5,10 @@
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
-#include "pages/shared/search/DemandDots.h"
-#include "pages/shared/search/DifficultyTag.h"
 #include "pages/rankings/RankCells.h"
 #include "pages/rankings/RankPopovers.h"
+#include "pages/shared/search/DemandDots.h"
+#include "pages/shared/search/DifficultyTag.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/OverviewPeriod.h"
 #include "pages/rankings/RankingsMeta.h"
+#include "store/OverviewPeriod.h"
 #include "store/ViewKeys.h"
 
 // What the page asks the service for: the period's column width, the baselines on offer, the

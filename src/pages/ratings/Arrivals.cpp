@@ -7,9 +7,9 @@
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
-#include "pages/shared/overview/OverviewMarks.h"
 #include "pages/ratings/Stars.h"
 #include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/overview/OverviewMarks.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

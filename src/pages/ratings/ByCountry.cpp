@@ -5,8 +5,8 @@
 #include "design/Headers.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/shared/overview/OverviewMarks.h"
 #include "pages/ratings/RatingsModel.h"
+#include "pages/shared/overview/OverviewMarks.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/OverviewPeriod.h"
 #include "pages/ratings/ByCountryModel.h"
+#include "store/OverviewPeriod.h"
 
 #include <QAbstractButton>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "pages/ratings/RatingsContent.h"
 
-#include "design/BareBoxes.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/BareBoxes.h"
 #include "design/DataSourcesFooter.h"
 #include "design/Headers.h"
 #include "design/Tiles.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/OverviewPeriod.h"
 #include "pages/ratings/RatingsData.h"
+#include "store/OverviewPeriod.h"
 
 #include <QWidget>
 

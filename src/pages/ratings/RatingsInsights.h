@@ -2,8 +2,8 @@
 
 #include "design/InsightKind.h"
 #include "design/Palette.h"
-#include "store/OverviewPeriod.h"
 #include "pages/ratings/RatingsModel.h"
+#include "store/OverviewPeriod.h"
 
 #include <optional>
 #include <vector>

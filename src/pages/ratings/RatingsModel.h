@@ -3,8 +3,8 @@
 #include "design/DataSourcesFooter.h"
 #include "design/RowMerge.h"
 #include "design/Tiles.h"
-#include "store/OverviewPeriod.h"
 #include "pages/ratings/RatingsData.h"
+#include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
 #include <optional>

@@ -5,9 +5,9 @@
 #include "design/Headers.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/shared/overview/OverviewMarks.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/overview/OverviewMarks.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,10 +4,10 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/TextLabel.h"
-#include "pages/shared/overview/OverviewMarks.h"
 #include "pages/ratings/RatingsModel.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/overview/OverviewMarks.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -8,9 +8,9 @@
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/shared/ListingParts.h"
 #include "pages/recommendations/ListingChangeBody.h"
 #include "pages/recommendations/ListingWording.h"
+#include "pages/shared/ListingParts.h"
 #include "platform/WebLink.h"
 
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/TextLabel.h"
-#include "pages/shared/ListingParts.h"
 #include "pages/recommendations/FieldChange.h"
+#include "pages/shared/ListingParts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

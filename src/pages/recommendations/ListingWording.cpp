@@ -1,8 +1,8 @@
 #include "pages/recommendations/ListingWording.h"
 
 #include "design/TextFormat.h"
-#include "store/TextFormats.h"
 #include "pages/shared/search/SearchScore.h"
+#include "store/TextFormats.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -6,8 +6,8 @@
 #include "design/LinkPointer.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
-#include "pages/shared/ListingParts.h"
 #include "pages/recommendations/ListingWording.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/shared/QuotedTermText.h"
 
 #include <QHBoxLayout>

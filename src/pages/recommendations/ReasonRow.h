@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/shared/search/SearchScore.h"
 #include "pages/recommendations/ListingWording.h"
+#include "pages/shared/search/SearchScore.h"
 
 #include <QMap>
 #include <QWidget>

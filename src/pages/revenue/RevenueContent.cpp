@@ -7,6 +7,9 @@
 #include "design/Headers.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
+#include "pages/shared/SmallViews.h"
+#include "pages/shared/paying/CustomerMixModel.h"
+#include "pages/shared/paying/CustomerMixSection.h"
 #include "pages/shared/paying/MonthChart.h"
 #include "pages/shared/paying/NewPayingSection.h"
 #include "pages/shared/paying/RevenueCards.h"
@@ -14,9 +17,6 @@
 #include "pages/shared/paying/RevenueTableRows.h"
 #include "pages/shared/paying/RevenueTexts.h"
 #include "pages/shared/paying/RevenueTrendCard.h"
-#include "pages/shared/SmallViews.h"
-#include "pages/shared/paying/CustomerMixModel.h"
-#include "pages/shared/paying/CustomerMixSection.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

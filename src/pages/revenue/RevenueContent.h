@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/OverviewPeriod.h"
 #include "pages/shared/paying/RevenueContentModel.h"
+#include "store/OverviewPeriod.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "store/OverviewPeriod.h"
 #include "pages/shared/AppSection.h"
 #include "pages/shared/PageContext.h"
 #include "pages/shared/StageNumbers.h"
 #include "pages/shared/ToolbarCountry.h"
+#include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/OverviewPeriod.h"
-#include "pages/shared/paying/RevenueData.h"
 #include "pages/shared/paying/RevMix.h"
+#include "pages/shared/paying/RevenueData.h"
+#include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
 #include <QHash>

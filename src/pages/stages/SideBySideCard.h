@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/OverviewPeriod.h"
 #include "pages/stages/SideBySideData.h"
 #include "store/MainStore.h"
+#include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
 #include <QPointer>

@@ -3,9 +3,9 @@
 #include "design/FunnelStep.h"
 #include "pages/shared/overview/AppOverviewData.h"
 #include "pages/shared/overview/OverviewData.h"
-#include "store/OverviewPeriod.h"
 #include "pages/shared/paying/RevenueData.h"
 #include "pages/stages/StagePayloads.h"
+#include "store/OverviewPeriod.h"
 #include "store/PageViews.h"
 #include "store/TrackedApp.h"
 

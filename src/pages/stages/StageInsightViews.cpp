@@ -10,8 +10,8 @@
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
-#include "pages/shared/overview/OverviewTexts.h"
 #include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageWidgets.h"
 
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "design/Card.h"
 #include "design/FunnelStep.h"
-#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/shared/AppSection.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/stages/StageInsights.h"
 #include "pages/stages/StageSources.h"
 

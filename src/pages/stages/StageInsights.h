@@ -1,8 +1,8 @@
 #pragma once
 
 #include "design/InsightKind.h"
-#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/shared/AppSection.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/stages/StageInputs.h"
 #include "pages/stages/StageSeries.h"
 #include "pages/stages/StageSources.h"

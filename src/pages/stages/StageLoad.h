@@ -1,10 +1,10 @@
 #pragma once
 
 #include "design/FunnelStep.h"
-#include "store/OverviewPeriod.h"
 #include "pages/shared/paying/RevenueData.h"
 #include "pages/stages/StagePayloads.h"
 #include "store/MainStore.h"
+#include "store/OverviewPeriod.h"
 #include "store/PageViews.h"
 
 #include <QHash>

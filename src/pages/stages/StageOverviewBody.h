@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/shared/PageContext.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/stages/PayingSlots.h"
 #include "pages/stages/SideBySideCard.h"
 #include "pages/stages/StageInputs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/shared/overview/AppOverviewData.h"
 #include "pages/shared/Page.h"
+#include "pages/shared/overview/AppOverviewData.h"
 #include "pages/stages/PayingSlots.h"
 #include "pages/stages/StageOverviewBody.h"
 

@@ -1,7 +1,7 @@
 #include "pages/stages/StageWidgets.h"
 
-#include "design/Bars.h"
 #include "design/BareBoxes.h"
+#include "design/Bars.h"
 #include "design/CardButton.h"
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"

@@ -5,10 +5,10 @@
 #include "design/Headers.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
-#include "pages/shared/paying/RevenueCards.h"
-#include "pages/shared/paying/RevenueTableRows.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/shared/paying/ChurnModel.h"
+#include "pages/shared/paying/RevenueCards.h"
+#include "pages/shared/paying/RevenueTableRows.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -8,8 +8,8 @@
 #include "design/TextLabel.h"
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
-#include "pages/usage/DayTooltip.h"
 #include "pages/shared/DownloadsDays.h"
+#include "pages/usage/DayTooltip.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

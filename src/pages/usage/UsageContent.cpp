@@ -1,8 +1,8 @@
 #include "pages/usage/UsageContent.h"
 
-#include "design/BareBoxes.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/BareBoxes.h"
 #include "design/Bars.h"
 #include "design/DataSourcesFooter.h"
 #include "design/Fonts.h"
@@ -11,12 +11,12 @@
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
+#include "pages/shared/DownloadsDays.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/usage/ActiveChart.h"
 #include "pages/usage/EffectsCard.h"
 #include "pages/usage/MiniStats.h"
 #include "pages/usage/RetentionCard.h"
-#include "pages/shared/DownloadsDays.h"
 
 #include <QVBoxLayout>
 

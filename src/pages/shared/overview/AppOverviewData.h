@@ -1,9 +1,9 @@
 #pragma once
 
-#include "pages/shared/overview/HomeFunnel.h"
-#include "pages/shared/overview/DayGlance.h"
 #include "pages/shared/overview/DashboardPayload.h"
+#include "pages/shared/overview/DayGlance.h"
 #include "pages/shared/overview/FunnelData.h"
+#include "pages/shared/overview/HomeFunnel.h"
 #include "pages/shared/overview/OverviewData.h"
 #include "pages/shared/overview/OverviewMoney.h"
 #include "platform/Json.h"

@@ -1,10 +1,10 @@
 #include "pages/shared/overview/AppOverviewModel.h"
 
 #include "design/TextFormat.h"
+#include "pages/shared/RanksLegend.h"
 #include "pages/shared/overview/AppOverviewTexts.h"
 #include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/shared/overview/OverviewTexts.h"
-#include "pages/shared/RanksLegend.h"
 
 #include <QSet>
 

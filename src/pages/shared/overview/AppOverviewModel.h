@@ -2,12 +2,12 @@
 
 #include "design/DataSourcesFooter.h"
 #include "design/InsightKind.h"
+#include "pages/shared/AppSection.h"
+#include "pages/shared/SmallViews.h"
 #include "pages/shared/overview/AppOverviewData.h"
 #include "pages/shared/overview/OverTimeModel.h"
 #include "pages/shared/overview/OverviewFunnelModel.h"
 #include "store/OverviewPeriod.h"
-#include "pages/shared/AppSection.h"
-#include "pages/shared/SmallViews.h"
 
 #include <QDateTime>
 #include <QString>

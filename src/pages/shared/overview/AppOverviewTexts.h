@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pages/shared/SmallViews.h"
 #include "pages/shared/overview/AppOverviewData.h"
 #include "store/OverviewPeriod.h"
-#include "pages/shared/SmallViews.h"
 
 #include <QHash>
 #include <QString>

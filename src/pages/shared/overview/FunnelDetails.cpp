@@ -6,11 +6,11 @@
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/chart/TrendChart.h"
-#include "pages/shared/overview/StepMonthsView.h"
+#include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/overview/FunnelGeometry.h"
 #include "pages/shared/overview/OverviewMarks.h"
 #include "pages/shared/overview/OverviewTexts.h"
-#include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/overview/StepMonthsView.h"
 
 #include <QAbstractButton>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/shared/AppSection.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
 
 #include <QHash>
 #include <QUrl>

@@ -5,10 +5,10 @@
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
+#include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/overview/HomeSpark.h"
 #include "pages/shared/overview/HomeWidgets.h"
 #include "pages/shared/overview/LifetimeTexts.h"
-#include "pages/shared/AppStoreIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -5,13 +5,13 @@
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
+#include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/overview/GrowthSection.h"
 #include "pages/shared/overview/HomeSpark.h"
 #include "pages/shared/overview/HomeWidgets.h"
 #include "pages/shared/overview/LifetimeTexts.h"
 #include "pages/shared/overview/MilestonesSection.h"
 #include "pages/shared/overview/WeightedColumns.h"
-#include "pages/shared/AppStoreIcon.h"
 #include "store/TextFormats.h"
 
 #include <QHelpEvent>

@@ -7,11 +7,11 @@
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
 #include "design/chart/ChartMarks.h"
+#include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/SmallViews.h"
 #include "pages/shared/overview/HomeWidgets.h"
 #include "pages/shared/overview/LifetimeTexts.h"
 #include "pages/shared/overview/WeightedColumns.h"
-#include "pages/shared/AppStoreIcon.h"
-#include "pages/shared/SmallViews.h"
 #include "store/TextFormats.h"
 
 #include <QPainter>

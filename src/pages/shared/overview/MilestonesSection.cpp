@@ -5,10 +5,10 @@
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/chart/ChartMarks.h"
-#include "pages/shared/overview/HomeWidgets.h"
-#include "pages/shared/overview/LifetimeTexts.h"
 #include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/SmallViews.h"
+#include "pages/shared/overview/HomeWidgets.h"
+#include "pages/shared/overview/LifetimeTexts.h"
 #include "store/TextFormats.h"
 
 #include <QPainter>

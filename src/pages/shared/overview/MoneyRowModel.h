@@ -2,8 +2,8 @@
 
 #include "pages/shared/overview/OverTimeModel.h"
 #include "pages/shared/overview/OverviewMoney.h"
-#include "store/OverviewPeriod.h"
 #include "pages/shared/overview/ToneText.h"
+#include "store/OverviewPeriod.h"
 
 #include <QList>
 #include <QString>

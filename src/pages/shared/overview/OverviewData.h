@@ -1,9 +1,9 @@
 #pragma once
 
-#include "pages/shared/overview/HomeData.h"
-#include "pages/shared/overview/LifetimeData.h"
 #include "pages/shared/overview/DayGlance.h"
 #include "pages/shared/overview/FunnelData.h"
+#include "pages/shared/overview/HomeData.h"
+#include "pages/shared/overview/LifetimeData.h"
 #include "pages/shared/overview/OverviewMoney.h"
 
 #include <QJsonArray>

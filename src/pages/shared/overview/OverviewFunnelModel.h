@@ -1,8 +1,8 @@
 #pragma once
 
 #include "design/FunnelStep.h"
-#include "pages/shared/overview/HomeFunnel.h"
 #include "pages/shared/overview/FunnelData.h"
+#include "pages/shared/overview/HomeFunnel.h"
 #include "store/PageViews.h"
 
 #include <QHash>

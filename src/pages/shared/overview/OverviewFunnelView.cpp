@@ -6,11 +6,11 @@
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
+#include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/overview/FunnelGeometry.h"
 #include "pages/shared/overview/OverviewPopover.h"
 #include "pages/shared/overview/StepBarColor.h"
 #include "pages/shared/overview/ToneColour.h"
-#include "pages/shared/AppStoreIcon.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -3,10 +3,10 @@
 #include "design/InsightKind.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthChartModel.h"
-#include "store/OverviewPeriod.h"
 #include "pages/shared/paying/ChurnMath.h"
 #include "pages/shared/paying/RevenueContentModel.h"
 #include "pages/shared/paying/RevenueData.h"
+#include "store/OverviewPeriod.h"
 
 #include <optional>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/OverviewPeriod.h"
-#include "pages/shared/paying/RevenueTable.h"
 #include "pages/shared/paying/RevMix.h"
+#include "pages/shared/paying/RevenueTable.h"
+#include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
 #include <QList>

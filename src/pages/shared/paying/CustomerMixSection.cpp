@@ -9,11 +9,11 @@
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
-#include "pages/shared/paying/RevenueCards.h"
-#include "pages/shared/paying/RevenueTableRows.h"
 #include "pages/shared/paying/ChurnModel.h"
 #include "pages/shared/paying/CustomerMixModel.h"
 #include "pages/shared/paying/MixBar.h"
+#include "pages/shared/paying/RevenueCards.h"
+#include "pages/shared/paying/RevenueTableRows.h"
 #include "pages/shared/paying/TrialPeopleCard.h"
 
 #include <QHBoxLayout>

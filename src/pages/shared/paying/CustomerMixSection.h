@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/OverviewPeriod.h"
 #include "pages/shared/paying/RevMix.h"
+#include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
 #include <QAbstractButton>

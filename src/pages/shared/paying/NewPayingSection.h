@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/OverviewPeriod.h"
 #include "pages/shared/paying/PeriodCardsModel.h"
+#include "store/OverviewPeriod.h"
 
 #include <QMap>
 #include <QWidget>

@@ -2,8 +2,8 @@
 
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
-#include "pages/shared/paying/RevenueTexts.h"
 #include "pages/shared/paying/ChurnModel.h"
+#include "pages/shared/paying/RevenueTexts.h"
 #include "service/CountryFlag.h"
 
 #include <cmath>

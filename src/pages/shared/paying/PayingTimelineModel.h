@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/shared/paying/RevenueTable.h"
 #include "pages/shared/paying/PayingEvents.h"
+#include "pages/shared/paying/RevenueTable.h"
 #include "store/TrackedApp.h"
 
 #include <QDateTime>

@@ -11,9 +11,9 @@
 #include "design/chart/ChartCallout.h"
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
+#include "pages/shared/paying/ChurnModel.h"
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueTexts.h"
-#include "pages/shared/paying/ChurnModel.h"
 #include "service/CountryFlag.h"
 
 #include <QDate>

@@ -3,9 +3,9 @@
 #include "design/TextFormat.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthChartModel.h"
-#include "store/OverviewPeriod.h"
 #include "pages/shared/paying/ChurnMath.h"
 #include "pages/shared/paying/RevenueData.h"
+#include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/shared/paying/RevenueRecords.h"
 #include "pages/shared/paying/RevEvent.h"
+#include "pages/shared/paying/RevenueRecords.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/OverviewPeriod.h"
 #include "pages/shared/paying/RevenueContentModel.h"
 #include "pages/shared/paying/RevenueTable.h"
+#include "store/OverviewPeriod.h"
 
 #include <QWidget>
 

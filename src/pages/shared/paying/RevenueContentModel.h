@@ -4,8 +4,8 @@
 #include "design/RowMerge.h"
 #include "design/TextFormat.h"
 #include "design/Tiles.h"
-#include "store/OverviewPeriod.h"
 #include "pages/shared/paying/RevenueData.h"
+#include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pages/shared/paying/RevMix.h"
 #include "pages/shared/paying/RevRange.h"
 #include "pages/shared/paying/RevenueRecords.h"
-#include "pages/shared/paying/RevMix.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/TextLabel.h"
-#include "pages/shared/paying/RevenueTable.h"
 #include "pages/shared/paying/CustomerMixModel.h"
+#include "pages/shared/paying/RevenueTable.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/AllAppsOverviewModel.h"
+#include "pages/allappsoverview/AllAppsOverviewModel.h"
 #include "pages/shared/overview/HomeOpeners.h"
 
 #include <QAbstractButton>

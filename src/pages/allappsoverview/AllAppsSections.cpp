@@ -1,4 +1,4 @@
-#include "pages/overview/AllAppsSections.h"
+#include "pages/allappsoverview/AllAppsSections.h"
 
 #include "design/BareBoxes.h"
 #include "design/Bars.h"
@@ -12,13 +12,13 @@
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/chart/TrendChart.h"
-#include "pages/shared/overview/HomeWidgets.h"
-#include "pages/shared/overview/WeightedColumns.h"
-#include "pages/shared/overview/OverviewMarks.h"
-#include "pages/shared/overview/OverviewTexts.h"
 #include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/RanksLegend.h"
 #include "pages/shared/SmallViews.h"
+#include "pages/shared/overview/HomeWidgets.h"
+#include "pages/shared/overview/OverviewMarks.h"
+#include "pages/shared/overview/OverviewTexts.h"
+#include "pages/shared/overview/WeightedColumns.h"
 
 #include <QEnterEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pages/shared/PageContext.h"
 #include "pages/shared/overview/AppOverviewData.h"
 #include "store/OverviewPeriod.h"
-#include "pages/shared/PageContext.h"
 #include "store/PageViews.h"
 #include "store/TrackedApp.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/overview/OverviewState.h"
+#include "pages/allappsoverview/OverviewState.h"
 #include "pages/shared/Page.h"
 
 #include <QHash>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "pages/overview/AllAppsSections.h"
-#include "pages/shared/overview/FunnelCardHeader.h"
-#include "pages/shared/overview/OverTimeTile.h"
+#include "pages/allappsoverview/AllAppsSections.h"
+#include "pages/shared/PageContext.h"
 #include "pages/shared/overview/DashboardPayload.h"
+#include "pages/shared/overview/FunnelCardHeader.h"
 #include "pages/shared/overview/MoneyRow.h"
+#include "pages/shared/overview/OverTimeTile.h"
 #include "pages/shared/overview/OverviewFunnelView.h"
 #include "pages/shared/overview/YesterdayRow.h"
-#include "pages/shared/PageContext.h"
 
 #include <QHash>
 #include <QPointer>

@@ -3,12 +3,12 @@
 #include "design/DataSourcesFooter.h"
 #include "design/FunnelStep.h"
 #include "design/InsightKind.h"
+#include "pages/shared/AppSection.h"
 #include "pages/shared/overview/AppOverviewModel.h"
 #include "pages/shared/overview/OverTimeModel.h"
 #include "pages/shared/overview/OverviewData.h"
 #include "pages/shared/overview/OverviewFunnelModel.h"
 #include "store/OverviewPeriod.h"
-#include "pages/shared/AppSection.h"
 #include "store/TrackedApp.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "pages/overview/AllAppsOverviewModel.h"
+#include "pages/allappsoverview/AllAppsOverviewModel.h"
 
 #include "design/AppIdentity.h"
 #include "design/TextFormat.h"

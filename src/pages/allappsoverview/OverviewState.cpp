@@ -1,4 +1,4 @@
-#include "pages/overview/OverviewState.h"
+#include "pages/allappsoverview/OverviewState.h"
 
 namespace velmora::overview {
 

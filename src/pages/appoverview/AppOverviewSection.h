@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pages/allapps/AppOverviewBody.h"
-#include "pages/shared/overview/AppOverviewData.h"
+#include "pages/appoverview/AppOverviewBody.h"
 #include "pages/shared/Page.h"
+#include "pages/shared/overview/AppOverviewData.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "pages/overview/LifetimeOverview.h"
+#include "pages/allappsoverview/LifetimeOverview.h"
 
 #include "design/Headers.h"
 #include "design/TextFormat.h"

@@ -1,6 +1,6 @@
-#include "pages/allapps/AppOverviewSection.h"
+#include "pages/appoverview/AppOverviewSection.h"
 
-#include "pages/allapps/AppOverviewBody.h"
+#include "pages/appoverview/AppOverviewBody.h"
 #include "store/RemoteLoader.h"
 
 #include <QVBoxLayout>
