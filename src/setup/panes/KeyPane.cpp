@@ -261,6 +261,7 @@ void KeySection::addInvitation()
     });
     row->addWidget(manual, 0, Qt::AlignVCenter);
     card->content()->addLayout(row);
+    card->content()->addWidget(new KeyringNote(m_state, card)); // a removed key is still being forgotten
     m_column->addWidget(card);
 }
 
