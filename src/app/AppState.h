@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <QFuture>
-#include <QPromise>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
