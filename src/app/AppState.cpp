@@ -9,12 +9,8 @@
 #include "platform/Log.h"
 #include "service/DayStrings.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
-
-#include <chrono>
 
 namespace velmora {
 
@@ -33,21 +29,16 @@ AppState::AppState(Config config, QObject *parent) : QObject(parent), m_config(s
         };
     m_baseURL = loadBaseURL(m_config.settings);
     m_showDeveloper = m_config.settings.boolean(SettingKey::showDeveloper);
-    if (m_config.loadSecretsLater) {
-        // The reads arrive on the store's thread; the state takes them in on its own.
-        const QPointer<AppState> self(this);
-        m_pendingSecrets = startSecretReads([self] {
-            if (QCoreApplication *application = QCoreApplication::instance()) {
-                QMetaObject::invokeMethod(application, [self] {
-                    if (self)
-                        self->secretReadArrived();
-                }, Qt::QueuedConnection);
-            }
-        });
-        reloadSettings();
-    } else {
-        reload();
-    }
+    m_keyring = std::make_unique<KeyringCalls>(m_config.secrets, m_config.keyringTimeLimit, m_config.timers);
+    connect(m_keyring.get(), &KeyringCalls::waitingChanged, this, [this] {
+        std::optional<QString> notice;
+        if (m_keyring->overdue())
+            notice = keyringSilentText();
+        else if (m_keyring->waiting())
+            notice = keyringWaitingText();
+        assign(m_keyringNotice, notice, &AppState::keyringNoticeChanged);
+    });
+    reload();
 }
 
 AppState::~AppState()
@@ -71,12 +62,19 @@ void AppState::setShowDeveloper(bool show)
     assign(m_showDeveloper, show, &AppState::showDeveloperChanged);
 }
 
-std::optional<QString> AppState::readSecret(SecretKey key) const
+std::optional<QString> AppState::keyringNotice() const
 {
-    auto value = m_config.secrets.read(key);
-    if (!value)
-        return std::nullopt; // an unreadable secret counts as absent
-    return *value;
+    return m_keyringNotice;
+}
+
+QString AppState::keyringWaitingText()
+{
+    return QStringLiteral("Waiting for the keyring…");
+}
+
+QString AppState::keyringSilentText()
+{
+    return QStringLiteral("The keyring didn't answer. Unlock it and try again.");
 }
 
 QString AppState::todayInLosAngeles() const
@@ -86,72 +84,63 @@ QString AppState::todayInLosAngeles() const
 
 void AppState::reload()
 {
-    m_pendingSecrets.reset(); // read again below, after whatever changed them
-    takeSecrets(startSecretReads({}));
     reloadSettings();
-    runAfterSecrets();
+    const quint64 reads = ++m_secretReads;
+    m_secretsPending = true;
+    m_keyring->read({ SecretKey::Token, SecretKey::KeyId, SecretKey::PrivateKey, SecretKey::VendorNumber },
+        [this, reads](const KeyringCalls::Reads &secrets) {
+            if (reads != m_secretReads)
+                return; // a later reload reads what changed since
+            takeSecrets(secrets);
+            m_secretsPending = false;
+            runAfterSecrets();
+        });
 }
 
-void AppState::loadSecrets()
+void AppState::dropSecretReads()
 {
-    if (m_pendingSecrets) {
-        SecretReads reads = std::move(*m_pendingSecrets);
-        m_pendingSecrets.reset();
-        takeSecrets(std::move(reads));
-    }
-    runAfterSecrets();
+    ++m_secretReads;
+    m_secretsPending = true;
 }
 
 void AppState::whenSecretsLoaded(std::function<void()> then)
 {
+    if (!m_secretsPending)
+        return then();
     m_afterSecrets.push_back(std::move(then));
-    if (!m_pendingSecrets || m_pendingSecrets->arrived())
-        loadSecrets();
-}
-
-void AppState::secretReadArrived()
-{
-    // Reads a reload dropped, or ones already taken in, leave nothing pending: their arrivals change nothing.
-    if (m_pendingSecrets && m_pendingSecrets->arrived())
-        loadSecrets();
 }
 
 void AppState::runAfterSecrets()
 {
-    // A step may ask for more (or take the secrets in again): each runs once, in order.
-    while (!m_afterSecrets.empty()) {
+    // A step may ask for more (or read the secrets again): each runs once, in order.
+    while (!m_afterSecrets.empty() && !m_secretsPending) {
         std::function<void()> then = std::move(m_afterSecrets.front());
         m_afterSecrets.erase(m_afterSecrets.begin());
         then();
     }
 }
 
-bool AppState::SecretReads::arrived() const
+std::optional<AppleCredentials> AppState::credentialsIn(const KeyringCalls::Reads &reads)
 {
-    const auto in = [](const std::future<SecretRead> &read) {
-        return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    };
-    return in(token) && in(keyId) && in(privateKey) && in(vendorNumber);
+    const std::optional<QString> issuerId = KeyringCalls::valueOf(reads, SecretKey::IssuerId);
+    const std::optional<QString> keyId = KeyringCalls::valueOf(reads, SecretKey::KeyId);
+    const std::optional<QString> privateKey = KeyringCalls::valueOf(reads, SecretKey::PrivateKey);
+    if (!issuerId || !keyId || !privateKey)
+        return std::nullopt;
+    return AppleCredentials { *issuerId, *keyId, *privateKey };
 }
 
-AppState::SecretReads AppState::startSecretReads(const std::function<void()> &arrived) const
-{
-    const auto read = [this, &arrived](SecretKey key) { return m_config.secrets.readLater(key, arrived); };
-    return SecretReads { read(SecretKey::Token), read(SecretKey::KeyId), read(SecretKey::PrivateKey),
-        read(SecretKey::VendorNumber) };
-}
-
-void AppState::takeSecrets(SecretReads reads)
+void AppState::takeSecrets(const KeyringCalls::Reads &reads)
 {
     // An unreadable secret counts as absent.
-    const auto value = [](std::future<SecretRead> &read) { return read.get().valueOr(std::nullopt); };
-    assign(m_token, value(reads.token), &AppState::tokenChanged);
+    const auto value = [&reads](SecretKey key) { return KeyringCalls::valueOf(reads, key); };
+    assign(m_token, value(SecretKey::Token), &AppState::tokenChanged);
     assign(m_signedIn, m_token.has_value(), &AppState::signedInChanged);
-    const std::optional<QString> keyId = value(reads.keyId);
-    const std::optional<QString> privateKey = value(reads.privateKey);
+    const std::optional<QString> keyId = value(SecretKey::KeyId);
+    const std::optional<QString> privateKey = value(SecretKey::PrivateKey);
     assign(m_hasKey, keyId.has_value() && privateKey.has_value(), &AppState::hasKeyChanged);
     assign(m_keyIdSuffix, keyId ? std::optional<QString>(keyId->right(4)) : std::nullopt, &AppState::keyIdSuffixChanged);
-    assign(m_vendorNumber, value(reads.vendorNumber), &AppState::vendorNumberChanged);
+    assign(m_vendorNumber, value(SecretKey::VendorNumber), &AppState::vendorNumberChanged);
 }
 
 void AppState::reloadSettings()
@@ -239,21 +228,26 @@ void AppState::configureLaunchAtLoginOnce()
 
 void AppState::saveSignIn(const DeviceToken &token)
 {
-    if (auto written = m_config.secrets.write(token.token, SecretKey::Token); !written) {
-        assign(m_alert, std::optional<StatusAlert>(StatusAlert::text(QStringLiteral("Couldn't save the sign-in to your Keychain."))),
-               &AppState::alertChanged);
-        qCCritical(lcApp, "Saving token failed: %s", qUtf8Printable(written.error().description()));
-        return;
-    }
-    if (token.email)
-        m_config.settings.setValue(SettingKey::accountEmail, *token.email);
-    else
-        m_config.settings.remove(SettingKey::accountEmail);
-    if (m_alert && m_alert->kind == StatusAlert::Kind::SignInAgain)
-        assign(m_alert, std::optional<StatusAlert>(), &AppState::alertChanged);
-    reload();
-    if (m_signedIn && m_hasKey)
-        startSync();
+    const std::optional<QString> email = token.email;
+    m_keyring->change({ { SecretKey::Token, token.token } }, [this, email](const SecretWrite &written) {
+        if (!written) {
+            assign(m_alert, std::optional<StatusAlert>(StatusAlert::text(QStringLiteral("Couldn't save the sign-in to your Keychain."))),
+                   &AppState::alertChanged);
+            qCCritical(lcApp, "Saving token failed: %s", qUtf8Printable(written.error().description()));
+            return;
+        }
+        if (email)
+            m_config.settings.setValue(SettingKey::accountEmail, *email);
+        else
+            m_config.settings.remove(SettingKey::accountEmail);
+        if (m_alert && m_alert->kind == StatusAlert::Kind::SignInAgain)
+            assign(m_alert, std::optional<StatusAlert>(), &AppState::alertChanged);
+        reload();
+        whenSecretsLoaded([this] {
+            if (m_signedIn && m_hasKey)
+                startSync();
+        });
+    });
 }
 
 void AppState::signOut()
@@ -262,11 +256,15 @@ void AppState::signOut()
         m_syncRun->stop.request_stop();
     if (m_checkRun)
         m_checkRun->stop.request_stop();
-    (void)m_config.secrets.remove(SecretKey::Token);
+    // The token leaves memory at once, so that nothing sends it while the store forgets it.
+    dropSecretReads();
+    assign(m_token, std::optional<QString>(), &AppState::tokenChanged);
+    assign(m_signedIn, false, &AppState::signedInChanged);
     if (m_config.clearViewCache)
         m_config.clearViewCache();
     m_config.settings.remove(SettingKey::accountEmail);
-    reload();
+    reloadSettings();
+    m_keyring->change({ { SecretKey::Token, std::nullopt } }, [this](const SecretWrite &) { reload(); });
 }
 
 void AppState::setBaseURL(const std::optional<QUrl> &url)

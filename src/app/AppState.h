@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/KeyringCalls.h"
 #include "app/StatusAlert.h"
 #include "appstoreconnect/AppleClient.h"
 #include "appstoreconnect/AppleCredentials.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -32,14 +34,17 @@ class Settings;
 class Sleeper;
 class SyncWork;
 class CheckWork;
+class Timers;
 
 // The application-wide state that windows, the status item and the scheduler watch: the account, the
 // stored key and what it may read, the last sync and the progress of running work. Lives on the main
 // thread; every property has its own change signal, which fires only when the value really changes.
 //
-// Syncs, check runs and key checks run on worker threads and report back through queued calls, so
-// nothing here blocks the user interface. Signing out and removing the key only ask the running work
-// to stop; each run clears its own handle when it ends.
+// Syncs, check runs and key checks run on worker threads and report back through queued calls, and
+// the secret store is asked without waiting (KeyringCalls), so nothing here blocks the user interface.
+// What waits for the keyring goes on when its answer comes, however late; keyringNotice() says that the
+// keyring is being waited for. Signing out and removing the key only ask the running work to stop; each
+// run clears its own handle when it ends.
 class AppState final : public QObject
 {
     Q_OBJECT
@@ -71,11 +76,10 @@ public:
         std::shared_ptr<CheckWork> checkWork;
         // One host standing in for every App Store host (a local fake); none: the App Store itself.
         std::optional<QUrl> appStoreBase;
-        // The launch goes on while the secrets are read: the constructor only starts reading them, and
-        // they are taken in when the last one arrives (a turn of the event loop later) or when
-        // loadSecrets() asks for them first. The sign-in, the key and the vendor number read as absent
-        // until then.
-        bool loadSecretsLater = false;
+        // How long the keyring may take before keyringNotice() says it didn't answer, and the timers
+        // that count it (none: timers of the state's own).
+        std::chrono::milliseconds keyringTimeLimit = std::chrono::seconds(15);
+        Timers *timers = nullptr;
     };
 
     explicit AppState(Config config, QObject *parent = nullptr);
@@ -103,6 +107,11 @@ public:
     const std::optional<QString> &token() const { return m_token; }
     // Signed in and a key stored.
     bool isReady() const { return m_signedIn && m_hasKey; }
+    // While the secret store is asked: that it is waited for, and once it has taken longer than the time
+    // limit, that it didn't answer. None when nothing waits for it.
+    std::optional<QString> keyringNotice() const;
+    static QString keyringWaitingText();
+    static QString keyringSilentText();
 
     void setShowDeveloper(bool show);
 
@@ -116,11 +125,11 @@ public:
     LaunchAtLogin *launchAtLogin() const { return m_config.launchAtLogin; }
 
     // --- Persistence ---
+    // Reads the settings at once and the secrets from the store; the secrets are taken in when they
+    // arrive (at once from a store that answers at once). The constructor does the same. Until then the
+    // sign-in, the key and the vendor number keep their earlier values (absent at first).
     void reload();
-    // Waits for the secrets the constructor started reading (Config::loadSecretsLater) and takes them in,
-    // for callers that need the sign-in or the key before the reads have arrived.
-    void loadSecrets();
-    // Runs `then` once the secrets are in: at once when they are, else when they have been taken in.
+    // Runs `then` once the latest secret reads are in: at once when they are, else when they arrive.
     void whenSecretsLoaded(std::function<void()> then);
     // The service address in effect: a stored override that is https, or http to this computer;
     // otherwise the built-in address.
@@ -153,8 +162,10 @@ public:
     // --- App Store Connect key ---
     // Each answers nothing on success or one sentence for the user. Two of them never run at once: a
     // later call waits for the earlier one.
-    std::optional<AppleCredentials> storedCredentials() const;
-    std::unique_ptr<AppleClient> makeAppleClient() const;
+    // The stored key, read from the store; `then` gets it here, none when a part is missing.
+    void readCredentials(std::function<void(std::optional<AppleCredentials>)> then);
+    // An App Store Connect client on the stored key, once that has been read; null without a key.
+    QFuture<std::shared_ptr<AppleClient>> makeAppleClient();
     QFuture<std::optional<QString>> saveKey(const QString &issuerId, const QString &keyId, const QString &vendorNumber,
         const QString &keyText);
     QFuture<std::optional<QString>> recheckKey();
@@ -182,6 +193,7 @@ signals:
     void alertChanged();
     void showDeveloperChanged();
     void baseURLChanged();
+    void keyringNoticeChanged();
     // A sync run ended (on every path); the scheduler waits for it.
     void syncEnded();
 
@@ -193,20 +205,16 @@ private:
     template<class T>
     void assign(T &field, T value, void (AppState::*changed)());
 
-    std::optional<QString> readSecret(SecretKey key) const;
-    struct SecretReads
-    {
-        std::future<SecretRead> token, keyId, privateKey, vendorNumber;
-        bool arrived() const;
-    };
-    // `arrived` runs on the reading thread after each read.
-    SecretReads startSecretReads(const std::function<void()> &arrived) const;
-    void takeSecrets(SecretReads reads);
-    void secretReadArrived();
+    static std::optional<AppleCredentials> credentialsIn(const KeyringCalls::Reads &reads);
+    void takeSecrets(const KeyringCalls::Reads &reads);
+    // Reads still on their way bring what the store held before a change this state is making now:
+    // they are dropped, and what waits for the secrets waits for the reload after the change.
+    void dropSecretReads();
     void runAfterSecrets();
     void reloadSettings();
 
     // Sync
+    void runSync(const AppleCredentials &credentials, const QString &token);
     void finishSync();
 
     // Checks
@@ -223,14 +231,21 @@ private:
         const std::optional<QString> &vendorNumber,
         std::function<void(Expected<KeyCheckResult, QString>)> then);
     void recheckWithin(const std::shared_ptr<KeyJob> &job, std::function<void(std::optional<QString>)> then);
+    void recheckWith(const std::shared_ptr<KeyJob> &job, const AppleCredentials &credentials,
+        std::function<void(std::optional<QString>)> then);
+    void switchOnWith(const std::shared_ptr<KeyJob> &job, const AppleCredentials &credentials);
     void continueSaveKey(const std::shared_ptr<KeyJob> &job, const AppleCredentials &credentials,
         const std::optional<QString> &vendorNumber, const KeyCheckResult &result);
+    void storeKey(const std::shared_ptr<KeyJob> &job, std::vector<KeyringCalls::Change> next,
+        std::vector<KeyringCalls::Change> previous, const KeyCheckResult &result);
     // Runs `work` on a worker thread and `then` with its result back on this thread.
     template<class Work, class Then>
     void onWorker(std::stop_token stop, Work work, Then then);
     void reapWorker(quint64 id);
 
     Config m_config;
+    std::unique_ptr<KeyringCalls> m_keyring;
+    std::optional<QString> m_keyringNotice;
 
     std::optional<QString> m_token;
     bool m_signedIn = false;
@@ -248,7 +263,8 @@ private:
     std::optional<QString> m_status;
     std::optional<StatusAlert> m_alert;
     bool m_showDeveloper = false;
-    std::optional<SecretReads> m_pendingSecrets; // started by the constructor, until taken in
+    quint64 m_secretReads = 0; // the latest reload's number; an earlier one's answer is dropped
+    bool m_secretsPending = false;
     std::vector<std::function<void()>> m_afterSecrets;
     QUrl m_baseURL;
 

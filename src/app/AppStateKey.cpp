@@ -35,24 +35,29 @@ bool allowsNothing(const KeyAccess &access)
 
 } // namespace
 
-std::optional<AppleCredentials> AppState::storedCredentials() const
+void AppState::readCredentials(std::function<void(std::optional<AppleCredentials>)> then)
 {
-    const std::optional<QString> issuerId = readSecret(SecretKey::IssuerId);
-    const std::optional<QString> keyId = readSecret(SecretKey::KeyId);
-    const std::optional<QString> privateKey = readSecret(SecretKey::PrivateKey);
-    if (!issuerId || !keyId || !privateKey)
-        return std::nullopt;
-    return AppleCredentials { *issuerId, *keyId, *privateKey };
+    m_keyring->read({ SecretKey::IssuerId, SecretKey::KeyId, SecretKey::PrivateKey },
+        [then = std::move(then)](const KeyringCalls::Reads &reads) { then(credentialsIn(reads)); });
 }
 
-std::unique_ptr<AppleClient> AppState::makeAppleClient() const
+QFuture<std::shared_ptr<AppleClient>> AppState::makeAppleClient()
 {
-    const std::optional<AppleCredentials> credentials = storedCredentials();
-    if (!credentials)
-        return nullptr;
-    AppleClientSettings settings = AppleClientSettings::forABTests();
-    settings.apiRoot = m_config.appleApiRoot;
-    return std::make_unique<AppleClient>(*credentials, m_config.transport, m_config.sleeper, m_config.clock, settings);
+    // A promise the store never answers ends as cancelled when the state goes.
+    auto promise = std::make_shared<QPromise<std::shared_ptr<AppleClient>>>();
+    promise->start();
+    QFuture<std::shared_ptr<AppleClient>> future = promise->future();
+    readCredentials([this, promise](const std::optional<AppleCredentials> &credentials) {
+        std::shared_ptr<AppleClient> client;
+        if (credentials) {
+            AppleClientSettings settings = AppleClientSettings::forABTests();
+            settings.apiRoot = m_config.appleApiRoot;
+            client = std::make_shared<AppleClient>(*credentials, m_config.transport, m_config.sleeper, m_config.clock, settings);
+        }
+        promise->addResult(std::move(client));
+        promise->finish();
+    });
+    return future;
 }
 
 // --- The queue that keeps key operations one at a time ---
@@ -188,44 +193,51 @@ void AppState::continueSaveKey(const std::shared_ptr<KeyJob> &job, const AppleCr
                                                 "Give it the Sales role (and Customer Support for reviews) in App Store Connect."));
 
     // The previous key goes back if any write fails, so a half-written key never replaces a working one.
-    const SecretKey order[] = { SecretKey::IssuerId, SecretKey::KeyId, SecretKey::VendorNumber, SecretKey::PrivateKey };
-    std::map<SecretKey, std::optional<QString>> previous;
-    for (SecretKey key : order) {
-        auto value = m_config.secrets.read(key);
-        if (!value) {
-            qCCritical(lcApp, "Saving key failed: %s", qUtf8Printable(value.error().description()));
-            return finishKeyJob(job, QStringLiteral("Couldn't save the key to your Keychain."));
-        }
-        previous[key] = *value;
-    }
-    const std::map<SecretKey, std::optional<QString>> next {
+    const std::vector<SecretKey> order { SecretKey::IssuerId, SecretKey::KeyId, SecretKey::VendorNumber, SecretKey::PrivateKey };
+    const std::vector<KeyringCalls::Change> next {
         { SecretKey::IssuerId, credentials.issuerId },
         { SecretKey::KeyId, credentials.keyId },
         { SecretKey::VendorNumber, vendorNumber },
         { SecretKey::PrivateKey, credentials.privateKeyPEM },
     };
-    const auto put = [this](SecretKey key, const std::optional<QString> &value) -> Expected<Done, KeychainError> {
-        if (value)
-            return m_config.secrets.write(*value, key);
-        return m_config.secrets.remove(key);
-    };
-    for (SecretKey key : order) {
-        if (auto written = put(key, next.at(key)); !written) {
+    m_keyring->read(order, [this, job, order, next, result](const KeyringCalls::Reads &reads) {
+        if (m_keyJob != job)
+            return; // the key was removed meanwhile
+        std::vector<KeyringCalls::Change> previous;
+        for (SecretKey key : order) {
+            const SecretRead &read = reads.at(key);
+            if (!read) {
+                qCCritical(lcApp, "Saving key failed: %s", qUtf8Printable(read.error().description()));
+                return finishKeyJob(job, QStringLiteral("Couldn't save the key to your Keychain."));
+            }
+            previous.emplace_back(key, *read);
+        }
+        storeKey(job, next, std::move(previous), result);
+    });
+}
+
+void AppState::storeKey(const std::shared_ptr<KeyJob> &job, std::vector<KeyringCalls::Change> next,
+                        std::vector<KeyringCalls::Change> previous, const KeyCheckResult &result)
+{
+    m_keyring->change(std::move(next), [this, job, previous, result](const SecretWrite &written) {
+        if (m_keyJob != job)
+            return; // removed while it was written: the removal, asked for after these writes, wins
+        if (!written) {
             qCCritical(lcApp, "Saving key failed: %s", qUtf8Printable(written.error().description()));
-            for (SecretKey restore : order)
-                (void)put(restore, previous.at(restore));
-            reload();
+            // Each part of the previous key goes back, whichever of them fails.
+            m_keyring->changeEach(previous, [this] { reload(); });
             return finishKeyJob(job, QStringLiteral("Couldn't save the key to your Keychain."));
         }
-    }
-
-    recordAccess(result.access, result.problems, matchedApps(result));
-    if (m_alert && m_alert->kind == StatusAlert::Kind::AppleRejected)
-        assign(m_alert, std::optional<StatusAlert>(), &AppState::alertChanged);
-    reload();
-    configureLaunchAtLoginOnce();
-    startSync();
-    finishKeyJob(job, std::nullopt);
+        recordAccess(result.access, result.problems, matchedApps(result));
+        if (m_alert && m_alert->kind == StatusAlert::Kind::AppleRejected)
+            assign(m_alert, std::optional<StatusAlert>(), &AppState::alertChanged);
+        reload();
+        whenSecretsLoaded([this, job] {
+            configureLaunchAtLoginOnce();
+            startSync();
+            finishKeyJob(job, std::nullopt);
+        });
+    });
 }
 
 QFuture<std::optional<QString>> AppState::recheckKey()
@@ -237,10 +249,19 @@ QFuture<std::optional<QString>> AppState::recheckKey()
 
 void AppState::recheckWithin(const std::shared_ptr<KeyJob> &job, std::function<void(std::optional<QString>)> then)
 {
-    const std::optional<AppleCredentials> credentials = storedCredentials();
-    if (!credentials)
-        return then(kNoKeyYet);
-    runKeyCheck(job, *credentials, m_vendorNumber, [this, then](Expected<KeyCheckResult, QString> result) {
+    readCredentials([this, job, then](const std::optional<AppleCredentials> &credentials) {
+        if (m_keyJob != job)
+            return;
+        if (!credentials)
+            return then(kNoKeyYet);
+        recheckWith(job, *credentials, then);
+    });
+}
+
+void AppState::recheckWith(const std::shared_ptr<KeyJob> &job, const AppleCredentials &credentials,
+                           std::function<void(std::optional<QString>)> then)
+{
+    runKeyCheck(job, credentials, m_vendorNumber, [this, then](Expected<KeyCheckResult, QString> result) {
         if (!result)
             return then(result.error());
         recordAccess(result->access, result->problems, matchedApps(*result));
@@ -267,14 +288,20 @@ void AppState::removeKey()
         job->promise->finish();
     }
 
-    for (SecretKey key : { SecretKey::IssuerId, SecretKey::KeyId, SecretKey::VendorNumber, SecretKey::PrivateKey })
-        (void)m_config.secrets.remove(key);
     for (const QString &key : { SettingKey::lastAccess, SettingKey::lastProblems, SettingKey::appNames, SettingKey::appIds })
         m_config.settings.remove(key);
     assign(m_access, std::optional<KeyAccess>(), &AppState::accessChanged);
     assign(m_problems, QStringList(), &AppState::problemsChanged);
     assign(m_appNames, QStringList(), &AppState::appNamesChanged);
-    reload();
+    // The key leaves this state at once; the store forgets each part, whichever of them fails, and
+    // the state reads them again once every removal has answered.
+    dropSecretReads();
+    assign(m_hasKey, false, &AppState::hasKeyChanged);
+    assign(m_keyIdSuffix, std::optional<QString>(), &AppState::keyIdSuffixChanged);
+    assign(m_vendorNumber, std::optional<QString>(), &AppState::vendorNumberChanged);
+    m_keyring->changeEach({ { SecretKey::IssuerId, std::nullopt }, { SecretKey::KeyId, std::nullopt },
+                              { SecretKey::VendorNumber, std::nullopt }, { SecretKey::PrivateKey, std::nullopt } },
+        [this] { reload(); });
 }
 
 QFuture<std::optional<QString>> AppState::switchOnAnalytics(const QString &adminKeyId, const QString &adminKeyText)
@@ -287,43 +314,51 @@ QFuture<std::optional<QString>> AppState::switchOnAnalytics(const QString &admin
         const QString keyText = adminKeyText.trimmed();
         if (!KeyInputValidation::isPrivateKeyText(keyText) || !AppleJWT::checkPrivateKey(keyText))
             return finishKeyJob(job, QStringLiteral("That isn't the .p8 file. Download the Admin key and choose that file."));
-        const std::optional<QString> issuerId = readSecret(SecretKey::IssuerId);
-        if (!issuerId)
-            return finishKeyJob(job, kNoKeyYet);
-        const QList<qint64> appIds = m_config.settings.integerList(SettingKey::appIds);
-        if (appIds.isEmpty())
-            return finishKeyJob(job, QStringLiteral("None of the apps you track in Velmora are in this App Store Connect account yet."));
-
-        const AppleCredentials credentials { *issuerId, keyId, keyText };
-        AppleClientSettings settings = AppleClientSettings::forKeyCheck();
-        settings.apiRoot = m_config.appleApiRoot;
-        HttpTransport *transport = &m_config.transport;
-        Sleeper *sleeper = &m_config.sleeper;
-        const Clock *clock = &m_config.clock;
-        const AnalyticsSwitch ensure = m_config.ensureAnalytics;
-        onWorker(
-            job->stop.get_token(),
-            [=](std::stop_token stop) {
-                AppleClient client(credentials, *transport, *sleeper, *clock, settings);
-                return ensure(client, appIds, stop);
-            },
-            [this, job](AppleResult<Done> result) {
-                if (m_keyJob != job || job->stop.stop_requested())
-                    return;
-                if (!result) {
-                    const int status = appleStatusOf(result.error());
-                    if (status == 403)
-                        return finishKeyJob(job, QStringLiteral("This key can't switch on analytics. It needs the Admin role. You can revoke it right after."));
-                    if (status == 401)
-                        return finishKeyJob(job, kAppleRefused);
-                    return finishKeyJob(job, kAppleUnreachable);
-                }
-                recheckWithin(job, [this, job](std::optional<QString>) {
-                    startSync();
-                    finishKeyJob(job, std::nullopt);
-                });
-            });
+        m_keyring->read({ SecretKey::IssuerId }, [this, job, keyId, keyText](const KeyringCalls::Reads &reads) {
+            if (m_keyJob != job)
+                return;
+            const std::optional<QString> issuerId = KeyringCalls::valueOf(reads, SecretKey::IssuerId);
+            if (!issuerId)
+                return finishKeyJob(job, kNoKeyYet);
+            switchOnWith(job, AppleCredentials { *issuerId, keyId, keyText });
+        });
     });
+}
+
+void AppState::switchOnWith(const std::shared_ptr<KeyJob> &job, const AppleCredentials &credentials)
+{
+    const QList<qint64> appIds = m_config.settings.integerList(SettingKey::appIds);
+    if (appIds.isEmpty())
+        return finishKeyJob(job, QStringLiteral("None of the apps you track in Velmora are in this App Store Connect account yet."));
+
+    AppleClientSettings settings = AppleClientSettings::forKeyCheck();
+    settings.apiRoot = m_config.appleApiRoot;
+    HttpTransport *transport = &m_config.transport;
+    Sleeper *sleeper = &m_config.sleeper;
+    const Clock *clock = &m_config.clock;
+    const AnalyticsSwitch ensure = m_config.ensureAnalytics;
+    onWorker(
+        job->stop.get_token(),
+        [=](std::stop_token stop) {
+            AppleClient client(credentials, *transport, *sleeper, *clock, settings);
+            return ensure(client, appIds, stop);
+        },
+        [this, job](AppleResult<Done> result) {
+            if (m_keyJob != job || job->stop.stop_requested())
+                return;
+            if (!result) {
+                const int status = appleStatusOf(result.error());
+                if (status == 403)
+                    return finishKeyJob(job, QStringLiteral("This key can't switch on analytics. It needs the Admin role. You can revoke it right after."));
+                if (status == 401)
+                    return finishKeyJob(job, kAppleRefused);
+                return finishKeyJob(job, kAppleUnreachable);
+            }
+            recheckWithin(job, [this, job](std::optional<QString>) {
+                startSync();
+                finishKeyJob(job, std::nullopt);
+            });
+        });
 }
 
 } // namespace velmora

@@ -39,20 +39,29 @@ void AppState::startSync()
         return;
     m_syncRun = std::make_unique<SyncRun>();
     m_syncRun->id = nextRunId();
+    // The run is under way while the key is read: another start joins it, a stop ends it on arrival.
+    const quint64 runId = m_syncRun->id;
+    m_keyring->read({ SecretKey::IssuerId, SecretKey::KeyId, SecretKey::PrivateKey, SecretKey::Token },
+        [this, runId](const KeyringCalls::Reads &reads) {
+            if (!m_syncRun || m_syncRun->id != runId)
+                return;
+            const std::optional<AppleCredentials> credentials = credentialsIn(reads);
+            const std::optional<QString> token = KeyringCalls::valueOf(reads, SecretKey::Token);
+            if (!credentials || !token || m_syncRun->stop.stop_requested())
+                return finishSync();
+            runSync(*credentials, *token);
+        });
+}
 
-    const std::optional<AppleCredentials> credentials = storedCredentials();
-    const std::optional<QString> token = credentials ? readSecret(SecretKey::Token) : std::nullopt;
-    if (!credentials || !token) {
-        finishSync();
-        return;
-    }
+void AppState::runSync(const AppleCredentials &credentials, const QString &token)
+{
     assign(m_syncing, true, &AppState::syncingChanged);
     assign(m_status, std::optional<QString>(QStringLiteral("Starting")), &AppState::statusChanged);
 
     const quint64 runId = m_syncRun->id;
     SyncJob job {
         VelmoraAPI(m_baseURL, token, m_config.transport, m_config.clientHeader),
-        *credentials,
+        credentials,
         m_vendorNumber,
         todayInLosAngeles(),
         [this, runId](QString text) {
@@ -171,12 +180,12 @@ void AppState::runChecks(std::function<void()> done)
         finish();
         return;
     }
-    const std::optional<QString> token = readSecret(SecretKey::Token);
-    if (!token) {
+    // The token as of the last reload: a check run never waits for the secret store.
+    if (!m_token) {
         finish();
         return;
     }
-    startChecks(VelmoraAPI(m_baseURL, token, m_config.transport, m_config.clientHeader), std::move(done));
+    startChecks(makeAPI(), std::move(done));
 }
 
 void AppState::startChecks(const VelmoraAPI &api, std::function<void()> done)

@@ -31,7 +31,8 @@ constexpr Unit kUnits[] = {
 
 StatusFacts StatusFacts::of(const AppState &state)
 {
-    return { state.alert(), state.syncing(), state.status(), state.signedIn(), state.hasKey(), state.lastSyncAt() };
+    return { state.alert(), state.syncing(), state.status(), state.signedIn(), state.hasKey(), state.lastSyncAt(),
+        state.keyringNotice() };
 }
 
 QString relativeTime(const QDateTime &when, const QDateTime &now)
@@ -65,6 +66,8 @@ QString statusLine(const StatusFacts &facts, const QDateTime &now)
             return facts.alert->message;
         }
     }
+    if (facts.keyring)
+        return *facts.keyring;
     if (facts.syncing)
         return facts.status.value_or(QStringLiteral("Syncing"));
     if (facts.status)
@@ -102,7 +105,7 @@ std::optional<QString> statusSymbolName(const StatusFacts &facts)
 
 QString trayToolTip(const StatusFacts &facts, const QDateTime &now)
 {
-    return facts.alert ? statusLine(facts, now) : QStringLiteral("Velmora");
+    return facts.alert || facts.keyring ? statusLine(facts, now) : QStringLiteral("Velmora");
 }
 
 QList<MenuRow> statusMenu(const StatusFacts &facts, const QDateTime &now)

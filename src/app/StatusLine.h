@@ -21,6 +21,7 @@ struct StatusFacts
     bool signedIn = false;
     bool hasKey = false;
     std::optional<QDateTime> lastSyncAt;
+    std::optional<QString> keyring; // what the keyring's silence holds up, while it does
 
     static StatusFacts of(const AppState &state);
 };
@@ -29,7 +30,8 @@ struct StatusFacts
 QString relativeTime(const QDateTime &when, const QDateTime &now);
 
 // One sentence about what the application does or what the user must do; an alert wins over
-// everything, then a running sync, then other progress, then what is missing.
+// everything, then a wait for the keyring, then a running sync, then other progress, then what is
+// missing.
 QString statusLine(const StatusFacts &facts, const QDateTime &now);
 
 enum class TrayIcon { Application, Syncing, Alert };

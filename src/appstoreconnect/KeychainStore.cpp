@@ -35,6 +35,22 @@ SecretRead secretReadOf(SecretKey key, const KeychainStore::Outcome &outcome)
     return std::optional<QString> { std::move(text) };
 }
 
+SecretWrite secretWriteOf(SecretKey key, const KeychainStore::Outcome &outcome)
+{
+    if (outcome.error == QKeychain::NoError)
+        return Done {};
+    qCWarning(lcKeychain) << "Writing" << secretKeyAccount(key) << "failed:" << errorOf(outcome).description();
+    return Unexpected(errorOf(outcome));
+}
+
+SecretWrite secretRemovalOf(SecretKey key, const KeychainStore::Outcome &outcome)
+{
+    if (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound)
+        return Done {};
+    qCWarning(lcKeychain) << "Deleting" << secretKeyAccount(key) << "failed:" << errorOf(outcome).description();
+    return Unexpected(errorOf(outcome));
+}
+
 struct KeychainThread
 {
     std::mutex mutex;
@@ -137,6 +153,25 @@ std::function<QKeychain::Job *()> KeychainStore::reading(const QString &account)
     };
 }
 
+std::function<QKeychain::Job *()> KeychainStore::writing(const QString &account, const QByteArray &data) const
+{
+    return [service = m_service, account, data] {
+        auto *job = new QKeychain::WritePasswordJob(service);
+        job->setKey(account);
+        job->setBinaryData(data);
+        return job;
+    };
+}
+
+std::function<QKeychain::Job *()> KeychainStore::removing(const QString &account) const
+{
+    return [service = m_service, account] {
+        auto *job = new QKeychain::DeletePasswordJob(service);
+        job->setKey(account);
+        return job;
+    };
+}
+
 KeychainStore::Outcome KeychainStore::readAccount(const QString &account)
 {
     return run(reading(account));
@@ -144,60 +179,48 @@ KeychainStore::Outcome KeychainStore::readAccount(const QString &account)
 
 KeychainStore::Outcome KeychainStore::writeAccount(const QString &account, const QByteArray &data)
 {
-    return run([this, account, data] {
-        auto *job = new QKeychain::WritePasswordJob(m_service);
-        job->setKey(account);
-        job->setBinaryData(data);
-        return job;
-    });
+    return run(writing(account, data));
 }
 
 KeychainStore::Outcome KeychainStore::removeAccount(const QString &account)
 {
-    return run([this, account] {
-        auto *job = new QKeychain::DeletePasswordJob(m_service);
-        job->setKey(account);
-        return job;
-    });
+    return run(removing(account));
 }
 
 SecretRead KeychainStore::read(SecretKey key)
 {
-    return readLater(key, {}).get();
+    return secretReadOf(key, readAccount(secretKeyAccount(key)));
 }
 
-std::future<SecretRead> KeychainStore::readLater(SecretKey key, std::function<void()> done)
+SecretWrite KeychainStore::write(const QString &value, SecretKey key)
 {
-    auto read = std::make_shared<std::promise<SecretRead>>();
-    std::future<SecretRead> result = read->get_future();
-    start(reading(secretKeyAccount(key)), [key, read, done = std::move(done)](const Outcome &outcome) {
-        read->set_value(secretReadOf(key, outcome));
-        if (done)
-            done();
+    return secretWriteOf(key, writeAccount(secretKeyAccount(key), value.toUtf8()));
+}
+
+SecretWrite KeychainStore::remove(SecretKey key)
+{
+    return secretRemovalOf(key, removeAccount(secretKeyAccount(key)));
+}
+
+void KeychainStore::readThen(SecretKey key, std::function<void(SecretRead)> done)
+{
+    start(reading(secretKeyAccount(key)), [key, done = std::move(done)](const Outcome &outcome) {
+        done(secretReadOf(key, outcome));
     });
-    return result;
 }
 
-Expected<Done, KeychainError> KeychainStore::write(const QString &value, SecretKey key)
+void KeychainStore::writeThen(const QString &value, SecretKey key, std::function<void(SecretWrite)> done)
 {
-    const Outcome outcome = writeAccount(secretKeyAccount(key), value.toUtf8());
-    if (outcome.error != QKeychain::NoError) {
-        qCWarning(lcKeychain) << "Writing" << secretKeyAccount(key)
-                              << "failed:" << errorOf(outcome).description();
-        return Unexpected(errorOf(outcome));
-    }
-    return Done {};
+    start(writing(secretKeyAccount(key), value.toUtf8()), [key, done = std::move(done)](const Outcome &outcome) {
+        done(secretWriteOf(key, outcome));
+    });
 }
 
-Expected<Done, KeychainError> KeychainStore::remove(SecretKey key)
+void KeychainStore::removeThen(SecretKey key, std::function<void(SecretWrite)> done)
 {
-    const Outcome outcome = removeAccount(secretKeyAccount(key));
-    if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound) {
-        qCWarning(lcKeychain) << "Deleting" << secretKeyAccount(key)
-                              << "failed:" << errorOf(outcome).description();
-        return Unexpected(errorOf(outcome));
-    }
-    return Done {};
+    start(removing(secretKeyAccount(key)), [key, done = std::move(done)](const Outcome &outcome) {
+        done(secretRemovalOf(key, outcome));
+    });
 }
 
 } // namespace velmora

@@ -28,13 +28,19 @@ std::optional<SecretKey> secretKeyFromAccount(QStringView account)
     return std::nullopt;
 }
 
-std::future<SecretRead> SecretStore::readLater(SecretKey key, std::function<void()> done)
+void SecretStore::readThen(SecretKey key, std::function<void(SecretRead)> done)
 {
-    std::promise<SecretRead> read;
-    read.set_value(this->read(key));
-    if (done)
-        done();
-    return read.get_future();
+    done(read(key));
+}
+
+void SecretStore::writeThen(const QString &value, SecretKey key, std::function<void(SecretWrite)> done)
+{
+    done(write(value, key));
+}
+
+void SecretStore::removeThen(SecretKey key, std::function<void(SecretWrite)> done)
+{
+    done(remove(key));
 }
 
 QString KeychainError::description() const

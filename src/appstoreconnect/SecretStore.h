@@ -5,7 +5,6 @@
 #include <QString>
 #include <array>
 #include <functional>
-#include <future>
 #include <optional>
 
 namespace velmora {
@@ -32,8 +31,14 @@ struct KeychainError
 };
 
 using SecretRead = Expected<std::optional<QString>, KeychainError>;
+using SecretWrite = Expected<Done, KeychainError>;
 
 // Where the five secrets live. Implementations may be called from any thread.
+//
+// The plain calls wait for their answer, which a locked keyring may hold back for as long as its unlock
+// prompt stays open: they are for worker threads and tests. The main thread uses the *Then() calls,
+// whose answer arrives through `done` on whichever thread has it, once; a store that answers at once
+// (these defaults) calls `done` before returning.
 class SecretStore
 {
 public:
@@ -41,14 +46,14 @@ public:
 
     // The stored text, or nothing when the secret is not stored.
     virtual SecretRead read(SecretKey key) = 0;
-    // The same read, started now and waited for with get(). A store that reads on a thread of its own
-    // starts at once, so that the caller's work overlaps the read; this one reads before it returns.
-    // `done`, when given, runs once the result is in the future, on whichever thread read it.
-    virtual std::future<SecretRead> readLater(SecretKey key, std::function<void()> done);
     // Stores the text, replacing any earlier value of that secret.
-    virtual Expected<Done, KeychainError> write(const QString &value, SecretKey key) = 0;
+    virtual SecretWrite write(const QString &value, SecretKey key) = 0;
     // Removes the secret; removing one that is not stored succeeds.
-    virtual Expected<Done, KeychainError> remove(SecretKey key) = 0;
+    virtual SecretWrite remove(SecretKey key) = 0;
+
+    virtual void readThen(SecretKey key, std::function<void(SecretRead)> done);
+    virtual void writeThen(const QString &value, SecretKey key, std::function<void(SecretWrite)> done);
+    virtual void removeThen(SecretKey key, std::function<void(SecretWrite)> done);
 };
 
 } // namespace velmora

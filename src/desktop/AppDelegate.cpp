@@ -98,7 +98,6 @@ AppDelegate::AppDelegate(DesktopEnvironment environment, WindowContent content, 
     };
     config.appStoreBase = m_env.addresses.appStore;
     // The secrets are read while the launch checks for another instance and builds the tray.
-    config.loadSecretsLater = !m_env.underTest;
     launchMark("delegate: services");
     m_state = std::make_unique<AppState>(std::move(config));
     launchMark("delegate: state (settings; secrets started)");
@@ -150,7 +149,6 @@ AppDelegate::LaunchResult AppDelegate::launch()
 
     if (role == InstanceDecision::Role::Guest) {
         m_isGuest = true;
-        m_state->loadSecrets();
         showMainOrSetup();
         return LaunchResult::Running;
     }
@@ -174,8 +172,8 @@ AppDelegate::LaunchResult AppDelegate::launch()
     }
     launchMark("launch: status item");
     // The rest waits for the secrets, which are still being read: the event loop turns meanwhile, so the
-    // tray host gets its answers at once. Whatever needs the sign-in or the key before they arrive
-    // (the tray menu, a window, another launch) takes them in first.
+    // tray host gets its answers at once, and the tray says so while the keyring keeps them. A window
+    // asked for meanwhile opens when they arrive.
     m_state->whenSecretsLoaded([this, tray] { finishLaunch(tray); });
     return LaunchResult::Running;
 }
@@ -248,11 +246,16 @@ MainStore &AppDelegate::mainStore()
 
 void AppDelegate::showMainOrSetup()
 {
-    m_state->loadSecrets(); // the launch may still be waiting for them
-    if (isReady())
-        showMainWindow();
-    else
-        showSetup(false);
+    // Which window depends on the secrets, which the launch or a change may still be reading.
+    const QPointer<AppDelegate> self(this);
+    m_state->whenSecretsLoaded([self] {
+        if (!self)
+            return;
+        if (self->isReady())
+            self->showMainWindow();
+        else
+            self->showSetup(false);
+    });
 }
 
 void AppDelegate::showSetup(bool replacing)
@@ -329,7 +332,15 @@ void AppDelegate::showMainWindow()
 
 void AppDelegate::openSettings(bool developer)
 {
-    m_state->loadSecrets(); // the launch may still be waiting for them
+    const QPointer<AppDelegate> self(this);
+    m_state->whenSecretsLoaded([self, developer] {
+        if (self)
+            self->openSettingsNow(developer);
+    });
+}
+
+void AppDelegate::openSettingsNow(bool developer)
+{
     if (developer) {
         m_state->setShowDeveloper(true);
         mainStore().setSettingsPane(SettingsPane::Developer);

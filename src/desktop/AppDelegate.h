@@ -101,6 +101,7 @@ public:
     void showSetup(bool replacing);
     void showMainWindow();
     void openSettings(bool developer);
+    void openSettingsNow(bool developer); // once the secrets are in
     void showSettings(bool open);
     void closeSettings();
     void checkForUpdates();

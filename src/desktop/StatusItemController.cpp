@@ -18,10 +18,7 @@ StatusItemController::StatusItemController(AppState &state, Actions actions, QOb
 {
     launchMark("tray: menu and icon objects");
     m_tray->setContextMenu(m_menu.get());
-    connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
-        m_state.loadSecrets(); // opened before the launch's secret reads arrived: the rows need them
-        rebuildMenu();
-    });
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItemController::rebuildMenu);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             trigger(MenuAction::Open);
@@ -29,6 +26,9 @@ StatusItemController::StatusItemController(AppState &state, Actions actions, QOb
     // Only these two change the icon and the tooltip; progress texts show when the menu opens.
     connect(&m_state, &AppState::syncingChanged, this, &StatusItemController::refreshIcon);
     connect(&m_state, &AppState::alertChanged, this, &StatusItemController::refreshIcon);
+    // A wait for the keyring shows in the tooltip and in the first row, even with the menu open.
+    connect(&m_state, &AppState::keyringNoticeChanged, this, &StatusItemController::refreshIcon);
+    connect(&m_state, &AppState::keyringNoticeChanged, this, &StatusItemController::rebuildMenu);
     // The rows a tray host may have fetched already: which actions are on follows the sign-in and the key
     // (the launch takes the secrets in after it has built the menu).
     connect(&m_state, &AppState::signedInChanged, this, &StatusItemController::rebuildMenu);

@@ -7,6 +7,7 @@
 #include "service/DeviceSignIn.h"
 #include "setup/DialogKeyFilePicker.h"
 #include "setup/GlancePreview.h"
+#include "setup/KeyringNote.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsModel.h"
 #include "setup/panes/PaneKit.h"
@@ -489,6 +490,7 @@ QWidget *SetupGuideView::signInBody()
         column->addWidget(start, 0, Qt::AlignLeft);
         column->addWidget(secondaryText(QStringLiteral("No account yet? You can make one in the browser, then come back."), body));
     }
+    column->addWidget(new KeyringNote(m_state, body)); // the sign-in is saved to the keyring
     return body;
 }
 
@@ -657,6 +659,7 @@ QWidget *SetupGuideView::checkBody()
         column->addWidget(stepTitle(m_state.syncing() ? QStringLiteral("Bringing in your numbers") : QStringLiteral("You're connected"),
                                     body));
         column->addWidget(new ChecklistView(m_state, body));
+        column->addWidget(new KeyringNote(m_state, body)); // the first sync reads the key from it
         if (m_state.access() && m_state.access()->analytics == AnalyticsAccess::NeedsAdmin) {
             auto *row = new QHBoxLayout;
             row->addWidget(secondaryText(QStringLiteral("Analytics needs an Admin key once. You can do it later in Settings."), body), 1);
@@ -685,6 +688,7 @@ QWidget *SetupGuideView::checkBody()
     column->addWidget(summaryRow(QStringLiteral("Key file"), m_model->fileName().value_or(QString()), body));
     if (m_model->checking())
         column->addWidget(progressRow(secondaryText(QStringLiteral("Asking Apple about this key…"), body), body));
+    column->addWidget(new KeyringNote(m_state, body)); // the key is saved to the keyring
     if (m_model->checkError()) {
         auto *error = new ErrorNote(body);
         error->setObjectName(QStringLiteral("checkError"));

@@ -372,7 +372,7 @@ PageContext MainWindowView::pageContext()
     context.appStore = fake ? AppStoreAddresses { *fake, *fake, *fake, *fake }
                             : AppStoreAddresses { AppStoreSearch::defaultBase(), AppStoreSuggest::defaultBase(), lookup.lookup,
                                                   lookup.pages };
-    const AppState *state = &m_appState;
+    AppState *state = &m_appState;
     context.makeAppleClient = [state] { return state->makeAppleClient(); };
     return context;
 }

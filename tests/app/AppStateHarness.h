@@ -125,7 +125,8 @@ struct AppStateHarness
     FakeServer server;
     std::shared_ptr<ScriptedSyncWork> sync = std::make_shared<ScriptedSyncWork>();
     std::shared_ptr<ScriptedCheckWork> checks = std::make_shared<ScriptedCheckWork>();
-    bool loadSecretsLater = false;
+    Timers *timers = nullptr; // the keyring's time limit runs on these when set
+    std::chrono::milliseconds keyringTimeLimit { 20'000 };
     std::atomic<int> keyChecks { 0 };
     std::function<Expected<KeyCheckResult, KeyCheckFailure>()> keyCheckAnswer = [] {
         KeyCheckResult result;
@@ -165,7 +166,8 @@ struct AppStateHarness
             checks,
             appStoreBase,
         };
-        config.loadSecretsLater = loadSecretsLater;
+        config.timers = timers;
+        config.keyringTimeLimit = keyringTimeLimit;
         return std::make_unique<AppState>(std::move(config));
     }
 

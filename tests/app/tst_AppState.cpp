@@ -113,57 +113,19 @@ private slots:
         QCOMPARE(state->keyIdSuffix(), std::optional<QString>(QStringLiteral("1234")));
     }
 
-    void secretsLoadedLater()
-    {
-        AppStateHarness h;
-        h.signIn();
-        h.storeKey();
-        h.settings.setValue(SettingKey::accountEmail, QStringLiteral("dev@example.com"));
-        h.loadSecretsLater = true;
-        auto state = h.make();
-        // Settings are in at once; the secrets read as absent until they are taken in.
-        QCOMPARE(state->email(), std::optional<QString>(QStringLiteral("dev@example.com")));
-        QVERIFY(!state->signedIn());
-        QVERIFY(!state->hasKey());
-        QVERIFY(!state->isReady());
-
-        // The reads began with the state: a later write is not what they bring.
-        (void)h.secrets.inner.write(QStringLiteral("tok-newer"), SecretKey::Token);
-        QSignalSpy signedIn(state.get(), &AppState::signedInChanged);
-        state->loadSecrets();
-        QCOMPARE(state->token(), std::optional<QString>(QStringLiteral("tok-123")));
-        QVERIFY(state->isReady());
-        QCOMPARE(state->keyIdSuffix(), std::optional<QString>(QStringLiteral("1234")));
-        QCOMPARE(state->vendorNumber(), std::optional<QString>(QStringLiteral("85000000")));
-        QCOMPARE(signedIn.count(), 1);
-        state->loadSecrets(); // taken in once
-        QCOMPARE(signedIn.count(), 1);
-        state->reload();
-        QCOMPARE(state->token(), std::optional<QString>(QStringLiteral("tok-newer")));
-
-        // A reload before the launch takes them in reads afresh and drops the older reads.
-        auto reloaded = h.make();
-        (void)h.secrets.inner.write(QStringLiteral("tok-newest"), SecretKey::Token);
-        reloaded->reload();
-        reloaded->loadSecrets();
-        QCOMPARE(reloaded->token(), std::optional<QString>(QStringLiteral("tok-newest")));
-    }
-
     void secretsTakenInWhenTheyArrive()
     {
-        const auto store = [](HeldSecretStore &held) {
-            (void)held.inner.write(QStringLiteral("tok-123"), SecretKey::Token);
-            (void)held.inner.write(QStringLiteral("OLDKEY1234"), SecretKey::KeyId);
-            (void)held.inner.write(QStringLiteral("old key text"), SecretKey::PrivateKey);
-        };
         AppStateHarness h;
-        h.loadSecretsLater = true;
-
-        // Arriving on the store's threads, they are taken in on the state's own, without being asked.
+        h.settings.setValue(SettingKey::accountEmail, QStringLiteral("dev@example.com"));
         HeldSecretStore held;
-        store(held);
+        (void)held.inner.write(QStringLiteral("tok-123"), SecretKey::Token);
+        (void)held.inner.write(QStringLiteral("OLDKEY1234"), SecretKey::KeyId);
+        (void)held.inner.write(QStringLiteral("old key text"), SecretKey::PrivateKey);
         h.otherSecrets = &held;
         auto state = h.make();
+        // Settings are in at once; the secrets read as absent until they arrive, on the state's own thread.
+        QCOMPARE(state->email(), std::optional<QString>(QStringLiteral("dev@example.com")));
+        QVERIFY(!state->signedIn());
         int finished = 0;
         state->whenSecretsLoaded([&] {
             ++finished;
@@ -171,30 +133,22 @@ private slots:
         });
         QCoreApplication::processEvents();
         QCOMPARE(finished, 0);
-        QVERIFY(!state->signedIn());
+
+        // A reload before they arrive reads afresh: the older reads change nothing when they come.
+        (void)held.inner.write(QStringLiteral("tok-newer"), SecretKey::Token);
+        state->reload();
+        QSignalSpy tokens(state.get(), &AppState::tokenChanged);
         held.release();
         QTRY_COMPARE(finished, 1);
+        QCOMPARE(state->token(), std::optional<QString>(QStringLiteral("tok-newer")));
         QCOMPARE(state->keyIdSuffix(), std::optional<QString>(QStringLiteral("1234")));
-        state->loadSecrets();
+        QTRY_COMPARE(held.waiting(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(tokens.count(), 1);
         QCOMPARE(finished, 1); // each step runs once
         state->whenSecretsLoaded([&] { ++finished; });
         QCOMPARE(finished, 2); // in already: at once
-
-        // Asked for first, they are waited for and taken in at once; their arrivals change nothing after.
-        HeldSecretStore early;
-        store(early);
-        h.otherSecrets = &early;
-        auto asked = h.make();
-        int askedFinished = 0;
-        asked->whenSecretsLoaded([&] { ++askedFinished; });
-        early.release();
-        asked->loadSecrets();
-        QCOMPARE(askedFinished, 1);
-        QVERIFY(asked->isReady());
-        QSignalSpy signedIn(asked.get(), &AppState::signedInChanged);
-        QTest::qWait(50);
-        QCOMPARE(signedIn.count(), 0);
-        QCOMPARE(askedFinished, 1);
+        QCOMPARE(held.mainThreadCalls(), 0);
     }
 
     void storedAccessAndLists()
@@ -697,7 +651,8 @@ private slots:
         QTest::newRow("ready") << QStringLiteral("ready") << true;
         QTest::newRow("signed out") << QStringLiteral("signedOut") << false;
         QTest::newRow("no key") << QStringLiteral("noKey") << false;
-        QTest::newRow("unreadable token") << QStringLiteral("tokenUnreadable") << false;
+        // The token read at the last reload is used: a keyring locked since holds nothing up.
+        QTest::newRow("keyring locked after the token was read") << QStringLiteral("tokenUnreadable") << true;
         QTest::newRow("sync running") << QStringLiteral("syncing") << false;
         QTest::newRow("sign in again") << QStringLiteral("signInAgain") << false;
         QTest::newRow("apple rejected") << QStringLiteral("appleRejected") << true;
@@ -1060,10 +1015,15 @@ private slots:
         h.storeKey();
         (void)h.secrets.inner.remove(SecretKey::IssuerId);
         auto state = h.make();
-        QVERIFY(!state->storedCredentials());
-        QVERIFY(!state->makeAppleClient());
+        std::optional<std::optional<AppleCredentials>> read;
+        state->readCredentials([&](std::optional<AppleCredentials> credentials) { read = std::move(credentials); });
+        QTRY_VERIFY(read.has_value());
+        QVERIFY(!*read);
+        const auto none = await(state->makeAppleClient());
+        QVERIFY(none && !*none);
         (void)h.secrets.inner.write(kIssuer, SecretKey::IssuerId);
-        QVERIFY(state->makeAppleClient());
+        const auto client = await(state->makeAppleClient());
+        QVERIFY(client && *client);
     }
 
     void launchAtLoginConfiguredOnce()

@@ -1,3 +1,4 @@
+#include "app/AppState.h"
 #include "app/StatusLine.h"
 #include "support/TestMain.h"
 
@@ -57,6 +58,20 @@ private slots:
         f.status = QStringLiteral("Checking ranks (1 of 4)");
         QTest::newRow("message over progress") << f << QStringLiteral("Velmora answered 500.") << int(TrayIcon::Alert)
                                                << QStringLiteral("Velmora answered 500.");
+
+        f = ready();
+        f.signedIn = false;
+        f.hasKey = false;
+        f.keyring = AppState::keyringSilentText();
+        QTest::newRow("keyring silent over what it holds back") << f << AppState::keyringSilentText() << int(TrayIcon::Application)
+                                                                << AppState::keyringSilentText();
+        f.syncing = true;
+        f.status = QStringLiteral("Getting the plan");
+        QTest::newRow("keyring over a sync's progress") << f << AppState::keyringSilentText() << int(TrayIcon::Syncing)
+                                                        << AppState::keyringSilentText();
+        f.alert = StatusAlert::signInAgain();
+        QTest::newRow("alert over the keyring") << f << QStringLiteral("Signed out. Open Settings to sign in again")
+                                                << int(TrayIcon::Syncing) << QStringLiteral("Signed out. Open Settings to sign in again");
 
         f = ready();
         f.syncing = true;

@@ -3,6 +3,7 @@
 #include "support/TestMain.h"
 
 #include <QTest>
+#include <future>
 #include <memory>
 #include <qt6keychain/keychain.h>
 #include <thread>
@@ -145,13 +146,25 @@ private slots:
         auto secrets = store(&skip);
         if (!secrets)
             QSKIP(qPrintable(skip));
+        // Written and removed the same way, without waiting for any answer before the next call.
+        std::vector<std::future<SecretWrite>> writes;
+        const auto answered = [&writes] {
+            auto written = std::make_shared<std::promise<SecretWrite>>();
+            writes.push_back(written->get_future());
+            return [written](SecretWrite answer) { written->set_value(std::move(answer)); };
+        };
         for (SecretKey key : kAllSecretKeys) {
             if (key != SecretKey::VendorNumber)
-                QVERIFY(secrets->write(QStringLiteral("value of ") + secretKeyAccount(key), key));
+                secrets->writeThen(QStringLiteral("value of ") + secretKeyAccount(key), key, answered());
         }
+        for (std::future<SecretWrite> &written : writes)
+            QVERIFY(written.get());
         std::vector<std::future<SecretRead>> reads;
-        for (SecretKey key : kAllSecretKeys)
-            reads.push_back(secrets->readLater(key, {}));
+        for (SecretKey key : kAllSecretKeys) {
+            auto read = std::make_shared<std::promise<SecretRead>>();
+            reads.push_back(read->get_future());
+            secrets->readThen(key, [read](SecretRead answer) { read->set_value(std::move(answer)); });
+        }
         // Waited for out of order, each brings its own secret; the missing one reads as nothing.
         for (std::size_t i = reads.size(); i-- > 0;) {
             const SecretKey key = kAllSecretKeys[i];
@@ -160,8 +173,13 @@ private slots:
                 : std::optional(QString(QStringLiteral("value of ") + secretKeyAccount(key)));
             QCOMPARE(reads[i].get().value(), expected);
         }
+        writes.clear();
         for (SecretKey key : kAllSecretKeys)
-            QVERIFY(secrets->remove(key));
+            secrets->removeThen(key, answered());
+        for (std::future<SecretWrite> &removed : writes)
+            QVERIFY(removed.get());
+        for (SecretKey key : kAllSecretKeys)
+            QCOMPARE(secrets->read(key).value(), std::nullopt);
     }
 
     void invalidUtf8ReadsAsNothing()

@@ -179,16 +179,23 @@ private slots:
         QCOMPARE(notReady.updater->starts, 1);
         waiting->terminate();
 
-        // Ready: a tray menu opened before the secrets arrive waits for them and shows the full state.
+        // Ready: a tray menu opened before the secrets arrive says it waits for the keyring, and shows the
+        // full state once they are in; a window asked for meanwhile opens then.
         Fixture ready;
         ready.held = std::make_shared<test::HeldSecretStore>();
         ready.makeReady();
         auto delegate = ready.launch(true);
         QCOMPARE(ready.updater->starts, 0);
         QMenu *menu = delegate->statusItem()->menu();
-        ready.held->release();
         emit menu->aboutToShow();
-        QVERIFY(menu->actions().first()->text().startsWith(QStringLiteral("Synced ")));
+        QCOMPARE(menu->actions().first()->text(), AppState::keyringWaitingText());
+        QVERIFY(!menu->actions().at(3)->isEnabled());
+        delegate->statusItem()->trigger(MenuAction::Open);
+        QVERIFY(!delegate->mainWindow());
+        ready.held->release();
+        QTRY_VERIFY(menu->actions().first()->text().startsWith(QStringLiteral("Synced ")));
+        QVERIFY(visible(delegate->mainWindow()));
+        QCOMPARE(ready.held->mainThreadCalls(), 0);
         QVERIFY(menu->actions().at(3)->isEnabled());
         QCOMPARE(ready.updater->starts, 1); // the launch finished too
         QVERIFY(!delegate->setupWindow());

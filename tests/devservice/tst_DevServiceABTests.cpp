@@ -54,8 +54,9 @@ private slots:
         context.transport = &transport;
         const QUrl ascRoot = service.server().url(QStringLiteral("appstoreconnect/"));
         context.makeAppleClient = [&]() {
-            return std::make_unique<AppleClient>(AppleCredentials { QStringLiteral("issuer"), QStringLiteral("KEY1234567"), key },
-                transport, sleeper, clock, AppleClientSettings { 0ms, 0, ascRoot });
+            return QtFuture::makeReadyFuture(std::make_shared<AppleClient>(
+                AppleCredentials { QStringLiteral("issuer"), QStringLiteral("KEY1234567"), key }, transport, sleeper, clock,
+                AppleClientSettings { 0ms, 0, ascRoot }));
         };
         PageTarget target;
         target.section = AppSection::abTests;

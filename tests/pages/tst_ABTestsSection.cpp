@@ -22,8 +22,10 @@
 #include <QPainter>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QPromise>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -103,6 +105,9 @@ struct SectionFixture
     FakeSleeper sleeper { &clock };
     QString key = ThrowawayKey::generate().pkcs8Pem();
     bool hasKey = true;
+    // When set, the key is held back like a locked keyring's, until the test answers this promise.
+    bool holdKey = false;
+    std::shared_ptr<QPromise<std::shared_ptr<AppleClient>>> heldKey;
     std::unique_ptr<MainStore> store;
     QList<QUrl> opened;
     QByteArray pagesBody = kPages;
@@ -205,6 +210,14 @@ struct SectionFixture
         spin(50);
     }
 
+    std::shared_ptr<AppleClient> client()
+    {
+        if (!hasKey)
+            return nullptr;
+        return std::make_shared<AppleClient>(AppleCredentials { QStringLiteral("issuer"), QStringLiteral("KEY1234567"), key },
+            transport, sleeper, clock, AppleClientSettings { 0ms, 0, asc.apiRoot() });
+    }
+
     std::unique_ptr<ABTestsSection> page()
     {
         PageContext context;
@@ -212,11 +225,13 @@ struct SectionFixture
         context.clock = &clock;
         context.transport = &transport;
         context.openWebAddress = [this](const QUrl &url) { opened.append(url); };
-        context.makeAppleClient = [this]() -> std::unique_ptr<AppleClient> {
-            if (!hasKey)
-                return nullptr;
-            return std::make_unique<AppleClient>(AppleCredentials { QStringLiteral("issuer"), QStringLiteral("KEY1234567"), key },
-                transport, sleeper, clock, AppleClientSettings { 0ms, 0, asc.apiRoot() });
+        context.makeAppleClient = [this]() {
+            if (holdKey) {
+                heldKey = std::make_shared<QPromise<std::shared_ptr<AppleClient>>>();
+                heldKey->start();
+                return heldKey->future();
+            }
+            return QtFuture::makeReadyFuture(client());
         };
         TrackedApp app;
         app.id = QStringLiteral("a1");
@@ -289,13 +304,50 @@ private slots:
         auto page = fixture.page();
         QSignalSpy finished(page.get(), &ABTestsSection::runFinished);
         page->show();
-        QVERIFY(finished.wait(5000));
+        QTRY_COMPARE(finished.count(), 1);
         QVERIFY(page->findChild<QWidget *>(QStringLiteral("connect-card"))->isVisible());
         QCOMPARE(page->findChild<TextLabel *>(QStringLiteral("error-text"))->text(), ABTestError::noKeyText());
         QVERIFY(fixture.asc.requests().isEmpty());
 
         page->findChild<QAbstractButton *>(QStringLiteral("connect-card"))->click();
         QCOMPARE(fixture.opened, QList<QUrl>({ QUrl(QStringLiteral("https://appstoreconnect.apple.com/apps")) }));
+    }
+
+    void leavingWaitsForNoKeyringNorRequest()
+    {
+        SectionFixture fixture;
+        fixture.holdKey = true;
+        QTimer ticking;
+        int ticks = 0;
+        connect(&ticking, &QTimer::timeout, &ticking, [&] { ++ticks; });
+        ticking.start(5);
+
+        // Left while the keyring holds the key back: the page goes at once and the late key reaches nobody.
+        auto page = fixture.page();
+        page->show();
+        QVERIFY(fixture.heldKey);
+        QTRY_VERIFY(ticks >= 3);
+        QVERIFY(page->findChild<QWidget *>(QStringLiteral("loading"))->isVisible());
+        page.reset();
+        fixture.heldKey->addResult(fixture.client());
+        fixture.heldKey->finish();
+        spin(50);
+        QVERIFY(fixture.asc.requests().isEmpty());
+
+        // The key in time, the answer slow: the page still does not wait for its request.
+        FakeReply slow = FakeReply::json(compact(QJsonObject { { QStringLiteral("data"), QJsonArray {} } }));
+        slow.delay = 3s;
+        fixture.asc.server().on("GET", "/v1/apps/111/appStoreVersionExperimentsV2", slow);
+        page = fixture.page();
+        QSignalSpy finished(page.get(), &ABTestsSection::runFinished);
+        page->show();
+        fixture.heldKey->addResult(fixture.client());
+        fixture.heldKey->finish();
+        QTRY_COMPARE(fixture.asc.requests().size(), 1);
+        const int before = ticks;
+        page.reset();
+        QTRY_VERIFY(ticks > before);
+        QCOMPARE(finished.count(), 0);
     }
 
     void emptyListShowsTheCardWithoutError()

@@ -14,6 +14,7 @@
 #include "setup/panes/SyncPane.h"
 #include "store/MainStore.h"
 #include "support/FakeTimers.h"
+#include "support/HeldSecretStore.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
@@ -344,6 +345,46 @@ private slots:
         QCOMPARE(fx.harness.secrets.peek(SecretKey::PrivateKey), QStringLiteral("old key text"));
         QCOMPARE(fx.harness.secrets.peek(SecretKey::KeyId), QStringLiteral("OLDKEY1234"));
         QVERIFY(settle(*fx.state));
+    }
+
+    void panesSayWhileTheKeyringIsSlow_data()
+    {
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("signing out") << int(SettingsPane::Account) << QStringLiteral("Sign out");
+        QTest::newRow("removing the key") << int(SettingsPane::AppStoreConnect) << QStringLiteral("Remove key");
+    }
+    void panesSayWhileTheKeyringIsSlow()
+    {
+        QFETCH(int, pane);
+        QFETCH(QString, button);
+        Fixture fx;
+        HeldSecretStore held;
+        (void)held.inner.write(QStringLiteral("tok-123"), SecretKey::Token);
+        (void)held.inner.write(kIssuer, SecretKey::IssuerId);
+        (void)held.inner.write(QStringLiteral("OLDKEY1234"), SecretKey::KeyId);
+        (void)held.inner.write(QStringLiteral("old key text"), SecretKey::PrivateKey);
+        held.release();
+        fx.harness.otherSecrets = &held;
+        fx.harness.timers = &fx.timers;
+        fx.make();
+        QVERIFY(waitFor([&] { return fx.state->isReady() && held.waiting() == 0 && !fx.state->keyringNotice(); }));
+        SettingsLayer &layer = fx.open(SettingsPane(pane));
+        QVERIFY(!showsText(&layer, AppState::keyringWaitingText()));
+
+        held.hold();
+        buttonTitled(&layer, button)->click();
+        flush();
+        QVERIFY(waitFor([&] { return held.waiting() > 0; }));
+        QVERIFY(showsText(&layer, AppState::keyringWaitingText()));
+        fx.timers.advance(fx.harness.keyringTimeLimit);
+        QVERIFY(showsText(&layer, AppState::keyringSilentText()));
+
+        held.release();
+        QVERIFY(waitFor([&] { return held.waiting() == 0 && !fx.state->keyringNotice(); }));
+        flush();
+        QVERIFY(!showsText(&layer, AppState::keyringSilentText()));
+        QCOMPARE(held.mainThreadCalls(), 0);
     }
 
     void accountPaneSignsOutAndFollowsTheSignIn()

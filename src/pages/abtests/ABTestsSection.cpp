@@ -112,10 +112,9 @@ ABTestsSection::ABTestsSection(PageContext context, PageTarget target, const Pag
 
 ABTestsSection::~ABTestsSection()
 {
-    // Stopped runs end at once; joining them here keeps every worker inside the page's life.
-    for (Worker &worker : m_workers)
-        worker.thread.request_stop();
-    m_workers.clear();
+    // The fetch runs on the store's pool and ends at once when stopped; nothing here waits for it, and
+    // its answer finds no page to go to.
+    m_fetchStop.request_stop();
 }
 
 QString ABTestsSection::loadIdentity() const
@@ -146,21 +145,22 @@ void ABTestsSection::startRun()
     m_startedIdentity = loadIdentity();
     const quint64 run = ++m_run;
     m_idle = false;
-    for (Worker &worker : m_workers)
-        worker.thread.request_stop();
-    std::erase_if(m_workers, [](const Worker &worker) { return worker.done->load(); });
-
-    auto done = std::make_shared<std::atomic_bool>(false);
-    const AppleClientMaker make = context().makeAppleClient;
+    m_fetchStop.request_stop();
+    m_fetchStop = std::stop_source();
+    MainStore *store = context().store;
+    if (!context().makeAppleClient || !store)
+        return takeTests(run, Unexpected(ABTestsFailure(NoAppleKey {})));
+    // The key comes from the secret store without waiting for it; the requests run on the store's pool.
     const QList<TrackedApp> apps = target().apps;
-    m_workers.push_back(Worker { std::jthread([this, run, make, apps, done](std::stop_token stop) {
-        ABTestsResult result = fetchABTests(make, apps, stop);
-        // The page joins its workers before it goes, so it is alive while this is posted.
-        QMetaObject::invokeMethod(
-            this, [this, run, result = std::move(result)] { takeTests(run, result); }, Qt::QueuedConnection);
-        done->store(true);
-    }),
-        done });
+    const std::stop_token stop = m_fetchStop.get_token();
+    continueOn(context().makeAppleClient(), this, [this, run, apps, stop, store](const std::shared_ptr<AppleClient> &client) {
+        if (run != m_run)
+            return;
+        if (!client)
+            return takeTests(run, Unexpected(ABTestsFailure(NoAppleKey {})));
+        const auto fetching = store->runOnPool<ABTestsResult>([client, apps, stop] { return fetchABTests(*client, apps, stop); });
+        continueOn(fetching, this, [this, run](const ABTestsResult &result) { takeTests(run, result); });
+    });
 }
 
 void ABTestsSection::takeTests(quint64 run, const ABTestsResult &result)

@@ -10,11 +10,9 @@
 #include <QHash>
 #include <QPointer>
 
-#include <atomic>
 #include <memory>
 #include <optional>
-#include <thread>
-#include <vector>
+#include <stop_token>
 
 class QTimer;
 class QVBoxLayout;
@@ -67,12 +65,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Worker
-    {
-        std::jthread thread;
-        std::shared_ptr<std::atomic_bool> done;
-    };
-
     QDateTime now() const;
     void startRun();
     void takeTests(quint64 run, const ABTestsResult &result);
@@ -91,7 +83,7 @@ private:
     quint64 m_run = 0;
     std::optional<QString> m_startedIdentity;
     bool m_idle = false;
-    std::vector<Worker> m_workers;
+    std::stop_source m_fetchStop; // the latest run's requests to App Store Connect
     ActionRunner *m_actions;
     IconImageCache *m_shots;
     QTimer *m_minute;

@@ -2,6 +2,7 @@
 
 #include "pages/shared/AppSection.h"
 
+#include <QFuture>
 #include <QString>
 #include <QUrl>
 
@@ -58,9 +59,9 @@ struct PageContext
     // The transport every public App Store request of a page goes through, and its hosts.
     HttpTransport *transport = nullptr;
     AppStoreAddresses appStore;
-    // Builds an App Store Connect client from the stored key; none without a key. It reads the secret
-    // store, which blocks: call it on a worker thread only.
-    std::function<std::unique_ptr<AppleClient>()> makeAppleClient;
+    // An App Store Connect client on the stored key, answered on the main thread once the key has been
+    // read from the secret store (never waited for); null without a key.
+    std::function<QFuture<std::shared_ptr<AppleClient>>()> makeAppleClient;
 };
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include "design/Fonts.h"
 #include "design/TextLabel.h"
 #include "service/DeviceSignIn.h"
+#include "setup/KeyringNote.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsPaneModel.h"
 #include "setup/panes/PaneKit.h"
@@ -76,12 +77,14 @@ void AccountSection::rebuild()
         auto *card = new SettingsCard(QString(), nullptr, this);
         card->setObjectName(QStringLiteral("accountCard"));
         card->content()->addWidget(signedInHeader(card));
+        card->content()->addWidget(new KeyringNote(m_state, card)); // signing out forgets the token there
         m_column->addWidget(card);
         return;
     }
     auto *card = new SettingsCard(QStringLiteral("Sign in"), nullptr, this);
     card->setObjectName(QStringLiteral("signInCard"));
     addSignInContent(card->content(), card);
+    card->content()->addWidget(new KeyringNote(m_state, card)); // the sign-in is saved there
     m_column->addWidget(card);
 }
 

@@ -8,6 +8,7 @@
 #include "design/WebAddress.h"
 #include "service/TextTrim.h"
 #include "setup/KeyFile.h"
+#include "setup/KeyringNote.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsPaneModel.h"
 #include "setup/SetupModel.h"
@@ -102,6 +103,7 @@ KeySetupForm::KeySetupForm(AppState &state, KeyFilePicker *picker, std::function
     column->addWidget(m_signInLine);
     m_note = new ErrorNote(this);
     column->addWidget(m_note);
+    column->addWidget(new KeyringNote(state, this)); // the key is saved there
     auto *buttons = new QHBoxLayout;
     m_save = new PrimaryButton(QString(), this);
     m_save->setObjectName(QStringLiteral("checkAndSave"));
@@ -259,6 +261,7 @@ void KeySection::addInvitation()
     });
     row->addWidget(manual, 0, Qt::AlignVCenter);
     card->content()->addLayout(row);
+    card->content()->addWidget(new KeyringNote(m_state, card)); // a removed key is still being forgotten
     m_column->addWidget(card);
 }
 
@@ -329,6 +332,7 @@ void KeySection::updateKeyCard()
     m_note = new ErrorNote(card);
     m_note->setMessage(m_error);
     card->content()->addWidget(m_note);
+    card->content()->addWidget(new KeyringNote(m_state, card)); // checks and removals read and change it
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 0);
     m_recheck = new QPushButton(KeyTexts::checkTitle(m_busy, QStringLiteral("Check again")), card);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "appstoreconnect/SecretStore.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace velmora {
+
+class Timers;
+
+// The secret store as the main thread uses it: every call is handed to the store and its answer comes
+// back here as a value, on this object's thread, so nothing on this thread ever waits for the keyring.
+// While calls are out it says so (waiting()), and once the oldest has been out longer than the time
+// limit it says the keyring is not answering (overdue()). Nothing is given up: a late answer still
+// continues the work that asked, once.
+class KeyringCalls final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(KeyringCalls)
+public:
+    using Reads = std::map<SecretKey, SecretRead>;
+    // A secret's new value; none removes it.
+    using Change = std::pair<SecretKey, std::optional<QString>>;
+
+    // `timers` runs the time limit; none: timers of this object's own.
+    KeyringCalls(SecretStore &store, std::chrono::milliseconds timeLimit, Timers *timers, QObject *parent = nullptr);
+    ~KeyringCalls() override;
+
+    // Reads every key at once; `then` gets them all when the last arrives.
+    void read(const std::vector<SecretKey> &keys, std::function<void(Reads)> then);
+    // A secret of a read; an unreadable one counts as absent.
+    static std::optional<QString> valueOf(const Reads &reads, SecretKey key);
+    // Makes the changes one after another, stopping at the first that fails; `then` gets that failure
+    // or success.
+    void change(std::vector<Change> changes, std::function<void(SecretWrite)> then);
+    // Makes every change, one after another, whichever of them fails; `then` runs after the last.
+    void changeEach(std::vector<Change> changes, std::function<void()> then);
+
+    // Said only of calls the store did not answer at once.
+    bool waiting() const { return m_announced; }
+    bool overdue() const { return m_overdue; }
+
+signals:
+    void waitingChanged();
+
+private:
+    // Counts the call as out until its answer is back here; `then` runs here with it.
+    template<class T>
+    std::function<void(T)> answerHere(std::function<void(T)> then);
+    void callOut();
+    void settle(); // after an answer: when none is out, the wait is over
+    void announce();
+    void stepChanges(std::shared_ptr<std::vector<Change>> changes, std::size_t next, bool stopOnFailure,
+        std::function<void(SecretWrite)> then);
+
+    SecretStore &m_store;
+    std::chrono::milliseconds m_timeLimit;
+    std::unique_ptr<Timers> m_ownTimers;
+    Timers *m_timers;
+    int m_out = 0;
+    bool m_overdue = false;
+    bool m_announced = false;
+    std::optional<quint64> m_limitTimer;
+};
+
+} // namespace velmora
