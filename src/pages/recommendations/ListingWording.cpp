@@ -1,6 +1,7 @@
 #include "pages/recommendations/ListingWording.h"
 
 #include "design/TextFormat.h"
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 #include "pages/listing/SearchScore.h"
 
@@ -425,7 +426,7 @@ std::vector<DataSourceItem> allAppsSources(const QList<const RecommendationsPayl
     qint64 searches = 0;
     std::optional<QString> latest;
     for (const RecommendationsPayload *payload : payloads) {
-        searches += payload->keywordCount;
+        searches = saturatedSum(searches, payload->keywordCount);
         if (payload->ranksCheckedAt && (!latest || *payload->ranksCheckedAt > *latest))
             latest = payload->ranksCheckedAt;
     }

@@ -3,6 +3,7 @@
 #include "design/RankSummaries.h"
 #include "pages/subscribers/CustomerMixSection.h"
 #include "pages/subscribers/PayingTimelineSection.h"
+#include "platform/Saturating.h"
 
 namespace velmora::stages {
 

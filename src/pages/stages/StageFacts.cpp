@@ -6,6 +6,7 @@
 #include "pages/overview/OverviewMoney.h"
 #include "pages/overview/OverviewTexts.h"
 #include "pages/stages/StageTexts.h"
+#include "platform/Saturating.h"
 #include "service/CountryFlag.h"
 
 #include <QLocale>

@@ -5,6 +5,7 @@
 #include "design/TextFormat.h"
 #include "pages/revenue/ChurnMath.h"
 #include "pages/revenue/RevenueTexts.h"
+#include "platform/Saturating.h"
 #include "service/CountryFlag.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "design/TextFormat.h"
 #include "pages/revenue/RevenueTexts.h"
 #include "pages/subscribers/ChurnModel.h"
+#include "platform/Saturating.h"
 #include "service/CountryFlag.h"
 
 #include <cmath>
