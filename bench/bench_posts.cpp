@@ -152,7 +152,7 @@ void registerPosts()
             benchmark::DoNotOptimize(mergeKindLifts(lists));
         state.counters["per_lift"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate
                                                                                     | benchmark::Counter::kInvert);
-    })->RangeMultiplier(2)->Range(1000, 8000)->Unit(benchmark::kMillisecond);
+    })->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
