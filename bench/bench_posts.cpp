@@ -1,7 +1,9 @@
 // The Posts page: decoding a marketing answer of 2,000 posts, 400 days and 300 events against the bare
 // parse of the same bytes, the model with every pattern, the page built and laid out whole, what a window
-// shows of it painted, the whole page painted, and the list expanded to every post.
+// shows of it painted, the whole page painted, the list expanded to every post, and the merge of two apps'
+// kind lifts where one repeats a kind thousands of times.
 #include "PageBench.h"
+#include "design/AllAppsRows.h"
 #include "design/Palette.h"
 #include "pages/MarketingFixture.h"
 #include "pages/posts/PostsPage.h"
@@ -135,6 +137,22 @@ void registerPosts()
             QCoreApplication::sendPostedEvents();
         }
     })->Unit(benchmark::kMillisecond);
+    // Two apps' kind lifts where one app repeats one kind `range` times: the merge grows with the lifts,
+    // so the time per lift ("per_lift") stays flat from 1,000 to 8,000.
+    benchmark::RegisterBenchmark("Posts/mergeRepeatedKindLifts", [](benchmark::State &state) {
+        const auto lift = [](int i) {
+            return MarketingKindLift{QStringLiteral("post"), 3,
+                                     {MarketingKindLiftValue{QStringLiteral("k%1").arg(i % 50), 1.0 + i % 7, 2.0 + i % 5, 3}}};
+        };
+        RowLists<MarketingKindLift> lists(2);
+        lists[0].push_back(lift(0));
+        for (int i = 0; i < state.range(0); ++i)
+            lists[1].push_back(lift(i));
+        for (auto _ : state)
+            benchmark::DoNotOptimize(mergeKindLifts(lists));
+        state.counters["per_lift"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate
+                                                                                    | benchmark::Counter::kInvert);
+    })->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

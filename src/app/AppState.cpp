@@ -3,10 +3,11 @@
 #include "app/AppStateRuns.h"
 #include "app/AppStateWorkers.h"
 #include "app/LaunchAtLogin.h"
-#include "platform/Settings.h"
 #include "appstoreconnect/SecretStore.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/Loopback.h"
+#include "platform/Settings.h"
 #include "service/DayStrings.h"
 
 #include <QJsonDocument>
@@ -161,28 +162,8 @@ void AppState::reloadSettings()
 
 bool AppState::isUsableServiceAddress(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    if (url.scheme() != QLatin1String("http"))
-        return false;
     // Plain http only reaches the local development service: a token never crosses a network in the clear.
-    const QString host = url.host();
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (host == QLatin1String("::1"))
-        return true;
-    const QStringList octets = host.split(QLatin1Char('.'));
-    if (octets.size() != 4 || octets.first() != QLatin1String("127"))
-        return false;
-    for (const QString &octet : octets) {
-        bool ok = false;
-        const int value = octet.toInt(&ok);
-        if (!ok || value < 0 || value > 255)
-            return false;
-    }
-    return true;
+    return isSecureOrLoopback(url);
 }
 
 QUrl AppState::loadBaseURL(const Settings &settings)

@@ -1,4 +1,5 @@
 #include "appstoreconnect/AppleClient.h"
+#include "platform/Loopback.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -14,15 +15,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kTimeout = 60s;
-
-bool isLoopbackHost(const QString &host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1"))
-        return true;
-    static const QRegularExpression ipv4Loopback(
-        QStringLiteral("^127\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\z"));
-    return ipv4Loopback.match(host).hasMatch();
-}
 
 // What a person reads after "Couldn't reach App Store Connect: ". The transport's own detail may name
 // internals, so it stays in the logs.
@@ -126,8 +118,7 @@ bool AppleClient::mayAuthorize(const QUrl &url) const
     const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
     if (url.port(defaultPort) != root.port(defaultPort))
         return false;
-    return scheme == QLatin1String("https")
-        || (scheme == QLatin1String("http") && isLoopbackHost(url.host()));
+    return isSecureOrLoopback(url);
 }
 
 AppleError AppleClient::errorFor(const HttpResponse &response)
@@ -173,7 +164,7 @@ AppleResult<HttpResponse> AppleClient::send(HttpRequest request, bool authorized
             if (lasting || attempt > m_settings.maxRetries) {
                 return Unexpected(AppleError { 0,
                     QStringLiteral("Couldn't reach App Store Connect: ")
-                        + transportSentence(kind) });
+                        + transportSentence(kind), lasting });
             }
             if (!m_sleeper.sleepFor(backoff(attempt, m_random), stop))
                 return Unexpected(AppleCancelled {});

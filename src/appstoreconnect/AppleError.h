@@ -16,6 +16,9 @@ struct AppleError
 {
     int status = 0;
     QString detail; // Apple's error details joined with "; ", or the transport sentence
+    // The same request would fail the same way (an answer over the size cap, a refused address): asking
+    // again, even at a fresh address for the same thing, only repeats the download.
+    bool lasting = false;
 
     friend bool operator==(const AppleError &, const AppleError &) = default;
 };

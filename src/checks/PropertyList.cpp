@@ -244,6 +244,11 @@ private:
             const quint64 bytes = type == 0x6 ? len->first * 2 : len->first;
             if (bytes > quint64(m_data.size() - len->second))
                 return std::nullopt;
+            // Every visit of a shared object is a copy in the tree: a small list can point at one large
+            // string many times over, so the copies together have a budget.
+            m_decodedBytes += bytes;
+            if (m_decodedBytes > kMaxDecodedBytes)
+                return std::nullopt;
             const QByteArray raw = m_data.mid(len->second, qsizetype(bytes));
             if (type == 0x4)
                 return JSONValue(QString::fromLatin1(raw.toBase64()));
@@ -298,7 +303,9 @@ private:
     quint64 m_count = 0;
     qsizetype m_table = 0;
     mutable int m_visits = 0;
+    mutable quint64 m_decodedBytes = 0;
     static constexpr int kMaxVisits = 200000;
+    static constexpr quint64 kMaxDecodedBytes = 32ULL * 1024 * 1024;
 };
 
 } // namespace

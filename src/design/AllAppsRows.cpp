@@ -3,6 +3,7 @@
 #include "design/RankSummaries.h"
 #include "design/RowMerge.h"
 #include "design/TextFormat.h"
+#include "platform/Saturating.h"
 
 #include <array>
 #include <functional>
@@ -151,7 +152,7 @@ std::vector<Row> mergeCountryAverages(const RowLists<Row> &lists, std::int64_t R
         lists, &Row::country, [](auto &c) { return std::array{&c.average}; },
         [weight](const Row &c) { return double(c.*weight); },
         [weight](Row held, const Row &row) {
-            held.*weight += row.*weight;
+            held.*weight = saturatedSum(held.*weight, row.*weight);
             return held;
         });
 }
@@ -163,11 +164,10 @@ std::vector<RatingsWeekPoint> mergeWeekPoints(const RowLists<RatingsWeekPoint> &
     return mergeWeighingMeans(
         lists, &RatingsWeekPoint::week, [](auto &week) { return std::array{&week.average}; }, weightOf,
         [](RatingsWeekPoint held, const RatingsWeekPoint &row) {
-            const std::optional<double> count =
-                sumIfComplete({held.count ? std::optional<double>(double(*held.count)) : std::nullopt,
-                               row.count ? std::optional<double>(double(*row.count)) : std::nullopt});
-            held.count = count ? std::optional<std::int64_t>(std::int64_t(*count)) : std::nullopt;
-            held.added += row.added;
+            // A week's count is known only when every app's is.
+            held.count = held.count && row.count ? std::optional<std::int64_t>(saturatedSum(*held.count, *row.count))
+                                                 : std::nullopt;
+            held.added = saturatedSum(held.added, row.added);
             held.release = held.release ? held.release : row.release;
             return held;
         });
@@ -276,7 +276,7 @@ std::vector<MarketingPattern> mergePatterns(const RowLists<MarketingPattern> &li
         },
         [](const MarketingPattern &p) { return double(p.events); },
         [](MarketingPattern held, const MarketingPattern &row) {
-            held.events += row.events;
+            held.events = saturatedSum(held.events, row.events);
             return held;
         });
 }
@@ -290,7 +290,7 @@ std::vector<MarketingKindLiftValue> mergeKindLiftValues(const RowLists<Marketing
         },
         [](const MarketingKindLiftValue &v) { return double(v.events); },
         [](MarketingKindLiftValue held, const MarketingKindLiftValue &row) {
-            held.events += row.events;
+            held.events = saturatedSum(held.events, row.events);
             return held;
         });
 }
@@ -304,7 +304,7 @@ std::vector<MarketingKindLift> mergeKindLifts(const RowLists<MarketingKindLift> 
         return RowLists<MarketingKindLiftValue> {lift.patterns};
     };
     auto merged = mergeCarrying(lists, &MarketingKindLift::kind, patternLists, [](Carried held, const Carried &row) {
-        held.row.events += row.row.events;
+        held.row.events = saturatedSum(held.row.events, row.row.events);
         held.carry.insert(held.carry.end(), row.carry.begin(), row.carry.end());
         return held;
     });
@@ -347,7 +347,7 @@ std::vector<RatingsReviewWord> mergeReviewWords(const RowLists<RatingsReviewWord
         lists, &RatingsReviewWord::word, [](auto &w) { return std::array{&w.stars}; },
         [](const RatingsReviewWord &w) { return double(w.reviews); },
         [](RatingsReviewWord held, const RatingsReviewWord &row) {
-            held.reviews += row.reviews;
+            held.reviews = saturatedSum(held.reviews, row.reviews);
             held.tracked = held.tracked || row.tracked;
             return held;
         });

@@ -217,9 +217,9 @@ bool AppIconStack::event(QEvent *event)
 }
 
 RDFilterChip::RDFilterChip(const QString &title, const std::optional<QUrl> &icon, bool on, QWidget *parent)
-    : QAbstractButton(parent), m_icon(icon), m_on(on)
+    : QAbstractButton(parent), m_icon(icon), m_on(on), m_title(title)
 {
-    setText(title);
+    setText(plainButtonText(title));
     setFont(uiFont(12, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     linkPointer(this);
@@ -236,7 +236,7 @@ QSize RDFilterChip::sizeHint() const
 {
     const QFontMetrics fm(font());
     const int leading = m_icon ? 5 + 16 + 6 : 11;
-    return QSize(leading + fm.horizontalAdvance(text()) + 11, 26);
+    return QSize(leading + fm.horizontalAdvance(m_title) + 11, 26);
 }
 
 void RDFilterChip::paintEvent(QPaintEvent *)
@@ -258,7 +258,7 @@ void RDFilterChip::paintEvent(QPaintEvent *)
     }
     painter.setPen(m_on ? QColor(Qt::white) : RDColor::ink.color());
     painter.setFont(font());
-    painter.drawText(QRectF(x, 0, capsule.width() - x - 11, capsule.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(QRectF(x, 0, capsule.width() - x - 11, capsule.height()), Qt::AlignLeft | Qt::AlignVCenter, m_title);
 }
 
 AppFilterChips::AppFilterChips(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked,

@@ -92,6 +92,8 @@ protected:
 private:
     std::optional<QUrl> m_icon;
     bool m_on;
+    // The chip's text() escapes '&' so that outside text makes no shortcut; this is what is drawn.
+    QString m_title;
 };
 
 // "All apps" and one chip per app; picking writes the app id (nullopt for all apps).

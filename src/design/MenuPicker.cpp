@@ -49,14 +49,22 @@ MenuPicker::MenuPicker(const QString &label, std::vector<MenuPickerEntry> entrie
         const std::optional<QString> value = entry.value;
         connect(action, &QAction::triggered, this, [this, value] { emit picked(value); });
     }
-    setText(shown);
+    setShownText(shown);
     connect(this, &QAbstractButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
+}
+
+void MenuPicker::setShownText(const QString &shown)
+{
+    m_shown = shown;
+    setText(plainButtonText(shown));
+    updateGeometry();
+    update();
 }
 
 QSize MenuPicker::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(kPickerPadding + metrics.horizontalAdvance(text()) + 6 + kPickerChevron + kPickerPadding)),
+    return QSize(int(std::ceil(kPickerPadding + metrics.horizontalAdvance(m_shown) + 6 + kPickerChevron + kPickerPadding)),
                  int(std::ceil(metrics.height() + 10)));
 }
 
@@ -74,7 +82,7 @@ void MenuPicker::paintEvent(QPaintEvent *)
     const QRectF textRect(kPickerPadding, 0, width() - 2 * kPickerPadding - kPickerChevron - 6, height());
     painter.setFont(font());
     painter.setPen(ink);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font()).elidedText(m_shown, Qt::ElideRight, textRect.width()));
     drawSymbol(painter, QStringLiteral("chevron.up.chevron.down"),
                QRectF(width() - kPickerPadding - kPickerChevron, 0, kPickerChevron, height()), 12, RDColor::secondary.color());
 }

@@ -36,8 +36,10 @@ public:
     QMenu *menu() const { return m_menu; }
     const std::vector<MenuPickerEntry> &entries() const { return m_entries; }
     const std::optional<QString> &current() const { return m_current; }
-    // The text on the button: the current entry's, else the fallback.
-    QString shownText() const { return text(); }
+    // The text on the button, as it reads: the current entry's, else the fallback.
+    QString shownText() const { return m_shown; }
+    // Shows other words on the button than the current entry's.
+    void setShownText(const QString &shown);
     QSize sizeHint() const override;
 
 signals:
@@ -50,6 +52,8 @@ private:
     std::vector<MenuPickerEntry> m_entries;
     std::optional<QString> m_current;
     QMenu *m_menu;
+    // The button's text() escapes '&' so that outside text makes no shortcut; this is what is drawn.
+    QString m_shown;
 };
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "design/RankSummaries.h"
 
 #include "design/TextFormat.h"
+#include "platform/Saturating.h"
 
 #include <QSet>
 
@@ -157,22 +158,6 @@ CountrySummary mergeCountryNumbers(const std::vector<std::vector<CountryNumbers>
             summary.medianRank = roundedWhole((double(medians[mid - 1]) + double(medians[mid])) * 0.5);
     }
     return summary;
-}
-
-std::int64_t saturatedSum(std::int64_t a, std::int64_t b)
-{
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    return sum;
-}
-
-std::int64_t saturatedDifference(std::int64_t a, std::int64_t b)
-{
-    std::int64_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference))
-        return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    return difference;
 }
 
 RivalTotals rivalWeekTotals(const std::vector<RivalWeek> &weeks)

@@ -117,10 +117,6 @@ Top10Changes mergeTop10Changes(const std::vector<Top10Changes> &perApp);
 std::vector<Top10Move> nearTop10Moves(const QHash<QString, RankPair> &ranks, const QHash<QString, QString> &terms,
                                       const QString &appId);
 CountrySummary mergeCountryNumbers(const std::vector<std::vector<CountryNumbers>> &perApp);
-// Sums and differences of the service's counts that stop at the ends of 64 bits instead of wrapping.
-std::int64_t saturatedSum(std::int64_t a, std::int64_t b);
-std::int64_t saturatedDifference(std::int64_t a, std::int64_t b);
-
 // The counts saturate; a rival with shared below 1 adds only its passes.
 RivalTotals rivalWeekTotals(const std::vector<RivalWeek> &weeks);
 // Among the rivals with shared above 0, the one nearest an even split (|shared − 2 × ahead|, computed

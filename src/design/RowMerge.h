@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -44,7 +45,9 @@ std::vector<Row> mergeRowsByKey(const std::vector<std::vector<Row>> &lists, KeyO
             const QString key = std::invoke(keyOf, row);
             const auto it = slotOfKey.constFind(key);
             if (it != slotOfKey.constEnd()) {
-                held[*it] = std::invoke(combine, held[*it], row);
+                // The held row is moved in: a combine that takes it by value and grows it (a list carried
+                // along) stays linear over many rows of one key.
+                held[*it] = std::invoke(combine, std::move(held[*it]), row);
             } else {
                 slotOfKey.insert(key, held.size());
                 held.push_back(row);

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/LaunchProbe.h"
+#include "design/PlainText.h"
 #include "design/WebAddress.h"
 #include "desktop/TrayIcons.h"
 
@@ -97,9 +98,7 @@ void StatusItemController::rebuildMenu()
             m_menu->addSeparator();
             continue;
         }
-        QString title = row.title;
-        title.replace(QLatin1Char('&'), QLatin1String("&&")); // outside text never makes a mnemonic
-        QAction *item = m_menu->addAction(title);
+        QAction *item = m_menu->addAction(plainButtonText(row.title)); // outside text never makes a mnemonic
         item->setEnabled(row.enabled);
         if (!row.shortcut.isEmpty())
             item->setShortcut(QKeySequence(row.shortcut));
@@ -117,7 +116,8 @@ void StatusItemController::refreshIcon()
         m_tray->setIcon(trayIconImage(icon));
         m_shownIcon = icon;
     }
-    m_tray->setToolTip(trayToolTip(facts, m_state.clock().now()));
+    // The alert may quote the service or a peer: shown as it reads, never as markup.
+    m_tray->setToolTip(plainToolTip(trayToolTip(facts, m_state.clock().now())));
 }
 
 } // namespace velmora

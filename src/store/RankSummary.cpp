@@ -1,3 +1,4 @@
+#include "platform/Saturating.h"
 #include "store/RankSummary.h"
 
 #include <limits>
@@ -6,22 +7,13 @@ namespace velmora {
 
 namespace {
 
-// Counts come from the service unchecked: a sum that leaves 64 bits stops at the limit.
-qint64 addRankCounts(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
-}
-
 } // namespace
 
 qint64 sumRankCount(const QList<RankSummary> &summaries, RankCountField field)
 {
     qint64 sum = 0;
     for (const RankSummary &summary : summaries)
-        sum = addRankCounts(sum, summary.*field);
+        sum = saturatedSum(sum, summary.*field);
     return sum;
 }
 
@@ -32,7 +24,7 @@ std::optional<qint64> sumOptionalRankCount(const QList<RankSummary> &summaries, 
         const std::optional<qint64> &value = summary.*field;
         if (!value)
             return std::nullopt;
-        sum = addRankCounts(sum, *value);
+        sum = saturatedSum(sum, *value);
     }
     return sum;
 }

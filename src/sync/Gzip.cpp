@@ -73,9 +73,13 @@ std::optional<QByteArray> gzipDecompress(const QByteArray &packed, qint64 maxByt
     return out;
 }
 
-bool gzipIsWhole(const QByteArray &packed)
+bool gzipIsWhole(const QByteArray &packed, qint64 maxBytes, std::stop_token stop)
 {
-    return inflateWhole(packed, [](const char *, qsizetype) { return true; });
+    qint64 total = 0;
+    return inflateWhole(packed, [&total, maxBytes, &stop](const char *, qsizetype size) {
+        total += size;
+        return total <= maxBytes && !stop.stop_requested();
+    });
 }
 
 } // namespace velmora

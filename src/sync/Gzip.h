@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <optional>
+#include <stop_token>
 
 namespace velmora {
 
@@ -13,8 +14,9 @@ QByteArray gzipCompress(const QByteArray &plain);
 // Nothing when the bytes are not one well-formed gzip stream or would unpack to more than maxBytes.
 std::optional<QByteArray> gzipDecompress(const QByteArray &packed, qint64 maxBytes = 256LL * 1024 * 1024);
 
-// Whether the bytes are one well-formed gzip stream (checksum and length included), whatever they
-// unpack to; nothing is kept.
-bool gzipIsWhole(const QByteArray &packed);
+// Whether the bytes are one well-formed gzip stream (checksum and length included) that unpacks to at
+// most maxBytes; nothing is kept. A few kilobytes can unpack to gigabytes, so the check gives up past the
+// cap, and as soon as `stop` is requested (answering false).
+bool gzipIsWhole(const QByteArray &packed, qint64 maxBytes, std::stop_token stop = {});
 
 } // namespace velmora

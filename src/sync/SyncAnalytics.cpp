@@ -4,6 +4,7 @@
 #include "sync/SyncEngine.h"
 
 #include "platform/Log.h"
+#include "platform/Loopback.h"
 #include "sync/AnalyticsPlanner.h"
 #include "sync/ReportItem.h"
 
@@ -19,22 +20,12 @@ namespace {
 
 const QString kAnalyticsStep = QStringLiteral("analytics");
 
-bool isLoopback(const QString &host)
-{
-    return host == QLatin1String("localhost") || host == QLatin1String("::1") || host.startsWith(QLatin1String("127."));
-}
-
 // Segment files are pre-signed addresses on Apple's storage. They are fetched without the key's
 // token, only over https (plain http only to this machine, for local fakes).
 std::optional<QUrl> segmentUrl(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return std::nullopt;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopback(url.host())))
-        return url;
-    return std::nullopt;
+    return isSecureOrLoopback(url) ? std::optional<QUrl>(url) : std::nullopt;
 }
 
 } // namespace
@@ -111,7 +102,7 @@ AppleResult<std::optional<SyncEngine::SegmentFiles>> SyncEngine::downloadSegment
         if (files)
             return std::optional<SegmentFiles>(std::move(*files));
         const AppleError *error = appleErrorOf(files.error());
-        if (!error || !mayRetry || m_stop.stop_requested())
+        if (!error || error->lasting || !mayRetry || m_stop.stop_requested())
             return Unexpected(files.error());
         // Pre-signed addresses expire; a fresh listing gives new ones.
         qCInfo(lcSync, "Segment download failed (%d), listing again", error->status);

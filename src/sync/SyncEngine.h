@@ -48,6 +48,8 @@ public:
         // Largest analytics segment accepted, checked as its bytes arrive: far above the large-file
         // threshold, so that a big day still passes while a runaway answer does not.
         qint64 maxSegmentBytes = 512LL * 1024 * 1024;
+        // Largest Sales report accepted once unpacked: its check stops there rather than inflate a bomb.
+        qint64 maxReportBytes = 256LL * 1024 * 1024;
     };
 
     // Receives short texts for the status line, on the worker thread.

@@ -59,8 +59,10 @@ SyncEngine::Step SyncEngine::handleSalesFailure(int status, const QString &detai
 // sync (the service still lists its day), and the run goes on.
 bool SyncEngine::isWholeReport(const QString &kind, const QString &day, const QByteArray &file)
 {
-    if (gzipIsWhole(file))
+    if (gzipIsWhole(file, m_limits.maxReportBytes, m_stop))
         return true;
+    if (m_stop.stop_requested())
+        return false; // the run is ending; the report is fetched again next time
     addOnce(m_localIssues, salesRetrySentence());
     qCWarning(lcSync, "The %s report of %s is not a whole gzip file, not uploaded", qUtf8Printable(kind),
         qUtf8Printable(day));

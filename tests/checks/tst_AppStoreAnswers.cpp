@@ -55,6 +55,36 @@ QByteArray binaryHints()
     return data + trailer;
 }
 
+// A binary property list [s, s, …] of `copies` references to one string of `size` letters.
+QByteArray repeatedString(int copies, int size)
+{
+    QByteArray data = "bplist00";
+    const int arrayAt = int(data.size());
+    data += char(0xAF);
+    data += char(0x12); // the count as a 4-byte integer
+    for (int shift = 24; shift >= 0; shift -= 8)
+        data += char((copies >> shift) & 0xff);
+    data += QByteArray(copies, char(1));
+    const int stringAt = int(data.size());
+    data += char(0x5F);
+    data += char(0x12);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        data += char((size >> shift) & 0xff);
+    data += QByteArray(size, 'a');
+    const qint64 table = data.size();
+    for (const int offset : { arrayAt, stringAt })
+        for (int shift = 24; shift >= 0; shift -= 8)
+            data += char((offset >> shift) & 0xff);
+    QByteArray trailer(32, '\0');
+    trailer[6] = 4; // offset size
+    trailer[7] = 1; // reference size
+    trailer[15] = 2; // objects
+    trailer[23] = 0; // top object
+    for (int i = 0; i < 8; ++i)
+        trailer[31 - i] = char((table >> (8 * i)) & 0xff);
+    return data + trailer;
+}
+
 } // namespace
 
 class tst_AppStoreAnswers : public QObject
@@ -169,6 +199,30 @@ private slots:
         trailer[15] = 1;
         trailer[31] = char(11);
         QVERIFY(!readPropertyList(data + trailer));
+    }
+
+    // One large string named many times is copied each time: the copies have a budget, the few a real
+    // answer shares are read.
+    void repeatedLargeStringHasABudget_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("3 copies of 1 MiB") << 3 << true;
+        QTest::newRow("32 copies of 1 MiB") << 32 << true;
+        QTest::newRow("33 copies of 1 MiB") << 33 << false;
+        QTest::newRow("10,000 copies of 1 MiB") << 10000 << false;
+    }
+
+    void repeatedLargeStringHasABudget()
+    {
+        QFETCH(int, copies);
+        QFETCH(bool, read);
+        const std::optional<JSONValue> value = readPropertyList(repeatedString(copies, 1 << 20));
+        QCOMPARE(value.has_value(), read);
+        if (read) {
+            QCOMPARE(value->array()->size(), copies);
+            QCOMPARE(value->array()->last().toString()->size(), 1 << 20);
+        }
     }
 
     void lookupResults_data()

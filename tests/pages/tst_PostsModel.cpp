@@ -124,7 +124,6 @@ private slots:
         QCOMPARE(median({}), std::nullopt);
         QCOMPARE(median({5, 1, 3}), std::optional<double>(3));
         QCOMPARE(median({4, 1, 3, 2}), std::optional<double>(2.5));
-        QCOMPARE(saturatingAdd(std::numeric_limits<std::int64_t>::max(), 5), std::numeric_limits<std::int64_t>::max());
     }
 
     void bestOrder()

@@ -549,6 +549,43 @@ private slots:
         QTEST(labels, "labels");
     }
 
+    // Months over decades and centuries: no more marks than over three years, whole years apart past a year.
+    void monthMarksOverCenturies_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("a century") << QDate(1925, 1, 1) << QDate(2024, 12, 1)
+                                   << QStringList{QStringLiteral("Jan 1925"), QStringLiteral("Jan 1935"), QStringLiteral("Jan 1945"),
+                                                  QStringLiteral("Jan 1955"), QStringLiteral("Jan 1965"), QStringLiteral("Jan 1975"),
+                                                  QStringLiteral("Jan 1985"), QStringLiteral("Jan 1995"), QStringLiteral("Jan 2005"),
+                                                  QStringLiteral("Jan 2015")};
+        QTest::newRow("four years: every fifth month") << QDate(2021, 3, 1) << QDate(2025, 3, 1)
+                                    << QStringList{QStringLiteral("Mar 2021"), QStringLiteral("Aug"), QStringLiteral("Jan 2022"),
+                                                   QStringLiteral("Jun"), QStringLiteral("Nov"), QStringLiteral("Apr"),
+                                                   QStringLiteral("Sep"), QStringLiteral("Feb"), QStringLiteral("Jul"),
+                                                   QStringLiteral("Dec")};
+        QTest::newRow("the calendar's ends") << QDate(1, 1, 1) << QDate(9999, 12, 1) << QStringList();
+    }
+    void monthMarksOverCenturies()
+    {
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QFETCH(QStringList, labels);
+        PeriodRange range;
+        range.bucket = QStringLiteral("month");
+        range.points.push_back(point(qPrintable(first.toString(Qt::ISODate)), 3));
+        range.points.push_back(point(qPrintable(last.toString(Qt::ISODate)), 3));
+        const std::vector<PeriodAxisMark> marks = periodChartModel(range).xMarks;
+        QVERIFY(marks.size() <= 13);
+        if (!labels.isEmpty()) {
+            QStringList shown;
+            for (const PeriodAxisMark &mark : marks)
+                shown << mark.label;
+            QCOMPARE(shown, labels);
+        }
+    }
+
     void countryPickerMenu()
     {
         const std::vector<RatingsCountryRating> countries{{QStringLiteral("us"), 800, std::nullopt},

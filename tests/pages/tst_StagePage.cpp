@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <atomic>
 #include <QTest>
@@ -28,13 +29,13 @@ using namespace velmora::stages;
 
 namespace {
 
-QByteArray stageOverviewBody(const char *id, bool withFunnel)
+QByteArray stageOverviewBody(const char *id, bool withFunnel, const char *detail = "")
 {
     QByteArray body = QByteArray(R"({"app":{"id":")") + id + R"(","name":"App )" + id + R"(","shortName":"S)" + id
         + R"("},"period":"month","storeTo":"2026-03-07","moves":{"compared":0,"climbing":[],"slipping":[],"headline":""})";
     if (withFunnel) {
         body += R"(,"funnel":{"answer":"","stages":[{"key":"seen","label":"Seen","detail":"","value":5000,"estimate":false},
-            {"key":"downloads","label":"Downloads","detail":"","value":120,"estimate":false}],"apps":[],"steps":[],"footnote":""},
+            {"key":"downloads","label":"Downloads","detail":")" + QByteArray(detail) + R"(","value":120,"estimate":false}],"apps":[],"steps":[],"footnote":""},
             "downloads":{"total":120,"points":[{"date":"2026-03-01","value":50},{"date":"2026-03-02","value":70}],"releases":[]})";
     }
     return body + "}";
@@ -70,9 +71,9 @@ struct StageFixture
         fake.on("GET", "/api/v1/mac/overview", FakeReply::json("{}", 500));
     }
 
-    void serveApp(const char *id, bool withFunnel = true)
+    void serveApp(const char *id, bool withFunnel = true, const char *detail = "")
     {
-        fake.on("GET", appPath(id, "overview"), FakeReply::json(stageOverviewBody(id, withFunnel)));
+        fake.on("GET", appPath(id, "overview"), FakeReply::json(stageOverviewBody(id, withFunnel, detail)));
         fake.on("GET", appPath(id, "downloads"), FakeReply::json(R"({"periods":{"month":{"funnel":[{"key":"search","label":"Search","pageViews":300,"downloads":90}]}}})"));
     }
 
@@ -141,6 +142,31 @@ private slots:
         QCOMPARE(body->sectionNames(), (QStringList { QStringLiteral("topRow"), QStringLiteral("detail"), QStringLiteral("improve"), QStringLiteral("footer") }));
         QCOMPARE(body->findChild<TextLabel *>(QStringLiteral("stageValue"))->text(), QStringLiteral("\u2013"));
         QVERIFY(!body->findChild<QWidget *>(QStringLiteral("neighbours")));
+    }
+
+    // The service's words about the number are its tooltip, shown as they read rather than as markup.
+    void valueDetailIsPlainText_data()
+    {
+        QTest::addColumn<QByteArray>("detail");
+        QTest::newRow("markup") << QByteArray("<b>x</b>");
+        QTest::newRow("markup and ampersand") << QByteArray("<i>Seen</i> & counted");
+        QTest::newRow("plain") << QByteArray("Counted by Apple");
+    }
+    void valueDetailIsPlainText()
+    {
+        QFETCH(QByteArray, detail);
+        StageFixture fixture;
+        fixture.serveApp("a", true, detail.constData());
+        StageOverviewBody *body = fixture.bodyWhenLoaded(fixture.open(AppSection::stageDownloads, { "a" }));
+        QVERIFY(body);
+        const QString tip = body->findChild<TextLabel *>(QStringLiteral("stageValue"))->toolTip();
+        QString shown = tip;
+        if (Qt::mightBeRichText(tip)) {
+            QTextDocument document;
+            document.setHtml(tip);
+            shown = document.toPlainText();
+        }
+        QCOMPARE(shown, QString::fromUtf8(detail));
     }
 
     void funnelShowsHeadlineNeighboursAndChart()

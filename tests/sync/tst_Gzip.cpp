@@ -40,6 +40,10 @@ private Q_SLOTS:
         QTest::newRow("trailing bytes") << packed + "junk" << qint64(1 << 20) << false;
         QTest::newRow("not gzip") << QByteArray("Provider\tSKU") << qint64(1 << 20) << false;
         QTest::newRow("nothing") << QByteArray() << qint64(1 << 20) << false;
+        // 64 MiB of zeros in about 64 KiB.
+        const QByteArray bomb = gzipCompress(QByteArray(64 << 20, '\0'));
+        QTest::newRow("bomb over the cap") << bomb << qint64(1 << 20) << false;
+        QTest::newRow("bomb within the cap") << bomb << qint64(64 << 20) << true;
     }
     void refusesBrokenOrOversizedInput()
     {
@@ -47,6 +51,17 @@ private Q_SLOTS:
         QFETCH(qint64, maxBytes);
         QFETCH(bool, accepted);
         QCOMPARE(gzipDecompress(bytes, maxBytes).has_value(), accepted);
+        QCOMPARE(gzipIsWhole(bytes, maxBytes), accepted);
+    }
+
+    // A stop ends the check of a whole stream, with a refusal.
+    void checkEndsOnStop()
+    {
+        const QByteArray bomb = gzipCompress(QByteArray(64 << 20, '\0'));
+        std::stop_source source;
+        QVERIFY(gzipIsWhole(bomb, qint64(64) << 20, source.get_token()));
+        source.request_stop();
+        QVERIFY(!gzipIsWhole(bomb, qint64(64) << 20, source.get_token()));
     }
 };
 

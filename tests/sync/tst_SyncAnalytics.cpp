@@ -272,6 +272,9 @@ private Q_SLOTS:
 
         const auto result = fixture.run(limits);
         QVERIFY(result);
+        // A segment over the cap is over it at any address: it is listed and fetched once.
+        QCOMPARE(fixture.ascRequests("/v1/analyticsReportInstances/inst/segments").size(), 1);
+        QCOMPARE(fixture.ascRequests(fixture.asc.segmentUrl(QStringLiteral("big.gz")).path().toLatin1()).size(), 1);
         const QList<RecordedRequest> puts = fixture.service.server().requests("PUT", "/storage/put");
         const QList<QJsonObject> items = fixture.itemsOfType(QStringLiteral("analytics"));
         if (stored) {

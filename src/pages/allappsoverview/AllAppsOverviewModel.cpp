@@ -5,6 +5,7 @@
 #include "pages/shared/overview/AppOverviewTexts.h"
 #include "pages/shared/overview/LifetimeFigures.h"
 #include "pages/shared/overview/OverviewTexts.h"
+#include "platform/Saturating.h"
 
 #include <algorithm>
 #include <cmath>
@@ -518,12 +519,12 @@ RankTotals rankTotals(const QList<RankApp> &apps)
     RankTotals totals;
     totals.top3Change = 0;
     for (const auto &app : apps) {
-        totals.tracked = home::saturatingAdd(totals.tracked, app.tracked);
-        totals.top3 = home::saturatingAdd(totals.top3, app.top3);
-        totals.top10 = home::saturatingAdd(totals.top10, app.top10);
-        totals.top50 = home::saturatingAdd(totals.top50, app.top50);
+        totals.tracked = saturatedSum(totals.tracked, app.tracked);
+        totals.top3 = saturatedSum(totals.top3, app.top3);
+        totals.top10 = saturatedSum(totals.top10, app.top10);
+        totals.top50 = saturatedSum(totals.top50, app.top50);
         if (totals.top3Change && app.top3Change)
-            totals.top3Change = home::saturatingAdd(*totals.top3Change, *app.top3Change);
+            totals.top3Change = saturatedSum(*totals.top3Change, *app.top3Change);
         else
             totals.top3Change.reset();
     }

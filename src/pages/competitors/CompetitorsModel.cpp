@@ -1,6 +1,7 @@
 #include "pages/competitors/CompetitorsModel.h"
 
 #include "pages/shared/overview/OverviewTexts.h"
+#include "platform/Saturating.h"
 
 #include <algorithm>
 

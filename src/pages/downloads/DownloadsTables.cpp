@@ -5,6 +5,7 @@
 #include "pages/downloads/DLSparkline.h"
 #include "pages/downloads/DownloadsModel.h"
 #include "pages/shared/DownloadsDays.h"
+#include "platform/Saturating.h"
 #include "service/CountryFlag.h"
 
 #include <algorithm>
@@ -167,9 +168,7 @@ std::optional<CountryChange> countryChangeText(std::optional<double> fraction)
         return CountryChange { QStringLiteral("Same"), RDColor::muted, false };
     if (*p > 0)
         return CountryChange { text::up + QLatin1Char(' ') + plainIntegerText(*p) + QLatin1Char('%'), RDColor::good, true };
-    // The magnitude of the most negative whole number does not fit; it is far beyond any real change.
-    const std::int64_t magnitude = *p == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max() : -*p;
-    return CountryChange { text::down + QLatin1Char(' ') + plainIntegerText(magnitude) + QLatin1Char('%'), RDColor::bad, true };
+    return CountryChange { text::down + QLatin1Char(' ') + plainIntegerText(saturatedNegation(*p)) + QLatin1Char('%'), RDColor::bad, true };
 }
 
 std::optional<CountryChange> countryChange(const DLCountryRow &row)

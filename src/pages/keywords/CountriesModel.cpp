@@ -1,5 +1,6 @@
 #include "pages/keywords/CountriesModel.h"
 
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "pages/keywords/DeepDive.h"
 
 #include "design/RankSummaries.h"
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 #include <limits>
@@ -44,11 +45,6 @@ std::optional<QDate> deepDiveDay(const QString &text)
     if (!date.isValid())
         return std::nullopt;
     return date;
-}
-
-qint64 deepDiveMagnitude(qint64 value)
-{
-    return value == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max() : (value < 0 ? -value : value);
 }
 
 } // namespace
@@ -191,9 +187,9 @@ std::optional<DeepDive::Move> DeepDive::biggestMove() const
         const qint64 p = from.value_or(201);
         const qint64 c = to.value_or(201);
         const qint64 delta = saturatedDifference(p, c);
-        if (deepDiveMagnitude(delta) < 3 || std::min(p, c) > 50)
+        if (saturatedMagnitude(delta) < 3 || std::min(p, c) > 50)
             continue;
-        if (!best || deepDiveMagnitude(delta) > deepDiveMagnitude(best->delta))
+        if (!best || saturatedMagnitude(delta) > saturatedMagnitude(best->delta))
             best = Move { checked.at(i), from, to, delta };
     }
     return best;

@@ -30,6 +30,15 @@ QDateTime deepDiveMidnight(const QDate &day)
     return QDateTime(day, QTime(0, 0), QTimeZone::utc());
 }
 
+// The rank checks walk a few hundred results; a floor past this depth comes from a broken answer, and the
+// chart stops there so that its axis names only ranks that can exist ("10000+" rather than "#2000000000000000000").
+constexpr qint64 kDeepestChartedRank = 10000;
+
+qint64 chartedRankFloor(const DeepDive &dive)
+{
+    return std::min(dive.rankFloor, kDeepestChartedRank);
+}
+
 } // namespace
 
 QString RankPoint::id() const
@@ -88,7 +97,8 @@ QList<RankPoint> deepDiveRankPoints(const DeepDive &dive, const DayRanks &ranks,
         const auto found = ranks.constFind(date);
         if (!day || found == ranks.cend())
             continue;
-        const qint64 rank = found->has_value() && **found <= dive.rankFloor ? **found : dive.rankFloor;
+        const qint64 floor = chartedRankFloor(dive);
+        const qint64 rank = found->has_value() && **found <= floor ? **found : floor;
         points.append({ *day, rank, series, slot });
     }
     return points;
@@ -163,7 +173,7 @@ qint64 RankChartInput::bottom() const
 RankChartInput deepDiveChartInput(const DeepDive &dive, const DeepDiveExtras &extras, const QList<qint64> &compared)
 {
     RankChartInput input;
-    input.rankFloor = dive.rankFloor;
+    input.rankFloor = chartedRankFloor(dive);
     input.own = { dive.app.appStoreId, 0, deepDiveRankPoints(dive, dive.ranksByDate, QStringLiteral("app-") + QString::number(dive.app.appStoreId), 0) };
     for (const qint64 id : compared) {
         const int slot = comparedSlot(compared, id);

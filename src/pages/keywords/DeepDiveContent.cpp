@@ -18,6 +18,7 @@
 #include "pages/keywords/DeepDiveRankCard.h"
 #include "pages/keywords/DeepDiveTopTenCard.h"
 #include "pages/keywords/TopTenByDay.h"
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 #include <QFontMetricsF>

@@ -4,6 +4,7 @@
 #include "design/TextFormat.h"
 #include "pages/keywords/DeepDiveChart.h"
 #include "pages/keywords/DeepDiveContent.h"
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 #include <algorithm>

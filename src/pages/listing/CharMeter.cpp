@@ -3,6 +3,7 @@
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/RankSummaries.h"
+#include "platform/Saturating.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

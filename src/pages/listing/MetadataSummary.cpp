@@ -1,5 +1,6 @@
 #include "pages/listing/MetadataSummary.h"
 
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "pages/listing/WordingSummary.h"
 
 #include "design/RankSummaries.h"
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 namespace velmora::listing {

@@ -4,6 +4,7 @@
 #include "design/TextFormat.h"
 #include "pages/posts/MarketingTexts.h"
 #include "pages/posts/MarketingWords.h"
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 #include <algorithm>
@@ -267,15 +268,13 @@ RankCellText rankCellText(const std::optional<RankStat> &stat)
 MoveMarkerText moveMarkerText(const QString &move, std::optional<std::int64_t> delta)
 {
     if (move == u"up")
-        return {MktTone::green, delta ? text::up + plainIntegerText(*delta) : QString()};
+        return {MktTone::green, delta ? text::up + plainIntegerText(saturatedMagnitude(*delta)) : QString()};
     if (move == u"entered")
         return {MktTone::green, QStringLiteral("new")};
     if (move == u"down") {
         if (!delta)
             return {MktTone::red, QString()};
-        // The fall's size; the most negative delta cannot be negated and stops at the largest count.
-        const std::int64_t size = *delta == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max() : -*delta;
-        return {MktTone::red, text::down + plainIntegerText(size)};
+        return {MktTone::red, text::down + plainIntegerText(saturatedMagnitude(*delta))};
     }
     if (move == u"dropped")
         return {MktTone::red, QStringLiteral("out")};

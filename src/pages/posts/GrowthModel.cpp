@@ -3,6 +3,7 @@
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "pages/posts/MarketingWords.h"
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 #include <QHash>

@@ -3,6 +3,7 @@
 
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
+#include "platform/Saturating.h"
 
 #include <QSet>
 

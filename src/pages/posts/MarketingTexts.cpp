@@ -4,6 +4,7 @@
 
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 #include <algorithm>

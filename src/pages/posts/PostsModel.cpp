@@ -1,4 +1,5 @@
 #include "pages/posts/PostsModel.h"
+#include "platform/Saturating.h"
 
 #include <algorithm>
 #include <functional>
@@ -113,14 +114,6 @@ std::optional<double> median(std::vector<double> values)
     if (n % 2 == 1)
         return *middle;
     return (*std::max_element(values.begin(), middle) + *middle) / 2.0;
-}
-
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
-{
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-    return sum;
 }
 
 double postViews(const Post &post)
@@ -418,9 +411,9 @@ EventMoves eventMoves(const Event &event)
 {
     EventMoves moves;
     for (const marketing::KeywordGroup *group : {&event.niche, &event.crowded, &event.unclassified}) {
-        moves.up = saturatingAdd(moves.up, saturatingAdd(group->during.up, group->during.entered));
-        moves.down = saturatingAdd(moves.down, saturatingAdd(group->during.down, group->during.dropped));
-        moves.measured = saturatingAdd(moves.measured, group->during.measured);
+        moves.up = saturatedSum(moves.up, saturatedSum(group->during.up, group->during.entered));
+        moves.down = saturatedSum(moves.down, saturatedSum(group->during.down, group->during.dropped));
+        moves.measured = saturatedSum(moves.measured, group->during.measured);
     }
     return moves;
 }

@@ -46,8 +46,6 @@ QStringList dayRange(const QString &from, const QString &to);
 // Whole days from `from` to `to`; 0 when either is no day.
 std::int64_t daysBetween(const QString &from, const QString &to);
 std::optional<double> median(std::vector<double> values);
-// a + b, held at the 64-bit limits instead of wrapping.
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
 
 // A post's views; a post without a count has 0.
 double postViews(const Post &post);

@@ -5,6 +5,7 @@
 #include "pages/posts/MarketingTexts.h"
 #include "pages/shared/DashboardAddress.h"
 #include "pages/shared/overview/OverviewTexts.h"
+#include "platform/Saturating.h"
 
 #include <QSet>
 
@@ -421,7 +422,7 @@ std::vector<GrowthTile> postsTiles(const PostsModel &model, const PostsPeriod &p
 
     std::int64_t downloads = 0;
     for (const Day &day : model.downloadDays)
-        downloads = saturatingAdd(downloads, day.downloads);
+        downloads = saturatedSum(downloads, day.downloads);
     GrowthTile lift{QStringLiteral("lift"), QStringLiteral("Download lift"), estimateText(model.estimatedDownloads()), std::nullopt,
                     QStringLiteral("of ") + groupedIntegerText(downloads) + QStringLiteral(" downloads"), liftSpark,
                     QStringLiteral("arrow.down.circle"), funnelStepColor(FunnelStep::downloads), funnelStepTint(FunnelStep::downloads), false,

@@ -1,4 +1,5 @@
 #include "pages/posts/PostsPatterns.h"
+#include "platform/Saturating.h"
 
 #include <algorithm>
 #include <cmath>
@@ -377,9 +378,9 @@ DayGroup dayGroup(const std::vector<const Event *> &events)
             ++lifted;
         }
         const EventMoves moves = eventMoves(*event);
-        group.up = saturatingAdd(group.up, moves.up);
-        group.down = saturatingAdd(group.down, moves.down);
-        group.measured = saturatingAdd(group.measured, moves.measured);
+        group.up = saturatedSum(group.up, moves.up);
+        group.down = saturatedSum(group.down, moves.down);
+        group.measured = saturatedSum(group.measured, moves.measured);
     }
     const double divisor = lifted > 0 ? double(lifted) : 1.0;
     group.before = before / divisor;

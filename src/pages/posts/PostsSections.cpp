@@ -201,7 +201,7 @@ QWidget *makePostsList(const PostsModel &model, const PostsFindings &findings, c
     header->addWidget(all);
     for (const PlatformCount &count : counts) {
         const bool on = state.platformFilter == count.platform;
-        auto *chip = new RDFilterChip(plainButtonText(platformLabel(count.platform)) + QStringLiteral(" ") + plainIntegerText(count.count),
+        auto *chip = new RDFilterChip(platformLabel(count.platform) + QStringLiteral(" ") + plainIntegerText(count.count),
                                       std::nullopt, on, section);
         QObject::connect(chip, &QAbstractButton::clicked, section, [actions, key = count.platform, on] {
             if (actions.platform)

@@ -2,6 +2,7 @@
 
 #include "design/RankSummaries.h"
 #include "pages/rankings/RankingsTrend.h"
+#include "platform/Saturating.h"
 
 #include <QSet>
 

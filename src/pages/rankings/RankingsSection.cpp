@@ -440,7 +440,7 @@ void RankingsSection::rebuildHeader()
             picker->setObjectName(QStringLiteral("competitorPicker"));
             // With no competitor picked the menu checks "Just you" while the button still reads "Compare".
             if (!chosen)
-                picker->setText(QStringLiteral("Compare"));
+                picker->setShownText(QStringLiteral("Compare"));
             picker->setMaximumWidth(200);
             picker->setToolTip(chosen ? plainToolTip(QStringLiteral("Comparing with ") + chosen->name)
                                       : QStringLiteral("Compare your ranks with a competitor's, search by search"));

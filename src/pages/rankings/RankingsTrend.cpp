@@ -2,6 +2,7 @@
 
 #include "design/RankSummaries.h"
 #include "pages/rankings/RankDays.h"
+#include "platform/Saturating.h"
 
 namespace velmora::rankings {
 

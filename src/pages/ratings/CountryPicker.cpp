@@ -4,6 +4,7 @@
 #include "design/TextLabel.h"
 #include "pages/ratings/RatingsData.h"
 #include "pages/ratings/RatingsTexts.h"
+#include "platform/Saturating.h"
 #include "service/CountryFlag.h"
 
 #include <QHBoxLayout>
@@ -14,7 +15,7 @@ std::vector<MenuPickerEntry> countryPickerEntries(const std::vector<RatingsCount
 {
     std::int64_t total = 0;
     for (const RatingsCountryRating &country : countries)
-        total = saturatingAdd(total, country.count);
+        total = saturatedSum(total, country.count);
     std::vector<MenuPickerEntry> entries{{QStringLiteral("All countries  ") + ratingsCountText(total), std::nullopt, false},
                                          {QString(), std::nullopt, true}};
     for (const RatingsCountryRating &country : countries)

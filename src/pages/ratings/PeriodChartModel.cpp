@@ -13,6 +13,8 @@ namespace velmora::ratings {
 namespace {
 
 constexpr int kPeriodDayMarks = 6;
+// Three years of months at every third; a longer range spreads its marks out instead of adding more.
+constexpr int kPeriodMonthMarks = 12;
 
 QDateTime periodMonthStart(const QDateTime &date)
 {
@@ -30,13 +32,22 @@ std::optional<QDateTime> periodPointDate(const RatingsWeekPoint &point)
 
 std::vector<PeriodAxisMark> periodMonthMarks(const QDateTime &first, const QDateTime &last, std::size_t pointCount)
 {
-    const int stride = pointCount > 14 ? 3 : 2;
     std::vector<PeriodAxisMark> marks;
+    const QDateTime start = periodMonthStart(first);
+    if (!start.isValid() || !last.isValid())
+        return marks;
+    const qint64 months = (qint64(last.date().year()) - start.date().year()) * 12 + last.date().month() - start.date().month();
+    int stride = pointCount > 14 ? 3 : 2;
+    if (months > qint64(stride) * (kPeriodMonthMarks - 1)) {
+        stride = int((months + kPeriodMonthMarks - 2) / (kPeriodMonthMarks - 1));
+        // Past a year apart, marks fall a whole number of years apart, on one month.
+        if (stride > 12)
+            stride = (stride + 11) / 12 * 12;
+    }
     const QLocale locale;
-    for (QDateTime month = periodMonthStart(first); month.isValid() && month <= last;
-         month = chart::addUnits(month, chart::TimeUnit::month, stride)) {
+    for (QDateTime month = start; month.isValid() && month <= last; month = chart::addUnits(month, chart::TimeUnit::month, stride)) {
         QString label = locale.monthName(month.date().month(), QLocale::ShortFormat);
-        if (marks.empty() || month.date().month() == 1)
+        if (marks.empty() || month.date().month() == 1 || stride >= 12)
             label += QLatin1Char(' ') + QString::number(month.date().year());
         marks.push_back(PeriodAxisMark{month, label});
     }

@@ -46,7 +46,8 @@ struct PeriodChartModel
 inline constexpr std::size_t kPeriodCountLabelLimit = 40;
 
 PeriodChartModel periodChartModel(const PeriodRange &range);
-// Month marks every second month, every third past 14 points; January and the first mark carry the year.
+// Month marks every second month, every third past 14 points, and spread wider so that there are at most
+// twelve; January and the first mark carry the year, and every mark when they stand a year or more apart.
 std::vector<PeriodAxisMark> periodMonthMarks(const QDateTime &first, const QDateTime &last, std::size_t pointCount);
 // The date a point stands for, read from the first ten characters of its week; none when unreadable.
 std::optional<QDateTime> periodPointDate(const RatingsWeekPoint &point);

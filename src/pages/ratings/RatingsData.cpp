@@ -1,6 +1,7 @@
 #include "pages/ratings/RatingsData.h"
 
 #include "design/TextFormat.h"
+#include "platform/Saturating.h"
 
 #include <QtGlobal>
 
@@ -59,14 +60,6 @@ std::optional<RatingsReviewWord> JsonRead<RatingsReviewWord>::read(const JsonRea
 } // namespace velmora
 
 namespace velmora::ratings {
-
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
-{
-    std::int64_t out = 0;
-    if (!__builtin_add_overflow(a, b, &out))
-        return out;
-    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-}
 
 PeriodRange PeriodRange::fromJson(const JsonReader &in)
 {
@@ -203,7 +196,7 @@ std::optional<std::int64_t> ratingsSumIfComplete(const std::vector<std::optional
     for (const std::optional<std::int64_t> &value : values) {
         if (!value)
             return std::nullopt;
-        sum = saturatingAdd(sum, *value);
+        sum = saturatedSum(sum, *value);
     }
     return sum;
 }
@@ -245,7 +238,7 @@ PeriodRange mergedRange(const std::vector<std::pair<QString, Payload>> &pairs)
     RowLists<RatingsCountryAdd> countries;
     for (const auto &[appId, payload] : pairs) {
         const PeriodRange &r = *payload.range;
-        out.added = saturatingAdd(out.added, r.added);
+        out.added = saturatedSum(out.added, r.added);
         before.push_back(r.addedBefore);
         downloads.push_back(r.downloads);
         average.push_back({r.average, double(r.added)});
@@ -294,8 +287,8 @@ std::optional<Payload> Payload::merged(const std::vector<std::pair<QString, Payl
         averages.push_back({p.average, double(p.count.value_or(0))});
         countries.push_back(p.countries);
         out.worldSince = ratingsLatest(out.worldSince, p.worldSince);
-        out.added30 = saturatingAdd(out.added30, p.added30);
-        out.added90 = saturatingAdd(out.added90, p.added90);
+        out.added30 = saturatedSum(out.added30, p.added30);
+        out.added90 = saturatedSum(out.added90, p.added90);
         out.lastNew = ratingsLatest(out.lastNew, p.lastNew);
         downloads.push_back(p.downloads90);
         per1k.push_back({p.per1kDownloads, double(p.downloads90.value_or(0))});
@@ -303,7 +296,7 @@ std::optional<Payload> Payload::merged(const std::vector<std::pair<QString, Payl
         if (out.reviewStars.size() < p.reviewStars.size())
             out.reviewStars.resize(p.reviewStars.size(), 0);
         for (std::size_t i = 0; i < p.reviewStars.size(); ++i)
-            out.reviewStars[i] = saturatingAdd(out.reviewStars[i], p.reviewStars[i]);
+            out.reviewStars[i] = saturatedSum(out.reviewStars[i], p.reviewStars[i]);
         words.push_back(p.words);
         out.hasConnect = out.hasConnect && p.hasConnect;
         everyRange = everyRange && p.range.has_value();

@@ -147,7 +147,4 @@ struct Payload
     friend bool operator==(const Payload &, const Payload &) = default;
 };
 
-// a + b, held at the 64-bit limits rather than wrapping.
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
-
 } // namespace velmora::ratings

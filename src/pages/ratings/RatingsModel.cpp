@@ -2,6 +2,7 @@
 
 #include "design/FunnelStep.h"
 #include "pages/ratings/RatingsTexts.h"
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 #include <cmath>
@@ -63,11 +64,11 @@ StarTally starTally(const std::vector<std::int64_t> &stars)
 {
     StarTally tally;
     for (std::int64_t n : stars)
-        tally.total = saturatingAdd(tally.total, n);
+        tally.total = saturatedSum(tally.total, n);
     if (!stars.empty())
         tally.low = stars[0];
     if (stars.size() >= 2)
-        tally.low = saturatingAdd(tally.low, stars[1]);
+        tally.low = saturatedSum(tally.low, stars[1]);
     if (stars.size() >= 5)
         tally.five = stars[4];
     return tally;
@@ -80,7 +81,7 @@ std::optional<ChangeResult> newRatingsDelta(const PeriodRange &range, OverviewPe
         return std::nullopt;
     if (range.added == *range.addedBefore)
         return ChangeResult{QStringLiteral("Same as ") + *before, std::nullopt};
-    return countChangeText(saturatingAdd(range.added, -*range.addedBefore), QStringLiteral("vs ") + *before, true);
+    return countChangeText(saturatedDifference(range.added, *range.addedBefore), QStringLiteral("vs ") + *before, true);
 }
 
 std::optional<ChangeResult> averageDelta(const PeriodRange &range, OverviewPeriod period)
@@ -193,7 +194,7 @@ RatingsHeadlineTexts ratingsHeadlineTexts(const Payload &data, std::size_t appCo
     if (r.added == 0) {
         texts.change = QStringLiteral("No new ratings ") + phrase;
     } else if (r.addedBefore && before) {
-        const std::int64_t delta = saturatingAdd(r.added, -*r.addedBefore);
+        const std::int64_t delta = saturatedDifference(r.added, *r.addedBefore);
         if (delta > 0) {
             texts.change = text::up + QLatin1Char(' ') + plainIntegerText(delta) + QStringLiteral(" more than ") + *before;
             texts.changeGood = true;
@@ -221,7 +222,7 @@ std::optional<QString> countryShareSentence(const Payload &data, OverviewPeriod 
     const PeriodRange r = periodRangeOf(data);
     std::int64_t total = 0;
     for (const RatingsCountryAdd &country : r.countries)
-        total = saturatingAdd(total, country.added);
+        total = saturatedSum(total, country.added);
     const bool all = period == OverviewPeriod::all;
     if (!r.countries.empty() && total > 0) {
         const RatingsCountryAdd &first = r.countries.front();

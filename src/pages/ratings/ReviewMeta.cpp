@@ -3,8 +3,8 @@
 #include "design/Palette.h"
 #include "design/PictureCache.h"
 
+#include <QCache>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QtMath>
 
@@ -16,15 +16,17 @@ namespace {
 
 constexpr int kMetaTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 
-// A flag's width in a font, measured once per process.
+// A flag's width in a font, measured once while it is in use. The flag is outside text, so the widths kept
+// are bounded: every country's flag in the few fonts in use fits many times over.
 qreal reviewFlagWidth(const QString &flag, const QFont &font)
 {
-    static QHash<QString, qreal> widths;
+    static QCache<QString, qreal> widths(1024);
     const QString key = flag + QLatin1Char('|') + font.key();
-    auto found = widths.constFind(key);
-    if (found == widths.constEnd())
-        found = widths.insert(key, QFontMetricsF(font).horizontalAdvance(flag));
-    return *found;
+    if (const qreal *found = widths.object(key))
+        return *found;
+    const qreal width = QFontMetricsF(font).horizontalAdvance(flag);
+    widths.insert(key, new qreal(width));
+    return width;
 }
 
 // A flag drawn as the line's text draws it, at a height, pixel ratio and colour.

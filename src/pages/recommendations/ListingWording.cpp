@@ -2,6 +2,7 @@
 
 #include "design/TextFormat.h"
 #include "pages/shared/search/SearchScore.h"
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 #include <QRegularExpression>
@@ -425,7 +426,7 @@ std::vector<DataSourceItem> allAppsSources(const QList<const RecommendationsPayl
     qint64 searches = 0;
     std::optional<QString> latest;
     for (const RecommendationsPayload *payload : payloads) {
-        searches += payload->keywordCount;
+        searches = saturatedSum(searches, payload->keywordCount);
         if (payload->ranksCheckedAt && (!latest || *payload->ranksCheckedAt > *latest))
             latest = payload->ranksCheckedAt;
     }

@@ -12,6 +12,7 @@
 #include "design/TextLabel.h"
 #include "pages/releases/ReleaseRows.h"
 #include "pages/releases/ReleaseTexts.h"
+#include "platform/Saturating.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -62,10 +63,9 @@ DynamicColor moveTone(const KeywordImpact &keyword)
 QString moveChangeText(const KeywordImpact &keyword)
 {
     if (keyword.movement == QLatin1String("up"))
-        return text::up + QLatin1Char(' ') + plainIntegerText(keyword.delta.value_or(0));
+        return text::up + QLatin1Char(' ') + plainIntegerText(saturatedMagnitude(keyword.delta.value_or(0)));
     if (keyword.movement == QLatin1String("down")) {
-        const std::int64_t delta = keyword.delta.value_or(0);
-        return text::down + QLatin1Char(' ') + plainIntegerText(delta == INT64_MIN ? INT64_MAX : -delta);
+        return text::down + QLatin1Char(' ') + plainIntegerText(saturatedMagnitude(keyword.delta.value_or(0)));
     }
     if (keyword.movement == QLatin1String("entered"))
         return QStringLiteral("New");

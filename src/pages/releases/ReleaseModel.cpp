@@ -3,6 +3,7 @@
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "pages/releases/ReleaseTexts.h"
+#include "platform/Saturating.h"
 #include "platform/WebLink.h"
 
 #include <QUrl>
@@ -12,11 +13,6 @@
 namespace velmora::releases {
 
 namespace {
-
-std::int64_t releaseMagnitude(std::int64_t value)
-{
-    return value == INT64_MIN ? INT64_MAX : (value < 0 ? -value : value);
-}
 
 QString searchWord(std::int64_t count)
 {
@@ -39,12 +35,12 @@ std::optional<std::int64_t> moveGain(const KeywordImpact &keyword)
     if (keyword.movement == QLatin1String("entered")) {
         if (!after)
             return std::nullopt;
-        return 101 - std::min<std::int64_t>(*after, 101);
+        return saturatedDifference(101, std::min<std::int64_t>(*after, 101));
     }
     if (keyword.movement == QLatin1String("dropped")) {
         if (!before)
             return std::nullopt;
-        return *before <= 100 ? *before - 101 : 0;
+        return *before <= 100 ? saturatedDifference(*before, 101) : 0;
     }
     return std::nullopt;
 }
@@ -93,7 +89,7 @@ bool rankMovesOrder(const KeywordImpact &a, const KeywordImpact &b)
     const bool bLinked = !b.linkedWords.empty();
     if (aLinked != bLinked)
         return aLinked;
-    return releaseMagnitude(moveGain(a).value_or(0)) > releaseMagnitude(moveGain(b).value_or(0));
+    return saturatedMagnitude(moveGain(a).value_or(0)) > saturatedMagnitude(moveGain(b).value_or(0));
 }
 
 std::vector<KeywordImpact> rankMovesList(const Impact &impact)
@@ -233,7 +229,7 @@ LatestHeadline latestReleaseHeadline(const ChangeEvent &event)
         const std::int64_t change = top10ChangeOf(summary);
         if (change != 0) {
             headline.delta = (change > 0 ? text::up : text::down) + QLatin1Char(' ')
-                + plainIntegerText(releaseMagnitude(change)) + QStringLiteral(" in the top 10, ")
+                + plainIntegerText(saturatedMagnitude(change)) + QStringLiteral(" in the top 10, ")
                 + plainIntegerText(summary.top10Before) + QStringLiteral(" \u2192 ")
                 + plainIntegerText(summary.top10After);
             headline.deltaGood = change > 0;

@@ -2,6 +2,7 @@
 
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 #include <QLocale>
@@ -132,7 +133,7 @@ std::vector<RelMetric> releaseMetrics(const ChangeEvent &event)
     if (event.impact.hasRead()) {
         const ImpactSummary &s = event.impact.summary;
         const std::int64_t d = saturatedDifference(s.top10After, s.top10Before);
-        const std::int64_t size = d == INT64_MIN ? INT64_MAX : std::abs(d);
+        const std::int64_t size = saturatedMagnitude(d);
         RelMetric metric;
         metric.kind = RelMetric::Kind::top10;
         metric.change = plainIntegerText(size);

@@ -3,6 +3,7 @@
 #include "design/RankSummaries.h"
 #include "pages/shared/paying/CustomerMixSection.h"
 #include "pages/shared/paying/PayingTimelineSection.h"
+#include "platform/Saturating.h"
 
 namespace velmora::stages {
 

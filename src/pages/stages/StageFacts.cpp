@@ -6,6 +6,7 @@
 #include "pages/shared/overview/OverviewMoney.h"
 #include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageTexts.h"
+#include "platform/Saturating.h"
 #include "service/CountryFlag.h"
 
 #include <QLocale>

@@ -5,6 +5,7 @@
 #include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageFacts.h"
 #include "pages/stages/StageTexts.h"
+#include "platform/Saturating.h"
 
 #include <QSet>
 
@@ -32,15 +33,6 @@ QString roundedPlain(double value)
 {
     const auto whole = roundedWhole(value);
     return whole ? plainIntegerText(*whole) : text::dash;
-}
-
-// Sum that stays at the 64-bit limits instead of wrapping.
-qint64 saturatedAdd(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
 }
 
 StageInsight plainInsight(InsightKind kind, const QString &label, const QString &headline, const std::optional<QString> &detail = std::nullopt)
@@ -213,9 +205,9 @@ std::optional<StageInsight> rankMovesInsight(const StageInputs &in)
     qint64 compared = 0;
     StageInsight card = plainInsight(InsightKind::neutral, QStringLiteral("Rank moves"), QString());
     for (const AppOverviewData *data : overviews) {
-        climbed = saturatedAdd(climbed, data->moves.climbed.value_or(data->moves.climbing.size()));
-        slipped = saturatedAdd(slipped, data->moves.slipped.value_or(data->moves.slipping.size()));
-        compared = saturatedAdd(compared, data->moves.compared);
+        climbed = saturatedSum(climbed, data->moves.climbed.value_or(data->moves.climbing.size()));
+        slipped = saturatedSum(slipped, data->moves.slipped.value_or(data->moves.slipping.size()));
+        compared = saturatedSum(compared, data->moves.compared);
         for (const AppOverviewData::Move &move : data->moves.climbing) {
             if (card.climbing.size() < 2)
                 card.climbing << move;
@@ -445,10 +437,7 @@ QString moveChangeText(const AppOverviewData::Move &move)
     const qint64 before = *move.before;
     const qint64 after = *move.after;
     // Ranks are small; the difference of two far-apart 64-bit values reads as the largest one.
-    qint64 difference = 0;
-    if (__builtin_sub_overflow(before, after, &difference) || difference == std::numeric_limits<qint64>::min())
-        difference = std::numeric_limits<qint64>::max();
-    return (after < before ? text::up : text::down) + plainIntegerText(difference < 0 ? -difference : difference);
+    return (after < before ? text::up : text::down) + plainIntegerText(saturatedMagnitude(saturatedDifference(before, after)));
 }
 
 } // namespace velmora::stages

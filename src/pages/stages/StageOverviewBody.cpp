@@ -4,6 +4,7 @@
 #include "design/BareBoxes.h"
 #include "design/DataSourcesFooter.h"
 #include "design/Fonts.h"
+#include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
 #include "design/chart/GrowthMainCard.h"
@@ -189,7 +190,7 @@ QWidget *StageOverviewBody::topRow(const StageInputs &in, const std::optional<Ov
     auto *value = new TextLabel(row ? stageRowValueText(*row) : text::dash, uiFont(56, QFont::Bold, -1.2, true), RDColor::ink);
     value->setObjectName(QStringLiteral("stageValue"));
     value->setKeepsIdealWidth(true);
-    value->setToolTip(row && row->detail ? *row->detail : QString());
+    value->setToolTip(row && row->detail ? plainToolTip(*row->detail) : QString());
     column->addWidget(value);
     if (model) {
         if (const auto sentence = stageHeadlineSentence(in, *model, row)) {

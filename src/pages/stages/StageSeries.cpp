@@ -2,6 +2,7 @@
 
 #include "design/TextFormat.h"
 #include "pages/shared/paying/RevMix.h"
+#include "platform/Saturating.h"
 
 #include <QMap>
 #include <QSet>
@@ -146,8 +147,7 @@ std::optional<GrowthSeries> stageTrialStartsSeries(const StageInputs &in, const 
             to = range.to;
         for (const RevDayCount &day : *range.trialStarts) {
             qint64 &sum = counts[day.date];
-            if (__builtin_add_overflow(sum, day.count, &sum))
-                sum = day.count > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+            sum = saturatedSum(sum, day.count);
         }
     }
     if (!anyRange || (!qualifies && counts.isEmpty()))

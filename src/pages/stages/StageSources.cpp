@@ -1,6 +1,7 @@
 #include "pages/stages/StageSources.h"
 
 #include "pages/stages/StageTexts.h"
+#include "platform/Saturating.h"
 
 #include <algorithm>
 #include <limits>
@@ -108,8 +109,7 @@ DaySevenRow daySevenGroup(const QString &key, const QList<UsageLite::Group> &gro
     for (const UsageLite::Group &group : groups) {
         if (group.group != key)
             continue;
-        if (__builtin_add_overflow(row.devices, group.newDevices, &row.devices))
-            row.devices = group.newDevices > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+        row.devices = saturatedSum(row.devices, group.newDevices);
         const auto rate = group.rates.constFind(QStringLiteral("7"));
         if (rate == group.rates.cend() || !rate.value())
             continue;

@@ -3,6 +3,7 @@
 #include "design/TextFormat.h"
 #include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageFunnel.h"
+#include "platform/Saturating.h"
 
 #include <QLocale>
 
@@ -159,9 +160,7 @@ std::optional<TriangleChange> triangleChange(double percent)
     if (*rounded == 0)
         return TriangleChange { QStringLiteral("Same"), std::nullopt };
     const bool rise = *rounded > 0;
-    // The size of the lowest 64-bit value does not fit; it reads as the largest one.
-    const std::int64_t size = *rounded == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max() : (rise ? *rounded : -*rounded);
-    return TriangleChange { (rise ? text::up : text::down) + QLatin1Char(' ') + percentMagnitudeText(size), rise };
+    return TriangleChange { (rise ? text::up : text::down) + QLatin1Char(' ') + percentMagnitudeText(saturatedMagnitude(*rounded)), rise };
 }
 
 QList<OverviewFunnelModel::Row> neighbourWindow(qsizetype index, const QList<OverviewFunnelModel::Row> &rows)

@@ -1,4 +1,5 @@
 #include "pages/top10/Top10Summary.h"
+#include "platform/Saturating.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,13 +9,10 @@ namespace velmora::top10 {
 
 namespace {
 
+// |a − b| without overflow, capped at the largest value.
 std::int64_t top10AbsDifference(std::int64_t a, std::int64_t b)
 {
-    // |a − b| without overflow: the magnitude of the wider difference, capped at the largest value.
-    const std::int64_t d = saturatedDifference(a, b);
-    if (d == std::numeric_limits<std::int64_t>::min())
-        return std::numeric_limits<std::int64_t>::max();
-    return d < 0 ? -d : d;
+    return saturatedMagnitude(saturatedDifference(a, b));
 }
 
 QString top10Plural(std::int64_t count, const char *one, const char *many)

@@ -1,6 +1,7 @@
 #include "setup/panes/AnalyticsSwitch.h"
 
 #include "app/AppState.h"
+#include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "setup/KeyFile.h"
 #include "setup/SettingsBlocks.h"
@@ -64,7 +65,7 @@ QString AnalyticsSwitch::keyId() const
 
 void AnalyticsSwitch::refresh()
 {
-    m_file->setText(m_fileName.value_or(QStringLiteral("Choose the .p8")));
+    m_file->setText(plainButtonText(m_fileName.value_or(QStringLiteral("Choose the .p8"))));
     m_switch->setText(m_busy ? QStringLiteral("Switching on…") : QStringLiteral("Switch on"));
     m_switch->setEnabled(!m_busy);
     m_note->setMessage(m_error);

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "design/Buttons.h"
 #include "design/Fonts.h"
+#include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
 #include "design/WebAddress.h"
@@ -128,7 +129,7 @@ QString KeySetupForm::keyId() const
 void KeySetupForm::refresh()
 {
     const bool signedIn = m_state && m_state->signedIn();
-    m_file->setText(m_fileName.value_or(QStringLiteral("Choose the .p8 file")));
+    m_file->setText(plainButtonText(m_fileName.value_or(QStringLiteral("Choose the .p8 file"))));
     m_signInLine->setVisible(!signedIn);
     m_note->setMessage(m_error);
     m_save->setText(KeyTexts::checkTitle(m_busy, QStringLiteral("Check and save")));

@@ -1,6 +1,7 @@
 #include "pages/shared/overview/LifetimeFigures.h"
 
 #include "design/TextFormat.h"
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 #include <QHash>
@@ -38,14 +39,6 @@ std::optional<MilestoneTexts> nextDownloadMilestone(const AppLifetime &lifetime,
 
 } // namespace
 
-qint64 saturatingAdd(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum))
-        return sum;
-    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-}
-
 std::optional<qint64> checkedDifference(qint64 a, qint64 b)
 {
     qint64 difference = 0;
@@ -71,7 +64,7 @@ qint64 daysLive(const AppLifetime &lifetime)
     if (!launched || !latest)
         return 0;
     const std::optional<std::int64_t> days = roundedWhole(double(launched->daysTo(*latest)));
-    return days ? saturatingAdd(*days, 1) : 0;
+    return days ? saturatedSum(*days, 1) : 0;
 }
 
 QString formatUSD(double amount)
@@ -147,9 +140,9 @@ QList<AppLifetime::RunningDay> mergeRunningDays(const QList<QList<AppLifetime::R
                 const AppLifetime::RunningDay &entry = series.at(a).at(*found);
                 carried.downloads = entry.downloads;
                 carried.proceeds = entry.proceeds;
-                out.day = saturatingAdd(out.day, entry.day);
+                out.day = saturatedSum(out.day, entry.day);
             }
-            out.downloads = saturatingAdd(out.downloads, carried.downloads);
+            out.downloads = saturatedSum(out.downloads, carried.downloads);
             out.proceeds += carried.proceeds;
         }
         merged.append(out);
@@ -221,9 +214,9 @@ RatingsOverall ratingsOverall(const QList<AppLifetime> &lifetimes)
     for (const AppLifetime &lifetime : lifetimes) {
         if (!lifetime.ratings)
             continue;
-        overall.count = saturatingAdd(overall.count, lifetime.ratings->count);
+        overall.count = saturatedSum(overall.count, lifetime.ratings->count);
         if (lifetime.ratings->average && lifetime.ratings->count > 0) {
-            weight = saturatingAdd(weight, lifetime.ratings->count);
+            weight = saturatedSum(weight, lifetime.ratings->count);
             weighted += double(lifetime.ratings->count) * *lifetime.ratings->average;
         }
     }

@@ -40,7 +40,6 @@ inline constexpr std::array<qint64, 12> downloadMilestones{100,    500,    1000,
 // The span a merged series walks at most; an older first day starts the walk this long before its end.
 inline constexpr int kMergedYears = 30;
 
-qint64 saturatingAdd(qint64 a, qint64 b);
 std::optional<qint64> checkedDifference(qint64 a, qint64 b);
 
 // The day in the first ten characters of a service day, or none.

@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/FunnelStep.h"
 #include "design/TextFormat.h"
+#include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
 #include <QStringList>
@@ -67,8 +68,8 @@ LifetimeTilesModel lifetimeTilesModel(const QList<LifetimeEntry> &entries)
     for (const AppLifetime &lifetime : lifetimes) {
         running.append(lifetime.running);
         releases.append(lifetime.releases);
-        downloads = saturatingAdd(downloads, lifetime.totals.downloads);
-        returning = saturatingAdd(returning, lifetime.totals.redownloads);
+        downloads = saturatedSum(downloads, lifetime.totals.downloads);
+        returning = saturatedSum(returning, lifetime.totals.redownloads);
         earned += lifetime.totals.proceeds;
         paid += lifetime.totals.sales;
     }

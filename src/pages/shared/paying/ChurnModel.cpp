@@ -3,6 +3,7 @@
 #include "design/FunnelStep.h"
 #include "design/TextFormat.h"
 #include "pages/shared/paying/RevenueTexts.h"
+#include "platform/Saturating.h"
 
 #include <QSet>
 
@@ -11,22 +12,6 @@
 namespace velmora::subscribers {
 
 namespace {
-
-qint64 churnSaturatingSub(qint64 a, qint64 b)
-{
-    qint64 out = 0;
-    if (__builtin_sub_overflow(a, b, &out))
-        return b < 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return out;
-}
-
-qint64 churnSaturatingAdd(qint64 a, qint64 b)
-{
-    qint64 out = 0;
-    if (__builtin_add_overflow(a, b, &out))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return out;
-}
 
 QString churnNumber(qint64 value)
 {
@@ -84,7 +69,7 @@ ChurnState churnState(const RevenueData &data)
     if (!data.range)
         return ChurnState::needsUpdate;
     const RevenueData::Recurring &now = data.recurring;
-    const qint64 subscribers = churnSaturatingAdd(churnSaturatingAdd(now.paying, now.inTrial), now.billingRetry);
+    const qint64 subscribers = saturatedSum(saturatedSum(now.paying, now.inTrial), now.billingRetry);
     if (subscribers > 0 || data.trials.started > 0)
         return ChurnState::content;
     return ChurnState::noSubscribers;
@@ -95,7 +80,7 @@ ChurnFigures ChurnFigures::of(const revenue::ChurnMath &math)
     ChurnFigures figures;
     figures.stopped = qint64(math.range.churned.size());
     figures.started = math.startedSubscriptionsCount();
-    figures.base = churnSaturatingAdd(math.range.payingAtStart, figures.started);
+    figures.base = saturatedSum(math.range.payingAtStart, figures.started);
     figures.lost = math.lostMonthlyRevenue();
     figures.gained = math.newMonthlyRevenue();
     figures.medianMonths = math.paidDurationMedian();
@@ -104,7 +89,7 @@ ChurnFigures ChurnFigures::of(const revenue::ChurnMath &math)
 
 qint64 ChurnFigures::net() const
 {
-    return churnSaturatingSub(started, stopped);
+    return saturatedDifference(started, stopped);
 }
 
 QString churnSentence(const ChurnFigures &figures, OverviewPeriod period)
@@ -127,7 +112,7 @@ ChurnHeadline churnHeadline(const RevRange &range, const ChurnFigures &figures, 
     headline.sentence = churnSentence(figures, period);
     const QString before = churnBeforeWords(period);
     if (range.prevChurned && !before.isEmpty())
-        headline.delta = countChangeText(churnSaturatingSub(figures.stopped, *range.prevChurned), QStringLiteral("vs ") + before, false);
+        headline.delta = countChangeText(saturatedDifference(figures.stopped, *range.prevChurned), QStringLiteral("vs ") + before, false);
     return headline;
 }
 

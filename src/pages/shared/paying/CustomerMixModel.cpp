@@ -5,6 +5,7 @@
 #include "design/TextFormat.h"
 #include "pages/shared/paying/ChurnMath.h"
 #include "pages/shared/paying/RevenueTexts.h"
+#include "platform/Saturating.h"
 #include "service/CountryFlag.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "pages/shared/paying/RevenueTexts.h"
+#include "platform/Saturating.h"
 #include "service/CountryFlag.h"
 
 #include <QHash>

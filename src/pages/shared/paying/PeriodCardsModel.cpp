@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "pages/shared/paying/RevenueColors.h"
 #include "pages/shared/paying/RevenueTexts.h"
+#include "platform/Saturating.h"
 #include "service/CountryFlag.h"
 
 #include <algorithm>
@@ -77,8 +78,8 @@ std::vector<GrowthTile> trendTiles(const RevenueData &data, const RevRange &rang
     GrowthTile paying = tile(QStringLiteral("paying"), QStringLiteral("Paying subscribers"),
                              QStringLiteral("person.crop.circle.badge.checkmark"), [](const RevTrendPoint &p) { return double(p.paying); });
     paying.value = plainCount(recurring.paying);
-    if (recurring.paying - range.payingAtStart != 0)
-        paying.delta = countChangeText(recurring.paying - range.payingAtStart, QString(), true);
+    if (const qint64 change = saturatedDifference(recurring.paying, range.payingAtStart); change != 0)
+        paying.delta = countChangeText(change, QString(), true);
     QStringList note;
     if (recurring.inTrial > 0)
         note << plainCount(recurring.inTrial) + QStringLiteral(" in trial");
@@ -87,7 +88,7 @@ std::vector<GrowthTile> trendTiles(const RevenueData &data, const RevRange &rang
     paying.note = note.isEmpty() ? QStringLiteral("no change") : note.join(QStringLiteral(", "));
 
     GrowthTile flow = tile(QStringLiteral("flow"), QStringLiteral("Started / stopped"), QStringLiteral("person.2"),
-                           [](const RevTrendPoint &p) { return double(p.started - p.stopped); });
+                           [](const RevTrendPoint &p) { return double(saturatedDifference(p.started, p.stopped)); });
     flow.value = QLatin1Char('+') + plainCount(churnOf(data, range).startedSubscriptionsCount()) + QStringLiteral(" / -")
         + plainCount(qint64(range.churned.size()));
     flow.note = QStringLiteral("subscribers, ") + overviewPeriodTitle(period).toLower();
@@ -163,7 +164,7 @@ std::vector<ChurnFigure> churnFigures(const RevenueData &data, const RevRange &r
     const ChurnMath math = churnOf(data, range);
     const qint64 stopped = qint64(range.churned.size());
     const qint64 started = math.startedSubscriptionsCount();
-    const qint64 base = range.payingAtStart + started;
+    const qint64 base = saturatedSum(range.payingAtStart, started);
     std::vector<ChurnFigure> figures {
         { QStringLiteral("stopped"), plainCount(stopped), stopped == 0 ? std::optional<bool>(true) : std::nullopt },
         { QStringLiteral("churn rate"), base >= 1 ? percentText(double(stopped) / double(base)) : text::dash, std::nullopt },

@@ -4,6 +4,7 @@
 #include "design/RankSummaries.h"
 
 #include "pages/shared/paying/RevenueData.h"
+#include "platform/Saturating.h"
 
 #include <QLocale>
 

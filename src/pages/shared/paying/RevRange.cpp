@@ -1,10 +1,13 @@
 #include "pages/shared/paying/RevRange.h"
+#include "platform/Saturating.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <type_traits>
 
 namespace velmora {
 
@@ -80,7 +83,10 @@ std::optional<Value> sumIfEvery(const std::vector<std::pair<QString, RevRange>> 
         const std::optional<Value> value = get(pair.second);
         if (!value)
             return std::nullopt;
-        sum += *value;
+        if constexpr (std::is_integral_v<Value>)
+            sum = saturatedSum(sum, *value);
+        else
+            sum += *value;
     }
     return sum;
 }
@@ -99,20 +105,29 @@ std::vector<RevTrendPoint> mergedTrend(const std::vector<std::pair<QString, RevR
     }
     std::sort(days.begin(), days.end());
 
+    // Each app's points are walked once, in date order, beside the merged days: the level standing on a day
+    // is the last point in list order among those not after it, and that set only grows as the days go on.
     struct Walk
     {
         const RevRange *range;
+        std::vector<std::size_t> byDate; // indices into the trend, by date, list order within a date
+        std::size_t next = 0;
+        std::optional<std::size_t> standing;
         QHash<QString, std::size_t> firstOnDay;
     };
     std::vector<Walk> walks;
     walks.reserve(pairs.size());
     for (const auto &pair : pairs) {
-        Walk walk { &pair.second, {} };
+        Walk walk { &pair.second, {}, 0, std::nullopt, {} };
         const auto &trend = pair.second.trend;
+        walk.byDate.resize(trend.size());
         for (std::size_t i = 0; i < trend.size(); ++i) {
+            walk.byDate[i] = i;
             if (!walk.firstOnDay.contains(trend[i].date))
                 walk.firstOnDay.insert(trend[i].date, i);
         }
+        std::stable_sort(walk.byDate.begin(), walk.byDate.end(),
+                         [&trend](std::size_t a, std::size_t b) { return trend[a].date < trend[b].date; });
         walks.push_back(std::move(walk));
     }
 
@@ -121,22 +136,22 @@ std::vector<RevTrendPoint> mergedTrend(const std::vector<std::pair<QString, RevR
     for (const QString &day : days) {
         RevTrendPoint point;
         point.date = day;
-        for (const Walk &walk : walks) {
+        for (Walk &walk : walks) {
             const auto &trend = walk.range->trend;
-            // The level standing on the day: the last point (in list order) not after it.
-            const auto standing = std::find_if(trend.rbegin(), trend.rend(), [&](const RevTrendPoint &p) { return p.date <= day; });
-            if (standing != trend.rend()) {
-                point.paying += standing->paying;
-                point.mrr += standing->mrr;
+            for (; walk.next < walk.byDate.size() && trend[walk.byDate[walk.next]].date <= day; ++walk.next)
+                walk.standing = std::max(walk.standing.value_or(0), walk.byDate[walk.next]);
+            if (walk.standing) {
+                point.paying = saturatedSum(point.paying, trend[*walk.standing].paying);
+                point.mrr += trend[*walk.standing].mrr;
             } else {
-                point.paying += walk.range->payingAtStart;
+                point.paying = saturatedSum(point.paying, walk.range->payingAtStart);
                 point.mrr += walk.range->mrrAtStart;
             }
             const auto onDay = walk.firstOnDay.constFind(day);
             if (onDay != walk.firstOnDay.constEnd()) {
                 const RevTrendPoint &flow = trend[*onDay];
-                point.started += flow.started;
-                point.stopped += flow.stopped;
+                point.started = saturatedSum(point.started, flow.started);
+                point.stopped = saturatedSum(point.stopped, flow.stopped);
                 point.proceeds += flow.proceeds;
             }
         }
@@ -154,7 +169,10 @@ std::optional<std::vector<RevDayCount>> mergedTrialStarts(const std::vector<std:
             continue;
         any = true;
         for (const RevDayCount &day : *pair.second.trialStarts)
-            perDay[day.date] += day.count;
+        {
+            qint64 &count = perDay[day.date];
+            count = saturatedSum(count, day.count);
+        }
     }
     if (!any)
         return std::nullopt;
@@ -206,7 +224,7 @@ std::optional<RevRange> RevRange::merged(const std::vector<std::pair<QString, Re
             merged.prevFrom = range.prevFrom;
         merged.proceeds += range.proceeds;
         merged.payments += range.payments;
-        merged.payingAtStart += range.payingAtStart;
+        merged.payingAtStart = saturatedSum(merged.payingAtStart, range.payingAtStart);
         merged.mrrAtStart += range.mrrAtStart;
         for (RevPlan plan : range.plans) {
             plan.id = appId + QLatin1Char('|') + plan.id;

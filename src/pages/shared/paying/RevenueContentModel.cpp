@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "pages/shared/paying/RevenueColors.h"
 #include "pages/shared/paying/RevenueTexts.h"
+#include "platform/Saturating.h"
 #include "service/CountryFlag.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ QList<TrackedApp> appsOf(const RevenueParts &parts)
 bool hasSubscriptionActivity(const RevenueData &data)
 {
     const auto &r = data.recurring;
-    return r.paying + r.inTrial + r.billingRetry > 0 || data.trials.started > 0;
+    return saturatedSum(saturatedSum(r.paying, r.inTrial), r.billingRetry) > 0 || data.trials.started > 0;
 }
 
 RevenueData withWindowLists(RevenueData data)
@@ -233,7 +234,7 @@ std::optional<RevenueInsight> paidFunnelInsight(const RevTrials &trials)
 {
     if (trials.started < 1)
         return std::nullopt;
-    const qint64 finished = trials.paid + trials.lapsed;
+    const qint64 finished = saturatedSum(trials.paid, trials.lapsed);
     RevenueInsight insight;
     if (trials.rate && *trials.rate >= 0.3)
         insight.kind = InsightKind::good;

@@ -1,6 +1,7 @@
 #include "pages/shared/paying/RevenueData.h"
 
 #include "design/TextFormat.h"
+#include "platform/Saturating.h"
 
 #include <algorithm>
 
@@ -127,9 +128,9 @@ RevenueData RevenueData::merged(const std::vector<std::pair<QString, const Reven
             totals.firstPaidOn = data.totals.firstPaidOn;
 
         merged.recurring.monthly += data.recurring.monthly;
-        merged.recurring.paying += data.recurring.paying;
-        merged.recurring.inTrial += data.recurring.inTrial;
-        merged.recurring.billingRetry += data.recurring.billingRetry;
+        merged.recurring.paying = saturatedSum(merged.recurring.paying, data.recurring.paying);
+        merged.recurring.inTrial = saturatedSum(merged.recurring.inTrial, data.recurring.inTrial);
+        merged.recurring.billingRetry = saturatedSum(merged.recurring.billingRetry, data.recurring.billingRetry);
 
         for (RevPlan plan : data.plans) {
             plan.id = appId + QLatin1Char('|') + plan.id;
@@ -140,11 +141,11 @@ RevenueData RevenueData::merged(const std::vector<std::pair<QString, const Reven
         per1000.emplace_back(data.per1000, downloadsOfSources(data.sources));
         countries.push_back(data.countries);
 
-        merged.trials.started += data.trials.started;
-        merged.trials.paid += data.trials.paid;
-        merged.trials.inTrial += data.trials.inTrial;
-        merged.trials.lapsed += data.trials.lapsed;
-        merged.trials.billingRetry += data.trials.billingRetry;
+        merged.trials.started = saturatedSum(merged.trials.started, data.trials.started);
+        merged.trials.paid = saturatedSum(merged.trials.paid, data.trials.paid);
+        merged.trials.inTrial = saturatedSum(merged.trials.inTrial, data.trials.inTrial);
+        merged.trials.lapsed = saturatedSum(merged.trials.lapsed, data.trials.lapsed);
+        merged.trials.billingRetry = saturatedSum(merged.trials.billingRetry, data.trials.billingRetry);
         medianDays.emplace_back(data.trials.medianDaysToTrial, double(data.trials.started));
 
         appendTagged(merged.customers, data.customers, appId);
@@ -170,7 +171,7 @@ RevenueData RevenueData::merged(const std::vector<std::pair<QString, const Reven
     merged.countries = mergeRevCountries(countries);
     std::stable_sort(merged.countries.begin(), merged.countries.end(),
                      [](const RevCountry &a, const RevCountry &b) { return a.proceeds > b.proceeds; });
-    const qint64 finished = merged.trials.paid + merged.trials.lapsed;
+    const qint64 finished = saturatedSum(merged.trials.paid, merged.trials.lapsed);
     if (finished > 0)
         merged.trials.rate = double(merged.trials.paid) / double(finished);
     merged.trials.medianDaysToTrial = weightedMean(medianDays);
