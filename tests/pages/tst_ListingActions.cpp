@@ -1,6 +1,7 @@
 // The watched-prefixes card and the keywords field editor against a loopback service: what they send,
 // what they show of the answer and which cached views they leave stale.
 #include "pages/listing/FieldCard.h"
+#include "pages/listing/MetadataContent.h"
 #include "pages/shared/listing/AuditPayload.h"
 #include "pages/shared/search/SearchSuggestionsCard.h"
 #include "store/MainStore.h"
@@ -114,6 +115,32 @@ QStringList prefixes(const SearchSuggestionsCard &card)
             out.append(each.prefix);
     }
     return out;
+}
+
+AuditPayload audit(const QStringList &titleWords)
+{
+    AuditPayload data;
+    AuditPayload::Source title { u"title"_s, titleWords.join(u' '), titleWords.join(u' ').size(), 30, {} };
+    for (const QString &word : titleWords)
+        title.words.append({ word, u"keep"_s, {}, 4, {}, {} });
+    data.sources = { title, AuditPayload::Source { u"asc_keywords"_s, QString(), 0, 100, {} } };
+    return data;
+}
+
+// Every widget under a root, held weakly, to tell which were made and which went between two looks.
+QList<QPointer<QWidget>> widgetsUnder(QWidget &root)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<QWidget>> all;
+    for (QWidget *widget : root.findChildren<QWidget *>())
+        all.append(widget);
+    return all;
+}
+
+FieldCard *keywordsCard(QWidget &root, const QString &appId)
+{
+    QWidget *block = root.findChild<QWidget *>(u"wordsBlock-"_s + appId);
+    return block ? block->findChild<FieldCard *>(u"fieldCard-asc_keywords"_s) : nullptr;
 }
 
 } // namespace listing_actions
@@ -282,6 +309,76 @@ private slots:
         QCOMPARE(card.editor()->toPlainText(), u"habit,journal"_s);
         QCOMPARE(card.error(), std::optional<QString>(u"The keywords field holds at most 100 characters."_s));
         QCOMPARE(service.store->generation(), generation);
+    }
+
+    // The Words tab fed again, by a refresh or a sync, keeps the open editor: the same widget, the
+    // typed draft, its caret and focus. An equal answer makes and drops nothing; a changed one drops
+    // only the block of the app that left.
+    void anOpenEditorSurvivesEveryFeed()
+    {
+        Service service;
+        const QList<TrackedApp> apps { app(u"a"_s), app(u"b"_s) };
+        const AuditMap first { { u"a"_s, audit({ u"birds"_s }) }, { u"b"_s, audit({ u"notes"_s }) } };
+        QWidget window;
+        auto *content = new MetadataContent(service.store.get(), &window);
+        content->setPayloads(apps, first, std::nullopt);
+        window.resize(900, 1200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        FieldCard *card = keywordsCard(window, u"a"_s);
+        QVERIFY(card);
+        QTest::mouseClick(card->editButton(), Qt::LeftButton);
+        QPlainTextEdit *editor = card->editor();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor, u",birdsong"_s);
+        const QString typed = editor->toPlainText();
+        QVERIFY(typed.endsWith(u",birdsong"_s));
+
+        const QList<QPointer<QWidget>> before = widgetsUnder(window);
+        content->setPayloads(apps, first, std::nullopt);
+        const QList<QPointer<QWidget>> again = widgetsUnder(window);
+        QCOMPARE(again, before);
+        QVERIFY(std::all_of(again.cbegin(), again.cend(), [](const QPointer<QWidget> &w) { return !w.isNull(); }));
+
+        QPointer<QWidget> otherBlock = window.findChild<QWidget *>(u"wordsBlock-b"_s);
+        const AuditMap changed { { u"a"_s, audit({ u"birds"_s, u"field"_s }) } };
+        content->setPayloads({ app(u"a"_s) }, changed, std::nullopt);
+        widgetsUnder(window);
+        QVERIFY(!otherBlock);
+        QCOMPARE(keywordsCard(window, u"a"_s), card);
+        QCOMPARE(card->editor(), editor);
+        QCOMPARE(editor->toPlainText(), typed);
+        QCOMPARE(editor->textCursor().position(), typed.size());
+        QVERIFY(editor->hasFocus());
+    }
+
+    // A save still running when the data is fed again shows its refusal in the editor it came from.
+    void aRefusalThatLandsAfterARefreshIsShown()
+    {
+        Service service;
+        FakeReply refusal = FakeReply::json(R"({"error":"The keywords field holds at most 100 characters."})", 422);
+        refusal.delay = std::chrono::milliseconds(200);
+        service.fake.on("POST", actionsPath, refusal);
+        const QList<TrackedApp> apps { app(u"a"_s) };
+        QWidget window;
+        auto *content = new MetadataContent(service.store.get(), &window);
+        content->setPayloads(apps, { { u"a"_s, audit({ u"birds"_s }) } }, std::nullopt);
+        window.show();
+        FieldCard *card = keywordsCard(window, u"a"_s);
+        QVERIFY(card);
+        card->startEditing();
+        card->setDraft(u"habit,journal"_s);
+        card->save();
+        content->setPayloads(apps, { { u"a"_s, audit({ u"birds"_s, u"song"_s }) } }, std::nullopt);
+        QCOMPARE(keywordsCard(window, u"a"_s), card);
+        QTRY_VERIFY(!card->isSaving());
+        auto *shown = card->findChild<QWidget *>(u"saveError"_s);
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(card->error(), std::optional<QString>(u"The keywords field holds at most 100 characters."_s));
+        QCOMPARE(card->editor()->toPlainText(), u"habit,journal"_s);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
+#include "design/KeyedColumn.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
@@ -103,18 +104,26 @@ FieldCard::FieldCard(const TrackedApp &app, const AuditPayload::Source &source, 
     rebuild();
 }
 
+void FieldCard::setInput(const TrackedApp &app, const AuditPayload::Source &source, const AuditPayload &data)
+{
+    if (app == m_app && source == m_source && data == m_data)
+        return;
+    m_app = app;
+    m_source = source;
+    m_data = data;
+    rebuild();
+}
+
+// Remakes what the card shows from its input, apart from the open editor: the user's draft, caret,
+// focus and any refusal stay as they are while the data under them changes.
 void FieldCard::rebuild()
 {
     while (QLayoutItem *item = contentLayout()->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget(); widget && widget != m_editorBox)
             widget->deleteLater();
         delete item;
     }
     m_editButton = nullptr;
-    m_editor = nullptr;
-    m_saveButton = nullptr;
-    m_counter = nullptr;
-    m_errorLabel = nullptr;
 
     const bool keywords = m_source.source == fieldName::keywords;
     contentLayout()->addWidget(makeHeader());
@@ -129,8 +138,20 @@ void FieldCard::rebuild()
     if (keywords && m_data.keywordsStale && !m_editing)
         contentLayout()->addWidget(new StaleNote(fieldNotes::staleSentence(*m_data.keywordsStale), this));
     if (m_editing) {
-        contentLayout()->addWidget(makeEditor());
-    } else if (!m_source.words.isEmpty()) {
+        if (!m_editorBox)
+            m_editorBox = makeEditor();
+        contentLayout()->addWidget(m_editorBox);
+        refreshEditor();
+        return;
+    }
+    if (m_editorBox) {
+        retireWidget(std::exchange(m_editorBox, nullptr));
+        m_editor = nullptr;
+        m_saveButton = nullptr;
+        m_counter = nullptr;
+        m_errorLabel = nullptr;
+    }
+    if (!m_source.words.isEmpty()) {
         contentLayout()->addWidget(new WordTable(m_source, this));
     } else {
         auto *empty = listingText(keywords ? QStringLiteral("Paste your keywords field from App Store Connect to score it.")
@@ -196,11 +217,9 @@ QWidget *FieldCard::makeEditor()
     m_counter = new TextLabel(QString(), uiFont(12), RDColor::secondary, footer);
     m_counter->setObjectName(QStringLiteral("keywordsCounter"));
     row->addWidget(m_counter);
-    if (m_error) {
-        m_errorLabel = listingText(*m_error, 12, QFont::Normal, RDColor::bad, footer);
-        m_errorLabel->setObjectName(QStringLiteral("saveError"));
-        row->addWidget(m_errorLabel, 1);
-    }
+    m_errorLabel = listingText(QString(), 12, QFont::Normal, RDColor::bad, footer);
+    m_errorLabel->setObjectName(QStringLiteral("saveError"));
+    row->addWidget(m_errorLabel, 1);
     row->addStretch(1);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), footer);
     cancel->setObjectName(QStringLiteral("cancelKeywords"));
@@ -209,11 +228,9 @@ QWidget *FieldCard::makeEditor()
     m_saveButton = new QPushButton(QStringLiteral("Save"), footer);
     m_saveButton->setObjectName(QStringLiteral("saveKeywords"));
     m_saveButton->setDefault(true);
-    m_saveButton->setEnabled(!m_saving);
     connect(m_saveButton, &QPushButton::clicked, this, &FieldCard::save);
     row->addWidget(m_saveButton);
     column->addWidget(footer);
-    refreshCounter();
     return box;
 }
 
@@ -223,6 +240,17 @@ void FieldCard::refreshCounter()
         return;
     m_counter->setText(fieldNotes::counterText(m_draft));
     m_counter->setColour(fieldNotes::counterOver(m_draft) ? RDColor::bad : RDColor::secondary);
+}
+
+void FieldCard::refreshEditor()
+{
+    if (m_saveButton)
+        m_saveButton->setEnabled(!m_saving);
+    if (m_errorLabel) {
+        m_errorLabel->setText(m_error.value_or(QString()));
+        m_errorLabel->setVisible(m_error.has_value());
+    }
+    refreshCounter();
 }
 
 void FieldCard::startEditing()
@@ -255,7 +283,7 @@ void FieldCard::save()
         return;
     m_saving = true;
     m_error.reset();
-    rebuild();
+    refreshEditor();
     ActionRequest request;
     request.action = QStringLiteral("updateAscKeywords");
     request.appId = m_app.id;
@@ -266,15 +294,16 @@ void FieldCard::save()
         m_saving = false;
         if (answer.error) {
             m_error = actionErrorMessage(*answer.error);
-        } else {
-            m_editing = false;
+            refreshEditor();
+            return;
         }
+        m_editing = false;
         rebuild();
     });
     if (!started) {
         m_saving = false;
         m_error = QStringLiteral("Not signed in to the service");
-        rebuild();
+        refreshEditor();
     }
 }
 

@@ -51,6 +51,10 @@ public:
     QPlainTextEdit *editor() const { return m_editor; }
     QPushButton *saveButton() const { return m_saveButton; }
 
+    // Feeds the card again: an equal input changes nothing; otherwise the card redraws what it shows
+    // and keeps an open editor with its draft, caret and focus.
+    void setInput(const TrackedApp &app, const AuditPayload::Source &source, const AuditPayload &data);
+
     void startEditing();
     void cancelEditing();
     void setDraft(const QString &draft);
@@ -61,6 +65,8 @@ private:
     QWidget *makeHeader();
     QWidget *makeEditor();
     void refreshCounter();
+    // The editor's footer as the save stands: the button, the refusal, the counter.
+    void refreshEditor();
 
     TrackedApp m_app;
     AuditPayload::Source m_source;
@@ -70,7 +76,7 @@ private:
     QString m_draft;
     bool m_saving = false;
     std::optional<QString> m_error;
-    QWidget *m_body = nullptr;
+    QWidget *m_editorBox = nullptr; // while editing; kept across every redraw
     QPushButton *m_editButton = nullptr;
     QPlainTextEdit *m_editor = nullptr;
     QPushButton *m_saveButton = nullptr;

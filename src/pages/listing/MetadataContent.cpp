@@ -9,7 +9,6 @@
 #include "pages/listing/FieldCard.h"
 
 #include <QHBoxLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora::listing {
@@ -49,10 +48,79 @@ const TrackedApp *appWithId(const QList<TrackedApp> &apps, const QString &id)
 
 } // namespace
 
+// One app's fields: its header when several apps are shown, the title and subtitle side by side, then
+// the keywords field. Each field card is made once for its field and fed again on every change.
+class MetadataContent::AppBlock final : public QWidget
+{
+public:
+    AppBlock(const QString &appId, MainStore *store, QWidget *parent) : QWidget(parent), m_store(store)
+    {
+        setObjectName(QStringLiteral("wordsBlock-") + appId);
+        m_column = bareColumn(this, 12);
+        auto *grid = new QWidget(this);
+        m_grid = new AdaptiveGridLayout(380, 12, 12, grid);
+        m_column->addWidget(grid);
+        m_gridCards.setPlacer(appendPlacer(m_grid));
+        m_keywordsCard.setPlacer(appendPlacer(m_column));
+    }
+
+    void setInput(const TrackedApp &app, const AuditPayload &payload, bool several)
+    {
+        if (several != bool(m_appHeader) || (m_appHeader && app != m_app)) {
+            retireWidget(std::exchange(m_appHeader, nullptr));
+            if (several) {
+                m_appHeader = new AppBlockHeader(appIdentity(app), this);
+                m_column->insertWidget(0, m_appHeader);
+            }
+        }
+        m_app = app;
+        QStringList shown;
+        for (const QLatin1StringView name : { fieldName::title, fieldName::subtitle }) {
+            if (const AuditPayload::Source *source = payload.sourceNamed(QString(name))) {
+                feed(m_gridCards, *source, payload);
+                shown << source->source;
+            }
+        }
+        m_gridCards.reconcile(shown);
+        shown.clear();
+        if (const AuditPayload::Source *source = payload.sourceNamed(QString(fieldName::keywords))) {
+            feed(m_keywordsCard, *source, payload);
+            shown << source->source;
+        }
+        m_keywordsCard.reconcile(shown);
+    }
+
+private:
+    void feed(KeyedColumn<FieldCard> &cards, const AuditPayload::Source &source, const AuditPayload &payload)
+    {
+        bool made = false;
+        FieldCard *card = cards.ensure(source.source, [&] {
+            made = true;
+            return new FieldCard(m_app, source, payload, m_store, this);
+        });
+        if (!made)
+            card->setInput(m_app, source, payload);
+    }
+
+    MainStore *m_store;
+    TrackedApp m_app;
+    QVBoxLayout *m_column;
+    AdaptiveGridLayout *m_grid;
+    AppBlockHeader *m_appHeader = nullptr;
+    KeyedColumn<FieldCard> m_gridCards;
+    KeyedColumn<FieldCard> m_keywordsCard;
+};
+
 MetadataContent::MetadataContent(MainStore *store, QWidget *parent)
     : QWidget(parent), m_store(store), m_column(bareColumn(this, 16))
 {
     setObjectName(QStringLiteral("metadataContent"));
+    m_column->addStretch(1);
+    // The summary and the header stand above the app blocks once they are made.
+    m_blocks.setPlacer([this](const QList<QWidget *> &ordered) {
+        const int first = (m_summary ? 1 : 0) + (m_header ? 1 : 0);
+        boxPlacer(m_column, first)(ordered);
+    });
 }
 
 void MetadataContent::setPayloads(const QList<TrackedApp> &apps, const AuditMap &all, const std::optional<QString> &filter)
@@ -60,7 +128,7 @@ void MetadataContent::setPayloads(const QList<TrackedApp> &apps, const AuditMap 
     m_apps = apps;
     m_all = all;
     m_filter = filter;
-    rebuild();
+    render();
 }
 
 void MetadataContent::setFilter(const std::optional<QString> &filter)
@@ -69,30 +137,50 @@ void MetadataContent::setFilter(const std::optional<QString> &filter)
         return;
     m_filter = filter;
     if (!m_apps.isEmpty())
-        rebuild();
+        render();
 }
 
-void MetadataContent::rebuild()
+void MetadataContent::render()
 {
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
+    const QList<TrackedApp> visible = filteredApps(m_apps, m_filter);
+    renderSummary(visible);
+    renderHeader();
+    const bool several = m_apps.size() >= 2;
+    QStringList keys;
+    for (const TrackedApp &app : visible) {
+        const auto payload = m_all.constFind(app.id);
+        if (payload == m_all.cend() || keys.contains(app.id))
+            continue;
+        AppBlock *block = m_blocks.ensure(app.id, [&] { return new AppBlock(app.id, m_store, this); });
+        block->setInput(app, *payload, several);
+        keys << app.id;
     }
+    m_blocks.reconcile(keys);
+}
+
+void MetadataContent::renderSummary(const QList<TrackedApp> &visible)
+{
+    if (m_summary && m_summaryApps == m_apps && m_summaryAudits == m_all && m_summaryFilter == m_filter)
+        return;
+    m_summaryApps = m_apps;
+    m_summaryAudits = m_all;
+    m_summaryFilter = m_filter;
+    auto *summary = new QWidget(this);
+    summary->setObjectName(QStringLiteral("wordsSummary"));
+    auto *column = bareColumn(summary, 16);
     const bool several = m_apps.size() >= 2;
     const VerdictCounts counts = auditSummary::wordCounts(m_apps, m_all);
     auto *headline = new OverviewHeadline(QStringLiteral("Words"), QStringLiteral("Five-day median rank"),
                                           auditSummary::headlineMetric(counts),
                                           auditSummary::headlineSentence(m_apps.size()),
-                                          auditSummary::headlineDelta(counts), nullptr, this);
+                                          auditSummary::headlineDelta(counts), nullptr, summary);
     headline->setObjectName(QStringLiteral("wordsHeadline"));
-    m_column->addWidget(headline);
-    m_column->addWidget(auditTileRow(m_apps, m_all, this));
+    column->addWidget(headline);
+    column->addWidget(auditTileRow(m_apps, m_all, summary));
 
-    const QList<TrackedApp> visible = filteredApps(m_apps, m_filter);
     const QList<AuditInsight> cards = auditSummary::insights(visible, m_all);
     if (!cards.isEmpty()) {
-        auto *insights = new QWidget(this);
+        auto *insights = new QWidget(summary);
         insights->setObjectName(QStringLiteral("wordsInsights"));
         QHBoxLayout *row = makeInsightRow();
         insights->setLayout(row);
@@ -104,9 +192,26 @@ void MetadataContent::rebuild()
                 card->contentLayout()->addWidget(new AppNameTag(appIdentity(*app), 16, card));
             row->addWidget(card, 1);
         }
-        m_column->addWidget(insights);
+        column->addWidget(insights);
     }
+    if (m_summary) {
+        const int at = m_column->indexOf(m_summary);
+        retireWidget(std::exchange(m_summary, summary));
+        m_column->insertWidget(at, summary);
+    } else {
+        m_summary = summary;
+        m_column->insertWidget(0, summary);
+    }
+}
 
+void MetadataContent::renderHeader()
+{
+    if (m_header && m_headerApps == m_apps) {
+        if (m_chips)
+            m_chips->setPicked(m_filter);
+        return;
+    }
+    m_headerApps = m_apps;
     auto *header = new QWidget(this);
     auto *headerRow = bareRow(header, 10);
     auto *title = new RDSectionTitle(QStringLiteral("Listing"), std::nullopt, header);
@@ -116,46 +221,28 @@ void MetadataContent::rebuild()
         "them: a repeat in a lighter field is free room for a new word. Searches in other languages don't count for an "
         "English listing."));
     headerRow->addWidget(title);
-    if (several) {
+    m_chips = nullptr;
+    if (m_apps.size() >= 2) {
         std::vector<AppIdentity> identities;
         for (const TrackedApp &app : m_apps)
             identities.push_back(appIdentity(app));
-        auto *chips = new AppFilterChips(identities, m_filter, header);
-        chips->setObjectName(QStringLiteral("wordsFilter"));
-        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
+        m_chips = new AppFilterChips(identities, m_filter, header);
+        m_chips->setObjectName(QStringLiteral("wordsFilter"));
+        connect(m_chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
             m_filter = picked;
             if (m_filterChanged)
                 m_filterChanged(picked);
-            // The chips that sent this are among the widgets rebuilt.
-            QTimer::singleShot(0, this, [this] { rebuild(); });
+            render();
         });
-        headerRow->addWidget(chips, 1);
+        headerRow->addWidget(m_chips, 1);
     } else {
         headerRow->addStretch(1);
     }
-    m_column->addWidget(header);
-
-    for (const TrackedApp &app : visible) {
-        const auto payload = m_all.constFind(app.id);
-        if (payload == m_all.cend())
-            continue;
-        auto *block = new QWidget(this);
-        block->setObjectName(QStringLiteral("wordsBlock-") + app.id);
-        auto *blockColumn = bareColumn(block, 12);
-        if (several)
-            blockColumn->addWidget(new AppBlockHeader(appIdentity(app), block));
-        auto *grid = new QWidget(block);
-        auto *gridLayout = new AdaptiveGridLayout(380, 12, 12, grid);
-        for (const QLatin1StringView name : {fieldName::title, fieldName::subtitle}) {
-            if (const AuditPayload::Source *source = payload->sourceNamed(QString(name)))
-                gridLayout->addWidget(new FieldCard(app, *source, *payload, m_store, grid));
-        }
-        blockColumn->addWidget(grid);
-        if (const AuditPayload::Source *source = payload->sourceNamed(QString(fieldName::keywords)))
-            blockColumn->addWidget(new FieldCard(app, *source, *payload, m_store, block));
-        m_column->addWidget(block);
-    }
-    m_column->addStretch(1);
+    const int at = m_summary ? 1 : 0;
+    if (m_header)
+        retireWidget(m_header);
+    m_header = header;
+    m_column->insertWidget(at, header);
 }
 
 } // namespace velmora::listing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/listing/MetadataSummary.h"
 
 #include <QWidget>
@@ -9,6 +10,7 @@
 class QVBoxLayout;
 
 namespace velmora {
+class AppFilterChips;
 class MainStore;
 }
 
@@ -33,7 +35,14 @@ public:
     const std::optional<QString> &filter() const { return m_filter; }
 
 private:
-    void rebuild();
+    class AppBlock;
+
+    // Brings the widgets in line with the apps, their audits and the filter. Blocks are kept by what
+    // they show: the summary is remade only when its figures change, each app's block lives as long as
+    // its app is shown, and a field card is fed its audit again, so an open editor keeps its draft.
+    void render();
+    void renderSummary(const QList<TrackedApp> &visible);
+    void renderHeader();
 
     MainStore *m_store;
     QList<TrackedApp> m_apps;
@@ -41,6 +50,14 @@ private:
     std::optional<QString> m_filter;
     FilterChanged m_filterChanged;
     QVBoxLayout *m_column;
+    QWidget *m_summary = nullptr;
+    QList<TrackedApp> m_summaryApps; // what the summary was drawn from
+    AuditMap m_summaryAudits;
+    std::optional<QString> m_summaryFilter;
+    QWidget *m_header = nullptr;
+    AppFilterChips *m_chips = nullptr;
+    QList<TrackedApp> m_headerApps;
+    KeyedColumn<AppBlock> m_blocks;
 };
 
 } // namespace velmora::listing

@@ -20,6 +20,7 @@ struct AuditPayload
         QString term;
         std::optional<qint64> rank;
         static Match fromJson(const JsonReader &in);
+        friend bool operator==(const Match &, const Match &) = default;
     };
 
     struct Word
@@ -29,6 +30,7 @@ struct AuditPayload
             QString source;
             QString word;
             static Repeat fromJson(const JsonReader &in);
+            friend bool operator==(const Repeat &, const Repeat &) = default;
         };
 
         QString word;
@@ -38,6 +40,7 @@ struct AuditPayload
         QStringList duplicateOf;
         std::optional<Repeat> repeatOf;
         static Word fromJson(const JsonReader &in);
+        friend bool operator==(const Word &, const Word &) = default;
     };
 
     struct Source
@@ -48,6 +51,7 @@ struct AuditPayload
         qint64 charLimit = 0;
         QList<Word> words;
         static Source fromJson(const JsonReader &in);
+        friend bool operator==(const Source &, const Source &) = default;
     };
 
     struct Duplicate
@@ -55,6 +59,7 @@ struct AuditPayload
         QString word;
         QStringList sources;
         static Duplicate fromJson(const JsonReader &in);
+        friend bool operator==(const Duplicate &, const Duplicate &) = default;
     };
 
     struct Stale
@@ -63,6 +68,7 @@ struct AuditPayload
         QString liveOn;
         std::optional<QString> savedOn;
         static Stale fromJson(const JsonReader &in);
+        friend bool operator==(const Stale &, const Stale &) = default;
     };
 
     QList<Source> sources;
@@ -74,6 +80,7 @@ struct AuditPayload
     std::optional<Stale> keywordsStale;
 
     static AuditPayload fromJson(const JsonReader &in);
+    friend bool operator==(const AuditPayload &, const AuditPayload &) = default;
 
     // The first source of that exact name; later ones of the same name are never reached.
     const Source *sourceNamed(const QString &name) const;
