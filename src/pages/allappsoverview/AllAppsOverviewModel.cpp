@@ -171,7 +171,7 @@ std::optional<overview::OverviewFunnelModel> allAppsFunnelModel(const OverviewDa
                 row.dailyTo = series.now.last().date;
             }
             if (home.downloads->before)
-                row.extra.append(groupedIntegerText(*home.downloads->before) + QLatin1Char(' ') + comparisonPhrase(period));
+                row.extra.append(groupedIntegerText(*home.downloads->before) + QLatin1Char(' ') + overviewPeriodBeforePhrase(period).value_or(QStringLiteral("before")));
             if (home.downloads->payers)
                 row.extra.append(groupedIntegerText(*home.downloads->payers) + QStringLiteral(" new paying"));
         } else if (row.step == FunnelStep::posts && home.posts) {
@@ -255,7 +255,7 @@ AllAppsDropCard allAppsDropCard(const OverviewData &data, const home::HomeData &
         card.kind = InsightKind::bad;
         card.headline = allAppsDisplayName(shortNames, entry.app.id, entry.app.name) + QLatin1Char(' ')
             + overview::stepFellToText(step.key, dropRateText(step.key, drop->rate)).toLower();
-        card.detail = overview::formatStepRate(dropUnit(step.key), drop->before) + QLatin1Char(' ') + comparisonPhrase(period) + QLatin1Char('.');
+        card.detail = overview::formatStepRate(dropUnit(step.key), drop->before) + QLatin1Char(' ') + overviewPeriodBeforePhrase(period).value_or(QStringLiteral("before")) + QLatin1Char('.');
         card.bars = funnelStepBars(entry.funnel);
         return card;
     }

@@ -149,20 +149,23 @@ bool DownloadsFrame::comparisonAllowed() const
 
 QString DownloadsFrame::comparisonSuffix() const
 {
-    return period == OverviewPeriod::week ? QStringLiteral("vs the week before") : QStringLiteral("vs the 30 days before");
+    // The page says "the week before" where the other pages say "the 7 days before".
+    if (period == OverviewPeriod::week)
+        return QStringLiteral("vs the week before");
+    return QStringLiteral("vs ") + overviewPeriodBeforePhrase(OverviewPeriod::month).value_or(QString());
 }
 
 QString DownloadsFrame::periodWords() const
 {
     switch (dlPeriod()) {
     case DLPeriod::week:
-        return QStringLiteral("Last 7 days");
+        return overviewPeriodTitle(OverviewPeriod::week);
     case DLPeriod::month:
-        return QStringLiteral("Last 30 days");
+        break;
     case DLPeriod::year:
-        return QStringLiteral("Last 12 months");
+        return overviewPeriodTitle(OverviewPeriod::year);
     }
-    return QStringLiteral("Last 30 days");
+    return overviewPeriodTitle(OverviewPeriod::month);
 }
 
 bool DownloadsFrame::captionWithYear() const

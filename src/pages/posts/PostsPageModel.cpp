@@ -308,19 +308,8 @@ QString postsDownloadsSentence(const marketing::GrowthTotals &totals)
 
 PostsPeriod postsPeriod(OverviewPeriod period)
 {
-    switch (period) {
-    case OverviewPeriod::week:
-        return {period, 7, false, QStringLiteral("Last 7 days"), QStringLiteral("the 7 days before")};
-    case OverviewPeriod::month:
-        break;
-    case OverviewPeriod::quarter:
-        return {period, 90, false, QStringLiteral("Last 3 months"), QStringLiteral("the 3 months before")};
-    case OverviewPeriod::year:
-        return {period, 365, false, QStringLiteral("Last 12 months"), std::nullopt};
-    case OverviewPeriod::all:
-        return {period, 0, true, QStringLiteral("Since launch"), std::nullopt};
-    }
-    return {OverviewPeriod::month, 30, false, QStringLiteral("Last 30 days"), QStringLiteral("the 30 days before")};
+    const std::optional<int> days = overviewPeriodDays(period);
+    return {period, days.value_or(0), !days, overviewPeriodTitle(period), overviewPeriodBeforePhrase(period)};
 }
 
 QString viewsText(const PostsModel &model, const StageNumbers *stage)

@@ -24,7 +24,7 @@ QString arrivalsEmptyText(OverviewPeriod period)
     if (period == OverviewPeriod::all)
         return QStringLiteral("No new ratings since tracking began. The rating count is read once a day, and each day it goes up "
                               "shows here with the stars it added.");
-    return QStringLiteral("No new ratings in the ") + ratingsPeriodLabel(period).toLower() + QLatin1Char('.');
+    return QStringLiteral("No new ratings in the ") + overviewPeriodTitle(period).toLower() + QLatin1Char('.');
 }
 
 QString arrivalCountText(std::int64_t added)

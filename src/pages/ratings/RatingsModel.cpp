@@ -75,7 +75,7 @@ StarTally starTally(const std::vector<std::int64_t> &stars)
 
 std::optional<ChangeResult> newRatingsDelta(const PeriodRange &range, OverviewPeriod period)
 {
-    const std::optional<QString> before = ratingsBeforePhrase(period);
+    const std::optional<QString> before = overviewPeriodBeforePhrase(period);
     if (!range.addedBefore || !before)
         return std::nullopt;
     if (range.added == *range.addedBefore)
@@ -85,7 +85,7 @@ std::optional<ChangeResult> newRatingsDelta(const PeriodRange &range, OverviewPe
 
 std::optional<ChangeResult> averageDelta(const PeriodRange &range, OverviewPeriod period)
 {
-    const std::optional<QString> before = ratingsBeforePhrase(period);
+    const std::optional<QString> before = overviewPeriodBeforePhrase(period);
     if (!range.average || !range.averageBefore || !before)
         return std::nullopt;
     const std::optional<std::int64_t> tenths = roundedWhole((*range.average - *range.averageBefore) * 10);
@@ -174,7 +174,7 @@ RatingsHeadlineTexts ratingsHeadlineTexts(const Payload &data, std::size_t appCo
     const QString phrase = ratingsPeriodPhrase(period);
 
     RatingsHeadlineTexts texts;
-    texts.title = ratingsPeriodLabel(period) + QStringLiteral(" · ")
+    texts.title = overviewPeriodTitle(period) + QStringLiteral(" · ")
                   + (data.selected ? ratingsCountryName(*data.selected) : QStringLiteral("all countries"));
     texts.average = used ? r.average : data.average;
     if (all) {
@@ -189,7 +189,7 @@ RatingsHeadlineTexts ratingsHeadlineTexts(const Payload &data, std::size_t appCo
     }
     if (all)
         return texts;
-    const std::optional<QString> before = ratingsBeforePhrase(period);
+    const std::optional<QString> before = overviewPeriodBeforePhrase(period);
     if (r.added == 0) {
         texts.change = QStringLiteral("No new ratings ") + phrase;
     } else if (r.addedBefore && before) {

@@ -109,7 +109,7 @@ std::optional<ChildFact> top10Fact(const StageInputs &in)
     QString comparison;
     if (against)
         comparison = *against;
-    else if (const auto phrase = stageComparisonPhrase(in.period))
+    else if (const auto phrase = overviewPeriodBeforePhrase(in.period))
         comparison = QStringLiteral("vs ") + *phrase;
     ChildFact fact;
     if (change == 0) {

@@ -141,7 +141,7 @@ std::optional<StageInsight> stepMoved(const StageInputs &in, const QList<MonthCo
         return bestMonthInsight(in.stage, months);
     const QString key = conversionStepKey(in.stage);
     const auto step = std::find_if(funnel->steps.cbegin(), funnel->steps.cend(), [&](const overview::Funnel::Step &s) { return s.key == key; });
-    const auto phrase = stageComparisonPhrase(in.period);
+    const auto phrase = overviewPeriodBeforePhrase(in.period);
     if (step == funnel->steps.cend() || !step->rate || !step->before || !phrase)
         return bestMonthInsight(in.stage, months);
     const double rate = *step->rate;
@@ -306,7 +306,7 @@ std::optional<StageInsight> moneyInsight(const StageInputs &in)
     QString detail;
     if (money->before)
         detail = QStringLiteral("Was ") + overview::formatDollars(*money->before) + QLatin1Char(' ')
-            + stageComparisonPhrase(in.period).value_or(QStringLiteral("before")) + QLatin1Char('.');
+            + overviewPeriodBeforePhrase(in.period).value_or(QStringLiteral("before")) + QLatin1Char('.');
     detail += QLatin1Char(' ') + plainIntegerText(money->paying) + QStringLiteral(" paying, MRR ") + overview::formatDollars(money->mrr) + QLatin1Char('.');
     return plainInsight(kind, QStringLiteral("Money"), overview::formatDollars(money->proceeds) + QStringLiteral(" in proceeds"), detail.trimmed());
 }

@@ -25,16 +25,6 @@ QString stageSubjectName(const StageInputs &in)
     return QStringLiteral("your app");
 }
 
-std::optional<QString> stageComparisonPhrase(OverviewPeriod period)
-{
-    switch (period) {
-    case OverviewPeriod::week: return QStringLiteral("the 7 days before");
-    case OverviewPeriod::month: return QStringLiteral("the 30 days before");
-    case OverviewPeriod::quarter: return QStringLiteral("the 3 months before");
-    default: return std::nullopt;
-    }
-}
-
 QString stagePeriodLabel(const StageInputs &in)
 {
     const overview::Funnel *funnel = periodServerFunnel(in.dashboard);
@@ -53,7 +43,7 @@ QString stageRowValueText(const OverviewFunnelModel::Row &row)
 
 std::optional<OverviewFunnelModel::ChangeText> stageRowChangeText(const OverviewFunnelModel::Row &row, OverviewPeriod period)
 {
-    const auto phrase = stageComparisonPhrase(period);
+    const auto phrase = overviewPeriodBeforePhrase(period);
     if (!phrase)
         return std::nullopt;
     auto change = row.changeText();

@@ -5,6 +5,7 @@
 #include "pages/shared/DownloadsDays.h"
 #include "pages/usage/UsageTexts.h"
 #include "store/TextFormats.h"
+#include "store/OverviewPeriod.h"
 
 #include <QLocale>
 #include <QMap>
@@ -23,15 +24,10 @@ QString usageWholePercent(std::optional<double> fraction)
 
 QString usagePeriodNote(const QString &periodRaw)
 {
-    if (periodRaw == QLatin1String("week"))
-        return QStringLiteral("last 7 days");
-    if (periodRaw == QLatin1String("quarter"))
-        return QStringLiteral("last 3 months");
-    if (periodRaw == QLatin1String("year"))
-        return QStringLiteral("last 12 months");
-    if (periodRaw == QLatin1String("all"))
+    const OverviewPeriod period = overviewPeriodOrMonth(periodRaw);
+    if (period == OverviewPeriod::all)
         return QStringLiteral("since reports began");
-    return QStringLiteral("last 30 days");
+    return overviewPeriodTitle(period).toLower();
 }
 
 std::optional<double> usageSumOf(const std::vector<UsageDay> &days, std::optional<double> UsageDay::*field)

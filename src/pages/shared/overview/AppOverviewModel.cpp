@@ -149,7 +149,7 @@ std::optional<BiggestDropCard> biggestDropCard(const home::HomeFunnel &funnel, O
         card.kind = InsightKind::bad;
         card.headline = overview::stepFellToText(drop->key, drop->rate);
         if (!drop->note.isEmpty())
-            card.detail = withCapitalFirst(drop->note) + QLatin1Char(' ') + comparisonPhrase(period) + QLatin1Char('.');
+            card.detail = withCapitalFirst(drop->note) + QLatin1Char(' ') + overviewPeriodBeforePhrase(period).value_or(QStringLiteral("before")) + QLatin1Char('.');
         card.bars = stepChangeBars(judged, dashboardFunnel);
         return card;
     }
@@ -254,7 +254,7 @@ QStringList downloadsExtraLines(const AppOverviewData::Downloads &downloads, Ove
 {
     QStringList lines;
     if (downloads.before)
-        lines << groupedIntegerText(*downloads.before) + QLatin1Char(' ') + comparisonPhrase(period);
+        lines << groupedIntegerText(*downloads.before) + QLatin1Char(' ') + overviewPeriodBeforePhrase(period).value_or(QStringLiteral("before"));
     if (downloads.paid) {
         const auto oneIn = downloads.paid->oneIn ? roundedWhole(*downloads.paid->oneIn) : std::nullopt;
         lines << QStringLiteral("Downloads that pay: ")

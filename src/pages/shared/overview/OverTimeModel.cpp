@@ -142,19 +142,12 @@ std::optional<OverTimeMetric> weeklyMetric(const FunnelSeries &series, const QDa
 
 QString OverTimeModel::levelLabel(OverviewPeriod period)
 {
-    switch (period) {
-    case OverviewPeriod::week:
-        return QStringLiteral("The 7 days before");
-    case OverviewPeriod::month:
-        return QStringLiteral("The 30 days before");
-    case OverviewPeriod::quarter:
-        return QStringLiteral("The 3 months before");
-    case OverviewPeriod::year:
-        return QStringLiteral("Last 12 months");
-    case OverviewPeriod::all:
-        break;
+    // A compared period's line is the window before it; a year's or all time's line is its own level.
+    if (std::optional<QString> before = overviewPeriodBeforePhrase(period)) {
+        (*before)[0] = before->at(0).toUpper();
+        return *before;
     }
-    return QStringLiteral("Since launch");
+    return overviewPeriodTitle(period);
 }
 
 QList<OverTimeBucket> OverTimeModel::buckets(const QDateTime &start, qsizetype lo, qsizetype hi, OverviewPeriod period)

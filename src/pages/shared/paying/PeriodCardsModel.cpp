@@ -254,15 +254,8 @@ QString newPayingSentence(const RevRange &range, OverviewPeriod period)
 {
     QString sentence = plainCount(qint64(range.newCustomers.size())) + QStringLiteral(" started paying ") + periodPhrase(period);
     if (range.prevNew) {
-        QString before;
-        if (period == OverviewPeriod::week)
-            before = QStringLiteral("the 7 days before");
-        else if (period == OverviewPeriod::month)
-            before = QStringLiteral("the 30 days before");
-        else if (period == OverviewPeriod::quarter)
-            before = QStringLiteral("the 3 months before");
-        if (!before.isEmpty())
-            sentence += QStringLiteral(", ") + plainCount(*range.prevNew) + QStringLiteral(" in ") + before;
+        if (const std::optional<QString> before = overviewPeriodBeforePhrase(period))
+            sentence += QStringLiteral(", ") + plainCount(*range.prevNew) + QStringLiteral(" in ") + *before;
     }
     sentence += QLatin1Char('.');
     const Tally how = tallyCustomers(range.newCustomers, foundThroughLabel);

@@ -132,28 +132,11 @@ RevenueHeadline revenueHeadline(const RevenueData &data, std::size_t appCount, O
     else
         headline.sentence += plain(qint64(data.customers.size())) + QStringLiteral(" paying customers since launch");
 
-    std::optional<QString> phrase;
-    if (!windowed) {
-        phrase = QStringLiteral("vs the 30 days before");
-    } else {
-        switch (period) {
-        case OverviewPeriod::week:
-            phrase = QStringLiteral("vs the 7 days before");
-            break;
-        case OverviewPeriod::month:
-            phrase = QStringLiteral("vs the 30 days before");
-            break;
-        case OverviewPeriod::quarter:
-            phrase = QStringLiteral("vs the 3 months before");
-            break;
-        case OverviewPeriod::year:
-        case OverviewPeriod::all:
-            break;
-        }
-    }
+    // Without every app's window the figures are every app's last 30 days.
+    const std::optional<QString> before = overviewPeriodBeforePhrase(windowed ? period : OverviewPeriod::month);
     if (prev && *prev > 0) {
-        if (phrase)
-            headline.change = changeText((cur - *prev) / *prev, *phrase, true);
+        if (before)
+            headline.change = changeText((cur - *prev) / *prev, QStringLiteral("vs ") + *before, true);
     } else if (prev && *prev == 0 && cur > 0) {
         headline.change = ChangeResult { QStringLiteral("New this period"), true };
     }
