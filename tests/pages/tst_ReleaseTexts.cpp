@@ -429,6 +429,8 @@ private slots:
         QCOMPARE(pieces.size(), std::size_t(5));
         QCOMPARE(pieces[0], (ListingPiece{QStringLiteral("Notes,"), true}));
         QCOMPARE(pieces[2].marked, false);
+        // An emoji stuck to a word is trimmed whole, so the word still matches.
+        QVERIFY(listingPieces(QStringLiteral("Focus\U0001F525"), {QStringLiteral("focus")}).front().marked);
         QVERIFY(pieces[4].marked);
         const QString html = highlightedListingText(pieces, Qt::black, Qt::red, true);
         QVERIFY(!html.contains(QStringLiteral("<b>")));

@@ -10,6 +10,7 @@
 #include "pages/shared/ListingParts.h"
 #include "pages/shared/search/SearchScore.h"
 #include "store/ActionRunner.h"
+#include "service/TextTrim.h"
 #include "store/StoreError.h"
 #include "store/TextFormats.h"
 
@@ -48,12 +49,12 @@ std::optional<QString> liveVersionTag(const AuditPayload &data)
 
 QString counterText(const QString &draft)
 {
-    return QStringLiteral("%1/100").arg(visibleCharacterCount(draft));
+    return QStringLiteral("%1/100").arg(characterCount(draft));
 }
 
 bool counterOver(const QString &draft)
 {
-    return visibleCharacterCount(draft) > 100;
+    return characterCount(draft) > 100;
 }
 
 QString seedDraft(const AuditPayload::Source &source, const AuditPayload &data)

@@ -5,6 +5,7 @@
 
 #include "platform/WebLink.h"
 
+#include "service/TextTrim.h"
 #include <QLocale>
 
 namespace velmora::opportunities {
@@ -65,7 +66,7 @@ bool demandLooksLikeAppName(const OpportunityRow::Demand &demand)
 {
     if (!demand.prefix || !demand.typedPct)
         return false;
-    const qsizetype length = listing::visibleCharacterCount(*demand.prefix);
+    const qsizetype length = characterCount(*demand.prefix);
     const qint64 expected = length < 3 ? 5 : length == 3 ? 4 : length == 4 ? 3 : 2;
     const qint64 level = demand.level.value_or(demandLevelOfTypedPct(*demand.typedPct));
     return level < expected;

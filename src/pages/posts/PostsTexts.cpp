@@ -1,9 +1,10 @@
 #include "pages/posts/PostsTexts.h"
 
+#include "service/TextTrim.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -90,14 +91,9 @@ std::vector<Trait> traits(const Post &post, const QMap<QString, PlatformMedian> 
 
 QString shortTitle(const QString &title, int limit)
 {
-    // Positions where a user-perceived character ends.
-    QList<qsizetype> ends;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, title);
-    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
-        ends.append(at);
-    if (ends.size() <= limit)
+    if (characterCount(title) <= limit)
         return title;
-    QString prefix = title.left(limit > 0 ? ends.at(limit - 1) : 0);
+    QString prefix = firstCharacters(title, limit);
     const qsizetype space = prefix.lastIndexOf(QLatin1Char(' '));
     if (space >= 0)
         prefix.truncate(space);

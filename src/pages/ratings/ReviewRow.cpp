@@ -12,10 +12,10 @@
 #include "pages/shared/AppStoreIcon.h"
 #include "service/CountryFlag.h"
 
+#include "service/TextTrim.h"
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace velmora::ratings {
@@ -53,13 +53,7 @@ bool reviewIsLong(const std::optional<QString> &body)
 {
     if (!body)
         return false;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, *body);
-    int count = 0;
-    while (graphemes.toNextBoundary() != -1) {
-        if (++count > kFoldAfter)
-            return true;
-    }
-    return false;
+    return characterCount(*body) > kFoldAfter;
 }
 
 ReviewMetaParts reviewMetaParts(const Review &review)

@@ -3,6 +3,7 @@
 #include "design/TextFormat.h"
 #include "pages/shared/search/SearchScore.h"
 #include "store/TextFormats.h"
+#include "service/TextTrim.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -41,27 +42,6 @@ QString trimmedBy(const QString &text, bool (*edge)(char32_t))
     if (first == 0 && last == points.size())
         return text;
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + first), last - first);
-}
-
-bool isWordEdge(char32_t c)
-{
-    switch (QChar::category(c)) {
-    case QChar::Punctuation_Connector:
-    case QChar::Punctuation_Dash:
-    case QChar::Punctuation_Open:
-    case QChar::Punctuation_Close:
-    case QChar::Punctuation_InitialQuote:
-    case QChar::Punctuation_FinalQuote:
-    case QChar::Punctuation_Other:
-    case QChar::Symbol_Math:
-    case QChar::Symbol_Currency:
-    case QChar::Symbol_Modifier:
-    case QChar::Symbol_Other:
-    case QChar::Separator_Space:
-        return true;
-    default:
-        return c == U'\t';
-    }
 }
 
 // "and 3 more" right after the searches, the count in any script's digits.
@@ -311,11 +291,6 @@ DynamicColor fixTagColour(const QString &tag)
     return dynamicColor(0xFF9500, 0xFF9F0A); // the system orange
 }
 
-qsizetype listingCharacterCount(const QString &text)
-{
-    return listing::visibleCharacterCount(text);
-}
-
 QString copyLineShownText(const QString &text)
 {
     if (text.isEmpty())
@@ -323,11 +298,6 @@ QString copyLineShownText(const QString &text)
     QString shown = text;
     shown.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
     return shown;
-}
-
-QString normalizedWord(const QString &word)
-{
-    return trimmedBy(word.toLower(), isWordEdge);
 }
 
 MarkedField markedField(const RecommendationsPayload::FieldSuggestion &field)

@@ -11,6 +11,7 @@
 #include "pages/releases/ReleaseTexts.h"
 #include "platform/WebLink.h"
 
+#include "service/TextTrim.h"
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
@@ -32,21 +33,6 @@ std::optional<QUrl> releaseIconUrl(const std::optional<QString> &address)
         return std::nullopt;
     const QUrl url(*address);
     return isWebLink(url) ? std::optional<QUrl>(url) : std::nullopt;
-}
-
-bool isTrimmable(QChar c)
-{
-    return c.isPunct() || c.isSymbol();
-}
-
-QString trimmedWord(const QString &word)
-{
-    qsizetype from = 0, to = word.size();
-    while (from < to && isTrimmable(word.at(from)))
-        ++from;
-    while (to > from && isTrimmable(word.at(to - 1)))
-        --to;
-    return word.mid(from, to - from).toLower();
 }
 
 TextLabel *releaseText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent,
@@ -123,7 +109,7 @@ std::vector<ListingPiece> listingPieces(const QString &text, const QStringList &
     const auto flush = [&] {
         if (word.isEmpty())
             return;
-        pieces.push_back({word, marks.contains(trimmedWord(word))});
+        pieces.push_back({word, marks.contains(normalizedWord(word))});
         word.clear();
     };
     for (const QChar c : text) {

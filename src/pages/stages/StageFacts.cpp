@@ -7,9 +7,9 @@
 #include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageTexts.h"
 #include "service/CountryFlag.h"
+#include "service/TextTrim.h"
 
 #include <QLocale>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -423,17 +423,7 @@ std::optional<ChildFact> marketingFact(const StageInputs &in)
 
 QString bestPostChip(const QString &title)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, title);
-    int characters = 0;
-    qsizetype end = 0;
-    while (characters < 34) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            break;
-        end = next;
-        ++characters;
-    }
-    return QStringLiteral("Best: ") + title.left(end);
+    return QStringLiteral("Best: ") + firstCharacters(title, 34);
 }
 
 std::optional<ChildFact> childFactRows(const StageInputs &in, AppSection section)
