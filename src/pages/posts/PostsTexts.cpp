@@ -1,5 +1,7 @@
 #include "pages/posts/PostsTexts.h"
 
+#include "design/DayText.h"
+#include "service/DayStrings.h"
 #include "service/TextTrim.h"
 
 #include <QHash>
@@ -43,7 +45,7 @@ const QHash<QString, QString> &postsPlatformNames()
 
 QString postsDisplayDay(const QString &day, const QString &pattern)
 {
-    const std::optional<QDate> date = parsePostsDay(day);
+    const std::optional<QDate> date = readDayStrict(day);
     if (!date)
         return text::dash;
     return postsEnglish().toString(*date, pattern);
@@ -151,14 +153,9 @@ std::optional<ChangeResult> beforeAfterChange(double before, double after)
 
 QString rangeText(const QString &first, const QString &last)
 {
-    if (first.left(4) != last.left(4) && parsePostsDay(first) && parsePostsDay(last))
+    if (first.left(4) != last.left(4) && readDayStrict(first) && readDayStrict(last))
         return postsDisplayDay(first, QStringLiteral("MMM d, yyyy")) + QStringLiteral(" to ") + postsDisplayDay(last, QStringLiteral("MMM d, yyyy"));
-    return shortDayText(first) + QStringLiteral(" to ") + shortDayText(last);
-}
-
-QString shortDayText(const QString &day)
-{
-    return postsDisplayDay(day, QStringLiteral("MMM d"));
+    return dayText(first) + QStringLiteral(" to ") + dayText(last);
 }
 
 QString weekdayDayText(const QString &day)

@@ -1,5 +1,6 @@
 #include "pages/ratings/ArrivalsModel.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "service/CountryFlag.h"
@@ -43,7 +44,7 @@ ArrivalRowModel arrivalRow(const Arrival &arrival, bool flags, const QList<Track
             }
         }
     }
-    row.date = ratingsShortDayText(arrival.date);
+    row.date = dayText(arrival.date);
     row.count = arrivalCountText(arrival.added);
     row.countMuted = arrival.added < 0;
     if (arrival.added < 0) {

@@ -1,5 +1,6 @@
 #include "pages/ratings/RatingsModel.h"
 
+#include "design/DayText.h"
 #include "design/FunnelStep.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "store/TextFormats.h"
@@ -124,7 +125,7 @@ std::vector<GrowthTile> ratingsTiles(const Payload &data, OverviewPeriod period)
                             QStringLiteral("star"), true);
     fresh.delta = newRatingsDelta(r, period);
     if (all && data.lastNew)
-        fresh.note = QStringLiteral("last new ") + ratingsShortDayText(data.lastNew);
+        fresh.note = QStringLiteral("last new ") + dayText(data.lastNew);
     for (const RatingsWeekPoint &point : r.points)
         fresh.spark.push_back(double(point.added));
     fresh.help = all ? QStringLiteral("Every rating the app has today") : QStringLiteral("New ") + phrase;

@@ -41,11 +41,6 @@ QString starsAverageText(std::optional<double> value)
     return number ? *number + QStringLiteral("★") : text::dash;
 }
 
-QString ratingsShortDayText(const std::optional<QString> &day)
-{
-    return formatDayShort(day);
-}
-
 QString ratingsCountryName(const QString &code)
 {
     return regionName(code);

@@ -15,8 +15,6 @@ PeriodRange periodRangeOf(const Payload &payload);
 QString ratingsAverageText(std::optional<double> value);
 // "4.6★", "4★"; "–" when absent.
 QString starsAverageText(std::optional<double> value);
-// "Mar 5"; "–" for a missing or unreadable day.
-QString ratingsShortDayText(const std::optional<QString> &day);
 // A country code's English region name, the upper-cased code when there is none.
 QString ratingsCountryName(const QString &code);
 

@@ -1,9 +1,10 @@
 #include "pages/recommendations/ListingWording.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/shared/search/SearchScore.h"
-#include "store/TextFormats.h"
 #include "service/TextTrim.h"
+#include "store/TextFormats.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -358,15 +359,15 @@ QString staleHeadline(const StaleHead::Stale &stale)
 
 QString staleDetail(const StaleHead::Stale &stale)
 {
-    const QString saved = stale.savedOn ? QStringLiteral("on ") + formatDayShort(stale.savedOn) : QStringLiteral("earlier");
+    const QString saved = stale.savedOn ? QStringLiteral("on ") + dayText(stale.savedOn) : QStringLiteral("earlier");
     return QStringLiteral("Saved ") + saved + QStringLiteral(", before ") + stale.version + QStringLiteral(" went live on ")
-        + formatDayShort(stale.liveOn)
+        + dayText(stale.liveOn)
         + QStringLiteral(". Paste the live field on Keywords so this is judged on what's on the App Store.");
 }
 
 QString headerFacts(const RecommendationsPayload &data)
 {
-    return QStringLiteral("Ranks checked ") + shortDayText(data.ranksCheckedAt) + QStringLiteral(" \u00B7 ")
+    return QStringLiteral("Ranks checked ") + localDayText(data.ranksCheckedAt) + QStringLiteral(" \u00B7 ")
         + plainIntegerText(data.keywordCount) + QStringLiteral(" searches");
 }
 
@@ -384,7 +385,7 @@ std::vector<DataSourceItem> pageSources(const RecommendationsPayload &data, bool
         {QStringLiteral("Live listing"), QStringLiteral("rectangle.topthird.inset.filled"),
          QStringLiteral("Title, subtitle, keywords field"), !stale},
         {QStringLiteral("Rank checks"), QStringLiteral("trophy"),
-         plainIntegerText(data.keywordCount) + QStringLiteral(" searches \u00B7 ") + shortDayText(data.ranksCheckedAt),
+         plainIntegerText(data.keywordCount) + QStringLiteral(" searches \u00B7 ") + localDayText(data.ranksCheckedAt),
          isWithinDays(data.ranksCheckedAt, 2, now)},
         {QStringLiteral("Search suggestions"), QStringLiteral("magnifyingglass"), QStringLiteral("App Store autocomplete"), true},
     };
@@ -403,7 +404,7 @@ std::vector<DataSourceItem> allAppsSources(const QList<const RecommendationsPayl
         {QStringLiteral("Live listing"), QStringLiteral("rectangle.topthird.inset.filled"),
          QStringLiteral("Each app's title, subtitle, keywords"), true},
         {QStringLiteral("Rank checks"), QStringLiteral("trophy"),
-         plainIntegerText(searches) + QStringLiteral(" searches \u00B7 ") + shortDayText(latest), isWithinDays(latest, 2, now)},
+         plainIntegerText(searches) + QStringLiteral(" searches \u00B7 ") + localDayText(latest), isWithinDays(latest, 2, now)},
         {QStringLiteral("Search suggestions"), QStringLiteral("magnifyingglass"), QStringLiteral("App Store autocomplete"), true},
     };
 }

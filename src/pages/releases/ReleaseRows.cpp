@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
+#include "design/DayText.h"
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
@@ -10,8 +11,8 @@
 #include "design/TextLabel.h"
 #include "pages/releases/ReleaseTexts.h"
 #include "platform/WebLink.h"
-
 #include "service/TextTrim.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
@@ -431,7 +432,7 @@ ImpactStrip::ImpactStrip(const ChangeEvent &event, bool isCompetitor, QWidget *p
                                          [kind = kind](const RelMetric &m) { return m.kind == kind; });
         if (metric == metrics.end()) {
             column->addWidget(releaseText(event.impact.status == QLatin1String("pending")
-                                              ? QStringLiteral("Results ") + releaseShortDay(event.impact.afterRange.start)
+                                              ? QStringLiteral("Results ") + dayText(event.impact.afterRange.start)
                                               : text::dash,
                                           13, QFont::DemiBold, RDColor::muted, this));
         } else {
@@ -459,7 +460,7 @@ RivalRow::RivalRow(const ReleaseRivalMark &mark, QWidget *parent) : QWidget(pare
     row->addWidget(new AppIconView(releaseIconUrl(mark.iconUrl), 16, this));
     row->addWidget(releaseText(shortAppName(mark.name) + QStringLiteral(" v") + mark.version, 12, QFont::Medium,
                                RDColor::secondary, this));
-    row->addWidget(releaseText(releaseShortDay(mark.date), 11, QFont::Normal, RDColor::muted, this));
+    row->addWidget(releaseText(dayText(mark.date), 11, QFont::Normal, RDColor::muted, this));
     row->addStretch(1);
     setToolTip(QStringLiteral("Rival update"));
 }
@@ -468,7 +469,7 @@ BaselineRow::BaselineRow(const Baseline &baseline, bool isCompetitor, const QStr
     : QWidget(parent)
 {
     auto *row = bareRow(this, 0);
-    auto *date = releaseText(releaseShortDay(baseline.date), 11, QFont::Normal, RDColor::muted, this, true);
+    auto *date = releaseText(dayText(baseline.date), 11, QFont::Normal, RDColor::muted, this, true);
     date->setFixedWidth(52);
     date->setToolTip(releaseDateLabel(baseline.date, baseline.dateKind));
     row->addWidget(date, 0, Qt::AlignTop);

@@ -1,5 +1,6 @@
 #include "pages/shared/DownloadsDays.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/shared/paying/RevenueTexts.h"
 
@@ -34,14 +35,6 @@ QDateTime parseDayStringOrPast(QStringView day)
         return distantPastDay();
     const QDateTime midnight = date.startOfDay();
     return midnight.isValid() ? midnight : distantPastDay();
-}
-
-QString dayMonthText(QStringView day, bool withYear)
-{
-    const QDateTime date = parseDayStringOrPast(day);
-    if (isDistantPastDay(date))
-        return text::dash;
-    return revenue::dayMonthDateText(date.date(), withYear);
 }
 
 QString countText(std::optional<double> value)
@@ -118,7 +111,7 @@ QString DayAxisMarks::label(const QDateTime &date) const
 {
     if (stride == Stride::month)
         return QLocale().toString(date.date(), QStringLiteral("MMM"));
-    return revenue::dayMonthDateText(date.date(), false);
+    return dateText(date.date(), DayYear::hidden, DayLocale::user);
 }
 
 } // namespace velmora::downloads

@@ -20,9 +20,6 @@ bool isDistantPastDay(const QDateTime &date);
 // remain and they make a day of the calendar.
 QDateTime parseDayStringOrPast(QStringView day);
 
-// "Mar 5" or "Mar 5, 2025" in the current locale; "–" for a day that cannot be read.
-QString dayMonthText(QStringView day, bool withYear);
-
 // Rounded half away from zero and grouped ("1,234"); "–" when absent, not finite or beyond 64 bits.
 QString countText(std::optional<double> value);
 

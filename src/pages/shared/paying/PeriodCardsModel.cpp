@@ -1,6 +1,7 @@
 #include "pages/shared/paying/PeriodCardsModel.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "pages/shared/paying/RevenueColors.h"
 #include "pages/shared/paying/RevenueTexts.h"
 #include "service/CountryFlag.h"
@@ -39,7 +40,7 @@ std::optional<ChangeResult> mrrChange(const RevenueData &data)
     if (!data.range || !(data.range->mrrAtStart > 0))
         return std::nullopt;
     const double start = data.range->mrrAtStart;
-    return changeText((data.recurring.monthly - start) / start, QStringLiteral("since ") + shortDayText(data.range->from), true);
+    return changeText((data.recurring.monthly - start) / start, QStringLiteral("since ") + localDayText(data.range->from), true);
 }
 
 QString mrrExplanation(const RevenueData &data, OverviewPeriod period)

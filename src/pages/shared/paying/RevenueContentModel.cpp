@@ -1,6 +1,7 @@
 #include "pages/shared/paying/RevenueContentModel.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "pages/shared/paying/RevenueColors.h"
 #include "pages/shared/paying/RevenueTexts.h"
 #include "service/CountryFlag.h"
@@ -353,7 +354,7 @@ std::vector<AllTimeFigure> allTimeFigures(const RevenueData &data)
         { QStringLiteral("Earned since launch"), fixedMoneyText(2, totals.allTime),
           fixedMoneyText(2, totals.allTimeSales) + QStringLiteral(" before Apple's cut") },
         { QStringLiteral("Payments"), wholeNumberText(totals.paidPurchases),
-          totals.firstPaidOn ? QStringLiteral("the first on ") + dayMonthText(*totals.firstPaidOn, true) : QString() },
+          totals.firstPaidOn ? QStringLiteral("the first on ") + localDayText(*totals.firstPaidOn, DayYear::shown) : QString() },
         { QStringLiteral("Run rate"), moneyText(recurring.monthly) + QStringLiteral("/mo"), runRate },
         { QStringLiteral("From search"), fromSearch, QStringLiteral("of the money since launch") },
     };
