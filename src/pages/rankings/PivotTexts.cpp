@@ -16,7 +16,7 @@ QString pivotColumnLabel(const QString &date, RankGroup group)
     case RankGroup::Day:
         return QString::number(parts->month) + QLatin1Char('/') + QString::number(parts->day);
     case RankGroup::Week:
-        return monthAbbreviation(parts->month) + QLatin1Char(' ') + QString::number(parts->day);
+        return dayTextOrAsIs(date);
     case RankGroup::Month:
         return monthAbbreviation(parts->month);
     }

@@ -2,7 +2,7 @@
 
 #include "design/DayText.h"
 #include "design/TextFormat.h"
-#include "pages/shared/paying/RevenueTexts.h"
+#include "service/DayStrings.h"
 
 #include <QLocale>
 
@@ -20,20 +20,10 @@ bool isDistantPastDay(const QDateTime &date)
 
 QDateTime parseDayStringOrPast(QStringView day)
 {
-    const QStringView head = day.left(10);
-    QList<int> numbers;
-    for (QStringView piece : head.split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int number = piece.toInt(&ok);
-        if (ok)
-            numbers.append(number);
-    }
-    if (numbers.size() != 3)
+    const std::optional<QDate> date = readDayLenient(day);
+    if (!date)
         return distantPastDay();
-    const QDate date(numbers[0], numbers[1], numbers[2]);
-    if (!date.isValid())
-        return distantPastDay();
-    const QDateTime midnight = date.startOfDay();
+    const QDateTime midnight = date->startOfDay();
     return midnight.isValid() ? midnight : distantPastDay();
 }
 
