@@ -28,13 +28,12 @@ QColor hoverFill()
 
 constexpr int kTilesPerRow = 5;
 
-// Takes a tile out of the sidebar at once; deleted later, since it may be sending the click that led here.
-void retireSidebarTile(QGridLayout *grid, SidebarTile *tile)
+const QString kAllTile = QStringLiteral("all");
+const QString kAddTile = QStringLiteral("add");
+
+QString appTileKey(const QString &appId)
 {
-    grid->removeWidget(tile);
-    tile->hide();
-    tile->setParent(nullptr);
-    tile->deleteLater();
+    return QStringLiteral("app:") + appId;
 }
 
 } // namespace
@@ -229,9 +228,8 @@ void Sidebar::buildContent()
     tileRow->addLayout(m_tileGrid);
     tileRow->addStretch(1);
     column->addLayout(tileRow);
-    m_addTile = new SidebarTile(SidebarTile::Kind::add, {}, false, QStringLiteral("Add an app"), m_body);
-    m_addTile->setObjectName(QStringLiteral("tile-add"));
-    connect(m_addTile, &QAbstractButton::clicked, this, [this] { m_actions.addApp(); });
+    m_tiles.setPlacer(gridPlacer(m_tileGrid, kTilesPerRow));
+    updateTiles();
 
     auto addRow = [this](QVBoxLayout *into, AppSection page, DynamicColor tint, DynamicColor fill) {
         auto *row = new SidebarRow(page, tint, fill, false, m_body);
@@ -288,72 +286,44 @@ void Sidebar::updateHeader()
     m_header->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::ink.color().name()));
 }
 
-SidebarTile *Sidebar::takeAppTile(const QString &appId)
-{
-    for (qsizetype i = 0; i < m_appTiles.size(); ++i) {
-        if (m_appTiles.at(i).appId == appId)
-            return m_appTiles.takeAt(i).tile;
-    }
-    return nullptr;
-}
-
 void Sidebar::updateTiles()
 {
     const SidebarModel &model = m_model;
-    if (model.ownApps.size() > 1 && !m_allTile) {
-        m_allTile = new SidebarTile(SidebarTile::Kind::allApps, {}, false, QStringLiteral("All apps"), m_body);
-        m_allTile->setObjectName(QStringLiteral("tile-all"));
-        connect(m_allTile, &QAbstractButton::clicked, this, [this] { m_actions.chooseAllApps(); });
-    } else if (model.ownApps.size() <= 1 && m_allTile) {
-        retireSidebarTile(m_tileGrid, std::exchange(m_allTile, nullptr));
-    }
-    if (m_allTile) {
+    QStringList keys;
+    if (model.ownApps.size() > 1) {
+        SidebarTile *all = m_tiles.ensure(kAllTile, [this] {
+            auto *tile = new SidebarTile(SidebarTile::Kind::allApps, {}, false, QStringLiteral("All apps"), m_body);
+            tile->setObjectName(QStringLiteral("tile-all"));
+            connect(tile, &QAbstractButton::clicked, this, [this] { m_actions.chooseAllApps(); });
+            return tile;
+        });
         QList<std::optional<QUrl>> icons;
         for (qsizetype i = 0; i < std::min<qsizetype>(2, model.ownApps.size()); ++i)
             icons.append(appIconUrl(model.ownApps.at(i).iconUrl));
-        m_allTile->setState(icons, model.allAppsMode, QStringLiteral("All apps"));
+        all->setState(icons, model.allAppsMode, QStringLiteral("All apps"));
+        keys.append(kAllTile);
     }
-
-    // Find or make the tile of each app, in the model's order; the tiles left over are of apps gone.
-    QList<AppTile> tiles;
     for (const TrackedApp &app : model.ownApps) {
-        SidebarTile *tile = takeAppTile(app.id);
-        if (!tile) {
-            tile = new SidebarTile(SidebarTile::Kind::app, {}, false, QString(), m_body);
-            tile->setObjectName(QStringLiteral("tile-app"));
-            connect(tile, &QAbstractButton::clicked, this, [this, id = app.id] { m_actions.chooseApp(id); });
-        }
+        const QString key = appTileKey(app.id);
+        if (keys.contains(key))
+            continue; // one tile per app, even if the list names it twice
+        SidebarTile *tile = m_tiles.ensure(key, [this, id = app.id] {
+            auto *made = new SidebarTile(SidebarTile::Kind::app, {}, false, QString(), m_body);
+            made->setObjectName(QStringLiteral("tile-app"));
+            connect(made, &QAbstractButton::clicked, this, [this, id] { m_actions.chooseApp(id); });
+            return made;
+        });
         tile->setState({ appIconUrl(app.iconUrl) }, !model.allAppsMode && model.appId == app.id, app.name);
-        tiles.append({ app.id, tile });
+        keys.append(key);
     }
-    for (const AppTile &gone : std::as_const(m_appTiles))
-        retireSidebarTile(m_tileGrid, gone.tile);
-    m_appTiles = std::move(tiles);
-    placeTiles();
-}
-
-void Sidebar::placeTiles()
-{
-    QList<SidebarTile *> order;
-    if (m_allTile)
-        order.append(m_allTile);
-    for (const AppTile &entry : std::as_const(m_appTiles))
-        order.append(entry.tile);
-    order.append(m_addTile);
-    bool placed = m_tileGrid->count() == order.size();
-    for (qsizetype i = 0; placed && i < order.size(); ++i) {
-        const QLayoutItem *item = m_tileGrid->itemAtPosition(int(i / kTilesPerRow), int(i % kTilesPerRow));
-        placed = item && item->widget() == order.at(i);
-    }
-    if (placed)
-        return;
-    for (SidebarTile *tile : std::as_const(order))
-        m_tileGrid->removeWidget(tile);
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        m_tileGrid->addWidget(order.at(i), int(i / kTilesPerRow), int(i % kTilesPerRow));
-        // Assistive tools read the children in object order: keep it the order on screen.
-        order.at(i)->raise();
-    }
+    m_tiles.ensure(kAddTile, [this] {
+        auto *tile = new SidebarTile(SidebarTile::Kind::add, {}, false, QStringLiteral("Add an app"), m_body);
+        tile->setObjectName(QStringLiteral("tile-add"));
+        connect(tile, &QAbstractButton::clicked, this, [this] { m_actions.addApp(); });
+        return tile;
+    });
+    keys.append(kAddTile);
+    m_tiles.reconcile(keys);
 }
 
 void Sidebar::updateRows()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "store/TrackedApp.h"
 #include "pages/shared/AppSection.h"
 #include "pages/shared/StageNumbers.h"
@@ -107,18 +108,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    struct AppTile
-    {
-        QString appId;
-        SidebarTile *tile;
-    };
-
     void buildContent();
     void updateHeader();
     void updateTiles();
     void updateRows();
-    SidebarTile *takeAppTile(const QString &appId);
-    void placeTiles();
 
     SidebarActions m_actions;
     SidebarModel m_model;
@@ -127,9 +120,8 @@ private:
     QWidget *m_body = nullptr;
     QLabel *m_header = nullptr;
     QGridLayout *m_tileGrid = nullptr;
-    SidebarTile *m_allTile = nullptr; // while more than one app is listed
-    QList<AppTile> m_appTiles; // in the model's order
-    SidebarTile *m_addTile = nullptr;
+    // "all" while more than one app is listed, then each app's tile by its id, then "add".
+    KeyedColumn<SidebarTile> m_tiles;
     QList<SidebarRow *> m_rows;
     QList<StageHeader *> m_heads;
 };

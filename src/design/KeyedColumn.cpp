@@ -1,0 +1,135 @@
+#include "design/KeyedColumn.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QHash>
+
+namespace velmora {
+
+void retireWidget(QWidget *widget)
+{
+    if (!widget)
+        return;
+    if (QWidget *parent = widget->parentWidget(); parent && parent->layout())
+        parent->layout()->removeWidget(widget); // looks through the nested layouts too
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+WidgetPlacer boxPlacer(QBoxLayout *layout, int first)
+{
+    return [layout = QPointer<QBoxLayout>(layout), first](const QList<QWidget *> &ordered) {
+        if (!layout)
+            return;
+        bool placed = layout->count() >= first + ordered.size();
+        for (qsizetype i = 0; placed && i < ordered.size(); ++i) {
+            const QLayoutItem *item = layout->itemAt(first + int(i));
+            placed = item && item->widget() == ordered.at(i);
+        }
+        if (placed)
+            return;
+        for (QWidget *widget : ordered)
+            layout->removeWidget(widget);
+        for (qsizetype i = 0; i < ordered.size(); ++i) {
+            layout->insertWidget(first + int(i), ordered.at(i));
+            ordered.at(i)->raise();
+        }
+    };
+}
+
+WidgetPlacer gridPlacer(QGridLayout *layout, int columns)
+{
+    return [layout = QPointer<QGridLayout>(layout), columns](const QList<QWidget *> &ordered) {
+        if (!layout || columns < 1)
+            return;
+        bool placed = layout->count() == ordered.size();
+        for (qsizetype i = 0; placed && i < ordered.size(); ++i) {
+            const QLayoutItem *item = layout->itemAtPosition(int(i / columns), int(i % columns));
+            placed = item && item->widget() == ordered.at(i);
+        }
+        if (placed)
+            return;
+        for (QWidget *widget : ordered)
+            layout->removeWidget(widget);
+        for (qsizetype i = 0; i < ordered.size(); ++i) {
+            layout->addWidget(ordered.at(i), int(i / columns), int(i % columns));
+            ordered.at(i)->raise();
+        }
+    };
+}
+
+WidgetPlacer appendPlacer(QLayout *layout)
+{
+    return [layout = QPointer<QLayout>(layout)](const QList<QWidget *> &ordered) {
+        if (!layout)
+            return;
+        const int tail = layout->count() - int(ordered.size());
+        bool placed = tail >= 0;
+        for (qsizetype i = 0; placed && i < ordered.size(); ++i) {
+            const QLayoutItem *item = layout->itemAt(tail + int(i));
+            placed = item && item->widget() == ordered.at(i);
+        }
+        if (placed)
+            return;
+        for (QWidget *widget : ordered)
+            layout->removeWidget(widget);
+        for (QWidget *widget : ordered) {
+            layout->addWidget(widget);
+            widget->raise();
+        }
+    };
+}
+
+KeyedWidgets::KeyedWidgets(WidgetPlacer place) : m_place(std::move(place)) { }
+
+QWidget *KeyedWidgets::find(const QString &key) const
+{
+    return m_byKey.value(key);
+}
+
+QWidget *KeyedWidgets::ensure(const QString &key, const std::function<QWidget *()> &make)
+{
+    if (QWidget *widget = m_byKey.value(key))
+        return widget;
+    QWidget *widget = make();
+    if (widget)
+        m_byKey.insert(key, widget);
+    return widget;
+}
+
+void KeyedWidgets::reconcile(const QStringList &keys)
+{
+    QHash<QString, QPointer<QWidget>> kept;
+    kept.reserve(keys.size());
+    QStringList order;
+    order.reserve(keys.size());
+    for (const QString &key : keys) {
+        if (kept.contains(key))
+            continue;
+        if (QWidget *widget = m_byKey.take(key)) {
+            kept.insert(key, widget);
+            order.append(key);
+        }
+    }
+    // What is left has no key in the list any more.
+    for (const QPointer<QWidget> &gone : std::as_const(m_byKey))
+        retireWidget(gone);
+    m_byKey = std::move(kept);
+    m_order = std::move(order);
+    if (m_place)
+        m_place(widgets());
+}
+
+QList<QWidget *> KeyedWidgets::widgets() const
+{
+    QList<QWidget *> ordered;
+    ordered.reserve(m_order.size());
+    for (const QString &key : m_order) {
+        if (QWidget *widget = m_byKey.value(key))
+            ordered.append(widget);
+    }
+    return ordered;
+}
+
+} // namespace velmora

@@ -1,0 +1,2 @@
+#include "pages/alpha/Alpha.h"
+#include "pages/beta/Beta.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "pages/alpha/Alpha.h"
+#include "pages/shared/Other.h"
