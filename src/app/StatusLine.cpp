@@ -1,57 +1,14 @@
 #include "app/StatusLine.h"
 
 #include "app/AppState.h"
-
-#include <cmath>
+#include "service/RelativeTime.h"
 
 namespace velmora {
-
-namespace {
-
-struct Unit
-{
-    qint64 seconds;
-    const char *singular;
-    const char *plural;
-    const char *past; // the named word for one unit ago, or nullptr
-    const char *future;
-};
-
-constexpr Unit kUnits[] = {
-    { 365 * 86'400, "year", "years", "last year", "next year" },
-    { 30 * 86'400, "month", "months", "last month", "next month" },
-    { 7 * 86'400, "week", "weeks", "last week", "next week" },
-    { 86'400, "day", "days", "yesterday", "tomorrow" },
-    { 3'600, "hour", "hours", nullptr, nullptr },
-    { 60, "minute", "minutes", nullptr, nullptr },
-    { 1, "second", "seconds", nullptr, nullptr },
-};
-
-} // namespace
 
 StatusFacts StatusFacts::of(const AppState &state)
 {
     return { state.alert(), state.syncing(), state.status(), state.signedIn(), state.hasKey(), state.lastSyncAt(),
         state.keyringNotice() };
-}
-
-QString relativeTime(const QDateTime &when, const QDateTime &now)
-{
-    const qint64 difference = when.secsTo(now); // positive: in the past
-    const qint64 magnitude = std::llabs(difference);
-    if (magnitude == 0)
-        return QStringLiteral("now");
-    for (const Unit &unit : kUnits) {
-        if (magnitude < unit.seconds)
-            continue;
-        const qint64 count = magnitude / unit.seconds;
-        if (count == 1 && unit.past)
-            return QLatin1String(difference > 0 ? unit.past : unit.future);
-        const QString amount = QString::number(count) + QLatin1Char(' ')
-            + QLatin1String(count == 1 ? unit.singular : unit.plural);
-        return difference > 0 ? amount + QStringLiteral(" ago") : QStringLiteral("in ") + amount;
-    }
-    return QStringLiteral("now");
 }
 
 QString statusLine(const StatusFacts &facts, const QDateTime &now)
@@ -78,7 +35,7 @@ QString statusLine(const StatusFacts &facts, const QDateTime &now)
         return QStringLiteral("Add your App Store Connect key to start");
     if (!facts.lastSyncAt)
         return QStringLiteral("Not synced yet");
-    return QStringLiteral("Synced ") + relativeTime(*facts.lastSyncAt, now);
+    return QStringLiteral("Synced ") + relativeTimeText(*facts.lastSyncAt, now);
 }
 
 TrayIcon trayIcon(const StatusFacts &facts)

@@ -26,9 +26,6 @@ struct StatusFacts
     static StatusFacts of(const AppState &state);
 };
 
-// "5 minutes ago", "yesterday", "in 2 hours": the largest whole unit, with the named words.
-QString relativeTime(const QDateTime &when, const QDateTime &now);
-
 // One sentence about what the application does or what the user must do; an alert wins over
 // everything, then a wait for the keyring, then a running sync, then other progress, then what is
 // missing.

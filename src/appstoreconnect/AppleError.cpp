@@ -1,7 +1,8 @@
 #include "appstoreconnect/AppleError.h"
 
+#include "service/TextTrim.h"
+
 #include <QStringDecoder>
-#include <QTextBoundaryFinder>
 
 namespace velmora {
 
@@ -29,17 +30,6 @@ struct ErrorDocument
         return ErrorDocument { in["errors"].optional<QList<ErrorEntry>>() };
     }
 };
-
-QString firstCharacters(const QString &text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype seen = 0;
-    while (seen < count && finder.toNextBoundary() != -1)
-        ++seen;
-    if (finder.position() == -1 || seen < count)
-        return text;
-    return text.left(finder.position());
-}
 
 } // namespace
 

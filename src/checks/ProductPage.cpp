@@ -1,9 +1,9 @@
 #include "checks/ProductPage.h"
 
 #include "platform/Json.h"
+#include "service/TextTrim.h"
 
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 namespace velmora {
 
@@ -11,15 +11,6 @@ namespace {
 
 constexpr int kMaxSubtitleLength = 30;
 constexpr qsizetype kNameWindow = 1500;
-
-int graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
 
 // A captured range that would split a surrogate pair cannot be mapped back onto the text.
 std::optional<QString> capture(const QRegularExpressionMatch &match, int group)
@@ -200,7 +191,7 @@ std::optional<QString> normalizeSubtitle(const std::optional<QString> &text)
     value.replace(QChar(0x2019), QLatin1Char('\''));
     value.replace(QChar(0x201c), QLatin1Char('"'));
     value.replace(QChar(0x201d), QLatin1Char('"'));
-    if (value.isEmpty() || graphemeCount(value) > kMaxSubtitleLength)
+    if (value.isEmpty() || characterCount(value) > kMaxSubtitleLength)
         return std::nullopt;
     return value;
 }

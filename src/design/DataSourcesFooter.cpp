@@ -7,6 +7,7 @@
 #include "design/Palette.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
+#include "service/RelativeTime.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -16,12 +17,6 @@
 namespace velmora {
 
 namespace {
-
-QString unitPhrase(qint64 n, const char *unit, bool past)
-{
-    const QString count = QString::number(n) + QLatin1Char(' ') + QLatin1String(unit) + (n == 1 ? QString() : QStringLiteral("s"));
-    return past ? count + QStringLiteral(" ago") : QStringLiteral("in ") + count;
-}
 
 class Dot final : public QWidget
 {
@@ -63,36 +58,6 @@ QWidget *sourceCard(const DataSourceItem &item, QWidget *parent)
 }
 
 } // namespace
-
-QString relativeTimeText(const QDateTime &date, const QDateTime &now)
-{
-    const qint64 seconds = date.secsTo(now);
-    const bool past = seconds >= 0;
-    const qint64 s = past ? seconds : -seconds;
-    if (s < 1)
-        return QStringLiteral("now");
-    if (s < 60)
-        return unitPhrase(s, "second", past);
-    if (s < 3600)
-        return unitPhrase(s / 60, "minute", past);
-    if (s < 86400)
-        return unitPhrase(s / 3600, "hour", past);
-    const qint64 days = s / 86400;
-    if (days < 7)
-        return days == 1 ? (past ? QStringLiteral("yesterday") : QStringLiteral("tomorrow")) : unitPhrase(days, "day", past);
-    if (days < 30) {
-        const qint64 weeks = days / 7;
-        return weeks == 1 ? (past ? QStringLiteral("last week") : QStringLiteral("next week"))
-                          : unitPhrase(weeks, "week", past);
-    }
-    if (days < 365) {
-        const qint64 months = days / 30;
-        return months == 1 ? (past ? QStringLiteral("last month") : QStringLiteral("next month"))
-                           : unitPhrase(months, "month", past);
-    }
-    const qint64 years = days / 365;
-    return years == 1 ? (past ? QStringLiteral("last year") : QStringLiteral("next year")) : unitPhrase(years, "year", past);
-}
 
 DataSourcesFooter::DataSourcesFooter(const std::vector<DataSourceItem> &items, const std::optional<QDateTime> &updated,
                                      std::function<void()> refresh, QWidget *parent)

@@ -22,10 +22,6 @@ struct DataSourceItem
     bool fresh = false;
 };
 
-// "5 minutes ago", "yesterday", "last week", "in 2 hours": the largest whole unit, with the named
-// forms for one day, week, month or year.
-QString relativeTimeText(const QDateTime &date, const QDateTime &now);
-
 // "Data sources" with when the data was last loaded and a refresh link, then one small card per source
 // with a green (fresh) or amber dot. The "Updated" text is rewritten every 60 seconds while shown.
 class DataSourcesFooter final : public QWidget

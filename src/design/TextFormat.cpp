@@ -1,5 +1,7 @@
 #include "design/TextFormat.h"
 
+#include "service/DayStrings.h"
+
 #include <QDate>
 #include <QTimeZone>
 
@@ -209,83 +211,20 @@ std::optional<QString> rankMoveText(std::int64_t places)
 
 std::optional<QDateTime> parseDayString(QStringView day)
 {
-    const QStringView head = day.left(10);
-    std::vector<int> numbers;
-    for (const QStringView field : head.split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int n = field.toInt(&ok);
-        // A field that is not a number makes the whole text unreadable rather than shifting the others.
-        if (!ok || field.startsWith(QLatin1Char('+')))
-            return std::nullopt;
-        numbers.push_back(n);
-    }
-    if (numbers.size() < 2 || numbers.size() > 3)
-        return std::nullopt;
-    const QDate date(numbers[0], numbers[1], numbers.size() == 3 ? numbers[2] : 1);
-    if (!date.isValid())
-        return std::nullopt;
-    return date.startOfDay();
-}
-
-QString shortDayText(const std::optional<QString> &day)
-{
-    if (!day)
-        return text::dash;
-    const std::optional<QDateTime> date = parseDayString(*day);
+    const std::optional<QDate> date = readDayOrMonthLenient(day);
     if (!date)
-        return text::dash;
-    const QLocale locale;
-    // Qt has no skeleton formats: place the day where the locale's short date puts it.
-    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
-    const qsizetype d = shortFormat.indexOf(QLatin1Char('d'));
-    const qsizetype m = shortFormat.indexOf(QLatin1Char('M'));
-    QString pattern = QStringLiteral("MMM d");
-    if (d >= 0 && m >= 0 && d < m) {
-        const qsizetype afterDay = shortFormat.lastIndexOf(QLatin1Char('d'), m) + 1;
-        const bool dotted = afterDay < shortFormat.size() && shortFormat.at(afterDay) == QLatin1Char('.');
-        pattern = dotted ? QStringLiteral("d. MMM") : QStringLiteral("d MMM");
-    }
-    return locale.toString(date->date(), pattern);
-}
-
-namespace {
-// "yyyy-MM-dd" read strictly at 00:00 UTC.
-std::optional<QDateTime> strictUtcDay(const QString &day)
-{
-    if (day.size() < 10)
         return std::nullopt;
-    const QString head = day.left(10);
-    if (head.at(4) != QLatin1Char('-') || head.at(7) != QLatin1Char('-'))
-        return std::nullopt;
-    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (!head.at(i).isDigit() || head.at(i).unicode() > '9')
-            return std::nullopt;
-    }
-    const QDate date(head.left(4).toInt(), head.mid(5, 2).toInt(), head.mid(8, 2).toInt());
-    if (!date.isValid())
-        return std::nullopt;
-    return QDateTime(date, QTime(0, 0), QTimeZone::utc());
-}
-} // namespace
-
-QString utcShortDayText(const std::optional<QString> &day)
-{
-    if (!day)
-        return text::dash;
-    const std::optional<QDateTime> date = strictUtcDay(*day);
-    if (!date)
-        return text::dash;
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date->date(), QStringLiteral("MMM d"));
+    return date->startOfDay();
 }
 
 bool isWithinDays(const std::optional<QString> &day, int days, const QDateTime &now)
 {
     if (!day)
         return false;
-    const std::optional<QDateTime> midnight = strictUtcDay(*day);
-    if (!midnight)
+    const std::optional<QDate> date = readDayStrict(*day);
+    if (!date)
         return false;
-    const qint64 elapsed = midnight->secsTo(now);
+    const qint64 elapsed = QDateTime(*date, QTime(0, 0), QTimeZone::utc()).secsTo(now);
     return elapsed < (qint64(days) + 1) * 86400;
 }
 

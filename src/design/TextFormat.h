@@ -48,11 +48,8 @@ ChangeResult countChangeText(std::int64_t difference, const QString &suffix, boo
 QString signedCountText(std::int64_t value);
 std::optional<QString> rankMoveText(std::int64_t places);
 
-// Local midnight of the day in the first ten characters ("yyyy-MM-dd" or "yyyy-MM"); nothing when a
-// field is not a number or the date does not exist.
+// Local midnight of the day readDayOrMonthLenient reads ("yyyy-MM-dd" or "yyyy-MM").
 std::optional<QDateTime> parseDayString(QStringView day);
-QString shortDayText(const std::optional<QString> &day);
-QString utcShortDayText(const std::optional<QString> &day);
 // Fresh when less than (days + 1) × 24 h have passed since the day's UTC midnight.
 bool isWithinDays(const std::optional<QString> &day, int days, const QDateTime &now);
 bool isWithinDays(const std::optional<QString> &day, int days);

@@ -147,4 +147,52 @@ QTimeZone losAngelesTimeZone()
     return QTimeZone(QByteArrayLiteral("America/Los_Angeles"));
 }
 
+std::optional<QDate> readDayStrict(QStringView text)
+{
+    const QStringView head = text.left(10);
+    if (head.size() != 10 || head[4] != u'-' || head[7] != u'-')
+        return std::nullopt;
+    for (const int i : { 0, 1, 2, 3, 5, 6, 8, 9 }) {
+        if (head[i] < u'0' || head[i] > u'9')
+            return std::nullopt;
+    }
+    const QDate date(head.left(4).toInt(), head.mid(5, 2).toInt(), head.mid(8, 2).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+namespace {
+
+std::optional<QDate> readLenient(QStringView text, qsizetype fewestFields)
+{
+    QList<int> numbers;
+    for (const QStringView field : text.left(10).split(u'-', Qt::SkipEmptyParts)) {
+        // A field that is not a number makes the whole text unreadable rather than shifting the others.
+        bool ok = false;
+        const int n = field.toInt(&ok);
+        if (!ok || field.front() == u'+' || numbers.size() == 3)
+            return std::nullopt;
+        numbers.append(n);
+    }
+    if (numbers.size() < fewestFields)
+        return std::nullopt;
+    const QDate date(numbers[0], numbers[1], numbers.size() == 3 ? numbers[2] : 1);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+} // namespace
+
+std::optional<QDate> readDayLenient(QStringView text)
+{
+    return readLenient(text, 3);
+}
+
+std::optional<QDate> readDayOrMonthLenient(QStringView text)
+{
+    return readLenient(text, 2);
+}
+
 } // namespace velmora

@@ -29,4 +29,14 @@ QString shiftDay(QStringView day, qint64 days);
 
 QTimeZone losAngelesTimeZone();
 
+// The two readers of a day text for display, both looking at its first ten characters only, so a time
+// after the day ("2025-03-05T10:00:00Z") is ignored; neither rolls an impossible date over.
+// Strict: exactly "yyyy-MM-dd" (ASCII digits) naming a real calendar day.
+std::optional<QDate> readDayStrict(QStringView text);
+// Lenient: three whole numbers between "-" ("2025-3-5", "2025--3--5"), no sign, no other characters
+// in a field; the date must exist.
+std::optional<QDate> readDayLenient(QStringView text);
+// As lenient, and a month ("2025-03") reads as its first day.
+std::optional<QDate> readDayOrMonthLenient(QStringView text);
+
 } // namespace velmora

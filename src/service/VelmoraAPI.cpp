@@ -2,9 +2,9 @@
 
 #include "platform/SystemInfo.h"
 #include "service/ServiceRequests.h"
+#include "service/TextTrim.h"
 
 #include <QJsonObject>
-#include <QTextBoundaryFinder>
 
 #ifndef VELMORA_SERVICE_URL
 #define VELMORA_SERVICE_URL "https://velmora-service.invalid"
@@ -31,20 +31,6 @@ struct ErrorBody
         return body;
     }
 };
-
-// The first `count` user-perceived characters, so a cut never splits an accent from its letter or an
-// emoji in two.
-QString firstCharacters(const QString &text, int count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int seen = 0;
-    while (seen < count) {
-        if (finder.toNextBoundary() < 0)
-            return text;
-        ++seen;
-    }
-    return text.left(finder.position());
-}
 
 // A header value must stay one line whatever the system reports about itself.
 QString oneLine(const QString &text)

@@ -1,6 +1,7 @@
 #include "setup/SettingsPaneModel.h"
 
 #include "app/StatusLine.h"
+#include "service/RelativeTime.h"
 #include "store/TextFormats.h"
 
 
@@ -109,7 +110,7 @@ QString statusText(bool syncing, const std::optional<QString> &status, const std
         return status.value_or(QStringLiteral("Syncing"));
     if (!lastSyncAt)
         return QStringLiteral("Not synced yet");
-    return QStringLiteral("Synced ") + relativeTime(*lastSyncAt, now);
+    return QStringLiteral("Synced ") + relativeTimeText(*lastSyncAt, now);
 }
 
 QString appVersionText(const std::optional<QString> &shortVersion, const std::optional<QString> &build)

@@ -33,6 +33,30 @@ QString overviewPeriodTitle(OverviewPeriod period)
     return {};
 }
 
+std::optional<int> overviewPeriodDays(OverviewPeriod period)
+{
+    switch (period) {
+    case OverviewPeriod::week: return 7;
+    case OverviewPeriod::month: return 30;
+    case OverviewPeriod::quarter: return 90;
+    case OverviewPeriod::year: return 365;
+    case OverviewPeriod::all: break;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> overviewPeriodBeforePhrase(OverviewPeriod period)
+{
+    switch (period) {
+    case OverviewPeriod::week: return QStringLiteral("the 7 days before");
+    case OverviewPeriod::month: return QStringLiteral("the 30 days before");
+    case OverviewPeriod::quarter: return QStringLiteral("the 3 months before");
+    case OverviewPeriod::year:
+    case OverviewPeriod::all: break;
+    }
+    return std::nullopt;
+}
+
 QString overviewPeriodSegment(OverviewPeriod period)
 {
     switch (period) {

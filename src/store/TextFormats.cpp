@@ -1,5 +1,7 @@
 #include "store/TextFormats.h"
 
+#include "service/DayStrings.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,11 +9,6 @@
 namespace velmora {
 
 namespace {
-
-QLocale englishUS()
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
 
 // Digits of |value| with up to maxDigits fraction digits (trailing zeros dropped), grouped and with
 // the locale's separators. to_chars rounds the exact binary value, ties to even.
@@ -80,36 +77,12 @@ std::optional<RankGroup> rankGroupFromRawValue(QStringView raw)
 
 std::optional<QDateTime> parseUtcDayString(QStringView text)
 {
-    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
+    if (text.size() != 10)
         return std::nullopt;
-    for (int i : { 0, 1, 2, 3, 5, 6, 8, 9 }) {
-        if (text.at(i) < u'0' || text.at(i) > u'9')
-            return std::nullopt;
-    }
-    const QDate date(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
-    if (!date.isValid())
-        return std::nullopt;
-    return QDateTime(date, QTime(0, 0), QTimeZone::utc());
-}
-
-QString formatDayString(const std::optional<QString> &day, const QString &pattern)
-{
-    if (!day || day->size() < 10)
-        return kMissingText;
-    const auto date = parseUtcDayString(QStringView(*day).left(10));
+    const std::optional<QDate> date = readDayStrict(text);
     if (!date)
-        return kMissingText;
-    return englishUS().toString(date->date(), pattern);
-}
-
-QString formatDayShort(const std::optional<QString> &day)
-{
-    return formatDayString(day, QStringLiteral("MMM d"));
-}
-
-QString longDayLabel(const std::optional<QString> &day)
-{
-    return formatDayString(day, QStringLiteral("MMM d, yyyy"));
+        return std::nullopt;
+    return QDateTime(*date, QTime(0, 0), QTimeZone::utc());
 }
 
 std::optional<QString> dayStringInZone(const QDateTime &date, const QTimeZone &zone)

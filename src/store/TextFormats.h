@@ -22,12 +22,6 @@ std::optional<RankGroup> rankGroupFromRawValue(QStringView raw);
 // 00:00 UTC of a strict "yyyy-MM-dd" text (exactly ten characters, a real calendar day).
 std::optional<QDateTime> parseUtcDayString(QStringView text);
 
-// The day of the text's first ten characters in the Qt date pattern ("MMM d"), English month names,
-// UTC; "–" when absent, short or not a day.
-QString formatDayString(const std::optional<QString> &day, const QString &pattern);
-QString formatDayShort(const std::optional<QString> &day); // "Mar 4"
-QString longDayLabel(const std::optional<QString> &day); // "Mar 4, 2025"
-
 // "yyyy-MM-dd" of the instant in the zone; none for an invalid instant or zone.
 std::optional<QString> dayStringInZone(const QDateTime &date, const QTimeZone &zone);
 QString utcDayString(const QDateTime &date);

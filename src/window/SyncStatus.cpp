@@ -1,6 +1,7 @@
 #include "window/SyncStatus.h"
 
 #include "app/StatusLine.h"
+#include "service/RelativeTime.h"
 
 namespace velmora {
 
@@ -13,7 +14,7 @@ QString syncStatusText(const SyncFacts &facts, const QDateTime &now)
     if (!facts.alert) {
         if (!facts.lastSyncAt)
             return QStringLiteral("Not synced yet");
-        return QStringLiteral("Synced ") + relativeTime(*facts.lastSyncAt, now);
+        return QStringLiteral("Synced ") + relativeTimeText(*facts.lastSyncAt, now);
     }
     StatusFacts status;
     status.alert = facts.alert;

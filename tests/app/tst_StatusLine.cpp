@@ -111,30 +111,6 @@ private slots:
         QCOMPARE(symbol.has_value(), icon != int(TrayIcon::Application));
     }
 
-    void relativeTimes_data()
-    {
-        QTest::addColumn<qint64>("secondsAgo");
-        QTest::addColumn<QString>("text");
-
-        QTest::newRow("now") << qint64(0) << QStringLiteral("now");
-        QTest::newRow("seconds") << qint64(42) << QStringLiteral("42 seconds ago");
-        QTest::newRow("one minute") << qint64(60) << QStringLiteral("1 minute ago");
-        QTest::newRow("hours") << qint64(3 * 3600 + 59) << QStringLiteral("3 hours ago");
-        QTest::newRow("yesterday") << qint64(30 * 3600) << QStringLiteral("yesterday");
-        QTest::newRow("days") << qint64(3 * 86400) << QStringLiteral("3 days ago");
-        QTest::newRow("last week") << qint64(8 * 86400) << QStringLiteral("last week");
-        QTest::newRow("months") << qint64(70 * 86400) << QStringLiteral("2 months ago");
-        QTest::newRow("last year") << qint64(400 * 86400) << QStringLiteral("last year");
-        QTest::newRow("future") << qint64(-2 * 3600) << QStringLiteral("in 2 hours");
-        QTest::newRow("tomorrow") << qint64(-86400) << QStringLiteral("tomorrow");
-    }
-    void relativeTimes()
-    {
-        QFETCH(qint64, secondsAgo);
-        QFETCH(QString, text);
-        QCOMPARE(relativeTime(kNow.addSecs(-secondsAgo), kNow), text);
-    }
-
     void menuRows()
     {
         StatusFacts facts = ready();

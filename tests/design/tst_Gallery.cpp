@@ -309,9 +309,6 @@ private Q_SLOTS:
         DataSourcesFooter bare({}, std::nullopt, {});
         QVERIFY(bare.updatedText().isEmpty());
         QVERIFY(!bare.findChild<RDLink *>());
-        QCOMPARE(relativeTimeText(loaded.addDays(1), loaded), QStringLiteral("tomorrow"));
-        QCOMPARE(relativeTimeText(loaded.addDays(-8), loaded), QStringLiteral("last week"));
-        QCOMPARE(relativeTimeText(loaded.addSecs(-7200), loaded), QStringLiteral("2 hours ago"));
     }
 
     void longFiguresShrinkBeforeTheyAreCut()

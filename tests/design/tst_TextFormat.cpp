@@ -273,21 +273,6 @@ private Q_SLOTS:
         }
     }
 
-    void shortDayTexts()
-    {
-        QCOMPARE(shortDayText(QStringLiteral("2024-03-05")), QStringLiteral("Mar 5"));
-        QCOMPARE(shortDayText(std::nullopt), dash);
-        QCOMPARE(shortDayText(QStringLiteral("soon")), dash);
-        QCOMPARE(utcShortDayText(QStringLiteral("2024-03-05T23:30:00Z")), QStringLiteral("Mar 5"));
-        QCOMPARE(utcShortDayText(QStringLiteral("2024-3-5")), dash);
-        QCOMPARE(utcShortDayText(QStringLiteral("2024-02-30")), dash);
-        QCOMPARE(utcShortDayText(std::nullopt), dash);
-        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-        QCOMPARE(shortDayText(QStringLiteral("2024-03-05")), QStringLiteral("5. M\u00e4rz"));
-        // English whatever the user's locale.
-        QCOMPARE(utcShortDayText(QStringLiteral("2024-03-05")), QStringLiteral("Mar 5"));
-    }
-
     void isWithinDays_data()
     {
         QTest::addColumn<QString>("day");

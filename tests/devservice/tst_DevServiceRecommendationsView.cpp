@@ -4,6 +4,7 @@
 #include "pages/recommendations/RecommendationsPayload.h"
 #include "pages/stages/StagePayloads.h"
 #include "platform/CurlTransport.h"
+#include "service/TextTrim.h"
 #include "support/TestMain.h"
 
 #include <QJsonDocument>
@@ -70,8 +71,8 @@ private slots:
             QVERIFY2(outcome, qPrintable(outcome ? QString() : outcome.error().text()));
             QVERIFY(outcome->succeeded());
             QVERIFY(!outcome->draft->name.isEmpty());
-            QVERIFY(listingCharacterCount(outcome->draft->name) <= 30);
-            QVERIFY(listingCharacterCount(outcome->draft->keywords) <= 100);
+            QVERIFY(characterCount(outcome->draft->name) <= 30);
+            QVERIFY(characterCount(outcome->draft->keywords) <= 100);
         }
         const HttpResponse refused = demo.act({{QStringLiteral("action"), QStringLiteral("draftMetadata")},
                                                {QStringLiteral("appId"), kRecommendationsApps.first()},

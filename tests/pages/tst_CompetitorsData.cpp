@@ -252,22 +252,8 @@ private slots:
         QVERIFY(emptyPageMessage({}, {}, host).startsWith(QStringLiteral("Not enough")));
     }
 
-    void dayAndRankTexts_data()
+    void passTexts()
     {
-        QTest::addColumn<QString>("day");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("day") << QStringLiteral("2025-03-07") << QStringLiteral("Mar 7");
-        QTest::newRow("timestamp") << QStringLiteral("2025-03-07T10:00:00Z") << QStringLiteral("Mar 7");
-        QTest::newRow("short form") << QStringLiteral("2025-3-7") << QStringLiteral("Mar 7");
-        QTest::newRow("month 13") << QStringLiteral("2025-13-01") << QStringLiteral("2025-13-01");
-        QTest::newRow("words") << QStringLiteral("March 7") << QStringLiteral("March 7");
-        QTest::newRow("empty") << QString() << QString();
-    }
-    void dayAndRankTexts()
-    {
-        QFETCH(QString, day);
-        QFETCH(QString, shown);
-        QCOMPARE(shipDayText(day), shown);
         OverviewRivals::Mover mover;
         mover.after = 4;
         QCOMPARE(passHelp(mover, false), QStringLiteral("They passed you: #4 vs your –"));

@@ -78,9 +78,8 @@ private slots:
         QCOMPARE(!isDistantPastDay(date), readable);
         if (readable)
             QCOMPARE(date, QDate(2025, 3, 5).startOfDay());
-        // An unreadable day sorts before every real one and prints as a dash.
+        // An unreadable day sorts before every real one.
         QVERIFY(date <= QDate(1970, 1, 1).startOfDay() || readable);
-        QCOMPARE(dayMonthText(text, true), readable ? QStringLiteral("Mar 5, 2025") : QStringLiteral("–"));
     }
 
     void countsAndPercents()

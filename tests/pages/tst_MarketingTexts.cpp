@@ -57,29 +57,6 @@ class tst_MarketingTexts final : public QObject
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    void dayTexts_data()
-    {
-        QTest::addColumn<OptText>("day");
-        QTest::addColumn<QString>("shortText");
-        QTest::addColumn<QString>("withYear");
-
-        const QString dash = QStringLiteral("\u2013");
-        QTest::newRow("absent") << OptText() << dash << dash;
-        QTest::newRow("too short") << OptText(QStringLiteral("2024-3-5")) << dash << dash;
-        QTest::newRow("ten characters, no date") << OptText(QStringLiteral("2024-02-30")) << dash << dash;
-        QTest::newRow("time after the day") << OptText(QStringLiteral("2024-03-05T23:30:00-08:00")) << QStringLiteral("Mar 5") << QStringLiteral("Mar 5, 2024");
-        QTest::newRow("last day of the year") << OptText(QStringLiteral("2024-12-31")) << QStringLiteral("Dec 31") << QStringLiteral("Dec 31, 2024");
-    }
-
-    void dayTexts()
-    {
-        QFETCH(OptText, day);
-        QFETCH(QString, shortText);
-        QFETCH(QString, withYear);
-        QCOMPARE(marketingDayText(day), shortText);
-        QCOMPARE(marketingDayYearText(day), withYear);
-    }
-
     void dayFormatterReadsStrictDays()
     {
         QCOMPARE(mktDayFormatter().parse(u"2024-03-05"), QDate(2024, 3, 5));

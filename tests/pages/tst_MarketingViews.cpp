@@ -1,4 +1,5 @@
 #include "design/Buttons.h"
+#include "design/DayText.h"
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
 #include "pages/posts/CampaignImpact.h"
@@ -196,7 +197,7 @@ private slots:
             QVERIFY(chart.tooltip());
             const QRect at = chart.tooltip()->geometry();
             QVERIFY2(at.left() >= plot.left() && at.right() <= plot.right() + 1, qPrintable(QStringLiteral("%1..%2").arg(at.left()).arg(at.right())));
-            QCOMPARE(chart.tooltip()->text().title, marketingDayYearText(day.toString(Qt::ISODate)));
+            QCOMPARE(chart.tooltip()->text().title, dayText(day.toString(Qt::ISODate), DayYear::shown));
         }
         QCOMPARE(chart.tooltip()->text().posts, QStringList{QStringLiteral("TikTok: Post p (500 views)")});
         hoverGrowth(chart, plot.left() - 10);

@@ -11,7 +11,6 @@ using velmora::overview::DayParts;
 using velmora::overview::dayParts;
 using velmora::overview::formatCompactCount;
 using velmora::overview::formatStepRate;
-using velmora::overview::shortDayLabel;
 
 namespace {
 const QString dash = QStringLiteral("\u2013");
@@ -118,40 +117,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<QString>>("day");
         QTest::addColumn<std::optional<DayParts>>("parts");
-        QTest::addColumn<QString>("label");
         using D = std::optional<QString>;
         using P = std::optional<DayParts>;
-        QTest::newRow("plain day") << D(QStringLiteral("2025-03-07")) << P(DayParts { 2025, 3, 7 }) << QStringLiteral("Mar 7");
-        QTest::newRow("time ignored") << D(QStringLiteral("2025-12-31T09:00:00Z")) << P(DayParts { 2025, 12, 31 })
-                                      << QStringLiteral("Dec 31");
-        QTest::newRow("january") << D(QStringLiteral("2025-01-05")) << P(DayParts { 2025, 1, 5 }) << QStringLiteral("Jan 5");
-        QTest::newRow("day not checked") << D(QStringLiteral("2025-02-31")) << P(DayParts { 2025, 2, 31 })
-                                         << QStringLiteral("Feb 31");
-        QTest::newRow("empty piece dropped") << D(QStringLiteral("2025--03-07")) << P(DayParts { 2025, 3, 0 })
-                                             << QStringLiteral("Mar 0");
-        QTest::newRow("leading plus") << D(QStringLiteral("2025-+3-07")) << P(DayParts { 2025, 3, 7 }) << QStringLiteral("Mar 7");
-        QTest::newRow("too short") << D(QStringLiteral("2025-3-7")) << P() << dash;
-        QTest::newRow("month thirteen") << D(QStringLiteral("2025-13-01")) << P() << dash;
-        QTest::newRow("month zero") << D(QStringLiteral("2025-00-01")) << P() << dash;
-        QTest::newRow("not a number piece") << D(QStringLiteral("20x5-03-07")) << P() << dash;
-        QTest::newRow("no dashes") << D(QStringLiteral("2025030712")) << P() << dash;
-        QTest::newRow("a word") << D(QStringLiteral("yesterday")) << P() << dash;
-        QTest::newRow("empty") << D(QString()) << P() << dash;
-        QTest::newRow("no text") << D() << P() << dash;
+        QTest::newRow("plain day") << D(QStringLiteral("2025-03-07")) << P(DayParts { 2025, 3, 7 });
+        QTest::newRow("time ignored") << D(QStringLiteral("2025-12-31T09:00:00Z")) << P(DayParts { 2025, 12, 31 });
+        QTest::newRow("january") << D(QStringLiteral("2025-01-05")) << P(DayParts { 2025, 1, 5 });
+        QTest::newRow("day not checked") << D(QStringLiteral("2025-02-31")) << P(DayParts { 2025, 2, 31 });
+        QTest::newRow("empty piece dropped") << D(QStringLiteral("2025--03-07")) << P(DayParts { 2025, 3, 0 });
+        QTest::newRow("leading plus") << D(QStringLiteral("2025-+3-07")) << P(DayParts { 2025, 3, 7 });
+        QTest::newRow("too short") << D(QStringLiteral("2025-3-7")) << P();
+        QTest::newRow("month thirteen") << D(QStringLiteral("2025-13-01")) << P();
+        QTest::newRow("month zero") << D(QStringLiteral("2025-00-01")) << P();
+        QTest::newRow("not a number piece") << D(QStringLiteral("20x5-03-07")) << P();
+        QTest::newRow("no dashes") << D(QStringLiteral("2025030712")) << P();
+        QTest::newRow("a word") << D(QStringLiteral("yesterday")) << P();
+        QTest::newRow("empty") << D(QString()) << P();
+        QTest::newRow("no text") << D() << P();
     }
     void days()
     {
         QFETCH(std::optional<QString>, day);
         QFETCH(std::optional<DayParts>, parts);
-        QFETCH(QString, label);
         QCOMPARE(dayParts(day), parts);
-        QCOMPARE(shortDayLabel(day.value_or(QString())), label);
-    }
-
-    void monthNamesStayEnglish()
-    {
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        QCOMPARE(shortDayLabel(QStringLiteral("2025-05-01")), QStringLiteral("May 1"));
     }
 };
 

@@ -219,27 +219,6 @@ private slots:
         QCOMPARE(appSummary(table, RankGroup::Day)->top10, 4);
     }
 
-    void dayTexts_data()
-    {
-        QTest::addColumn<QString>("day");
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("withYear");
-        QTest::newRow("day") << QStringLiteral("2025-03-05") << QStringLiteral("Mar 5") << QStringLiteral("Mar 5, 2025");
-        QTest::newRow("no leading zeros") << QStringLiteral("2025-3-9") << QStringLiteral("Mar 9") << QStringLiteral("Mar 9, 2025");
-        QTest::newRow("time ignored") << QStringLiteral("2025-12-31T23:59") << QStringLiteral("Dec 31") << QStringLiteral("Dec 31, 2025");
-        QTest::newRow("day past month end kept") << QStringLiteral("2025-02-30") << QStringLiteral("Feb 30") << QStringLiteral("Feb 30, 2025");
-        QTest::newRow("month 13") << QStringLiteral("2025-13-01") << QStringLiteral("2025-13-01") << QStringLiteral("2025-13-01");
-        QTest::newRow("short day before a time") << QStringLiteral("2025-3-5T08:00") << QStringLiteral("2025-3-5T08:00") << QStringLiteral("2025-3-5T08:00");
-        QTest::newRow("empty") << QStringLiteral("") << QStringLiteral("") << QStringLiteral("");
-        QTest::newRow("week key") << QStringLiteral("2025-W10") << QStringLiteral("2025-W10") << QStringLiteral("2025-W10");
-    }
-    void dayTexts()
-    {
-        QFETCH(QString, day);
-        QTEST(rankDayLabel(day), "label");
-        QTEST(dayLabelWithYear(day), "withYear");
-    }
-
     void midpoints_data()
     {
         QTest::addColumn<QString>("first");

@@ -57,8 +57,6 @@ private slots:
         QCOMPARE(ratingsAverageText(std::nullopt), QStringLiteral("–"));
         QCOMPARE(starsAverageText(4.56), QStringLiteral("4.6★"));
         QCOMPARE(starsAverageText(4.0), QStringLiteral("4★"));
-        QCOMPARE(ratingsShortDayText(QStringLiteral("2024-03-05T10:00:00Z")), QStringLiteral("Mar 5"));
-        QCOMPARE(ratingsShortDayText(QStringLiteral("2024-3-5")), QStringLiteral("–"));
     }
 
     void stars_data()

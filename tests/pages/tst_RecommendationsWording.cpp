@@ -254,23 +254,6 @@ private slots:
         QCOMPARE(copyLineShownText(QString()), QStringLiteral("\u2013"));
     }
 
-    void characterCounts_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<qsizetype>("count");
-        QTest::newRow("flag") << QStringLiteral("\U0001F1EF\U0001F1F5") << qsizetype(1);
-        QTest::newRow("combining accent") << QStringLiteral("Cafe\u0301") << qsizetype(4);
-        QTest::newRow("family emoji") << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467 go") << qsizetype(4);
-        QTest::newRow("empty") << QString() << qsizetype(0);
-    }
-
-    void characterCounts()
-    {
-        QFETCH(QString, text);
-        QFETCH(qsizetype, count);
-        QCOMPARE(listingCharacterCount(text), count);
-    }
-
     void markedWords_data()
     {
         QTest::addColumn<Field>("field");

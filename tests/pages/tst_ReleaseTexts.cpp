@@ -101,11 +101,6 @@ private slots:
 
     void dayTexts()
     {
-        QCOMPARE(releaseShortDay(QStringLiteral("2025-03-05")), QStringLiteral("Mar 5"));
-        QCOMPARE(releaseShortDay(QStringLiteral("2025-03-05T23:30:00Z")), QStringLiteral("Mar 5"));
-        QCOMPARE(releaseShortDay(QStringLiteral("2025-3-5")), QStringLiteral("\u2013"));
-        QCOMPARE(releaseShortDay(std::nullopt), QStringLiteral("\u2013"));
-        QCOMPARE(releaseLongDay(QStringLiteral("2025-12-31")), QStringLiteral("Dec 31, 2025"));
         QCOMPARE(releaseDateLabel(QStringLiteral("2025-12-31"), QStringLiteral("first-seen")),
                  QStringLiteral("Dec 31, 2025 (first seen)"));
         QCOMPARE(releaseDateLabel(QStringLiteral("bad"), QStringLiteral("prepared")), QStringLiteral("Prepared \u2013"));
@@ -434,6 +429,8 @@ private slots:
         QVERIFY(!html.contains(QStringLiteral("<b>")));
         QVERIFY(html.contains(QStringLiteral("&lt;b&gt;")));
         QVERIFY(html.contains(QStringLiteral("line-through")));
+        // An emoji stuck to a word is trimmed whole, so the word still matches.
+        QVERIFY(listingPieces(QStringLiteral("Focus\U0001F525"), {QStringLiteral("focus")}).front().marked);
     }
 
     void movementBarKeepsSmallSegments()

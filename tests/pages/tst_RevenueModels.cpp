@@ -104,32 +104,29 @@ private slots:
         QCOMPARE(shown, text);
     }
 
-    void dayTexts_data()
+    void monthTexts_data()
     {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("day");
-        QTest::addColumn<QString>("withYear");
         QTest::addColumn<QString>("month");
 
-        QTest::newRow("day") << us << "2024-05-03" << "May 3, 2024" << "May 2024";
-        QTest::newRow("day with a time") << us << "2024-05-03T10:00:00Z" << "May 3, 2024" << "May 2024";
-        QTest::newRow("month only") << us << "2024-05" << "May 1, 2024" << "May 2024";
-        QTest::newRow("extra fields") << us << "2024-05-03-07" << "May 3, 2024" << "May 2024";
-        QTest::newRow("year only") << us << "2024" << "\u2013" << "\u2013";
-        QTest::newRow("empty") << us << "" << "\u2013" << "\u2013";
-        QTest::newRow("no such day") << us << "2024-02-31" << "\u2013" << "\u2013";
-        QTest::newRow("de") << de << "2024-05-03" << "3. Mai 2024" << "Mai 2024";
+        QTest::newRow("day") << us << "2024-05-03" << "May 2024";
+        QTest::newRow("day with a time") << us << "2024-05-03T10:00:00Z" << "May 2024";
+        QTest::newRow("month only") << us << "2024-05" << "May 2024";
+        QTest::newRow("extra fields") << us << "2024-05-03-07" << "May 2024";
+        QTest::newRow("year only") << us << "2024" << "\u2013";
+        QTest::newRow("empty") << us << "" << "\u2013";
+        QTest::newRow("no such day") << us << "2024-02-31" << "\u2013";
+        QTest::newRow("de") << de << "2024-05-03" << "Mai 2024";
     }
 
-    void dayTexts()
+    void monthTexts()
     {
         QFETCH(QLocale, locale);
         QFETCH(QString, day);
-        QFETCH(QString, withYear);
         QFETCH(QString, month);
 
         QLocale::setDefault(locale);
-        QCOMPARE(dayMonthText(day, true), withYear);
         QCOMPARE(monthText(day.left(10), true), month);
     }
 

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmora;
 
 namespace {
@@ -118,6 +120,47 @@ private Q_SLOTS:
     {
         QCOMPARE(addDays(utc(2026, 12, 31, 23), 1), QStringLiteral("2027-01-01"));
         QCOMPARE(addDays(utc(2026, 3, 1), -1), QStringLiteral("2026-02-28"));
+    }
+
+    // The display readers: strict wants "yyyy-MM-dd"; lenient takes unpadded numbers; the month form
+    // also a bare month. None rolls an impossible date over, none reads past ten characters.
+    void displayReaders_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("strict");
+        QTest::addColumn<QDate>("lenient");
+        QTest::addColumn<QDate>("dayOrMonth");
+        const QDate none;
+        const QDate march5(2025, 3, 5);
+        QTest::newRow("day") << u"2025-03-05"_s << march5 << march5 << march5;
+        QTest::newRow("timestamp") << u"2025-03-05T18:30:00Z"_s << march5 << march5 << march5;
+        QTest::newRow("leap day") << u"2024-02-29"_s << QDate(2024, 2, 29) << QDate(2024, 2, 29) << QDate(2024, 2, 29);
+        QTest::newRow("no leading zeros") << u"2025-3-5"_s << none << march5 << march5;
+        QTest::newRow("doubled hyphens within ten characters") << u"2025--3--5"_s << none << march5 << march5;
+        QTest::newRow("doubled hyphens cut at ten characters") << u"2025--03--05"_s << none << none << QDate(2025, 3, 1);
+        QTest::newRow("month only") << u"2025-03"_s << none << none << QDate(2025, 3, 1);
+        QTest::newRow("year only") << u"2025"_s << none << none << none;
+        QTest::newRow("empty") << QString() << none << none << none;
+        QTest::newRow("one character") << u"5"_s << none << none << none;
+        QTest::newRow("prefixed") << u"x2025-03-05"_s << none << none << none;
+        QTest::newRow("non-numeric field") << u"2025-xx-05"_s << none << none << none;
+        QTest::newRow("sign") << u"2025-+3-05"_s << none << none << none;
+        QTest::newRow("no such day") << u"2025-02-30"_s << none << none << none;
+        QTest::newRow("month 13") << u"2025-13-01"_s << none << none << none;
+        QTest::newRow("month zero") << u"2025-00-01"_s << none << none << none;
+        QTest::newRow("four fields") << u"1-2-3-4-56"_s << none << none << none;
+        QTest::newRow("other digits") << u"\u0662\u0660\u0662\u0665-03-05"_s << none << none << none;
+        QTest::newRow("emoji in a field") << u"2025-03-\U0001F600"_s << none << none << none;
+    }
+    void displayReaders()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, strict);
+        QFETCH(QDate, lenient);
+        QFETCH(QDate, dayOrMonth);
+        QCOMPARE(readDayStrict(text).value_or(QDate()), strict);
+        QCOMPARE(readDayLenient(text).value_or(QDate()), lenient);
+        QCOMPARE(readDayOrMonthLenient(text).value_or(QDate()), dayOrMonth);
     }
 };
 

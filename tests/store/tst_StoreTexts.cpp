@@ -53,28 +53,6 @@ private slots:
         QCOMPARE(actionErrorMessage(error), sentence);
     }
 
-    void dayTexts_data()
-    {
-        QTest::addColumn<std::optional<QString>>("day");
-        QTest::addColumn<QString>("shortText");
-        QTest::addColumn<QString>("longText");
-        const QString dash = QStringLiteral("\u2013");
-        QTest::newRow("day") << maybe("2025-03-04") << QStringLiteral("Mar 4") << QStringLiteral("Mar 4, 2025");
-        QTest::newRow("with a time") << maybe("2025-03-04T10:00:00Z") << QStringLiteral("Mar 4") << QStringLiteral("Mar 4, 2025");
-        QTest::newRow("absent") << maybe(nullptr) << dash << dash;
-        QTest::newRow("month only") << maybe("2025-03") << dash << dash;
-        QTest::newRow("no such day") << maybe("2025-13-45") << dash << dash;
-        QTest::newRow("unpadded") << maybe("2025-3-4xx") << dash << dash;
-    }
-    void dayTexts()
-    {
-        QFETCH(std::optional<QString>, day);
-        QFETCH(QString, shortText);
-        QFETCH(QString, longText);
-        QCOMPARE(formatDayShort(day), shortText);
-        QCOMPARE(longDayLabel(day), longText);
-    }
-
     void relativeLabels_data()
     {
         QTest::addColumn<QString>("day");

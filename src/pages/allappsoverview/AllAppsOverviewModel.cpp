@@ -1,6 +1,7 @@
 #include "pages/allappsoverview/AllAppsOverviewModel.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/shared/overview/AppOverviewTexts.h"
 #include "pages/shared/overview/LifetimeFigures.h"
@@ -172,7 +173,7 @@ std::optional<overview::OverviewFunnelModel> allAppsFunnelModel(const OverviewDa
                 row.dailyTo = series.now.last().date;
             }
             if (home.downloads->before)
-                row.extra.append(groupedIntegerText(*home.downloads->before) + QLatin1Char(' ') + comparisonPhrase(period));
+                row.extra.append(groupedIntegerText(*home.downloads->before) + QLatin1Char(' ') + overviewPeriodBeforePhrase(period).value_or(QStringLiteral("before")));
             if (home.downloads->payers)
                 row.extra.append(groupedIntegerText(*home.downloads->payers) + QStringLiteral(" new paying"));
         } else if (row.step == FunnelStep::posts && home.posts) {
@@ -256,7 +257,7 @@ AllAppsDropCard allAppsDropCard(const OverviewData &data, const home::HomeData &
         card.kind = InsightKind::bad;
         card.headline = allAppsDisplayName(shortNames, entry.app.id, entry.app.name) + QLatin1Char(' ')
             + overview::stepFellToText(step.key, dropRateText(step.key, drop->rate)).toLower();
-        card.detail = overview::formatStepRate(dropUnit(step.key), drop->before) + QLatin1Char(' ') + comparisonPhrase(period) + QLatin1Char('.');
+        card.detail = overview::formatStepRate(dropUnit(step.key), drop->before) + QLatin1Char(' ') + overviewPeriodBeforePhrase(period).value_or(QStringLiteral("before")) + QLatin1Char('.');
         card.bars = funnelStepBars(entry.funnel);
         return card;
     }
@@ -466,7 +467,7 @@ QString changeReleaseText(const home::HomeData::ChangeItem &item)
     QString version = item.version.value_or(QString());
     if (version.toLower().startsWith(QLatin1Char('v')))
         version.remove(0, 1);
-    return QStringLiteral("Version ") + version + QStringLiteral(" shipped ") + overview::shortDayLabel(item.on.value_or(QString()));
+    return QStringLiteral("Version ") + version + QStringLiteral(" shipped ") + dayText(item.on.value_or(QString()));
 }
 
 bool changeShowsTop10Spark(const home::HomeData::ChangeItem &item)
@@ -539,11 +540,11 @@ std::vector<DataSourceItem> allAppsSourceItems(const OverviewData &data, const h
     std::vector<DataSourceItem> items;
     const std::optional<QString> funnelTo = data.funnel ? std::optional<QString>(data.funnel->to) : std::nullopt;
     items.push_back({ QStringLiteral("App Store Connect"), QStringLiteral("chart.bar"),
-                      funnelTo ? QStringLiteral("Analytics and sales \u00B7 to ") + overview::shortDayLabel(*funnelTo)
+                      funnelTo ? QStringLiteral("Analytics and sales \u00B7 to ") + dayText(*funnelTo)
                                : QStringLiteral("Not synced yet"),
                       funnelTo && isWithinDays(funnelTo, 4, now) });
     items.push_back({ QStringLiteral("Rank checks"), QStringLiteral("list.number"),
-                      home.anchor ? QStringLiteral("Daily \u00B7 to ") + overview::shortDayLabel(*home.anchor) : QStringLiteral("No checks yet"),
+                      home.anchor ? QStringLiteral("Daily \u00B7 to ") + dayText(*home.anchor) : QStringLiteral("No checks yet"),
                       isWithinDays(home.anchor, 2, now) });
     if (home.posts)
         items.push_back({ QStringLiteral("Posts"), QStringLiteral("megaphone"),

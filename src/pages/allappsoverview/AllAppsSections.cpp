@@ -4,6 +4,7 @@
 #include "design/Bars.h"
 #include "design/Buttons.h"
 #include "design/Card.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
@@ -547,8 +548,8 @@ QWidget *makeSearchRanksCard(const AllAppsInputs &in, QWidget *parent)
         }
         input.color = RDColor::accent;
         const auto &firstDays = search->series.before.isEmpty() ? search->series.now : search->series.before;
-        input.firstDate = overview::shortDayLabel(firstDays.first().date);
-        input.lastDate = overview::shortDayLabel(search->series.now.last().date);
+        input.firstDate = dayText(firstDays.first().date);
+        input.lastDate = dayText(search->series.now.last().date);
         input.height = 120;
         input.format = wholeNumberText;
         column->addWidget(new TrendChart(input, card));

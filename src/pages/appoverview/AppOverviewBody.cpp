@@ -4,6 +4,7 @@
 #include "design/Buttons.h"
 #include "design/Card.h"
 #include "design/DataSourcesFooter.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
@@ -543,9 +544,9 @@ QWidget *AppOverviewBody::searchRanksBlock()
             input.releases.append({ int(at - rest.cbegin()), marker.version });
     }
     if (!top10.points.isEmpty())
-        input.firstDate = overview::shortDayLabel(top10.points.first().date);
+        input.firstDate = dayText(top10.points.first().date);
     if (!rest.isEmpty())
-        input.lastDate = overview::shortDayLabel(rest.last().date);
+        input.lastDate = dayText(rest.last().date);
     input.color = RDColor::accent;
     input.height = 120;
     card->contentLayout()->addWidget(new TrendChart(std::move(input)));

@@ -1,5 +1,6 @@
 #include "pages/competitors/CompetitorsModel.h"
 
+#include "design/DayText.h"
 #include "pages/shared/overview/OverviewTexts.h"
 #include "platform/Saturating.h"
 
@@ -294,13 +295,6 @@ QString emptyPageMessage(const QList<TrackedApp> &apps, const RivalData &data, c
         + QStringLiteral(" to map your field.");
 }
 
-QString shipDayText(const QString &day)
-{
-    // The day reader wants ten characters; padding a shorter text with separators adds only empty pieces.
-    const QString padded = day.size() >= 10 ? day : day + QString(10 - day.size(), QLatin1Char('-'));
-    return overview::dayParts(padded) ? overview::shortDayLabel(padded) : day;
-}
-
 QString moverRankText(const std::optional<qint64> &rank)
 {
     return rank ? QLatin1Char('#') + plainIntegerText(*rank) : QStringLiteral("–");
@@ -308,7 +302,7 @@ QString moverRankText(const std::optional<qint64> &rank)
 
 QString shippedText(const OverviewRivals::Update &update)
 {
-    return QStringLiteral("Shipped v") + update.version + QStringLiteral(" on ") + shipDayText(update.on);
+    return QStringLiteral("Shipped v") + update.version + QStringLiteral(" on ") + dayTextOrAsIs(update.on);
 }
 
 QString aheadBarHelp(const OverviewRivals::Rival &week)

@@ -139,9 +139,6 @@ QList<RivalPair> otherRivals(const QList<RivalPair> &pairs);
 // The empty page's message: the first-check one when an app of the page has not been checked yet,
 // else the one that names the service's web host.
 QString emptyPageMessage(const QList<TrackedApp> &apps, const RivalData &data, const QString &serviceHost);
-
-// "Mar 7" for a day text of the form yyyy-MM-dd (the year dropped); anything else unchanged.
-QString shipDayText(const QString &day);
 // "#4", or "–" without a rank.
 QString moverRankText(const std::optional<qint64> &rank);
 

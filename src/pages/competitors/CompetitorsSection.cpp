@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/CardPainter.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
@@ -191,7 +192,7 @@ QWidget *CompetitorsSection::content()
     if (const std::optional<RivalPair> update = latestUpdate(pairs)) {
         auto *card = new InsightCard(InsightKind::neutral, QStringLiteral("Rival update"),
                                      update->rival.name + QLatin1Char(' ') + update->week->update->version,
-                                     QStringLiteral("Shipped ") + shipDayText(update->week->update->on), page);
+                                     QStringLiteral("Shipped ") + dayTextOrAsIs(update->week->update->on), page);
         tagFor(card, update->app);
         insights->addWidget(card, 1);
     }

@@ -4,6 +4,7 @@
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/DataSourcesFooter.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/ShowMoreButton.h"
@@ -159,7 +160,7 @@ void DownloadsContent::rebuildLower()
         window && !window->sources.empty()) {
         const qint64 limit = 12;
         auto *card = dlTableCard(QStringLiteral("Who sent them"),
-                                 dayMonthText(window->from, true) + QStringLiteral(" to ") + dayMonthText(window->to, true),
+                                 localDayText(window->from, DayYear::shown) + QStringLiteral(" to ") + localDayText(window->to, DayYear::shown),
                                  QStringLiteral("Apple only names a referring app or site once 5 or more people came from it, so names come "
                                                 "from whole months and weeks where Apple has them."),
                                  whoSentColumns(), whoSentTableRows(whoSentRows(*window, m_whoSentAll, limit)), 8, this);

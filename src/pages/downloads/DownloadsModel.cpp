@@ -1,6 +1,7 @@
 #include "pages/downloads/DownloadsModel.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/FunnelStep.h"
 #include "design/TextFormat.h"
 #include "pages/shared/DownloadsDays.h"
@@ -149,20 +150,23 @@ bool DownloadsFrame::comparisonAllowed() const
 
 QString DownloadsFrame::comparisonSuffix() const
 {
-    return period == OverviewPeriod::week ? QStringLiteral("vs the week before") : QStringLiteral("vs the 30 days before");
+    // The page says "the week before" where the other pages say "the 7 days before".
+    if (period == OverviewPeriod::week)
+        return QStringLiteral("vs the week before");
+    return QStringLiteral("vs ") + overviewPeriodBeforePhrase(OverviewPeriod::month).value_or(QString());
 }
 
 QString DownloadsFrame::periodWords() const
 {
     switch (dlPeriod()) {
     case DLPeriod::week:
-        return QStringLiteral("Last 7 days");
+        return overviewPeriodTitle(OverviewPeriod::week);
     case DLPeriod::month:
-        return QStringLiteral("Last 30 days");
+        break;
     case DLPeriod::year:
-        return QStringLiteral("Last 12 months");
+        return overviewPeriodTitle(OverviewPeriod::year);
     }
-    return QStringLiteral("Last 30 days");
+    return overviewPeriodTitle(OverviewPeriod::month);
 }
 
 bool DownloadsFrame::captionWithYear() const
@@ -211,8 +215,8 @@ DownloadsHeadline downloadsHeadline(const DownloadsData &data, const DLPeriodVie
                                     std::size_t partCount, const std::optional<QString> &name)
 {
     DownloadsHeadline headline;
-    const QString lastDay = dayMonthText(data.latest.value_or(QString()), false);
-    headline.caption = frame.periodWords() + QStringLiteral(" · ") + dayMonthText(view.window.from, frame.captionWithYear())
+    const QString lastDay = localDayText(data.latest.value_or(QString()), DayYear::hidden);
+    headline.caption = frame.periodWords() + QStringLiteral(" · ") + localDayText(view.window.from, frame.captionWithYear() ? DayYear::shown : DayYear::hidden)
         + QStringLiteral(" to ") + lastDay;
     headline.metric = countText(view.totals.downloads);
     QString apps;
@@ -332,7 +336,7 @@ std::optional<QString> sourcesSentence(const DLPeriodView &view)
 
 std::vector<DataSourceItem> downloadsFooterItems(const DownloadsData &data, const DLPeriodView &view, const QDateTime &now)
 {
-    const QString lastDay = dayMonthText(data.latest.value_or(QString()), false);
+    const QString lastDay = localDayText(data.latest.value_or(QString()), DayYear::hidden);
     const bool fresh = isWithinDays(data.latest, 4, now);
     std::vector<DataSourceItem> items { { QStringLiteral("App Store Connect"), QStringLiteral("arrow.down.circle"),
                                           QStringLiteral("Analytics to ") + lastDay, fresh } };
@@ -364,13 +368,13 @@ std::optional<DownloadsInsight> bestDayInsight(const DLPeriodView &view)
         }
     }
     const QDateTime day = parseDayStringOrPast(best->date);
-    const QString dayText = isDistantPastDay(day)
+    const QString bestDay = isDistantPastDay(day)
         ? text::dash
-        : QLocale().toString(day.date(), QStringLiteral("dddd, ")) + revenue::dayMonthDateText(day.date(), false);
+        : QLocale().toString(day.date(), QStringLiteral("dddd, ")) + dateText(day.date(), DayYear::hidden, DayLocale::user);
     DownloadsInsight card;
     card.kind = InsightKind::good;
     card.label = QStringLiteral("Best day");
-    card.headline = dayText + QStringLiteral(": ") + countText(bestTotal) + QStringLiteral(" downloads");
+    card.headline = bestDay + QStringLiteral(": ") + countText(bestTotal) + QStringLiteral(" downloads");
     card.detail = countText(best->downloads) + QStringLiteral(" first time, ") + countText(best->redownloads) + QStringLiteral(" returning")
         + (release ? QStringLiteral(". v") + release->version + QStringLiteral(" came out that day.") : QStringLiteral("."));
     return card;
@@ -437,7 +441,7 @@ std::optional<DownloadsInsight> releaseInsight(const DLPeriodView &view)
     card.kind = a < b ? InsightKind::bad : InsightKind::good;
     card.label = QStringLiteral("Since v") + release.version;
     card.headline = perDayText(b) + QStringLiteral(" to ") + perDayText(a) + QStringLiteral(" a day");
-    card.detail = QStringLiteral("First-time downloads a day before and after ") + dayMonthText(release.date, false) + QLatin1Char('.');
+    card.detail = QStringLiteral("First-time downloads a day before and after ") + localDayText(release.date, DayYear::hidden) + QLatin1Char('.');
     return card;
 }
 

@@ -1,5 +1,6 @@
 #include "pages/downloads/SearchVsRanks.h"
 
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/TextFormat.h"
@@ -222,7 +223,7 @@ void SearchRanksChart::paintEvent(QPaintEvent *)
         return;
     const double px = x.binMiddle(*m_hover, chart::TimeUnit::day);
     chart::drawVerticalRule(painter, px, plot.top(), plot.bottom(), RDColor::ink.color(0.15), chart::Stroke { 1 });
-    QStringList lines { dayMonthText(hovered->date, true) };
+    QStringList lines { localDayText(hovered->date, DayYear::shown) };
     lines += searchRanksTooltip(m_view, *hovered);
     const QFont font = uiFont(11);
     const qreal lineHeight = QFontMetricsF(font).height() + 2;

@@ -1,5 +1,6 @@
 #include "pages/keywords/CountriesModel.h"
 
+#include "design/DayText.h"
 #include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
@@ -93,7 +94,7 @@ CountriesHeadlineTexts countriesHeadline(const QList<TrackedApp> &apps, const Co
     }
     texts.caption = QStringLiteral("Median of 7 days");
     if (latest)
-        texts.caption += QStringLiteral(" · checked ") + formatDayShort(latest);
+        texts.caption += QStringLiteral(" · checked ") + dayText(latest);
     texts.metric = plainIntegerText(summary.countries) + (summary.countries == 1 ? QStringLiteral(" country") : QStringLiteral(" countries"));
     texts.sentence = summary.top10 > 0 ? QString(QStringLiteral("Top 10 somewhere in ") + plainIntegerText(summary.top10) + QStringLiteral(" of them"))
                                        : QStringLiteral("No top 10 in any of them yet");
@@ -214,7 +215,7 @@ std::vector<CountryInsight> countryInsights(const QList<TrackedApp> &shown, cons
         QString detail = plainIntegerText(candidate->stat.top10) + QStringLiteral(" in the top 10 of ") + plainIntegerText(candidate->stat.checked)
                          + QStringLiteral(" scanned");
         if (candidateNextScan)
-            detail += QStringLiteral(". Next scan ") + formatDayShort(candidateNextScan);
+            detail += QStringLiteral(". Next scan ") + dayText(candidateNextScan);
         cards.push_back({ InsightKind::neutral, QStringLiteral("Where next"), candidate->stat.flag + QLatin1Char(' ') + candidate->stat.name,
                           detail, candidate->app });
     } else if (shown.size() == 1) {
@@ -275,7 +276,7 @@ QList<StatRow> scanRows(const TrackedApp &app, const CountriesPayload::Scan &sca
 
 QString scanHeaderText(const CountriesPayload::Scan &scan)
 {
-    return QStringLiteral("Scanned ") + formatDayShort(scan.createdAt) + QStringLiteral(", ") + plainIntegerText(scan.keywordCount)
+    return QStringLiteral("Scanned ") + dayText(scan.createdAt) + QStringLiteral(", ") + plainIntegerText(scan.keywordCount)
            + QStringLiteral(" searches");
 }
 

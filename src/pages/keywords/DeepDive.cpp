@@ -1,5 +1,6 @@
 #include "pages/keywords/DeepDive.h"
 
+#include "design/DayText.h"
 #include "design/RankSummaries.h"
 #include "platform/Saturating.h"
 #include "store/TextFormats.h"
@@ -237,7 +238,7 @@ QString versionLabel(const QString &version)
 
 QString relativeDayLabel(const QString &day, const QDate &today)
 {
-    const QString shortLabel = QStringLiteral("on ") + formatDayShort(day);
+    const QString shortLabel = QStringLiteral("on ") + dayText(day);
     if (day.size() < 10 || !today.isValid())
         return shortLabel;
     const QString head = day.left(10);

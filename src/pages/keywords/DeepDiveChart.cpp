@@ -1,6 +1,7 @@
 #include "pages/keywords/DeepDiveChart.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
 #include "store/TextFormats.h"
@@ -239,7 +240,7 @@ Scene layout(const RankChartInput &input, QSizeF size, const chart::ChartTextMet
         return scene;
     const chart::DateScale x { deepDiveMidnight(from), deepDiveMidnight(to), scene.plot.left(), scene.plot.right() };
     for (const QDateTime &value : chart::autoDateValues(deepDiveMidnight(from), deepDiveMidnight(to), 6))
-        scene.xTicks.append({ x.map(value), formatDayShort(value.date().toString(QStringLiteral("yyyy-MM-dd"))) });
+        scene.xTicks.append({ x.map(value), dayText(value.date().toString(QStringLiteral("yyyy-MM-dd"))) });
 
     if (input.first && input.last)
         scene.topTen = QRectF(QPointF(x.map(deepDiveMidnight(from)), y.map(1)), QPointF(x.map(deepDiveMidnight(to)), y.map(10))).normalized();

@@ -4,6 +4,7 @@
 #include "design/AppViews.h"
 #include "design/Card.h"
 #include "design/CrossFade.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/InsightCard.h"
 #include "design/MotionCurve.h"
@@ -42,7 +43,7 @@ namespace {
 
 QString deepDiveThenLabel(const DeepDive::Facts &facts)
 {
-    return facts.weekAgo ? QStringLiteral("a week ago") : QString(QStringLiteral("on ") + formatDayShort(facts.then));
+    return facts.weekAgo ? QStringLiteral("a week ago") : QString(QStringLiteral("on ") + dayText(facts.then));
 }
 
 } // namespace
@@ -69,7 +70,7 @@ DeepDiveHeadline deepDiveHeadline(const DeepDive &dive, const DeepDive::Facts &f
             h.change = ChangeResult { QStringLiteral("No change vs ") + label, std::nullopt };
     }
     if (facts.top10Since)
-        h.top10Since = QStringLiteral("in the top 10 since ") + formatDayShort(facts.top10Since);
+        h.top10Since = QStringLiteral("in the top 10 since ") + dayText(facts.top10Since);
     return h;
 }
 
@@ -100,7 +101,7 @@ std::vector<DeepDiveTile> deepDiveTiles(const DeepDive &dive, const DeepDive::Fa
 {
     std::vector<DeepDiveTile> tiles;
     if (facts.best && facts.bestOn) {
-        QString note = formatDayShort(facts.bestOn);
+        QString note = dayText(facts.bestOn);
         if (facts.bestOn->size() >= 10) {
             const QString head = facts.bestOn->left(10);
             if (head >= today.toString(QStringLiteral("yyyy-MM-dd")))

@@ -1,5 +1,6 @@
 #include "pages/keywords/DeepDiveInsights.h"
 
+#include "design/DayText.h"
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "pages/keywords/DeepDiveChart.h"
@@ -79,7 +80,7 @@ std::optional<WhatMovedIt> deepDiveWhatMovedIt(const DeepDive &dive, const DeepD
     result.climbed = move->delta > 0;
     const quint64 size = move->delta < 0 ? quint64(0) - quint64(move->delta) : quint64(move->delta);
     result.headline = (result.climbed ? QStringLiteral("Up ") : QStringLiteral("Down ")) + QString::number(size) + QStringLiteral(" on ")
-        + formatDayShort(move->day) + QStringLiteral(", ") + deepDiveRankLabel(move->from, dive.rankFloor) + QStringLiteral(" to ")
+        + dayText(move->day) + QStringLiteral(", ") + deepDiveRankLabel(move->from, dive.rankFloor) + QStringLiteral(" to ")
         + deepDiveRankLabel(move->to, dive.rankFloor);
 
     std::optional<MovedItCause> cause;
@@ -97,7 +98,7 @@ std::optional<WhatMovedIt> deepDiveWhatMovedIt(const DeepDive &dive, const DeepD
                              : QString(movedItDays(*gap) + QStringLiteral(" after ") + versionLabel(*it->version) + QStringLiteral(" shipped"));
         else
             text = *gap == 0 ? QStringLiteral("The day of an App Store update")
-                             : movedItDays(*gap) + QStringLiteral(" after the ") + formatDayShort(it.key()) + QStringLiteral(" App Store update");
+                             : movedItDays(*gap) + QStringLiteral(" after the ") + dayText(it.key()) + QStringLiteral(" App Store update");
         consider(*gap, text);
     }
     for (auto it = extras.posts.cbegin(); it != extras.posts.cend(); ++it) {
@@ -106,7 +107,7 @@ std::optional<WhatMovedIt> deepDiveWhatMovedIt(const DeepDive &dive, const DeepD
             continue;
         const QString posts = it->size() == 1 ? QStringLiteral("a post") : QString::number(it->size()) + QStringLiteral(" posts");
         consider(*gap, *gap == 0 ? QString(QStringLiteral("The day of ") + posts)
-                                 : QString(movedItDays(*gap) + QStringLiteral(" after ") + posts + QStringLiteral(" on ") + formatDayShort(it.key())));
+                                 : QString(movedItDays(*gap) + QStringLiteral(" after ") + posts + QStringLiteral(" on ") + dayText(it.key())));
     }
     result.cause = cause ? cause->text : QStringLiteral("No post or App Store update in the 3 days before.");
     return result;

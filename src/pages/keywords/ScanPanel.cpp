@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/CardPainter.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/Symbols.h"
@@ -41,7 +42,7 @@ QString scanButtonTitle(const CountriesPayload &payload)
 QString scanButtonToolTip(const CountriesPayload &payload)
 {
     if (payload.nextScanAt)
-        return QStringLiteral("Next scan available ") + longDayLabel(payload.nextScanAt);
+        return QStringLiteral("Next scan available ") + dayText(payload.nextScanAt, DayYear::shown);
     return QStringLiteral("Checks your best searches in other countries");
 }
 
@@ -99,7 +100,7 @@ ScanPanel::ScanPanel(const QList<TrackedApp> &shown, bool severalApps, const Cou
         }
         headerRow->addStretch(1);
         if (payload.nextScanAt) {
-            auto *next = new TextLabel(QStringLiteral("Next scan ") + formatDayShort(payload.nextScanAt), uiFont(12), RDColor::muted, block);
+            auto *next = new TextLabel(QStringLiteral("Next scan ") + dayText(payload.nextScanAt), uiFont(12), RDColor::muted, block);
             next->setKeepsIdealWidth(true);
             headerRow->addWidget(next);
         }

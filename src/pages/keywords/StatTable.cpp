@@ -2,6 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -181,7 +182,7 @@ TextLabel *makeCountryTag(const QString &text, QWidget *parent)
 
 QString checkedOnText(const std::optional<QString> &checkedOn)
 {
-    return checkedOn ? formatDayShort(checkedOn) : QStringLiteral("not checked yet");
+    return checkedOn ? dayText(checkedOn) : QStringLiteral("not checked yet");
 }
 
 Top10Bar::Top10Bar(std::int64_t top10, std::int64_t checked, QWidget *parent)

@@ -1,6 +1,7 @@
 #include "pages/keywords/TopTenByDay.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "store/TextFormats.h"
 
 #include <QHash>
@@ -50,13 +51,13 @@ Layout layout(const DeepDive &dive, const QList<qint64> &compared, const QDate &
     for (qsizetype c = 0; c < dive.days.size(); ++c) {
         const DeepDive::Day &day = dive.days.at(c);
         const double x = firstColumn + double(c) * step;
-        const QString shortDay = formatDayShort(day.date);
+        const QString shortDay = dayText(day.date);
         Header header { QRectF(x, 0, cellSide, headerHeight), shortDay, false, std::nullopt };
         const bool last = day.date == dive.days.last().date;
         if (last && day.date.size() >= 10 && parseUtcDayString(QStringView(day.date).left(10)) && day.date.left(10) >= todayText) {
             header.text = QStringLiteral("Today");
             header.today = true;
-            header.toolTip = longDayLabel(day.date);
+            header.toolTip = dayText(day.date, DayYear::shown);
         }
         out.headers.append(header);
         for (int r = 0; r < rows; ++r) {

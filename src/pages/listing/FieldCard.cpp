@@ -2,14 +2,16 @@
 
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
-#include "design/KeyedColumn.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
+#include "design/KeyedColumn.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/listing/CharMeter.h"
 #include "pages/listing/WordTable.h"
 #include "pages/shared/ListingParts.h"
 #include "pages/shared/search/SearchScore.h"
+#include "service/TextTrim.h"
 #include "store/ActionRunner.h"
 #include "store/StoreError.h"
 #include "store/TextFormats.h"
@@ -28,16 +30,16 @@ namespace fieldNotes {
 
 QString staleSentence(const AuditPayload::Stale &stale)
 {
-    const QString saved = stale.savedOn ? QStringLiteral("on ") + formatDayShort(stale.savedOn) : QStringLiteral("earlier");
+    const QString saved = stale.savedOn ? QStringLiteral("on ") + dayText(stale.savedOn) : QStringLiteral("earlier");
     return QStringLiteral("Saved %1, before %2 went live on %3. Paste the live field so this is judged on what's on "
                           "the App Store.")
-        .arg(saved, stale.version, formatDayShort(stale.liveOn));
+        .arg(saved, stale.version, dayText(stale.liveOn));
 }
 
 QString subtitleSentence(const QString &day)
 {
     return QStringLiteral("Couldn't read the subtitle from the App Store lately. Showing the last one seen, on ")
-        + formatDayShort(day) + QStringLiteral(".");
+        + dayText(day) + QStringLiteral(".");
 }
 
 std::optional<QString> liveVersionTag(const AuditPayload &data)
@@ -49,12 +51,12 @@ std::optional<QString> liveVersionTag(const AuditPayload &data)
 
 QString counterText(const QString &draft)
 {
-    return QStringLiteral("%1/100").arg(visibleCharacterCount(draft));
+    return QStringLiteral("%1/100").arg(characterCount(draft));
 }
 
 bool counterOver(const QString &draft)
 {
-    return visibleCharacterCount(draft) > 100;
+    return characterCount(draft) > 100;
 }
 
 QString seedDraft(const AuditPayload::Source &source, const AuditPayload &data)

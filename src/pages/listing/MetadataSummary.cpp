@@ -1,5 +1,6 @@
 #include "pages/listing/MetadataSummary.h"
 
+#include "design/DayText.h"
 #include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
@@ -200,7 +201,7 @@ QList<AuditInsight> insights(const QList<TrackedApp> &visible, const AuditMap &a
         if (payload != all.cend() && payload->keywordsStale) {
             cards.append({InsightKind::bad, QStringLiteral("Keywords field"),
                           QStringLiteral("Saved before ") + payload->keywordsStale->version,
-                          QStringLiteral("Live since ") + formatDayShort(payload->keywordsStale->liveOn), app.id});
+                          QStringLiteral("Live since ") + dayText(payload->keywordsStale->liveOn), app.id});
             return cards;
         }
     }

@@ -1,5 +1,6 @@
 #include "pages/listing/WordingSummary.h"
 
+#include "design/DayText.h"
 #include "design/RankSummaries.h"
 #include "platform/Saturating.h"
 #include "store/TextFormats.h"
@@ -70,7 +71,7 @@ WordingHeadline headline(const QList<TrackedApp> &apps, const WordingMap &all)
     });
 
     WordingHeadline result;
-    result.caption = latest ? QStringLiteral("Results from ") + formatDayShort(latest) : QStringLiteral("Five-day median rank");
+    result.caption = latest ? QStringLiteral("Results from ") + dayText(latest) : QStringLiteral("Five-day median rank");
     if (pairs < 1) {
         result.metric = groupedIntegerText(families);
         result.sentence = QStringLiteral("families of spellings");
@@ -174,7 +175,7 @@ QString familiesHelp(const WordingPayload &data)
         "spelling to use is one you hold, else one Apple suggests as people type with few rivals carrying it in "
         "their name.");
     if (data.asOf)
-        help += QStringLiteral(" Results from ") + longDayLabel(data.asOf) + QStringLiteral(".");
+        help += QStringLiteral(" Results from ") + dayText(data.asOf, DayYear::shown) + QStringLiteral(".");
     return help;
 }
 

@@ -1,5 +1,6 @@
 #include "pages/opportunities/MoveTexts.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/opportunities/OpportunitiesTexts.h"
 
@@ -101,7 +102,7 @@ QString moveDetailLine(const RivalMove &move)
     if (released && moved) {
         const qint64 days = released->daysTo(*moved);
         if (days >= 0 && days <= 30)
-            parts.append(QStringLiteral("launched ") + utcShortDayText(move.app.releasedAt));
+            parts.append(QStringLiteral("launched ") + dayText(move.app.releasedAt));
     }
     return parts.join(joint);
 }

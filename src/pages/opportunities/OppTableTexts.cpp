@@ -1,9 +1,11 @@
 #include "pages/opportunities/OppTableTexts.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/shared/search/SearchScore.h"
 
 #include "platform/WebLink.h"
+#include "service/TextTrim.h"
 
 #include <QLocale>
 
@@ -65,7 +67,7 @@ bool demandLooksLikeAppName(const OpportunityRow::Demand &demand)
 {
     if (!demand.prefix || !demand.typedPct)
         return false;
-    const qsizetype length = listing::visibleCharacterCount(*demand.prefix);
+    const qsizetype length = characterCount(*demand.prefix);
     const qint64 expected = length < 3 ? 5 : length == 3 ? 4 : length == 4 ? 3 : 2;
     const qint64 level = demand.level.value_or(demandLevelOfTypedPct(*demand.typedPct));
     return level < expected;
@@ -81,14 +83,14 @@ QString demandCellHelp(const std::optional<OpportunityRow::Demand> &demand)
                                   "app names.");
         const OpportunityRow::LastHit &hit = *demand->lastHit;
         return QStringLiteral("Apple doesn't suggest it now, even fully typed. It did on ") +
-               utcShortDayText(hit.checkedAt) + QStringLiteral(": ") + listing::demandTypedText(hit.prefix, hit.typedPct) +
+               dayText(hit.checkedAt) + QStringLiteral(": ") + listing::demandTypedText(hit.prefix, hit.typedPct) +
                QLatin1Char('.');
     }
     QString help = listing::demandTypedText(demand->prefix, demand->typedPct) + QStringLiteral(", at position ") +
                    oppHashRank(demand->position) + QLatin1Char('.');
     if (demandLooksLikeAppName(*demand))
         help += QStringLiteral(" It is also an app's name, so it may only be people looking for that app.");
-    help += QStringLiteral(" Checked ") + utcShortDayText(demand->checkedAt) + QLatin1Char('.');
+    help += QStringLiteral(" Checked ") + dayText(demand->checkedAt) + QLatin1Char('.');
     return help;
 }
 

@@ -1,5 +1,6 @@
 #include "pages/opportunities/OpportunitiesTexts.h"
 
+#include "design/DayText.h"
 #include "design/TermAppCounts.h"
 
 #include <QLocale>
@@ -75,7 +76,7 @@ OppHeadline oppHeadline(const OppGroupedItems &covered, qsizetype coveredAppCoun
 {
     OppHeadline headline;
     const std::optional<QString> checked = oppLatestDay(visiblePayloads, &OpportunitiesPayload::ranksCheckedAt);
-    headline.caption = checked ? QStringLiteral("Checked ") + utcShortDayText(checked) : QStringLiteral("Five-day median");
+    headline.caption = checked ? QStringLiteral("Checked ") + dayText(checked) : QStringLiteral("Five-day median");
     const qsizetype reach = oppVerdictItems(covered, "opportunity").size();
     headline.metric = groupedIntegerText(reach);
     headline.sentence = reach == 1 ? QStringLiteral("search you can win next") : QStringLiteral("searches you can win next");
@@ -137,9 +138,9 @@ QString oppHelpText(const QList<OpportunitiesPayload> &visiblePayloads)
     QStringList sentences{QStringLiteral("Ranks are each search's median over the last five days, in the ") +
                           countries.join(QStringLiteral(", ")) + QStringLiteral(" store.")};
     if (const auto ranks = oppLatestDay(visiblePayloads, &OpportunitiesPayload::ranksCheckedAt))
-        sentences.append(QStringLiteral("Last checked ") + utcShortDayText(ranks) + QLatin1Char('.'));
+        sentences.append(QStringLiteral("Last checked ") + dayText(ranks) + QLatin1Char('.'));
     if (const auto demand = oppLatestDay(visiblePayloads, &OpportunitiesPayload::demandCheckedAt))
-        sentences.append(QStringLiteral("Autocomplete checked ") + utcShortDayText(demand) + QLatin1Char('.'));
+        sentences.append(QStringLiteral("Autocomplete checked ") + dayText(demand) + QLatin1Char('.'));
     sentences.append(QStringLiteral("Click a search to see it over time."));
     return sentences.join(QLatin1Char(' '));
 }

@@ -2,6 +2,7 @@
 
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -56,7 +57,7 @@ MoveRow::MoveRow(const RivalMove &move, const std::optional<TrackedApp> &app, QW
     auto *row = bareRow(this, 10);
     row->setContentsMargins(0, 8, 0, 8);
 
-    row->addWidget(moveFixed(moveText(utcShortDayText(move.date), 11.5, QFont::Normal, RDColor::muted, nullptr), 46, this));
+    row->addWidget(moveFixed(moveText(dayText(move.date), 11.5, QFont::Normal, RDColor::muted, nullptr), 46, this));
     if (app)
         row->addWidget(new RowAppIcon(appIdentity(*app), 18, this));
     row->addWidget(new AppStoreIcon(oppIconUrl(move.app.iconUrl), 22, this));

@@ -1,5 +1,6 @@
 #include "pages/posts/CampaignModel.h"
 
+#include "design/DayText.h"
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "pages/posts/MarketingTexts.h"
@@ -137,7 +138,7 @@ StatusBadgeText statusBadgeText(const Event &event)
         out.tone = MktTone::ube;
     }
     const Windows &w = event.windows;
-    const auto s = [](const QString &day) { return marketingDayText(day); };
+    const auto s = [](const QString &day) { return dayText(day); };
     out.help = QStringLiteral("Before: ") + s(w.before.start) + QStringLiteral(" to ") + s(w.before.end)
         + QStringLiteral(". Burst: ") + s(w.during.start) + QStringLiteral(" to ") + s(w.during.end)
         + QStringLiteral(". After: ") + s(w.after.start) + QStringLiteral(" to ") + s(w.after.end) + QLatin1Char('.');
@@ -197,7 +198,7 @@ std::optional<OverlapNote> overlapNote(const Event &event)
     out.stronger = hasStrongerOverlap(event);
     QStringList parts;
     for (const Overlap &overlap : event.overlaps)
-        parts << overlap.label + QStringLiteral(" (") + marketingDayText(overlap.date) + QLatin1Char(')');
+        parts << overlap.label + QStringLiteral(" (") + dayText(overlap.date) + QLatin1Char(')');
     out.text = (out.stronger ? QStringLiteral("A bigger event lands in this window, so most of these moves are likely its doing: ")
                              : QStringLiteral("Also in this window: "))
         + parts.join(QStringLiteral(", ")) + QStringLiteral(". Ranks can't tell these apart.");
@@ -209,7 +210,7 @@ std::optional<QString> statusNote(const Event &event)
     if (event.status == u"no-baseline")
         return QStringLiteral("Rank tracking started after this, so there's nothing to compare against.");
     if (event.status == u"pending")
-        return QStringLiteral("The first reading after this lands on ") + marketingDayText(event.windows.during.start)
+        return QStringLiteral("The first reading after this lands on ") + dayText(event.windows.during.start)
             + QLatin1Char('.');
     return std::nullopt;
 }

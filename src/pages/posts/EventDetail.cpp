@@ -1,5 +1,6 @@
 #include "pages/posts/EventDetail.h"
 
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
@@ -117,7 +118,7 @@ EventDetail::EventDetail(const Event &event, const QMap<QString, Crowding> &crow
     auto *title = new TextLabel(eventTitle(event), uiFont(17, QFont::DemiBold), RDColor::ink, this);
     title->setKeepsIdealWidth(true);
     header->addWidget(title);
-    header->addWidget(detailFigure(marketingDayYearText(event.date), mktCalloutFont(), RDColor::secondary, this));
+    header->addWidget(detailFigure(dayText(event.date, DayYear::shown), mktCalloutFont(), RDColor::secondary, this));
     if (const std::optional<QString> views = eventViewsText(event))
         header->addWidget(detailFigure(*views, mktCalloutFont(), RDColor::secondary, this));
     header->addStretch(1);

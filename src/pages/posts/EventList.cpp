@@ -1,5 +1,6 @@
 #include "pages/posts/EventList.h"
 
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "design/chart/ChartMarks.h"
@@ -19,7 +20,7 @@ EventRow::EventRow(const Event &event, QWidget *parent)
     : QAbstractButton(parent)
     , m_id(event.id)
     , m_symbol(eventSymbol(event.kind))
-    , m_day(marketingDayText(event.date))
+    , m_day(dayText(event.date))
     , m_title(eventListTitle(event))
 {
     if (event.views)

@@ -1,5 +1,6 @@
 #include "pages/posts/GrowthChart.h"
 
+#include "design/DayText.h"
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/TextLabel.h"
@@ -151,7 +152,7 @@ protected:
                 continue;
             const double at = growthDayMiddle(x, day);
             chart::drawLabel(painter, QRectF(at - 30, plot.bottom() + 3, 60, kXLabelRow - 3),
-                             formatDayShort(mktDayFormatter().format(day)), axisFont, axisColour, Qt::AlignHCenter | Qt::AlignTop);
+                             dayText(mktDayFormatter().format(day)), axisFont, axisColour, Qt::AlignHCenter | Qt::AlignTop);
         }
 
         // Marks outside the days shown are cut at the plot's edges.

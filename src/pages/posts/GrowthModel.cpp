@@ -1,5 +1,6 @@
 #include "pages/posts/GrowthModel.h"
 
+#include "design/DayText.h"
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "pages/posts/MarketingWords.h"
@@ -242,7 +243,7 @@ GrowthTooltipText growthTooltipText(const Day &day, const std::vector<Post> &pos
                                     const std::vector<GrowthRelease> &releases)
 {
     GrowthTooltipText out;
-    out.title = marketingDayYearText(day.date);
+    out.title = dayText(day.date, DayYear::shown);
     out.downloads = groupedIntegerText(day.downloads) + QStringLiteral(" first-time downloads");
     if (day.sources) {
         const std::vector<GrowthSourceGroup> &groups = growthSourceGroups();

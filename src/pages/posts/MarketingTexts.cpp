@@ -12,16 +12,6 @@
 
 namespace velmora::marketing {
 
-QString marketingDayText(const std::optional<QString> &day)
-{
-    return formatDayShort(day);
-}
-
-QString marketingDayYearText(const std::optional<QString> &day)
-{
-    return longDayLabel(day);
-}
-
 QString keywordImpactInfoText(const QMap<QString, Crowding> &crowding)
 {
     QString out = QStringLiteral(

@@ -13,8 +13,6 @@
 // first ten characters ("–" when there is none).
 namespace velmora::marketing {
 
-QString marketingDayText(const std::optional<QString> &day); // "Mar 5"
-QString marketingDayYearText(const std::optional<QString> &day); // "Mar 5, 2024"
 
 // The help of the keyword-impact section, with how many tracked keywords are crowded.
 QString keywordImpactInfoText(const QMap<QString, Crowding> &crowding);

@@ -2,6 +2,7 @@
 
 #include "design/AppViews.h"
 #include "design/CardButton.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
 #include "design/LineText.h"
@@ -117,7 +118,7 @@ protected:
         if (lift.after)
             draw(2, after, 0.38, oneDecimal(after), QStringLiteral("Week on"), false);
         else
-            draw(2, std::max(before, during), 1.0, shortDayText(m_card.afterEnd.value_or(QString())), QStringLiteral("Week on"), true);
+            draw(2, std::max(before, during), 1.0, dayText(m_card.afterEnd.value_or(QString())), QStringLiteral("Week on"), true);
     }
 
 private:
@@ -321,7 +322,7 @@ QString postLiftHelp(const PostCardData &card)
     if (lift.after)
         help += QStringLiteral(" and the ") + plainIntegerText(lift.after->days) + QStringLiteral(" days after");
     else
-        help += QStringLiteral(", and the week after once it's in (") + shortDayText(card.afterEnd.value_or(QString())) + QStringLiteral(")");
+        help += QStringLiteral(", and the week after once it's in (") + dayText(card.afterEnd.value_or(QString())) + QStringLiteral(")");
     help += QStringLiteral(". Shared by the ")
             + (card.sameDay == 1 ? QStringLiteral("one post") : plainIntegerText(card.sameDay) + QStringLiteral(" posts"))
             + QStringLiteral(" that day.");

@@ -1,6 +1,8 @@
 #include "pages/posts/PostsModel.h"
 #include "platform/Saturating.h"
 
+#include "service/DayStrings.h"
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -11,18 +13,6 @@ namespace {
 
 // The longest day list a window holds: about eleven years.
 constexpr std::int64_t kPostsMaxWindowDays = 4000;
-
-int postsDigits(QStringView text, qsizetype from, qsizetype count)
-{
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const QChar c = text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
-}
 
 bool postsInWindow(const QString &day, const QString &first, const QString &last)
 {
@@ -53,18 +43,6 @@ std::optional<PostsSort> postsSortFromRaw(QStringView raw)
     return std::nullopt;
 }
 
-std::optional<QDate> parsePostsDay(QStringView text)
-{
-    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
-        return std::nullopt;
-    const int year = postsDigits(text, 0, 4);
-    const int month = postsDigits(text, 5, 2);
-    const int day = postsDigits(text, 8, 2);
-    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
-        return std::nullopt;
-    return QDate(year, month, day);
-}
-
 QString postsDayText(const QDate &day)
 {
     return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day());
@@ -72,7 +50,7 @@ QString postsDayText(const QDate &day)
 
 QString shiftDay(const QString &day, std::int64_t n)
 {
-    const std::optional<QDate> date = parsePostsDay(day);
+    const std::optional<QDate> date = readDayStrict(day);
     if (!date)
         return day;
     const QDate moved = date->addDays(n);
@@ -83,8 +61,8 @@ QString shiftDay(const QString &day, std::int64_t n)
 
 QStringList dayRange(const QString &from, const QString &to)
 {
-    const std::optional<QDate> start = parsePostsDay(from);
-    const std::optional<QDate> end = parsePostsDay(to);
+    const std::optional<QDate> start = readDayStrict(from);
+    const std::optional<QDate> end = readDayStrict(to);
     QStringList days;
     if (!start || !end)
         return days;
@@ -95,8 +73,8 @@ QStringList dayRange(const QString &from, const QString &to)
 
 std::int64_t daysBetween(const QString &from, const QString &to)
 {
-    const std::optional<QDate> start = parsePostsDay(from);
-    const std::optional<QDate> end = parsePostsDay(to);
+    const std::optional<QDate> start = readDayStrict(from);
+    const std::optional<QDate> end = readDayStrict(to);
     if (!start || !end)
         return 0;
     return start->daysTo(*end);
@@ -164,10 +142,10 @@ PostsModel PostsModel::make(const Payload &payload, std::int64_t days, bool all,
     } else {
         // Only days that read as days, and no further back than the day list reaches, so that one stray
         // date neither blanks the window nor pushes its end off the list.
-        const bool anchored = parsePostsDay(model.last).has_value();
+        const bool anchored = readDayStrict(model.last).has_value();
         std::optional<QString> least;
         const auto consider = [&](const QString &candidate) {
-            if (!parsePostsDay(candidate))
+            if (!readDayStrict(candidate))
                 return;
             if (anchored && daysBetween(candidate, model.last) > kPostsMaxWindowDays - 1)
                 return;

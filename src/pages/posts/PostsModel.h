@@ -36,8 +36,6 @@ enum class PostsSort { best, newest, views };
 QString postsSortRaw(PostsSort sort);
 std::optional<PostsSort> postsSortFromRaw(QStringView raw);
 
-// The calendar day in a day string's first ten characters ("yyyy-MM-dd"), or nothing.
-std::optional<QDate> parsePostsDay(QStringView text);
 QString postsDayText(const QDate &day);
 // The day moved by n days; the text unchanged when it is no day.
 QString shiftDay(const QString &day, std::int64_t n);

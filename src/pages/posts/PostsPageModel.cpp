@@ -1,6 +1,7 @@
 #include "pages/posts/PostsPageModel.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/FunnelStep.h"
 #include "pages/posts/MarketingTexts.h"
 #include "pages/shared/DashboardAddress.h"
@@ -76,7 +77,7 @@ std::optional<PostsInsight> postsBestPostCard(const PostsModel &model, const Pos
         card.headline = shortTitle(top.title, 64);
         card.detail = postsTilde(selected.front().estimate) + QStringLiteral(" of the ") + postsTilde(model.estimatedDownloads())
                       + QStringLiteral(" extra downloads. ") + platformLabel(top.platform) + QStringLiteral(", ")
-                      + shortDayText(top.postedOn) + QStringLiteral(".");
+                      + dayText(top.postedOn) + QStringLiteral(".");
         card.tagApp = postsTagApp(top, parts);
         // The four biggest estimates; equal ones keep the best order.
         std::vector<Lifted> byEstimate = selected;
@@ -309,19 +310,8 @@ QString postsDownloadsSentence(const marketing::GrowthTotals &totals)
 
 PostsPeriod postsPeriod(OverviewPeriod period)
 {
-    switch (period) {
-    case OverviewPeriod::week:
-        return {period, 7, false, QStringLiteral("Last 7 days"), QStringLiteral("the 7 days before")};
-    case OverviewPeriod::month:
-        break;
-    case OverviewPeriod::quarter:
-        return {period, 90, false, QStringLiteral("Last 3 months"), QStringLiteral("the 3 months before")};
-    case OverviewPeriod::year:
-        return {period, 365, false, QStringLiteral("Last 12 months"), std::nullopt};
-    case OverviewPeriod::all:
-        return {period, 0, true, QStringLiteral("Since launch"), std::nullopt};
-    }
-    return {OverviewPeriod::month, 30, false, QStringLiteral("Last 30 days"), QStringLiteral("the 30 days before")};
+    const std::optional<int> days = overviewPeriodDays(period);
+    return {period, days.value_or(0), !days, overviewPeriodTitle(period), overviewPeriodBeforePhrase(period)};
 }
 
 QString viewsText(const PostsModel &model, const StageNumbers *stage)
@@ -787,7 +777,7 @@ std::vector<DataSourceItem> dataSourceItems(const Payload &data, const QDateTime
         }
         QStringList sorted(names.begin(), names.end());
         std::sort(sorted.begin(), sorted.end());
-        postsLine = sorted.mid(0, 3).join(QStringLiteral(", ")) + QStringLiteral(" \u00B7 last ") + shortDayText(latest);
+        postsLine = sorted.mid(0, 3).join(QStringLiteral(", ")) + QStringLiteral(" \u00B7 last ") + dayText(latest);
     }
     std::optional<QString> downloadDay;
     if (!growth.days.empty()) {
@@ -802,14 +792,14 @@ std::vector<DataSourceItem> dataSourceItems(const Payload &data, const QDateTime
     std::vector<DataSourceItem> items{
         {QStringLiteral("Posts you logged"), QStringLiteral("megaphone"), postsLine, true},
         {QStringLiteral("App Store Connect"), QStringLiteral("arrow.down.circle"),
-         QStringLiteral("Daily downloads to ") + (downloadDay ? shortDayText(*downloadDay) : text::dash),
+         QStringLiteral("Daily downloads to ") + (downloadDay ? dayText(*downloadDay) : text::dash),
          !growth.days.empty() && isWithinDays(growth.days.back().date, 4, now)},
         {QStringLiteral("Rank checks"), QStringLiteral("trophy"), QStringLiteral("Ranks around each post"), true}};
     const auto withStats = std::count_if(growth.posts.begin(), growth.posts.end(), [](const Post &post) { return post.latestStats.has_value(); });
     if (withStats > 0 && data.tiktokSearches && data.tiktokSearches->readAt) {
         const QString readAt = *data.tiktokSearches->readAt;
         items.insert(items.begin() + 1, DataSourceItem{QStringLiteral("Post stats"), QStringLiteral("chart.bar"),
-                                                       plainIntegerText(withStats) + QStringLiteral(" posts \u00B7 read ") + shortDayText(readAt),
+                                                       plainIntegerText(withStats) + QStringLiteral(" posts \u00B7 read ") + dayText(readAt),
                                                        isWithinDays(readAt, 4, now)});
     }
     return items;

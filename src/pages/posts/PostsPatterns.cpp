@@ -1,6 +1,8 @@
 #include "pages/posts/PostsPatterns.h"
 #include "platform/Saturating.h"
 
+#include "service/DayStrings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -191,7 +193,7 @@ std::optional<DayPattern> dayPattern(const PostsModel &model)
         return std::nullopt;
     std::array<std::vector<double>, 7> buckets;
     for (const Post &post : model.posts) {
-        if (const std::optional<QDate> day = parsePostsDay(post.postedOn))
+        if (const std::optional<QDate> day = readDayStrict(post.postedOn))
             buckets[std::size_t(day->dayOfWeek() - 1)].push_back(postViews(post)); // Qt counts Monday as 1
     }
     if (postsFullBuckets(buckets) < 5)
@@ -224,7 +226,7 @@ int timeSlotOfHour(int hour)
 std::optional<QDateTime> parsePostedAt(const QString &text)
 {
     // The internet form only: a date, "T", a time and a zone ("Z" or "±hh:mm").
-    if (text.size() < 20 || text.at(10) != QLatin1Char('T') || !parsePostsDay(text))
+    if (text.size() < 20 || text.at(10) != QLatin1Char('T') || !readDayStrict(text))
         return std::nullopt;
     const bool zulu = text.endsWith(QLatin1Char('Z'));
     const qsizetype n = text.size();
@@ -259,7 +261,7 @@ std::optional<qint64> postsPostedMSecs(const QString &text)
         const int minute = postsTwoDigits(text, 14);
         const int second = postsTwoDigits(text, 17);
         if (hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59) {
-            const std::optional<QDate> day = parsePostsDay(text);
+            const std::optional<QDate> day = readDayStrict(text);
             if (!day)
                 return std::nullopt;
             constexpr qint64 kEpochJulianDay = 2440588;

@@ -5,6 +5,7 @@
 #include "design/Bars.h"
 #include "design/Buttons.h"
 #include "design/Card.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
@@ -354,7 +355,7 @@ QWidget *makeRanksCard(const PostsModel &model, const PostsFindings &findings, s
         row->setContentsMargins(0, 9, 0, 9);
         row->setSpacing(8);
         row->addWidget(postsSectionsLabel(climb.move.term, 12.5, QFont::Medium, RDColor::ink, button), 1);
-        auto *day = postsSectionsLabel(shortDayText(climb.event->date), 11.5, QFont::Normal, RDColor::muted, button);
+        auto *day = postsSectionsLabel(dayText(climb.event->date), 11.5, QFont::Normal, RDColor::muted, button);
         day->setFixedWidth(50);
         row->addWidget(day);
         const auto rankText = [](const std::optional<marketing::RankStat> &stat) {

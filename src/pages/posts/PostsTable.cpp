@@ -3,6 +3,7 @@
 #include "design/Buttons.h"
 #include "design/Card.h"
 #include "design/CardPainter.h"
+#include "design/DayText.h"
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
@@ -174,7 +175,7 @@ QWidget *PostsTable::makeRow(const Post &post, bool upcoming, QWidget *parent) c
     auto *dateColumn = new QVBoxLayout(date);
     dateColumn->setContentsMargins(0, 0, 0, 0);
     dateColumn->setSpacing(3);
-    dateColumn->addWidget(new TextLabel(marketingDayYearText(post.postedOn), mktCalloutFont(), RDColor::secondary, date));
+    dateColumn->addWidget(new TextLabel(dayText(post.postedOn, DayYear::shown), mktCalloutFont(), RDColor::secondary, date));
     if (upcoming)
         dateColumn->addWidget(new MktChip(QStringLiteral("Upcoming"), BrandColor::ube, BrandColor::ube.withAlpha(0.14), date));
     row->addWidget(date);

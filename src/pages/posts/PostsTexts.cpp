@@ -1,9 +1,12 @@
 #include "pages/posts/PostsTexts.h"
 
+#include "design/DayText.h"
+#include "service/DayStrings.h"
+#include "service/TextTrim.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -42,7 +45,7 @@ const QHash<QString, QString> &postsPlatformNames()
 
 QString postsDisplayDay(const QString &day, const QString &pattern)
 {
-    const std::optional<QDate> date = parsePostsDay(day);
+    const std::optional<QDate> date = readDayStrict(day);
     if (!date)
         return text::dash;
     return postsEnglish().toString(*date, pattern);
@@ -90,14 +93,9 @@ std::vector<Trait> traits(const Post &post, const QMap<QString, PlatformMedian> 
 
 QString shortTitle(const QString &title, int limit)
 {
-    // Positions where a user-perceived character ends.
-    QList<qsizetype> ends;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, title);
-    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
-        ends.append(at);
-    if (ends.size() <= limit)
+    if (characterCount(title) <= limit)
         return title;
-    QString prefix = title.left(limit > 0 ? ends.at(limit - 1) : 0);
+    QString prefix = firstCharacters(title, limit);
     const qsizetype space = prefix.lastIndexOf(QLatin1Char(' '));
     if (space >= 0)
         prefix.truncate(space);
@@ -155,14 +153,9 @@ std::optional<ChangeResult> beforeAfterChange(double before, double after)
 
 QString rangeText(const QString &first, const QString &last)
 {
-    if (first.left(4) != last.left(4) && parsePostsDay(first) && parsePostsDay(last))
+    if (first.left(4) != last.left(4) && readDayStrict(first) && readDayStrict(last))
         return postsDisplayDay(first, QStringLiteral("MMM d, yyyy")) + QStringLiteral(" to ") + postsDisplayDay(last, QStringLiteral("MMM d, yyyy"));
-    return shortDayText(first) + QStringLiteral(" to ") + shortDayText(last);
-}
-
-QString shortDayText(const QString &day)
-{
-    return postsDisplayDay(day, QStringLiteral("MMM d"));
+    return dayText(first) + QStringLiteral(" to ") + dayText(last);
 }
 
 QString weekdayDayText(const QString &day)

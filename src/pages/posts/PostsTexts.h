@@ -29,7 +29,6 @@ QString oneDecimal(double value); // 1,234.5
 QString multipleText(int decimals, double value); // 1.8x
 std::optional<ChangeResult> beforeAfterChange(double before, double after);
 QString rangeText(const QString &first, const QString &last);
-QString shortDayText(const QString &day); // "Mar 4", "–"
 QString weekdayDayText(const QString &day); // "Mon, Mar 4", "–"
 // "~1,235"; "–" below 0.5 or when it does not round into 64 bits.
 QString estimateText(double estimate);

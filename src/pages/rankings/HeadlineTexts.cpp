@@ -1,5 +1,6 @@
 #include "pages/rankings/HeadlineTexts.h"
 
+#include "design/DayText.h"
 #include "pages/rankings/RankDays.h"
 #include "pages/shared/RanksLegend.h"
 
@@ -18,7 +19,7 @@ QString headlineMagnitude(qint64 value)
 
 QString checkedLabel(const QString &latest, const QDateTime &now, const QTimeZone &zone)
 {
-    const QString label = rankDayLabel(latest);
+    const QString label = dayTextOrAsIs(latest);
     if (latest.size() < 10)
         return label;
     const QString day = latest.left(10);

@@ -1,5 +1,6 @@
 #include "pages/rankings/PivotTexts.h"
 
+#include "design/DayText.h"
 #include "pages/rankings/RankDays.h"
 
 #include <QHash>
@@ -15,7 +16,7 @@ QString pivotColumnLabel(const QString &date, RankGroup group)
     case RankGroup::Day:
         return QString::number(parts->month) + QLatin1Char('/') + QString::number(parts->day);
     case RankGroup::Week:
-        return monthAbbreviation(parts->month) + QLatin1Char(' ') + QString::number(parts->day);
+        return dayTextOrAsIs(date);
     case RankGroup::Month:
         return monthAbbreviation(parts->month);
     }
@@ -31,11 +32,11 @@ QString pivotPeriodText(const QString &date, RankGroup group, bool missed, bool 
                                        : QStringLiteral("No rank checks in this period");
     switch (group) {
     case RankGroup::Day:
-        return dayLabelWithYear(date);
+        return dayTextOrAsIs(date, DayYear::shown);
     case RankGroup::Month:
         return QStringLiteral("Median rank this month");
     case RankGroup::Week:
-        return QStringLiteral("Week of ") + rankDayLabel(date) + QStringLiteral(": median rank");
+        return QStringLiteral("Week of ") + dayTextOrAsIs(date) + QStringLiteral(": median rank");
     }
     return date;
 }

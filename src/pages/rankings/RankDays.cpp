@@ -57,23 +57,6 @@ QString monthAbbreviation(int month)
     return QString::fromLatin1(names[size_t(month - 1)]);
 }
 
-QString rankDayLabel(const QString &text)
-{
-    const std::optional<RankDayParts> parts = rankDayParts(text);
-    if (!parts)
-        return text;
-    return monthAbbreviation(parts->month) + QLatin1Char(' ') + QString::number(parts->day);
-}
-
-QString dayLabelWithYear(const QString &text)
-{
-    const std::optional<RankDayParts> parts = rankDayParts(text);
-    if (!parts)
-        return text;
-    return monthAbbreviation(parts->month) + QLatin1Char(' ') + QString::number(parts->day) + QStringLiteral(", ")
-        + QString::number(parts->year);
-}
-
 QString midpointDay(const QString &first, const QString &second)
 {
     const std::optional<RankDayParts> a = rankDayParts(first);

@@ -20,10 +20,6 @@ std::optional<RankDayParts> rankDayParts(const QString &text);
 // "Jan" to "Dec" for 1 to 12.
 QString monthAbbreviation(int month);
 
-// "Mar 5"; a text that is no day comes back unchanged.
-QString rankDayLabel(const QString &text);
-// "Mar 5, 2025"; a text that is no day comes back unchanged.
-QString dayLabelWithYear(const QString &text);
 // The day halfway from `first` to `second` (rounded toward `first`) as "yyyy-MM-dd"; `second` unchanged
 // when either is no day. A day past the end of its month runs on into the next month.
 QString midpointDay(const QString &first, const QString &second);

@@ -1,5 +1,6 @@
 #include "pages/rankings/RankPopovers.h"
 
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
@@ -109,7 +110,7 @@ QWidget *showEventPopover(const RankingsData::Event &event, const QPoint &global
             column->addWidget(popoverText(*after, uiFont(12.5), RDColor::ink, list));
     }
     column->addStretch(1);
-    return popoverFrame(320, 320, popoverHeader(QStringLiteral("APP STORE UPDATE"), releaseMarkerColor, dayLabelWithYear(event.eventDate)),
+    return popoverFrame(320, 320, popoverHeader(QStringLiteral("APP STORE UPDATE"), releaseMarkerColor, dayTextOrAsIs(event.eventDate, DayYear::shown)),
                         list, globalPos, parent);
 }
 

@@ -1,5 +1,6 @@
 #include "pages/ratings/ArrivalsModel.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "service/CountryFlag.h"
@@ -24,7 +25,7 @@ QString arrivalsEmptyText(OverviewPeriod period)
     if (period == OverviewPeriod::all)
         return QStringLiteral("No new ratings since tracking began. The rating count is read once a day, and each day it goes up "
                               "shows here with the stars it added.");
-    return QStringLiteral("No new ratings in the ") + ratingsPeriodLabel(period).toLower() + QLatin1Char('.');
+    return QStringLiteral("No new ratings in the ") + overviewPeriodTitle(period).toLower() + QLatin1Char('.');
 }
 
 QString arrivalCountText(std::int64_t added)
@@ -43,7 +44,7 @@ ArrivalRowModel arrivalRow(const Arrival &arrival, bool flags, const QList<Track
             }
         }
     }
-    row.date = ratingsShortDayText(arrival.date);
+    row.date = dayText(arrival.date);
     row.count = arrivalCountText(arrival.added);
     row.countMuted = arrival.added < 0;
     if (arrival.added < 0) {

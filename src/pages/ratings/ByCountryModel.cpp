@@ -11,7 +11,7 @@ namespace velmora::ratings {
 ByCountryModel byCountryModel(const Payload &data, OverviewPeriod period, bool all)
 {
     const bool since = period == OverviewPeriod::all;
-    const QString title = ratingsPeriodLabel(period).toLower();
+    const QString title = overviewPeriodTitle(period).toLower();
     ByCountryModel model;
     model.info = since ? QStringLiteral("Every App Store country, read daily. Under 4★ in orange.")
                        : QStringLiteral("New ratings in each App Store country in the ") + title

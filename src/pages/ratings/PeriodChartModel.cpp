@@ -1,5 +1,6 @@
 #include "pages/ratings/PeriodChartModel.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/ratings/RatingsTexts.h"
 
@@ -79,7 +80,7 @@ PeriodChartModel periodChartModel(const PeriodRange &range)
             model.releases.push_back(PeriodReleaseMark{*date, QStringLiteral("v") + *point.release});
     }
     if (!range.points.empty())
-        model.from = QStringLiteral("From ") + ratingsShortDayText(range.points.front().week) + QStringLiteral(" to today");
+        model.from = QStringLiteral("From ") + dayText(range.points.front().week) + QStringLiteral(" to today");
     if (!model.bars.empty()) {
         const auto [lo, hi] = std::minmax_element(model.bars.begin(), model.bars.end(),
                                                   [](const PeriodBar &a, const PeriodBar &b) { return a.date < b.date; });

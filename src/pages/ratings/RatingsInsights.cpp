@@ -1,6 +1,7 @@
 #include "pages/ratings/RatingsInsights.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/ratings/RatingsTexts.h"
 
@@ -51,7 +52,7 @@ std::optional<RatingsInsight> releaseInsight(const Payload &data, const RatingsP
                     + QStringLiteral(" before");
     if (release.afterStars)
         card.detail = QStringLiteral("Averaging ") + starsAverageText(release.afterStars) + QStringLiteral(" since ")
-                      + ratingsShortDayText(release.date) + QLatin1Char('.');
+                      + dayText(release.date) + QLatin1Char('.');
     return card;
 }
 

@@ -1,5 +1,6 @@
 #include "pages/ratings/RatingsModel.h"
 
+#include "design/DayText.h"
 #include "design/FunnelStep.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "platform/Saturating.h"
@@ -76,7 +77,7 @@ StarTally starTally(const std::vector<std::int64_t> &stars)
 
 std::optional<ChangeResult> newRatingsDelta(const PeriodRange &range, OverviewPeriod period)
 {
-    const std::optional<QString> before = ratingsBeforePhrase(period);
+    const std::optional<QString> before = overviewPeriodBeforePhrase(period);
     if (!range.addedBefore || !before)
         return std::nullopt;
     if (range.added == *range.addedBefore)
@@ -86,7 +87,7 @@ std::optional<ChangeResult> newRatingsDelta(const PeriodRange &range, OverviewPe
 
 std::optional<ChangeResult> averageDelta(const PeriodRange &range, OverviewPeriod period)
 {
-    const std::optional<QString> before = ratingsBeforePhrase(period);
+    const std::optional<QString> before = overviewPeriodBeforePhrase(period);
     if (!range.average || !range.averageBefore || !before)
         return std::nullopt;
     const std::optional<std::int64_t> tenths = roundedWhole((*range.average - *range.averageBefore) * 10);
@@ -125,7 +126,7 @@ std::vector<GrowthTile> ratingsTiles(const Payload &data, OverviewPeriod period)
                             QStringLiteral("star"), true);
     fresh.delta = newRatingsDelta(r, period);
     if (all && data.lastNew)
-        fresh.note = QStringLiteral("last new ") + ratingsShortDayText(data.lastNew);
+        fresh.note = QStringLiteral("last new ") + dayText(data.lastNew);
     for (const RatingsWeekPoint &point : r.points)
         fresh.spark.push_back(double(point.added));
     fresh.help = all ? QStringLiteral("Every rating the app has today") : QStringLiteral("New ") + phrase;
@@ -175,7 +176,7 @@ RatingsHeadlineTexts ratingsHeadlineTexts(const Payload &data, std::size_t appCo
     const QString phrase = ratingsPeriodPhrase(period);
 
     RatingsHeadlineTexts texts;
-    texts.title = ratingsPeriodLabel(period) + QStringLiteral(" · ")
+    texts.title = overviewPeriodTitle(period) + QStringLiteral(" · ")
                   + (data.selected ? ratingsCountryName(*data.selected) : QStringLiteral("all countries"));
     texts.average = used ? r.average : data.average;
     if (all) {
@@ -190,7 +191,7 @@ RatingsHeadlineTexts ratingsHeadlineTexts(const Payload &data, std::size_t appCo
     }
     if (all)
         return texts;
-    const std::optional<QString> before = ratingsBeforePhrase(period);
+    const std::optional<QString> before = overviewPeriodBeforePhrase(period);
     if (r.added == 0) {
         texts.change = QStringLiteral("No new ratings ") + phrase;
     } else if (r.addedBefore && before) {

@@ -41,52 +41,16 @@ QString starsAverageText(std::optional<double> value)
     return number ? *number + QStringLiteral("★") : text::dash;
 }
 
-QString ratingsShortDayText(const std::optional<QString> &day)
-{
-    return formatDayShort(day);
-}
-
 QString ratingsCountryName(const QString &code)
 {
     return regionName(code);
-}
-
-QString ratingsPeriodLabel(OverviewPeriod period)
-{
-    switch (period) {
-    case OverviewPeriod::week:
-        return QStringLiteral("Last 7 days");
-    case OverviewPeriod::month:
-        return QStringLiteral("Last 30 days");
-    case OverviewPeriod::quarter:
-        return QStringLiteral("Last 3 months");
-    case OverviewPeriod::year:
-        return QStringLiteral("Last 12 months");
-    case OverviewPeriod::all:
-        return QStringLiteral("Since launch");
-    }
-    return {};
 }
 
 QString ratingsPeriodPhrase(OverviewPeriod period)
 {
     if (period == OverviewPeriod::all)
         return QStringLiteral("so far");
-    return QStringLiteral("in the ") + ratingsPeriodLabel(period).toLower();
-}
-
-std::optional<QString> ratingsBeforePhrase(OverviewPeriod period)
-{
-    switch (period) {
-    case OverviewPeriod::week:
-        return QStringLiteral("the 7 days before");
-    case OverviewPeriod::month:
-        return QStringLiteral("the 30 days before");
-    case OverviewPeriod::quarter:
-        return QStringLiteral("the 3 months before");
-    default:
-        return std::nullopt;
-    }
+    return QStringLiteral("in the ") + overviewPeriodTitle(period).toLower();
 }
 
 QString ratingsCountText(std::optional<std::int64_t> value)

@@ -15,16 +15,11 @@ PeriodRange periodRangeOf(const Payload &payload);
 QString ratingsAverageText(std::optional<double> value);
 // "4.6★", "4★"; "–" when absent.
 QString starsAverageText(std::optional<double> value);
-// "Mar 5"; "–" for a missing or unreadable day.
-QString ratingsShortDayText(const std::optional<QString> &day);
 // A country code's English region name, the upper-cased code when there is none.
 QString ratingsCountryName(const QString &code);
 
-QString ratingsPeriodLabel(OverviewPeriod period);
 // "in the last 30 days"; "so far" for the whole history.
 QString ratingsPeriodPhrase(OverviewPeriod period);
-// "the 30 days before"; none for a year or the whole history.
-std::optional<QString> ratingsBeforePhrase(OverviewPeriod period);
 // Grouped whole count; "–" when absent.
 QString ratingsCountText(std::optional<std::int64_t> value);
 // Stars filled for an average: rounded half away from zero, kept within 0...5.

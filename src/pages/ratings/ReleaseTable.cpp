@@ -1,6 +1,7 @@
 #include "pages/ratings/ReleaseTable.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -51,7 +52,7 @@ ReleaseTable::ReleaseTable(const std::vector<ReleaseEffect> &releases, const QLi
             }
         }
         row->addWidget(cell(QStringLiteral("v") + release.version, uiFont(13, QFont::Medium, 0, true), RDColor::ink, Qt::AlignLeft));
-        row->addWidget(cell(ratingsShortDayText(release.date), uiFont(11), RDColor::muted, Qt::AlignLeft));
+        row->addWidget(cell(dayText(release.date), uiFont(11), RDColor::muted, Qt::AlignLeft));
         row->addStretch();
         grid->addWidget(version, line, 0);
         grid->addWidget(cell(QString::number(release.before), uiFont(13, QFont::Normal, 0, true), RDColor::secondary), line, 1);

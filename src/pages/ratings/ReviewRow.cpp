@@ -1,6 +1,7 @@
 #include "pages/ratings/ReviewRow.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/PlainText.h"
@@ -11,11 +12,11 @@
 #include "pages/ratings/Stars.h"
 #include "pages/shared/AppStoreIcon.h"
 #include "service/CountryFlag.h"
+#include "service/TextTrim.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace velmora::ratings {
@@ -53,13 +54,7 @@ bool reviewIsLong(const std::optional<QString> &body)
 {
     if (!body)
         return false;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, *body);
-    int count = 0;
-    while (graphemes.toNextBoundary() != -1) {
-        if (++count > kFoldAfter)
-            return true;
-    }
-    return false;
+    return characterCount(*body) > kFoldAfter;
 }
 
 ReviewMetaParts reviewMetaParts(const Review &review)
@@ -72,7 +67,7 @@ ReviewMetaParts reviewMetaParts(const Review &review)
         parts.before += review.country.toUpper();
     else
         parts.flag = flag;
-    parts.after = dot + ratingsShortDayText(review.reviewedAt);
+    parts.after = dot + dayText(review.reviewedAt);
     if (review.version)
         parts.after += dot + QStringLiteral("v") + *review.version;
     return parts;

@@ -170,7 +170,7 @@ QString reviewsCountText(std::int64_t total, OverviewPeriod period)
 {
     QString text = groupedIntegerText(total) + (total == 1 ? QStringLiteral(" written review") : QStringLiteral(" written reviews"));
     if (period != OverviewPeriod::all)
-        text += QStringLiteral(" in the ") + ratingsPeriodLabel(period).toLower();
+        text += QStringLiteral(" in the ") + overviewPeriodTitle(period).toLower();
     return text;
 }
 
@@ -198,7 +198,7 @@ Reviews::Reviews(const Payload &data, const QList<TrackedApp> &apps, OverviewPer
     if (tally.total <= 0) {
         auto *none = new TextLabel(period == OverviewPeriod::all
                                        ? QStringLiteral("No written reviews yet. They load with the daily App Store check.")
-                                       : QStringLiteral("No written reviews in the ") + ratingsPeriodLabel(period).toLower() + QLatin1Char('.'),
+                                       : QStringLiteral("No written reviews in the ") + overviewPeriodTitle(period).toLower() + QLatin1Char('.'),
                                    uiFont(11), RDColor::secondary, card);
         none->setAlignment(Qt::AlignCenter);
         body->addSpacing(16);

@@ -76,7 +76,7 @@ QString rivalsGainedPhrase(OverviewPeriod period)
 {
     if (period == OverviewPeriod::all)
         return QStringLiteral("since tracking began");
-    return QStringLiteral("in the ") + ratingsPeriodLabel(period).toLower();
+    return QStringLiteral("in the ") + overviewPeriodTitle(period).toLower();
 }
 
 Rivals::Rivals(const Payload &data, OverviewPeriod period, QWidget *parent)

@@ -10,6 +10,7 @@
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "pages/recommendations/ListingWording.h"
+#include "service/TextTrim.h"
 
 #include <QHBoxLayout>
 #include <QTimer>
@@ -35,7 +36,7 @@ CopyLine::CopyLine(const QString &text, qint64 limit, bool highlighted, QWidget 
     box->contentLayout()->addWidget(m_box);
     row->addWidget(box, 1, Qt::AlignTop);
 
-    m_count = new TextLabel(plainIntegerText(listingCharacterCount(text)) + QLatin1Char('/') + plainIntegerText(limit),
+    m_count = new TextLabel(plainIntegerText(characterCount(text)) + QLatin1Char('/') + plainIntegerText(limit),
                             uiFont(11.5), isOver() ? BrandColor::red : RDColor::secondary, this);
     m_count->setKeepsIdealWidth(true);
     auto *countHolder = new QWidget(this);
@@ -60,7 +61,7 @@ CopyLine::CopyLine(const QString &text, qint64 limit, bool highlighted, QWidget 
 
 bool CopyLine::isOver() const
 {
-    return m_limit < listingCharacterCount(m_text);
+    return m_limit < characterCount(m_text);
 }
 
 void CopyLine::copy()

@@ -9,6 +9,7 @@
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
+#include "service/TextTrim.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -99,7 +100,7 @@ FieldChange::FieldChange(const RecommendationsPayload::FieldSuggestion &field, b
     header->setSpacing(8);
     header->addWidget(new TextLabel(label, uiFont(12, QFont::DemiBold), RDColor::secondary, this));
     header->addStretch(1);
-    const qsizetype count = listingCharacterCount(field.suggested);
+    const qsizetype count = characterCount(field.suggested);
     m_count = new TextLabel(plainIntegerText(count) + QLatin1Char('/') + plainIntegerText(field.limit),
                             uiFont(11.5, QFont::Normal, 0.0, true), field.limit < count ? RDColor::bad : RDColor::muted, this);
     m_count->setKeepsIdealWidth(true);

@@ -1,8 +1,10 @@
 #include "pages/recommendations/ListingWording.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/shared/search/SearchScore.h"
 #include "platform/Saturating.h"
+#include "service/TextTrim.h"
 #include "store/TextFormats.h"
 
 #include <QRegularExpression>
@@ -42,27 +44,6 @@ QString trimmedBy(const QString &text, bool (*edge)(char32_t))
     if (first == 0 && last == points.size())
         return text;
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + first), last - first);
-}
-
-bool isWordEdge(char32_t c)
-{
-    switch (QChar::category(c)) {
-    case QChar::Punctuation_Connector:
-    case QChar::Punctuation_Dash:
-    case QChar::Punctuation_Open:
-    case QChar::Punctuation_Close:
-    case QChar::Punctuation_InitialQuote:
-    case QChar::Punctuation_FinalQuote:
-    case QChar::Punctuation_Other:
-    case QChar::Symbol_Math:
-    case QChar::Symbol_Currency:
-    case QChar::Symbol_Modifier:
-    case QChar::Symbol_Other:
-    case QChar::Separator_Space:
-        return true;
-    default:
-        return c == U'\t';
-    }
 }
 
 // "and 3 more" right after the searches, the count in any script's digits.
@@ -312,11 +293,6 @@ DynamicColor fixTagColour(const QString &tag)
     return dynamicColor(0xFF9500, 0xFF9F0A); // the system orange
 }
 
-qsizetype listingCharacterCount(const QString &text)
-{
-    return listing::visibleCharacterCount(text);
-}
-
 QString copyLineShownText(const QString &text)
 {
     if (text.isEmpty())
@@ -324,11 +300,6 @@ QString copyLineShownText(const QString &text)
     QString shown = text;
     shown.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
     return shown;
-}
-
-QString normalizedWord(const QString &word)
-{
-    return trimmedBy(word.toLower(), isWordEdge);
 }
 
 MarkedField markedField(const RecommendationsPayload::FieldSuggestion &field)
@@ -389,15 +360,15 @@ QString staleHeadline(const StaleHead::Stale &stale)
 
 QString staleDetail(const StaleHead::Stale &stale)
 {
-    const QString saved = stale.savedOn ? QStringLiteral("on ") + formatDayShort(stale.savedOn) : QStringLiteral("earlier");
+    const QString saved = stale.savedOn ? QStringLiteral("on ") + dayText(stale.savedOn) : QStringLiteral("earlier");
     return QStringLiteral("Saved ") + saved + QStringLiteral(", before ") + stale.version + QStringLiteral(" went live on ")
-        + formatDayShort(stale.liveOn)
+        + dayText(stale.liveOn)
         + QStringLiteral(". Paste the live field on Keywords so this is judged on what's on the App Store.");
 }
 
 QString headerFacts(const RecommendationsPayload &data)
 {
-    return QStringLiteral("Ranks checked ") + shortDayText(data.ranksCheckedAt) + QStringLiteral(" \u00B7 ")
+    return QStringLiteral("Ranks checked ") + localDayText(data.ranksCheckedAt) + QStringLiteral(" \u00B7 ")
         + plainIntegerText(data.keywordCount) + QStringLiteral(" searches");
 }
 
@@ -415,7 +386,7 @@ std::vector<DataSourceItem> pageSources(const RecommendationsPayload &data, bool
         {QStringLiteral("Live listing"), QStringLiteral("rectangle.topthird.inset.filled"),
          QStringLiteral("Title, subtitle, keywords field"), !stale},
         {QStringLiteral("Rank checks"), QStringLiteral("trophy"),
-         plainIntegerText(data.keywordCount) + QStringLiteral(" searches \u00B7 ") + shortDayText(data.ranksCheckedAt),
+         plainIntegerText(data.keywordCount) + QStringLiteral(" searches \u00B7 ") + localDayText(data.ranksCheckedAt),
          isWithinDays(data.ranksCheckedAt, 2, now)},
         {QStringLiteral("Search suggestions"), QStringLiteral("magnifyingglass"), QStringLiteral("App Store autocomplete"), true},
     };
@@ -434,7 +405,7 @@ std::vector<DataSourceItem> allAppsSources(const QList<const RecommendationsPayl
         {QStringLiteral("Live listing"), QStringLiteral("rectangle.topthird.inset.filled"),
          QStringLiteral("Each app's title, subtitle, keywords"), true},
         {QStringLiteral("Rank checks"), QStringLiteral("trophy"),
-         plainIntegerText(searches) + QStringLiteral(" searches \u00B7 ") + shortDayText(latest), isWithinDays(latest, 2, now)},
+         plainIntegerText(searches) + QStringLiteral(" searches \u00B7 ") + localDayText(latest), isWithinDays(latest, 2, now)},
         {QStringLiteral("Search suggestions"), QStringLiteral("magnifyingglass"), QStringLiteral("App Store autocomplete"), true},
     };
 }

@@ -66,14 +66,9 @@ QString trimLine(const CheckedDraft::Trim &trim);
 QString fixTagLabel(const QString &tag);
 DynamicColor fixTagColour(const QString &tag);
 
-// The characters a reader counts (grapheme clusters).
-qsizetype listingCharacterCount(const QString &text);
 // The text of a copy line: a zero-width space after every comma so a long keywords field wraps there;
 // "–" when empty.
 QString copyLineShownText(const QString &text);
-
-// A word lower-cased and trimmed of punctuation, symbols and spaces at both ends (line breaks stay).
-QString normalizedWord(const QString &word);
 
 // One field's live or suggested value split into words, each marked when the other value lacks it.
 struct MarkedWord

@@ -3,6 +3,7 @@
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/Buttons.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/HeightSpring.h"
@@ -82,7 +83,7 @@ ChangesCard::ChangesCard(const ReleasesPayload &data, std::size_t index, const T
     QVBoxLayout *layout = contentLayout();
     layout->setSpacing(12);
     const QString title = event.version ? QStringLiteral("Changes in ") + eventLabel(event)
-                                        : QStringLiteral("Changes on ") + releaseShortDay(event.date);
+                                        : QStringLiteral("Changes on ") + dayText(event.date);
     auto *header = new RDCardHeader(std::nullopt, title, releaseDateLabel(event.date, event.dateKind),
                                     new RDTag(impactStatusLabel(event.impact), RDColor::secondary), this);
     header->setToolTip(dateKindHelp(event.dateKind));

@@ -1,5 +1,6 @@
 #include "pages/releases/ReleaseModel.h"
 
+#include "design/DayText.h"
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "pages/releases/ReleaseTexts.h"
@@ -163,7 +164,7 @@ ReleaseAdvice releaseAdvice(const ChangeEvent &event)
         advice.kind = ReleaseAdvice::Kind::plan;
     } else if (readStillRuns(impact)) {
         advice.kind = ReleaseAdvice::Kind::settle;
-        advice.until = releaseShortDay(impact.completeOn);
+        advice.until = dayText(impact.completeOn);
     } else {
         const bool worse = impact.summary.top10After < impact.summary.top10Before || advice.up < advice.down;
         advice.kind = worse ? ReleaseAdvice::Kind::rework : ReleaseAdvice::Kind::plan;
@@ -215,15 +216,15 @@ LatestHeadline latestReleaseHeadline(const ChangeEvent &event)
     LatestHeadline headline;
     headline.caption = impactStatusLabel(impact);
     headline.metric = eventLabel(event);
-    const QString live = QStringLiteral("Live ") + releaseShortDay(event.date);
+    const QString live = QStringLiteral("Live ") + dayText(event.date);
     if (impact.status == QLatin1String("pending")) {
-        headline.sentence = live + QStringLiteral(", results from ") + releaseShortDay(impact.afterRange.start);
+        headline.sentence = live + QStringLiteral(", results from ") + dayText(impact.afterRange.start);
     } else if (impact.status == QLatin1String("no-baseline")) {
         headline.sentence = live + QStringLiteral(", no rank data before it");
     } else {
         const std::int64_t up = climbsOf(summary);
         headline.sentence = groupedIntegerText(up) + QLatin1Char(' ') + searchWord(up) + QStringLiteral(" up, ")
-            + plainIntegerText(fallsOf(summary)) + QStringLiteral(" down since ") + releaseShortDay(event.date);
+            + plainIntegerText(fallsOf(summary)) + QStringLiteral(" down since ") + dayText(event.date);
     }
     if (impact.hasRead()) {
         const std::int64_t change = top10ChangeOf(summary);

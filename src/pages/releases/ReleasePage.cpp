@@ -4,6 +4,7 @@
 #include "design/BareBoxes.h"
 #include "design/Buttons.h"
 #include "design/CrossFade.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
@@ -35,7 +36,7 @@ InsightCard *moveInsight(const ReleasesPayload &data, const ReleaseLinkedMove &m
 {
     const ChangeEvent &event = data.events.at(move.eventIndex);
     const QString detail = move.keyword.term + QStringLiteral(": ") + moveRankText(move.keyword)
-        + QStringLiteral(" after ") + eventLabel(event) + QStringLiteral(", ") + releaseShortDay(event.date);
+        + QStringLiteral(" after ") + eventLabel(event) + QStringLiteral(", ") + dayText(event.date);
     return new InsightCard(good ? InsightKind::good : InsightKind::bad,
                            good ? QStringLiteral("Best change") : QStringLiteral("Worst change"),
                            capitalisedFirst(linkedWordPhrase(move.keyword, move.link)), detail, parent);
@@ -160,7 +161,7 @@ QString ReleasesTimeline::headerText(const ReleasesPayload &data)
     parts << plainIntegerText(count) + (count == 1 ? QStringLiteral(" change") : QStringLiteral(" changes"));
     parts << groupedIntegerText(data.keywordCount) + QStringLiteral(" keywords");
     if (data.baseline)
-        parts << QStringLiteral("since ") + releaseLongDay(data.baseline->date);
+        parts << QStringLiteral("since ") + dayText(data.baseline->date, DayYear::shown);
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 

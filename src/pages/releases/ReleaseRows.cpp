@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
+#include "design/DayText.h"
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
@@ -10,6 +11,7 @@
 #include "design/TextLabel.h"
 #include "pages/releases/ReleaseTexts.h"
 #include "platform/WebLink.h"
+#include "service/TextTrim.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -32,21 +34,6 @@ std::optional<QUrl> releaseIconUrl(const std::optional<QString> &address)
         return std::nullopt;
     const QUrl url(*address);
     return isWebLink(url) ? std::optional<QUrl>(url) : std::nullopt;
-}
-
-bool isTrimmable(QChar c)
-{
-    return c.isPunct() || c.isSymbol();
-}
-
-QString trimmedWord(const QString &word)
-{
-    qsizetype from = 0, to = word.size();
-    while (from < to && isTrimmable(word.at(from)))
-        ++from;
-    while (to > from && isTrimmable(word.at(to - 1)))
-        --to;
-    return word.mid(from, to - from).toLower();
 }
 
 TextLabel *releaseText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent,
@@ -123,7 +110,7 @@ std::vector<ListingPiece> listingPieces(const QString &text, const QStringList &
     const auto flush = [&] {
         if (word.isEmpty())
             return;
-        pieces.push_back({word, marks.contains(trimmedWord(word))});
+        pieces.push_back({word, marks.contains(normalizedWord(word))});
         word.clear();
     };
     for (const QChar c : text) {
@@ -445,7 +432,7 @@ ImpactStrip::ImpactStrip(const ChangeEvent &event, bool isCompetitor, QWidget *p
                                          [kind = kind](const RelMetric &m) { return m.kind == kind; });
         if (metric == metrics.end()) {
             column->addWidget(releaseText(event.impact.status == QLatin1String("pending")
-                                              ? QStringLiteral("Results ") + releaseShortDay(event.impact.afterRange.start)
+                                              ? QStringLiteral("Results ") + dayText(event.impact.afterRange.start)
                                               : text::dash,
                                           13, QFont::DemiBold, RDColor::muted, this));
         } else {
@@ -473,7 +460,7 @@ RivalRow::RivalRow(const ReleaseRivalMark &mark, QWidget *parent) : QWidget(pare
     row->addWidget(new AppIconView(releaseIconUrl(mark.iconUrl), 16, this));
     row->addWidget(releaseText(shortAppName(mark.name) + QStringLiteral(" v") + mark.version, 12, QFont::Medium,
                                RDColor::secondary, this));
-    row->addWidget(releaseText(releaseShortDay(mark.date), 11, QFont::Normal, RDColor::muted, this));
+    row->addWidget(releaseText(dayText(mark.date), 11, QFont::Normal, RDColor::muted, this));
     row->addStretch(1);
     setToolTip(QStringLiteral("Rival update"));
 }
@@ -482,7 +469,7 @@ BaselineRow::BaselineRow(const Baseline &baseline, bool isCompetitor, const QStr
     : QWidget(parent)
 {
     auto *row = bareRow(this, 0);
-    auto *date = releaseText(releaseShortDay(baseline.date), 11, QFont::Normal, RDColor::muted, this, true);
+    auto *date = releaseText(dayText(baseline.date), 11, QFont::Normal, RDColor::muted, this, true);
     date->setFixedWidth(52);
     date->setToolTip(releaseDateLabel(baseline.date, baseline.dateKind));
     row->addWidget(date, 0, Qt::AlignTop);

@@ -1,5 +1,6 @@
 #include "pages/releases/ReleaseTexts.h"
 
+#include "design/DayText.h"
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "platform/Saturating.h"
@@ -23,19 +24,9 @@ QString releaseDecimal(double value, int digits)
 
 } // namespace
 
-QString releaseShortDay(const std::optional<QString> &day)
-{
-    return formatDayShort(day);
-}
-
-QString releaseLongDay(const std::optional<QString> &day)
-{
-    return longDayLabel(day);
-}
-
 QString releaseDateLabel(const QString &day, const QString &dateKind)
 {
-    const QString longDay = releaseLongDay(day);
+    const QString longDay = dayText(day, DayYear::shown);
     if (dateKind == QLatin1String("prepared"))
         return QStringLiteral("Prepared ") + longDay;
     if (dateKind == QLatin1String("first-seen"))
@@ -210,7 +201,7 @@ namespace {
 QString earlyReadLabel(const Impact &impact)
 {
     return QStringLiteral("Day ") + plainIntegerText(impact.afterDays) + QStringLiteral(" of 14 \u00B7 full read ")
-        + releaseShortDay(impact.completeOn);
+        + dayText(impact.completeOn);
 }
 
 } // namespace
@@ -218,14 +209,14 @@ QString earlyReadLabel(const Impact &impact)
 QString impactStatusLabel(const Impact &impact)
 {
     if (impact.status == QLatin1String("pending"))
-        return QStringLiteral("Results from ") + releaseShortDay(impact.afterRange.start);
+        return QStringLiteral("Results from ") + dayText(impact.afterRange.start);
     if (impact.status == QLatin1String("no-baseline"))
         return QStringLiteral("No rank data before this");
     if (impact.status == QLatin1String("early") || impact.afterRange.end < impact.completeOn)
         return earlyReadLabel(impact);
     if (impact.cutByNextChange)
         return plainIntegerText(impact.afterDays) + QStringLiteral("-day read \u00B7 next change came sooner");
-    return QStringLiteral("14-day read \u00B7 complete ") + releaseShortDay(impact.completeOn);
+    return QStringLiteral("14-day read \u00B7 complete ") + dayText(impact.completeOn);
 }
 
 bool readStillRuns(const Impact &impact)

@@ -12,9 +12,6 @@
 // read status and the phrases of listing words and rank moves. Pure functions of decoded payloads.
 namespace velmora::releases {
 
-// Calendar days read from the first ten characters, English month names; "–" when not a day.
-QString releaseShortDay(const std::optional<QString> &day); // "Mar 5"
-QString releaseLongDay(const std::optional<QString> &day); // "Mar 5, 2025"
 // "Prepared Mar 5, 2025", "Mar 5, 2025 (first seen)" or the long day alone.
 QString releaseDateLabel(const QString &day, const QString &dateKind);
 // The tooltip that says what the day of a change is.

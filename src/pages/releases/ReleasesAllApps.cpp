@@ -5,6 +5,7 @@
 #include "design/BareBoxes.h"
 #include "design/Buttons.h"
 #include "design/CardButton.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
@@ -66,7 +67,7 @@ QWidget *releaseEntryRow(const ReleasesEntry &entry, const ReleasesAllAppsCards:
     name->setMinimumWidth(150);
     names->addWidget(name);
     names->addWidget(allAppsText(entry.event ? eventLabel(*entry.event) + QStringLiteral(" \u00B7 ")
-                                                   + releaseShortDay(entry.event->date)
+                                                   + dayText(entry.event->date)
                                              : QStringLiteral("No releases yet"),
                                  12.5, QFont::Normal, RDColor::secondary, inner));
     row->addLayout(names);
@@ -103,7 +104,7 @@ QWidget *releaseEntryRow(const ReleasesEntry &entry, const ReleasesAllAppsCards:
         status->setSpacing(4);
         status->addWidget(new RDTag(impactStatusLabel(event.impact), RDColor::secondary, inner), 0, Qt::AlignRight);
         auto *next = allAppsText(readStillRuns(event.impact)
-                                     ? QStringLiteral("Next change after ") + releaseShortDay(event.impact.completeOn)
+                                     ? QStringLiteral("Next change after ") + dayText(event.impact.completeOn)
                                      : QStringLiteral("Next change any time"),
                                  12, QFont::Normal, RDColor::muted, inner);
         next->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "pages/releases/VersionStrip.h"
 
 #include "design/BareBoxes.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/Motion.h"
@@ -236,11 +237,11 @@ class StripStartColumn final : public QWidget
 {
 public:
     StripStartColumn(const std::optional<Baseline> &baseline, QWidget *parent)
-        : QWidget(parent), m_flag(baseline.has_value()), m_day(baseline ? releaseShortDay(baseline->date) : QString())
+        : QWidget(parent), m_flag(baseline.has_value()), m_day(baseline ? dayText(baseline->date) : QString())
     {
         setFixedWidth(60);
         setMinimumHeight(stripCardHeight + 18 + 20);
-        setToolTip(baseline ? QStringLiteral("Tracking started ") + releaseLongDay(baseline->date) : QStringLiteral("Tracking started"));
+        setToolTip(baseline ? QStringLiteral("Tracking started ") + dayText(baseline->date, DayYear::shown) : QStringLiteral("Tracking started"));
     }
 
 protected:
@@ -287,7 +288,7 @@ QString stripCountText(const ReleasesPayload &data)
     const auto count = static_cast<std::int64_t>(data.events.size());
     QString text = plainIntegerText(count) + (count == 1 ? QStringLiteral(" change") : QStringLiteral(" changes"));
     if (data.baseline)
-        text += QStringLiteral(" \u00B7 since ") + releaseLongDay(data.baseline->date);
+        text += QStringLiteral(" \u00B7 since ") + dayText(data.baseline->date, DayYear::shown);
     return text;
 }
 
@@ -303,7 +304,7 @@ std::pair<QString, QString> StripCard::resultLines(const ChangeEvent &event)
     if (event.impact.hasRead())
         return {signedCountText(top10ChangeOf(event.impact.summary)), QStringLiteral("in the top 10")};
     if (event.impact.status == QLatin1String("pending"))
-        return {QStringLiteral("Results ") + releaseShortDay(event.impact.afterRange.start), QString()};
+        return {QStringLiteral("Results ") + dayText(event.impact.afterRange.start), QString()};
     return {QStringLiteral("No rank data"), QString()};
 }
 
@@ -420,7 +421,7 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
         auto *dot = new StripRailDot(overallTone(event), isSelected, cell);
         m_dots.push_back(dot);
         cellColumn->addWidget(dot);
-        auto *day = new StripDayLabel(releaseShortDay(event.date), isSelected, cell);
+        auto *day = new StripDayLabel(dayText(event.date), isSelected, cell);
         day->setToolTip(dateKindHelp(event.dateKind));
         m_days.push_back(day);
         cellColumn->addWidget(day);

@@ -1,7 +1,8 @@
 #include "pages/shared/DownloadsDays.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
-#include "pages/shared/paying/RevenueTexts.h"
+#include "service/DayStrings.h"
 
 #include <QLocale>
 
@@ -19,29 +20,11 @@ bool isDistantPastDay(const QDateTime &date)
 
 QDateTime parseDayStringOrPast(QStringView day)
 {
-    const QStringView head = day.left(10);
-    QList<int> numbers;
-    for (QStringView piece : head.split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int number = piece.toInt(&ok);
-        if (ok)
-            numbers.append(number);
-    }
-    if (numbers.size() != 3)
+    const std::optional<QDate> date = readDayLenient(day);
+    if (!date)
         return distantPastDay();
-    const QDate date(numbers[0], numbers[1], numbers[2]);
-    if (!date.isValid())
-        return distantPastDay();
-    const QDateTime midnight = date.startOfDay();
+    const QDateTime midnight = date->startOfDay();
     return midnight.isValid() ? midnight : distantPastDay();
-}
-
-QString dayMonthText(QStringView day, bool withYear)
-{
-    const QDateTime date = parseDayStringOrPast(day);
-    if (isDistantPastDay(date))
-        return text::dash;
-    return revenue::dayMonthDateText(date.date(), withYear);
 }
 
 QString countText(std::optional<double> value)
@@ -118,7 +101,7 @@ QString DayAxisMarks::label(const QDateTime &date) const
 {
     if (stride == Stride::month)
         return QLocale().toString(date.date(), QStringLiteral("MMM"));
-    return revenue::dayMonthDateText(date.date(), false);
+    return dateText(date.date(), DayYear::hidden, DayLocale::user);
 }
 
 } // namespace velmora::downloads

@@ -15,13 +15,8 @@ namespace velmora::downloads {
 QDateTime distantPastDay();
 bool isDistantPastDay(const QDateTime &date);
 
-// Local midnight of a "yyyy-MM-dd" day (only the first ten characters count, empty pieces between "-"
-// are dropped, pieces that are no number are skipped); the distant past unless exactly three numbers
-// remain and they make a day of the calendar.
+// Local midnight of the day readDayLenient reads; the distant past when it reads none.
 QDateTime parseDayStringOrPast(QStringView day);
-
-// "Mar 5" or "Mar 5, 2025" in the current locale; "–" for a day that cannot be read.
-QString dayMonthText(QStringView day, bool withYear);
 
 // Rounded half away from zero and grouped ("1,234"); "–" when absent, not finite or beyond 64 bits.
 QString countText(std::optional<double> value);

@@ -8,9 +8,9 @@
 #include "pages/stages/StageTexts.h"
 #include "platform/Saturating.h"
 #include "service/CountryFlag.h"
+#include "service/TextTrim.h"
 
 #include <QLocale>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -110,7 +110,7 @@ std::optional<ChildFact> top10Fact(const StageInputs &in)
     QString comparison;
     if (against)
         comparison = *against;
-    else if (const auto phrase = stageComparisonPhrase(in.period))
+    else if (const auto phrase = overviewPeriodBeforePhrase(in.period))
         comparison = QStringLiteral("vs ") + *phrase;
     ChildFact fact;
     if (change == 0) {
@@ -424,17 +424,7 @@ std::optional<ChildFact> marketingFact(const StageInputs &in)
 
 QString bestPostChip(const QString &title)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, title);
-    int characters = 0;
-    qsizetype end = 0;
-    while (characters < 34) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            break;
-        end = next;
-        ++characters;
-    }
-    return QStringLiteral("Best: ") + title.left(end);
+    return QStringLiteral("Best: ") + firstCharacters(title, 34);
 }
 
 std::optional<ChildFact> childFactRows(const StageInputs &in, AppSection section)

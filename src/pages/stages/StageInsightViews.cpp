@@ -3,6 +3,7 @@
 #include "design/BareBoxes.h"
 #include "design/Bars.h"
 #include "design/Buttons.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
@@ -215,7 +216,7 @@ DaySevenCard::DaySevenCard(const QList<DaySevenRow> &rows, const std::optional<Q
     setObjectName(QStringLiteral("daySeven"));
     contentLayout()->setSpacing(10);
     contentLayout()->addWidget(new RDCardHeader(std::nullopt, QStringLiteral("Day 7 by source"),
-                                                QStringLiteral("New devices since ") + (since ? overview::shortDayLabel(*since) : text::dash)));
+                                                QStringLiteral("New devices since ") + (since ? dayText(*since) : text::dash)));
     double scale = 0.0001;
     for (const DaySevenRow &row : rows) {
         if (row.rate)

@@ -1,5 +1,6 @@
 #include "pages/stages/StageInsights.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/shared/overview/OverviewMoney.h"
 #include "pages/shared/overview/OverviewTexts.h"
@@ -133,7 +134,7 @@ std::optional<StageInsight> stepMoved(const StageInputs &in, const QList<MonthCo
         return bestMonthInsight(in.stage, months);
     const QString key = conversionStepKey(in.stage);
     const auto step = std::find_if(funnel->steps.cbegin(), funnel->steps.cend(), [&](const overview::Funnel::Step &s) { return s.key == key; });
-    const auto phrase = stageComparisonPhrase(in.period);
+    const auto phrase = overviewPeriodBeforePhrase(in.period);
     if (step == funnel->steps.cend() || !step->rate || !step->before || !phrase)
         return bestMonthInsight(in.stage, months);
     const double rate = *step->rate;
@@ -156,7 +157,7 @@ std::optional<StageInsight> stepMoved(const StageInputs &in, const QList<MonthCo
     if (step->best) {
         detail += QStringLiteral(" Best ") + overview::formatStepRate(step->unit, *step->best);
         if (step->bestEnds)
-            detail += QStringLiteral(", to ") + overview::shortDayLabel(*step->bestEnds);
+            detail += QStringLiteral(", to ") + dayText(*step->bestEnds);
         detail += QLatin1Char('.');
     }
     card.detail = detail;
@@ -259,7 +260,7 @@ std::optional<StageInsight> conversionInsight(const StageInputs &in)
     if (step->best) {
         QString best = QStringLiteral("Best ") + *step->best;
         if (step->bestEnds)
-            best += QStringLiteral(", 30 days to ") + overview::shortDayLabel(*step->bestEnds);
+            best += QStringLiteral(", 30 days to ") + dayText(*step->bestEnds);
         parts << best;
     }
     return plainInsight(step->focus ? InsightKind::bad : InsightKind::neutral, QStringLiteral("Vs your best"), QStringLiteral("Conversion ") + *step->rate,
@@ -271,8 +272,8 @@ std::optional<StageInsight> usingInsight(const OverviewFunnelModel::Row *row)
     if (!row || !row->using_)
         return std::nullopt;
     const home::HomeFunnel::Using &using_ = *row->using_;
-    const QString detail = roundedPlain(using_.devices) + QStringLiteral(" opted-in devices ") + overview::shortDayLabel(using_.from) + QStringLiteral(" to ")
-        + overview::shortDayLabel(using_.to) + QStringLiteral(", ") + roundedPlain(using_.optIn * 100) + QStringLiteral("% of installs opt in");
+    const QString detail = roundedPlain(using_.devices) + QStringLiteral(" opted-in devices ") + dayText(using_.from) + QStringLiteral(" to ")
+        + dayText(using_.to) + QStringLiteral(", ") + roundedPlain(using_.optIn * 100) + QStringLiteral("% of installs opt in");
     return plainInsight(InsightKind::neutral, QStringLiteral("Using it now"), QStringLiteral("~") + overview::formatCompactCount(using_.people) + QStringLiteral(" people"),
                         detail);
 }
@@ -298,7 +299,7 @@ std::optional<StageInsight> moneyInsight(const StageInputs &in)
     QString detail;
     if (money->before)
         detail = QStringLiteral("Was ") + overview::formatDollars(*money->before) + QLatin1Char(' ')
-            + stageComparisonPhrase(in.period).value_or(QStringLiteral("before")) + QLatin1Char('.');
+            + overviewPeriodBeforePhrase(in.period).value_or(QStringLiteral("before")) + QLatin1Char('.');
     detail += QLatin1Char(' ') + plainIntegerText(money->paying) + QStringLiteral(" paying, MRR ") + overview::formatDollars(money->mrr) + QLatin1Char('.');
     return plainInsight(kind, QStringLiteral("Money"), overview::formatDollars(money->proceeds) + QStringLiteral(" in proceeds"), detail.trimmed());
 }

@@ -8,6 +8,7 @@
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
 #include "design/chart/GrowthMainCard.h"
+#include "pages/shared/overview/OverTimeModel.h"
 #include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/SideBySideCard.h"
 #include "pages/stages/StageFacts.h"
@@ -244,8 +245,8 @@ QWidget *StageOverviewBody::growthCard(const StageInputs &in, const OverviewFunn
     input.markers = stageReleaseMarkers(in);
     if (in.apps.size() < 2)
         input.compare = stagePreviousPeriodPoints(*row);
-    if (const auto phrase = stageComparisonPhrase(m_period))
-        input.compareLabel = QStringLiteral("The ") + QString(*phrase).remove(QStringLiteral("the "));
+    if (overviewPeriodBeforePhrase(m_period))
+        input.compareLabel = home::OverTimeModel::levelLabel(m_period);
     input.height = 220;
     input.format = [](double value) { return overview::formatCompactCount(value); };
     return new GrowthMainCard(input);

@@ -1,5 +1,6 @@
 #include "pages/stages/StageTexts.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageFunnel.h"
@@ -26,23 +27,13 @@ QString stageSubjectName(const StageInputs &in)
     return QStringLiteral("your app");
 }
 
-std::optional<QString> stageComparisonPhrase(OverviewPeriod period)
-{
-    switch (period) {
-    case OverviewPeriod::week: return QStringLiteral("the 7 days before");
-    case OverviewPeriod::month: return QStringLiteral("the 30 days before");
-    case OverviewPeriod::quarter: return QStringLiteral("the 3 months before");
-    default: return std::nullopt;
-    }
-}
-
 QString stagePeriodLabel(const StageInputs &in)
 {
     const overview::Funnel *funnel = periodServerFunnel(in.dashboard);
     if (!funnel || in.period == OverviewPeriod::all)
         return overviewPeriodTitle(in.period);
-    return overviewPeriodTitle(in.period) + QStringLiteral(" \u00B7 ") + overview::shortDayLabel(funnel->from) + QStringLiteral(" to ")
-        + overview::shortDayLabel(funnel->to);
+    return overviewPeriodTitle(in.period) + QStringLiteral(" \u00B7 ") + dayText(funnel->from) + QStringLiteral(" to ")
+        + dayText(funnel->to);
 }
 
 QString stageRowValueText(const OverviewFunnelModel::Row &row)
@@ -54,7 +45,7 @@ QString stageRowValueText(const OverviewFunnelModel::Row &row)
 
 std::optional<OverviewFunnelModel::ChangeText> stageRowChangeText(const OverviewFunnelModel::Row &row, OverviewPeriod period)
 {
-    const auto phrase = stageComparisonPhrase(period);
+    const auto phrase = overviewPeriodBeforePhrase(period);
     if (!phrase)
         return std::nullopt;
     auto change = row.changeText();
@@ -201,10 +192,10 @@ QList<DataSourceItem> stageDataSources(const StageInputs &in, const QDateTime &n
     if (in.stage == FunnelStep::posts)
         items.append({ QStringLiteral("Posts you logged"), QStringLiteral("megaphone"), QStringLiteral("Views by day"), true });
     if (in.stage == FunnelStep::impressions) {
-        const QString line = latestRanks ? QStringLiteral("This Mac \u00B7 ") + overview::shortDayLabel(*latestRanks) : QStringLiteral("This Mac");
+        const QString line = latestRanks ? QStringLiteral("This Mac \u00B7 ") + dayText(*latestRanks) : QStringLiteral("This Mac");
         items.append({ QStringLiteral("Rank checks"), QStringLiteral("trophy"), line, isWithinDays(latestRanks, 2, now) });
     }
-    const QString line = latestStore ? QStringLiteral("Daily numbers \u00B7 ") + overview::shortDayLabel(*latestStore) : QStringLiteral("Daily numbers");
+    const QString line = latestStore ? QStringLiteral("Daily numbers \u00B7 ") + dayText(*latestStore) : QStringLiteral("Daily numbers");
     items.append({ QStringLiteral("App Store Connect"), QStringLiteral("chart.bar"), line, isWithinDays(latestStore, 4, now) });
     return items;
 }

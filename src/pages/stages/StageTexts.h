@@ -27,8 +27,6 @@ std::optional<QString> stageHeadlineSentence(const StageInputs &in, const overvi
                                              const overview::OverviewFunnelModel::Row *row);
 // How a traffic source reads after "from": "search", "unknown sources", else the service's label.
 QString stageSourcePhrase(const QString &key, const QString &label);
-// "the 30 days before"; none for year and all.
-std::optional<QString> stageComparisonPhrase(OverviewPeriod period);
 
 // A percent change rounded half away from zero: "Same" (no tone), or "▲ 20%" / "▼ 1%" with good for a
 // rise; none when it is not a finite whole-number-sized value.

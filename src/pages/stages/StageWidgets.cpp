@@ -388,7 +388,7 @@ BySourceCard::BySourceCard(const QList<SourceRow> &rows, FunnelStep stage, Overv
     : Card(16, 16, parent)
 {
     contentLayout()->setSpacing(10);
-    const auto phrase = stageComparisonPhrase(period);
+    const auto phrase = overviewPeriodBeforePhrase(period);
     contentLayout()->addWidget(new RDCardHeader(std::nullopt, QStringLiteral("By source"),
                                                 phrase ? std::optional<QString>(QStringLiteral("vs ") + *phrase) : std::nullopt));
     double scale = 1;

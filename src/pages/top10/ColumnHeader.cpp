@@ -1,5 +1,6 @@
 #include "pages/top10/ColumnHeader.h"
 
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/FlowLayout.h"
 #include "design/Palette.h"
@@ -112,7 +113,7 @@ QString columnVersionText(const ReleaseColumn &column)
 
 QString columnDateText(const ReleaseColumn &column)
 {
-    return (top10IsPrepared(column) ? QStringLiteral("~") : QString()) + formatDayShort(column.date);
+    return (top10IsPrepared(column) ? QStringLiteral("~") : QString()) + dayText(column.date);
 }
 
 std::optional<QString> columnBadge(const ReleaseColumn &column)
@@ -131,7 +132,7 @@ QString releaseHeadText(const ReleaseColumn &column)
 
 QString releaseLiveText(const ReleaseColumn &column)
 {
-    return (top10IsPrepared(column) ? QStringLiteral("Prepared ") : QStringLiteral("Live ")) + longDayLabel(column.date);
+    return (top10IsPrepared(column) ? QStringLiteral("Prepared ") : QStringLiteral("Live ")) + dayText(column.date, DayYear::shown);
 }
 
 QString releaseMeasureNote(const ReleaseColumn &column)
@@ -139,7 +140,7 @@ QString releaseMeasureNote(const ReleaseColumn &column)
     QString note;
     if (column.sinceTracking)
         note = QStringLiteral("Live before tracking started, so these ranks come from tracking's first days. ");
-    note += QStringLiteral("Ranks in this column: ") + longDayLabel(column.window.start) + QStringLiteral(" to ") + longDayLabel(column.window.end)
+    note += QStringLiteral("Ranks in this column: ") + dayText(column.window.start, DayYear::shown) + QStringLiteral(" to ") + dayText(column.window.end, DayYear::shown)
             + QStringLiteral(" (") + plainIntegerText(column.days) + (column.days == 1 ? QStringLiteral(" day") : QStringLiteral(" days"))
             + (column.provisional ? QStringLiteral(", so far") : QString()) + QLatin1Char(')');
     return note;

@@ -1,6 +1,8 @@
 #include "pages/top10/Top10Summary.h"
 #include "platform/Saturating.h"
 
+#include "design/DayText.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -145,7 +147,7 @@ Top10Headline Top10Summary::headline() const
             latest = found->latest;
     }
     if (latest)
-        h.caption += QStringLiteral(" · ranks to ") + utcShortDayText(latest);
+        h.caption += QStringLiteral(" · ranks to ") + dayText(latest);
     h.metric = signedCountText(d);
     h.sentence = groupedIntegerText(e) + QLatin1Char(' ') + top10Plural(e, "search", "searches") + QStringLiteral(" entered the top 10 and ")
                  + plainIntegerText(l) + QStringLiteral(" left");
@@ -204,7 +206,7 @@ std::vector<Top10Tile> Top10Summary::tiles() const
         ever.note = ChangeResult { QStringLiteral("Each app's best"), std::nullopt };
     else if (m_in.apps.size() == 1)
         ever.note = ChangeResult { !onlyBest || onlyNow >= onlyBest->count ? QStringLiteral("Now")
-                                                                           : QString(onlyBest->label + QStringLiteral(" · ") + utcShortDayText(onlyBest->date)),
+                                                                           : QString(onlyBest->label + QStringLiteral(" · ") + dayText(onlyBest->date)),
                                    std::nullopt };
     tiles.push_back(ever);
     return tiles;
@@ -237,7 +239,7 @@ std::optional<Top10Insight> Top10Summary::sinceInsight() const
         insight.label = QStringLiteral("Since ") + pick->last.label;
         insight.headline = d == 0 ? QStringLiteral("Same top 10 count")
                                   : QString(plainIntegerText(size) + (d > 0 ? QStringLiteral(" more") : QStringLiteral(" fewer")) + QStringLiteral(" in the top 10"));
-        insight.detail = plainIntegerText(pick->before) + QStringLiteral(" before ") + utcShortDayText(pick->last.date) + QStringLiteral(", ")
+        insight.detail = plainIntegerText(pick->before) + QStringLiteral(" before ") + dayText(pick->last.date) + QStringLiteral(", ")
                          + plainIntegerText(pick->now) + QStringLiteral(" now");
         if (m_in.apps.size() >= 2)
             insight.tagAppId = pick->app.id;
@@ -247,7 +249,7 @@ std::optional<Top10Insight> Top10Summary::sinceInsight() const
         const auto found = m_in.releases.constFind(shown.first().id);
         if (found != m_in.releases.constEnd() && !found->releaseColumns.isEmpty() && found->releaseColumns.first().sinceTracking) {
             return Top10Insight { InsightKind::neutral, QStringLiteral("Tracking"),
-                                  QStringLiteral("Since ") + utcShortDayText(found->releaseColumns.first().window.start),
+                                  QStringLiteral("Since ") + dayText(found->releaseColumns.first().window.start),
                                   QStringLiteral("Your next release adds a column"), std::nullopt, {} };
         }
     }
@@ -329,7 +331,7 @@ ReleaseBars Top10Summary::releaseBars() const
             continue;
         ReleaseBarsRow row { app, {} };
         for (qsizetype i = std::max<qsizetype>(0, points.size() - 6); i < points.size(); ++i)
-            row.bars.push_back({ points.at(i).label + QStringLiteral(" · ") + utcShortDayText(points.at(i).date), points.at(i).count });
+            row.bars.push_back({ points.at(i).label + QStringLiteral(" · ") + dayText(points.at(i).date), points.at(i).count });
         row.bars.push_back({ QStringLiteral("Now"), appChanges(app.id).now });
         for (const auto &bar : row.bars)
             largest = std::max(largest, bar.second);

@@ -1,5 +1,6 @@
 #include "pages/usage/RetentionCard.h"
 
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/TextLabel.h"
@@ -125,7 +126,7 @@ RetentionCard::RetentionCard(const std::vector<UsageRetention> &rows, const std:
             body->addWidget(comparisonSentence(*comparison, card));
     }
     if (from) {
-        body->addWidget(retentionCaption(QStringLiteral("Downloads since ") + downloads::dayMonthText(*from, false) + QLatin1Char('.'), card));
+        body->addWidget(retentionCaption(QStringLiteral("Downloads since ") + localDayText(*from, DayYear::hidden) + QLatin1Char('.'), card));
     }
 }
 

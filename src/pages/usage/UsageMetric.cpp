@@ -1,6 +1,7 @@
 #include "pages/usage/UsageMetric.h"
 
 #include "pages/usage/UsageTexts.h"
+#include "store/OverviewPeriod.h"
 
 namespace velmora::usage {
 
@@ -123,7 +124,7 @@ UsageRange usageRangeOfPeriod(const QString &periodRaw)
 
 std::optional<int> usagePeriodDays(const QString &periodRaw)
 {
-    return usageRangeDays(usageRangeOfPeriod(periodRaw));
+    return overviewPeriodDays(overviewPeriodOrMonth(periodRaw));
 }
 
 } // namespace velmora::usage

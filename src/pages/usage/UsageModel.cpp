@@ -1,9 +1,11 @@
 #include "pages/usage/UsageModel.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/FunnelStep.h"
 #include "pages/shared/DownloadsDays.h"
 #include "pages/usage/UsageTexts.h"
+#include "store/OverviewPeriod.h"
 #include "store/TextFormats.h"
 
 #include <QLocale>
@@ -23,15 +25,10 @@ QString usageWholePercent(std::optional<double> fraction)
 
 QString usagePeriodNote(const QString &periodRaw)
 {
-    if (periodRaw == QLatin1String("week"))
-        return QStringLiteral("last 7 days");
-    if (periodRaw == QLatin1String("quarter"))
-        return QStringLiteral("last 3 months");
-    if (periodRaw == QLatin1String("year"))
-        return QStringLiteral("last 12 months");
-    if (periodRaw == QLatin1String("all"))
+    const OverviewPeriod period = overviewPeriodOrMonth(periodRaw);
+    if (period == OverviewPeriod::all)
         return QStringLiteral("since reports began");
-    return QStringLiteral("last 30 days");
+    return overviewPeriodTitle(period).toLower();
 }
 
 std::optional<double> usageSumOf(const std::vector<UsageDay> &days, std::optional<double> UsageDay::*field)
@@ -86,7 +83,7 @@ UsageInsight usageEffectCard(const UsageEffect &effect)
     if (effect.release)
         card.label = QStringLiteral("Since v") + *effect.release;
     else
-        card.label = (effect.posts.empty() ? QStringLiteral("Since ") : QStringLiteral("Posts ")) + downloads::dayMonthText(effect.date, false);
+        card.label = (effect.posts.empty() ? QStringLiteral("Since ") : QStringLiteral("Posts ")) + localDayText(effect.date, DayYear::hidden);
     QString active = QStringLiteral("Daily active ") + usageCountText(effect.activeBefore) + QStringLiteral(" to ")
                      + usageCountText(effect.activeAfter);
     if (!effect.complete)
@@ -246,7 +243,7 @@ std::vector<DataSourceItem> usageSourceItems(const UsageData &data, const QDateT
 {
     std::vector<DataSourceItem> items;
     items.push_back(DataSourceItem{QStringLiteral("App Store Connect"), QStringLiteral("iphone"),
-                                   QStringLiteral("Usage reports to ") + downloads::dayMonthText(data.headline.latest.value_or(QString()), false),
+                                   QStringLiteral("Usage reports to ") + localDayText(data.headline.latest.value_or(QString()), DayYear::hidden),
                                    isWithinDays(data.headline.latest, 4, now)});
     if (data.optInShare) {
         const std::optional<std::int64_t> n = roundedWhole(1.0 / std::max(*data.optInShare, 0.01));
@@ -258,7 +255,7 @@ std::vector<DataSourceItem> usageSourceItems(const UsageData &data, const QDateT
     if (!data.releases.empty()) {
         const UsageRelease &last = data.releases.back();
         items.push_back(DataSourceItem{QStringLiteral("Releases"), QStringLiteral("shippingbox"),
-                                       QStringLiteral("v") + last.version + QStringLiteral(" on ") + downloads::dayMonthText(last.date, false),
+                                       QStringLiteral("v") + last.version + QStringLiteral(" on ") + localDayText(last.date, DayYear::hidden),
                                        true});
     }
     return items;
@@ -268,7 +265,7 @@ UsageHeadlineTexts usageHeadlineTexts(const UsageData &data, std::size_t partCou
 {
     UsageHeadlineTexts texts;
     texts.caption = data.retentionFrom
-                        ? QStringLiteral("Downloads since ") + downloads::dayMonthText(*data.retentionFrom, false) + QStringLiteral(" · opt-in devices")
+                        ? QStringLiteral("Downloads since ") + localDayText(*data.retentionFrom, DayYear::hidden) + QStringLiteral(" · opt-in devices")
                         : QStringLiteral("Opt-in devices");
     const UsageRetention *all = usageRowOfGroup(data.retention, QStringLiteral("all"));
     if (all && all->rates.d7) {
@@ -445,7 +442,7 @@ DayTooltipText dayTooltipText(const UsageDay &day, std::optional<double> average
                               const std::optional<QString> &release, const std::vector<UsagePost> &posts)
 {
     DayTooltipText text;
-    text.title = downloads::dayMonthText(day.date, true);
+    text.title = localDayText(day.date, DayYear::shown);
     if (!day.activeDevices) {
         text.noData = QStringLiteral("No data from Apple for this day");
     } else {
@@ -490,7 +487,7 @@ std::vector<MiniStat> miniStats(const UsageHeadline &h)
 {
     std::vector<MiniStat> stats;
     stats.push_back({QStringLiteral("Weekly active"), h.week ? usageCountText(h.week->value) : text::dash,
-                     h.week ? QStringLiteral("week of ") + downloads::dayMonthText(h.week->startsOn, false) : QString()});
+                     h.week ? QStringLiteral("week of ") + localDayText(h.week->startsOn, DayYear::hidden) : QString()});
     QString monthNote = QStringLiteral("after the month ends");
     if (h.month) {
         const std::optional<QDateTime> start = usageDayDate(h.month->startsOn);
@@ -577,9 +574,9 @@ bool usageEffectsHaveCrashRates(const std::vector<UsageEffect> &effects)
 
 QString usageEffectDates(const UsageEffect &effect)
 {
-    QString text = downloads::dayMonthText(effect.date, false);
+    QString text = localDayText(effect.date, DayYear::hidden);
     if (effect.endDate != effect.date)
-        text += QStringLiteral(" to ") + downloads::dayMonthText(effect.endDate, false);
+        text += QStringLiteral(" to ") + localDayText(effect.endDate, DayYear::hidden);
     return text;
 }
 

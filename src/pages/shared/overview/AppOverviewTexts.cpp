@@ -49,22 +49,6 @@ QString pointsDeltaText(double points)
     return (points > 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + magnitude + QStringLiteral(" pts");
 }
 
-QString comparisonPhrase(OverviewPeriod period)
-{
-    switch (period) {
-    case OverviewPeriod::week:
-        return QStringLiteral("the 7 days before");
-    case OverviewPeriod::month:
-        return QStringLiteral("the 30 days before");
-    case OverviewPeriod::quarter:
-        return QStringLiteral("the 3 months before");
-    case OverviewPeriod::year:
-    case OverviewPeriod::all:
-        break;
-    }
-    return QStringLiteral("before");
-}
-
 QHash<QString, AppOverviewData::Move> movesByTerm(const AppOverviewData::Moves &moves)
 {
     QHash<QString, AppOverviewData::Move> byTerm;
@@ -173,7 +157,7 @@ QString noStepFellHeadline()
 
 QString everyStepHeldText(OverviewPeriod period)
 {
-    return QStringLiteral("Every step held or rose vs ") + comparisonPhrase(period) + QLatin1Char('.');
+    return QStringLiteral("Every step held or rose vs ") + overviewPeriodBeforePhrase(period).value_or(QStringLiteral("before")) + QLatin1Char('.');
 }
 
 QString stepToWatchLabel()

@@ -19,10 +19,6 @@ QString compactViewsText(double value);
 // below 10, grouped whole numbers from 10 up); "–" for a value that is not finite.
 QString pointsDeltaText(double points);
 
-// What a period is compared with: "the 7 days before", "the 30 days before", "the 3 months before",
-// "before" for the year and all time.
-QString comparisonPhrase(OverviewPeriod period);
-
 // The wordings of the "Biggest drop" card that both overviews share: the headline when no step fell,
 // its detail, and the label and detail of the quiet form the year and all time show.
 QString noStepFellHeadline(); // "No step fell"

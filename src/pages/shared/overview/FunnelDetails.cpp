@@ -1,6 +1,7 @@
 #include "pages/shared/overview/FunnelDetails.h"
 
 #include "design/Bars.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
@@ -163,9 +164,9 @@ StageDetail::StageDetail(const OverviewFunnelModel::Row &row, const QHash<QStrin
         input.now = row.daily;
         input.color = funnelStepColor(row.step);
         if (row.dailyBefore.isEmpty() && row.dailyFrom)
-            input.firstDate = shortDayLabel(*row.dailyFrom);
+            input.firstDate = dayText(*row.dailyFrom);
         if (row.dailyTo)
-            input.lastDate = shortDayLabel(*row.dailyTo);
+            input.lastDate = dayText(*row.dailyTo);
         input.height = 80;
         layout->addWidget(new TrendChart(input, this));
     }
@@ -221,7 +222,7 @@ void ChipDetail::addServerStep(QVBoxLayout *layout, const home::HomeFunnel::Step
     if (step.best) {
         QString best = QStringLiteral("Best ") + *step.best;
         if (step.bestEnds)
-            best += QStringLiteral(", 30 days to ") + shortDayLabel(*step.bestEnds);
+            best += QStringLiteral(", 30 days to ") + dayText(*step.bestEnds);
         layout->addWidget(new TextLabel(best, uiFont(12), RDColor::secondary, this));
     }
     for (const auto &entry : step.perApp) {

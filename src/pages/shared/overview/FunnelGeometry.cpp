@@ -1,5 +1,6 @@
 #include "pages/shared/overview/FunnelGeometry.h"
 
+#include "design/DayText.h"
 #include "design/Palette.h"
 #include "design/TextFormat.h"
 #include "pages/shared/overview/OverviewTexts.h"
@@ -70,7 +71,7 @@ QString usingSentence(const home::HomeFunnel::Using &usingWeek)
     const auto devices = roundedWhole(usingWeek.devices);
     const auto percent = roundedWhole(usingWeek.optIn * 100.0);
     return (devices ? plainIntegerText(*devices) : text::dash) + QStringLiteral(" opted-in devices ")
-        + shortDayLabel(usingWeek.from) + QStringLiteral(" to ") + shortDayLabel(usingWeek.to) + QStringLiteral(", and ")
+        + dayText(usingWeek.from) + QStringLiteral(" to ") + dayText(usingWeek.to) + QStringLiteral(", and ")
         + (percent ? plainIntegerText(*percent) : text::dash) + QStringLiteral("% of installs opt in");
 }
 

@@ -1,6 +1,7 @@
 #include "pages/shared/overview/LifetimeTexts.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/FunnelStep.h"
 #include "design/TextFormat.h"
 #include "platform/Saturating.h"
@@ -53,7 +54,7 @@ std::optional<QString> latestReleaseText(const QList<LifetimeEntry> &entries)
     if (!newest)
         return std::nullopt;
     const QString app = entries.size() >= 2 ? shortAppName(newestEntry->app.name) + QLatin1Char(' ') : QString();
-    return app + QLatin1Char('v') + newest->version + QStringLiteral(", ") + formatDayShort(newest->date);
+    return app + QLatin1Char('v') + newest->version + QStringLiteral(", ") + dayText(newest->date);
 }
 
 LifetimeTilesModel lifetimeTilesModel(const QList<LifetimeEntry> &entries)
@@ -162,7 +163,7 @@ QString growthInfo(const QList<LifetimeEntry> &entries)
         QStringList lines;
         if (lifetime.ratings && !lifetime.ratings->series.isEmpty()) {
             const AppLifetime::Ratings &ratings = *lifetime.ratings;
-            const QString since = longDayLabel(ratings.series.first().date);
+            const QString since = dayText(ratings.series.first().date, DayYear::shown);
             if (ratings.home && ratings.countries > 0)
                 lines.append(QStringLiteral("ratings count ") + plainIntegerText(ratings.countries) + QLatin1Char(' ')
                              + plural(ratings.countries, "country", "countries") + QStringLiteral(", the line is the ")
@@ -171,7 +172,7 @@ QString growthInfo(const QList<LifetimeEntry> &entries)
                 lines.append(QStringLiteral("ratings since ") + since);
         }
         if (!lifetime.top10.isEmpty())
-            lines.append(QStringLiteral("top 10 counts since ") + longDayLabel(lifetime.top10.first().date)
+            lines.append(QStringLiteral("top 10 counts since ") + dayText(lifetime.top10.first().date, DayYear::shown)
                          + QStringLiteral(", when rank tracking began"));
         if (!lines.isEmpty())
             paragraphs.append(shortAppName(entry.app.name) + QStringLiteral(": ") + lines.join(QStringLiteral("; "))
@@ -189,7 +190,7 @@ std::optional<Top10Change> top10ChangeText(const std::optional<AppLifetime::DayC
     const std::optional<qint64> change = checkedDifference(last->count, first->count);
     if (!change)
         return std::nullopt;
-    const QString since = formatDayShort(first->date);
+    const QString since = dayText(first->date);
     if (*change == 0)
         return Top10Change{{}, false, QStringLiteral("same since ") + since};
     const std::optional<qint64> size = *change > 0 ? change : checkedDifference(0, *change);
@@ -207,7 +208,7 @@ GrowthRowTexts growthRowTexts(const LifetimeEntry &entry)
     if (!entry.lifetime)
         return row;
     const AppLifetime &lifetime = *entry.lifetime;
-    row.since = QStringLiteral("Since ") + longDayLabel(lifetime.launched);
+    row.since = QStringLiteral("Since ") + dayText(lifetime.launched, DayYear::shown);
     row.lived = groupedIntegerText(daysLive(lifetime)) + QStringLiteral(" days \u00B7 ")
         + plainIntegerText(lifetime.releases.size()) + QLatin1Char(' ')
         + plural(lifetime.releases.size(), "release", "releases");
@@ -246,7 +247,7 @@ QString latestMilestoneText(const QList<LifetimeEntry> &entries)
     if (!chosen)
         return QStringLiteral("Nothing yet. Launch day is the first.");
     const QString name = shortAppName(chosenEntry->app.name);
-    const QString day = longDayLabel(chosen->date);
+    const QString day = dayText(chosen->date, DayYear::shown);
     const QString &key = chosen->key;
     if (key == QLatin1String("launch"))
         return name + QStringLiteral(" launched on ") + day + QLatin1Char('.');

@@ -1,6 +1,7 @@
 #include "pages/shared/overview/LifetimeView.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
@@ -226,7 +227,7 @@ QList<ReleaseStrip::Mark> ReleaseStrip::marks() const
                 continue;
             const QPointF centre(timelineLeft() + m_axis.x(*day, w) + 1.45 * m_diamond / 2, i * kStripRow + kStripRow / 2.0);
             out.append({centre, shortAppName(entry.app.name) + QStringLiteral(" v") + release.version + QStringLiteral(", ")
-                                    + longDayLabel(release.date)});
+                                    + dayText(release.date, DayYear::shown)});
         }
     }
     return out;

@@ -1,6 +1,7 @@
 #include "pages/shared/overview/MilestonesCard.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -54,7 +55,7 @@ QWidget *cardMilestoneRow(const AppLifetime::Milestone &milestone, QWidget *pare
     words->setToolTip(plainToolTip(milestoneHelp(milestone)));
     layout->addWidget(words, 1);
     layout->addSpacing(8);
-    auto *day = new TextLabel(formatDayShort(milestone.date), uiFont(12), RDColor::muted, row);
+    auto *day = new TextLabel(dayText(milestone.date), uiFont(12), RDColor::muted, row);
     day->setKeepsIdealWidth(true);
     layout->addWidget(day);
     return row;

@@ -1,6 +1,7 @@
 #include "pages/shared/overview/MilestonesSection.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -83,7 +84,7 @@ QWidget *milestoneRow(const AppLifetime::Milestone &milestone, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *layout = bareRow(row, 12);
-    layout->addWidget(dayLabel(longDayLabel(milestone.date), uiFont(12), RDColor::secondary, row));
+    layout->addWidget(dayLabel(dayText(milestone.date, DayYear::shown), uiFont(12), RDColor::secondary, row));
     layout->addWidget(new TimelineMark(milestoneSymbol(milestone.key),
                                        milestoneDotIsYellow(milestone.key) ? BrandColor::yellow : BrandColor::purple, true, row));
     auto *words = new QWidget(row);

@@ -1,5 +1,6 @@
 #include "pages/shared/overview/MoneyRowModel.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/shared/overview/OverviewTexts.h"
 #include "service/DayStrings.h"
@@ -124,7 +125,7 @@ QString moneyEndLabel(const QString &id)
         const int month = id.right(2).toInt(&ok);
         return monthAbbreviation(ok ? month : 1);
     }
-    return shortDayLabel(id);
+    return dayText(id);
 }
 
 QList<MoneyBar> moneyBars(const OverviewMoney &money, OverviewPeriod period)

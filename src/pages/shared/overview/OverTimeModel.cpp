@@ -1,5 +1,6 @@
 #include "pages/shared/overview/OverTimeModel.h"
 
+#include "design/DayText.h"
 #include "pages/shared/overview/OverviewTexts.h"
 #include "service/DayStrings.h"
 
@@ -21,10 +22,10 @@ QList<QString> dayStringsFrom(const QDateTime &start, qsizetype lo, qsizetype hi
 QString quarterWindowLabel(const QString &first, const QString &last)
 {
     if (first.left(7) != last.left(7))
-        return overview::shortDayLabel(first) + QStringLiteral(" to ") + overview::shortDayLabel(last);
+        return dayText(first) + QStringLiteral(" to ") + dayText(last);
     bool ok = false;
     const int day = QStringView(last).right(2).toInt(&ok);
-    return overview::shortDayLabel(first) + QStringLiteral(" to ") + QString::number(ok ? day : 0);
+    return dayText(first) + QStringLiteral(" to ") + QString::number(ok ? day : 0);
 }
 
 bool comparesWithWindowBefore(OverviewPeriod period)
@@ -131,7 +132,7 @@ std::optional<OverTimeMetric> weeklyMetric(const FunnelSeries &series, const QDa
     metric.step = FunnelStep::retained;
     metric.weekly = true;
     for (const FunnelSeries::Week &week : chosen)
-        metric.points.append({week.start, QStringLiteral("Week of ") + overview::shortDayLabel(week.start), week.people, {}, {}});
+        metric.points.append({week.start, QStringLiteral("Week of ") + dayText(week.start), week.people, {}, {}});
     metric.total = chosen.last().people;
     if (chosen.size() > 1)
         metric.before = chosen.at(chosen.size() - 2).people;
@@ -142,19 +143,12 @@ std::optional<OverTimeMetric> weeklyMetric(const FunnelSeries &series, const QDa
 
 QString OverTimeModel::levelLabel(OverviewPeriod period)
 {
-    switch (period) {
-    case OverviewPeriod::week:
-        return QStringLiteral("The 7 days before");
-    case OverviewPeriod::month:
-        return QStringLiteral("The 30 days before");
-    case OverviewPeriod::quarter:
-        return QStringLiteral("The 3 months before");
-    case OverviewPeriod::year:
-        return QStringLiteral("Last 12 months");
-    case OverviewPeriod::all:
-        break;
+    // A compared period's line is the window before it; a year's or all time's line is its own level.
+    if (std::optional<QString> before = overviewPeriodBeforePhrase(period)) {
+        (*before)[0] = before->at(0).toUpper();
+        return *before;
     }
-    return QStringLiteral("Since launch");
+    return overviewPeriodTitle(period);
 }
 
 QList<OverTimeBucket> OverTimeModel::buckets(const QDateTime &start, qsizetype lo, qsizetype hi, OverviewPeriod period)
@@ -169,13 +163,13 @@ QList<OverTimeBucket> OverTimeModel::buckets(const QDateTime &start, qsizetype l
     case OverviewPeriod::month:
         out.reserve(hi - lo);
         for (qsizetype i = lo; i < hi; ++i)
-            out.append({day(i), overview::shortDayLabel(day(i)), i, i + 1});
+            out.append({day(i), dayText(day(i)), i, i + 1});
         return out;
     case OverviewPeriod::quarter: {
         qsizetype end = hi;
         for (;;) {
             const qsizetype first = std::max(lo, end - 7);
-            const QString label = first == end - 1 ? overview::shortDayLabel(day(first)) : quarterWindowLabel(day(first), day(end - 1));
+            const QString label = first == end - 1 ? dayText(day(first)) : quarterWindowLabel(day(first), day(end - 1));
             out.prepend({day(first), label, first, end});
             const bool more = end - 7 > lo;
             end = first;

@@ -1,5 +1,6 @@
 #include "pages/shared/overview/OverTimeTexts.h"
 
+#include "design/DayText.h"
 #include "pages/shared/overview/OverviewTexts.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ QString pointText(const OverTimeMetric &metric, const OverTimeMetric::Point &poi
 QString edgeLabel(const QString &id)
 {
     if (id.size() != 7)
-        return overview::shortDayLabel(id);
+        return dayText(id);
     static const std::array<const char *, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     bool ok = false;

@@ -120,12 +120,4 @@ QString monthAbbreviation(int month)
     return QLatin1String(months.at(std::size_t(std::clamp(month, 1, 12) - 1)));
 }
 
-QString shortDayLabel(const QString &day)
-{
-    const auto parts = dayParts(day);
-    if (!parts)
-        return text::dash;
-    return monthAbbreviation(parts->month) + QLatin1Char(' ') + QString::number(parts->day);
-}
-
 } // namespace velmora::overview

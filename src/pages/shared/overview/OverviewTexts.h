@@ -39,7 +39,4 @@ std::optional<std::array<qint64, 3>> dayNumbers(QStringView day);
 // "Jan" … "Dec" whatever the locale; months outside 1 to 12 are clamped.
 QString monthAbbreviation(int month);
 
-// "Mar 7" in English whatever the locale; "–" for a text that is not a day.
-QString shortDayLabel(const QString &day);
-
 } // namespace velmora::overview

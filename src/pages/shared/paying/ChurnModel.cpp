@@ -18,22 +18,6 @@ QString churnNumber(qint64 value)
     return plainIntegerText(value);
 }
 
-QString churnBeforeWords(OverviewPeriod period)
-{
-    switch (period) {
-    case OverviewPeriod::week:
-        return QStringLiteral("the 7 days before");
-    case OverviewPeriod::month:
-        return QStringLiteral("the 30 days before");
-    case OverviewPeriod::quarter:
-        return QStringLiteral("the 3 months before");
-    case OverviewPeriod::year:
-    case OverviewPeriod::all:
-        break;
-    }
-    return QString();
-}
-
 bool churnSameOptional(const std::optional<QString> &a, const std::optional<QString> &b)
 {
     return a == b;
@@ -110,9 +94,9 @@ ChurnHeadline churnHeadline(const RevRange &range, const ChurnFigures &figures, 
     headline.caption = overviewPeriodTitle(period) + QStringLiteral(" · subscribers");
     headline.metric = churnNumber(figures.stopped);
     headline.sentence = churnSentence(figures, period);
-    const QString before = churnBeforeWords(period);
-    if (range.prevChurned && !before.isEmpty())
-        headline.delta = countChangeText(saturatedDifference(figures.stopped, *range.prevChurned), QStringLiteral("vs ") + before, false);
+    const std::optional<QString> before = overviewPeriodBeforePhrase(period);
+    if (range.prevChurned && before)
+        headline.delta = countChangeText(saturatedDifference(figures.stopped, *range.prevChurned), QStringLiteral("vs ") + *before, false);
     return headline;
 }
 

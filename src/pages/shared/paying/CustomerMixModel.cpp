@@ -1,6 +1,7 @@
 #include "pages/shared/paying/CustomerMixModel.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "pages/shared/paying/ChurnMath.h"
@@ -191,7 +192,7 @@ std::vector<revenue::TableRow> trialPeopleRows(const std::vector<RevTrialPerson>
         }
         revenue::TableCell plan = mixTableCell(person.plan);
         plan.tooltip = person.plan;
-        rows.push_back({ mixTableCell(person.trialStartedOn ? revenue::dayMonthText(*person.trialStartedOn, true) : text::dash), country,
+        rows.push_back({ mixTableCell(person.trialStartedOn ? localDayText(*person.trialStartedOn, DayYear::shown) : text::dash), country,
                          plan, mixTableCell(revenue::foundThroughText(person.referrer, person.source)) });
     }
     return rows;

@@ -1,5 +1,6 @@
 #include "pages/shared/paying/MonthChartModel.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/shared/paying/RevenueTexts.h"
 
@@ -75,11 +76,11 @@ MonthLine monthLine(const RevenueData &data, const RevMonth &month)
         line.body += QStringLiteral(", ") + names.value(id, id) + QLatin1Char(' ') + moneyText(amount);
     const MonthEvents events = monthEvents(data, month.month);
     for (const RevGiveaway &giveaway : events.giveaways) {
-        line.body += QStringLiteral(". Giveaway ") + dayMonthText(giveaway.start, false) + QStringLiteral(", ")
+        line.body += QStringLiteral(". Giveaway ") + localDayText(giveaway.start, DayYear::hidden) + QStringLiteral(", ")
             + wholeNumberText(giveaway.unlocks) + QStringLiteral(" free unlocks");
     }
     for (const RevRelease &release : events.releases)
-        line.body += QStringLiteral(". v") + release.version + QStringLiteral(" released ") + dayMonthText(release.date, false);
+        line.body += QStringLiteral(". v") + release.version + QStringLiteral(" released ") + localDayText(release.date, DayYear::hidden);
     return line;
 }
 

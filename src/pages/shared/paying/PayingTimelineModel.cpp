@@ -1,6 +1,7 @@
 #include "pages/shared/paying/PayingTimelineModel.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "pages/shared/paying/RevenueTexts.h"
@@ -208,7 +209,7 @@ std::vector<revenue::TableRow> timelineRows(const std::vector<RevEvent> &events,
         }
         revenue::TableCell country = timelineCell(eventCountryText(event), RDColor::ink);
         country.flag = countryFlag(event.country);
-        rows.push_back({ timelineCell(revenue::dayMonthText(event.date, true)), what, country,
+        rows.push_back({ timelineCell(localDayText(event.date, DayYear::shown)), what, country,
                          timelineCell(eventFoundThroughText(event)), timelineCell(eventAmountText(event), eventAmountColor(event)) });
     }
     return rows;

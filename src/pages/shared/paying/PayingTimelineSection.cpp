@@ -3,6 +3,7 @@
 #include "design/BareBoxes.h"
 #include "design/Card.h"
 #include "design/CrossFade.h"
+#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/LinkPointer.h"
@@ -254,7 +255,7 @@ void PayingTimelineChart::paintEvent(QPaintEvent *)
     for (const QDateTime &mark : chart::autoDateValues(m_range.first, m_range.second, 6)) {
         const double x = xScale.map(mark);
         chart::drawLabel(painter, QRectF(x - 40, plot.bottom() + 3, 80, kPayAxisHeight - 3),
-                         revenue::dayMonthDateText(mark.date(), false), axisFont, RDColor::muted.color(), Qt::AlignHCenter | Qt::AlignTop);
+                         dateText(mark.date(), DayYear::hidden, DayLocale::user), axisFont, RDColor::muted.color(), Qt::AlignHCenter | Qt::AlignTop);
     }
 
     std::map<PayLane, double> rowOf;
@@ -286,7 +287,7 @@ void PayingTimelineChart::paintEvent(QPaintEvent *)
     chart::drawVerticalRule(painter, x, plot.top(), plot.bottom(), RDColor::ink.color(0.12), hairline);
     const std::vector<RevEvent> events = dayEvents(m_shown, *day);
     chart::CalloutContent content;
-    content.title = revenue::dayMonthDateText(day->date(), true);
+    content.title = dateText(day->date(), DayYear::shown, DayLocale::user);
     for (std::size_t i = 0; i < events.size() && i < kPayHoverRows; ++i) {
         chart::CalloutRow row;
         row.swatch = eventDotColor(events[i]);

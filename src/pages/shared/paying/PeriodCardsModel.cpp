@@ -1,6 +1,7 @@
 #include "pages/shared/paying/PeriodCardsModel.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "pages/shared/paying/RevenueColors.h"
 #include "pages/shared/paying/RevenueTexts.h"
 #include "platform/Saturating.h"
@@ -40,7 +41,7 @@ std::optional<ChangeResult> mrrChange(const RevenueData &data)
     if (!data.range || !(data.range->mrrAtStart > 0))
         return std::nullopt;
     const double start = data.range->mrrAtStart;
-    return changeText((data.recurring.monthly - start) / start, QStringLiteral("since ") + shortDayText(data.range->from), true);
+    return changeText((data.recurring.monthly - start) / start, QStringLiteral("since ") + localDayText(data.range->from), true);
 }
 
 QString mrrExplanation(const RevenueData &data, OverviewPeriod period)
@@ -255,15 +256,8 @@ QString newPayingSentence(const RevRange &range, OverviewPeriod period)
 {
     QString sentence = plainCount(qint64(range.newCustomers.size())) + QStringLiteral(" started paying ") + periodPhrase(period);
     if (range.prevNew) {
-        QString before;
-        if (period == OverviewPeriod::week)
-            before = QStringLiteral("the 7 days before");
-        else if (period == OverviewPeriod::month)
-            before = QStringLiteral("the 30 days before");
-        else if (period == OverviewPeriod::quarter)
-            before = QStringLiteral("the 3 months before");
-        if (!before.isEmpty())
-            sentence += QStringLiteral(", ") + plainCount(*range.prevNew) + QStringLiteral(" in ") + before;
+        if (const std::optional<QString> before = overviewPeriodBeforePhrase(period))
+            sentence += QStringLiteral(", ") + plainCount(*range.prevNew) + QStringLiteral(" in ") + *before;
     }
     sentence += QLatin1Char('.');
     const Tally how = tallyCustomers(range.newCustomers, foundThroughLabel);

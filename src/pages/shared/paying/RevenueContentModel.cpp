@@ -1,6 +1,7 @@
 #include "pages/shared/paying/RevenueContentModel.h"
 
 #include "design/AppIdentity.h"
+#include "design/DayText.h"
 #include "pages/shared/paying/RevenueColors.h"
 #include "pages/shared/paying/RevenueTexts.h"
 #include "platform/Saturating.h"
@@ -133,28 +134,11 @@ RevenueHeadline revenueHeadline(const RevenueData &data, std::size_t appCount, O
     else
         headline.sentence += plain(qint64(data.customers.size())) + QStringLiteral(" paying customers since launch");
 
-    std::optional<QString> phrase;
-    if (!windowed) {
-        phrase = QStringLiteral("vs the 30 days before");
-    } else {
-        switch (period) {
-        case OverviewPeriod::week:
-            phrase = QStringLiteral("vs the 7 days before");
-            break;
-        case OverviewPeriod::month:
-            phrase = QStringLiteral("vs the 30 days before");
-            break;
-        case OverviewPeriod::quarter:
-            phrase = QStringLiteral("vs the 3 months before");
-            break;
-        case OverviewPeriod::year:
-        case OverviewPeriod::all:
-            break;
-        }
-    }
+    // Without every app's window the figures are every app's last 30 days.
+    const std::optional<QString> before = overviewPeriodBeforePhrase(windowed ? period : OverviewPeriod::month);
     if (prev && *prev > 0) {
-        if (phrase)
-            headline.change = changeText((cur - *prev) / *prev, *phrase, true);
+        if (before)
+            headline.change = changeText((cur - *prev) / *prev, QStringLiteral("vs ") + *before, true);
     } else if (prev && *prev == 0 && cur > 0) {
         headline.change = ChangeResult { QStringLiteral("New this period"), true };
     }
@@ -371,7 +355,7 @@ std::vector<AllTimeFigure> allTimeFigures(const RevenueData &data)
         { QStringLiteral("Earned since launch"), fixedMoneyText(2, totals.allTime),
           fixedMoneyText(2, totals.allTimeSales) + QStringLiteral(" before Apple's cut") },
         { QStringLiteral("Payments"), wholeNumberText(totals.paidPurchases),
-          totals.firstPaidOn ? QStringLiteral("the first on ") + dayMonthText(*totals.firstPaidOn, true) : QString() },
+          totals.firstPaidOn ? QStringLiteral("the first on ") + localDayText(*totals.firstPaidOn, DayYear::shown) : QString() },
         { QStringLiteral("Run rate"), moneyText(recurring.monthly) + QStringLiteral("/mo"), runRate },
         { QStringLiteral("From search"), fromSearch, QStringLiteral("of the money since launch") },
     };

@@ -1,5 +1,6 @@
 #include "pages/shared/paying/RevenueTableRows.h"
 
+#include "design/DayText.h"
 #include "design/TextFormat.h"
 #include "pages/shared/paying/PeriodCardsModel.h"
 #include "pages/shared/paying/RevenueColors.h"
@@ -159,9 +160,9 @@ std::vector<TableRow> giveawayRows(const std::vector<RevGiveaway> &giveaways, co
 {
     std::vector<TableRow> rows;
     for (const RevGiveaway &giveaway : giveaways) {
-        QString dates = dayMonthText(giveaway.start, true);
+        QString dates = localDayText(giveaway.start, DayYear::shown);
         if (giveaway.end != giveaway.start)
-            dates += QStringLiteral(" to ") + dayMonthText(giveaway.end, false);
+            dates += QStringLiteral(" to ") + localDayText(giveaway.end, DayYear::hidden);
         TableCell when = cell(dates, kTablePrimary);
         when.sub = giveaway.title.value_or(QStringLiteral("No post logged"));
         when.tooltip = giveaway.title;
@@ -212,8 +213,8 @@ std::vector<TableRow> customerRows(const std::vector<RevCustomer> &customers, co
                                                                                     : kTableSecondary;
         TableCell status = cell(customerStatusLabel(customer.status), statusColour);
         status.caption = true;
-        rows.push_back({ country, what, cell(foundThroughText(customer)), cell(dayMonthText(customer.downloadedOn, true)),
-                         cell(dayMonthText(customer.firstPaidOn, true)), cell(wholeNumberText(customer.payments)),
+        rows.push_back({ country, what, cell(foundThroughText(customer)), cell(localDayText(customer.downloadedOn, DayYear::shown)),
+                         cell(localDayText(customer.firstPaidOn, DayYear::shown)), cell(wholeNumberText(customer.payments)),
                          cell(moneyText(customer.proceeds), kTablePrimary), status });
     }
     return rows;
@@ -249,7 +250,7 @@ std::vector<TableRow> peopleRows(const std::vector<RevCustomer> &customers, Peop
         } else {
             last = cell(customer.monthly ? moneyText(*customer.monthly) + QStringLiteral("/mo") : text::dash, RDColor::bad);
         }
-        rows.push_back({ cell(dayMonthText(started ? customer.firstPaidOn : customer.endedOn, true)), country, what,
+        rows.push_back({ cell(localDayText(started ? customer.firstPaidOn : customer.endedOn, DayYear::shown)), country, what,
                          cell(foundThroughText(customer)),
                          cell(started ? wholeNumberText(customer.payments) : paidForText(customer)),
                          cell(moneyText(customer.proceeds), kTablePrimary), last });

@@ -1,6 +1,7 @@
 #include "pages/shared/paying/RevenueTexts.h"
 
 #include "design/TextFormat.h"
+#include "service/DayStrings.h"
 
 #include <QLocale>
 
@@ -33,19 +34,6 @@ QString dollars(double amount, int digits)
 }
 
 // Where the current locale puts the day against the month: "MMM d", "d. MMM" or "d MMM".
-QString dayMonthPattern()
-{
-    const QString shortFormat = QLocale().dateFormat(QLocale::ShortFormat);
-    const qsizetype d = shortFormat.indexOf(QLatin1Char('d'));
-    const qsizetype m = shortFormat.indexOf(QLatin1Char('M'));
-    if (d >= 0 && m >= 0 && d < m) {
-        const qsizetype afterDay = shortFormat.lastIndexOf(QLatin1Char('d'), m) + 1;
-        const bool dotted = afterDay < shortFormat.size() && shortFormat.at(afterDay) == QLatin1Char('.');
-        return dotted ? QStringLiteral("d. MMM") : QStringLiteral("d MMM");
-    }
-    return QStringLiteral("MMM d");
-}
-
 } // namespace
 
 QString moneyText(double amount)
@@ -123,51 +111,9 @@ QString customerStatusLabel(const QString &status)
     return customerStatusLabels().value(status, status);
 }
 
-std::optional<QDate> parseDayOrMonth(QStringView text)
-{
-    std::vector<int> numbers;
-    for (const QStringView field : text.split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int n = field.toInt(&ok);
-        if (ok && !field.startsWith(QLatin1Char('+')))
-            numbers.push_back(n);
-        if (numbers.size() == 3)
-            break;
-    }
-    if (numbers.size() < 2)
-        return std::nullopt;
-    const QDate date(numbers[0], numbers[1], numbers.size() >= 3 ? numbers[2] : 1);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
-
-QString dayMonthText(const QString &day, bool withYear)
-{
-    const std::optional<QDate> date = parseDayOrMonth(QStringView(day).left(10));
-    if (!date)
-        return text::dash;
-    return dayMonthDateText(*date, withYear);
-}
-
-QString dayMonthDateText(QDate date, bool withYear)
-{
-    const QString pattern = dayMonthPattern();
-    if (!withYear)
-        return QLocale().toString(date, pattern);
-    if (pattern == QLatin1String("MMM d"))
-        return QLocale().toString(date, QStringLiteral("MMM d, yyyy"));
-    return QLocale().toString(date, pattern + QStringLiteral(" yyyy"));
-}
-
-QString dayMonthText(const std::optional<QString> &day, bool withYear)
-{
-    return day ? dayMonthText(*day, withYear) : text::dash;
-}
-
 QString monthText(const QString &month, bool withYear)
 {
-    const std::optional<QDate> date = parseDayOrMonth(month);
+    const std::optional<QDate> date = readDayOrMonthLenient(month);
     if (!date)
         return text::dash;
     return QLocale().toString(*date, withYear ? QStringLiteral("MMM yyyy") : QStringLiteral("MMM"));

@@ -29,15 +29,6 @@ QString foundThroughText(const std::optional<QString> &referrer, const std::opti
 // The status's words, or the status as sent.
 QString customerStatusLabel(const QString &status);
 
-// Year, month and day (1 when missing) from the numbers between "-"; fields that are not numbers are
-// skipped. Nothing for fewer than two numbers or a date the calendar does not have.
-std::optional<QDate> parseDayOrMonth(QStringView text);
-// "May 3, 2024" (or "May 3") in the current locale, read from the first ten characters; "–" when the day
-// cannot be read.
-QString dayMonthText(const QString &day, bool withYear);
-QString dayMonthText(const std::optional<QString> &day, bool withYear);
-// A date as "May 3, 2024" (or "May 3"), the day and month in the locale's order.
-QString dayMonthDateText(QDate date, bool withYear);
 // "May 2024" (or "May"); "–" when the month cannot be read.
 QString monthText(const QString &month, bool withYear);
 

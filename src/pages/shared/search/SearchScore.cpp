@@ -1,6 +1,7 @@
 #include "pages/shared/search/SearchScore.h"
 
-#include <QTextBoundaryFinder>
+#include "service/TextTrim.h"
+
 
 namespace velmora::listing {
 
@@ -80,7 +81,7 @@ QString demandHelpText(std::optional<qint64> level)
 QString demandTypedText(const std::optional<QString> &prefix, std::optional<qint64> typedPct)
 {
     if (prefix && !prefix->isEmpty()) {
-        const qsizetype letters = visibleCharacterCount(*prefix);
+        const qsizetype letters = characterCount(*prefix);
         // One multi-argument call: a "%2" typed into the prefix must stay as it was typed.
         return QStringLiteral("Apple suggests it after typing \"%1\" (%2 %3)")
             .arg(*prefix, QString::number(letters), letters == 1 ? QStringLiteral("letter") : QStringLiteral("letters"));
@@ -106,15 +107,6 @@ QString difficultyHelpText(const std::optional<QString> &difficulty)
 {
     const int row = scoreDifficultyRow(difficulty);
     return QString::fromLatin1(row < 0 ? scoreNeutralHelp : scoreDifficultyRows[std::size_t(row)].help);
-}
-
-qsizetype visibleCharacterCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
 }
 
 } // namespace velmora::listing

@@ -43,7 +43,4 @@ int difficultySortIndex(const std::optional<QString> &difficulty);
 DynamicColor difficultyColor(const std::optional<QString> &difficulty);
 QString difficultyHelpText(const std::optional<QString> &difficulty);
 
-// The number of characters a reader counts in a text (grapheme clusters, not UTF-16 units).
-qsizetype visibleCharacterCount(const QString &text);
-
 } // namespace velmora::listing

@@ -1,5 +1,6 @@
 #include "pages/shared/search/SuggestionsPayload.h"
 
+#include "design/DayText.h"
 #include "service/CountryFlag.h"
 #include "store/TextFormats.h"
 
@@ -85,7 +86,7 @@ std::optional<QString> subtitle(const SuggestionsPayload &payload)
     const qsizetype changed = changedCount(payload);
     QString text = changed > 0 ? QStringLiteral("%1 changed").arg(changed) : QStringLiteral("No changes");
     if (const auto latest = latestCheck(payload))
-        text += QStringLiteral(" \u00B7 ") + formatDayShort(latest);
+        text += QStringLiteral(" \u00B7 ") + dayText(latest);
     return text;
 }
 
