@@ -67,9 +67,8 @@ protected:
 
 CompetitorsSection::CompetitorsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
-    , m_layout(new QVBoxLayout(this))
+    , m_layout(contentColumn())
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
     refreshApps();
     if (MainStore *store = this->context().store) {
         connect(store, &MainStore::appsChanged, this, [this] { refreshApps(); rebuild(); });

@@ -23,24 +23,18 @@ QStringList countriesAppIds(const QList<TrackedApp> &apps)
 CountriesSection::CountriesSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The window's page area scrolls; the page only stacks its content.
-    auto *holder = new QWidget(this);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *column = contentColumn();
 
     MainStore *store = this->context().store;
-    m_body = new CountriesBody(store, holder);
+    m_body = new CountriesBody(store, this);
     const QList<TrackedApp> apps = pageApps();
     m_body->setApps(apps);
     if (store) {
         m_loader = new MultiRemoteView<CountriesPayload>(*store, countriesAppIds(apps), QStringLiteral("countries"), ViewQuery {}, m_body,
                                                          [this](const QHash<QString, CountriesPayload> &all) { m_body->setPayloads(all); },
-                                                         holder);
-        holderLayout->addWidget(m_loader);
+                                                         this);
+        column->addWidget(m_loader);
     }
-    layout->addWidget(holder);
 }
 
 QList<TrackedApp> CountriesSection::pageApps() const

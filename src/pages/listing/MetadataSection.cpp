@@ -13,9 +13,8 @@ MetadataSection::MetadataSection(PageContext context, PageTarget target, const P
     : Page(std::move(context), std::move(target), feed, parent)
 {
     setObjectName(QStringLiteral("metadataSection"));
-    QVBoxLayout *column = scrollingColumn(this);
-    QWidget *holder = column->parentWidget();
-    m_content = new MetadataContent(this->context().store, holder);
+    QVBoxLayout *column = contentColumn();
+    m_content = new MetadataContent(this->context().store, this);
     m_content->setFilterChanged([this](const std::optional<QString> &picked) {
         if (m_filter)
             *m_filter = picked;
@@ -27,7 +26,7 @@ MetadataSection::MetadataSection(PageContext context, PageTarget target, const P
             [this, apps](const QHash<QString, AuditPayload> &all) {
                 m_content->setPayloads(apps, all, m_filter ? *m_filter : m_content->filter());
             },
-            holder);
+            this);
         column->addWidget(m_loader);
     }
     column->addStretch(1);

@@ -13,9 +13,8 @@ WordingSection::WordingSection(PageContext context, PageTarget target, const Pag
     : Page(std::move(context), std::move(target), feed, parent)
 {
     setObjectName(QStringLiteral("wordingSection"));
-    QVBoxLayout *column = scrollingColumn(this);
-    QWidget *holder = column->parentWidget();
-    m_content = new WordingPage(holder);
+    QVBoxLayout *column = contentColumn();
+    m_content = new WordingPage(this);
     m_content->setFilterChanged([this](const std::optional<QString> &picked) {
         if (m_filter)
             *m_filter = picked;
@@ -27,7 +26,7 @@ WordingSection::WordingSection(PageContext context, PageTarget target, const Pag
             [this, apps](const QHash<QString, WordingPayload> &all) {
                 m_content->setPayloads(apps, all, m_filter ? *m_filter : m_content->filter());
             },
-            holder);
+            this);
         column->addWidget(m_loader);
     }
     column->addStretch(1);

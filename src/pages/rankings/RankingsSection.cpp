@@ -52,10 +52,9 @@ QString settingText(Settings *settings, const QString &key, const QString &fallb
 
 RankingsSection::RankingsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
-    , m_layout(new QVBoxLayout(this))
+    , m_layout(contentColumn())
     , m_runner(new ActionRunner(this->context().store, this))
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
     m_top = new QWidget(this);
     bareColumn(m_top, 16);

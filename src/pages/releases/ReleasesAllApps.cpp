@@ -176,13 +176,8 @@ ReleasesAllAppsCards::ReleasesAllAppsCards(const QList<TrackedApp> &apps, const 
 ReleasesAllApps::ReleasesAllApps(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The window's page area scrolls; the page only stacks its content.
-    auto *holder = new QWidget(this);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    m_holder = new QWidget(holder);
+    QVBoxLayout *column = contentColumn();
+    m_holder = new QWidget(this);
     auto *holderColumn = bareColumn(m_holder, 0);
     MainStore *store = this->context().store;
     const QList<TrackedApp> apps = this->target().apps;
@@ -201,11 +196,10 @@ ReleasesAllApps::ReleasesAllApps(PageContext context, PageTarget target, const P
                 m_cards = new ReleasesAllAppsCards(apps, data, open, m_holder);
                 holderColumn->addWidget(m_cards);
             },
-            holder);
-        holderLayout->addWidget(m_remote);
+            this);
+        column->addWidget(m_remote);
     }
-    holderLayout->addStretch();
-    layout->addWidget(holder);
+    column->addStretch();
 }
 
 } // namespace velmora::releases

@@ -1,5 +1,7 @@
 #include "pages/shared/Page.h"
 
+#include <QVBoxLayout>
+
 namespace velmora {
 
 QStringList PageTarget::appIds() const
@@ -66,6 +68,15 @@ void Page::setGeneration(qint64 generation)
         return;
     m_generation = generation;
     generationChanged();
+}
+
+QVBoxLayout *Page::contentColumn()
+{
+    if (!m_contentColumn) {
+        m_contentColumn = new QVBoxLayout(this);
+        m_contentColumn->setContentsMargins(0, 0, 0, 0);
+    }
+    return m_contentColumn;
 }
 
 void Page::setToolbarCountry(const std::optional<ToolbarCountry> &country)

@@ -34,16 +34,11 @@ QString compareAgainst(OverviewPeriod period)
 Top10Section::Top10Section(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The window's page area scrolls; the page only stacks its content.
-    auto *holder = new QWidget(this);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *column = contentColumn();
 
     const QList<TrackedApp> apps = pageApps();
     // The compare loader sits inside the releases loader's content: it loads once releases are in.
-    m_compareHolder = new QWidget(holder);
+    m_compareHolder = new QWidget(this);
     auto *compareLayout = new QVBoxLayout(m_compareHolder);
     compareLayout->setContentsMargins(0, 0, 0, 0);
     m_page = new Top10Page(m_compareHolder);
@@ -61,10 +56,9 @@ Top10Section::Top10Section(PageContext context, PageTarget target, const PageFee
                     m_compareHolder->layout()->addWidget(m_compare);
                 }
             },
-            holder);
-        holderLayout->addWidget(m_releases);
+            this);
+        column->addWidget(m_releases);
     }
-    layout->addWidget(holder);
 }
 
 QList<TrackedApp> Top10Section::pageApps() const
