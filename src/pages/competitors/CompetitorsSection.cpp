@@ -26,14 +26,6 @@ namespace velmora::competitors {
 
 namespace {
 
-QStringList idsOf(const QList<TrackedApp> &apps)
-{
-    QStringList ids;
-    for (const TrackedApp &app : apps)
-        ids.append(app.id);
-    return ids;
-}
-
 std::vector<AppIdentity> identities(const QList<TrackedApp> &apps)
 {
     std::vector<AppIdentity> out;
@@ -95,7 +87,7 @@ void CompetitorsSection::refreshApps()
             apps.append(current.value_or(app));
         }
     }
-    if (idsOf(apps) != idsOf(m_apps))
+    if (appIdsOf(apps) != appIdsOf(m_apps))
         m_filter.reset();
     m_apps = apps;
 }

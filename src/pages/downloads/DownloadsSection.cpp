@@ -33,9 +33,7 @@ DownloadsSection::DownloadsSection(PageContext context, PageTarget target, const
                                                  },
                                                  this);
     } else {
-        QStringList ids;
-        for (const TrackedApp &app : apps)
-            ids << app.id;
+        const QStringList ids = this->target().appIds();
         m_remote = new MultiRemoteView<DownloadsData>(*store, ids, view, ViewQuery {}, m_content,
                                                       [this, apps](const QHash<QString, DownloadsData> &payloads) {
                                                           const DownloadsParts parts = appParts(apps, payloads);

@@ -8,18 +8,6 @@
 
 namespace velmora::keywords {
 
-namespace {
-
-QStringList countriesAppIds(const QList<TrackedApp> &apps)
-{
-    QStringList ids;
-    for (const TrackedApp &app : apps)
-        ids.append(app.id);
-    return ids;
-}
-
-} // namespace
-
 CountriesSection::CountriesSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
@@ -30,7 +18,7 @@ CountriesSection::CountriesSection(PageContext context, PageTarget target, const
     const QList<TrackedApp> apps = pageApps();
     m_body->setApps(apps);
     if (store) {
-        m_loader = new MultiRemoteView<CountriesPayload>(*store, countriesAppIds(apps), QStringLiteral("countries"), ViewQuery {}, m_body,
+        m_loader = new MultiRemoteView<CountriesPayload>(*store, appIdsOf(apps), QStringLiteral("countries"), ViewQuery {}, m_body,
                                                          [this](const QHash<QString, CountriesPayload> &all) { m_body->setPayloads(all); },
                                                          this);
         column->addWidget(m_loader);
@@ -49,7 +37,7 @@ void CountriesSection::ownAppsChanged()
     const QList<TrackedApp> apps = pageApps();
     m_body->setApps(apps);
     if (m_loader)
-        m_loader->setAppIds(countriesAppIds(apps));
+        m_loader->setAppIds(appIdsOf(apps));
 }
 
 } // namespace velmora::keywords

@@ -1,7 +1,6 @@
 #include "pages/listing/MetadataSection.h"
 
 #include "pages/listing/MetadataContent.h"
-#include "pages/shared/ListingScroll.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
@@ -22,7 +21,7 @@ MetadataSection::MetadataSection(PageContext context, PageTarget target, const P
     const QList<TrackedApp> apps = this->target().apps;
     if (MainStore *store = this->context().store; store && !apps.isEmpty()) {
         m_loader = new MultiRemoteView<AuditPayload>(
-            *store, appIdsOf(apps), QStringLiteral("metadata"), ViewQuery{}, m_content,
+            *store, this->target().appIds(), QStringLiteral("metadata"), ViewQuery{}, m_content,
             [this, apps](const QHash<QString, AuditPayload> &all) {
                 m_content->setPayloads(apps, all, m_filter ? *m_filter : m_content->filter());
             },

@@ -1,7 +1,6 @@
 #include "pages/listing/WordingSection.h"
 
 #include "pages/listing/WordingPage.h"
-#include "pages/shared/ListingScroll.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
@@ -22,7 +21,7 @@ WordingSection::WordingSection(PageContext context, PageTarget target, const Pag
     const QList<TrackedApp> apps = this->target().apps;
     if (MainStore *store = this->context().store; store && !apps.isEmpty()) {
         m_loader = new MultiRemoteView<WordingPayload>(
-            *store, appIdsOf(apps), QStringLiteral("wording"), ViewQuery{}, m_content,
+            *store, this->target().appIds(), QStringLiteral("wording"), ViewQuery{}, m_content,
             [this, apps](const QHash<QString, WordingPayload> &all) {
                 m_content->setPayloads(apps, all, m_filter ? *m_filter : m_content->filter());
             },

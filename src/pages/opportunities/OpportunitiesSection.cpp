@@ -2,7 +2,6 @@
 
 #include "design/BareBoxes.h"
 #include "pages/opportunities/OpportunitiesBody.h"
-#include "pages/shared/ListingScroll.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/shared/search/SearchSuggestionsCard.h"
 #include "store/MainStore.h"
@@ -44,7 +43,7 @@ OpportunitiesSection::OpportunitiesSection(PageContext context, PageTarget targe
     MainStore *store = this->context().store;
     if (store && !apps.isEmpty()) {
         m_remote = new MultiRemoteView<OpportunitiesPayload>(
-            *store, listing::appIdsOf(apps), QStringLiteral("opportunities"), ViewQuery{}, content,
+            *store, this->target().appIds(), QStringLiteral("opportunities"), ViewQuery{}, content,
             [this](const QHash<QString, OpportunitiesPayload> &all) { present(all); }, this);
         column->addWidget(m_remote);
         for (const TrackedApp &app : apps) {

@@ -63,9 +63,7 @@ PostsSection::PostsSection(PageContext context, PageTarget target, const PageFee
             m_remote = new RemoteView<Payload>(*store, id, view, ViewQuery{}, m_content,
                                                [apply, id](const Payload &data) { apply({{id, data}}); }, this);
         } else {
-            QStringList ids;
-            for (const TrackedApp &app : apps)
-                ids << app.id;
+            const QStringList ids = this->target().appIds();
             m_remote = new MultiRemoteView<Payload>(*store, ids, view, ViewQuery{}, m_content, apply, this);
         }
         column->addWidget(m_remote);

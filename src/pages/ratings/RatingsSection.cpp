@@ -47,9 +47,7 @@ RatingsSection::RatingsSection(PageContext context, PageTarget target, const Pag
             m_remote = new RemoteView<Payload>(*store, id, view, query(period(), m_country), m_content,
                                                [apply, id](const Payload &data) { apply({{id, data}}); }, this);
         } else {
-            QStringList ids;
-            for (const TrackedApp &app : apps)
-                ids << app.id;
+            const QStringList ids = this->target().appIds();
             m_remote = new MultiRemoteView<Payload>(*store, ids, view, query(period(), m_country), m_content, apply, this);
         }
         column->addWidget(m_remote);

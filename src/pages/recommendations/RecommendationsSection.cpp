@@ -26,9 +26,7 @@ RecommendationsSection::RecommendationsSection(PageContext context, PageTarget t
             this);
         column->addWidget(m_remote);
     } else if (store && apps.size() > 1) {
-        QStringList ids;
-        for (const TrackedApp &app : apps)
-            ids << app.id;
+        const QStringList ids = this->target().appIds();
         auto *cards = new QWidget(this);
         auto *cardsColumn = bareColumn(cards, 0);
         m_remote = new MultiRemoteView<RecommendationsPayload>(

@@ -182,9 +182,7 @@ ReleasesAllApps::ReleasesAllApps(PageContext context, PageTarget target, const P
     MainStore *store = this->context().store;
     const QList<TrackedApp> apps = this->target().apps;
     if (store && !apps.isEmpty()) {
-        QStringList ids;
-        for (const TrackedApp &app : apps)
-            ids << app.id;
+        const QStringList ids = this->target().appIds();
         m_remote = new MultiRemoteView<ReleasesPayload>(
             *store, ids, QStringLiteral("releases"), ViewQuery{}, m_holder,
             [this, apps, holderColumn](const QHash<QString, ReleasesPayload> &data) {

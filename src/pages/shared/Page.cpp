@@ -6,11 +6,7 @@ namespace velmora {
 
 QStringList PageTarget::appIds() const
 {
-    QStringList ids;
-    ids.reserve(apps.size());
-    for (const TrackedApp &app : apps)
-        ids.append(app.id);
-    return ids;
+    return appIdsOf(apps);
 }
 
 Page::Page(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)

@@ -11,14 +11,6 @@ namespace velmora::top10 {
 
 namespace {
 
-QStringList top10AppIds(const QList<TrackedApp> &apps)
-{
-    QStringList ids;
-    for (const TrackedApp &app : apps)
-        ids.append(app.id);
-    return ids;
-}
-
 ViewQuery top10CompareQuery(OverviewPeriod period)
 {
     return ViewQuery { { QStringLiteral("against"), compareAgainst(period) } };
@@ -45,7 +37,7 @@ Top10Section::Top10Section(PageContext context, PageTarget target, const PageFee
     m_page->setApps(apps);
     if (MainStore *store = this->context().store) {
         m_releases = new MultiRemoteView<Top10Payload>(
-            *store, top10AppIds(apps), QStringLiteral("releases"), ViewQuery {}, m_compareHolder,
+            *store, appIdsOf(apps), QStringLiteral("releases"), ViewQuery {}, m_compareHolder,
             [this, store](const QHash<QString, Top10Payload> &payloads) {
                 m_payloads = payloads;
                 if (!m_compare) {
@@ -80,9 +72,9 @@ void Top10Section::ownAppsChanged()
     const QList<TrackedApp> apps = pageApps();
     m_page->setApps(apps);
     if (m_releases)
-        m_releases->setAppIds(top10AppIds(apps));
+        m_releases->setAppIds(appIdsOf(apps));
     if (m_compare)
-        m_compare->setAppIds(top10AppIds(apps));
+        m_compare->setAppIds(appIdsOf(apps));
 }
 
 } // namespace velmora::top10

@@ -43,9 +43,7 @@ UsageSection::UsageSection(PageContext context, PageTarget target, const PageFee
             m_remote = new RemoteView<UsageData>(*store, id, view, ViewQuery{}, m_content,
                                                  [apply, id](const UsageData &data) { apply({{id, data}}); }, this);
         } else {
-            QStringList ids;
-            for (const TrackedApp &app : apps)
-                ids << app.id;
+            const QStringList ids = this->target().appIds();
             m_remote = new MultiRemoteView<UsageData>(*store, ids, view, ViewQuery{}, m_content, apply, this);
         }
         column->addWidget(m_remote);
