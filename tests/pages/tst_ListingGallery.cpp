@@ -1,6 +1,7 @@
 #include "pages/listing/FieldCard.h"
 #include "pages/listing/MetadataContent.h"
 #include "pages/listing/WordingPage.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -23,10 +24,7 @@ TrackedApp galleryApp(const char *id, const char *name)
 template<class T>
 T galleryPayload(const char *json)
 {
-    auto payload = decodeJson<T>(QJsonDocument::fromJson(QByteArray(json)).object());
-    if (!payload)
-        qFatal("gallery fixture does not decode: %s", qPrintable(payload.error().text()));
-    return *payload;
+    return test::loadFixture<T>(QJsonDocument::fromJson(QByteArray(json)).object());
 }
 
 const char *galleryAudit = R"({"sources":[

@@ -1,5 +1,6 @@
 #include "pages/opportunities/OpportunitiesBody.h"
 #include "OpportunitiesFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -58,7 +59,7 @@ OpportunitiesPayload galleryPayload(const QStringList &terms, int shift, const Q
             move.insert(QStringLiteral("after"), QStringLiteral("4.2"));
         moves.append(move);
     }
-    return *decodeJson<OpportunitiesPayload>(QJsonValue(oppPayloadJson(rows, moves, country)));
+    return loadFixture<OpportunitiesPayload>(QJsonValue(oppPayloadJson(rows, moves, country)));
 }
 
 } // namespace oppgallery

@@ -12,7 +12,7 @@
 #include "pages/shared/search/SearchSuggestionsCard.h"
 #include "store/RemoteLoader.h"
 #include "OpportunitiesFixture.h"
-#include "PageStoreFake.h"
+#include "support/PageStoreFake.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -67,32 +67,13 @@ struct OppStoreFake : PageStoreFake
 
     OpportunitiesSection &make(const QList<TrackedApp> &apps)
     {
-        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
-        StoreContext context;
-        context.baseURL = [this] { return fake.url(); };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        context.clock = clock;
-        context.sleeper = sleeper;
-        store = std::make_unique<MainStore>(std::move(context));
-        PageContext pageContext;
-        pageContext.store = store.get();
-        pageContext.openKeyword = [this](const QString &appId, const QString &keywordId, const QString &term) { opened.append({appId, keywordId, term}); };
-        PageTarget target;
-        target.section = AppSection::opportunities;
-        target.apps = apps;
-        target.allApps = apps.size() > 1;
-        page.reset(makePage(pageContext, target, PageFeed{}));
-        page->resize(1280, 1000);
-        page->show();
+        PageContext context = pageContext();
+        context.openKeyword = [this](const QString &appId, const QString &keywordId, const QString &term) { opened.append({appId, keywordId, term}); };
+        show(makePage(context, target(AppSection::opportunities, apps), PageFeed{}), QSize(1280, 1000));
         return section();
     }
 
-    OpportunitiesSection &section() const { return *static_cast<OpportunitiesSection *>(page.get()); }
+    OpportunitiesSection &section() const { return shown<OpportunitiesSection>(); }
     RemoteLoader::State state() const { return section().remote()->state(); }
     QList<KeywordRow *> rows() const { return page->findChildren<KeywordRow *>(); }
     QStringList shownTerms() const

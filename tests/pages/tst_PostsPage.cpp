@@ -17,6 +17,7 @@
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/PageStoreFake.h"
 #include "support/TestMain.h"
 #include "MarketingFixture.h"
 
@@ -79,46 +80,20 @@ bool postsPageShows(const QWidget *root, const QString &text)
 
 // The Posts page made by the registry over a store against a scripted fake of the service, with a
 // recording browser.
-struct PostsStoreFake
+struct PostsStoreFake : PageStoreFake
 {
-    FakeServer fake;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
-    QTemporaryDir data;
-    MemorySettings settings;
     QList<QUrl> opened;
-    std::unique_ptr<MainStore> store;
-    std::unique_ptr<Page> page;
 
     PostsSection &make(const QList<TrackedApp> &apps)
     {
-        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
-        StoreContext context;
-        context.baseURL = [this] { return fake.url(); };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        context.clock = clock;
-        context.sleeper = sleeper;
-        store = std::make_unique<MainStore>(std::move(context));
-        PageContext pageContext;
-        pageContext.store = store.get();
-        pageContext.settings = &settings;
-        pageContext.clock = clock.get();
-        pageContext.openWebAddress = [this](const QUrl &url) { opened.append(url); };
-        PageTarget target;
-        target.section = AppSection::marketing;
-        target.apps = apps;
-        target.allApps = apps.size() > 1;
-        page.reset(makePage(pageContext, target, PageFeed{}));
-        page->resize(1200, 900);
-        page->show();
+        PageContext context = pageContext();
+        context.settings = &settings;
+        context.clock = clock.get();
+        context.openWebAddress = [this](const QUrl &url) { opened.append(url); };
+        show(makePage(context, target(AppSection::marketing, apps), PageFeed{}));
         return section();
     }
-    PostsSection &section() const { return *static_cast<PostsSection *>(page.get()); }
+    PostsSection &section() const { return shown<PostsSection>(); }
     bool contentShown() const { return section().remote()->state() == RemoteLoader::State::Content; }
 };
 

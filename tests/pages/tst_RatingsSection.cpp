@@ -15,9 +15,10 @@
 #include "pages/ratings/Rivals.h"
 #include "pages/shared/SmallViews.h"
 #include "store/RemoteLoader.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
-#include "PageStoreFake.h"
 #include "support/JsonEdit.h"
+#include "support/PageStoreFake.h"
 #include "support/TestMain.h"
 #include "RatingsFixture.h"
 
@@ -394,8 +395,8 @@ private slots:
     {
         QFETCH(bool, dark);
         const QString suffix = test::useAppearance(dark);
-        const Payload one = *decodeJson<Payload>(QJsonValue(galleryRatings(1)));
-        const Payload two = *decodeJson<Payload>(QJsonValue(galleryRatings(2)));
+        const Payload one = loadFixture<Payload>(QJsonValue(galleryRatings(1)));
+        const Payload two = loadFixture<Payload>(QJsonValue(galleryRatings(2)));
         for (int count : {1, 2}) {
             RatingsContent content;
             if (count == 1) {

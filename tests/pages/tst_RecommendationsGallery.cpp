@@ -2,6 +2,7 @@
 #include "pages/recommendations/RecommendationsContent.h"
 #include "RecommendationsFixture.h"
 #include "RecommendationsStore.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -27,7 +28,7 @@ RecommendationsPayload recGalleryPayload(const std::function<void(QJsonObject &)
     QJsonObject json = recommendationsFixture();
     if (edit)
         edit(json);
-    return *decodeJson<RecommendationsPayload>(recommendationsBytes(json));
+    return loadFixture<RecommendationsPayload>(recommendationsBytes(json));
 }
 
 void recGallerySave(QWidget &widget, const QString &name)

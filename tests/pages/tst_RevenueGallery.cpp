@@ -1,5 +1,6 @@
 #include "pages/revenue/RevenueContent.h"
 #include "RevenueFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -20,7 +21,7 @@ TrackedApp app(const char *id, const char *name)
 
 RevenueData payload(const QJsonObject &json)
 {
-    return *decodeJson<RevenueData>(QJsonValue(json));
+    return test::loadFixture<RevenueData>(QJsonValue(json));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "pages/shared/paying/RevenueContentModel.h"
 #include "pages/shared/paying/RevenueTexts.h"
 #include "RevenueFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -19,7 +20,7 @@ const QLocale de(QLocale::German, QLocale::Germany);
 
 RevenueData fixture()
 {
-    return *decodeJson<RevenueData>(QJsonValue(test::revenuePayload()));
+    return test::loadFixture<RevenueData>(QJsonValue(test::revenuePayload()));
 }
 
 RevCustomer person(QString source, std::optional<QString> referrer = {}, QString what = QStringLiteral("Pro"))

@@ -6,6 +6,7 @@
 
 #include "DownloadsFixture.h"
 #include "RevenueFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -36,7 +37,7 @@ void shoot(QWidget &content, const QString &name)
 // A month of days with a dip, a missing search figure now and then and a release in the middle.
 downloads::DownloadsData galleryDownloads()
 {
-    downloads::DownloadsData data = *decodeJson<downloads::DownloadsData>(QJsonValue(test::downloadsPayload()));
+    downloads::DownloadsData data = test::loadFixture<downloads::DownloadsData>(QJsonValue(test::downloadsPayload()));
     for (downloads::DLPeriodView *view : { &data.periods->week, &data.periods->month, &data.periods->year }) {
         view->points.clear();
         const QDate first(2026, 2, 14);
@@ -103,7 +104,7 @@ private slots:
         QFETCH(bool, dark);
         const QString suffix = test::useAppearance(dark);
         const QList<TrackedApp> apps { galleryApp("a1", "Focus: Deep Work Timer"), galleryApp("a2", "Notes") };
-        const RevenueData one = *decodeJson<RevenueData>(QJsonValue(test::revenuePayload()));
+        const RevenueData one = test::loadFixture<RevenueData>(QJsonValue(test::revenuePayload()));
         for (int count : { 1, 2 }) {
             const QHash<QString, RevenueData> payloads { { QStringLiteral("a1"), one }, { QStringLiteral("a2"), one } };
             const revenue::RevenuePage page = *revenue::revenuePage(apps.mid(0, count), payloads);
@@ -120,7 +121,7 @@ private slots:
         QFETCH(bool, dark);
         const QString suffix = test::useAppearance(dark);
         const QList<TrackedApp> apps { galleryApp("a1", "Focus: Deep Work Timer"), galleryApp("a2", "Notes") };
-        const RevenueData one = *decodeJson<RevenueData>(QJsonValue(test::revenuePayload()));
+        const RevenueData one = test::loadFixture<RevenueData>(QJsonValue(test::revenuePayload()));
         RevMix mix = *one.mix;
         mix.trial.people.push_back(mix.trial.people.front());
         mix.trial.people.back().country = QStringLiteral("jp");

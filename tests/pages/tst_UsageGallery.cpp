@@ -1,5 +1,6 @@
 #include "pages/usage/UsageContent.h"
 #include "UsageFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -52,7 +53,7 @@ UsageData galleryPayload(double scale)
     json.insert(QStringLiteral("headline"), test::usageJson(R"({"latest":"2026-03-10","daily":310,"dailyPrev":290,
         "week":{"startsOn":"2026-03-09","value":900,"prev":850},"month":{"startsOn":"2026-03-01","value":2000},
         "stickiness":0.155,"sessionsPerDevice":2.4,"avgSessionSeconds":125,"deletionsPerInstall":0.125})"));
-    return *decodeJson<UsageData>(QJsonValue(json));
+    return test::loadFixture<UsageData>(QJsonValue(json));
 }
 
 } // namespace

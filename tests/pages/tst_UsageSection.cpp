@@ -7,8 +7,8 @@
 #include "pages/usage/UsageContent.h"
 #include "pages/usage/UsageSection.h"
 #include "store/RemoteLoader.h"
-#include "PageStoreFake.h"
 #include "support/JsonEdit.h"
+#include "support/PageStoreFake.h"
 #include "support/TestMain.h"
 #include "UsageFixture.h"
 
