@@ -8,6 +8,7 @@
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/FixtureLoader.h"
 #include "support/PageStoreFake.h"
 
 #include <QJsonArray>
@@ -75,14 +76,6 @@ inline QByteArray comparePayload(const char *prefix)
 {
     const QJsonObject rankings = QJsonDocument::fromJson(rankingsPayload(prefix)).object();
     return QJsonDocument(rankings.value(QStringLiteral("compare")).toObject()).toJson(QJsonDocument::Compact);
-}
-
-inline TrackedApp rankingsApp(const char *id, const char *name)
-{
-    TrackedApp app;
-    app.id = QString::fromLatin1(id);
-    app.name = QString::fromLatin1(name);
-    return app;
 }
 
 struct RankingsFixture : PageStoreFake

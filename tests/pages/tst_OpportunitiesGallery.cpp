@@ -12,14 +12,6 @@ using namespace velmora::test;
 
 namespace oppgallery {
 
-TrackedApp galleryApp(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
-}
-
 // Searches of every verdict with varied evidence, and rival moves of every kind.
 OpportunitiesPayload galleryPayload(const QStringList &terms, int shift, const QString &country)
 {
@@ -83,7 +75,7 @@ private slots:
                                  "mood journal", "self care", "gewohnheiten", "morning routine", "focus timer",
                                  "productivity planner", "water reminder", "to do list with a very long name that wraps"})
             terms.append(QString::fromLatin1(term));
-        const QList<TrackedApp> apps{galleryApp("a1", "Studio: Habitat"), galleryApp("a2", "Drift")};
+        const QList<TrackedApp> apps{trackedApp("a1", "Studio: Habitat"), trackedApp("a2", "Drift")};
         for (int count : {1, 2}) {
             QHash<QString, OpportunitiesPayload> all{{QStringLiteral("a1"), galleryPayload(terms, 0, QStringLiteral("us"))}};
             if (count == 2)

@@ -17,6 +17,7 @@
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/FixtureLoader.h"
 #include "support/PageStoreFake.h"
 #include "support/TestMain.h"
 #include "MarketingFixture.h"
@@ -55,14 +56,6 @@ QByteArray postsPageBody(int count)
     payload = jsonEdited(payload, {u"growth"_s, u"posts"_s}, posts).toObject();
     payload = jsonEdited(payload, {u"growth"_s, u"impact"_s}, QJsonObject()).toObject();
     return QJsonDocument(payload).toJson(QJsonDocument::Compact);
-}
-
-TrackedApp postsPageApp(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
 }
 
 bool postsPageShows(const QWidget *root, const QString &text)
@@ -142,7 +135,7 @@ private slots:
         PostsStoreFake f;
         f.fake.on("GET", postsPagePath("a1"), FakeReply::json(postsPageBody(0)));
         f.fake.on("GET", postsPagePath("a2"), FakeReply::json(postsPageBody(0)));
-        const QList<TrackedApp> all{postsPageApp("a1", "Focus"), postsPageApp("a2", "Notes")};
+        const QList<TrackedApp> all{trackedApp("a1", "Focus"), trackedApp("a2", "Notes")};
         PostsSection &section = f.make(all.mid(0, apps));
         QTRY_VERIFY(f.contentShown());
         QTRY_VERIFY(postsPageShows(&section, QStringLiteral("No posts in these days.")));
@@ -164,7 +157,7 @@ private slots:
         PostsStoreFake f;
         f.fake.on("GET", postsPagePath("a1"), FakeReply::json(postsPageBody(24)));
         f.fake.on("GET", postsPagePath("a2"), FakeReply::json(postsPageBody(3)));
-        PostsSection &section = f.make({postsPageApp("a1", "Focus"), postsPageApp("a2", "Notes")});
+        PostsSection &section = f.make({trackedApp("a1", "Focus"), trackedApp("a2", "Notes")});
         QTRY_VERIFY(f.contentShown());
         PostsPage *page = section.content();
         QTRY_VERIFY(page->loaded());
@@ -206,7 +199,7 @@ private slots:
         QJsonObject payload = jsonEdited(marketingJson(), {u"growth"_s, u"posts"_s}, posts).toObject();
         PostsStoreFake f;
         f.fake.on("GET", postsPagePath("a1"), FakeReply::json(QJsonDocument(payload).toJson(QJsonDocument::Compact)));
-        PostsSection &section = f.make({postsPageApp("a1", "Focus")});
+        PostsSection &section = f.make({trackedApp("a1", "Focus")});
         QTRY_VERIFY(section.content()->loaded());
         PostsPage *page = section.content();
         page->setSort(PostsSort::views);
@@ -280,7 +273,7 @@ private slots:
     {
         PostsStoreFake f;
         f.fake.on("GET", postsPagePath("a1"), FakeReply::json(postsPageBody(4)));
-        PostsSection &section = f.make({postsPageApp("a1", "Focus")});
+        PostsSection &section = f.make({trackedApp("a1", "Focus")});
         QTRY_VERIFY(f.contentShown());
         QTRY_VERIFY(postsPageCard(&section, u"p3"_s));
         for (const char *id : {"p0", "p1"}) {
@@ -306,7 +299,7 @@ private slots:
         hooks.now = [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC); };
         PostsPage page(hooks);
         PostsPageData data;
-        data.app = postsPageApp("team/app 1?", "Focus");
+        data.app = trackedApp("team/app 1?", "Focus");
         page.setPage(data);
         page.resize(1200, 900);
         page.show();
@@ -351,7 +344,7 @@ private slots:
         payload = jsonEdited(payload, {u"campaigns"_s, u"events"_s}, events).toObject();
         f.clock->setNow(QDateTime(QDate(2026, 3, 20), QTime(12, 0), Qt::UTC));
         f.fake.on("GET", postsPagePath("a1"), FakeReply::json(QJsonDocument(payload).toJson(QJsonDocument::Compact)));
-        PostsSection &section = f.make({postsPageApp("a1", "Focus")});
+        PostsSection &section = f.make({trackedApp("a1", "Focus")});
         QTRY_VERIFY(section.content()->loaded());
 
         auto *impact = section.findChild<marketing::CampaignImpact *>();

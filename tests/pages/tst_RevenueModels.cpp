@@ -44,14 +44,6 @@ RevCustomer stopped(const char *first, const char *ended, std::optional<double> 
     return c;
 }
 
-TrackedApp app(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<double>)
@@ -256,7 +248,7 @@ private slots:
 
     void crossFilters()
     {
-        const QList<TrackedApp> apps { app("a", "Focus: Timer"), app("b", "Notes") };
+        const QList<TrackedApp> apps { test::trackedApp("a", "Focus: Timer"), test::trackedApp("b", "Notes") };
         RevCustomer searchUs = person(QStringLiteral("search"));
         searchUs.appId = QStringLiteral("a");
         RevCustomer linkDe = person(QStringLiteral("web_referrer"));
@@ -426,7 +418,7 @@ private slots:
 
     void bestAppWithALoneWindow()
     {
-        const QList<TrackedApp> apps { app("a", "Focus"), app("b", "Notes") };
+        const QList<TrackedApp> apps { test::trackedApp("a", "Focus"), test::trackedApp("b", "Notes") };
         RevenueData a = fixture();
         RevenueData b = fixture();
         b.range.reset();
@@ -480,7 +472,7 @@ private slots:
         QCOMPARE(topChannelSentence(channels), std::optional<QString>(QStringLiteral("First nine brings most paying customers.")));
 
         // The filter shows one app's own data below "How they pay"; an unknown id shows the page's.
-        const QList<TrackedApp> apps { app("a", "Focus"), app("b", "Notes") };
+        const QList<TrackedApp> apps { test::trackedApp("a", "Focus"), test::trackedApp("b", "Notes") };
         RevenueData b = fixture();
         b.customers.clear();
         const RevenuePage page = *revenuePage(apps, { { QStringLiteral("a"), fixture() }, { QStringLiteral("b"), b } });

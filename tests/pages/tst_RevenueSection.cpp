@@ -28,6 +28,7 @@
 #include "support/FakeTime.h"
 
 #include <QTemporaryDir>
+#include "support/FixtureLoader.h"
 #include "support/JsonEdit.h"
 #include "support/PageStoreFake.h"
 #include "support/TestMain.h"
@@ -48,14 +49,6 @@ QByteArray body(const QJsonObject &payload)
 QByteArray revenuePath(const char *appId)
 {
     return QByteArray("/api/v1/mac/apps/") + appId + "/revenue";
-}
-
-TrackedApp app(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
 }
 
 // The texts of every shown label under a widget.
@@ -127,9 +120,9 @@ private slots:
         PageFixture p;
         p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
         p.fake.on("GET", revenuePath("a2"), FakeReply::json(body(secondApp())));
-        QList<TrackedApp> shown { app("a1", "Focus") };
+        QList<TrackedApp> shown { trackedApp("a1", "Focus") };
         if (apps == 2)
-            shown << app("a2", "Notes");
+            shown << trackedApp("a2", "Notes");
         RevenueSection &page = p.make(shown);
         QTRY_VERIFY(p.contentShown());
         QTRY_VERIFY(shows(&page, sentence));
@@ -158,7 +151,7 @@ private slots:
 
         PageFixture p;
         p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(payload)));
-        RevenueSection &page = p.make({ app("a1", "Focus") });
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(p.contentShown());
         QTRY_COMPARE(page.findChild<EmptyState *>() != nullptr, empty);
         QVERIFY(!page.content()->trendCard()->isVisibleTo(&page));
@@ -183,7 +176,7 @@ private slots:
         QJsonObject second = secondApp();
         second.remove(QStringLiteral("range")); // the lists below "How they pay" are the all-time ones
         p.fake.on("GET", revenuePath("a2"), FakeReply::json(body(second)));
-        RevenueSection &page = p.make({ app("a1", "Focus"), app("a2", "Notes") });
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
         QTRY_VERIFY(p.contentShown());
         QTRY_VERIFY(page.findChild<AppFilterChips *>());
 
@@ -209,7 +202,7 @@ private slots:
         PageFixture p;
         p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
         p.fake.on("GET", revenuePath("a2"), FakeReply::json(body(secondApp())));
-        RevenueSection &page = p.make({ app("a1", "Focus"), app("a2", "Notes") });
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
         QTRY_VERIFY(p.contentShown());
         page.setPeriod(OverviewPeriod::year);
         QTRY_COMPARE(p.fake.count("GET", revenuePath("a2")), 2);
@@ -226,7 +219,7 @@ private slots:
             customers.append(revenueCustomer());
         payload.insert(QStringLiteral("customers"), customers);
         p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(payload)));
-        RevenueSection &page = p.make({ app("a1", "Focus") });
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(p.contentShown());
         RevenueContent *content = page.content();
         QTRY_VERIFY(content->customersCard()->isVisibleTo(&page));
@@ -252,7 +245,7 @@ private slots:
     {
         PageFixture p;
         p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
-        RevenueSection &page = p.make({ app("a1", "Focus") });
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(page.findChild<StoppedPayingCard *>());
         QTest::mouseClick(page.findChild<StoppedPayingCard *>()->findChild<RDCardButton *>(), Qt::LeftButton);
         QCOMPARE(p.opened, QStringList { QStringLiteral("churn") });
@@ -269,9 +262,9 @@ private slots:
     {
         QFETCH(bool, allApps);
         PageStoreFake f;
-        QList<TrackedApp> apps { app("a1", "Focus") };
+        QList<TrackedApp> apps { trackedApp("a1", "Focus") };
         if (allApps)
-            apps << app("a2", "Notes");
+            apps << trackedApp("a2", "Notes");
         std::unique_ptr<Page> page(makePage(f.pageContext(), PageStoreFake::target(AppSection::revenue, apps), PageFeed {}));
         QVERIFY(dynamic_cast<RevenueSection *>(page.get()));
     }
@@ -280,7 +273,7 @@ private slots:
     {
         PageFixture p;
         p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
-        RevenueSection &page = p.make({ app("a1", "Focus") });
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(p.contentShown());
         MonthChart *chart = page.findChild<MonthChart *>();
         QVERIFY(chart);
@@ -322,7 +315,7 @@ private slots:
     {
         PageFixture p;
         p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
-        RevenueSection &page = p.make({ app("a1", "Focus") });
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(p.contentShown());
         NewPayingSection *section = page.content()->newPaying();
         QTRY_VERIFY(section->isVisible());

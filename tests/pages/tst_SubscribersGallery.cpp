@@ -17,14 +17,6 @@ using namespace velmora;
 
 namespace {
 
-TrackedApp galleryApp(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
-}
-
 void shoot(QWidget &content, const QString &name)
 {
     content.resize(1180, 400);
@@ -103,7 +95,7 @@ private slots:
     {
         QFETCH(bool, dark);
         const QString suffix = test::useAppearance(dark);
-        const QList<TrackedApp> apps { galleryApp("a1", "Focus: Deep Work Timer"), galleryApp("a2", "Notes") };
+        const QList<TrackedApp> apps { test::trackedApp("a1", "Focus: Deep Work Timer"), test::trackedApp("a2", "Notes") };
         const RevenueData one = test::loadFixture<RevenueData>(QJsonValue(test::revenuePayload()));
         for (int count : { 1, 2 }) {
             const QHash<QString, RevenueData> payloads { { QStringLiteral("a1"), one }, { QStringLiteral("a2"), one } };
@@ -120,7 +112,7 @@ private slots:
     {
         QFETCH(bool, dark);
         const QString suffix = test::useAppearance(dark);
-        const QList<TrackedApp> apps { galleryApp("a1", "Focus: Deep Work Timer"), galleryApp("a2", "Notes") };
+        const QList<TrackedApp> apps { test::trackedApp("a1", "Focus: Deep Work Timer"), test::trackedApp("a2", "Notes") };
         const RevenueData one = test::loadFixture<RevenueData>(QJsonValue(test::revenuePayload()));
         RevMix mix = *one.mix;
         mix.trial.people.push_back(mix.trial.people.front());
@@ -156,7 +148,7 @@ private slots:
             content.setPayload(one, {}, QStringLiteral("Focus"));
             shoot(content, QStringLiteral("downloads-1-app%1").arg(suffix));
         }
-        downloads::DownloadsParts parts { { galleryApp("a1", "Focus: Deep Work Timer"), one }, { galleryApp("a2", "Notes"), one } };
+        downloads::DownloadsParts parts { { test::trackedApp("a1", "Focus: Deep Work Timer"), one }, { test::trackedApp("a2", "Notes"), one } };
         downloads::DownloadsContent content;
         content.setPayload(downloads::DownloadsData::merged({ one, one }), parts, std::nullopt);
         shoot(content, QStringLiteral("downloads-2-app%1").arg(suffix));

@@ -13,14 +13,6 @@ using namespace velmora::usage;
 
 namespace {
 
-TrackedApp galleryApp(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
-}
-
 // Sixty days with a weekly rhythm, a gap and a release with posts inside them.
 UsageData galleryPayload(double scale)
 {
@@ -77,7 +69,7 @@ private slots:
             if (count == 1) {
                 content.setPage(first, {}, QStringLiteral("quarter"));
             } else {
-                const UsageParts parts{{galleryApp("a1", "Studio: Fieldnotes"), first}, {galleryApp("a2", "Crumbs"), galleryPayload(0.6)}};
+                const UsageParts parts{{test::trackedApp("a1", "Studio: Fieldnotes"), first}, {test::trackedApp("a2", "Crumbs"), galleryPayload(0.6)}};
                 content.setPage(UsageData::merged({{QStringLiteral("a1"), parts[0].data}, {QStringLiteral("a2"), parts[1].data}}), parts,
                                 QStringLiteral("quarter"));
             }

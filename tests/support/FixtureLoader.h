@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Json.h"
+#include "store/TrackedApp.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -24,6 +25,15 @@ template<class T> T loadFixture(const QByteArray &json)
     if (!decoded)
         qFatal("fixture does not decode: %s", qPrintable(decoded.error().text()));
     return *decoded;
+}
+
+// A tracked app with only an id and a name, as page fixtures list their apps.
+inline TrackedApp trackedApp(const char *id, const char *name)
+{
+    TrackedApp app;
+    app.id = QString::fromLatin1(id);
+    app.name = QString::fromLatin1(name);
+    return app;
 }
 
 } // namespace velmora::test
