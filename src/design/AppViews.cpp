@@ -244,13 +244,8 @@ void RDFilterChip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF capsule(rect());
-    const qreal r = capsule.height() / 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_on ? RDColor::brandPurple.color() : RDColor::card.color());
-    painter.drawRoundedRect(capsule, r, r);
-    painter.setPen(QPen(m_on ? RDColor::brandPurple.color() : RDColor::border.color(), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5, r - 0.5);
+    paintCapsule(painter, capsule, m_on ? RDColor::brandPurple.color() : RDColor::card.color());
+    paintCapsule(painter, capsule.adjusted(0.5, 0.5, -0.5, -0.5), Qt::transparent, m_on ? RDColor::brandPurple.color() : RDColor::border.color());
     qreal x = 11;
     if (m_icon) {
         paintAppIcon(painter, QRectF(5, (capsule.height() - 16) / 2, 16, 16), m_icon);
@@ -325,14 +320,14 @@ RowAppIcon::RowAppIcon(const std::optional<AppIdentity> &app, qreal size, QWidge
 
 RDTag::RDTag(const QString &text, DynamicColor colour, QWidget *parent) : QWidget(parent), m_text(text), m_colour(colour)
 {
-    setFont(capsuleTagFont());
+    setFont(tagCapsuleStyle(m_colour.color()).font);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAccessibleName(text);
 }
 
 QSize RDTag::sizeHint() const
 {
-    return capsuleTagSize(m_text, font());
+    return capsuleSize(m_text, tagCapsuleStyle(m_colour.color()));
 }
 
 QSize RDTag::minimumSizeHint() const
@@ -344,7 +339,7 @@ QSize RDTag::minimumSizeHint() const
 void RDTag::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintCapsuleTag(painter, QRectF(rect()), m_text, font(), m_colour.color());
+    paintCapsule(painter, QRectF(rect()), m_text, tagCapsuleStyle(m_colour.color()));
 }
 
 QHBoxLayout *makeInsightRow()

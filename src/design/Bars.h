@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include <cstdint>
 
 namespace velmora {
@@ -19,7 +21,12 @@ public:
                QWidget *leading, QWidget *parent = nullptr);
 };
 
-// A small capsule with a conversion rate; filled alert red when it marks the weakest step.
+// A small capsule with a conversion rate ("▼ " first when falling); filled alert red when it marks the
+// weakest step. Charts paint it with these; ConversionChip shows one as a widget.
+QString conversionRateText(const QString &text, bool falling);
+QSize conversionChipSize(const QString &text, bool falling);
+void paintConversionChip(QPainter &painter, const QRectF &rect, const QString &text, bool worst, bool falling);
+
 class ConversionChip final : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "design/Buttons.h"
 
+#include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/Motion.h"
@@ -112,14 +113,9 @@ void InkPrimaryButton::paintEvent(QPaintEvent *)
     if (isDown())
         painter.setOpacity(0.85);
     const QRectF capsule(rect());
-    const qreal r = capsule.height() / 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(BrandColor::yellow.color());
-    painter.drawRoundedRect(capsule, r, r);
-    if (m_lit) {
-        painter.setBrush(QColor(255, 255, 255, 38));
-        painter.drawRoundedRect(capsule, r, r);
-    }
+    paintCapsule(painter, capsule, BrandColor::yellow.color());
+    if (m_lit)
+        paintCapsule(painter, capsule, QColor(255, 255, 255, 38));
     const QColor ink = BrandColor::ink.color();
     const QRectF content = capsule.adjusted(14, 0, -14, 0);
     painter.setPen(ink);

@@ -3,34 +3,59 @@
 #include "design/Fonts.h"
 #include "design/Palette.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
 
 namespace velmora {
 
-QFont capsuleTagFont()
+CapsuleStyle tagCapsuleStyle(const QColor &text)
 {
-    return uiFont(10.5, QFont::DemiBold);
+    return CapsuleStyle { RDColor::track.color(), std::nullopt, uiFont(10.5, QFont::DemiBold), text };
 }
 
-QSize capsuleTagSize(const QString &text, const QFont &font)
+CapsuleStyle tintedCapsuleStyle(const QColor &tint, const QFont &font)
 {
-    const QFontMetrics fm(font);
-    return QSize(fm.horizontalAdvance(text) + 16, fm.height() + 4);
+    QColor fill = tint;
+    fill.setAlphaF(tint.alphaF() * 0.14);
+    return CapsuleStyle { fill, std::nullopt, font, tint, 6, 2 };
 }
 
-void paintCapsuleTag(QPainter &painter, const QRectF &capsule, const QString &text, const QFont &font, const QColor &colour)
+QPainterPath capsulePath(const QRectF &rect)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
+    return path;
+}
+
+void paintCapsule(QPainter &painter, const QRectF &rect, const QColor &fill, const std::optional<QColor> &border)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal r = capsule.height() / 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(RDColor::track.color());
-    painter.drawRoundedRect(capsule, r, r);
-    painter.setPen(colour);
-    painter.setFont(font);
-    const QRectF textRect = capsule.adjusted(7, 0, -7, 0);
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, QFontMetrics(font).elidedText(text, Qt::ElideRight, int(textRect.width())));
+    painter.setPen(border ? QPen(*border, 1) : QPen(Qt::NoPen));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
+    painter.restore();
+}
+
+QSize capsuleSize(const QString &text, const CapsuleStyle &style)
+{
+    const QFontMetricsF metrics(style.font);
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text) + 2 * style.padX)), int(std::ceil(metrics.height() + 2 * style.padY)));
+}
+
+void paintCapsule(QPainter &painter, const QRectF &rect, const QString &text, const CapsuleStyle &style)
+{
+    paintCapsule(painter, rect, style.fill, style.border);
+    painter.save();
+    painter.setPen(style.text);
+    painter.setFont(style.font);
+    const QRectF inner = rect.adjusted(style.padX, 0, -style.padX, 0);
+    // A point of slack: a capsule sized by capsuleSize may be drawn half a point in from each edge.
+    const QString shown = QFontMetricsF(style.font).elidedText(text, Qt::ElideRight, inner.width() + 1);
+    painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, shown);
     painter.restore();
 }
 

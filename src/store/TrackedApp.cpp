@@ -30,6 +30,15 @@ QUrl TrackedApp::appStoreURL() const
     return QUrl(QStringLiteral("https://apps.apple.com/") + path);
 }
 
+QStringList appIdsOf(const QList<TrackedApp> &apps)
+{
+    QStringList ids;
+    ids.reserve(apps.size());
+    for (const TrackedApp &app : apps)
+        ids.append(app.id);
+    return ids;
+}
+
 QList<TrackedApp> ownAppsOf(const QList<TrackedApp> &apps)
 {
     QList<TrackedApp> own;

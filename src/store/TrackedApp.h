@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -34,6 +35,8 @@ struct TrackedApp
     friend bool operator==(const TrackedApp &, const TrackedApp &) = default;
 };
 
+// The ids of the apps, in order.
+QStringList appIdsOf(const QList<TrackedApp> &apps);
 // The user's own apps among the tracked ones, in order.
 QList<TrackedApp> ownAppsOf(const QList<TrackedApp> &apps);
 // The tracked competitors of one user app, in order.

@@ -12,14 +12,6 @@ namespace {
 
 constexpr KeywordsTab kKeywordsTabs[] = {KeywordsTab::words, KeywordsTab::pairs};
 
-QStringList idsOf(const QList<TrackedApp> &apps)
-{
-    QStringList ids;
-    for (const TrackedApp &app : apps)
-        ids.append(app.id);
-    return ids;
-}
-
 } // namespace
 
 KeywordsSection::KeywordsSection(QList<TrackedApp> apps, KeywordsTab tab, std::function<void(KeywordsTab)> setTab,
@@ -63,7 +55,7 @@ void KeywordsSection::setTab(KeywordsTab tab)
 
 void KeywordsSection::setApps(const QList<TrackedApp> &apps)
 {
-    const bool changed = idsOf(apps) != idsOf(m_apps);
+    const bool changed = appIdsOf(apps) != appIdsOf(m_apps);
     m_apps = apps;
     if (changed) {
         m_filter.reset();

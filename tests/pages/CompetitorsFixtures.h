@@ -40,6 +40,7 @@ inline TrackedApp rivalApp(const QString &id, const QString &parent, qint64 appS
 #include "store/MainStore.h"
 #include "support/FakeAppStore.h"
 #include "support/FakeServer.h"
+#include "support/TestStore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,16 +88,7 @@ struct CompetitorsFixture
     explicit CompetitorsFixture(const QByteArray &overview = kCompetitorsOverview)
     {
         service.on("GET", "/api/v1/mac/overview", FakeReply::json(overview));
-        StoreContext context;
-        const QUrl base = service.url();
-        context.baseURL = [base] { return base; };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        store = std::make_unique<MainStore>(std::move(context));
+        store = makeTestStore(service.url(), data.path());
     }
 
     ~CompetitorsFixture()

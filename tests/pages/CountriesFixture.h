@@ -2,6 +2,7 @@
 
 #include "pages/keywords/CountriesPayload.h"
 #include "store/TrackedApp.h"
+#include "support/FixtureLoader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,10 +49,7 @@ inline QJsonObject countriesJson()
 
 inline keywords::CountriesPayload countriesPayload(const QJsonObject &json = countriesJson())
 {
-    auto payload = decodeJson<keywords::CountriesPayload>(QJsonValue(json));
-    if (!payload)
-        qFatal("countries fixture does not decode: %s", qPrintable(payload.error().text()));
-    return *payload;
+    return loadFixture<keywords::CountriesPayload>(QJsonValue(json));
 }
 
 inline TrackedApp countriesApp(const QString &id, bool competitor = false)

@@ -7,6 +7,7 @@
 #include "store/MainStore.h"
 #include "support/FakeServer.h"
 #include "support/OverviewSamples.h"
+#include "support/TestStore.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,16 +35,7 @@ struct OverviewFixture
             return replies.value(period, FakeReply::json("{}", 404));
         });
         fake.onPrefix("GET", "/api/v1/mac/apps/", [](const RecordedRequest &) { return FakeReply::json("{}", 404); });
-        StoreContext context;
-        const QUrl base = fake.url();
-        context.baseURL = [base] { return base; };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        store = std::make_unique<MainStore>(std::move(context));
+        store = makeTestStore(fake.url(), data.path());
     }
 
     ~OverviewFixture()

@@ -8,6 +8,8 @@
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/FixtureLoader.h"
+#include "support/PageStoreFake.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -76,24 +78,9 @@ inline QByteArray comparePayload(const char *prefix)
     return QJsonDocument(rankings.value(QStringLiteral("compare")).toObject()).toJson(QJsonDocument::Compact);
 }
 
-inline TrackedApp rankingsApp(const char *id, const char *name)
+struct RankingsFixture : PageStoreFake
 {
-    TrackedApp app;
-    app.id = QString::fromLatin1(id);
-    app.name = QString::fromLatin1(name);
-    return app;
-}
-
-struct RankingsFixture
-{
-    FakeServer fake;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
-    QTemporaryDir data;
-    std::unique_ptr<MainStore> store;
-    MemorySettings settings;
     QStringList opened; // "app|keyword" of every deep dive asked for
-    std::unique_ptr<rankings::RankingsSection> page;
 
     static QByteArray path(const char *appId, const char *view)
     {
@@ -108,39 +95,21 @@ struct RankingsFixture
 
     rankings::RankingsSection &make(const QList<TrackedApp> &apps, OverviewPeriod period = OverviewPeriod::month)
     {
-        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
-        StoreContext context;
-        context.baseURL = [this] { return fake.url(); };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        context.clock = clock;
-        context.sleeper = sleeper;
-        store = std::make_unique<MainStore>(std::move(context));
-        PageContext pageContext;
-        pageContext.store = store.get();
-        pageContext.settings = &settings;
-        pageContext.clock = clock.get();
-        pageContext.openKeyword = [this](const QString &appId, const QString &keywordId, const QString &term) { opened << appId + QLatin1Char('|') + keywordId + QLatin1Char('|') + term; };
-        PageTarget target;
-        target.section = AppSection::rankings;
-        target.apps = apps;
-        target.allApps = apps.size() > 1;
+        PageContext context = pageContext();
+        context.settings = &settings;
+        context.clock = clock.get();
+        context.openKeyword = [this](const QString &appId, const QString &keywordId, const QString &term) { opened << appId + QLatin1Char('|') + keywordId + QLatin1Char('|') + term; };
         PageFeed feed;
         feed.period = period;
         feed.ownApps = apps;
-        page = std::make_unique<rankings::RankingsSection>(pageContext, target, feed);
-        page->resize(1200, 1000);
-        page->show();
-        return *page;
+        show(new rankings::RankingsSection(context, target(AppSection::rankings, apps), feed), QSize(1200, 1000));
+        return section();
     }
 
+    rankings::RankingsSection &section() const { return shown<rankings::RankingsSection>(); }
     bool contentShown() const
     {
-        return page->loader() && page->loader()->state() == RemoteLoader::State::Content;
+        return section().loader() && section().loader()->state() == RemoteLoader::State::Content;
     }
 };
 

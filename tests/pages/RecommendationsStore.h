@@ -4,6 +4,7 @@
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "support/FakeVelmoraService.h"
+#include "support/TestStore.h"
 
 #include <QTemporaryDir>
 
@@ -21,16 +22,7 @@ struct RecommendationsStore
     RecommendationsStore()
     {
         service.server().on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
-        StoreContext context;
-        const QUrl base = service.baseUrl();
-        context.baseURL = [base] { return base; };
-        context.token = [] { return std::optional<QString>(QString::fromLatin1(FakeVelmoraService::kToken)); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        store = std::make_unique<MainStore>(std::move(context));
+        store = makeTestStore(service.baseUrl(), data.path(), TestStoreOptions { .token = QString::fromLatin1(FakeVelmoraService::kToken) });
     }
 
     FakeServer &server() { return service.server(); }

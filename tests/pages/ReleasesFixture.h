@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/releases/ReleasesData.h"
+#include "support/FixtureLoader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,10 +59,7 @@ inline QJsonObject releasesPayloadJson(const QJsonArray &events, bool withBaseli
 
 inline releases::ReleasesPayload decodedReleases(const QJsonObject &payload)
 {
-    auto data = decodeJson<releases::ReleasesPayload>(QJsonValue(payload));
-    if (!data)
-        qFatal("releases fixture does not decode: %s", qPrintable(data.error().text()));
-    return *data;
+    return loadFixture<releases::ReleasesPayload>(QJsonValue(payload));
 }
 
 inline releases::ChangeEvent decodedEvent(const QJsonObject &event)

@@ -3,6 +3,7 @@
 #include "pages/shared/ranks/RankCompareData.h"
 #include "pages/top10/Top10Payload.h"
 #include "store/TrackedApp.h"
+#include "support/FixtureLoader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,10 +43,7 @@ inline QJsonObject releasesJson()
 
 inline top10::Top10Payload top10Payload(const QJsonObject &json = releasesJson())
 {
-    auto payload = decodeJson<top10::Top10Payload>(QJsonValue(json));
-    if (!payload)
-        qFatal("releases fixture does not decode: %s", qPrintable(payload.error().text()));
-    return *payload;
+    return loadFixture<top10::Top10Payload>(QJsonValue(json));
 }
 
 inline rankings::RankCompareData::Pair rankPair(std::optional<std::optional<qint64>> before, std::optional<qint64> after)

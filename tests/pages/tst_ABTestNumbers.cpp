@@ -3,6 +3,7 @@
 #include "pages/abtests/ABTexts.h"
 #include "pages/abtests/ABVariant.h"
 #include "pages/abtests/PageTitles.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
 #include <QJsonDocument>
@@ -26,10 +27,7 @@ ABVariant row(const QString &name, std::optional<double> impressions, std::optio
 
 PageTitles titles(const char *json)
 {
-    auto decoded = decodeJson<PageTitles>(QByteArray(json));
-    if (!decoded)
-        qFatal("fixture does not decode: %s", qPrintable(decoded.error().text()));
-    return *decoded;
+    return test::loadFixture<PageTitles>(QByteArray(json));
 }
 
 ABTest startedTest(const QStringList &treatments)

@@ -14,6 +14,7 @@
 #include "support/FakeTime.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 #include "support/ThrowawayKey.h"
 
 #include <QBuffer>
@@ -115,16 +116,7 @@ struct SectionFixture
     SectionFixture()
     {
         clock.setNow(kNow);
-        StoreContext context;
-        const QUrl base = service.url();
-        context.baseURL = [base] { return base; };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        store = std::make_unique<MainStore>(std::move(context));
+        store = makeTestStore(service.url(), data.path());
 
         service.onPrefix("GET", "/api/v1/mac/apps/", [this](const RecordedRequest &) { return FakeReply::json(pagesBody); });
         service.on("POST", "/api/v1/mac/actions", FakeReply::json(kInsight));

@@ -17,6 +17,7 @@
 #include "support/FakeServer.h"
 #include "support/HomeSamples.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,16 +83,7 @@ struct AppPageFixture
 
     AppPageFixture()
     {
-        StoreContext context;
-        const QUrl base = fake.url();
-        context.baseURL = [base] { return base; };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("test");
-        context.dashboards = overview::overviewDashboardCodec();
-        store = std::make_unique<MainStore>(std::move(context));
+        store = makeTestStore(fake.url(), data.path(), TestStoreOptions { .token = QStringLiteral("token") });
     }
 
     AppOverviewSection *open(OverviewPeriod period = OverviewPeriod::week)

@@ -13,6 +13,7 @@
 #include "support/FakeServer.h"
 #include "support/JsonEdit.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -59,16 +60,7 @@ struct CountriesFixture
         service.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
         service.on("GET", countriesPath(u"a"_s), FakeReply::json(QJsonDocument(countriesJson()).toJson()));
         service.on("GET", countriesPath(u"b"_s), FakeReply::json(QJsonDocument(homeOnly()).toJson()));
-        StoreContext context;
-        const QUrl base = service.url();
-        context.baseURL = [base] { return base; };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        store = std::make_unique<MainStore>(std::move(context));
+        store = makeTestStore(service.url(), data.path());
     }
 
     CountriesSection &make(const QList<TrackedApp> &apps)

@@ -1,4 +1,5 @@
 #include "pages/keywords/DeepDive.h"
+#include "support/FixtureLoader.h"
 #include "support/JsonEdit.h"
 #include "support/TestMain.h"
 
@@ -46,10 +47,7 @@ QJsonObject deepDiveJson(const QJsonObject &ranks)
 
 DeepDive decoded(const QJsonObject &json)
 {
-    auto dive = decodeJson<DeepDive>(QJsonValue(json));
-    if (!dive)
-        qFatal("deep dive fixture does not decode: %s", qPrintable(dive.error().text()));
-    return *dive;
+    return test::loadFixture<DeepDive>(QJsonValue(json));
 }
 
 DeepDive withRanks(const QList<std::pair<QString, QJsonValue>> &days)

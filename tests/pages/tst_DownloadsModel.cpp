@@ -4,6 +4,7 @@
 #include "pages/shared/DownloadsDays.h"
 
 #include "DownloadsFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -19,7 +20,7 @@ using Values = std::vector<std::optional<double>>;
 
 DLPeriodView fixturePeriod()
 {
-    return *decodeJson<DLPeriodView>(QJsonValue(downloadsPeriod()));
+    return loadFixture<DLPeriodView>(QJsonValue(downloadsPeriod()));
 }
 
 DLDayPoint day(const QString &date, std::optional<double> downloads, std::optional<double> redownloads = std::nullopt)

@@ -9,6 +9,7 @@
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -91,16 +92,7 @@ struct SheetFixture
     {
         service.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
         service.on("GET", "/api/v1/mac/apps/a/keyword", FakeReply::json(keywordBody()));
-        StoreContext context;
-        const QUrl base = service.url();
-        context.baseURL = [base] { return base; };
-        context.token = [] { return std::optional<QString>(u"token-1"_s); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = u"1.0 (1); Test"_s;
-        context.dashboards = overview::overviewDashboardCodec();
-        store = std::make_unique<MainStore>(std::move(context));
+        store = makeTestStore(service.url(), data.path());
         parent.resize(1180, 780);
         parent.show();
     }

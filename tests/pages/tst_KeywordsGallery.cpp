@@ -14,6 +14,7 @@
 #include "support/FakeServer.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 
 #include <QJsonDocument>
 #include <QScrollArea>
@@ -133,16 +134,8 @@ private slots:
         service.on("GET", "/api/v1/mac/apps/a/keyword", FakeReply::json(deepDiveGalleryJson()));
         service.on("GET", "/api/v1/mac/apps/a/metadata", FakeReply::json(R"({"sources":[{"words":[{"word":"notes"}]}]})"));
         QTemporaryDir data;
-        StoreContext context;
-        const QUrl base = service.url();
-        context.baseURL = [base] { return base; };
-        context.token = [] { return std::optional<QString>(u"token-1"_s); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = u"1.0 (1); Test"_s;
-        context.dashboards = overview::overviewDashboardCodec();
-        MainStore store(std::move(context));
+        const std::unique_ptr<MainStore> heldStore = makeTestStore(service.url(), data.path());
+        MainStore &store = *heldStore;
         QWidget parent;
         parent.resize(1180, 780);
         parent.show();

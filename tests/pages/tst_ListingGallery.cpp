@@ -1,6 +1,7 @@
 #include "pages/listing/FieldCard.h"
 #include "pages/listing/MetadataContent.h"
 #include "pages/listing/WordingPage.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -12,21 +13,10 @@ using namespace velmora::listing;
 
 namespace {
 
-TrackedApp galleryApp(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
-}
-
 template<class T>
 T galleryPayload(const char *json)
 {
-    auto payload = decodeJson<T>(QJsonDocument::fromJson(QByteArray(json)).object());
-    if (!payload)
-        qFatal("gallery fixture does not decode: %s", qPrintable(payload.error().text()));
-    return *payload;
+    return test::loadFixture<T>(QJsonDocument::fromJson(QByteArray(json)).object());
 }
 
 const char *galleryAudit = R"({"sources":[
@@ -83,7 +73,7 @@ private slots:
     {
         QFETCH(bool, dark);
         const QString suffix = test::useAppearance(dark);
-        const QList<TrackedApp> apps{galleryApp("a1", "Fieldnotes"), galleryApp("a2", "Crumbs")};
+        const QList<TrackedApp> apps{test::trackedApp("a1", "Fieldnotes"), test::trackedApp("a2", "Crumbs")};
         for (int count : {1, 2}) {
             MetadataContent words(nullptr);
             words.setPayloads(apps.mid(0, count),
@@ -116,7 +106,7 @@ private slots:
         QFETCH(bool, dark);
         const QString suffix = test::useAppearance(dark);
         const AuditPayload data = galleryPayload<AuditPayload>(galleryAudit);
-        FieldCard card(galleryApp("a1", "Fieldnotes"), *data.sourceNamed(QStringLiteral("asc_keywords")), data, nullptr);
+        FieldCard card(test::trackedApp("a1", "Fieldnotes"), *data.sourceNamed(QStringLiteral("asc_keywords")), data, nullptr);
         card.startEditing();
         card.setDraft(QString(QStringLiteral("trail,hiking,diary,bird,camping,outdoors,plant,map,compass,ranger,wildlife,forest,"
                                              "mountain,river,summit")));

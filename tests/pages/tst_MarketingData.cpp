@@ -1,5 +1,6 @@
 #include "pages/posts/MarketingRecords.h"
 #include "MarketingFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -135,7 +136,7 @@ private slots:
             return;
         }
         QVERIFY2(payload, qPrintable(payload ? QString() : payload.error().text()));
-        QStringList expected = presentBlocks(*decodeJson<Payload>(QJsonValue(test::marketingJson())));
+        QStringList expected = presentBlocks(test::loadFixture<Payload>(QJsonValue(test::marketingJson())));
         expected.removeAll(blanked);
         QCOMPARE(presentBlocks(*payload), expected);
         QCOMPARE(payload->campaigns.events.size(), std::size_t(1));

@@ -17,6 +17,7 @@
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 #include "MarketingFixture.h"
 #include "MarketingViewFixture.h"
@@ -86,7 +87,7 @@ private slots:
     // The page input of one app is its payload as it came; several apps' are merged once, in app order.
     void oneAppGetsItsPayloadUnchanged()
     {
-        const Payload payload = *decodeJson<Payload>(mktBody(marketingJson()));
+        const Payload payload = loadFixture<Payload>(mktBody(marketingJson()));
         const std::optional<posts::PostsPageData> page =
             posts::PostsSection::pageOf({mktApp("a1")}, {{QStringLiteral("a1"), payload}});
         QVERIFY(page);
@@ -98,8 +99,8 @@ private slots:
 
     void twoAppsAreMerged()
     {
-        const Payload first = *decodeJson<Payload>(mktBody(marketingJson()));
-        const Payload second = *decodeJson<Payload>(mktBody(secondMarketing()));
+        const Payload first = loadFixture<Payload>(mktBody(marketingJson()));
+        const Payload second = loadFixture<Payload>(mktBody(secondMarketing()));
         const std::optional<posts::PostsPageData> page = posts::PostsSection::pageOf(
             {mktApp("a1"), mktApp("a2")}, {{QStringLiteral("a1"), first}, {QStringLiteral("a2"), second}});
         QVERIFY(page);

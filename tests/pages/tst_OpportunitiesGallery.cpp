@@ -1,5 +1,6 @@
 #include "pages/opportunities/OpportunitiesBody.h"
 #include "OpportunitiesFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -10,14 +11,6 @@ using namespace velmora::opportunities;
 using namespace velmora::test;
 
 namespace oppgallery {
-
-TrackedApp galleryApp(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
-}
 
 // Searches of every verdict with varied evidence, and rival moves of every kind.
 OpportunitiesPayload galleryPayload(const QStringList &terms, int shift, const QString &country)
@@ -58,7 +51,7 @@ OpportunitiesPayload galleryPayload(const QStringList &terms, int shift, const Q
             move.insert(QStringLiteral("after"), QStringLiteral("4.2"));
         moves.append(move);
     }
-    return *decodeJson<OpportunitiesPayload>(QJsonValue(oppPayloadJson(rows, moves, country)));
+    return loadFixture<OpportunitiesPayload>(QJsonValue(oppPayloadJson(rows, moves, country)));
 }
 
 } // namespace oppgallery
@@ -82,7 +75,7 @@ private slots:
                                  "mood journal", "self care", "gewohnheiten", "morning routine", "focus timer",
                                  "productivity planner", "water reminder", "to do list with a very long name that wraps"})
             terms.append(QString::fromLatin1(term));
-        const QList<TrackedApp> apps{galleryApp("a1", "Studio: Habitat"), galleryApp("a2", "Drift")};
+        const QList<TrackedApp> apps{trackedApp("a1", "Studio: Habitat"), trackedApp("a2", "Drift")};
         for (int count : {1, 2}) {
             QHash<QString, OpportunitiesPayload> all{{QStringLiteral("a1"), galleryPayload(terms, 0, QStringLiteral("us"))}};
             if (count == 2)

@@ -12,7 +12,8 @@
 #include "pages/shared/search/SearchSuggestionsCard.h"
 #include "store/RemoteLoader.h"
 #include "OpportunitiesFixture.h"
-#include "PageStoreFake.h"
+#include "support/FixtureLoader.h"
+#include "support/PageStoreFake.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -31,14 +32,6 @@ QByteArray oppPath(const char *appId)
 FakeReply oppReply(const QJsonObject &payload)
 {
     return FakeReply::json(QJsonDocument(payload).toJson(QJsonDocument::Compact));
-}
-
-TrackedApp oppApp(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
 }
 
 // The first app: three searches within reach, one held, one crowded, and a pass by a rival.
@@ -67,32 +60,13 @@ struct OppStoreFake : PageStoreFake
 
     OpportunitiesSection &make(const QList<TrackedApp> &apps)
     {
-        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
-        StoreContext context;
-        context.baseURL = [this] { return fake.url(); };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        context.clock = clock;
-        context.sleeper = sleeper;
-        store = std::make_unique<MainStore>(std::move(context));
-        PageContext pageContext;
-        pageContext.store = store.get();
-        pageContext.openKeyword = [this](const QString &appId, const QString &keywordId, const QString &term) { opened.append({appId, keywordId, term}); };
-        PageTarget target;
-        target.section = AppSection::opportunities;
-        target.apps = apps;
-        target.allApps = apps.size() > 1;
-        page.reset(makePage(pageContext, target, PageFeed{}));
-        page->resize(1280, 1000);
-        page->show();
+        PageContext context = pageContext();
+        context.openKeyword = [this](const QString &appId, const QString &keywordId, const QString &term) { opened.append({appId, keywordId, term}); };
+        show(makePage(context, target(AppSection::opportunities, apps), PageFeed{}), QSize(1280, 1000));
         return section();
     }
 
-    OpportunitiesSection &section() const { return *static_cast<OpportunitiesSection *>(page.get()); }
+    OpportunitiesSection &section() const { return shown<OpportunitiesSection>(); }
     RemoteLoader::State state() const { return section().remote()->state(); }
     QList<KeywordRow *> rows() const { return page->findChildren<KeywordRow *>(); }
     QStringList shownTerms() const
@@ -133,7 +107,7 @@ private slots:
         FakeReply slow = oppReply(firstPayload());
         slow.delay = std::chrono::milliseconds(300);
         f.fake.on("GET", oppPath("a1"), slow);
-        OpportunitiesSection &section = f.make({oppApp("a1", "Habitat")});
+        OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat")});
         QCOMPARE(f.state(), RemoteLoader::State::Loading);
         QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
         QCOMPARE(f.fake.requests("GET", oppPath("a1")).first().query, QByteArray());
@@ -155,7 +129,7 @@ private slots:
         broken.remove(QStringLiteral("moves"));
         f.fake.on("GET", oppPath("a1"), oppReply(firstPayload()));
         f.fake.on("GET", oppPath("a2"), oppReply(broken));
-        OpportunitiesSection &section = f.make({oppApp("a1", "Habitat"), oppApp("a2", "Drift")});
+        OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat"), trackedApp("a2", "Drift")});
         QTRY_COMPARE(f.state(), RemoteLoader::State::Error);
         QCOMPARE(section.remote()->errorText(), std::optional<QString>(QStringLiteral("This view changed on the server. Update Velmora to see it.")));
         QVERIFY(!section.body()->isVisibleTo(&section));
@@ -169,7 +143,7 @@ private slots:
         OppStoreFake f;
         f.fake.on("GET", oppPath("a1"), oppReply(oppPayloadJson({})));
         f.fake.on("GET", oppPath("a2"), oppReply(oppPayloadJson({}, {oppMoveJson(QStringLiteral("renamed"), QStringLiteral("2026-03-01"), 3, true)})));
-        OpportunitiesSection &section = f.make({oppApp("a1", "Habitat"), oppApp("a2", "Drift")});
+        OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat"), trackedApp("a2", "Drift")});
         QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
         QTRY_VERIFY(section.findChild<EmptyState *>(QStringLiteral("oppEmpty"))->isVisibleTo(&section));
         QVERIFY(!section.body()->isVisibleTo(&section));
@@ -184,7 +158,7 @@ private slots:
         OppStoreFake f;
         f.fake.on("GET", oppPath("a1"), oppReply(firstPayload()));
         f.fake.on("GET", oppPath("a2"), oppReply(secondPayload()));
-        OpportunitiesSection &section = f.make({oppApp("a1", "Habitat"), oppApp("a2", "Drift")});
+        OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat"), trackedApp("a2", "Drift")});
         QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
         const QString sentence = QStringLiteral("searches you can win next, 2 held in the top 3 across 2 apps");
         QVERIFY(f.textsUnder(QStringLiteral("oppHeadline")).contains(sentence));
@@ -219,7 +193,7 @@ private slots:
         OppStoreFake f;
         f.fake.on("GET", oppPath("a1"), oppReply(firstPayload()));
         f.fake.on("GET", oppPath("a2"), oppReply(secondPayload()));
-        f.make({oppApp("a1", "Habitat"), oppApp("a2", "Drift")});
+        f.make({trackedApp("a1", "Habitat"), trackedApp("a2", "Drift")});
         QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
         const QList<KeywordRow *> rows = f.rows();
         QCOMPARE(rows.at(0)->row().keywordId, QStringLiteral("k1"));
@@ -241,7 +215,7 @@ private slots:
         rows.append(oppRowJson(QStringLiteral("h"), QStringLiteral("held"), QStringLiteral("hold")));
         OppStoreFake f;
         f.fake.on("GET", oppPath("a1"), oppReply(oppPayloadJson(rows)));
-        OpportunitiesSection &section = f.make({oppApp("a1", "Habitat")});
+        OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat")});
         QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
         QTRY_COMPARE(f.shownTerms().size(), 15);
         auto *toggle = section.findChild<ShowMoreButton *>(QStringLiteral("rowsToggle"));
@@ -273,7 +247,7 @@ private slots:
         using namespace oppsection;
         OppStoreFake f;
         f.fake.on("GET", oppPath("a1"), oppReply(firstPayload()));
-        OpportunitiesSection &section = f.make({oppApp("a1", "Habitat")});
+        OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat")});
         QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
         QTRY_VERIFY(section.body()->searchesCard() && section.body()->searchesCard()->isVisible());
 

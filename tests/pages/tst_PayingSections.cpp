@@ -18,7 +18,9 @@
 
 #include "RevenueFixture.h"
 #include "support/FakeServer.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,7 +32,7 @@ namespace paying_sections {
 
 RevenueData fixtureRevenue()
 {
-    return *decodeJson<RevenueData>(QJsonValue(test::revenuePayload()));
+    return test::loadFixture<RevenueData>(QJsonValue(test::revenuePayload()));
 }
 
 QStringList visibleTexts(const QWidget *root)
@@ -228,16 +230,8 @@ private slots:
     {
         test::FakeServer fake;
         QTemporaryDir data;
-        StoreContext context;
-        const QUrl base = fake.url();
-        context.baseURL = [base] { return base; };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("test");
-        context.dashboards = overview::overviewDashboardCodec();
-        MainStore store(std::move(context));
+        const std::unique_ptr<MainStore> heldStore = test::makeTestStore(fake.url(), data.path(), test::TestStoreOptions { .token = QStringLiteral("token") });
+        MainStore &store = *heldStore;
         fake.on("GET", "/api/v1/mac/overview", test::FakeReply::json("{}", 500));
         fake.on("GET", "/api/v1/mac/apps/a/overview",
                 test::FakeReply::json(R"({"app":{"id":"a","name":"App a","shortName":"Sa"},"period":"month","storeTo":"2026-03-07",

@@ -1,6 +1,7 @@
 #include "pages/posts/PostsPage.h"
 #include "pages/posts/PostsSection.h"
 #include "platform/Settings.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -14,14 +15,6 @@ using namespace velmora::posts;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-TrackedApp galleryPostsApp(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
-}
 
 KeywordMove galleryMove(const QString &term, std::int64_t before, std::int64_t delta)
 {
@@ -152,7 +145,7 @@ private slots:
         hooks.settings = &settings;
         hooks.now = [] { return QDateTime(QDate(2026, 4, 1), QTime(9, 0), Qt::UTC); };
         auto *page = new PostsPage(hooks);
-        QList<TrackedApp> apps{galleryPostsApp("a1", "Focus"), galleryPostsApp("a2", "Studio: Notes"), galleryPostsApp("a3", "Tides")};
+        QList<TrackedApp> apps{test::trackedApp("a1", "Focus"), test::trackedApp("a2", "Studio: Notes"), test::trackedApp("a3", "Tides")};
         QHash<QString, Payload> models;
         if (kind == QLatin1String("several")) {
             models.insert(u"a1"_s, galleryPostsPayload(u"a1"_s, 1.0, 26));

@@ -17,6 +17,8 @@
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/FixtureLoader.h"
+#include "support/PageStoreFake.h"
 #include "support/TestMain.h"
 #include "MarketingFixture.h"
 
@@ -56,14 +58,6 @@ QByteArray postsPageBody(int count)
     return QJsonDocument(payload).toJson(QJsonDocument::Compact);
 }
 
-TrackedApp postsPageApp(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
-}
-
 bool postsPageShows(const QWidget *root, const QString &text)
 {
     for (const TextLabel *label : root->findChildren<TextLabel *>()) {
@@ -79,46 +73,20 @@ bool postsPageShows(const QWidget *root, const QString &text)
 
 // The Posts page made by the registry over a store against a scripted fake of the service, with a
 // recording browser.
-struct PostsStoreFake
+struct PostsStoreFake : PageStoreFake
 {
-    FakeServer fake;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
-    QTemporaryDir data;
-    MemorySettings settings;
     QList<QUrl> opened;
-    std::unique_ptr<MainStore> store;
-    std::unique_ptr<Page> page;
 
     PostsSection &make(const QList<TrackedApp> &apps)
     {
-        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
-        StoreContext context;
-        context.baseURL = [this] { return fake.url(); };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        context.clock = clock;
-        context.sleeper = sleeper;
-        store = std::make_unique<MainStore>(std::move(context));
-        PageContext pageContext;
-        pageContext.store = store.get();
-        pageContext.settings = &settings;
-        pageContext.clock = clock.get();
-        pageContext.openWebAddress = [this](const QUrl &url) { opened.append(url); };
-        PageTarget target;
-        target.section = AppSection::marketing;
-        target.apps = apps;
-        target.allApps = apps.size() > 1;
-        page.reset(makePage(pageContext, target, PageFeed{}));
-        page->resize(1200, 900);
-        page->show();
+        PageContext context = pageContext();
+        context.settings = &settings;
+        context.clock = clock.get();
+        context.openWebAddress = [this](const QUrl &url) { opened.append(url); };
+        show(makePage(context, target(AppSection::marketing, apps), PageFeed{}));
         return section();
     }
-    PostsSection &section() const { return *static_cast<PostsSection *>(page.get()); }
+    PostsSection &section() const { return shown<PostsSection>(); }
     bool contentShown() const { return section().remote()->state() == RemoteLoader::State::Content; }
 };
 
@@ -167,7 +135,7 @@ private slots:
         PostsStoreFake f;
         f.fake.on("GET", postsPagePath("a1"), FakeReply::json(postsPageBody(0)));
         f.fake.on("GET", postsPagePath("a2"), FakeReply::json(postsPageBody(0)));
-        const QList<TrackedApp> all{postsPageApp("a1", "Focus"), postsPageApp("a2", "Notes")};
+        const QList<TrackedApp> all{trackedApp("a1", "Focus"), trackedApp("a2", "Notes")};
         PostsSection &section = f.make(all.mid(0, apps));
         QTRY_VERIFY(f.contentShown());
         QTRY_VERIFY(postsPageShows(&section, QStringLiteral("No posts in these days.")));
@@ -189,7 +157,7 @@ private slots:
         PostsStoreFake f;
         f.fake.on("GET", postsPagePath("a1"), FakeReply::json(postsPageBody(24)));
         f.fake.on("GET", postsPagePath("a2"), FakeReply::json(postsPageBody(3)));
-        PostsSection &section = f.make({postsPageApp("a1", "Focus"), postsPageApp("a2", "Notes")});
+        PostsSection &section = f.make({trackedApp("a1", "Focus"), trackedApp("a2", "Notes")});
         QTRY_VERIFY(f.contentShown());
         PostsPage *page = section.content();
         QTRY_VERIFY(page->loaded());
@@ -231,7 +199,7 @@ private slots:
         QJsonObject payload = jsonEdited(marketingJson(), {u"growth"_s, u"posts"_s}, posts).toObject();
         PostsStoreFake f;
         f.fake.on("GET", postsPagePath("a1"), FakeReply::json(QJsonDocument(payload).toJson(QJsonDocument::Compact)));
-        PostsSection &section = f.make({postsPageApp("a1", "Focus")});
+        PostsSection &section = f.make({trackedApp("a1", "Focus")});
         QTRY_VERIFY(section.content()->loaded());
         PostsPage *page = section.content();
         page->setSort(PostsSort::views);
@@ -305,7 +273,7 @@ private slots:
     {
         PostsStoreFake f;
         f.fake.on("GET", postsPagePath("a1"), FakeReply::json(postsPageBody(4)));
-        PostsSection &section = f.make({postsPageApp("a1", "Focus")});
+        PostsSection &section = f.make({trackedApp("a1", "Focus")});
         QTRY_VERIFY(f.contentShown());
         QTRY_VERIFY(postsPageCard(&section, u"p3"_s));
         for (const char *id : {"p0", "p1"}) {
@@ -331,7 +299,7 @@ private slots:
         hooks.now = [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC); };
         PostsPage page(hooks);
         PostsPageData data;
-        data.app = postsPageApp("team/app 1?", "Focus");
+        data.app = trackedApp("team/app 1?", "Focus");
         page.setPage(data);
         page.resize(1200, 900);
         page.show();
@@ -376,7 +344,7 @@ private slots:
         payload = jsonEdited(payload, {u"campaigns"_s, u"events"_s}, events).toObject();
         f.clock->setNow(QDateTime(QDate(2026, 3, 20), QTime(12, 0), Qt::UTC));
         f.fake.on("GET", postsPagePath("a1"), FakeReply::json(QJsonDocument(payload).toJson(QJsonDocument::Compact)));
-        PostsSection &section = f.make({postsPageApp("a1", "Focus")});
+        PostsSection &section = f.make({trackedApp("a1", "Focus")});
         QTRY_VERIFY(section.content()->loaded());
 
         auto *impact = section.findChild<marketing::CampaignImpact *>();

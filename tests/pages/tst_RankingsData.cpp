@@ -1,4 +1,5 @@
 #include "pages/rankings/RankingsData.h"
+#include "support/FixtureLoader.h"
 #include "support/JsonEdit.h"
 #include "support/TestMain.h"
 
@@ -63,10 +64,7 @@ QJsonValue json(const char *text)
 
 RankingsData decoded(const QJsonObject &payload)
 {
-    auto data = decodeJson<RankingsData>(QJsonValue(payload));
-    if (!data)
-        qFatal("fixture does not decode: %s", qPrintable(data.error().text()));
-    return *data;
+    return test::loadFixture<RankingsData>(QJsonValue(payload));
 }
 
 RankingsData::Row row(const QString &term, std::optional<SearchScore> score, std::optional<QString> appId = {})

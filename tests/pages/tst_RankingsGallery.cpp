@@ -1,4 +1,5 @@
 #include "RankingsFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -40,9 +41,9 @@ private slots:
                 f.serve("a1", "k");
             }
             f.serve("a2", "m");
-            QList<TrackedApp> apps { rankingsApp("a1", "Focus: Habit Tracker") };
+            QList<TrackedApp> apps { trackedApp("a1", "Focus: Habit Tracker") };
             if (shot.apps == 2)
-                apps << rankingsApp("a2", "Notes");
+                apps << trackedApp("a2", "Notes");
             RankingsSection &page = f.make(apps);
             if (shot.chart)
                 page.setMode(RankingsMode::chart);

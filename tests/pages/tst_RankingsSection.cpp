@@ -4,6 +4,7 @@
 #include "pages/rankings/RankingsContent.h"
 #include "pages/shared/ranks/RankMovesChart.h"
 #include "store/RemoteLoader.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
 #include <QLineEdit>
@@ -68,7 +69,7 @@ private slots:
     {
         RankingsFixture f;
         f.serve("a1", "k");
-        RankingsSection &page = f.make({ rankingsApp("a1", "Focus") });
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(f.contentShown());
         QTRY_VERIFY(showsText(&page, QStringLiteral("of 3 searches, 1 of them in the top 3")));
         const QUrlQuery query = lastQuery(f, "a1", "rankings");
@@ -97,7 +98,7 @@ private slots:
         RankingsFixture f;
         f.serve("a1", "k");
         f.serve("a2", "m");
-        RankingsSection &page = f.make({ rankingsApp("a1", "Focus"), rankingsApp("a2", "Notes") });
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
         QTRY_VERIFY(f.contentShown());
         QTRY_VERIFY(showsText(&page, QStringLiteral("of 6 searches across 2 apps, 2 of them in the top 3")));
         QCOMPARE(gridTerms(page).size(), 4);
@@ -127,7 +128,7 @@ private slots:
     {
         RankingsFixture f;
         f.serve("a1", "k");
-        RankingsSection &page = f.make({ rankingsApp("a1", "Focus") });
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(f.contentShown());
         page.chooseAgainst(QStringLiteral("best"));
         const auto asked = [&] { return QUrlQuery(page.loader()->currentKey().section(QLatin1Char('|'), 2).replace(QLatin1Char('|'), QLatin1Char('&'))); };
@@ -144,7 +145,7 @@ private slots:
     {
         RankingsFixture f;
         f.serve("a1", "k");
-        RankingsSection &page = f.make({ rankingsApp("a1", "Focus") });
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(page.toolbarCountry().has_value());
         QCOMPARE(page.toolbarCountry()->codes, QStringList({ QStringLiteral("us"), QStringLiteral("de"), QStringLiteral("fr") }));
         QCOMPARE(page.toolbarCountry()->current, QStringLiteral("us"));
@@ -160,7 +161,7 @@ private slots:
         RankingsFixture f;
         f.serve("a1", "k");
         f.serve("a2", "m");
-        RankingsSection &page = f.make({ rankingsApp("a1", "Focus"), rankingsApp("a2", "Notes") });
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
         page.setMode(RankingsMode::chart);
         QCOMPARE(f.settings.value(QStringLiteral("rankingsMode")).toString(), QStringLiteral("chart"));
         QTRY_VERIFY(page.findChild<allapps::RankMovesChart *>());
@@ -175,7 +176,7 @@ private slots:
         RankingsFixture f;
         f.serve("a1", "k");
         f.fake.on("POST", kActions, FakeReply::json(R"({"data":null})"));
-        RankingsSection &page = f.make({ rankingsApp("a1", "Focus") });
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(f.contentShown());
         const RankingsData::Row row = page.findChild<RankingsContent *>()->grid()->input().rows.first();
         page.askRemove(row);
@@ -208,7 +209,7 @@ private slots:
         RankingsFixture f;
         f.serve("a1", "k");
         f.fake.on("POST", kActions, FakeReply::json(R"({"error":"That search is already tracked."})", 409));
-        RankingsSection &page = f.make({ rankingsApp("a1", "Focus") });
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(f.contentShown());
         QTRY_VERIFY(page.meta().summary.has_value());
         QTest::qWait(50);
@@ -237,7 +238,7 @@ private slots:
         RankingsFixture f;
         f.serve("a1", "k");
         f.serve("a2", "k");
-        f.make({ rankingsApp("a1", "Focus"), rankingsApp("a2", "Notes") });
+        f.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
         QTRY_VERIFY(f.contentShown());
         // The same keyword id of another app is not this one.
         f.store->setPendingSearch(PendingSearch { QStringLiteral("a3"), QStringLiteral("k3") });
@@ -265,9 +266,9 @@ private slots:
         RankingsFixture f;
         f.serve("a1", "k");
         f.serve("a2", "m");
-        QList<TrackedApp> list { rankingsApp("a1", "Focus") };
+        QList<TrackedApp> list { trackedApp("a1", "Focus") };
         if (apps == 2)
-            list << rankingsApp("a2", "Notes");
+            list << trackedApp("a2", "Notes");
         RankingsSection &page = f.make(list);
         QTRY_VERIFY(f.contentShown());
         if (rival) {
@@ -302,13 +303,13 @@ private slots:
     {
         RankingsFixture f;
         f.serve("rival", "k");
-        TrackedApp rival = rankingsApp("rival", "Rival & Co");
+        TrackedApp rival = trackedApp("rival", "Rival & Co");
         rival.isCompetitor = true;
         RankingsSection &page = f.make({ rival });
         QTRY_VERIFY(f.contentShown());
         QVERIFY(!page.findChild<AddSearchField *>());
         f.serve("a1", "k");
-        RankingsSection &own = f.make({ rankingsApp("a1", "Focus") });
+        RankingsSection &own = f.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(f.contentShown());
         QVERIFY(own.findChild<AddSearchField *>());
     }
@@ -321,7 +322,7 @@ private slots:
         FakeReply hanging;
         hanging.hang = true;
         f.fake.on("POST", kActions, hanging);
-        RankingsSection &page = f.make({ rankingsApp("a1", "Focus") });
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(f.contentShown());
         QPointer<AddSearchField> field = page.findChild<AddSearchField *>();
         QVERIFY(field);

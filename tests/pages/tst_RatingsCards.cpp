@@ -4,6 +4,7 @@
 #include "pages/ratings/PeriodChartModel.h"
 #include "pages/ratings/RatingsInsights.h"
 #include "RatingsFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -15,7 +16,7 @@ namespace ratings_cards_test {
 
 Payload basePayload()
 {
-    return *decodeJson<Payload>(QJsonValue(test::ratingsPayload()));
+    return test::loadFixture<Payload>(QJsonValue(test::ratingsPayload()));
 }
 
 TrackedApp cardsApp(const QString &id, const QString &name)

@@ -1,5 +1,6 @@
 #include "pages/ratings/RatingsData.h"
 #include "RatingsFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/JsonEdit.h"
 #include "support/TestMain.h"
 
@@ -12,25 +13,15 @@ using namespace velmora::ratings;
 using test::ratingsJson;
 using test::ratingsPayload;
 using test::with;
+using test::withFirst;
 
 namespace {
 
 const QJsonValue gone;
 
-QJsonObject withFirst(QJsonObject payload, const QString &list, const QString &key, const QJsonValue &value)
-{
-    QJsonArray rows = payload.value(list).toArray();
-    rows.replace(0, with(rows.at(0).toObject(), key, value));
-    payload.insert(list, rows);
-    return payload;
-}
-
 Payload decodedRatings(const QJsonObject &payload)
 {
-    auto data = decodeJson<Payload>(QJsonValue(payload));
-    if (!data)
-        qFatal("fixture does not decode: %s", qPrintable(data.error().text()));
-    return *data;
+    return test::loadFixture<Payload>(QJsonValue(payload));
 }
 
 Payload merge(const std::vector<Payload> &payloads)

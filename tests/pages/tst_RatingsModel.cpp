@@ -5,6 +5,7 @@
 #include "pages/ratings/Reviews.h"
 #include "pages/ratings/Rivals.h"
 #include "RatingsFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -18,7 +19,7 @@ namespace {
 
 Payload ratingsFixture()
 {
-    return *decodeJson<Payload>(QJsonValue(test::ratingsPayload()));
+    return test::loadFixture<Payload>(QJsonValue(test::ratingsPayload()));
 }
 
 PeriodRange rangeOf(std::int64_t added, std::optional<std::int64_t> before, std::optional<double> average = std::nullopt,

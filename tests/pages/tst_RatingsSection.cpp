@@ -15,9 +15,10 @@
 #include "pages/ratings/Rivals.h"
 #include "pages/shared/SmallViews.h"
 #include "store/RemoteLoader.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
-#include "PageStoreFake.h"
 #include "support/JsonEdit.h"
+#include "support/PageStoreFake.h"
 #include "support/TestMain.h"
 #include "RatingsFixture.h"
 
@@ -40,14 +41,6 @@ QByteArray ratingsBody(const QJsonObject &payload)
 QByteArray ratingsPath(const char *appId)
 {
     return QByteArray("/api/v1/mac/apps/") + appId + "/ratings";
-}
-
-TrackedApp ratingsApp(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
 }
 
 bool ratingsShows(const QWidget *root, const QString &text)
@@ -189,7 +182,7 @@ private slots:
     {
         RatingsStoreFake f;
         f.fake.on("GET", ratingsPath("a1"), FakeReply::json(ratingsBody(ratingsPayload())));
-        Page &page = f.make({ratingsApp("a1", "Focus")});
+        Page &page = f.make({trackedApp("a1", "Focus")});
         QTRY_VERIFY(f.contentShown());
         QCOMPARE(f.fake.requests("GET", ratingsPath("a1")).first().query, QByteArray("period=month"));
         f.section().setCountry(QStringLiteral("de"));
@@ -222,7 +215,7 @@ private slots:
             first.remove(QStringLiteral("count"));
         f.fake.on("GET", ratingsPath("a1"), FakeReply::json(ratingsBody(first)));
         f.fake.on("GET", ratingsPath("a2"), FakeReply::json(ratingsBody(secondRatings(secondHasCount))));
-        Page &page = f.make({ratingsApp("a1", "Focus"), ratingsApp("a2", "Notes")});
+        Page &page = f.make({trackedApp("a1", "Focus"), trackedApp("a2", "Notes")});
         QTRY_VERIFY(f.contentShown());
         QTRY_COMPARE(page.findChild<EmptyState *>() != nullptr, empty);
         QCOMPARE(page.findChild<Reviews *>() != nullptr, !empty);
@@ -240,7 +233,7 @@ private slots:
         first.insert(QStringLiteral("reviews"), reviews);
         f.fake.on("GET", ratingsPath("a1"), FakeReply::json(ratingsBody(first)));
         f.fake.on("GET", ratingsPath("a2"), FakeReply::json(ratingsBody(secondRatings(true))));
-        Page &page = f.make({ratingsApp("a1", "Focus"), ratingsApp("a2", "Notes")});
+        Page &page = f.make({trackedApp("a1", "Focus"), trackedApp("a2", "Notes")});
         QTRY_VERIFY(f.contentShown());
         QTRY_VERIFY(page.findChild<Reviews *>());
         QCOMPARE(page.findChild<Reviews *>()->rows().size(), 2);
@@ -306,7 +299,7 @@ private slots:
         // The fake answers in turn: every country, then Germany.
         f.fake.on("GET", ratingsPath("a1"), FakeReply::json(ratingsBody(countryRatings())));
         f.fake.on("GET", ratingsPath("a1"), FakeReply::json(ratingsBody(countryRatings("de"))));
-        Page &page = f.make({ratingsApp("a1", "Focus")});
+        Page &page = f.make({trackedApp("a1", "Focus")});
         QTRY_VERIFY(page.findChild<ByCountry *>());
         QList<ByCountryRowButton *> rows = page.findChild<ByCountry *>()->rows();
         QCOMPARE(rows.size(), 2);
@@ -333,7 +326,7 @@ private slots:
     {
         RatingsStoreFake f;
         f.fake.on("GET", ratingsPath("a1"), FakeReply::json(ratingsBody(countryRatings())));
-        Page &page = f.make({ratingsApp("a1", "Focus")});
+        Page &page = f.make({trackedApp("a1", "Focus")});
         QTRY_VERIFY(page.findChild<MenuPicker *>());
         MenuPicker *picker = page.findChild<MenuPicker *>();
         QCOMPARE(picker->shownText(), QStringLiteral("All countries  100"));
@@ -352,7 +345,7 @@ private slots:
     {
         RatingsStoreFake f;
         f.fake.on("GET", ratingsPath("a1"), FakeReply::json(ratingsBody(countryRatings())));
-        Page &page = f.make({ratingsApp("a1", "Focus")});
+        Page &page = f.make({trackedApp("a1", "Focus")});
         QTRY_VERIFY(page.findChild<Arrivals *>());
         QVERIFY(page.findChild<PeriodChart *>());
         QCOMPARE(insightLabels(&page), (QStringList{QStringLiteral("SINCE V2.4"), QStringLiteral("VS RIVALS"), QStringLiteral("WHAT THEY SAY")}));
@@ -376,7 +369,7 @@ private slots:
         second.insert(QStringLiteral("releases"), QJsonArray());
         second.insert(QStringLiteral("arrivals"), QJsonArray());
         f.fake.on("GET", ratingsPath("a2"), FakeReply::json(ratingsBody(second)));
-        Page &page = f.make({ratingsApp("a1", "Focus"), ratingsApp("a2", "Notes")});
+        Page &page = f.make({trackedApp("a1", "Focus"), trackedApp("a2", "Notes")});
         QTRY_VERIFY(page.findChild<Arrivals *>());
         QVERIFY(!page.findChild<PeriodChart *>());
         QVERIFY(insightLabels(&page).contains(QStringLiteral("BY APP")));
@@ -394,14 +387,14 @@ private slots:
     {
         QFETCH(bool, dark);
         const QString suffix = test::useAppearance(dark);
-        const Payload one = *decodeJson<Payload>(QJsonValue(galleryRatings(1)));
-        const Payload two = *decodeJson<Payload>(QJsonValue(galleryRatings(2)));
+        const Payload one = loadFixture<Payload>(QJsonValue(galleryRatings(1)));
+        const Payload two = loadFixture<Payload>(QJsonValue(galleryRatings(2)));
         for (int count : {1, 2}) {
             RatingsContent content;
             if (count == 1) {
                 content.setPage(one, {}, OverviewPeriod::month);
             } else {
-                const RatingsParts parts{{ratingsApp("a1", "Studio: Fieldnotes"), one}, {ratingsApp("a2", "Crumbs"), two}};
+                const RatingsParts parts{{trackedApp("a1", "Studio: Fieldnotes"), one}, {trackedApp("a2", "Crumbs"), two}};
                 content.setPage(*Payload::merged({{QStringLiteral("a1"), one}, {QStringLiteral("a2"), two}}), parts,
                                 OverviewPeriod::month);
             }

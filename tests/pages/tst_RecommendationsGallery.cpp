@@ -2,6 +2,7 @@
 #include "pages/recommendations/RecommendationsContent.h"
 #include "RecommendationsFixture.h"
 #include "RecommendationsStore.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -14,20 +15,12 @@ using namespace velmora::test;
 
 namespace {
 
-TrackedApp recGalleryApp(const char *id, const char *name)
-{
-    TrackedApp app;
-    app.id = QString::fromLatin1(id);
-    app.name = QString::fromLatin1(name);
-    return app;
-}
-
 RecommendationsPayload recGalleryPayload(const std::function<void(QJsonObject &)> &edit = {})
 {
     QJsonObject json = recommendationsFixture();
     if (edit)
         edit(json);
-    return *decodeJson<RecommendationsPayload>(recommendationsBytes(json));
+    return loadFixture<RecommendationsPayload>(recommendationsBytes(json));
 }
 
 void recGallerySave(QWidget &widget, const QString &name)
@@ -76,8 +69,8 @@ private slots:
                 json.insert(QStringLiteral("angles"), QJsonArray{json.value(QStringLiteral("angles")).toArray().at(2)});
                 json.remove(QStringLiteral("ranksCheckedAt"));
             });
-            ListingAllApps all({{recGalleryApp("a1", "Habitly: Goals"), keeps}, {recGalleryApp("a2", "Focusly: Deep Work Timer"), recGalleryPayload()},
-                                {recGalleryApp("a3", "Tides"), recGalleryPayload([](QJsonObject &json) { json.insert(QStringLiteral("angles"), QJsonArray()); })}},
+            ListingAllApps all({{trackedApp("a1", "Habitly: Goals"), keeps}, {trackedApp("a2", "Focusly: Deep Work Timer"), recGalleryPayload()},
+                                {trackedApp("a3", "Tides"), recGalleryPayload([](QJsonObject &json) { json.insert(QStringLiteral("angles"), QJsonArray()); })}},
                                {});
             recGallerySave(all, QStringLiteral("listing-all-apps") + suffix);
         }

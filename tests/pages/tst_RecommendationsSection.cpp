@@ -14,6 +14,7 @@
 #include "store/RemoteLoader.h"
 #include "RecommendationsFixture.h"
 #include "RecommendationsStore.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
 #include <QClipboard>
@@ -28,14 +29,6 @@ using namespace velmora::recommendations;
 using namespace velmora::test;
 
 namespace {
-
-TrackedApp sectionApp(const char *id, const char *name)
-{
-    TrackedApp app;
-    app.id = QString::fromLatin1(id);
-    app.name = QString::fromLatin1(name);
-    return app;
-}
 
 QByteArray sectionPath(const char *appId, const char *view)
 {
@@ -150,7 +143,7 @@ private slots:
         payload.insert(QStringLiteral("keywordCount"), 0);
         fake.server().on("GET", sectionPath("a1", "recommendations"), FakeReply::json(recommendationsBytes(payload)));
         fake.server().on("GET", sectionPath("a1", "metadata"), FakeReply::json("{}"));
-        RecommendationsSection &section = fake.make({sectionApp("a1", "Habitly")});
+        RecommendationsSection &section = fake.make({trackedApp("a1", "Habitly")});
         QTRY_VERIFY(fake.shown());
         QVERIFY(section.content()->findChild<EmptyState *>());
         QVERIFY(!section.content()->draftPanel());
@@ -166,7 +159,7 @@ private slots:
         payload.insert(QStringLiteral("angles"), QJsonArray());
         fake.server().on("GET", sectionPath("a1", "recommendations"), FakeReply::json(recommendationsBytes(payload)));
         fake.server().on("GET", sectionPath("a1", "metadata"), FakeReply::json("{}"));
-        RecommendationsSection &section = fake.make({sectionApp("a1", "Habitly")});
+        RecommendationsSection &section = fake.make({trackedApp("a1", "Habitly")});
         QTRY_VERIFY(fake.shown());
         RecommendationsContent *content = section.content();
         QVERIFY(content->findChild<QWidget *>(QStringLiteral("noSignalNote")));
@@ -191,7 +184,7 @@ private slots:
         });
         fake.server().on("GET", sectionPath("a1", "recommendations"), FakeReply::json(recommendationsBytes(payload)));
         fake.server().on("GET", sectionPath("a1", "metadata"), FakeReply::json("{}"));
-        RecommendationsSection &section = fake.make({sectionApp("a1", "Habitly")});
+        RecommendationsSection &section = fake.make({trackedApp("a1", "Habitly")});
         QTRY_VERIFY(fake.shown());
         RecommendationsContent *content = section.content();
         QList<OptionCard *> cards = content->optionCards();
@@ -229,7 +222,7 @@ private slots:
         });
         fake.server().on("GET", sectionPath("a1", "recommendations"), FakeReply::json(recommendationsBytes(payload)));
         fake.server().on("GET", sectionPath("a1", "metadata"), FakeReply::json("{}"));
-        RecommendationsSection &section = fake.make({sectionApp("a1", "Habitly")});
+        RecommendationsSection &section = fake.make({trackedApp("a1", "Habitly")});
         QTRY_VERIFY(fake.shown());
         QCOMPARE(section.content()->pickedIndex(), 1);
         QCOMPARE(section.content()->draftPanel()->angleKey(), QStringLiteral("lead:Routine Planner "));
@@ -242,7 +235,7 @@ private slots:
         fake.server().on("GET", sectionPath("a1", "recommendations"), FakeReply::json(recommendationsBytes(recommendationsFixture())));
         fake.server().on("GET", sectionPath("a1", "metadata"),
                          FakeReply::json(R"({"sources":[],"keywordsStale":{"version":"2.1","liveOn":"2026-11-02"}})"));
-        RecommendationsSection &section = fake.make({sectionApp("a1", "Habitly")});
+        RecommendationsSection &section = fake.make({trackedApp("a1", "Habitly")});
         QTRY_VERIFY(fake.shown());
         QTRY_VERIFY(section.content()->stale());
         auto *notice = section.content()->findChild<InsightCard *>(QStringLiteral("staleNotice"));
@@ -288,7 +281,7 @@ private slots:
         });
         fake.server().on("GET", sectionPath("a1", "recommendations"), FakeReply::json(recommendationsBytes(keeps)));
         fake.server().on("GET", sectionPath("a2", "recommendations"), FakeReply::json(recommendationsBytes(recommendationsFixture())));
-        RecommendationsSection &section = fake.make({sectionApp("a1", "Habitly: Goals"), sectionApp("a2", "Focusly: Timer")});
+        RecommendationsSection &section = fake.make({trackedApp("a1", "Habitly: Goals"), trackedApp("a2", "Focusly: Timer")});
         QTRY_VERIFY(fake.shown());
         ListingAllApps *all = section.allApps();
         QVERIFY(all);

@@ -1,5 +1,6 @@
 #include "pages/shared/paying/RevenueData.h"
 #include "RevenueFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/JsonEdit.h"
 #include "support/TestMain.h"
 
@@ -8,6 +9,7 @@
 using namespace velmora;
 using test::revenueJson;
 using test::with;
+using test::withFirst;
 
 namespace {
 
@@ -28,15 +30,6 @@ QJsonObject withMix(const QString &key, const QJsonValue &value)
     return with(test::revenuePayload(), QStringLiteral("mix"), with(test::revenueMix(), key, value));
 }
 
-// The payload with the first element of one of its lists changed.
-QJsonObject withFirst(QJsonObject payload, const QString &list, const QString &key, const QJsonValue &value)
-{
-    QJsonArray rows = payload.value(list).toArray();
-    rows.replace(0, with(rows.at(0).toObject(), key, value));
-    payload.insert(list, rows);
-    return payload;
-}
-
 QJsonObject withMember(QJsonObject payload, const QString &block, const QString &key, const QJsonValue &value)
 {
     payload.insert(block, with(payload.value(block).toObject(), key, value));
@@ -45,10 +38,7 @@ QJsonObject withMember(QJsonObject payload, const QString &block, const QString 
 
 RevenueData decoded(const QJsonObject &payload)
 {
-    auto data = decodeJson<RevenueData>(QJsonValue(payload));
-    if (!data)
-        qFatal("fixture does not decode: %s", qPrintable(data.error().text()));
-    return *data;
+    return test::loadFixture<RevenueData>(QJsonValue(payload));
 }
 
 } // namespace

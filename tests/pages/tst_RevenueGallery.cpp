@@ -1,5 +1,6 @@
 #include "pages/revenue/RevenueContent.h"
 #include "RevenueFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -10,17 +11,9 @@ using namespace velmora::revenue;
 
 namespace {
 
-TrackedApp app(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
-}
-
 RevenueData payload(const QJsonObject &json)
 {
-    return *decodeJson<RevenueData>(QJsonValue(json));
+    return test::loadFixture<RevenueData>(QJsonValue(json));
 }
 
 } // namespace
@@ -38,7 +31,7 @@ private slots:
     {
         QFETCH(bool, dark);
         const QString suffix = test::useAppearance(dark);
-        const QList<TrackedApp> apps { app("a1", "Focus: Deep Work Timer"), app("a2", "Notes") };
+        const QList<TrackedApp> apps { test::trackedApp("a1", "Focus: Deep Work Timer"), test::trackedApp("a2", "Notes") };
         QJsonObject second = test::revenuePayload();
         second.insert(QStringLiteral("homeCountry"), QStringLiteral("de"));
 

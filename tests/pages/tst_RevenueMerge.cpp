@@ -1,5 +1,6 @@
 #include "pages/shared/paying/RevenueData.h"
 #include "RevenueFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -10,7 +11,7 @@ namespace {
 
 RevenueData fixture()
 {
-    return *decodeJson<RevenueData>(QJsonValue(test::revenuePayload()));
+    return test::loadFixture<RevenueData>(QJsonValue(test::revenuePayload()));
 }
 
 RevCustomer customer(const QString &firstPaidOn, std::optional<QString> appId = {})

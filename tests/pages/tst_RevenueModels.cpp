@@ -5,6 +5,7 @@
 #include "pages/shared/paying/RevenueContentModel.h"
 #include "pages/shared/paying/RevenueTexts.h"
 #include "RevenueFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -19,7 +20,7 @@ const QLocale de(QLocale::German, QLocale::Germany);
 
 RevenueData fixture()
 {
-    return *decodeJson<RevenueData>(QJsonValue(test::revenuePayload()));
+    return test::loadFixture<RevenueData>(QJsonValue(test::revenuePayload()));
 }
 
 RevCustomer person(QString source, std::optional<QString> referrer = {}, QString what = QStringLiteral("Pro"))
@@ -41,14 +42,6 @@ RevCustomer stopped(const char *first, const char *ended, std::optional<double> 
     c.endedOn = QString::fromLatin1(ended);
     c.monthly = monthly;
     return c;
-}
-
-TrackedApp app(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
 }
 
 } // namespace
@@ -252,7 +245,7 @@ private slots:
 
     void crossFilters()
     {
-        const QList<TrackedApp> apps { app("a", "Focus: Timer"), app("b", "Notes") };
+        const QList<TrackedApp> apps { test::trackedApp("a", "Focus: Timer"), test::trackedApp("b", "Notes") };
         RevCustomer searchUs = person(QStringLiteral("search"));
         searchUs.appId = QStringLiteral("a");
         RevCustomer linkDe = person(QStringLiteral("web_referrer"));
@@ -422,7 +415,7 @@ private slots:
 
     void bestAppWithALoneWindow()
     {
-        const QList<TrackedApp> apps { app("a", "Focus"), app("b", "Notes") };
+        const QList<TrackedApp> apps { test::trackedApp("a", "Focus"), test::trackedApp("b", "Notes") };
         RevenueData a = fixture();
         RevenueData b = fixture();
         b.range.reset();
@@ -476,7 +469,7 @@ private slots:
         QCOMPARE(topChannelSentence(channels), std::optional<QString>(QStringLiteral("First nine brings most paying customers.")));
 
         // The filter shows one app's own data below "How they pay"; an unknown id shows the page's.
-        const QList<TrackedApp> apps { app("a", "Focus"), app("b", "Notes") };
+        const QList<TrackedApp> apps { test::trackedApp("a", "Focus"), test::trackedApp("b", "Notes") };
         RevenueData b = fixture();
         b.customers.clear();
         const RevenuePage page = *revenuePage(apps, { { QStringLiteral("a"), fixture() }, { QStringLiteral("b"), b } });

@@ -28,7 +28,9 @@
 #include "support/FakeTime.h"
 
 #include <QTemporaryDir>
+#include "support/FixtureLoader.h"
 #include "support/JsonEdit.h"
+#include "support/PageStoreFake.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -47,14 +49,6 @@ QByteArray body(const QJsonObject &payload)
 QByteArray revenuePath(const char *appId)
 {
     return QByteArray("/api/v1/mac/apps/") + appId + "/revenue";
-}
-
-TrackedApp app(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
 }
 
 // The texts of every shown label under a widget.
@@ -83,60 +77,21 @@ QJsonObject secondApp()
     return payload;
 }
 
-// The store of the application against a scripted fake of the service.
-struct StoreAgainstFake
+struct PageFixture : PageStoreFake
 {
-    FakeServer fake;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
-    QTemporaryDir data;
-    std::unique_ptr<MainStore> store;
-
-    MainStore &make()
-    {
-        StoreContext context;
-        context.baseURL = [this] { return fake.url(); };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        context.clock = clock;
-        context.sleeper = sleeper;
-        store = std::make_unique<MainStore>(std::move(context));
-        return *store;
-    }
-};
-
-const QByteArray kOverviewPath = "/api/v1/mac/overview";
-
-struct PageFixture
-{
-    StoreAgainstFake f;
     QStringList opened;
-    std::unique_ptr<RevenueSection> page;
 
     RevenueSection &make(const QList<TrackedApp> &apps, OverviewPeriod period = OverviewPeriod::month)
     {
-        f.fake.on("GET", kOverviewPath, FakeReply::json(R"({"apps":[]})"));
-        MainStore &store = f.make();
-        PageContext context;
-        context.store = &store;
+        PageContext context = pageContext();
         context.openPage = [this](AppSection section, const std::optional<QString> &) { opened << rawValue(section); };
-        PageTarget target;
-        target.section = AppSection::revenue;
-        target.apps = apps;
-        target.allApps = apps.size() > 1;
         PageFeed feed;
         feed.period = period;
-        page = std::make_unique<RevenueSection>(context, target, feed);
-        page->resize(1200, 900);
-        page->show();
-        return *page;
+        show(new RevenueSection(context, target(AppSection::revenue, apps), feed));
+        return shown<RevenueSection>();
     }
 
-    bool contentShown() const { return page->loader()->remote()->state() == RemoteLoader::State::Content; }
+    bool contentShown() const { return shown<RevenueSection>().loader()->remote()->state() == RemoteLoader::State::Content; }
 };
 
 } // namespace
@@ -163,11 +118,11 @@ private slots:
         QFETCH(QString, sentence);
 
         PageFixture p;
-        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
-        p.f.fake.on("GET", revenuePath("a2"), FakeReply::json(body(secondApp())));
-        QList<TrackedApp> shown { app("a1", "Focus") };
+        p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
+        p.fake.on("GET", revenuePath("a2"), FakeReply::json(body(secondApp())));
+        QList<TrackedApp> shown { trackedApp("a1", "Focus") };
         if (apps == 2)
-            shown << app("a2", "Notes");
+            shown << trackedApp("a2", "Notes");
         RevenueSection &page = p.make(shown);
         QTRY_VERIFY(p.contentShown());
         QTRY_VERIFY(shows(&page, sentence));
@@ -175,7 +130,7 @@ private slots:
         QVERIFY(page.content()->newPaying()->isVisibleTo(&page));
         QCOMPARE(page.findChild<AppFilterChips *>() != nullptr, apps == 2);
         QCOMPARE(page.content()->newPaying()->card(Facet::app)->isVisibleTo(&page), apps == 2);
-        const QList<RecordedRequest> asked = p.f.fake.requests("GET", revenuePath("a1"));
+        const QList<RecordedRequest> asked = p.fake.requests("GET", revenuePath("a1"));
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().query, QByteArray("period=month"));
     }
@@ -195,8 +150,8 @@ private slots:
         QFETCH(bool, empty);
 
         PageFixture p;
-        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(payload)));
-        RevenueSection &page = p.make({ app("a1", "Focus") });
+        p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(payload)));
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(p.contentShown());
         QTRY_COMPARE(page.findChild<EmptyState *>() != nullptr, empty);
         QVERIFY(!page.content()->trendCard()->isVisibleTo(&page));
@@ -217,11 +172,11 @@ private slots:
     void appFilterChangesOnlyHowTheyPay()
     {
         PageFixture p;
-        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
+        p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
         QJsonObject second = secondApp();
         second.remove(QStringLiteral("range")); // the lists below "How they pay" are the all-time ones
-        p.f.fake.on("GET", revenuePath("a2"), FakeReply::json(body(second)));
-        RevenueSection &page = p.make({ app("a1", "Focus"), app("a2", "Notes") });
+        p.fake.on("GET", revenuePath("a2"), FakeReply::json(body(second)));
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
         QTRY_VERIFY(p.contentShown());
         QTRY_VERIFY(page.findChild<AppFilterChips *>());
 
@@ -245,14 +200,14 @@ private slots:
     void periodSwitchAsksAgain()
     {
         PageFixture p;
-        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
-        p.f.fake.on("GET", revenuePath("a2"), FakeReply::json(body(secondApp())));
-        RevenueSection &page = p.make({ app("a1", "Focus"), app("a2", "Notes") });
+        p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
+        p.fake.on("GET", revenuePath("a2"), FakeReply::json(body(secondApp())));
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
         QTRY_VERIFY(p.contentShown());
         page.setPeriod(OverviewPeriod::year);
-        QTRY_COMPARE(p.f.fake.count("GET", revenuePath("a2")), 2);
-        QCOMPARE(p.f.fake.requests("GET", revenuePath("a1")).last().query, QByteArray("period=year"));
-        QCOMPARE(p.f.fake.requests("GET", revenuePath("a2")).last().query, QByteArray("period=year"));
+        QTRY_COMPARE(p.fake.count("GET", revenuePath("a2")), 2);
+        QCOMPARE(p.fake.requests("GET", revenuePath("a1")).last().query, QByteArray("period=year"));
+        QCOMPARE(p.fake.requests("GET", revenuePath("a2")).last().query, QByteArray("period=year"));
     }
 
     void freshCopyKeepsPicks()
@@ -263,8 +218,8 @@ private slots:
         for (int i = 0; i < 12; ++i)
             customers.append(revenueCustomer());
         payload.insert(QStringLiteral("customers"), customers);
-        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(payload)));
-        RevenueSection &page = p.make({ app("a1", "Focus") });
+        p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(payload)));
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(p.contentShown());
         RevenueContent *content = page.content();
         QTRY_VERIFY(content->customersCard()->isVisibleTo(&page));
@@ -276,8 +231,8 @@ private slots:
         content->customersCard()->showAllButton()->click();
         QCOMPARE(content->customersCard()->table()->rows().size(), 12u);
 
-        QVERIFY(waitFor(p.f.store->refresh()));
-        QTRY_COMPARE(p.f.fake.count("GET", revenuePath("a1")), 2);
+        QVERIFY(waitFor(p.store->refresh()));
+        QTRY_COMPARE(p.fake.count("GET", revenuePath("a1")), 2);
         QTRY_VERIFY(p.contentShown());
         QCOMPARE(content->trendCard()->picked(), QStringLiteral("flow"));
         QCOMPARE(content->trendCard()->chart()->input().series.size(), 2);
@@ -289,8 +244,8 @@ private slots:
     void stoppedPayingOpensChurn()
     {
         PageFixture p;
-        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
-        RevenueSection &page = p.make({ app("a1", "Focus") });
+        p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(page.findChild<StoppedPayingCard *>());
         QTest::mouseClick(page.findChild<StoppedPayingCard *>()->findChild<RDCardButton *>(), Qt::LeftButton);
         QCOMPARE(p.opened, QStringList { QStringLiteral("churn") });
@@ -306,24 +261,19 @@ private slots:
     void theRegistryBuildsThePage()
     {
         QFETCH(bool, allApps);
-        StoreAgainstFake f;
-        PageContext context;
-        context.store = &f.make();
-        PageTarget target;
-        target.section = AppSection::revenue;
-        target.apps = { app("a1", "Focus") };
+        PageStoreFake f;
+        QList<TrackedApp> apps { trackedApp("a1", "Focus") };
         if (allApps)
-            target.apps << app("a2", "Notes");
-        target.allApps = allApps;
-        std::unique_ptr<Page> page(makePage(context, target, PageFeed {}));
+            apps << trackedApp("a2", "Notes");
+        std::unique_ptr<Page> page(makePage(f.pageContext(), PageStoreFake::target(AppSection::revenue, apps), PageFeed {}));
         QVERIFY(dynamic_cast<RevenueSection *>(page.get()));
     }
 
     void monthChartDescribesTheMonthUnderThePointer()
     {
         PageFixture p;
-        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
-        RevenueSection &page = p.make({ app("a1", "Focus") });
+        p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(p.contentShown());
         MonthChart *chart = page.findChild<MonthChart *>();
         QVERIFY(chart);
@@ -364,8 +314,8 @@ private slots:
     void picksApplyAtOnceWhileTheBlockFades()
     {
         PageFixture p;
-        p.f.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
-        RevenueSection &page = p.make({ app("a1", "Focus") });
+        p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(revenuePayload())));
+        RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(p.contentShown());
         NewPayingSection *section = page.content()->newPaying();
         QTRY_VERIFY(section->isVisible());

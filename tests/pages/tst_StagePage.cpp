@@ -15,6 +15,7 @@
 #include "support/FakeServer.h"
 #include "support/OverviewSamples.h"
 #include "support/TestMain.h"
+#include "support/TestStore.h"
 
 #include <QAbstractButton>
 #include <QTemporaryDir>
@@ -58,16 +59,7 @@ struct StageFixture
 
     StageFixture()
     {
-        StoreContext context;
-        const QUrl base = fake.url();
-        context.baseURL = [base] { return base; };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("test");
-        context.dashboards = overview::overviewDashboardCodec();
-        store = std::make_unique<MainStore>(std::move(context));
+        store = makeTestStore(fake.url(), data.path(), TestStoreOptions { .token = QStringLiteral("token") });
         fake.on("GET", "/api/v1/mac/overview", FakeReply::json("{}", 500));
     }
 

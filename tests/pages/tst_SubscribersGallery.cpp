@@ -6,6 +6,7 @@
 
 #include "DownloadsFixture.h"
 #include "RevenueFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -15,14 +16,6 @@
 using namespace velmora;
 
 namespace {
-
-TrackedApp galleryApp(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
-}
 
 void shoot(QWidget &content, const QString &name)
 {
@@ -36,7 +29,7 @@ void shoot(QWidget &content, const QString &name)
 // A month of days with a dip, a missing search figure now and then and a release in the middle.
 downloads::DownloadsData galleryDownloads()
 {
-    downloads::DownloadsData data = *decodeJson<downloads::DownloadsData>(QJsonValue(test::downloadsPayload()));
+    downloads::DownloadsData data = test::loadFixture<downloads::DownloadsData>(QJsonValue(test::downloadsPayload()));
     for (downloads::DLPeriodView *view : { &data.periods->week, &data.periods->month, &data.periods->year }) {
         view->points.clear();
         const QDate first(2026, 2, 14);
@@ -102,8 +95,8 @@ private slots:
     {
         QFETCH(bool, dark);
         const QString suffix = test::useAppearance(dark);
-        const QList<TrackedApp> apps { galleryApp("a1", "Focus: Deep Work Timer"), galleryApp("a2", "Notes") };
-        const RevenueData one = *decodeJson<RevenueData>(QJsonValue(test::revenuePayload()));
+        const QList<TrackedApp> apps { test::trackedApp("a1", "Focus: Deep Work Timer"), test::trackedApp("a2", "Notes") };
+        const RevenueData one = test::loadFixture<RevenueData>(QJsonValue(test::revenuePayload()));
         for (int count : { 1, 2 }) {
             const QHash<QString, RevenueData> payloads { { QStringLiteral("a1"), one }, { QStringLiteral("a2"), one } };
             const revenue::RevenuePage page = *revenue::revenuePage(apps.mid(0, count), payloads);
@@ -119,8 +112,8 @@ private slots:
     {
         QFETCH(bool, dark);
         const QString suffix = test::useAppearance(dark);
-        const QList<TrackedApp> apps { galleryApp("a1", "Focus: Deep Work Timer"), galleryApp("a2", "Notes") };
-        const RevenueData one = *decodeJson<RevenueData>(QJsonValue(test::revenuePayload()));
+        const QList<TrackedApp> apps { test::trackedApp("a1", "Focus: Deep Work Timer"), test::trackedApp("a2", "Notes") };
+        const RevenueData one = test::loadFixture<RevenueData>(QJsonValue(test::revenuePayload()));
         RevMix mix = *one.mix;
         mix.trial.people.push_back(mix.trial.people.front());
         mix.trial.people.back().country = QStringLiteral("jp");
@@ -155,7 +148,7 @@ private slots:
             content.setPayload(one, {}, QStringLiteral("Focus"));
             shoot(content, QStringLiteral("downloads-1-app%1").arg(suffix));
         }
-        downloads::DownloadsParts parts { { galleryApp("a1", "Focus: Deep Work Timer"), one }, { galleryApp("a2", "Notes"), one } };
+        downloads::DownloadsParts parts { { test::trackedApp("a1", "Focus: Deep Work Timer"), one }, { test::trackedApp("a2", "Notes"), one } };
         downloads::DownloadsContent content;
         content.setPayload(downloads::DownloadsData::merged({ one, one }), parts, std::nullopt);
         shoot(content, QStringLiteral("downloads-2-app%1").arg(suffix));

@@ -21,6 +21,7 @@
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
 #include "support/JsonEdit.h"
+#include "support/PageStoreFake.h"
 #include "support/TestMain.h"
 
 #include <QLabel>
@@ -66,41 +67,14 @@ QStringList subscribersTexts(const QWidget *root)
 }
 
 // A page of one section on the store of the application against a scripted fake service.
-struct SubscribersFixture
+struct SubscribersFixture : PageStoreFake
 {
-    FakeServer fake;
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock.get());
-    QTemporaryDir data;
-    std::unique_ptr<MainStore> store;
-    std::unique_ptr<Page> page;
 
     Page &make(AppSection section, const QList<TrackedApp> &apps, OverviewPeriod period = OverviewPeriod::month)
     {
-        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(R"({"apps":[]})"));
-        StoreContext context;
-        context.baseURL = [this] { return fake.url(); };
-        context.token = [] { return std::optional<QString>(QStringLiteral("token-1")); };
-        context.sentDataAt = [] { return std::optional<QDateTime>(); };
-        context.dataFolder = data.path();
-        context.transport = std::make_shared<CurlTransport>();
-        context.clientHeader = QStringLiteral("1.0 (1); Test");
-        context.dashboards = overview::overviewDashboardCodec();
-        context.clock = clock;
-        context.sleeper = sleeper;
-        store = std::make_unique<MainStore>(std::move(context));
-        PageContext pageContext;
-        pageContext.store = store.get();
-        PageTarget target;
-        target.section = section;
-        target.apps = apps;
-        target.allApps = apps.size() > 1;
         PageFeed feed;
         feed.period = period;
-        page.reset(makePage(pageContext, target, feed));
-        page->resize(1200, 900);
-        page->show();
-        return *page;
+        return PageStoreFake::make(section, apps, feed);
     }
 
     bool shows(const QString &text) const { return subscribersTexts(page.get()).contains(text); }

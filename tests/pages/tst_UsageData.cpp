@@ -1,5 +1,6 @@
 #include "pages/usage/UsageData.h"
 #include "UsageFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/JsonEdit.h"
 #include "support/TestMain.h"
 
@@ -10,25 +11,15 @@ using namespace velmora::usage;
 using test::usageJson;
 using test::usagePayload;
 using test::with;
+using test::withFirst;
 
 namespace {
 
 const QJsonValue gone;
 
-QJsonObject withFirst(QJsonObject payload, const QString &list, const QString &key, const QJsonValue &value)
-{
-    QJsonArray rows = payload.value(list).toArray();
-    rows.replace(0, with(rows.at(0).toObject(), key, value));
-    payload.insert(list, rows);
-    return payload;
-}
-
 UsageData decoded(const QJsonObject &payload)
 {
-    auto data = decodeJson<UsageData>(QJsonValue(payload));
-    if (!data)
-        qFatal("fixture does not decode: %s", qPrintable(data.error().text()));
-    return *data;
+    return test::loadFixture<UsageData>(QJsonValue(payload));
 }
 
 UsageData withHeadline(const UsageHeadline &headline)

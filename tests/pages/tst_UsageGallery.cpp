@@ -1,5 +1,6 @@
 #include "pages/usage/UsageContent.h"
 #include "UsageFixture.h"
+#include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
@@ -11,14 +12,6 @@ using namespace velmora;
 using namespace velmora::usage;
 
 namespace {
-
-TrackedApp galleryApp(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
-}
 
 // Sixty days with a weekly rhythm, a gap and a release with posts inside them.
 UsageData galleryPayload(double scale)
@@ -52,7 +45,7 @@ UsageData galleryPayload(double scale)
     json.insert(QStringLiteral("headline"), test::usageJson(R"({"latest":"2026-03-10","daily":310,"dailyPrev":290,
         "week":{"startsOn":"2026-03-09","value":900,"prev":850},"month":{"startsOn":"2026-03-01","value":2000},
         "stickiness":0.155,"sessionsPerDevice":2.4,"avgSessionSeconds":125,"deletionsPerInstall":0.125})"));
-    return *decodeJson<UsageData>(QJsonValue(json));
+    return test::loadFixture<UsageData>(QJsonValue(json));
 }
 
 } // namespace
@@ -76,7 +69,7 @@ private slots:
             if (count == 1) {
                 content.setPage(first, {}, QStringLiteral("quarter"));
             } else {
-                const UsageParts parts{{galleryApp("a1", "Studio: Fieldnotes"), first}, {galleryApp("a2", "Crumbs"), galleryPayload(0.6)}};
+                const UsageParts parts{{test::trackedApp("a1", "Studio: Fieldnotes"), first}, {test::trackedApp("a2", "Crumbs"), galleryPayload(0.6)}};
                 content.setPage(UsageData::merged({{QStringLiteral("a1"), parts[0].data}, {QStringLiteral("a2"), parts[1].data}}), parts,
                                 QStringLiteral("quarter"));
             }

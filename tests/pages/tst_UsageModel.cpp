@@ -1,5 +1,6 @@
 #include "pages/usage/UsageModel.h"
 #include "pages/usage/UsageTexts.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
 #include <QLocale>
@@ -49,14 +50,6 @@ UsageEffect effect(std::optional<double> before, std::optional<double> after)
     e.activeBefore = before;
     e.activeAfter = after;
     return e;
-}
-
-TrackedApp trackedApp(const char *id, const char *name)
-{
-    TrackedApp app;
-    app.id = QString::fromLatin1(id);
-    app.name = QString::fromLatin1(name);
-    return app;
 }
 
 } // namespace
@@ -397,7 +390,7 @@ private slots:
         UsageData a, b;
         a.retention = {row("all", "All", 0.2)};
         b.retention = {row("all", "All", 0.34)};
-        const UsageParts parts{{trackedApp("a", "Studio: Beta"), a}, {trackedApp("b", "Alpha"), b}};
+        const UsageParts parts{{test::trackedApp("a", "Studio: Beta"), a}, {test::trackedApp("b", "Alpha"), b}};
         data.effects.clear();
         data.retention = {row("all", "All", 0.5)};
         cards = usageInsights(data, parts);

@@ -7,8 +7,9 @@
 #include "pages/usage/UsageContent.h"
 #include "pages/usage/UsageSection.h"
 #include "store/RemoteLoader.h"
-#include "PageStoreFake.h"
+#include "support/FixtureLoader.h"
 #include "support/JsonEdit.h"
+#include "support/PageStoreFake.h"
 #include "support/TestMain.h"
 #include "UsageFixture.h"
 
@@ -28,14 +29,6 @@ QByteArray usageBody(const QJsonObject &payload)
 QByteArray usagePath(const char *appId)
 {
     return QByteArray("/api/v1/mac/apps/") + appId + "/usage";
-}
-
-TrackedApp usageApp(const char *id, const char *name)
-{
-    TrackedApp a;
-    a.id = QString::fromLatin1(id);
-    a.name = QString::fromLatin1(name);
-    return a;
 }
 
 bool usageShows(const QWidget *root, const QString &text)
@@ -89,7 +82,7 @@ private slots:
         f.fake.on("GET", usagePath("a1"), FakeReply::json(usageBody(usagePayload())));
         f.fake.on("GET", usagePath("a2"), FakeReply::json(usageBody(secondUsage())));
         f.fake.on("GET", usagePath("a3"), FakeReply::json(usageBody(secondUsage())));
-        const QList<TrackedApp> all{usageApp("a1", "Focus"), usageApp("a2", "Notes"), usageApp("a3", "Tides")};
+        const QList<TrackedApp> all{trackedApp("a1", "Focus"), trackedApp("a2", "Notes"), trackedApp("a3", "Tides")};
         Page &page = f.make(all.mid(0, apps));
         QTRY_VERIFY(f.contentShown());
         QTRY_VERIFY(usageShows(&page, sentence));
@@ -102,7 +95,7 @@ private slots:
     {
         UsageStoreFake f;
         f.fake.on("GET", usagePath("a1"), FakeReply::json(usageBody(with(usagePayload(), QStringLiteral("headline"), QJsonObject()))));
-        Page &page = f.make({usageApp("a1", "Focus")});
+        Page &page = f.make({trackedApp("a1", "Focus")});
         QTRY_VERIFY(f.contentShown());
         QTRY_VERIFY(page.findChild<EmptyState *>());
         QVERIFY(!page.findChild<GrowthTileRow *>());
@@ -115,7 +108,7 @@ private slots:
         UsageStoreFake f;
         f.fake.on("GET", usagePath("a1"), FakeReply::json(usageBody(usagePayload())));
         f.fake.on("GET", usagePath("a2"), FakeReply::json(usageBody(secondUsage())));
-        Page &page = f.make({usageApp("a1", "Focus"), usageApp("a2", "Notes")});
+        Page &page = f.make({trackedApp("a1", "Focus"), trackedApp("a2", "Notes")});
         QTRY_VERIFY(f.contentShown());
         UsageContent *content = f.section().content();
         QTRY_VERIFY(usageShows(&page, QStringLiteral("All new devices")));

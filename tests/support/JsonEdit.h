@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -14,6 +15,15 @@ inline QJsonObject with(QJsonObject base, const QString &key, const QJsonValue &
     else
         base.insert(key, value);
     return base;
+}
+
+// A fixture object whose list `list` has its first element's member replaced (or removed, as above).
+inline QJsonObject withFirst(QJsonObject payload, const QString &list, const QString &key, const QJsonValue &value)
+{
+    QJsonArray rows = payload.value(list).toArray();
+    rows.replace(0, with(rows.at(0).toObject(), key, value));
+    payload.insert(list, rows);
+    return payload;
 }
 
 } // namespace velmora::test

@@ -57,7 +57,8 @@ ABTestsSection::ABTestsSection(PageContext context, PageTarget target, const Pag
     std::shared_ptr<HttpTransport> transport(std::shared_ptr<HttpTransport> {}, this->context().transport);
     m_shots = new IconImageCache(transport, this, screenshotLimits());
 
-    auto *column = bareColumn(this, 20);
+    QVBoxLayout *column = contentColumn();
+    column->setSpacing(20);
     m_loading = new QWidget;
     m_loading->setObjectName(QStringLiteral("loading"));
     m_loading->setMinimumHeight(220);

@@ -1,5 +1,6 @@
 #include "pages/abtests/ABWidgets.h"
 
+#include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -12,15 +13,6 @@
 #include <QPainterPath>
 
 namespace velmora::abtests {
-
-namespace {
-
-void capsulePath(QPainterPath &path, const QRectF &rect)
-{
-    path.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-}
-
-} // namespace
 
 TextLabel *makeText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, bool mono)
 {
@@ -99,8 +91,7 @@ void Capsule::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    capsulePath(path, box);
+    const QPainterPath path = capsulePath(box);
     double x = 0;
     QColor ink = RDColor::ink.color();
     switch (m_kind) {
@@ -141,12 +132,8 @@ void DayProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath track;
-    capsulePath(track, QRectF(rect()));
-    painter.fillPath(track, RDColor::track.color());
-    QPainterPath fill;
-    capsulePath(fill, QRectF(0, 0, dayProgressFill(width(), m_day, m_planned), height()));
-    painter.fillPath(fill, RDColor::accent.color());
+    paintCapsule(painter, QRectF(rect()), RDColor::track.color());
+    paintCapsule(painter, QRectF(0, 0, dayProgressFill(width(), m_day, m_planned), height()), RDColor::accent.color());
 }
 
 } // namespace velmora::abtests

@@ -1,5 +1,6 @@
 #include "pages/abtests/ConfidenceMeter.h"
 
+#include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "pages/abtests/ABTexts.h"
@@ -16,13 +17,6 @@ constexpr double kBarHeight = 12;
 constexpr double kTrackHeight = 6;
 constexpr double kGap = 8;
 constexpr double kLabelWidth = 34;
-
-void fillCapsule(QPainter &painter, const QRectF &rect, const QColor &colour)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    painter.fillPath(path, colour);
-}
 
 } // namespace
 
@@ -53,11 +47,11 @@ void ConfidenceMeter::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const double top = (height() - kBarHeight) / 2;
     const QRectF track(0, top + (kBarHeight - kTrackHeight) / 2, kBarWidth, kTrackHeight);
-    fillCapsule(painter, track, RDColor::track.color());
+    paintCapsule(painter, track, RDColor::track.color());
     if (m_value) {
         QRectF fill = track;
         fill.setWidth(meterFillWidth(*m_value, kBarWidth));
-        fillCapsule(painter, fill, meterColour(*m_value).color());
+        paintCapsule(painter, fill, meterColour(*m_value).color());
     }
     painter.fillRect(QRectF(kBarWidth * 0.9, top, 1.5, kBarHeight), RDColor::ink.color());
 

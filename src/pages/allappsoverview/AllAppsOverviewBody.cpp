@@ -43,14 +43,6 @@ bool showsMilestones(const OverviewData &data, OverviewPeriod period)
     return std::any_of(data.lifetime->cbegin(), data.lifetime->cend(), [](const home::LifetimeEntry &e) { return e.lifetime.has_value(); });
 }
 
-QStringList appIds(const QList<TrackedApp> &apps)
-{
-    QStringList ids;
-    for (const auto &app : apps)
-        ids.append(app.id);
-    return ids;
-}
-
 } // namespace
 
 AllAppsOverviewBody::AllAppsOverviewBody(const PageContext &context, std::shared_ptr<const overview::DashboardPayload> payload,
@@ -223,7 +215,7 @@ void AllAppsOverviewBody::startPageViews()
     if (!store)
         return;
     const quint64 run = ++m_run;
-    const QStringList ids = appIds(m_ownApps);
+    const QStringList ids = appIdsOf(m_ownApps);
     const QString period = overviewPeriodRawValue(m_period);
     QHash<QString, double> cached;
     for (const QString &id : ids) {

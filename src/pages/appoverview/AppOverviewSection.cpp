@@ -9,9 +9,8 @@ namespace velmora::allapps {
 
 AppOverviewSection::AppOverviewSection(const PageContext &context, const PageTarget &target, const PageFeed &feed, QWidget *parent)
     : Page(context, target, feed, parent)
-    , m_layout(new QVBoxLayout(this))
+    , m_layout(contentColumn())
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
     makeLoader();
 }
 

@@ -1,5 +1,6 @@
 #include "pages/competitors/AddAppViews.h"
 
+#include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/Palette.h"
@@ -72,7 +73,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        fillCapsule(painter, QRectF(rect()), subtleFill()); // a square capsule is the circle
+        paintCapsule(painter, QRectF(rect()), subtleFill()); // a square capsule is the circle
         drawSymbol(painter, QStringLiteral("xmark"), QRectF(rect()), 10, RDColor::secondary.color());
     }
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -216,7 +217,7 @@ QWidget *capsuleChip(const QString &text, QWidget *parent)
         {
             QPainter painter(this);
             const QRectF r = QRectF(rect());
-            fillCapsule(painter, r, subtleFill());
+            paintCapsule(painter, r, subtleFill());
             painter.setPen(RDColor::secondary.color());
             painter.setFont(uiFont(11.5));
             const QRectF text = r.adjusted(9, 0, -9, 0);

@@ -3,6 +3,7 @@
 #include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/CapsuleTag.h"
 #include "design/CardPainter.h"
 #include "design/Fonts.h"
 #include "design/MarkerDot.h"
@@ -305,7 +306,7 @@ void AlsoTrackedGrid::paintWeek(QPainter &painter, const Card &card) const
     const Parts &parts = card.parts;
     if (!parts.badge.isNull()) {
         const QRectF badge(parts.badge);
-        fillCapsule(painter, badge, RDColor::track.color());
+        paintCapsule(painter, badge, RDColor::track.color());
         paintMarkerDot(painter, QRectF(badge.left() + 3, badge.top() + (badge.height() - kBadgeDot) / 2, kBadgeDot, kBadgeDot),
                        QStringLiteral("sparkles"), RDColor::muted.color(), RDColor::card.color());
         const QRectF text = trackedBadgeTextRect(badge);

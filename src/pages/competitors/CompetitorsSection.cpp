@@ -27,14 +27,6 @@ namespace velmora::competitors {
 
 namespace {
 
-QStringList idsOf(const QList<TrackedApp> &apps)
-{
-    QStringList ids;
-    for (const TrackedApp &app : apps)
-        ids.append(app.id);
-    return ids;
-}
-
 std::vector<AppIdentity> identities(const QList<TrackedApp> &apps)
 {
     std::vector<AppIdentity> out;
@@ -68,9 +60,8 @@ protected:
 
 CompetitorsSection::CompetitorsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
-    , m_layout(new QVBoxLayout(this))
+    , m_layout(contentColumn())
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
     refreshApps();
     if (MainStore *store = this->context().store) {
         connect(store, &MainStore::appsChanged, this, [this] { refreshApps(); rebuild(); });
@@ -97,7 +88,7 @@ void CompetitorsSection::refreshApps()
             apps.append(current.value_or(app));
         }
     }
-    if (idsOf(apps) != idsOf(m_apps))
+    if (appIdsOf(apps) != appIdsOf(m_apps))
         m_filter.reset();
     m_apps = apps;
 }

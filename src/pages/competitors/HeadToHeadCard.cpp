@@ -29,6 +29,11 @@ constexpr int kAppIconSide = 18;
 constexpr int kRivalIconSide = 24;
 constexpr int kBarHeight = 20;
 
+CapsuleStyle roleTagStyle()
+{
+    return tagCapsuleStyle(RDColor::secondary.color());
+}
+
 QWidget *legendSwatch(DynamicColor colour, double opacity, QWidget *parent)
 {
     class Swatch final : public QWidget
@@ -97,7 +102,6 @@ HeadToHeadRowView::HeadToHeadRowView(const HeadToHeadRow &row, qint64 scale, boo
     , m_scale(scale)
     , m_severalApps(severalApps)
     , m_nameFont(uiFont(13))
-    , m_tagFont(capsuleTagFont())
     , m_figureFont(uiFont(12.5, QFont::DemiBold))
 {
     if (const std::optional<RivalRole> role = roleOf(row.pair.rival.rivalRole))
@@ -111,7 +115,7 @@ HeadToHeadRowView::HeadToHeadRowView(const HeadToHeadRow &row, qint64 scale, boo
 QSize HeadToHeadRowView::minimumSizeHint() const
 {
     const int height = std::max({ kRivalIconSide, kBarHeight, QFontMetrics(m_nameFont).height(), QFontMetrics(m_figureFont).height(),
-                                  m_tag.isEmpty() ? 0 : capsuleTagSize(m_tag, m_tagFont).height() });
+                                  m_tag.isEmpty() ? 0 : capsuleSize(m_tag, roleTagStyle()).height() });
     return QSize(kNameWidth + kColumnGap + kColumnGap + kFigureWidth, height);
 }
 
@@ -134,7 +138,7 @@ HeadToHeadRowView::Parts HeadToHeadRowView::parts() const
     x += kRivalIconSide + kNameGap;
     int nameEnd = kNameWidth;
     if (!m_tag.isEmpty()) {
-        const QSize tag = capsuleTagSize(m_tag, m_tagFont);
+        const QSize tag = capsuleSize(m_tag, roleTagStyle());
         const int tagWidth = std::min(tag.width(), std::max(kNameWidth - x - kNameGap, 0));
         parts.tag = centred(kNameWidth - tagWidth, tagWidth, tag.height());
         nameEnd = parts.tag.left() - kNameGap;
@@ -180,7 +184,7 @@ void HeadToHeadRowView::paintEvent(QPaintEvent *)
     painter.drawText(where.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      QFontMetrics(m_nameFont).elidedText(m_row.pair.rival.name, Qt::ElideRight, where.name.width()));
     if (!m_tag.isEmpty())
-        paintCapsuleTag(painter, QRectF(where.tag), m_tag, m_tagFont, RDColor::secondary.color());
+        paintCapsule(painter, QRectF(where.tag), m_tag, roleTagStyle());
     paintSplitBar(painter, QRectF(where.bar), m_row, m_scale);
     painter.setPen((m_row.good() ? RDColor::good : RDColor::bad).color());
     painter.setFont(m_figureFont);

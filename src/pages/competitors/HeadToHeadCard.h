@@ -58,7 +58,6 @@ private:
     bool m_severalApps;
     QString m_tag;
     QFont m_nameFont;
-    QFont m_tagFont;
     QFont m_figureFont;
 };
 

@@ -2,6 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/CapsuleTag.h"
 #include "design/CardPainter.h"
 #include "design/Fonts.h"
 #include "design/InsightKind.h"
@@ -50,7 +51,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        fillCapsule(painter, QRectF(rect()), RDColor::track.color());
+        paintCapsule(painter, QRectF(rect()), RDColor::track.color());
     }
 };
 
@@ -185,7 +186,7 @@ void paintPassChip(QPainter &painter, const QRectF &r, const QString &term, bool
 void paintShownPassChip(QPainter &painter, const QRectF &r, const QString &shown, bool up)
 {
     painter.save();
-    fillCapsule(painter, r, insightBackground(up ? InsightKind::good : InsightKind::bad).color());
+    paintCapsule(painter, r, insightBackground(up ? InsightKind::good : InsightKind::bad).color());
     const QColor colour = (up ? RDColor::good : RDColor::bad).color();
     painter.setPen(colour);
     painter.setFont(uiFont(11));
@@ -280,14 +281,6 @@ void RivalCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintCard(painter, cardPanelRect(rect()), restingCardLook(16));
-}
-
-void fillCapsule(QPainter &painter, const QRectF &rect, const QColor &colour)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
 }
 
 void fitWrappedHeights(QWidget *root)

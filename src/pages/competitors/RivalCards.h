@@ -100,7 +100,4 @@ void paintShownPassChip(QPainter &painter, const QRectF &rect, const QString &sh
 // A capsule in the accent colour with the competitor's lead, `fraction` of it, over its leading part.
 void paintAheadBar(QPainter &painter, const QRectF &rect, qreal fraction);
 
-// Fills the rectangle as a capsule (ends rounded by half its height).
-void fillCapsule(QPainter &painter, const QRectF &rect, const QColor &colour);
-
 } // namespace velmora::competitors

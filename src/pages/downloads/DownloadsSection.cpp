@@ -13,13 +13,8 @@ namespace velmora::downloads {
 DownloadsSection::DownloadsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The window's page area scrolls; the page only stacks its content.
-    auto *holder = new QWidget(this);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    m_content = new DownloadsContent(holder);
+    QVBoxLayout *column = contentColumn();
+    m_content = new DownloadsContent(this);
     m_content->setPeriodRaw(overviewPeriodRawValue(period()));
     if (const Clock *clock = this->context().clock)
         m_content->setNow([clock] { return clock->now(); });
@@ -36,11 +31,9 @@ DownloadsSection::DownloadsSection(PageContext context, PageTarget target, const
                                                  [this, name = shortAppName(app.name)](const DownloadsData &data) {
                                                      m_content->setPayload(data, {}, name);
                                                  },
-                                                 holder);
+                                                 this);
     } else {
-        QStringList ids;
-        for (const TrackedApp &app : apps)
-            ids << app.id;
+        const QStringList ids = this->target().appIds();
         m_remote = new MultiRemoteView<DownloadsData>(*store, ids, view, ViewQuery {}, m_content,
                                                       [this, apps](const QHash<QString, DownloadsData> &payloads) {
                                                           const DownloadsParts parts = appParts(apps, payloads);
@@ -49,11 +42,10 @@ DownloadsSection::DownloadsSection(PageContext context, PageTarget target, const
                                                               datas.push_back(part.data);
                                                           m_content->setPayload(DownloadsData::merged(datas), parts, std::nullopt);
                                                       },
-                                                      holder);
+                                                      this);
     }
     if (m_remote)
-        holderLayout->addWidget(m_remote);
-    layout->addWidget(holder);
+        column->addWidget(m_remote);
 }
 
 void DownloadsSection::periodChanged()

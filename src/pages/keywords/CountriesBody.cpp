@@ -48,14 +48,6 @@ bool askStopTracking(QWidget *parent, const QString &title)
     return box.clickedButton() == remove;
 }
 
-QStringList countriesIdsOf(const QList<TrackedApp> &apps)
-{
-    QStringList ids;
-    for (const TrackedApp &app : apps)
-        ids.append(app.id);
-    return ids;
-}
-
 } // namespace
 
 CountriesBody::CountriesBody(MainStore *store, QWidget *parent)
@@ -75,7 +67,7 @@ bool CountriesBody::busy() const
 
 void CountriesBody::setApps(const QList<TrackedApp> &apps)
 {
-    if (countriesIdsOf(apps) != countriesIdsOf(m_apps))
+    if (appIdsOf(apps) != appIdsOf(m_apps))
         m_filter.reset();
     m_apps = apps;
     scheduleRebuild();

@@ -8,39 +8,21 @@
 
 namespace velmora::keywords {
 
-namespace {
-
-QStringList countriesAppIds(const QList<TrackedApp> &apps)
-{
-    QStringList ids;
-    for (const TrackedApp &app : apps)
-        ids.append(app.id);
-    return ids;
-}
-
-} // namespace
-
 CountriesSection::CountriesSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The window's page area scrolls; the page only stacks its content.
-    auto *holder = new QWidget(this);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *column = contentColumn();
 
     MainStore *store = this->context().store;
-    m_body = new CountriesBody(store, holder);
+    m_body = new CountriesBody(store, this);
     const QList<TrackedApp> apps = pageApps();
     m_body->setApps(apps);
     if (store) {
-        m_loader = new MultiRemoteView<CountriesPayload>(*store, countriesAppIds(apps), QStringLiteral("countries"), ViewQuery {}, m_body,
+        m_loader = new MultiRemoteView<CountriesPayload>(*store, appIdsOf(apps), QStringLiteral("countries"), ViewQuery {}, m_body,
                                                          [this](const QHash<QString, CountriesPayload> &all) { m_body->setPayloads(all); },
-                                                         holder);
-        holderLayout->addWidget(m_loader);
+                                                         this);
+        column->addWidget(m_loader);
     }
-    layout->addWidget(holder);
 }
 
 QList<TrackedApp> CountriesSection::pageApps() const
@@ -55,7 +37,7 @@ void CountriesSection::ownAppsChanged()
     const QList<TrackedApp> apps = pageApps();
     m_body->setApps(apps);
     if (m_loader)
-        m_loader->setAppIds(countriesAppIds(apps));
+        m_loader->setAppIds(appIdsOf(apps));
 }
 
 } // namespace velmora::keywords

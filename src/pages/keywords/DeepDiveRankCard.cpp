@@ -2,6 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/MarkerDot.h"
 #include "design/AnimatedValue.h"
@@ -97,10 +98,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(RDColor::border.color(), 1));
-        painter.setBrush(RDColor::card.color());
-        painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+        paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), RDColor::card.color(), RDColor::border.color());
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/CapsuleTag.h"
 #include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
@@ -202,12 +203,11 @@ void Top10Bar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const qreal radius = height() / 2.0;
-    painter.setBrush(RDColor::track.color());
-    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    paintCapsule(painter, QRectF(rect()), RDColor::track.color());
     const qreal fill = fillWidth();
     if (fill > 0) {
+        const qreal radius = height() / 2.0;
+        painter.setPen(Qt::NoPen);
         painter.setBrush(RDColor::accent.color());
         painter.drawRoundedRect(QRectF(0, 0, fill, height()), std::min(radius, fill / 2), radius);
     }

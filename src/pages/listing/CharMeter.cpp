@@ -1,5 +1,6 @@
 #include "pages/listing/CharMeter.h"
 
+#include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/RankSummaries.h"
@@ -69,15 +70,10 @@ void CharMeter::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool over = isOver(m_count, m_limit);
     const QRectF bar(0, (height() - meterBarHeight) / 2.0, meterBarWidth, meterBarHeight);
-    QPainterPath track;
-    track.addRoundedRect(bar, meterBarHeight / 2, meterBarHeight / 2);
-    painter.fillPath(track, RDColor::track.color());
+    paintCapsule(painter, bar, RDColor::track.color());
     const qreal filled = bar.width() * fillFraction(m_count, m_limit);
-    if (filled > 0) {
-        QPainterPath fill;
-        fill.addRoundedRect(QRectF(bar.topLeft(), QSizeF(filled, bar.height())), meterBarHeight / 2, meterBarHeight / 2);
-        painter.fillPath(fill, (over ? RDColor::bad : RDColor::accent).color());
-    }
+    if (filled > 0)
+        paintCapsule(painter, QRectF(bar.topLeft(), QSizeF(filled, bar.height())), (over ? RDColor::bad : RDColor::accent).color());
     painter.setFont(meterFont());
     painter.setPen((over ? RDColor::bad : RDColor::secondary).color());
     painter.drawText(QRectF(meterBarWidth + meterGap, 0, width() - meterBarWidth - meterGap, height()),

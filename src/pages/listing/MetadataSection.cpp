@@ -1,7 +1,6 @@
 #include "pages/listing/MetadataSection.h"
 
 #include "pages/listing/MetadataContent.h"
-#include "pages/shared/ListingScroll.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
@@ -13,9 +12,8 @@ MetadataSection::MetadataSection(PageContext context, PageTarget target, const P
     : Page(std::move(context), std::move(target), feed, parent)
 {
     setObjectName(QStringLiteral("metadataSection"));
-    QVBoxLayout *column = scrollingColumn(this);
-    QWidget *holder = column->parentWidget();
-    m_content = new MetadataContent(this->context().store, holder);
+    QVBoxLayout *column = contentColumn();
+    m_content = new MetadataContent(this->context().store, this);
     m_content->setFilterChanged([this](const std::optional<QString> &picked) {
         if (m_filter)
             *m_filter = picked;
@@ -23,11 +21,11 @@ MetadataSection::MetadataSection(PageContext context, PageTarget target, const P
     const QList<TrackedApp> apps = this->target().apps;
     if (MainStore *store = this->context().store; store && !apps.isEmpty()) {
         m_loader = new MultiRemoteView<AuditPayload>(
-            *store, appIdsOf(apps), QStringLiteral("metadata"), ViewQuery{}, m_content,
+            *store, this->target().appIds(), QStringLiteral("metadata"), ViewQuery{}, m_content,
             [this, apps](const QHash<QString, AuditPayload> &all) {
                 m_content->setPayloads(apps, all, m_filter ? *m_filter : m_content->filter());
             },
-            holder);
+            this);
         column->addWidget(m_loader);
     }
     column->addStretch(1);

@@ -1,6 +1,7 @@
 #include "pages/listing/RuleStrip.h"
 
 #include "design/BareBoxes.h"
+#include "design/CapsuleTag.h"
 #include "design/FlowLayout.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
@@ -34,12 +35,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath capsule;
-        capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
-        painter.fillPath(capsule, RDColor::card.color());
-        painter.setPen(QPen(RDColor::border.color(), 1));
-        painter.drawPath(capsule);
+        paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), RDColor::card.color(), RDColor::border.color());
     }
 };
 

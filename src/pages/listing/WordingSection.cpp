@@ -1,7 +1,6 @@
 #include "pages/listing/WordingSection.h"
 
 #include "pages/listing/WordingPage.h"
-#include "pages/shared/ListingScroll.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
@@ -13,9 +12,8 @@ WordingSection::WordingSection(PageContext context, PageTarget target, const Pag
     : Page(std::move(context), std::move(target), feed, parent)
 {
     setObjectName(QStringLiteral("wordingSection"));
-    QVBoxLayout *column = scrollingColumn(this);
-    QWidget *holder = column->parentWidget();
-    m_content = new WordingPage(holder);
+    QVBoxLayout *column = contentColumn();
+    m_content = new WordingPage(this);
     m_content->setFilterChanged([this](const std::optional<QString> &picked) {
         if (m_filter)
             *m_filter = picked;
@@ -23,11 +21,11 @@ WordingSection::WordingSection(PageContext context, PageTarget target, const Pag
     const QList<TrackedApp> apps = this->target().apps;
     if (MainStore *store = this->context().store; store && !apps.isEmpty()) {
         m_loader = new MultiRemoteView<WordingPayload>(
-            *store, appIdsOf(apps), QStringLiteral("wording"), ViewQuery{}, m_content,
+            *store, this->target().appIds(), QStringLiteral("wording"), ViewQuery{}, m_content,
             [this, apps](const QHash<QString, WordingPayload> &all) {
                 m_content->setPayloads(apps, all, m_filter ? *m_filter : m_content->filter());
             },
-            holder);
+            this);
         column->addWidget(m_loader);
     }
     column->addStretch(1);

@@ -1,6 +1,7 @@
 #include "pages/opportunities/GroupPicker.h"
 
 #include "design/BareBoxes.h"
+#include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
@@ -46,12 +47,9 @@ void GroupPill::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const DynamicColor fill = m_selected ? RDColor::brandPurple : RDColor::card;
     const DynamicColor border = m_selected ? RDColor::brandPurple : RDColor::border;
-    painter.setPen(QPen(border.color(), 1));
-    painter.setBrush(fill.color());
-    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), fill.color(), border.color());
 
     const QFont font = oppPillFont();
     const QFontMetricsF fm(font);

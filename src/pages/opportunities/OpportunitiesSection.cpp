@@ -2,7 +2,6 @@
 
 #include "design/BareBoxes.h"
 #include "pages/opportunities/OpportunitiesBody.h"
-#include "pages/shared/ListingScroll.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/shared/search/SearchSuggestionsCard.h"
 #include "store/MainStore.h"
@@ -18,12 +17,11 @@ OpportunitiesSection::OpportunitiesSection(PageContext context, PageTarget targe
     : Page(std::move(context), std::move(target), feed, parent)
 {
     setObjectName(QStringLiteral("opportunitiesSection"));
-    QVBoxLayout *column = listing::scrollingColumn(this);
+    QVBoxLayout *column = contentColumn();
     column->setSpacing(16);
-    QWidget *holder = column->parentWidget();
 
-    auto *content = new QWidget(holder);
-    auto *contentColumn = bareColumn(content, 0);
+    auto *content = new QWidget(this);
+    auto *bodyColumn = bareColumn(content, 0);
     m_body = new OpportunitiesBody(content);
     m_body->setOpenKeyword([this](const QString &appId, const QString &keywordId, const QString &term) {
         if (this->context().openKeyword)
@@ -33,23 +31,23 @@ OpportunitiesSection::OpportunitiesSection(PageContext context, PageTarget targe
         m_filter = picked;
         showPrefixCards();
     });
-    contentColumn->addWidget(m_body);
+    bodyColumn->addWidget(m_body);
     m_empty = new EmptyState(QStringLiteral("No searches scored yet"),
                              QStringLiteral("Add searches on Rankings. Each one is scored after its first daily check."),
                              QStringLiteral("scope"), std::nullopt, content);
     m_empty->setObjectName(QStringLiteral("oppEmpty"));
     m_empty->hide();
-    contentColumn->addWidget(m_empty);
+    bodyColumn->addWidget(m_empty);
 
     const QList<TrackedApp> apps = this->target().apps;
     MainStore *store = this->context().store;
     if (store && !apps.isEmpty()) {
         m_remote = new MultiRemoteView<OpportunitiesPayload>(
-            *store, listing::appIdsOf(apps), QStringLiteral("opportunities"), ViewQuery{}, content,
-            [this](const QHash<QString, OpportunitiesPayload> &all) { present(all); }, holder);
+            *store, this->target().appIds(), QStringLiteral("opportunities"), ViewQuery{}, content,
+            [this](const QHash<QString, OpportunitiesPayload> &all) { present(all); }, this);
         column->addWidget(m_remote);
         for (const TrackedApp &app : apps) {
-            auto *card = new listing::SearchSuggestionsCard(app, apps.size() >= 2, store, holder);
+            auto *card = new listing::SearchSuggestionsCard(app, apps.size() >= 2, store, this);
             m_prefixCards.insert(app.id, card);
             column->addWidget(card);
         }

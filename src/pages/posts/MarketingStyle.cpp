@@ -1,5 +1,6 @@
 #include "pages/posts/MarketingStyle.h"
 
+#include "design/CapsuleTag.h"
 #include "design/Card.h"
 #include "design/CardPainter.h"
 #include "design/Fonts.h"
@@ -97,26 +98,20 @@ MktChip::MktChip(const QString &text, DynamicColor tint, DynamicColor fill, QFon
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+CapsuleStyle MktChip::style() const
+{
+    return CapsuleStyle { m_fill.color(), std::nullopt, m_font, m_tint.color(), qreal(m_padding.width()), qreal(m_padding.height()) };
+}
+
 QSize MktChip::sizeHint() const
 {
-    const QFontMetricsF fm(m_font);
-    return QSize(int(std::ceil(fm.horizontalAdvance(m_text))) + 2 * m_padding.width(),
-                 int(std::ceil(fm.height())) + 2 * m_padding.height());
+    return capsuleSize(m_text, style());
 }
 
 void MktChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect());
-    QPainterPath capsule;
-    capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
-    painter.fillPath(capsule, m_fill.color());
-    painter.setPen(m_tint.color());
-    painter.setFont(m_font);
-    const QRectF inner = box.adjusted(m_padding.width(), 0, -m_padding.width(), 0);
-    painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine,
-                     QFontMetricsF(m_font).elidedText(m_text, Qt::ElideRight, inner.width() + 1));
+    paintCapsule(painter, QRectF(rect()), m_text, style());
 }
 
 MktChip *platformChip(const QString &platform, bool ubeForReddit, QWidget *parent)

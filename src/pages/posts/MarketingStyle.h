@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/Palette.h"
+#include "design/CapsuleTag.h"
 #include "pages/posts/CampaignModel.h"
 #include "pages/posts/GrowthModel.h"
 
@@ -57,6 +58,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    CapsuleStyle style() const;
+
     QString m_text;
     DynamicColor m_tint;
     DynamicColor m_fill;

@@ -1,5 +1,6 @@
 #include "pages/posts/PostsBlocks.h"
 
+#include "design/CapsuleTag.h"
 #include "design/CardButton.h"
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
@@ -73,9 +74,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF bar = rect();
-        QPainterPath capsule;
-        capsule.addRoundedRect(bar, bar.height() / 2, bar.height() / 2);
-        painter.setClipPath(capsule);
+        painter.setClipPath(capsulePath(bar));
         painter.fillRect(bar, RDColor::track.color());
         const qreal upWidth = bar.width() * std::clamp(m_up, 0.0, 1.0);
         const qreal downWidth = bar.width() * std::clamp(m_down, 0.0, 1.0);
@@ -187,7 +186,11 @@ void PostsChip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect()).adjusted(0, (height() - look.height) / 2, 0, -(height() - look.height) / 2);
-    const qreal radius = look.capsule ? shape.height() / 2 : 6;
+    if (look.capsule) {
+        paintCapsule(painter, shape, m_text, CapsuleStyle { look.fill.color(), std::nullopt, look.font, look.text.color(), look.padding, 0 });
+        return;
+    }
+    const qreal radius = 6;
     painter.setPen(Qt::NoPen);
     painter.setBrush(look.fill.color());
     painter.drawRoundedRect(shape, radius, radius);

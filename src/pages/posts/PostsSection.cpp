@@ -32,12 +32,7 @@ std::optional<PostsPageData> PostsSection::pageOf(const QList<TrackedApp> &apps,
 PostsSection::PostsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The window's page area scrolls; the page only stacks its content.
-    auto *holder = new QWidget(this);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *column = contentColumn();
 
     const PageContext &pageContext = this->context();
     PostsPageHooks hooks;
@@ -49,7 +44,7 @@ PostsSection::PostsSection(PageContext context, PageTarget target, const PageFee
         hooks.now = [clock] { return clock->now(); };
     if (MainStore *store = pageContext.store)
         hooks.baseURL = [store] { return store->serviceAccess().baseURL; };
-    m_content = new PostsPage(std::move(hooks), holder);
+    m_content = new PostsPage(std::move(hooks), this);
     m_content->setPeriod(period());
     m_content->setStageNumbers(stageNumbers());
 
@@ -66,19 +61,16 @@ PostsSection::PostsSection(PageContext context, PageTarget target, const PageFee
         if (apps.size() == 1) {
             const QString id = apps.first().id;
             m_remote = new RemoteView<Payload>(*store, id, view, ViewQuery{}, m_content,
-                                               [apply, id](const Payload &data) { apply({{id, data}}); }, holder);
+                                               [apply, id](const Payload &data) { apply({{id, data}}); }, this);
         } else {
-            QStringList ids;
-            for (const TrackedApp &app : apps)
-                ids << app.id;
-            m_remote = new MultiRemoteView<Payload>(*store, ids, view, ViewQuery{}, m_content, apply, holder);
+            const QStringList ids = this->target().appIds();
+            m_remote = new MultiRemoteView<Payload>(*store, ids, view, ViewQuery{}, m_content, apply, this);
         }
-        holderLayout->addWidget(m_remote);
+        column->addWidget(m_remote);
     } else {
         m_content->hide();
     }
-    holderLayout->addStretch();
-    layout->addWidget(holder);
+    column->addStretch();
 }
 
 void PostsSection::periodChanged()

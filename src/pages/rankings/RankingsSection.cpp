@@ -32,14 +32,6 @@ namespace velmora::rankings {
 
 namespace {
 
-QStringList rankingsAppIds(const QList<TrackedApp> &apps)
-{
-    QStringList ids;
-    for (const TrackedApp &app : apps)
-        ids.append(app.id);
-    return ids;
-}
-
 QString settingText(Settings *settings, const QString &key, const QString &fallback)
 {
     if (!settings)
@@ -52,10 +44,9 @@ QString settingText(Settings *settings, const QString &key, const QString &fallb
 
 RankingsSection::RankingsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
-    , m_layout(new QVBoxLayout(this))
+    , m_layout(contentColumn())
     , m_runner(new ActionRunner(this->context().store, this))
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
     m_top = new QWidget(this);
     bareColumn(m_top, 16);
@@ -89,7 +80,7 @@ void RankingsSection::refreshApps()
             apps.append(current.value_or(app));
         }
     }
-    const bool changed = !m_apps.isEmpty() && rankingsAppIds(apps) != rankingsAppIds(m_apps);
+    const bool changed = !m_apps.isEmpty() && appIdsOf(apps) != appIdsOf(m_apps);
     m_apps = apps;
     if (changed)
         resetState();
@@ -266,9 +257,9 @@ void RankingsSection::periodChanged()
 
 void RankingsSection::ownAppsChanged()
 {
-    const QStringList before = rankingsAppIds(m_apps);
+    const QStringList before = appIdsOf(m_apps);
     refreshApps();
-    if (rankingsAppIds(m_apps) != before) {
+    if (appIdsOf(m_apps) != before) {
         rebuildTop();
         rebuildHeader();
         publishCountry();
@@ -514,7 +505,7 @@ void RankingsSection::refreshLoader()
     ViewQuery query;
     if (mode() == RankingsMode::chart) {
         kind = several ? LoaderKind::allCompare : LoaderKind::oneCompare;
-        ids = several ? rankingsAppIds(m_apps) : QStringList { m_apps.first().id };
+        ids = several ? appIdsOf(m_apps) : QStringList { m_apps.first().id };
         view = QStringLiteral("compare");
         query = currentCompareQuery();
     } else if (!several) {
@@ -529,7 +520,7 @@ void RankingsSection::refreshLoader()
         query = currentRankingsQuery(m_compareId);
     } else {
         kind = LoaderKind::allRankings;
-        ids = rankingsAppIds(m_apps);
+        ids = appIdsOf(m_apps);
         view = QStringLiteral("rankings");
         query = currentRankingsQuery(std::nullopt);
     }

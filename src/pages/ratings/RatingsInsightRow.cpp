@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Bars.h"
+#include "design/CapsuleTag.h"
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/InsightCard.h"
@@ -40,12 +41,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath path;
-        path.addRoundedRect(box, box.height() / 2, box.height() / 2);
-        painter.fillPath(path, m_tracked ? RDColor::card.color() : ratingsTint().color());
-        painter.setPen(QPen(m_tracked ? RDColor::border.color() : ratingsColour().color(0.5), 1));
-        painter.drawPath(path);
+        paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_tracked ? RDColor::card.color() : ratingsTint().color(),
+                     m_tracked ? RDColor::border.color() : ratingsColour().color(0.5));
     }
 
 private:

@@ -19,13 +19,8 @@ ViewQuery RatingsSection::query(OverviewPeriod period, const std::optional<QStri
 RatingsSection::RatingsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The window's page area scrolls; the page only stacks its content.
-    auto *holder = new QWidget(this);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    m_content = new RatingsContent(holder);
+    QVBoxLayout *column = contentColumn();
+    m_content = new RatingsContent(this);
     connect(m_content, &RatingsContent::countryPicked, this, [this](const std::optional<QString> &country) {
         QMetaObject::invokeMethod(this, [this, country] { setCountry(country); }, Qt::QueuedConnection);
     });
@@ -50,19 +45,16 @@ RatingsSection::RatingsSection(PageContext context, PageTarget target, const Pag
         if (apps.size() == 1) {
             const QString id = apps.first().id;
             m_remote = new RemoteView<Payload>(*store, id, view, query(period(), m_country), m_content,
-                                               [apply, id](const Payload &data) { apply({{id, data}}); }, holder);
+                                               [apply, id](const Payload &data) { apply({{id, data}}); }, this);
         } else {
-            QStringList ids;
-            for (const TrackedApp &app : apps)
-                ids << app.id;
-            m_remote = new MultiRemoteView<Payload>(*store, ids, view, query(period(), m_country), m_content, apply, holder);
+            const QStringList ids = this->target().appIds();
+            m_remote = new MultiRemoteView<Payload>(*store, ids, view, query(period(), m_country), m_content, apply, this);
         }
-        holderLayout->addWidget(m_remote);
+        column->addWidget(m_remote);
     } else {
         m_content->hide();
     }
-    holderLayout->addStretch();
-    layout->addWidget(holder);
+    column->addStretch();
 }
 
 void RatingsSection::setCountry(const std::optional<QString> &country)

@@ -14,27 +14,20 @@ RecommendationsSection::RecommendationsSection(PageContext context, PageTarget t
     : Page(std::move(context), std::move(target), feed, parent)
 {
     setObjectName(QStringLiteral("recommendationsSection"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The window's page area scrolls; the page only stacks its content.
-    auto *holder = new QWidget(this);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *column = contentColumn();
     MainStore *store = this->context().store;
     const QList<TrackedApp> apps = this->target().apps;
     const QString view = QStringLiteral("recommendations");
     if (store && apps.size() == 1) {
         const QString id = apps.first().id;
-        m_content = new RecommendationsContent(store, holder);
+        m_content = new RecommendationsContent(store, this);
         m_remote = new RemoteView<RecommendationsPayload>(
             *store, id, view, ViewQuery{}, m_content, [this, id](const RecommendationsPayload &data) { m_content->setData(id, data); },
-            holder);
-        holderLayout->addWidget(m_remote);
+            this);
+        column->addWidget(m_remote);
     } else if (store && apps.size() > 1) {
-        QStringList ids;
-        for (const TrackedApp &app : apps)
-            ids << app.id;
-        auto *cards = new QWidget(holder);
+        const QStringList ids = this->target().appIds();
+        auto *cards = new QWidget(this);
         auto *cardsColumn = bareColumn(cards, 0);
         m_remote = new MultiRemoteView<RecommendationsPayload>(
             *store, ids, view, ViewQuery{}, cards,
@@ -47,11 +40,10 @@ RecommendationsSection::RecommendationsSection(PageContext context, PageTarget t
                 m_allApps = new ListingAllApps(appParts(apps, all), open, cards);
                 cardsColumn->addWidget(m_allApps);
             },
-            holder);
-        holderLayout->addWidget(m_remote);
+            this);
+        column->addWidget(m_remote);
     }
-    holderLayout->addStretch();
-    layout->addWidget(holder);
+    column->addStretch();
 }
 
 } // namespace velmora::recommendations

@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
+#include "design/CapsuleTag.h"
 #include "design/DayText.h"
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
@@ -73,25 +74,17 @@ public:
     {
         setToolTip(plainToolTip(text));
     }
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(uiFont(11, QFont::Medium));
-        return QSizeF(metrics.horizontalAdvance(m_text) + 12, metrics.height() + 4).toSize() + QSize(1, 0);
-    }
+    QSize sizeHint() const override { return capsuleSize(m_text, style()); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect());
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_tint.color(0.14));
-        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        painter.setPen(m_tint.color());
-        painter.setFont(uiFont(11, QFont::Medium));
-        painter.drawText(box, Qt::AlignCenter, m_text);
+        paintCapsule(painter, QRectF(rect()), m_text, style());
     }
+
+private:
+    CapsuleStyle style() const { return tintedCapsuleStyle(m_tint.color(), uiFont(11, QFont::Medium)); }
 
 private:
     QString m_text;

@@ -177,20 +177,13 @@ ReleasesAllAppsCards::ReleasesAllAppsCards(const QList<TrackedApp> &apps, const 
 ReleasesAllApps::ReleasesAllApps(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The window's page area scrolls; the page only stacks its content.
-    auto *holder = new QWidget(this);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    m_holder = new QWidget(holder);
+    QVBoxLayout *column = contentColumn();
+    m_holder = new QWidget(this);
     auto *holderColumn = bareColumn(m_holder, 0);
     MainStore *store = this->context().store;
     const QList<TrackedApp> apps = this->target().apps;
     if (store && !apps.isEmpty()) {
-        QStringList ids;
-        for (const TrackedApp &app : apps)
-            ids << app.id;
+        const QStringList ids = this->target().appIds();
         m_remote = new MultiRemoteView<ReleasesPayload>(
             *store, ids, QStringLiteral("releases"), ViewQuery{}, m_holder,
             [this, apps, holderColumn](const QHash<QString, ReleasesPayload> &data) {
@@ -202,11 +195,10 @@ ReleasesAllApps::ReleasesAllApps(PageContext context, PageTarget target, const P
                 m_cards = new ReleasesAllAppsCards(apps, data, open, m_holder);
                 holderColumn->addWidget(m_cards);
             },
-            holder);
-        holderLayout->addWidget(m_remote);
+            this);
+        column->addWidget(m_remote);
     }
-    holderLayout->addStretch();
-    layout->addWidget(holder);
+    column->addStretch();
 }
 
 } // namespace velmora::releases

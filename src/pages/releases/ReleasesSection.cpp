@@ -11,12 +11,7 @@ namespace velmora::releases {
 ReleasesSection::ReleasesSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The window's page area scrolls; the page only stacks its content.
-    auto *holder = new QWidget(this);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *column = contentColumn();
     MainStore *store = this->context().store;
     const QList<TrackedApp> apps = this->target().apps;
     if (store && !apps.isEmpty()) {
@@ -25,16 +20,15 @@ ReleasesSection::ReleasesSection(PageContext context, PageTarget target, const P
             if (this->context().openPage)
                 this->context().openPage(section, id);
         };
-        m_content = new ReleasesContent(app, open, releasesServiceName, holder);
+        m_content = new ReleasesContent(app, open, releasesServiceName, this);
         refreshRivals();
         m_remote = new RemoteView<ReleasesPayload>(*store, app.id, QStringLiteral("releases"), ViewQuery{}, m_content,
                                                    [this](const ReleasesPayload &data) { m_content->setData(data); },
-                                                   holder);
-        holderLayout->addWidget(m_remote);
+                                                   this);
+        column->addWidget(m_remote);
         connect(store, &MainStore::overviewChanged, this, [this] { refreshRivals(); });
     }
-    holderLayout->addStretch();
-    layout->addWidget(holder);
+    column->addStretch();
 }
 
 void ReleasesSection::refreshRivals()

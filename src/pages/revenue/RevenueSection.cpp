@@ -11,9 +11,7 @@ namespace velmora::revenue {
 RevenueSection::RevenueSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
-    // The window's page area scrolls; the page itself only stacks its content.
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *column = contentColumn();
 
     const PageContext &ctx = this->context();
     m_content = new RevenueContent(
@@ -25,7 +23,7 @@ RevenueSection::RevenueSection(PageContext context, PageTarget target, const Pag
     if (MainStore *store = ctx.store) {
         m_loader = new RevenueLoader(*store, this->target().apps, period(), m_content,
                                      [this](const RevenuePage &page) { m_content->setPage(page, this->period()); }, this);
-        layout->addWidget(m_loader);
+        column->addWidget(m_loader);
     }
 }
 

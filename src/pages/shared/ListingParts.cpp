@@ -1,5 +1,6 @@
 #include "pages/shared/ListingParts.h"
 
+#include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -21,9 +22,7 @@ CapsuleLabel::CapsuleLabel(const QString &text, const Look &look, QWidget *paren
 
 QSize CapsuleLabel::sizeHint() const
 {
-    const QFontMetricsF metrics(m_look.font);
-    return QSize(qCeil(metrics.horizontalAdvance(m_text)) + 2 * m_look.padX,
-                 qCeil(metrics.height()) + 2 * m_look.padY);
+    return capsuleSize(m_text, style());
 }
 
 QSize CapsuleLabel::minimumSizeHint() const
@@ -31,22 +30,18 @@ QSize CapsuleLabel::minimumSizeHint() const
     return sizeHint();
 }
 
+CapsuleStyle CapsuleLabel::style() const
+{
+    std::optional<QColor> border;
+    if (m_look.outlined)
+        border = RDColor::border.color();
+    return CapsuleStyle { m_look.fill.color(m_look.fillOpacity), border, m_look.font, m_look.text.color(), qreal(m_look.padX), qreal(m_look.padY) };
+}
+
 void CapsuleLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = box.height() / 2.0;
-    QPainterPath capsule;
-    capsule.addRoundedRect(box, radius, radius);
-    painter.fillPath(capsule, m_look.fill.color(m_look.fillOpacity));
-    if (m_look.outlined) {
-        painter.setPen(QPen(RDColor::border.color(), 1));
-        painter.drawPath(capsule);
-    }
-    painter.setFont(m_look.font);
-    painter.setPen(m_look.text.color());
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_text, style());
 }
 
 Hairline::Hairline(QWidget *parent) : QWidget(parent)

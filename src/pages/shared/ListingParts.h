@@ -2,6 +2,8 @@
 
 #include "design/Palette.h"
 
+#include "design/CapsuleTag.h"
+
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -40,6 +42,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    CapsuleStyle style() const;
+
     QString m_text;
     Look m_look;
 };

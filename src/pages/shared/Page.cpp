@@ -1,14 +1,12 @@
 #include "pages/shared/Page.h"
 
+#include <QVBoxLayout>
+
 namespace velmora {
 
 QStringList PageTarget::appIds() const
 {
-    QStringList ids;
-    ids.reserve(apps.size());
-    for (const TrackedApp &app : apps)
-        ids.append(app.id);
-    return ids;
+    return appIdsOf(apps);
 }
 
 Page::Page(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
@@ -66,6 +64,15 @@ void Page::setGeneration(qint64 generation)
         return;
     m_generation = generation;
     generationChanged();
+}
+
+QVBoxLayout *Page::contentColumn()
+{
+    if (!m_contentColumn) {
+        m_contentColumn = new QVBoxLayout(this);
+        m_contentColumn->setContentsMargins(0, 0, 0, 0);
+    }
+    return m_contentColumn;
 }
 
 void Page::setToolbarCountry(const std::optional<ToolbarCountry> &country)

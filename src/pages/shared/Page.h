@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class QVBoxLayout;
+
 namespace velmora {
 
 // What a page shows: one section of one app, or of every own app together. The window builds a new
@@ -85,6 +87,9 @@ protected:
     virtual void stageNumbersChanged() { }
     virtual void generationChanged() { }
 
+    // The column the page stacks its content in, made on the first call. It has no margins and the
+    // default spacing: the window's page area scrolls and pads the page.
+    QVBoxLayout *contentColumn();
     void setToolbarCountry(const std::optional<ToolbarCountry> &country);
     // Takes a parentless widget for the toolbar; the page deletes it with itself.
     void setToolbarAccessory(QWidget *widget);
@@ -98,6 +103,7 @@ private:
     qint64 m_generation = 0;
     std::optional<ToolbarCountry> m_toolbarCountry;
     QPointer<QWidget> m_toolbarAccessory;
+    QVBoxLayout *m_contentColumn = nullptr;
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "design/CapsuleTag.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
@@ -159,10 +160,7 @@ void SearchChip::paintEvent(QPaintEvent *event)
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath path;
-        path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-        painter.fillPath(path, BrandColor::ube.color(0.1));
+        paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), BrandColor::ube.color(0.1));
     }
     QLabel::paintEvent(event);
 }

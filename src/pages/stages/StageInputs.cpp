@@ -6,10 +6,7 @@ namespace velmora::stages {
 
 QStringList StageInputs::appIds() const
 {
-    QStringList ids;
-    for (const TrackedApp &app : apps)
-        ids << app.id;
-    return ids;
+    return appIdsOf(apps);
 }
 
 QString StageInputs::periodRaw() const

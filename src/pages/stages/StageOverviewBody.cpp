@@ -39,9 +39,7 @@ StageOverviewBody::StageOverviewBody(PageContext context, FunnelStep stage, QLis
     , m_slots(std::move(paying))
     , m_layout(bareColumn(this, 20))
 {
-    QStringList ids;
-    for (const TrackedApp &app : m_apps)
-        ids << app.id;
+    const QStringList ids = appIdsOf(m_apps);
     if (m_context.store) {
         m_load = new StageLoad(*m_context.store, m_stage, ids, m_period, this);
         connect(m_load, &StageLoad::changed, this, &StageOverviewBody::rebuild);
@@ -63,9 +61,7 @@ StageOverviewBody::~StageOverviewBody()
 
 QString StageOverviewBody::taskIdentity(qint64 generation) const
 {
-    QStringList ids;
-    for (const TrackedApp &app : m_apps)
-        ids << app.id;
+    const QStringList ids = appIdsOf(m_apps);
     return ids.join(QLatin1Char(',')) + QLatin1Char('|') + overviewPeriodRawValue(m_period) + QLatin1Char('|')
         + QString::number(rawValue(m_stage)) + QLatin1Char('|') + QString::number(generation);
 }

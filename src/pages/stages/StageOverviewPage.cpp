@@ -13,8 +13,9 @@ StageOverviewPage::StageOverviewPage(const PageContext &context, const PageTarge
     : Page(context, target, feed, parent)
     , m_stage(stageStep(target.section).value_or(FunnelStep::downloads))
     , m_slots(std::move(paying))
-    , m_layout(bareColumn(this, 0))
+    , m_layout(contentColumn())
 {
+    m_layout->setSpacing(0);
     makeLoader();
 }
 

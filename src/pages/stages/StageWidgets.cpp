@@ -2,6 +2,7 @@
 
 #include "design/BareBoxes.h"
 #include "design/Bars.h"
+#include "design/CapsuleTag.h"
 #include "design/CardButton.h"
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
@@ -170,14 +171,13 @@ void StageMeter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal radius = height() / 2.0;
-    fillRounded(painter, rect(), radius, RDColor::track.color());
+    paintCapsule(painter, QRectF(rect()), RDColor::track.color());
     if (!m_fraction)
         return;
     const double share = std::isnan(*m_fraction) ? 0.0 : std::clamp(*m_fraction, 0.0, 1.0);
     QColor fill = m_fill.color();
     fill.setAlphaF(fill.alphaF() * m_opacity);
-    fillRounded(painter, QRectF(0, 0, std::max<qreal>(share * width(), 3), height()), radius, fill);
+    paintCapsule(painter, QRectF(0, 0, std::max<qreal>(share * width(), 3), height()), fill);
 }
 
 StageChip::StageChip(const FactChip &chip, std::optional<Colours> colours, QWidget *parent)

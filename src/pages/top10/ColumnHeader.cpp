@@ -1,8 +1,9 @@
 #include "pages/top10/ColumnHeader.h"
 
+#include "design/CapsuleTag.h"
 #include "design/DayText.h"
-#include "design/Fonts.h"
 #include "design/FlowLayout.h"
+#include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/SelectableText.h"
 #include "design/TextFormat.h"
@@ -41,24 +42,17 @@ public:
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(m_font);
-        return { int(std::ceil(metrics.horizontalAdvance(m_text))) + 12, int(std::ceil(metrics.height())) + 2 };
-    }
+    QSize sizeHint() const override { return capsuleSize(m_text, style()); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_fill.color());
-        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.setFont(m_font);
-        painter.setPen(m_ink.color());
-        painter.drawText(rect(), Qt::AlignCenter, m_text);
+        paintCapsule(painter, QRectF(rect()), m_text, style());
     }
+
+private:
+    CapsuleStyle style() const { return CapsuleStyle { m_fill.color(), std::nullopt, m_font, m_ink.color(), 6, 1 }; }
 
 private:
     QString m_text;
@@ -215,9 +209,7 @@ void ColumnHeader::paintEvent(QPaintEvent *)
         const QRectF pill((width() - w) / 2, y, w, badgeHeight);
         QColor fill = tint;
         fill.setAlphaF(0.15);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(pill, badgeHeight / 2, badgeHeight / 2);
+        paintCapsule(painter, pill, fill);
         painter.setFont(badgeFont);
         painter.setPen(tint);
         painter.drawText(pill, Qt::AlignCenter, *badge);

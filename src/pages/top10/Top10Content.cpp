@@ -1,5 +1,6 @@
 #include "pages/top10/Top10Content.h"
 
+#include "design/CapsuleTag.h"
 #include "design/CrossFade.h"
 #include "design/Fonts.h"
 #include "design/MotionCurve.h"
@@ -66,11 +67,7 @@ QString top10OutText(const OutEntry &entry, const QString &term)
 void paintTop10Capsule(QPainter &painter, const QRectF &rect, const QColor &fill, const std::optional<QColor> &border)
 {
     const qreal radius = rect.height() / 2;
-    const auto direct = [&] {
-        painter.setPen(border ? QPen(*border, 1) : Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    };
+    const auto direct = [&] { paintCapsule(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), fill, border); };
     const QTransform &transform = painter.deviceTransform();
     const QPointF origin = transform.map(rect.topLeft());
     const auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-6; };
@@ -89,10 +86,7 @@ void paintTop10Capsule(QPainter &painter, const QRectF &rect, const QColor &fill
         ends = QPixmap(sample, height);
         ends.fill(Qt::transparent);
         QPainter drawing(&ends);
-        drawing.setRenderHint(QPainter::Antialiasing);
-        drawing.setPen(border ? QPen(*border, 1) : Qt::NoPen);
-        drawing.setBrush(fill);
-        drawing.drawRoundedRect(QRectF(0, 0, sample, height).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        paintCapsule(drawing, QRectF(0, 0, sample, height).adjusted(0.5, 0.5, -0.5, -0.5), fill, border);
         drawing.end();
         QPixmapCache::insert(key, ends);
     }

@@ -11,14 +11,6 @@ namespace velmora::top10 {
 
 namespace {
 
-QStringList top10AppIds(const QList<TrackedApp> &apps)
-{
-    QStringList ids;
-    for (const TrackedApp &app : apps)
-        ids.append(app.id);
-    return ids;
-}
-
 ViewQuery top10CompareQuery(OverviewPeriod period)
 {
     return ViewQuery { { QStringLiteral("against"), compareAgainst(period) } };
@@ -34,23 +26,18 @@ QString compareAgainst(OverviewPeriod period)
 Top10Section::Top10Section(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The window's page area scrolls; the page only stacks its content.
-    auto *holder = new QWidget(this);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *column = contentColumn();
 
     const QList<TrackedApp> apps = pageApps();
     // The compare loader sits inside the releases loader's content: it loads once releases are in.
-    m_compareHolder = new QWidget(holder);
+    m_compareHolder = new QWidget(this);
     auto *compareLayout = new QVBoxLayout(m_compareHolder);
     compareLayout->setContentsMargins(0, 0, 0, 0);
     m_page = new Top10Page(m_compareHolder);
     m_page->setApps(apps);
     if (MainStore *store = this->context().store) {
         m_releases = new MultiRemoteView<Top10Payload>(
-            *store, top10AppIds(apps), QStringLiteral("releases"), ViewQuery {}, m_compareHolder,
+            *store, appIdsOf(apps), QStringLiteral("releases"), ViewQuery {}, m_compareHolder,
             [this, store](const QHash<QString, Top10Payload> &payloads) {
                 m_payloads = payloads;
                 if (!m_compare) {
@@ -61,10 +48,9 @@ Top10Section::Top10Section(PageContext context, PageTarget target, const PageFee
                     m_compareHolder->layout()->addWidget(m_compare);
                 }
             },
-            holder);
-        holderLayout->addWidget(m_releases);
+            this);
+        column->addWidget(m_releases);
     }
-    layout->addWidget(holder);
 }
 
 QList<TrackedApp> Top10Section::pageApps() const
@@ -86,9 +72,9 @@ void Top10Section::ownAppsChanged()
     const QList<TrackedApp> apps = pageApps();
     m_page->setApps(apps);
     if (m_releases)
-        m_releases->setAppIds(top10AppIds(apps));
+        m_releases->setAppIds(appIdsOf(apps));
     if (m_compare)
-        m_compare->setAppIds(top10AppIds(apps));
+        m_compare->setAppIds(appIdsOf(apps));
 }
 
 } // namespace velmora::top10

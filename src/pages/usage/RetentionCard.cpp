@@ -1,5 +1,6 @@
 #include "pages/usage/RetentionCard.h"
 
+#include "design/CapsuleTag.h"
 #include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
@@ -57,17 +58,13 @@ void RateBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track(0, 0, width(), height());
-    QPainterPath path;
-    path.addRoundedRect(track, track.height() / 2, track.height() / 2);
-    painter.fillPath(path, RDColor::ink.color(0.08));
+    paintCapsule(painter, track, RDColor::ink.color(0.08));
     if (!m_fraction)
         return;
     const double share = std::clamp(std::isfinite(*m_fraction) ? *m_fraction : 0.0, 0.0, 1.0);
     if (share <= 0)
         return;
-    QPainterPath fill;
-    fill.addRoundedRect(QRectF(0, 0, track.width() * share, track.height()), track.height() / 2, track.height() / 2);
-    painter.fillPath(fill, usageColour().color());
+    paintCapsule(painter, QRectF(0, 0, track.width() * share, track.height()), usageColour().color());
 }
 
 RetentionCard::RetentionCard(const std::vector<UsageRetention> &rows, const std::optional<QString> &from, QWidget *parent)

@@ -28,13 +28,8 @@ std::optional<std::pair<UsageData, UsageParts>> UsageSection::pageOf(const QList
 UsageSection::UsageSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The window's page area scrolls; the page only stacks its content.
-    auto *holder = new QWidget(this);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    m_content = new UsageContent(holder);
+    QVBoxLayout *column = contentColumn();
+    m_content = new UsageContent(this);
     const QList<TrackedApp> apps = this->target().apps;
     MainStore *store = this->context().store;
     if (store && !apps.isEmpty()) {
@@ -46,20 +41,17 @@ UsageSection::UsageSection(PageContext context, PageTarget target, const PageFee
         if (apps.size() == 1) {
             const QString id = apps.first().id;
             m_remote = new RemoteView<UsageData>(*store, id, view, ViewQuery{}, m_content,
-                                                 [apply, id](const UsageData &data) { apply({{id, data}}); }, holder);
+                                                 [apply, id](const UsageData &data) { apply({{id, data}}); }, this);
         } else {
-            QStringList ids;
-            for (const TrackedApp &app : apps)
-                ids << app.id;
-            m_remote = new MultiRemoteView<UsageData>(*store, ids, view, ViewQuery{}, m_content, apply, holder);
+            const QStringList ids = this->target().appIds();
+            m_remote = new MultiRemoteView<UsageData>(*store, ids, view, ViewQuery{}, m_content, apply, this);
         }
-        holderLayout->addWidget(m_remote);
+        column->addWidget(m_remote);
     } else {
         // No apps: an empty area.
         m_content->hide();
     }
-    holderLayout->addStretch();
-    layout->addWidget(holder);
+    column->addStretch();
 }
 
 void UsageSection::periodChanged()

@@ -1,5 +1,6 @@
 #include "pages/shared/overview/StepMonthsView.h"
 
+#include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -40,9 +41,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath capsule;
-        capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.fillPath(capsule, RDColor::ink.color(0.07));
+        paintCapsule(painter, QRectF(rect()), RDColor::ink.color(0.07));
         qreal x = 9;
         const QColor colour = m_colour.color();
         if (m_symbol) {

@@ -1,5 +1,6 @@
 #include "pages/shared/paying/MixBar.h"
 
+#include "design/CapsuleTag.h"
 #include "pages/shared/paying/CustomerMixModel.h"
 
 #include <QPainter>
@@ -30,9 +31,7 @@ void MixBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
-    QPainterPath capsule;
-    capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
-    painter.setClipPath(capsule);
+    painter.setClipPath(capsulePath(bounds));
     painter.setPen(Qt::NoPen);
     std::vector<qint64> counts;
     for (const MixBarPart &part : m_parts)

@@ -1,6 +1,7 @@
 #include "pages/shared/paying/NewPayingSection.h"
 
 #include "design/Buttons.h"
+#include "design/CapsuleTag.h"
 #include "design/CrossFade.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
@@ -60,10 +61,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(revenueGold.color(0.6), 1));
-        painter.setBrush(revenueGoldSoft.color());
-        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), revenueGoldSoft.color(), revenueGold.color(0.6));
         painter.setPen(RDColor::ink.color());
         painter.setFont(font());
         const QRectF inner = QRectF(rect()).adjusted(10, 0, -10, 0);

@@ -3,6 +3,7 @@
 #include "design/AppViews.h"
 #include "design/Bars.h"
 #include "design/Buttons.h"
+#include "design/CapsuleTag.h"
 #include "design/Card.h"
 #include "design/CardButton.h"
 #include "design/Fonts.h"
@@ -57,9 +58,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath capsule;
-        capsule.addRoundedRect(rect(), height() / 2.0, height() / 2.0);
-        painter.setClipPath(capsule);
+        painter.setClipPath(capsulePath(QRectF(rect())));
         painter.fillRect(rect(), RDColor::ink.color(0.08));
         qreal x = 0;
         const qreal w = width();

@@ -38,9 +38,7 @@ RevenueLoader::RevenueLoader(MainStore &store, const QList<TrackedApp> &apps, Ov
                                                },
                                                this);
     } else {
-        QStringList ids;
-        for (const TrackedApp &app : apps)
-            ids << app.id;
+        const QStringList ids = appIdsOf(apps);
         m_remote = new MultiRemoteView<RevenueData>(store, ids, kRevenueView, periodQuery(period), content,
                                                     [apply, apps](const QHash<QString, RevenueData> &payloads) {
                                                         if (const std::optional<RevenuePage> page = revenuePage(apps, payloads))

@@ -1,6 +1,7 @@
 #include "pages/shared/paying/RevenueTable.h"
 
 #include "design/AppViews.h"
+#include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "pages/shared/paying/RevenueColors.h"
@@ -321,15 +322,10 @@ void RevenueTable::paintEvent(QPaintEvent *event)
             }
             if (cell.bar) {
                 const QRectF track(trailing ? x + w - kBarWidth : x, below + 3, kBarWidth, kBarHeight);
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(RDColor::ink.color(0.08));
-                painter.drawRoundedRect(track, kBarHeight / 2, kBarHeight / 2);
+                paintCapsule(painter, track, RDColor::ink.color(0.08));
                 const qreal fill = proceedsBarFill(*cell.bar, kBarWidth);
-                if (fill > 0) {
-                    painter.setBrush(cell.barColour.color());
-                    painter.drawRoundedRect(QRectF(track.left(), track.top(), fill, kBarHeight), kBarHeight / 2, kBarHeight / 2);
-                }
-                painter.setBrush(Qt::NoBrush);
+                if (fill > 0)
+                    paintCapsule(painter, QRectF(track.left(), track.top(), fill, kBarHeight), cell.barColour.color());
             }
         }
     }
