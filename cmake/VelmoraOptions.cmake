@@ -60,6 +60,12 @@ endif()
 if(VELMORA_WERROR)
     target_compile_options(velmora_options INTERFACE -Werror)
 endif()
+# GCC collects its garbage from 128 MB on; a batch of files with the sanitisers allocates well over a
+# gigabyte, and collecting it took a tenth of the compile. Collecting later trades a few hundred megabytes
+# of memory per compile for that time.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(velmora_options INTERFACE --param=ggc-min-expand=200 --param=ggc-min-heapsize=524288)
+endif()
 target_compile_definitions(velmora_options INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
