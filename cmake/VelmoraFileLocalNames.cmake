@@ -61,8 +61,10 @@ function(_velmora_declared_name line out)
     set(${out} "${name}" PARENT_SCOPE)
 endfunction()
 
-# Sets `out` to "<namespace>|<name>" for every file-local name that `path` defines.
+# Sets `out` to "<namespace>|<name>" for every file-local name that `path` defines; with ALL, for every
+# name it declares at namespace scope.
 function(velmora_file_local_names path out)
+    cmake_parse_arguments(ARG "ALL" "" "" ${ARGN})
     file(READ "${path}" text)
     # Literals and comments may hold braces; list separators and brackets must not reach CMake lists.
     string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" text "${text}")
@@ -99,7 +101,7 @@ function(velmora_file_local_names path out)
                 endif()
                 math(EXPR inner "${depth} + 1")
                 list(APPEND stack "${inner}|${name}")
-            elseif(anonymous OR line MATCHES "^static +[^ ]" OR line MATCHES "^(const|constexpr) +[^(]*[={[]")
+            elseif(ARG_ALL OR anonymous OR line MATCHES "^static +[^ ]" OR line MATCHES "^(const|constexpr) +[^(]*[={[]")
                 _velmora_declared_name("${line}" name)
                 if(NOT name STREQUAL "")
                     _velmora_namespace_path("${stack}" where)
