@@ -4,14 +4,23 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 find_program(CCACHE_PROGRAM ccache)
-# A precompiled header holds the absolute paths of its checkout, so the compiler cache cannot share the
-# files that use it between two clones of the repository (a fresh clone recompiles everything). With the
-# cache present, the same common headers are included plainly instead: a clean clone then finds nearly
-# every batch cached.
+# Precompiled headers and the compiler cache pull in opposite directions. A precompiled header holds the
+# absolute paths of its checkout and build folder, so every file compiled with it misses the cache in any
+# other clone; without one, the common headers are parsed again for every translation unit, but a clone
+# anywhere finds its files in a cache that another clone filled (see the launcher below). So the default
+# follows what the cache holds at the first configure: with no compiler cache, or an empty one (a fresh
+# machine, where everything compiles anyway), the common headers are precompiled once per library and
+# once for all tests; with a cache that already holds compiled files, they are included plainly so that
+# the files can come from it. Either way the choice is kept in the build folder's CMakeCache.txt and can
+# be set with -DVELMORA_PRECOMPILED_HEADERS=ON/OFF.
+set(velmora_pch_default ON)
 if(CCACHE_PROGRAM)
-    set(velmora_pch_default OFF)
-else()
-    set(velmora_pch_default ON)
+    execute_process(COMMAND "${CCACHE_PROGRAM}" --print-stats
+        OUTPUT_VARIABLE velmora_ccache_stats ERROR_QUIET RESULT_VARIABLE velmora_ccache_result)
+    if(velmora_ccache_result EQUAL 0 AND velmora_ccache_stats MATCHES "files_in_cache[ \t]+([0-9]+)"
+            AND CMAKE_MATCH_1 GREATER_EQUAL 100)
+        set(velmora_pch_default OFF)
+    endif()
 endif()
 option(VELMORA_PRECOMPILED_HEADERS "Compile the common Qt headers once per library" ${velmora_pch_default})
 
@@ -24,10 +33,13 @@ function(velmora_common_headers target header)
     endif()
 endfunction()
 if(CCACHE_PROGRAM)
-    # Precompiled headers are only cached with these relaxations; they go with every compile, since an
-    # environment variable set here would only reach the configure step.
+    # The settings go with every compile, since an environment variable set here would only reach the
+    # configure step. Precompiled headers are only cached with the first two relaxations. Paths below the
+    # source folder are hashed relative to the build folder, and the build folder itself is left out of
+    # the hash, so a clean clone in any folder finds what another clone compiled.
     set(CMAKE_CXX_COMPILER_LAUNCHER
         "${CMAKE_COMMAND}" -E env "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
         "${CCACHE_PROGRAM}")
 endif()
 
@@ -47,6 +59,12 @@ if(VELMORA_LINKER_PACKS_RELOCATIONS)
 endif()
 if(VELMORA_WERROR)
     target_compile_options(velmora_options INTERFACE -Werror)
+endif()
+# GCC collects its garbage from 128 MB on; a batch of files with the sanitisers allocates well over a
+# gigabyte, and collecting it took a tenth of the compile. Collecting later trades a few hundred megabytes
+# of memory per compile for that time.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(velmora_options INTERFACE --param=ggc-min-expand=200 --param=ggc-min-heapsize=524288)
 endif()
 target_compile_definitions(velmora_options INTERFACE
     QT_NO_CAST_FROM_ASCII

@@ -27,7 +27,7 @@ QList<QJsonObject> envelopes(const FakeServer &server)
     return bodies;
 }
 
-QString text(const QJsonObject &object, const char *key)
+QString fieldText(const QJsonObject &object, const char *key)
 {
     return object.value(QLatin1String(key)).toString();
 }
@@ -141,22 +141,22 @@ private Q_SLOTS:
         for (const QJsonObject &envelope : posted) {
             for (const QJsonValue &value : envelope.value(QStringLiteral("items")).toArray()) {
                 const QJsonObject item = value.toObject();
-                const QString type = text(item, "type");
+                const QString type = fieldText(item, "type");
                 if (type == QLatin1String("reviews")) {
                     QCOMPARE(item.value(QStringLiteral("last")), QJsonValue(true));
                     QCOMPARE(item.value(QStringLiteral("page")).toObject().value(QStringLiteral("data")).toArray().size(), 3);
                 } else if (type == QLatin1String("analytics")) {
                     analyticsSeen.insert(QString::number(item.value(QStringLiteral("app_store_id")).toInteger()) + u' '
-                        + text(item, "processing_date"));
+                        + fieldText(item, "processing_date"));
                     const QJsonArray list = item.value(QLatin1String(stored ? "segment_paths" : "segments")).toArray();
                     QCOMPARE(list.size(), 1);
                     const QByteArray segment = stored ? storedFile(server, list.first().toString()) : inlineFile(list.first());
-                    QVERIFY2(segment.contains(text(item, "processing_date").toLatin1()), segment.constData());
+                    QVERIFY2(segment.contains(fieldText(item, "processing_date").toLatin1()), segment.constData());
                     ++files;
                 } else {
-                    QCOMPARE(text(item, "status"), QStringLiteral("rows"));
+                    QCOMPARE(fieldText(item, "status"), QStringLiteral("rows"));
                     QCOMPARE(item.contains(QStringLiteral("data")), !stored);
-                    const QByteArray report = stored ? storedFile(server, text(item, "storage_path"))
+                    const QByteArray report = stored ? storedFile(server, fieldText(item, "storage_path"))
                                                      : inlineFile(item.value(QStringLiteral("data")));
                     QVERIFY2(report.contains("Fieldnotes\t") && report.contains("Tidewatch\t") && report.count('\n') == 4, report.constData());
                     ++files;

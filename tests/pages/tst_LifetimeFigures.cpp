@@ -69,7 +69,7 @@ AppLifetime::Milestone milestone(const char *key, const char *date, const char *
     return {QString::fromLatin1(key), QString::fromLatin1(label), QString::fromLatin1(date), std::move(detail), std::nullopt};
 }
 
-QString text(const Running &series)
+QString runningText(const Running &series)
 {
     QStringList out;
     for (const auto &day : series)
@@ -147,7 +147,7 @@ private slots:
     {
         QFETCH(QList<Running>, series);
         QFETCH(QString, merged);
-        QCOMPARE(text(mergeRunningDays(series)), merged);
+        QCOMPARE(runningText(mergeRunningDays(series)), merged);
     }
 
     // A first day far back (0001-01-01) walks at most 30 years, and the app carries its totals in.
@@ -157,8 +157,8 @@ private slots:
         const Running b{runningDay("2024-01-02", 3, 1.0, 3)};
         const Running merged = mergeRunningDays({a, b});
         QCOMPARE(merged.size(), QDate(1994, 1, 2).daysTo(QDate(2024, 1, 2)) + 1);
-        QCOMPARE(text({merged.first()}), QStringLiteral("1994-01-02 5 2 0"));
-        QCOMPARE(text({merged.last()}), QStringLiteral("2024-01-02 13 4 3"));
+        QCOMPARE(runningText({merged.first()}), QStringLiteral("1994-01-02 5 2 0"));
+        QCOMPARE(runningText({merged.last()}), QStringLiteral("2024-01-02 13 4 3"));
     }
 
     void dayBefore_data()

@@ -69,9 +69,9 @@ LinkedWord link(const char *word, const char *field, const char *kind)
     return {QString::fromLatin1(word), QString::fromLatin1(field), QString::fromLatin1(kind)};
 }
 
-FieldChange fieldChange(const char *field, const char *before, const char *after)
+releases::FieldChange fieldChange(const char *field, const char *before, const char *after)
 {
-    FieldChange change;
+    releases::FieldChange change;
     change.field = QString::fromLatin1(field);
     change.before = QString::fromLatin1(before);
     change.after = QString::fromLatin1(after);

@@ -190,17 +190,17 @@ private slots:
         const Top10GridModel grid(payload.releaseColumns, payload.keywords);
         // First column: plain chips only.
         QVERIFY(!grid.rankChips(0, 3).first().isNew && grid.rankChips(0, 3).first().move == 0);
-        const RankChip entered = grid.rankChips(1, 7).first();
+        const top10::RankChip entered = grid.rankChips(1, 7).first();
         QVERIFY(entered.isNew);
         QCOMPARE(entered.toolTip(), QStringLiteral("New to the top 10 with this release"));
-        const RankChip fell = grid.rankChips(1, 5).first();
+        const top10::RankChip fell = grid.rankChips(1, 5).first();
         QCOMPARE(fell.move, -2);
         QCOMPARE(rankChipText(fell), QStringLiteral("notes \u21932"));
         QCOMPARE(fell.toolTip(), QStringLiteral("Was #3 after the release before"));
         QVERIFY(grid.rankChips(1, 1).first().toolTip().isEmpty());
         QCOMPARE(rankChipText(grid.rankChips(2, 4).first()), QStringLiteral("trail \u21913"));
         // No entry at all in the column before: neither new nor moved; no keyword: "?".
-        const RankChip k5 = grid.rankChips(2, 2).first();
+        const top10::RankChip k5 = grid.rankChips(2, 2).first();
         QVERIFY(!k5.isNew && k5.move == 0);
         QCOMPARE(k5.term, QStringLiteral("?"));
     }

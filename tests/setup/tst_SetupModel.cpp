@@ -18,7 +18,7 @@ using Field = SetupModel::Field;
 
 namespace {
 
-const QString kIssuer = QStringLiteral("69a6de70-03db-47e3-e053-5b8c7c11a4d1");
+const QString kIssuerId = QStringLiteral("69a6de70-03db-47e3-e053-5b8c7c11a4d1");
 
 // The application state as the model sees it: flags the test sets and a key check it answers by hand.
 struct FakeAccount
@@ -119,7 +119,7 @@ private slots:
         QTest::addColumn<QList<Field>>("fields");
         QTest::addColumn<QString>("summary");
         QTest::addColumn<Step>("step");
-        const QString issuer = QStringLiteral("  ") + kIssuer + QStringLiteral("\n");
+        const QString issuer = QStringLiteral("  ") + kIssuerId + QStringLiteral("\n");
         QTest::newRow("all good") << issuer << QStringLiteral(" abcd123456 ") << QStringLiteral("85012345") << false
                                   << QList<Field> {} << QString() << Step::ChooseFile;
         QTest::newRow("key ID left for the file") << issuer << QString() << QStringLiteral("85012345") << false
@@ -174,7 +174,7 @@ private slots:
         // The format check stops at the first field, so three names never come from it; a fresh error in
         // the key ID cannot join it. The summary still joins what is there.
         QCOMPARE(model.idsErrorSummary(), QStringLiteral("Check Issuer ID and Vendor number above."));
-        model.setIssuerId(kIssuer);
+        model.setIssuerId(kIssuerId);
         model.setVendorNumber(QStringLiteral("85012345"));
         model.validateIds();
         QVERIFY(!model.idsErrorSummary());
@@ -320,7 +320,7 @@ private slots:
         QCOMPARE(model.checkError(), QStringLiteral("Choose the .p8 file first."));
         QVERIFY(fake.calls.isEmpty());
 
-        model.setIssuerId(QStringLiteral(" ") + kIssuer);
+        model.setIssuerId(QStringLiteral(" ") + kIssuerId);
         model.setVendorNumber(QStringLiteral("85012345"));
         model.setSkipVendor(true);
         model.loadKeyFile(writeFile(dir, QStringLiteral("AuthKey_ABCD123456.p8"), keyOfSize(0)));
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(!model.checkError());
         model.check(); // a second press while the first runs
         QCOMPARE(fake.calls.size(), 1);
-        QCOMPARE(fake.calls[0].issuerId, QStringLiteral(" ") + kIssuer);
+        QCOMPARE(fake.calls[0].issuerId, QStringLiteral(" ") + kIssuerId);
         QCOMPARE(fake.calls[0].keyId, QStringLiteral("ABCD123456"));
         QCOMPARE(fake.calls[0].vendorNumber, QString()); // skipped
         QCOMPARE(fake.calls[0].keyText, *model.privateKey());
