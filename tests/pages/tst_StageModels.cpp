@@ -4,6 +4,7 @@
 #include "pages/stages/StageSeries.h"
 #include "pages/stages/StageSources.h"
 #include "pages/stages/StageTexts.h"
+#include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
 #include <QLocale>
@@ -12,6 +13,7 @@
 using namespace velmora;
 using namespace Qt::StringLiterals;
 using namespace velmora::stages;
+using velmora::test::trackedApp;
 using allapps::AppOverviewData;
 using overview::OverviewFunnelModel;
 
@@ -32,11 +34,6 @@ home::HomeFunnel homeFunnelOf(std::initializer_list<std::pair<const char *, doub
     for (const auto &[key, value] : stages)
         funnel.stages << homeStageOf(key, value);
     return funnel;
-}
-
-TrackedApp trackedApp(const char *id, const char *name)
-{
-    return TrackedApp { QLatin1String(id), QLatin1String(name) };
 }
 
 AppOverviewData overviewOf(const char *id, const char *shortName)
