@@ -66,26 +66,76 @@ MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, Dy
     row->addWidget(valueLabel, 0, Qt::AlignVCenter);
 }
 
+namespace {
+
+QFont conversionChipFont()
+{
+    return uiFont(11, QFont::DemiBold);
+}
+
+QFont conversionChipMarkFont()
+{
+    QFont bold = conversionChipFont();
+    bold.setBold(true);
+    return bold;
+}
+
+} // namespace
+
+QString conversionChipText(const QString &text, bool falling)
+{
+    return falling ? QStringLiteral("\u25BC ") + text : text;
+}
+
+QSize conversionChipSize(const QString &text, bool falling)
+{
+    const int width = QFontMetrics(conversionChipFont()).horizontalAdvance(conversionChipText(text, falling)) + 2
+                      + QFontMetrics(conversionChipMarkFont()).horizontalAdvance(QStringLiteral("\u203A"));
+    return QSize(width + 18, 22);
+}
+
+void paintConversionChip(QPainter &painter, const QRectF &capsule, const QString &text, bool worst, bool falling)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal r = capsule.height() / 2;
+    const QColor alert = RDColor::alertRed.color();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(worst ? alert : RDColor::card.color());
+    painter.drawRoundedRect(capsule, r, r);
+    painter.setPen(QPen(worst ? alert : RDColor::border.color(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5, r - 0.5);
+
+    const QString rate = conversionChipText(text, falling);
+    const QFont font = conversionChipFont();
+    const qreal rateWidth = QFontMetrics(font).horizontalAdvance(rate);
+    painter.setFont(font);
+    painter.setPen(worst ? QColor(Qt::white) : RDColor::ink.color());
+    const QRectF content = capsule.adjusted(9, 0, -9, 0);
+    painter.drawText(QRectF(content.left(), capsule.top(), rateWidth, capsule.height()), Qt::AlignLeft | Qt::AlignVCenter, rate);
+    painter.setFont(conversionChipMarkFont());
+    painter.setPen(worst ? QColor(255, 255, 255, 204) : RDColor::muted.color());
+    painter.drawText(QRectF(content.left() + rateWidth + 2, capsule.top(), content.width() - rateWidth - 2, capsule.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("\u203A"));
+    painter.restore();
+}
+
 ConversionChip::ConversionChip(const QString &text, bool worst, bool falling, QWidget *parent)
     : QWidget(parent), m_text(text), m_worst(worst), m_falling(falling)
 {
-    setFont(uiFont(11, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(rateText());
 }
 
 QString ConversionChip::rateText() const
 {
-    return m_falling ? QStringLiteral("\u25BC ") + m_text : m_text;
+    return conversionChipText(m_text, m_falling);
 }
 
 QSize ConversionChip::sizeHint() const
 {
-    QFont bold = font();
-    bold.setBold(true);
-    const int width = QFontMetrics(font()).horizontalAdvance(rateText()) + 2
-                      + QFontMetrics(bold).horizontalAdvance(QStringLiteral("\u203A"));
-    return QSize(width + 18, 22);
+    return conversionChipSize(m_text, m_falling);
 }
 
 QSize ConversionChip::minimumSizeHint() const
@@ -96,30 +146,7 @@ QSize ConversionChip::minimumSizeHint() const
 void ConversionChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF capsule(rect());
-    const qreal r = capsule.height() / 2;
-    const QColor alert = RDColor::alertRed.color();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_worst ? alert : RDColor::card.color());
-    painter.drawRoundedRect(capsule, r, r);
-    painter.setPen(QPen(m_worst ? alert : RDColor::border.color(), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5, r - 0.5);
-
-    const QString rate = rateText();
-    const QFontMetrics fm(font());
-    const qreal rateWidth = fm.horizontalAdvance(rate);
-    painter.setFont(font());
-    painter.setPen(m_worst ? QColor(Qt::white) : RDColor::ink.color());
-    const QRectF content = capsule.adjusted(9, 0, -9, 0);
-    painter.drawText(QRectF(content.left(), 0, rateWidth, capsule.height()), Qt::AlignLeft | Qt::AlignVCenter, rate);
-    QFont bold = font();
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.setPen(m_worst ? QColor(255, 255, 255, 204) : RDColor::muted.color());
-    painter.drawText(QRectF(content.left() + rateWidth + 2, 0, content.width() - rateWidth - 2, capsule.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("\u203A"));
+    paintConversionChip(painter, QRectF(rect()), m_text, m_worst, m_falling);
 }
 
 RanksBar::RanksBar(std::int64_t top3, std::int64_t top10, std::int64_t top50, std::int64_t tracked, qreal height,

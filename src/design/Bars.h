@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include <cstdint>
 
 namespace velmora {
@@ -19,7 +21,13 @@ public:
                QWidget *leading, QWidget *parent = nullptr);
 };
 
-// A small capsule with a conversion rate; filled alert red when it marks the weakest step.
+// A small capsule with a conversion rate; filled alert red when it marks the weakest step. Widgets that
+// draw their chips themselves use these; ConversionChip is the same drawing as a widget.
+// The text shown: the rate, after a down-pointing mark when it is falling.
+QString conversionChipText(const QString &text, bool falling);
+QSize conversionChipSize(const QString &text, bool falling);
+void paintConversionChip(QPainter &painter, const QRectF &capsule, const QString &text, bool worst, bool falling);
+
 class ConversionChip final : public QWidget
 {
     Q_OBJECT

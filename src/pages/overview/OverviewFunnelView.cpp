@@ -243,7 +243,7 @@ QRectF FunnelBarColumn::barRect(qsizetype row) const
 QRectF FunnelBarColumn::chipRect(qsizetype chip) const
 {
     const auto &c = m_model.chips.at(chip);
-    const QSizeF size = ConversionChip(c.text, c.worst, c.falling).sizeHint();
+    const QSizeF size = conversionChipSize(c.text, c.falling);
     const QPointF centre = geo::chipCentre(chip, width());
     return { centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height() };
 }
@@ -294,13 +294,7 @@ void FunnelBarColumn::paintEvent(QPaintEvent *)
     }
     for (qsizetype i = 0; i < m_model.chips.size(); ++i) {
         const auto &c = m_model.chips.at(i);
-        ConversionChip chip(c.text, c.worst, c.falling);
-        const QRectF at = chipRect(i);
-        chip.resize(at.size().toSize());
-        painter.save();
-        painter.translate(at.topLeft());
-        chip.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-        painter.restore();
+        paintConversionChip(painter, chipRect(i), c.text, c.worst, c.falling);
     }
 }
 
