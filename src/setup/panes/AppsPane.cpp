@@ -103,7 +103,7 @@ AppSettingsRow::AppSettingsRow(const TrackedApp &app, int size, MainStore *store
     confirm->addWidget(cancel);
     m_confirm = destructiveProminentButton(kRemoveTitle, m_confirmControls);
     m_confirm->setObjectName(QStringLiteral("confirmRemove"));
-    connect(m_confirm, &QPushButton::clicked, this, &AppSettingsRow::remove);
+    connect(m_confirm, &QAbstractButton::clicked, this, &AppSettingsRow::remove);
     confirm->addWidget(m_confirm);
     row->addWidget(m_confirmControls, 0, Qt::AlignVCenter);
     column->addLayout(row);
