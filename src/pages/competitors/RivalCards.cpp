@@ -9,6 +9,7 @@
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
+#include "design/RunsLabel.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "pages/competitors/RivalMenu.h"
@@ -16,7 +17,6 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -129,12 +129,10 @@ WeekSummary::WeekSummary(const OverviewRivals::Rival &week, QWidget *parent) : Q
         auto *bar = new AheadBar(aheadFraction(week), this);
         bar->setToolTip(aheadBarHelp(week));
         column->addWidget(bar);
-        auto *line = new QLabel(this);
-        line->setTextFormat(Qt::RichText); // numbers only; nothing from outside
-        line->setFont(uiFont(11));
-        line->setText(QStringLiteral("<span style=\"color:%1\">Ahead of you on <b style=\"color:%2\">%3</b> of %4 shared searches</span>")
-                          .arg(RDColor::secondary.color().name(), RDColor::ink.color().name(), plainIntegerText(week.ahead),
-                               plainIntegerText(week.shared)));
+        auto *line = new RunsLabel(uiFont(11), this);
+        line->setRuns({{QStringLiteral("Ahead of you on "), RDColor::secondary},
+                       {plainIntegerText(week.ahead), RDColor::ink, QFont::Bold},
+                       {QStringLiteral(" of ") + plainIntegerText(week.shared) + QStringLiteral(" shared searches"), RDColor::secondary}});
         column->addWidget(line);
     }
     if (QWidget *chips = chipsRow(week, this))
