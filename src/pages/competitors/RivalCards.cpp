@@ -4,6 +4,7 @@
 #include "design/AppViews.h"
 #include "design/CardPainter.h"
 #include "design/Fonts.h"
+#include "design/HairlineRule.h"
 #include "design/InsightKind.h"
 #include "design/LinkPointer.h"
 #include "design/MarkerDot.h"
@@ -103,15 +104,6 @@ QVBoxLayout *cardColumn(QWidget *card, int padding, int spacing)
     column->setContentsMargins(m, m, m, m);
     column->setSpacing(spacing);
     return column;
-}
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: palette(mid); border: none;"));
-    return line;
 }
 
 } // namespace
@@ -269,7 +261,7 @@ RivalCard::RivalCard(RivalRole role, const TrackedApp &competitor, const std::op
     column->addStretch(1);
     if (week)
         column->addWidget(new WeekSummary(*week, this));
-    column->addWidget(divider(this));
+    column->addWidget(horizontalRule(this));
     column->addWidget(new OpenButton(competitor, std::move(open), this), 0, Qt::AlignLeft);
     attachRivalMenu(this, competitor, context);
 }
