@@ -157,9 +157,7 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     }
     column->addLayout(m_rail);
     column->addSpacing(16);
-    auto *divider = new QFrame(m_card);
-    divider->setFrameShape(QFrame::HLine);
-    column->addWidget(divider);
+    column->addWidget(horizontalRule(m_card));
     column->addSpacing(16);
     m_bodyHolder = new QVBoxLayout;
     column->addLayout(m_bodyHolder);
