@@ -140,6 +140,10 @@ private Q_SLOTS:
         QTRY_COMPARE(picture(named(shown.view.get(), QStringLiteral("pageCard"))),
                      picture(named(fresh.view.get(), QStringLiteral("pageCard"))));
 
+        const QString suffix = fromDark ? QStringLiteral("-light") : QStringLiteral("-dark");
+        saveToGallery(*settings, QStringLiteral("switched-settings") + suffix);
+        saveToGallery(*shown.view, QStringLiteral("switched-window") + suffix);
+
         // The page behind is the one the user had, with what was typed in it, also once the window has
         // rendered again (shown again after the sheet).
         shown.view->hide();
