@@ -1,6 +1,9 @@
 #include "design/WidgetColours.h"
 
 #include "design/Appearance.h"
+#include "design/Symbols.h"
+
+#include <QAbstractButton>
 
 #include <QList>
 
@@ -12,6 +15,7 @@ namespace velmora {
 namespace {
 
 const QString kBindingName = QStringLiteral("velmoraWidgetColours");
+const QString kIconBindingName = QStringLiteral("velmoraSymbolIcon");
 
 // The roles a widget keeps at kit colours; a child of the widget, so it lives exactly as long.
 class WidgetColourBinding final : public QObject
@@ -58,7 +62,44 @@ private:
     QList<Entry> m_entries;
 };
 
+// The symbol a button shows as its icon, drawn again in each appearance.
+class SymbolIconBinding final : public QObject
+{
+public:
+    explicit SymbolIconBinding(QAbstractButton *button)
+        : QObject(button)
+        , m_button(button)
+    {
+        setObjectName(kIconBindingName);
+        connect(&AppearanceManager::instance(), &AppearanceManager::appearanceChanged, this, [this] { apply(); });
+    }
+
+    void set(const QString &symbol, qreal pixelSize, DynamicColor colour)
+    {
+        m_symbol = symbol;
+        m_pixelSize = pixelSize;
+        m_colour = colour;
+        apply();
+    }
+
+private:
+    void apply() { m_button->setIcon(symbolIcon(m_symbol, m_pixelSize, m_colour.color())); }
+
+    QAbstractButton *m_button;
+    QString m_symbol;
+    qreal m_pixelSize = 0;
+    DynamicColor m_colour;
+};
+
 } // namespace
+
+void setSymbolIcon(QAbstractButton *button, const QString &symbol, qreal pixelSize, DynamicColor colour)
+{
+    auto *binding = dynamic_cast<SymbolIconBinding *>(button->findChild<QObject *>(kIconBindingName, Qt::FindDirectChildrenOnly));
+    if (!binding)
+        binding = new SymbolIconBinding(button);
+    binding->set(symbol, pixelSize, colour);
+}
 
 void setWidgetColour(QWidget *widget, QPalette::ColorRole role, DynamicColor colour, double opacity)
 {

@@ -4,6 +4,7 @@
 
 #include <QPalette>
 
+class QAbstractButton;
 class QWidget;
 
 namespace velmora {
@@ -13,5 +14,9 @@ namespace velmora {
 // theme without a stylesheet. The colour holds in every colour group (a disabled widget too); setting a
 // role again replaces its colour.
 void setWidgetColour(QWidget *widget, QPalette::ColorRole role, DynamicColor colour, double opacity = 1.0);
+
+// Sets a button's icon to a symbol in a kit colour, drawn again on every appearance switch. Setting it
+// again replaces the symbol and the colour.
+void setSymbolIcon(QAbstractButton *button, const QString &symbol, qreal pixelSize, DynamicColor colour);
 
 } // namespace velmora

@@ -88,7 +88,7 @@ KeywordDetailView::KeywordDetailView(MainStore &store, const QString &appId, con
     close->setObjectName(QStringLiteral("closeDeepDive"));
     close->setAutoRaise(true);
     close->setFixedSize(26, 26);
-    close->setIcon(symbolIcon(QStringLiteral("xmark"), 12, RDColor::ink.color()));
+    setSymbolIcon(close, QStringLiteral("xmark"), 12, RDColor::ink);
     close->setToolTip(QStringLiteral("Close (Esc)"));
     connect(close, &QToolButton::clicked, this, &QWidget::close);
     header->addWidget(close);

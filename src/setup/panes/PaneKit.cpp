@@ -51,7 +51,7 @@ QPushButton *smallButton(const QString &title, QWidget *parent, const QString &s
     auto *button = new QPushButton(title, parent);
     button->setFont(uiFont(12));
     if (!symbol.isEmpty()) {
-        button->setIcon(symbolIcon(symbol, 12, RDColor::ink.color()));
+        setSymbolIcon(button, symbol, 12, RDColor::ink);
         button->setIconSize(QSize(14, 14));
     }
     return button;
@@ -64,7 +64,7 @@ QPushButton *webLinkButton(const QString &title, const QUrl &address, QWidget *p
     linkPointer(link);
     link->setFont(uiFont(12.5, QFont::DemiBold));
     if (!symbol.isEmpty()) {
-        link->setIcon(symbolIcon(symbol, 12.5, RDColor::accent.color()));
+        setSymbolIcon(link, symbol, 12.5, RDColor::accent);
         link->setIconSize(QSize(14, 14));
     }
     link->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:2px 4px;text-align:left;}"));
