@@ -20,17 +20,19 @@ constexpr qreal kArrowSize = 11;
 constexpr int kArrowGap = 4;
 } // namespace
 
-PrimaryButton::PrimaryButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
+PrimaryButton::PrimaryButton(const QString &text, QWidget *parent, Look look)
+    : QAbstractButton(parent)
+    , m_look(look)
 {
     setText(text);
-    setFont(uiFont(13, QFont::DemiBold));
+    setFont(uiFont(m_look.fontSize, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 QSize PrimaryButton::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return QSize(fm.horizontalAdvance(text()) + 32, fm.height() + 16);
+    return QSize(fm.horizontalAdvance(text()) + 2 * m_look.padding.width(), fm.height() + 2 * m_look.padding.height());
 }
 
 qreal PrimaryButton::fillOpacity(bool enabled, bool pressed)
@@ -45,8 +47,8 @@ void PrimaryButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(BrandColor::purple.color(fillOpacity(isEnabled(), isDown())));
-    painter.drawRoundedRect(QRectF(rect()), 9, 9);
+    painter.setBrush(m_look.fill.color(fillOpacity(isEnabled(), isDown())));
+    painter.drawRoundedRect(QRectF(rect()), m_look.radius, m_look.radius);
     painter.setPen(Qt::white);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());

@@ -1,25 +1,44 @@
 #pragma once
 
+#include "design/Palette.h"
+
 #include <QAbstractButton>
+#include <QSize>
 
 class QVariantAnimation;
 
 namespace velmora {
 
-// The filled purple button of the setup guide: white semibold text, 16 × 8 padding, radius 9;
-// 0.8 opacity while pressed, 0.45 while disabled (pressed or not). No hover effect.
+// The fill, text size, padding and corner radius of a PrimaryButton.
+struct PrimaryButtonLook
+{
+    DynamicColor fill = BrandColor::purple;
+    qreal fontSize = 13;
+    QSize padding{16, 8};
+    qreal radius = 9;
+};
+
+// A filled button with white semibold text; 0.8 opacity while pressed, 0.45 while disabled (pressed or
+// not). No hover effect. By default the purple button of the setup guide: 16 × 8 padding, radius 9.
 class PrimaryButton final : public QAbstractButton
 {
     Q_OBJECT
 
 public:
-    explicit PrimaryButton(const QString &text, QWidget *parent = nullptr);
+    using Look = PrimaryButtonLook;
+    // The red confirm button of a destructive step.
+    static Look destructiveLook() { return {RDColor::alertRed, 12, QSize(10, 3), 6}; }
+
+    explicit PrimaryButton(const QString &text, QWidget *parent = nullptr, Look look = {});
     QSize sizeHint() const override;
     // The fill opacity for a state.
     static qreal fillOpacity(bool enabled, bool pressed);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    Look m_look;
 };
 
 // The yellow ink capsule: a small trailing arrow slides in (or fades in with reduce motion) while the

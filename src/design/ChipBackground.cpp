@@ -55,6 +55,21 @@ void FilledBox::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_fill.color(m_opacity));
     painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    if (m_outlineWidth > 0) {
+        const qreal inset = m_outlineWidth / 2;
+        painter.setPen(QPen(m_outline.color(), m_outlineWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius - inset, m_radius - inset);
+    }
+}
+
+void FilledBox::setOutline(DynamicColor colour, qreal width)
+{
+    if (m_outline == colour && m_outlineWidth == width)
+        return;
+    m_outline = colour;
+    m_outlineWidth = width;
+    update();
 }
 
 } // namespace velmora

@@ -39,7 +39,8 @@ private:
     qreal m_outlineWidth = 0;
 };
 
-// Content inset by a padding on a rounded fill of one palette colour (at an opacity).
+// Content inset by a padding on a rounded fill of one palette colour (at an opacity), with an optional
+// outline drawn inside its edge (a width of 0 draws none).
 class FilledBox final : public QWidget
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
 
     QVBoxLayout *contentLayout() const { return m_layout; }
     DynamicColor fill() const { return m_fill; }
+    void setOutline(DynamicColor colour, qreal width);
+    qreal outlineWidth() const { return m_outlineWidth; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,6 +62,8 @@ private:
     DynamicColor m_fill;
     double m_opacity;
     qreal m_radius;
+    DynamicColor m_outline{};
+    qreal m_outlineWidth = 0;
 };
 
 } // namespace velmora

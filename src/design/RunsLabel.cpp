@@ -12,9 +12,9 @@ namespace velmora {
 namespace {
 
 // Lays the runs out at a width; formats are built only when painting needs colours.
-qreal layRuns(QTextLayout &layout, int width)
+qreal layRuns(QTextLayout &layout, int width, Qt::Alignment alignment)
 {
-    QTextOption option(Qt::AlignLeft);
+    QTextOption option(alignment);
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -65,6 +65,12 @@ void RunsLabel::setRuns(std::vector<Run> runs)
     update();
 }
 
+void RunsLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
 QString RunsLabel::text() const
 {
     QString joined;
@@ -94,7 +100,7 @@ int RunsLabel::heightForWidth(int width) const
         return QFontMetrics(m_font).height();
     QTextLayout layout(text(), m_font);
     layout.setFormats(runFormats(m_runs, false));
-    return qMax(QFontMetrics(m_font).height(), int(std::ceil(layRuns(layout, width))));
+    return qMax(QFontMetrics(m_font).height(), int(std::ceil(layRuns(layout, width, m_alignment))));
 }
 
 void RunsLabel::paintEvent(QPaintEvent *)
@@ -105,7 +111,7 @@ void RunsLabel::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
     QTextLayout layout(text(), m_font);
     layout.setFormats(runFormats(m_runs, true));
-    layRuns(layout, width());
+    layRuns(layout, width(), m_alignment);
     layout.draw(&painter, QPointF(0, 0));
 }
 

@@ -27,6 +27,8 @@ public:
 
     void setRuns(std::vector<Run> runs);
     const std::vector<Run> &runs() const { return m_runs; }
+    // The lines' horizontal alignment (left unless set).
+    void setAlignment(Qt::Alignment alignment);
     // The runs joined, as read out and as tests compare.
     QString text() const;
 
@@ -41,6 +43,7 @@ protected:
 private:
     std::vector<Run> m_runs;
     QFont m_font;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
 };
 
 } // namespace velmora

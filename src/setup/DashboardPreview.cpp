@@ -2,8 +2,10 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/ChipBackground.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/WidgetColours.h"
 #include "setup/GlancePreview.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SetupPreview.h"
@@ -83,17 +85,16 @@ void AccountAppsPage::rebuild()
         delete item;
     }
     for (const TrackedApp &app : m_store.ownApps()) {
-        auto *row = new QFrame(this);
+        auto *row = new FilledBox(RDColor::card, 1.0, 14, QMargins(18, 14, 18, 14), this);
         row->setObjectName(QStringLiteral("previewApp"));
-        row->setStyleSheet(QStringLiteral("#previewApp{background:%1;border:1px solid %2;border-radius:14px;}")
-                               .arg(RDColor::card.color().name(), RDColor::border.color().name()));
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(18, 14, 18, 14);
+        row->setOutline(RDColor::border, 1);
+        auto *line = new QHBoxLayout;
         line->setSpacing(10);
+        row->contentLayout()->addLayout(line);
         line->addWidget(new AppIconView(appIconUrl(app.iconUrl), 34, row));
         auto *name = plainLabel(app.name, row, false);
         name->setFont(uiFont(13, QFont::DemiBold));
-        name->setStyleSheet(QStringLiteral("color:%1;border:none;background:transparent;").arg(RDColor::ink.color().name()));
+        setWidgetColour(name, QPalette::WindowText, RDColor::ink);
         line->addWidget(name, 1);
         column->addWidget(row);
     }

@@ -2,8 +2,11 @@
 
 #include "app/AppState.h"
 #include "design/Fonts.h"
+#include "design/HairlineRule.h"
+#include "design/MarkerDot.h"
 #include "design/Palette.h"
 #include "design/ProgressSpinner.h"
+#include "design/WidgetColours.h"
 #include "setup/SettingsModel.h"
 
 #include <QHBoxLayout>
@@ -47,18 +50,16 @@ void SettingsCard::paintEvent(QPaintEvent *)
     painter.drawPath(path);
 }
 
-QWidget *makeStatusDot(const QString &text, const QColor &color, QWidget *parent)
+QWidget *makeStatusDot(const QString &text, DynamicColor color, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto *dot = new QLabel(box);
-    dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background:%1;border-radius:4px;").arg(color.name()));
-    row->addWidget(dot);
+    row->addWidget(new MarkerDot(QString(), color, color, 8, box), 0, Qt::AlignVCenter);
     auto *label = plainLabel(text, box, false);
-    label->setStyleSheet(QStringLiteral("color:%1;font-weight:500;").arg(RDColor::secondary.color().name()));
+    label->setFont(uiFont(13, QFont::Medium));
+    setWidgetColour(label, QPalette::WindowText, RDColor::secondary);
     row->addWidget(label);
     return box;
 }
@@ -79,10 +80,7 @@ QWidget *makeSettingsRow(const QString &label, QWidget *value, QWidget *parent)
     if (value)
         row->addWidget(value);
     column->addLayout(row);
-    auto *rule = new QFrame(box);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background:%1;").arg(RDColor::border.color().name()));
-    column->addWidget(rule);
+    column->addWidget(horizontalRule(box));
     return box;
 }
 
@@ -103,7 +101,7 @@ ErrorNote::ErrorNote(QWidget *parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
-    setStyleSheet(QStringLiteral("color:#d64545;"));
+    setWidgetColour(this, QPalette::WindowText, BrandColor::red);
     setVisible(false);
 }
 
@@ -136,7 +134,6 @@ void ChecklistView::rebuild()
         }
         delete item;
     }
-    const QString secondary = RDColor::secondary.color().name();
     for (const ChecklistItem &item : Checklist::items(m_state.access(), m_state.vendorNumber())) {
         const bool on = item.state == ChecklistItem::State::On;
         auto *row = new QWidget(this);
@@ -144,25 +141,26 @@ void ChecklistView::rebuild()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
         auto *mark = new QLabel(on ? QStringLiteral("✔") : QStringLiteral("◌"), row);
-        mark->setStyleSheet(on ? QStringLiteral("color:#1f9d55;") : QStringLiteral("color:%1;").arg(secondary));
+        setWidgetColour(mark, QPalette::WindowText, on ? BrandColor::green : RDColor::secondary);
         mark->setAccessibleName(on ? QStringLiteral("on") : QStringLiteral("off"));
         line->addWidget(mark, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto *label = plainLabel(item.label, row);
         if (!on)
-            label->setStyleSheet(QStringLiteral("color:%1;").arg(secondary));
+            setWidgetColour(label, QPalette::WindowText, RDColor::secondary);
         texts->addWidget(label);
         if (item.note) {
             auto *note = plainLabel(*item.note, row);
-            note->setStyleSheet(QStringLiteral("color:%1;font-size:11px;").arg(secondary));
+            note->setFont(uiFont(11));
+            setWidgetColour(note, QPalette::WindowText, RDColor::secondary);
             texts->addWidget(note);
         }
         line->addLayout(texts, 1);
         column->addWidget(row);
     }
     auto *footer = plainLabel(Checklist::footer(m_state.appNames()), this);
-    footer->setStyleSheet(QStringLiteral("color:%1;").arg(secondary));
+    setWidgetColour(footer, QPalette::WindowText, RDColor::secondary);
     column->addWidget(footer);
 }
 

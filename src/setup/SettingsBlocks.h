@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/Palette.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QString>
@@ -30,7 +32,7 @@ private:
 };
 
 // A coloured dot and a short status text, beside a card's title.
-QWidget *makeStatusDot(const QString &text, const QColor &color, QWidget *parent = nullptr);
+QWidget *makeStatusDot(const QString &text, DynamicColor color, QWidget *parent = nullptr);
 
 // One label-and-value row with a rule below it.
 QWidget *makeSettingsRow(const QString &label, QWidget *value, QWidget *parent = nullptr);

@@ -1,15 +1,19 @@
 #include "setup/SettingsPanel.h"
 
 #include "app/AppState.h"
-#include "design/Clipboard.h"
-#include "platform/Settings.h"
 #include "design/Appearance.h"
+#include "design/Clipboard.h"
+#include "design/Fonts.h"
+#include "design/HairlineRule.h"
 #include "design/Palette.h"
 #include "design/SlimScrollBar.h"
 #include "design/WebAddress.h"
+#include "design/WidgetColours.h"
+#include "platform/Settings.h"
 #include "service/DeviceSignIn.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsModel.h"
+#include "setup/SettingsPaneRow.h"
 #include "setup/panes/AccountPane.h"
 #include "setup/panes/AppsPane.h"
 #include "setup/panes/KeyPane.h"
@@ -37,7 +41,6 @@ namespace velmora {
 namespace {
 
 constexpr DynamicColor kChrome = dynamicColor(0xEDEDF3, 0x171A35);
-constexpr DynamicColor kRowSelected = dynamicColor(0xDFDFE8, 0x2A2E52);
 
 QWidget *appearancePane(AppState &state, QWidget *parent)
 {
@@ -92,7 +95,7 @@ QWidget *assistantPane(AppState &state, QWidget *parent)
     column->addLayout(row);
     auto *codeRow = new QHBoxLayout;
     auto *code = plainLabel(QStringLiteral("Claude Code"), box, false);
-    code->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::secondary.color().name()));
+    setWidgetColour(code, QPalette::WindowText, RDColor::secondary);
     codeRow->addWidget(code);
     codeRow->addStretch(1);
     auto *copyCommand = new QPushButton(QStringLiteral("Copy command"), box);
@@ -132,7 +135,7 @@ QWidget *developerPane(AppState &state, QWidget *parent)
     auto *card = new SettingsCard(QString(), nullptr, parent);
     auto *line = plainLabel(QString(), card);
     line->setObjectName(QStringLiteral("serverLine"));
-    line->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::secondary.color().name()));
+    setWidgetColour(line, QPalette::WindowText, RDColor::secondary);
     const auto showLine = [line, &state] {
         line->setText(QStringLiteral("Server: ") + state.baseURL().toString() + QStringLiteral(". Changing it signs this computer out."));
     };
@@ -196,7 +199,7 @@ SettingsView::SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *sto
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 0, 12, 0);
     auto *title = plainLabel(QStringLiteral("Settings"), header, false);
-    title->setStyleSheet(QStringLiteral("font-size:14px;font-weight:600;"));
+    title->setFont(uiFont(14, QFont::DemiBold));
     headerRow->addWidget(title);
     headerRow->addStretch(1);
     auto *close = new QPushButton(QStringLiteral("✕"), header);
@@ -314,30 +317,25 @@ void SettingsView::rebuildList()
     if (groups.isEmpty()) {
         auto *none = plainLabel(QStringLiteral("No settings match"), this, false);
         none->setObjectName(QStringLiteral("noMatch"));
-        none->setStyleSheet(QStringLiteral("color:%1;padding:8px 10px;").arg(RDColor::muted.color().name()));
+        none->setContentsMargins(10, 8, 10, 8);
+        setWidgetColour(none, QPalette::WindowText, RDColor::muted);
         m_list->addWidget(none);
         return;
     }
     for (int g = 0; g < groups.size(); ++g) {
         if (g > 0) {
-            auto *rule = new QFrame(this);
-            rule->setFixedHeight(1);
-            rule->setStyleSheet(QStringLiteral("background:%1;margin:0 10px;").arg(RDColor::border.color().name()));
+            QWidget *rule = horizontalRule(this);
+            rule->setContentsMargins(10, 0, 10, 0);
             m_list->addSpacing(8);
             m_list->addWidget(rule);
             m_list->addSpacing(8);
         }
         for (SettingsPane pane : groups[g]) {
             m_listed.append(pane);
-            auto *row = new QPushButton(SettingsPanes::title(pane), this);
+            auto *row = new SettingsPaneRow(SettingsPanes::title(pane), this);
             row->setObjectName(QStringLiteral("pane_") + settingsPaneRawValue(pane));
-            row->setFlat(true);
-            row->setCheckable(true);
             row->setChecked(pane == this->pane());
-            row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:7px 10px;border:none;border-radius:8px;color:%1;}"
-                                              "QPushButton:checked{background:%2;font-weight:500;}")
-                                   .arg(RDColor::ink.color().name(), kRowSelected.color().name()));
-            connect(row, &QPushButton::clicked, this, [this, pane] { setPane(pane); });
+            connect(row, &QAbstractButton::clicked, this, [this, pane] { setPane(pane); });
             m_list->addWidget(row);
         }
     }
@@ -373,7 +371,7 @@ void SettingsView::rebuildDetail()
     column->setSpacing(14);
     auto *title = plainLabel(SettingsPanes::title(pane()), page, false);
     title->setObjectName(QStringLiteral("paneTitle"));
-    title->setStyleSheet(QStringLiteral("font-size:17px;font-weight:600;"));
+    title->setFont(uiFont(17, QFont::DemiBold));
     column->addWidget(title);
     column->addWidget(makePane(pane(), page));
     column->addStretch(1);

@@ -3,7 +3,10 @@
 
 #include "app/AppState.h"
 #include "design/Buttons.h"
+#include "design/ChipBackground.h"
+#include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/WidgetColours.h"
 #include "service/DeviceSignIn.h"
 #include "setup/DialogKeyFilePicker.h"
 #include "setup/GlancePreview.h"
@@ -32,6 +35,14 @@ using Step = SetupModel::Step;
 
 namespace {
 
+// The guide's card: nearly opaque over the blurred preview, with a faint light edge.
+constexpr DynamicColor kGuideCard = dynamicColor(0xFAFAFC, 0x282A46, 240.0 / 255);
+constexpr DynamicColor kGuideCardEdge = fixedColor(0xFFFFFF).withAlpha(46.0 / 255);
+constexpr DynamicColor kOnInk = fixedColor(0xFFFFFF);
+// The soft tints behind step numbers and behind the sign-in code and a found key file.
+constexpr double kSoftFill = 31.0 / 255;
+constexpr double kFaintFill = 20.0 / 255;
+
 QLabel *stepTitle(const QString &text, QWidget *parent)
 {
     auto *label = plainLabel(text, parent, false);
@@ -45,7 +56,7 @@ QLabel *stepTitle(const QString &text, QWidget *parent)
 QLabel *secondaryText(const QString &text, QWidget *parent)
 {
     auto *label = markdownLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::secondary.color().name()));
+    setWidgetColour(label, QPalette::WindowText, RDColor::secondary);
     return label;
 }
 
@@ -56,20 +67,14 @@ QWidget *numberedRow(int n, const QString &text, QWidget *parent)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
-    auto *number = new QLabel(QString::number(n), row);
-    number->setFixedSize(20, 20);
+    auto *disc = new FilledBox(BrandColor::ube, kSoftFill, 10, QMargins(), row);
+    disc->setFixedSize(20, 20);
+    auto *number = new QLabel(QString::number(n), disc);
     number->setAlignment(Qt::AlignCenter);
-    QFont font = number->font();
-    font.setBold(true);
-    font.setPixelSize(11);
-    number->setFont(font);
-    const QColor ube = BrandColor::ube.color();
-    number->setStyleSheet(QStringLiteral("color:%1;background:rgba(%2,%3,%4,31);border-radius:10px;")
-                              .arg(ube.name())
-                              .arg(ube.red())
-                              .arg(ube.green())
-                              .arg(ube.blue()));
-    line->addWidget(number, 0, Qt::AlignTop);
+    number->setFont(uiFont(11, QFont::Bold));
+    setWidgetColour(number, QPalette::WindowText, BrandColor::ube);
+    disc->contentLayout()->addWidget(number);
+    line->addWidget(disc, 0, Qt::AlignTop);
     line->addWidget(markdownLabel(text, row), 1);
     return row;
 }
@@ -80,13 +85,13 @@ QWidget *summaryRow(const QString &label, const QString &value, QWidget *parent)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto *name = plainLabel(label, row, false);
-    name->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::secondary.color().name()));
+    setWidgetColour(name, QPalette::WindowText, RDColor::secondary);
     line->addWidget(name);
     line->addStretch(1);
     auto *shown = plainLabel(value.isEmpty() ? QStringLiteral("Missing") : value, row, false);
     shown->setFont(QFont(QStringLiteral("monospace")));
     if (value.isEmpty())
-        shown->setStyleSheet(QStringLiteral("color:#d64545;"));
+        setWidgetColour(shown, QPalette::WindowText, BrandColor::red);
     line->addWidget(shown);
     return row;
 }
@@ -111,20 +116,19 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     setWindowTitle(QStringLiteral("Set up Velmora"));
     setMinimumSize(1000, 720);
 
-    m_dim = new QWidget(this);
+    m_dim = new FilledBox(fixedColor(0x000000), 31.0 / 255, 0, QMargins(), this);
     m_dim->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_card = new QFrame(this);
+    auto *card = new FilledBox(kGuideCard, 1.0, 20, QMargins(24, 24, 24, 24), this);
+    card->setOutline(kGuideCardEdge, 1);
+    m_card = card;
     m_card->setObjectName(QStringLiteral("setupCard"));
     m_card->setFixedWidth(500);
-    auto *column = new QVBoxLayout(m_card);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(0);
+    QVBoxLayout *column = card->contentLayout();
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    auto *icon = new QLabel(m_card);
+    auto *icon = new FilledBox(BrandColor::purple, 1.0, 10, QMargins(), m_card);
     icon->setFixedSize(44, 44);
-    icon->setStyleSheet(QStringLiteral("background:%1;border-radius:10px;").arg(BrandColor::purple.color().name()));
     header->addWidget(icon);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -134,6 +138,7 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
     m_subtitle = plainLabel(QString(), m_card);
+    setWidgetColour(m_subtitle, QPalette::WindowText, RDColor::secondary);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
@@ -144,6 +149,8 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     for (int raw = 0; raw < SetupModel::kStepCount; ++raw) {
         auto *item = new QPushButton(m_card);
         item->setFlat(true);
+        item->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
+        item->setFont(uiFont(11));
         item->setObjectName(QStringLiteral("railStep%1").arg(raw));
         item->setMinimumHeight(48);
         connect(item, &QPushButton::clicked, this, [this, raw] { m_model->setStep(Step(raw)); });
@@ -151,9 +158,7 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     }
     column->addLayout(m_rail);
     column->addSpacing(16);
-    auto *divider = new QFrame(m_card);
-    divider->setFrameShape(QFrame::HLine);
-    column->addWidget(divider);
+    column->addWidget(horizontalRule(m_card));
     column->addSpacing(16);
     m_bodyHolder = new QVBoxLayout;
     column->addLayout(m_bodyHolder);
@@ -167,7 +172,7 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     footer->addWidget(m_back);
     footer->addStretch(1);
     m_summary = plainLabel(QString(), m_card, false);
-    m_summary->setStyleSheet(QStringLiteral("color:#d64545;"));
+    setWidgetColour(m_summary, QPalette::WindowText, BrandColor::red);
     footer->addWidget(m_summary);
     m_primary = new PrimaryButton(QString(), m_card);
     m_primary->setObjectName(QStringLiteral("primary"));
@@ -182,21 +187,23 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     // The card takes its height from its content; whenever that changes, it is placed again.
     m_card->installEventFilter(this);
 
-    m_banner = new QFrame(this);
+    auto *banner = new FilledBox(BrandColor::ink, 1.0, 16, QMargins(20, 16, 20, 16), this);
+    m_banner = banner;
     m_banner->setObjectName(QStringLiteral("doneBanner"));
-    m_banner->setStyleSheet(QStringLiteral("#doneBanner{background:%1;border-radius:16px;}").arg(BrandColor::ink.color().name()));
-    auto *bannerRow = new QHBoxLayout(m_banner);
-    bannerRow->setContentsMargins(20, 16, 20, 16);
+    auto *bannerRow = new QHBoxLayout;
     bannerRow->setSpacing(14);
+    banner->contentLayout()->addLayout(bannerRow);
     auto *stars = plainLabel(QStringLiteral("✦"), m_banner, false);
-    stars->setStyleSheet(QStringLiteral("color:%1;font-size:22px;").arg(BrandColor::yellow.color().name()));
+    stars->setFont(uiFont(22));
+    setWidgetColour(stars, QPalette::WindowText, BrandColor::yellow);
     bannerRow->addWidget(stars);
     auto *bannerTexts = new QVBoxLayout;
     auto *allSet = plainLabel(QStringLiteral("You're all set"), m_banner, false);
-    allSet->setStyleSheet(QStringLiteral("color:white;font-weight:600;"));
+    allSet->setFont(uiFont(13, QFont::DemiBold));
+    setWidgetColour(allSet, QPalette::WindowText, kOnInk);
     auto *bannerDetail = plainLabel(
         QStringLiteral("Velmora syncs once a day by itself. Open this window any time from the menu bar."), m_banner);
-    bannerDetail->setStyleSheet(QStringLiteral("color:rgba(255,255,255,190);"));
+    setWidgetColour(bannerDetail, QPalette::WindowText, kOnInk, 190.0 / 255);
     bannerTexts->addWidget(allSet);
     bannerTexts->addWidget(bannerDetail);
     bannerRow->addLayout(bannerTexts, 1);
@@ -336,15 +343,11 @@ void SetupGuideView::refreshFrame()
     const GuideFrame f = frame();
     showPreview(f.hasDashboard);
     static_cast<QGraphicsBlurEffect *>(m_preview->graphicsEffect())->setBlurRadius(f.previewBlur * 2);
-    m_dim->setStyleSheet(f.finished ? QString() : QStringLiteral("background:rgba(0,0,0,31);"));
+    m_dim->setVisible(!f.finished);
     m_card->setVisible(!f.finished);
     m_banner->setVisible(f.finished);
-    const bool dark = isDarkAppearance();
-    m_card->setStyleSheet(QStringLiteral("#setupCard{background:%1;border:1px solid rgba(255,255,255,46);border-radius:20px;}")
-                              .arg(dark ? QStringLiteral("rgba(40,42,70,240)") : QStringLiteral("rgba(250,250,252,240)")));
     m_title->setText(f.headerTitle);
     m_subtitle->setText(f.headerSubtitle);
-    m_subtitle->setStyleSheet(QStringLiteral("color:%1;").arg(RDColor::secondary.color().name()));
     for (int raw = 0; raw < f.rail.size(); ++raw) {
         const auto &item = f.rail[raw];
         auto *button = static_cast<QPushButton *>(m_rail->itemAt(raw)->widget());
@@ -352,10 +355,8 @@ void SetupGuideView::refreshFrame()
         button->setText(mark + QStringLiteral("\n") + SetupModel::stepTitle(item.step));
         button->setEnabled(item.enabled);
         button->setAccessibleName(item.accessibleName);
-        const QString circle = item.current ? BrandColor::purple.color().name()
-                                            : item.completed ? BrandColor::ube.color().name() : RDColor::muted.color().name();
-        button->setStyleSheet(QStringLiteral("QPushButton{border:none;font-size:11px;color:%1;}QPushButton:disabled{color:%1;}")
-                                  .arg(item.current ? RDColor::ink.color().name() : circle));
+        const DynamicColor circle = item.current ? BrandColor::purple : item.completed ? BrandColor::ube : RDColor::muted;
+        setWidgetColour(button, QPalette::ButtonText, item.current ? RDColor::ink : circle);
     }
     m_back->setVisible(f.showsBack);
     m_back->setEnabled(f.backEnabled);
@@ -438,7 +439,7 @@ QWidget *SetupGuideView::signInBody()
         QStringLiteral("So this Mac knows which apps are yours. You approve it in your browser, so there's no password here."), body));
     if (m_state.signedIn()) {
         auto *done = plainLabel(QStringLiteral("✔ Signed in as ") + m_state.email().value_or(QStringLiteral("your account")), body);
-        done->setStyleSheet(QStringLiteral("color:%1;").arg(BrandColor::green.color().name()));
+        setWidgetColour(done, QPalette::WindowText, BrandColor::green);
         column->addWidget(done);
         return body;
     }
@@ -452,9 +453,10 @@ QWidget *SetupGuideView::signInBody()
         code->setObjectName(QStringLiteral("userCode"));
         code->setAlignment(Qt::AlignCenter);
         code->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        code->setStyleSheet(QStringLiteral("font-family:monospace;font-size:30px;font-weight:600;padding:6px;border-radius:10px;"
-                                           "background:rgba(91,60,196,20);"));
-        column->addWidget(code);
+        code->setFont(uiFont(30, QFont::DemiBold, 0.0, true));
+        auto *codeBox = new FilledBox(BrandColor::purple, kFaintFill, 10, QMargins(6, 6, 6, 6), body);
+        codeBox->contentLayout()->addWidget(code);
+        column->addWidget(codeBox);
         auto *row = new QHBoxLayout;
         row->addWidget(progressRow(secondaryText(QStringLiteral("Waiting for you to approve it"), body), body), 1);
         auto *again = new QPushButton(QStringLiteral("Open browser again"), body);
@@ -538,7 +540,10 @@ QWidget *SetupGuideView::enterIdsBody()
             (model->*setter)(text);
             model->clearFieldError(which);
         });
-        column->addWidget(edit);
+        // A failed field is outlined in red around its own frame.
+        auto *outline = new FilledBox(BrandColor::red, 0.0, 6, QMargins(2, 2, 2, 2), body);
+        outline->contentLayout()->addWidget(edit);
+        column->addWidget(outline);
         auto *error = new ErrorNote(body);
         column->addWidget(error);
         auto *helpText = secondaryText(help, body);
@@ -548,14 +553,13 @@ QWidget *SetupGuideView::enterIdsBody()
             linkButtonWidget = webLinkButton(linkText, link, body);
             column->addWidget(linkButtonWidget, 0, Qt::AlignLeft);
         }
-        const auto show = [model = m_model, which, edit, error, helpText, linkButtonWidget] {
+        const auto show = [model = m_model, which, outline, error, helpText, linkButtonWidget] {
             const bool failed = model->fieldErrors().contains(which);
             error->setMessage(failed ? std::optional<QString>(model->fieldErrors().value(which)) : std::nullopt);
             helpText->setVisible(!failed);
             if (linkButtonWidget)
                 linkButtonWidget->setVisible(!failed);
-            edit->setStyleSheet(failed ? QStringLiteral("QLineEdit{border:1.5px solid #d64545;border-radius:6px;padding:3px;}")
-                                       : QString());
+            outline->setOutline(BrandColor::red, failed ? 1.5 : 0.0);
         };
         show();
         connect(m_model, &SetupModel::fieldErrorsChanged, body, show);
@@ -606,16 +610,16 @@ QWidget *SetupGuideView::chooseFileBody()
     if (m_model->fileName() && !m_model->fileError()) {
         auto *chosen = plainLabel(QStringLiteral("✔ ") + *m_model->fileName(), body, false);
         chosen->setObjectName(QStringLiteral("chosenFile"));
-        chosen->setStyleSheet(QStringLiteral("color:%1;font-weight:500;").arg(BrandColor::green.color().name()));
+        chosen->setFont(uiFont(13, QFont::Medium));
+        setWidgetColour(chosen, QPalette::WindowText, BrandColor::green);
         column->addWidget(chosen);
     }
     if (!m_model->fileName()) {
         const QStringList found = m_model->foundKeyFiles();
         if (!found.isEmpty()) {
-            auto *row = new QFrame(body);
-            row->setStyleSheet(QStringLiteral("QFrame{background:rgba(91,60,196,20);border-radius:10px;}"));
-            auto *line = new QHBoxLayout(row);
-            line->setContentsMargins(10, 10, 10, 10);
+            auto *row = new FilledBox(BrandColor::purple, kFaintFill, 10, QMargins(10, 10, 10, 10), body);
+            auto *line = new QHBoxLayout;
+            row->contentLayout()->addLayout(line);
             // The file name is the user's own text: plain, never markup.
             auto *foundName = plainLabel(QStringLiteral("Found ") + QFileInfo(found.first()).fileName(), row);
             QFont bold = foundName->font();
@@ -640,7 +644,7 @@ QWidget *SetupGuideView::chooseFileBody()
     column->addWidget(error);
     column->addSpacing(4);
     auto *cant = plainLabel(QStringLiteral("Can't find it?"), body, false);
-    cant->setStyleSheet(QStringLiteral("font-weight:600;"));
+    cant->setFont(uiFont(13, QFont::DemiBold));
     column->addWidget(cant);
     column->addWidget(secondaryText(
         QStringLiteral("In the file window, press **Ctrl+H** to show hidden folders, or type **~/.appstoreconnect/private_keys**. "

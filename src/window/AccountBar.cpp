@@ -5,6 +5,7 @@
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
+#include "design/WidgetColours.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -194,7 +195,7 @@ void AccountBar::setModel(const AccountBarModel &model)
 {
     m_model = model;
     m_account->setDisplayName(model.displayName);
-    m_settings->setIcon(symbolIcon(QStringLiteral("gearshape"), 14, RDColor::secondary.color()));
+    setSymbolIcon(m_settings, QStringLiteral("gearshape"), 14, RDColor::secondary);
     updateSync();
     // An open menu stays as it is; the next render after it closes brings it up to date.
     if (m_menu && m_menu->isVisible())

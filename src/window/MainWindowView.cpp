@@ -614,12 +614,4 @@ void MainWindowView::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(m_sidebar->width(), 0, 1, height()), RDColor::border.color());
 }
 
-bool MainWindowView::event(QEvent *event)
-{
-    // A change of appearance repaints every colour from the palette.
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        m_shownKey.clear();
-    return QWidget::event(event);
-}
-
 } // namespace velmora

@@ -1,11 +1,13 @@
-#include "window/QuickOpenPalette.h"
 #include "store/FutureHelpers.h"
+#include "window/QuickOpenPalette.h"
 
 #include "design/AppViews.h"
 #include "design/Fonts.h"
-#include "design/Symbols.h"
-#include "store/MainStore.h"
+#include "design/HairlineRule.h"
 #include "design/SlimScrollBar.h"
+#include "design/Symbols.h"
+#include "design/WidgetColours.h"
+#include "store/MainStore.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -38,6 +40,28 @@ qreal chipWidth(const QString &text)
 {
     return QFontMetricsF(uiFont(11, QFont::DemiBold)).horizontalAdvance(text) + 14;
 }
+
+// The "esc" key cap beside the field, drawn like a row's shortcut chip.
+class EscapeChip final : public QWidget
+{
+public:
+    explicit EscapeChip(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(qRound(chipWidth(text())), 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintChip(painter, QRectF(rect()), text());
+    }
+
+private:
+    static QString text() { return QStringLiteral("esc"); }
+};
 
 // One result row; the palette owns the highlight.
 class ResultRow final : public QWidget
@@ -173,23 +197,16 @@ QuickOpenPalette::QuickOpenPalette(MainStore &store, QuickOpenSource source, con
     m_field->setPlaceholderText(QStringLiteral("Apps, pages, searches"));
     m_field->setFrame(false);
     m_field->setFont(uiFont(20));
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(RDColor::ink.color().name()));
+    // The panel paints the background; the field only its text.
+    setWidgetColour(m_field, QPalette::Base, RDColor::card, 0.0);
+    setWidgetColour(m_field, QPalette::Text, RDColor::ink);
     m_field->setText(initialQuery);
     m_field->installEventFilter(this);
     fieldLayout->addWidget(m_field, 1);
-    auto *esc = new QLabel(QStringLiteral("esc"), fieldRow);
-    esc->setFont(uiFont(11, QFont::DemiBold));
-    esc->setFixedSize(qRound(chipWidth(QStringLiteral("esc"))), 20);
-    esc->setAlignment(Qt::AlignCenter);
-    esc->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %2; border-radius: 6px; }")
-                           .arg(RDColor::muted.color().name(), RDColor::border.color().name()));
-    fieldLayout->addWidget(esc);
+    fieldLayout->addWidget(new EscapeChip(fieldRow));
     column->addWidget(fieldRow);
 
-    auto *rule = new QWidget(this);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(RDColor::border.color().name()));
-    column->addWidget(rule);
+    column->addWidget(horizontalRule(this));
 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
@@ -259,7 +276,7 @@ void QuickOpenPalette::rebuildList()
         none->setFont(uiFont(13.5));
         none->setMinimumHeight(36);
         none->setContentsMargins(10, 0, 10, 0);
-        none->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::muted.color().name()));
+        setWidgetColour(none, QPalette::WindowText, RDColor::muted);
         column->addWidget(none);
     }
     std::optional<QuickOpenItem::Kind> kind;
@@ -270,7 +287,7 @@ void QuickOpenPalette::rebuildList()
             auto *header = new QLabel(quickOpenHeader(item.kind), m_list);
             header->setFont(uiFont(11, QFont::DemiBold));
             header->setContentsMargins(10, 8, 10, 4);
-            header->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::muted.color().name()));
+            setWidgetColour(header, QPalette::WindowText, RDColor::muted);
             column->addWidget(header);
         }
         auto *row = new ResultRow(item, i, i == m_highlighted, this);

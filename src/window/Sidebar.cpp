@@ -4,8 +4,9 @@
 #include "design/AppViews.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
-#include "design/Symbols.h"
 #include "design/SlimScrollBar.h"
+#include "design/Symbols.h"
+#include "design/WidgetColours.h"
 #include "window/StageViews.h"
 
 #include <QGridLayout>
@@ -216,6 +217,7 @@ void Sidebar::buildContent()
     m_header->setTextFormat(Qt::PlainText);
     m_header->setFont(uiFont(17, QFont::DemiBold));
     m_header->setContentsMargins(8, 2, 8, 10);
+    setWidgetColour(m_header, QPalette::WindowText, RDColor::ink);
     m_header->setMinimumWidth(0);
     column->addWidget(m_header);
 
@@ -283,7 +285,6 @@ void Sidebar::updateHeader()
     }
     m_header->setText(title);
     m_header->setToolTip(plainToolTip(tip));
-    m_header->setStyleSheet(QStringLiteral("color: %1;").arg(RDColor::ink.color().name()));
 }
 
 void Sidebar::updateTiles()

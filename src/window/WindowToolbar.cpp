@@ -6,6 +6,7 @@
 #include "design/PlainText.h"
 #include "design/SegmentedControl.h"
 #include "design/Symbols.h"
+#include "design/WidgetColours.h"
 #include "pages/shared/overview/OverviewMarks.h"
 #include "service/CountryFlag.h"
 #include "store/OverviewPeriod.h"
@@ -31,13 +32,6 @@ QString searchHint()
 }
 
 // Gives a label one kit colour while it keeps inheriting every other role.
-void setTextColour(QLabel *label, const DynamicColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour.color());
-    label->setPalette(palette);
-}
-
 // The capsule that asks for the palette: a magnifier, "Search" and the key hint at the trailing end.
 class SearchPill final : public QToolButton
 {
@@ -149,7 +143,8 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     m_search->setToolTip(QStringLiteral("Jump to any view or search (%1)").arg(searchHint()));
     connect(m_search, &QToolButton::clicked, this, [toggleSearch] { toggleSearch(); });
     row->addWidget(m_search);
-    applyColours();
+    setWidgetColour(m_title, QPalette::WindowText, RDColor::ink);
+    setWidgetColour(m_subtitle, QPalette::WindowText, RDColor::secondary);
 }
 
 void WindowToolbar::setTitle(const QString &title, const std::optional<QString> &subtitle)
@@ -168,20 +163,6 @@ void WindowToolbar::setTitleIcon(const std::optional<QList<std::optional<QUrl>>>
     m_icon->setVisible(urls.has_value());
     layout()->activate();
     placeSegments();
-}
-
-void WindowToolbar::applyColours()
-{
-    setTextColour(m_title, RDColor::ink);
-    setTextColour(m_subtitle, RDColor::secondary);
-}
-
-void WindowToolbar::changeEvent(QEvent *event)
-{
-    // The application palette changes with the appearance; the labels take the kit's colours again.
-    if (event->type() == QEvent::PaletteChange)
-        applyColours();
-    QWidget::changeEvent(event);
 }
 
 void WindowToolbar::setPeriod(const QString &periodRaw, bool shown)

@@ -6,6 +6,7 @@
 #include "design/PlainText.h"
 #include "design/ProgressSpinner.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "pages/competitors/AddAppViews.h"
 
 #include <QHBoxLayout>
@@ -158,9 +159,7 @@ void AddAppSheet::render()
     m_message->setVisible(error);
     if (error) {
         m_message->setText(*m_model->error());
-        QPalette palette = m_message->palette();
-        palette.setColor(QPalette::WindowText, RDColor::bad.color());
-        m_message->setPalette(palette);
+        setWidgetColour(m_message, QPalette::WindowText, RDColor::bad);
     }
     m_add->setText(m_model->adding() ? QStringLiteral("Adding…") : QStringLiteral("Add"));
     m_add->setEnabled(m_model->chosenHit().has_value() && !m_model->adding());

@@ -1,15 +1,17 @@
 #include "pages/competitors/AddAppViews.h"
 
 #include "design/CapsuleTag.h"
+#include "design/ChipBackground.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/Palette.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
-#include "pages/shared/AppStoreIcon.h"
-#include "pages/shared/IconImageCache.h"
+#include "design/WidgetColours.h"
 #include "pages/competitors/AddAppRules.h"
 #include "pages/competitors/RivalCards.h"
+#include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/IconImageCache.h"
 #include "store/FutureHelpers.h"
 
 #include <QGraphicsOpacityEffect>
@@ -394,17 +396,20 @@ void CountryPicker::renderRows()
     };
     const auto rowFor = [&](const Storefront &store) {
         const bool selected = store.code == m_country;
-        auto *button = new QPushButton(list);
+        // The chosen country sits on a purple capsule in white.
+        auto *row = new FilledBox(RDColor::brandPurple, selected ? 1.0 : 0.0, 7, QMargins(), list);
+        auto *button = new QPushButton(row);
         button->setFlat(true);
         button->setFixedHeight(30);
         button->setText(flagEmoji(store.code) + QStringLiteral("  ") + store.name + QStringLiteral("  ") + store.code.toUpper()
                         + (selected ? QStringLiteral("  ✓") : QString()));
-        button->setStyleSheet(selected ? QStringLiteral("text-align: left; padding: 0 8px; color: white; background: %1; border-radius: 7px;")
-                                             .arg(RDColor::brandPurple.color().name())
-                                       : QStringLiteral("text-align: left; padding: 0 8px; border: none;"));
+        button->setStyleSheet(QStringLiteral("text-align: left; padding: 0 8px; border: none;"));
+        if (selected)
+            setWidgetColour(button, QPalette::ButtonText, fixedColor(0xFFFFFF));
         linkPointer(button);
         connect(button, &QPushButton::clicked, this, [this, code = store.code] { emit picked(code); });
-        m_rows->addWidget(button);
+        row->contentLayout()->addWidget(button);
+        m_rows->addWidget(row);
     };
     if (!m_choices.recent.isEmpty()) {
         header(QStringLiteral("Recent"));

@@ -6,6 +6,7 @@
 #include "design/PlainText.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "pages/competitors/RivalCards.h"
 #include "pages/shared/AppStoreIcon.h"
 #include "store/ActionRunner.h"
@@ -140,9 +141,7 @@ AppSettingsSheet::AppSettingsSheet(const PageContext &context, const TrackedApp 
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     m_error->setFont(uiFont(13));
-    QPalette palette = m_error->palette();
-    palette.setColor(QPalette::WindowText, BrandColor::red.color());
-    m_error->setPalette(palette);
+    setWidgetColour(m_error, QPalette::WindowText, BrandColor::red);
     m_error->hide();
     column->addWidget(m_error);
 

@@ -11,6 +11,7 @@
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "pages/competitors/AddAppSheet.h"
 #include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/HeadToHeadCard.h"
@@ -121,7 +122,7 @@ void CompetitorsSection::addCompetitor(const TrackedApp &app)
 QWidget *CompetitorsSection::addControl(const QList<TrackedApp> &visible)
 {
     auto *button = new QPushButton(QStringLiteral("Add competitor"));
-    button->setIcon(symbolIcon(QStringLiteral("plus"), 12, RDColor::ink.color()));
+    setSymbolIcon(button, QStringLiteral("plus"), 12, RDColor::ink);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (visible.size() == 1) {
         const TrackedApp app = visible.first();

@@ -5,11 +5,13 @@
 #include "design/CapsuleTag.h"
 #include "design/CardPainter.h"
 #include "design/Fonts.h"
+#include "design/HairlineRule.h"
 #include "design/InsightKind.h"
 #include "design/LinkPointer.h"
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
+#include "design/RunsLabel.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "pages/competitors/RivalMenu.h"
@@ -17,7 +19,6 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -106,15 +107,6 @@ QVBoxLayout *cardColumn(QWidget *card, int padding, int spacing)
     return column;
 }
 
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: palette(mid); border: none;"));
-    return line;
-}
-
 } // namespace
 
 WeekSummary::WeekSummary(const OverviewRivals::Rival &week, QWidget *parent) : QWidget(parent)
@@ -130,12 +122,10 @@ WeekSummary::WeekSummary(const OverviewRivals::Rival &week, QWidget *parent) : Q
         auto *bar = new AheadBar(aheadFraction(week), this);
         bar->setToolTip(aheadBarHelp(week));
         column->addWidget(bar);
-        auto *line = new QLabel(this);
-        line->setTextFormat(Qt::RichText); // numbers only; nothing from outside
-        line->setFont(uiFont(11));
-        line->setText(QStringLiteral("<span style=\"color:%1\">Ahead of you on <b style=\"color:%2\">%3</b> of %4 shared searches</span>")
-                          .arg(RDColor::secondary.color().name(), RDColor::ink.color().name(), plainIntegerText(week.ahead),
-                               plainIntegerText(week.shared)));
+        auto *line = new RunsLabel(uiFont(11), this);
+        line->setRuns({{QStringLiteral("Ahead of you on "), RDColor::secondary},
+                       {plainIntegerText(week.ahead), RDColor::ink, QFont::Bold},
+                       {QStringLiteral(" of ") + plainIntegerText(week.shared) + QStringLiteral(" shared searches"), RDColor::secondary}});
         column->addWidget(line);
     }
     if (QWidget *chips = chipsRow(week, this))
@@ -272,7 +262,7 @@ RivalCard::RivalCard(RivalRole role, const TrackedApp &competitor, const std::op
     column->addStretch(1);
     if (week)
         column->addWidget(new WeekSummary(*week, this));
-    column->addWidget(divider(this));
+    column->addWidget(horizontalRule(this));
     column->addWidget(new OpenButton(competitor, std::move(open), this), 0, Qt::AlignLeft);
     attachRivalMenu(this, competitor, context);
 }

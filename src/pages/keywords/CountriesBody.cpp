@@ -12,6 +12,7 @@
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
+#include "design/WidgetColours.h"
 #include "pages/keywords/CountryGridCard.h"
 #include "pages/keywords/ScanPanel.h"
 #include "pages/keywords/StatTable.h"
@@ -126,7 +127,7 @@ QWidget *CountriesBody::addMenu(const TrackedApp &app)
 {
     auto *button = new QPushButton(QStringLiteral("Add a country"));
     button->setObjectName(QStringLiteral("addCountry"));
-    button->setIcon(symbolIcon(QStringLiteral("plus"), 12, RDColor::ink.color()));
+    setSymbolIcon(button, QStringLiteral("plus"), 12, RDColor::ink);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setEnabled(!busy() && !app.isCompetitor);
     auto *menu = new QMenu(button);
@@ -196,7 +197,7 @@ QWidget *CountriesBody::trackedCard(const QList<TrackedApp> &shown, const QList<
         auto *remove = new QToolButton;
         remove->setObjectName(QStringLiteral("remove:") + row.id());
         remove->setAutoRaise(true);
-        remove->setIcon(symbolIcon(QStringLiteral("minus.circle"), 14, RDColor::muted.color()));
+        setSymbolIcon(remove, QStringLiteral("minus.circle"), 14, RDColor::muted);
         remove->setToolTip(plainToolTip(QStringLiteral("Stop tracking ") + row.stat.name));
         connect(remove, &QToolButton::clicked, this, [this, row] {
             // The dialog runs its own loop; ask once the click has been handled.

@@ -1,15 +1,16 @@
 #include "pages/keywords/DeepDiveRankCard.h"
 
+#include "design/AnimatedValue.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/MarkerDot.h"
-#include "design/AnimatedValue.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "design/chart/ChartMarks.h"
 
 #include <QHBoxLayout>
@@ -83,7 +84,7 @@ public:
             m_remove = new QToolButton(this);
             m_remove->setAutoRaise(true);
             m_remove->setFixedSize(14, 14);
-            m_remove->setIcon(symbolIcon(QStringLiteral("xmark"), 8, RDColor::muted.color()));
+            setSymbolIcon(m_remove, QStringLiteral("xmark"), 8, RDColor::muted);
             m_remove->setToolTip(plainToolTip(QStringLiteral("Take ") + name + QStringLiteral(" off the chart")));
             m_remove->setObjectName(QStringLiteral("takeOffChart"));
             row->addWidget(m_remove);

@@ -7,6 +7,7 @@
 #include "design/SegmentedControl.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "pages/keywords/DeepDiveContent.h"
 #include "pages/keywords/DeepDiveExtras.h"
 #include "store/MainStore.h"
@@ -87,7 +88,7 @@ KeywordDetailView::KeywordDetailView(MainStore &store, const QString &appId, con
     close->setObjectName(QStringLiteral("closeDeepDive"));
     close->setAutoRaise(true);
     close->setFixedSize(26, 26);
-    close->setIcon(symbolIcon(QStringLiteral("xmark"), 12, RDColor::ink.color()));
+    setSymbolIcon(close, QStringLiteral("xmark"), 12, RDColor::ink);
     close->setToolTip(QStringLiteral("Close (Esc)"));
     connect(close, &QToolButton::clicked, this, &QWidget::close);
     header->addWidget(close);
@@ -95,9 +96,7 @@ KeywordDetailView::KeywordDetailView(MainStore &store, const QString &appId, con
     auto *divider = new QWidget(this);
     divider->setFixedHeight(1);
     divider->setAutoFillBackground(true);
-    QPalette lines = divider->palette();
-    lines.setColor(QPalette::Window, RDColor::border.color());
-    divider->setPalette(lines);
+    setWidgetColour(divider, QPalette::Window, RDColor::border);
     column->addWidget(divider);
 
     auto *scroll = new QScrollArea(this);

@@ -8,6 +8,8 @@
 #include "design/Headers.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
+#include "pages/competitors/RivalCards.h"
 #include "pages/keywords/StatTable.h"
 #include "store/TextFormats.h"
 
@@ -106,7 +108,7 @@ ScanPanel::ScanPanel(const QList<TrackedApp> &shown, bool severalApps, const Cou
         }
         auto *button = new QPushButton(scanButtonTitle(payload), block);
         button->setObjectName(QStringLiteral("scanButton"));
-        button->setIcon(symbolIcon(QStringLiteral("globe"), 12, RDColor::ink.color()));
+        setSymbolIcon(button, QStringLiteral("globe"), 12, RDColor::ink);
         button->setToolTip(scanButtonToolTip(payload));
         button->setEnabled(!busy && !app.isCompetitor);
         connect(button, &QPushButton::clicked, this, [scan, app] {

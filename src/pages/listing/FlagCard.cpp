@@ -5,6 +5,7 @@
 #include "design/Fonts.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "pages/listing/WordingSummary.h"
 #include "pages/shared/ListingParts.h"
 #include "pages/shared/QuotedTermText.h"
@@ -42,9 +43,7 @@ FlagCard::FlagCard(const WordingPayload::MetadataFlag &flag, QWidget *parent) : 
         auto *fixRow = bareRow(fix, 6);
         fixRow->addWidget(new SymbolGlyph(QStringLiteral("arrow.right"), 10, RDColor::accent, fix));
         QLabel *text = quotedTermText(*flag.fix, 13, fix);
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, RDColor::accent.color());
-        text->setPalette(palette);
+        setWidgetColour(text, QPalette::WindowText, RDColor::accent);
         fixRow->addWidget(text, 1);
         column->addWidget(fix);
     }

@@ -6,6 +6,7 @@
 #include "design/Headers.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "pages/listing/WordingSummary.h"
 #include "pages/shared/DemandBars.h"
 #include "pages/shared/ListingParts.h"
@@ -152,9 +153,7 @@ VariantCard::VariantCard(const WordingPayload::VariantGroup &group, QWidget *par
     if (const std::optional<QString> advice = familyCard::adviceSentence(group)) {
         QLabel *sentence = quotedTermText(*advice, 12.5, this);
         sentence->setObjectName(QStringLiteral("adviceSentence"));
-        QPalette palette = sentence->palette();
-        palette.setColor(QPalette::WindowText, RDColor::secondary.color());
-        sentence->setPalette(palette);
+        setWidgetColour(sentence, QPalette::WindowText, RDColor::secondary);
         column->addWidget(sentence);
     }
 }

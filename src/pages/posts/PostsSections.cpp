@@ -12,6 +12,7 @@
 #include "design/InsightCard.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "design/chart/GrowthLegend.h"
 #include "design/chart/GrowthTimeChart.h"
 #include "pages/posts/PostsBlocks.h"
@@ -341,9 +342,7 @@ QWidget *makeRanksCard(const PostsModel &model, const PostsFindings &findings, s
             auto *divider = new QWidget(card);
             divider->setFixedHeight(1);
             divider->setAutoFillBackground(true);
-            QPalette palette = divider->palette();
-            palette.setColor(QPalette::Window, RDColor::border.color());
-            divider->setPalette(palette);
+            setWidgetColour(divider, QPalette::Window, RDColor::border);
             right->addWidget(divider);
         }
         auto *button = new QPushButton(card);

@@ -6,6 +6,7 @@
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "pages/shared/SmallViews.h"
 
 #include <QPainter>
@@ -116,8 +117,8 @@ RankingsContent::RankingsContent(Input input, Hooks hooks, QWidget *parent) : QW
             toggle->setObjectName(QStringLiteral("unrankedToggle"));
             toggle->setFlat(true);
             toggle->setCursor(Qt::PointingHandCursor);
-            toggle->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; }")
-                                      .arg(RDColor::accent.color().name()));
+            toggle->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
+            setWidgetColour(toggle, QPalette::ButtonText, RDColor::accent);
             connect(toggle, &QPushButton::clicked, this, [flip = hooks.toggleUnranked] {
                 if (flip)
                     flip();

@@ -6,13 +6,13 @@
 #include "design/Bars.h"
 #include "design/Card.h"
 #include "design/Fonts.h"
+#include "design/HairlineRule.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/rankings/HeadlineTexts.h"
 #include "pages/shared/RanksLegend.h"
 
 #include <QAbstractButton>
-#include <QFrame>
 #include <QLocale>
 #include <QPainter>
 
@@ -139,12 +139,7 @@ RankingsBandsCard::RankingsBandsCard(const RankSummary &summary, const QList<App
     auto *rows = new QWidget(card);
     QVBoxLayout *rowsColumn = bareColumn(rows, 0);
     for (const AppRow &entry : perApp) {
-        auto *divider = new QFrame(rows);
-        divider->setFrameShape(QFrame::HLine);
-        divider->setFixedHeight(1);
-        // A hairline in the border colour: the frame's own line is drawn in the text colour.
-        divider->setStyleSheet(QStringLiteral("background: palette(mid); border: none;"));
-        rowsColumn->addWidget(divider);
+        rowsColumn->addWidget(horizontalRule(rows));
         auto *row = new BandsAppRow(entry.app, entry.summary, rows);
         const QString id = entry.app.id;
         connect(row, &QAbstractButton::clicked, this, [pickApp, id] {

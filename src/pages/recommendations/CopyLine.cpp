@@ -9,6 +9,7 @@
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "pages/recommendations/ListingWording.h"
 #include "service/TextTrim.h"
 
@@ -77,8 +78,7 @@ void CopyLine::copy()
 void CopyLine::setCopied(bool copied)
 {
     m_copied = copied;
-    m_copy->setIcon(symbolIcon(copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"), 13,
-                               RDColor::secondary.color()));
+    setSymbolIcon(m_copy, copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"), 13, RDColor::secondary);
 }
 
 } // namespace velmora::recommendations

@@ -9,6 +9,7 @@
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "service/TextTrim.h"
 
 #include <QEvent>
@@ -145,8 +146,7 @@ void FieldChange::setCopied(bool copied)
     if (!m_copy)
         return;
     m_copy->setText(copied ? QStringLiteral("Copied") : QStringLiteral("Copy"));
-    m_copy->setIcon(symbolIcon(copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"), 13,
-                               RDColor::secondary.color()));
+    setSymbolIcon(m_copy, copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"), 13, RDColor::secondary);
 }
 
 } // namespace velmora::recommendations

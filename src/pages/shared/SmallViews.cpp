@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "design/Appearance.h"
 #include "design/CapsuleTag.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
+#include "design/WidgetColours.h"
 #include "pages/shared/RankMove.h"
 
 #include <QPainter>
@@ -24,15 +26,13 @@ QString cssColour(const QColor &colour)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alphaF());
 }
 
-QLabel *symbolLabel(const QString &symbol, qreal pixelSize, const QColor &colour, QWidget *parent)
+QLabel *symbolLabel(const QString &symbol, qreal pixelSize, DynamicColor colour, double opacity, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     const auto codepoint = symbolCodepoint(symbol);
     label->setFont(symbolFont(pixelSize));
     label->setText(codepoint ? QString(QChar(*codepoint)) : QStringLiteral("\u2022"));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    setWidgetColour(label, QPalette::WindowText, colour, opacity);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -52,7 +52,7 @@ EmptyState::EmptyState(const QString &title, const QString &detail, const QStrin
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(8);
     layout->addStretch();
-    layout->addWidget(symbolLabel(symbol, 34, BrandColor::ube.color(0.7), this), 0, Qt::AlignHCenter);
+    layout->addWidget(symbolLabel(symbol, 34, BrandColor::ube, 0.7, this), 0, Qt::AlignHCenter);
     auto *headline = new QLabel(title, this);
     headline->setTextFormat(Qt::PlainText);
     QFont bold = headline->font();
@@ -173,9 +173,7 @@ Top10Spark::Top10Spark(const QString &id, bool reduceMotion, QWidget *parent)
     const auto codepoint = symbolCodepoint(QStringLiteral("sparkles"));
     setFont(symbolFont(11));
     setText(codepoint ? QString(QChar(*codepoint)) : QStringLiteral("\u2726"));
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, BrandColor::green.color());
-    setPalette(colours);
+    setWidgetColour(this, QPalette::WindowText, BrandColor::green);
     setAccessibleName(tr("New in the top 10"));
 }
 
@@ -233,6 +231,9 @@ QLabel *attributed(const QList<Part> &parts, bool onInk, double size, int weight
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setText(html(parts, onInk, size, weight));
+    // The term highlight is a palette colour: the text is written again in the new appearance.
+    QObject::connect(&AppearanceManager::instance(), &AppearanceManager::appearanceChanged, label,
+                     [label, parts, onInk, size, weight] { label->setText(html(parts, onInk, size, weight)); });
     return label;
 }
 

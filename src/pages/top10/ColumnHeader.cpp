@@ -8,6 +8,7 @@
 #include "design/SelectableText.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "store/TextFormats.h"
 
 #include <QFontMetricsF>
@@ -236,9 +237,7 @@ ReleaseInfo::ReleaseInfo(const ReleaseColumn &column, QWidget *parent) : QFrame(
     setObjectName(QStringLiteral("releaseInfo"));
     setFixedWidth(340);
     setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, RDColor::card.color());
-    setPalette(colours);
+    setWidgetColour(this, QPalette::Window, RDColor::card);
     setFrameShape(QFrame::StyledPanel);
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(14, 14, 14, 14);

@@ -8,6 +8,7 @@
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
+#include "design/WidgetColours.h"
 #include "pages/top10/ColumnHeader.h"
 
 #include <QFontMetricsF>
@@ -441,7 +442,7 @@ Top10Content::Top10Content(const QList<ReleaseColumn> &columns, const QList<Top1
     m_banner->setFlat(true);
     m_banner->setShortcut(QKeySequence(Qt::Key_Escape));
     m_banner->setToolTip(QStringLiteral("Stop following this search (Esc)"));
-    m_banner->setIcon(symbolIcon(QStringLiteral("xmark"), 10, RDColor::accent.color()));
+    setSymbolIcon(m_banner, QStringLiteral("xmark"), 10, RDColor::accent);
     m_banner->setLayoutDirection(Qt::RightToLeft);
     m_banner->setStyleSheet(QStringLiteral("QPushButton { border-radius: 10px; padding: 2px 8px; }"));
     connect(m_banner, &QPushButton::clicked, this, [this] {

@@ -4,6 +4,7 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
+#include "design/RunsLabel.h"
 #include "design/TextLabel.h"
 #include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/overview/OverviewMarks.h"
@@ -13,7 +14,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -57,19 +57,19 @@ private:
     TextLabel *m_label;
 };
 
-QString effectSpan(const QString &text, DynamicColor colour, bool semibold = false)
+using EffectRuns = std::vector<RunsLabel::Run>;
+
+RunsLabel::Run effectSpan(const QString &text, DynamicColor colour, bool semibold = false)
 {
-    return QStringLiteral("<span style=\"color:%1;%2\">%3</span>")
-        .arg(colour.color().name(), semibold ? QStringLiteral("font-weight:600;") : QString(), text.toHtmlEscaped());
+    return {text, colour, semibold ? QFont::DemiBold : QFont::Normal};
 }
 
 // A right-aligned cell of styled runs.
-QLabel *effectRuns(const QString &html, QWidget *parent)
+RunsLabel *effectRuns(EffectRuns runs, QWidget *parent)
 {
-    auto *label = new QLabel(html, parent);
-    label->setTextFormat(Qt::RichText);
-    label->setFont(uiFont(11, QFont::Normal, 0, true));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *label = new RunsLabel(uiFont(11, QFont::Normal, 0, true), parent);
+    label->setAlignment(Qt::AlignRight);
+    label->setRuns(std::move(runs));
     return label;
 }
 
@@ -79,11 +79,11 @@ QWidget *dailyActiveCell(const UsageEffect &effect, QWidget *parent)
     auto *column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
-    QString html = effectSpan(usageCountText(effect.activeBefore) + QStringLiteral(" → "), RDColor::secondary)
-                   + effectSpan(usageCountText(effect.activeAfter), RDColor::ink);
+    EffectRuns runs{effectSpan(usageCountText(effect.activeBefore) + QStringLiteral(" → "), RDColor::secondary),
+                    effectSpan(usageCountText(effect.activeAfter), RDColor::ink)};
     if (const std::optional<ChangeResult> change = usageChangeText(usageActiveChange(effect)))
-        html += QLatin1Char(' ') + effectSpan(change->text, toneDynamicColor(change->good), change->good.has_value());
-    column->addWidget(effectRuns(html, cell), 0, Qt::AlignRight);
+        runs.push_back(effectSpan(QLatin1Char(' ') + change->text, toneDynamicColor(change->good), change->good.has_value()));
+    column->addWidget(effectRuns(std::move(runs), cell), 0, Qt::AlignRight);
     if (!effect.complete) {
         auto *soFar = new TextLabel(QStringLiteral("so far"), uiFont(10), RDColor::muted, cell);
         soFar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -92,20 +92,20 @@ QWidget *dailyActiveCell(const UsageEffect &effect, QWidget *parent)
     return cell;
 }
 
-QString backDaySevenHtml(const UsageEffect &effect)
+EffectRuns backDaySevenRuns(const UsageEffect &effect)
 {
     if (!effect.d7 && effect.d7Pending)
-        return effectSpan(QStringLiteral("not yet"), RDColor::secondary);
-    return effectSpan(formatPercent(effect.d7, 0), RDColor::ink)
-           + effectSpan(QStringLiteral(" vs ") + formatPercent(effect.d7Usual, 0), RDColor::secondary);
+        return {effectSpan(QStringLiteral("not yet"), RDColor::secondary)};
+    return {effectSpan(formatPercent(effect.d7, 0), RDColor::ink),
+            effectSpan(QStringLiteral(" vs ") + formatPercent(effect.d7Usual, 0), RDColor::secondary)};
 }
 
-QString crashHtml(const UsageEffect &effect)
+EffectRuns crashRuns(const UsageEffect &effect)
 {
     if (!effect.release)
-        return QString();
-    return effectSpan(formatDecimal(effect.crashRateBefore, 1) + QStringLiteral(" → "), RDColor::secondary)
-           + effectSpan(formatDecimal(effect.crashRateAfter, 1), RDColor::ink, usageCrashRateJumped(effect));
+        return {};
+    return {effectSpan(formatDecimal(effect.crashRateBefore, 1) + QStringLiteral(" → "), RDColor::secondary),
+            effectSpan(formatDecimal(effect.crashRateAfter, 1), RDColor::ink, usageCrashRateJumped(effect))};
 }
 
 std::optional<TrackedApp> effectApp(const UsageEffect &effect, const QList<TrackedApp> &apps)
@@ -201,13 +201,13 @@ EffectsCard::EffectsCard(const std::vector<UsageEffect> &effects, const QList<Tr
         grid->addWidget(new overview::HorizontalRule(card), line++, 0, 1, columns);
         grid->addWidget(new EffectWhen(effect, effectApp(effect, apps), card), line, 0);
         grid->addWidget(dailyActiveCell(effect, card), line, 1, Qt::AlignRight | Qt::AlignTop);
-        grid->addWidget(effectRuns(effectSpan(usageDecimalText(effect.newPerDay), RDColor::ink)
-                                       + effectSpan(QStringLiteral(" vs ") + usageDecimalText(effect.newUsual), RDColor::secondary),
+        grid->addWidget(effectRuns({effectSpan(usageDecimalText(effect.newPerDay), RDColor::ink),
+                                    effectSpan(QStringLiteral(" vs ") + usageDecimalText(effect.newUsual), RDColor::secondary)},
                                    card),
                         line, 2, Qt::AlignRight | Qt::AlignTop);
-        grid->addWidget(effectRuns(backDaySevenHtml(effect), card), line, 3, Qt::AlignRight | Qt::AlignTop);
+        grid->addWidget(effectRuns(backDaySevenRuns(effect), card), line, 3, Qt::AlignRight | Qt::AlignTop);
         if (crashes)
-            grid->addWidget(effectRuns(crashHtml(effect), card), line, 4, Qt::AlignRight | Qt::AlignTop);
+            grid->addWidget(effectRuns(crashRuns(effect), card), line, 4, Qt::AlignRight | Qt::AlignTop);
         ++line;
     }
     card->bodyLayout()->addLayout(grid);

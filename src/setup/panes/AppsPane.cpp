@@ -6,6 +6,7 @@
 #include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsPaneModel.h"
 #include "setup/panes/PaneKit.h"
@@ -84,7 +85,7 @@ AppSettingsRow::AppSettingsRow(const TrackedApp &app, int size, MainStore *store
     trash->setObjectName(QStringLiteral("removeApp"));
     trash->setFlat(true);
     trash->setFixedSize(26, 26);
-    trash->setIcon(symbolIcon(QStringLiteral("trash"), 12.5, RDColor::bad.color()));
+    setSymbolIcon(trash, QStringLiteral("trash"), 12.5, RDColor::bad);
     trash->setIconSize(QSize(16, 16));
     trash->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
     trash->setToolTip(QStringLiteral("Stop tracking it and delete its searches, ranks and competitors. App Store Connect "
@@ -103,7 +104,7 @@ AppSettingsRow::AppSettingsRow(const TrackedApp &app, int size, MainStore *store
     confirm->addWidget(cancel);
     m_confirm = destructiveProminentButton(kRemoveTitle, m_confirmControls);
     m_confirm->setObjectName(QStringLiteral("confirmRemove"));
-    connect(m_confirm, &QPushButton::clicked, this, &AppSettingsRow::remove);
+    connect(m_confirm, &QAbstractButton::clicked, this, &AppSettingsRow::remove);
     confirm->addWidget(m_confirm);
     row->addWidget(m_confirmControls, 0, Qt::AlignVCenter);
     column->addLayout(row);

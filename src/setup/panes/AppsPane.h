@@ -8,6 +8,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QAbstractButton;
 class QPushButton;
 class QVBoxLayout;
 
@@ -45,7 +46,7 @@ private:
 
     QWidget *m_idleControls = nullptr;
     QWidget *m_confirmControls = nullptr;
-    QPushButton *m_confirm = nullptr;
+    QAbstractButton *m_confirm = nullptr;
     TextLabel *m_explanation = nullptr;
     ErrorNote *m_note = nullptr;
 };

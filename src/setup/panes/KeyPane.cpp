@@ -240,7 +240,7 @@ void KeySection::rebuild()
 void KeySection::addInvitation()
 {
     const StatusDotSpec status = KeyTexts::keyStatus(false, m_state.alert());
-    auto *card = new SettingsCard(QStringLiteral("App Store Connect"), makeStatusDot(status.text, status.color.color()), this);
+    auto *card = new SettingsCard(QStringLiteral("App Store Connect"), makeStatusDot(status.text, status.color), this);
     card->setObjectName(QStringLiteral("keyInvitation"));
     card->content()->addWidget(wrappingText(QStringLiteral("The setup guide walks you through making a key in App Store "
                                                            "Connect and checks it with Apple. About five minutes."),
@@ -297,7 +297,7 @@ void KeySection::updateKeyCard()
     auto *holder = static_cast<QVBoxLayout *>(m_keyCard->layout());
     clearLayout(holder);
     const StatusDotSpec status = KeyTexts::keyStatus(true, m_state.alert());
-    auto *dot = makeStatusDot(status.text, status.color.color());
+    auto *dot = makeStatusDot(status.text, status.color);
     dot->setObjectName(QStringLiteral("keyStatus"));
     auto *card = new SettingsCard(QStringLiteral("Key"), dot, m_keyCard);
     card->setObjectName(QStringLiteral("keyCard"));

@@ -1,10 +1,12 @@
 #include "setup/panes/PaneKit.h"
 
+#include "design/Buttons.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/WebAddress.h"
+#include "design/WidgetColours.h"
 #include "setup/DialogKeyFilePicker.h"
 
 #include <QBoxLayout>
@@ -13,27 +15,6 @@
 #include <QtMath>
 
 namespace velmora {
-
-namespace {
-
-class RuleLine final : public QWidget
-{
-public:
-    explicit RuleLine(QWidget *parent) : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), RDColor::border.color());
-    }
-};
-
-} // namespace
 
 TextLabel *paneText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent, bool wrap)
 {
@@ -70,7 +51,7 @@ QPushButton *smallButton(const QString &title, QWidget *parent, const QString &s
     auto *button = new QPushButton(title, parent);
     button->setFont(uiFont(12));
     if (!symbol.isEmpty()) {
-        button->setIcon(symbolIcon(symbol, 12, RDColor::ink.color()));
+        setSymbolIcon(button, symbol, 12, RDColor::ink);
         button->setIconSize(QSize(14, 14));
     }
     return button;
@@ -83,11 +64,11 @@ QPushButton *webLinkButton(const QString &title, const QUrl &address, QWidget *p
     linkPointer(link);
     link->setFont(uiFont(12.5, QFont::DemiBold));
     if (!symbol.isEmpty()) {
-        link->setIcon(symbolIcon(symbol, 12.5, RDColor::accent.color()));
+        setSymbolIcon(link, symbol, 12.5, RDColor::accent);
         link->setIconSize(QSize(14, 14));
     }
-    link->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:2px 4px;text-align:left;}")
-                            .arg(RDColor::accent.color().name()));
+    link->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:2px 4px;text-align:left;}"));
+    setWidgetColour(link, QPalette::ButtonText, RDColor::accent);
     QObject::connect(link, &QPushButton::clicked, link, [address] { openWebAddress(address); });
     return link;
 }
@@ -95,28 +76,13 @@ QPushButton *webLinkButton(const QString &title, const QUrl &address, QWidget *p
 QPushButton *destructiveButton(const QString &title, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, RDColor::bad.color());
-    button->setPalette(palette);
+    setWidgetColour(button, QPalette::ButtonText, RDColor::bad);
     return button;
 }
 
-QPushButton *destructiveProminentButton(const QString &title, QWidget *parent)
+QAbstractButton *destructiveProminentButton(const QString &title, QWidget *parent)
 {
-    auto *button = new QPushButton(title, parent);
-    button->setFont(uiFont(12, QFont::DemiBold));
-    const QString red = RDColor::alertRed.color().name();
-    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;padding:3px 10px;}"
-                                         "QPushButton:pressed{background:%2;}"
-                                         "QPushButton:disabled{background:%3;}")
-                              .arg(red, RDColor::alertRed.color(0.8).name(QColor::HexArgb),
-                                   RDColor::alertRed.color(0.45).name(QColor::HexArgb)));
-    return button;
-}
-
-QWidget *horizontalRule(QWidget *parent)
-{
-    return new RuleLine(parent);
+    return new PrimaryButton(title, parent, PrimaryButton::destructiveLook());
 }
 
 void clearLayout(QBoxLayout *layout)

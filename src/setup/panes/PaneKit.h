@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/HairlineRule.h"
 #include "design/Palette.h"
 #include "setup/KeyFile.h"
 
@@ -47,9 +48,7 @@ QPushButton *webLinkButton(const QString &title, const QUrl &address, QWidget *p
 // A button whose title warns that it destroys something.
 QPushButton *destructiveButton(const QString &title, QWidget *parent);
 // The filled red confirm button of a destructive step.
-QPushButton *destructiveProminentButton(const QString &title, QWidget *parent);
-// A 1-point line in the border colour, resolved when drawn.
-QWidget *horizontalRule(QWidget *parent);
+QAbstractButton *destructiveProminentButton(const QString &title, QWidget *parent);
 // Removes and deletes every item of a layout; widgets go later, since one may be sending the click
 // that led here.
 void clearLayout(QBoxLayout *layout);

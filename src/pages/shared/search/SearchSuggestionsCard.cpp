@@ -9,6 +9,7 @@
 #include "design/ProgressSpinner.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "pages/shared/ListingParts.h"
 #include "store/ActionRunner.h"
 #include "store/FutureHelpers.h"
@@ -282,7 +283,7 @@ QWidget *SearchSuggestionsCard::makeReportCell(const SuggestionsPayload::Report 
     auto *stop = new QToolButton(top);
     stop->setObjectName(QStringLiteral("stopWatching"));
     stop->setAutoRaise(true);
-    stop->setIcon(symbolIcon(QStringLiteral("xmark"), 12, RDColor::muted.color()));
+    setSymbolIcon(stop, QStringLiteral("xmark"), 12, RDColor::muted);
     stop->setToolTip(plainToolTip(QStringLiteral("Stop watching ") + report.prefix));
     stop->setEnabled(m_pending == 0);
     connect(stop, &QToolButton::clicked, this, [this, report] { unwatch(report); });
