@@ -4,8 +4,11 @@
 #include "store/FutureHelpers.h"
 #include "store/LoadingState.h"
 #include "store/MainStore.h"
+#include "store/ProgressLine.h"
+#include "store/UpdateFailedRow.h"
 
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -36,6 +39,25 @@ private:
     QLayoutItem *shown() const { return itemAt(currentIndex()); }
 };
 
+// The models to hand to a page.
+QHash<QString, std::shared_ptr<const void>> modelsOf(const auto &loaded)
+{
+    QHash<QString, std::shared_ptr<const void>> models;
+    for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
+        models.insert(it.key(), it.value().model);
+    return models;
+}
+
+bool sameBytes(const auto &a, const auto &b)
+{
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        const auto other = b.constFind(it.key());
+        if (other == b.cend() || other->bytes != it->bytes)
+            return false;
+    }
+    return a.size() == b.size();
+}
+
 } // namespace
 
 RemoteLoader::RemoteLoader(MainStore &store, QStringList appIds, QString view, ViewQuery query, Decoder decoder,
@@ -46,11 +68,15 @@ RemoteLoader::RemoteLoader(MainStore &store, QStringList appIds, QString view, V
     , m_view(std::move(view))
     , m_query(std::move(query))
     , m_decoder(std::move(decoder))
-    , m_stack(new ShownPageStack(this))
+    , m_column(new QVBoxLayout(this))
+    , m_stack(new ShownPageStack(nullptr))
     , m_loading(new LoadingState(320, this))
     , m_errorState(new ErrorState({}, this))
     , m_content(content ? content : new QWidget(this))
 {
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addLayout(m_stack);
     m_stack->addWidget(m_loading);
     m_stack->addWidget(m_errorState);
     m_stack->addWidget(m_content);
@@ -69,11 +95,9 @@ QString RemoteLoader::loadIdentity() const
 
 RemoteLoader::State RemoteLoader::state() const
 {
-    if (m_shownKey == currentKey() && std::all_of(m_appIds.cbegin(), m_appIds.cend(), [this](const QString &id) {
-            return m_models.contains(id);
-        }))
-        return State::Content;
-    return m_error ? State::Error : State::Loading;
+    if (!m_shownKey)
+        return m_error ? State::Error : State::Loading;
+    return *m_shownKey == currentKey() ? State::Content : State::Refreshing;
 }
 
 void RemoteLoader::setAppIds(const QStringList &appIds)
@@ -125,6 +149,13 @@ void RemoteLoader::hideEvent(QHideEvent *event)
     m_startedIdentity.clear();
 }
 
+void RemoteLoader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_progressLine)
+        m_progressLine->setGeometry(0, 0, width(), ProgressLine::kThickness);
+}
+
 bool RemoteLoader::isCurrent(const LoadToken &token) const
 {
     return m_store && token.serial == m_serial && token.key == currentKey() && token.generation == m_store->generation();
@@ -140,12 +171,10 @@ void RemoteLoader::startLoad()
     m_error.reset();
 
     if (m_shownKey == token.key) {
-        loadPending(token);
+        loadPending(token, m_shown);
         return;
     }
-    // Only this key's cached copies: the previous key's page never stays under the new key.
-    m_models.clear();
-    m_shownKey.reset();
+    // Another key's page, if any, stays on screen (refreshing) until this key's own replaces it.
     updateState();
     QHash<QString, QByteArray> copies;
     for (const QString &appId : std::as_const(m_appIds)) {
@@ -158,72 +187,73 @@ void RemoteLoader::startLoad()
     }
     // A copy that does not decode is left out without a report: the service is asked instead.
     auto decodeCopies = [decoder = m_decoder, copies] {
-        QHash<QString, Decoded> models;
+        LoadedApps loaded;
         for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
             if (auto model = decoder(it.value()))
-                models.insert(it.key(), *model);
+                loaded.insert(it.key(), { *model, it.value() });
         }
-        return models;
+        return loaded;
     };
-    continueOn(store.runOnPool<QHash<QString, Decoded>>(decodeCopies), this,
-               [this, token](const QHash<QString, Decoded> &cached) {
-                   if (isCurrent(token))
-                       useCachedCopies(token, cached);
-               });
+    continueOn(store.runOnPool<LoadedApps>(decodeCopies), this, [this, token](const LoadedApps &cached) {
+        if (isCurrent(token))
+            useCachedCopies(token, cached);
+    });
 }
 
-void RemoteLoader::useCachedCopies(const LoadToken &token, const QHash<QString, Decoded> &cached)
+void RemoteLoader::useCachedCopies(const LoadToken &token, const LoadedApps &cached)
 {
-    m_models = cached;
-    m_shownKey = m_models.size() == m_appIds.size() ? std::optional<QString>(token.key) : std::nullopt;
-    if (m_shownKey)
-        present(m_models);
-    loadPending(token);
+    if (cached.size() == m_appIds.size())
+        putOnScreen(token, cached);
+    loadPending(token, cached);
 }
 
-void RemoteLoader::loadPending(const LoadToken &token)
+void RemoteLoader::loadPending(const LoadToken &token, const LoadedApps &working)
 {
     QStringList pending;
     for (const QString &appId : std::as_const(m_appIds)) {
-        if (!m_models.contains(appId) || !m_store->isFresh(viewKey(appId, m_view, m_query)))
+        if (!working.contains(appId) || !m_store->isFresh(viewKey(appId, m_view, m_query)))
             pending.append(appId);
     }
     updateState();
     if (pending.isEmpty())
         return;
-    loadNext(token, pending, m_models);
+    loadNext(token, pending, working);
 }
 
-void RemoteLoader::loadNext(LoadToken token, QStringList pending, QHash<QString, Decoded> working)
+void RemoteLoader::loadNext(LoadToken token, QStringList pending, LoadedApps working)
 {
     if (!isCurrent(token))
         return;
     if (pending.isEmpty()) {
-        m_models = std::move(working);
-        m_shownKey = token.key;
-        present(m_models);
-        updateState();
+        putOnScreen(token, working);
         return;
     }
     const QString appId = pending.takeFirst();
     continueOn(m_store->loadView(appId, m_view, m_query), this,
-               [this, token, appId, pending, working](const ViewAnswer &answer) {
+               [this, token, appId, pending, working](const ViewAnswer &answer) mutable {
                    if (!isCurrent(token))
                        return;
                    if (!answer) {
                        failed(token, *answer.error);
                        return;
                    }
+                   // The bytes on screen need no second decode.
+                   const auto shown = m_shown.constFind(appId);
+                   if (m_shownKey == token.key && shown != m_shown.cend() && shown->bytes == answer.data) {
+                       working.insert(appId, *shown);
+                       loadNext(token, std::move(pending), std::move(working));
+                       return;
+                   }
                    auto decode = [decoder = m_decoder, bytes = answer.data] { return decoder(bytes); };
                    continueOn(m_store->runOnPool<DecodeResult>(decode), this,
-                              [this, token, appId, pending, working](const DecodeResult &model) {
-                                  decoded(token, appId, pending, working, model);
+                              [this, token, appId, bytes = answer.data, pending, working](const DecodeResult &model) {
+                                  decoded(token, appId, bytes, pending, working, model);
                               });
                });
 }
 
-void RemoteLoader::decoded(const LoadToken &token, const QString &appId, QStringList pending,
-                           QHash<QString, Decoded> working, const DecodeResult &model)
+void RemoteLoader::decoded(const LoadToken &token, const QString &appId, const QByteArray &bytes, QStringList pending,
+                           LoadedApps working, const DecodeResult &model)
 {
     if (!isCurrent(token))
         return;
@@ -231,17 +261,25 @@ void RemoteLoader::decoded(const LoadToken &token, const QString &appId, QString
         failed(token, StoreError::decoding(model.error().text()));
         return;
     }
-    working.insert(appId, *model);
+    working.insert(appId, { *model, bytes });
     loadNext(token, std::move(pending), std::move(working));
 }
 
-void RemoteLoader::failed(const LoadToken &token, const StoreError &error)
+void RemoteLoader::putOnScreen(const LoadToken &token, const LoadedApps &loaded)
+{
+    const bool alreadyShown = m_shownKey == token.key && sameBytes(m_shown, loaded);
+    m_shown = loaded;
+    m_shownKey = token.key;
+    if (!alreadyShown)
+        present(modelsOf(m_shown));
+    updateState();
+}
+
+void RemoteLoader::failed(const LoadToken &, const StoreError &error)
 {
     if (error.isCancelled())
         return;
-    // A page on screen for this key stays as it is; only an empty one shows the sentence.
-    if (m_shownKey != token.key)
-        m_error = userMessage(error);
+    m_error = userMessage(error);
     updateState();
 }
 
@@ -249,8 +287,10 @@ void RemoteLoader::updateState()
 {
     // The loader's size follows the page it shows.
     const QWidget *before = m_stack->currentWidget();
-    switch (state()) {
+    const State now = state();
+    switch (now) {
     case State::Content:
+    case State::Refreshing:
         m_stack->setCurrentWidget(m_content);
         break;
     case State::Error:
@@ -261,8 +301,40 @@ void RemoteLoader::updateState()
         m_stack->setCurrentWidget(m_loading);
         break;
     }
-    if (m_stack->currentWidget() != before)
+    const bool pageShown = now == State::Content || now == State::Refreshing;
+    showProgressLine(now == State::Refreshing && !m_error);
+    showFailedRow(pageShown && m_error);
+    if (m_stack->currentWidget() != before) {
         m_stack->invalidate();
+        m_column->invalidate();
+    }
+}
+
+void RemoteLoader::showProgressLine(bool shown)
+{
+    if (!m_progressLine) {
+        if (!shown)
+            return;
+        m_progressLine = new ProgressLine(this);
+        m_progressLine->setObjectName(QStringLiteral("updateProgress"));
+        m_progressLine->setGeometry(0, 0, width(), ProgressLine::kThickness);
+    }
+    if (shown)
+        m_progressLine->raise();
+    m_progressLine->setVisible(shown);
+}
+
+void RemoteLoader::showFailedRow(bool shown)
+{
+    if (!m_failedRow) {
+        if (!shown)
+            return;
+        m_failedRow = new UpdateFailedRow(this);
+        m_failedRow->setObjectName(QStringLiteral("updateFailed"));
+        connect(m_failedRow, &UpdateFailedRow::retryRequested, this, &RemoteLoader::reload);
+        m_column->insertWidget(0, m_failedRow);
+    }
+    m_failedRow->setVisible(shown);
 }
 
 } // namespace velmora

@@ -13,17 +13,24 @@
 #include <optional>
 
 class QStackedLayout;
+class QVBoxLayout;
 
 namespace velmora {
 
 class ErrorState;
 class LoadingState;
 class MainStore;
+class ProgressLine;
+class UpdateFailedRow;
 struct StoreError;
 
 // Shows one server view for one or several apps: a cached copy of the current key at once (any age),
-// then a reload unless every copy is fresh; the loading state while nothing can be shown; the error
-// state (one sentence, "Try again") only when a load failed with nothing on screen for the key.
+// then a reload unless every copy is fresh. What is on screen stays there until something replaces it:
+// after a change of key the last page stays, under a thin progress line, until the new key's cached copy
+// or answer arrives; an answer whose bytes equal, app by app, those on screen is not presented again.
+// The loading state shows only while nothing has been shown yet, the error state (one sentence, "Try
+// again") only when a load failed with nothing on screen; a failed reload keeps the page and says so in
+// one line above it.
 //
 // Each load carries a token (its serial, its key and the store's generation): a change of key, a new
 // generation, hiding the loader or a retry start a new load, and an answer of an older one writes
@@ -36,7 +43,9 @@ class RemoteLoader : public QWidget
     Q_DISABLE_COPY_MOVE(RemoteLoader)
 
 public:
-    enum class State { Loading, Error, Content };
+    // Content: the current key's page is on screen. Refreshing: an earlier key's page is, while the
+    // current key loads (or failed to: errorText() then says why).
+    enum class State { Loading, Error, Content, Refreshing };
 
     ~RemoteLoader() override;
 
@@ -50,6 +59,7 @@ public:
     // The key, "|", the generation: what identifies the running load.
     QString loadIdentity() const;
     std::optional<QString> shownKey() const { return m_shownKey; }
+    // Why the last load failed, whether or not a page stayed on screen.
     std::optional<QString> errorText() const { return m_error; }
     State state() const;
 
@@ -70,6 +80,7 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct LoadToken
@@ -78,18 +89,29 @@ private:
         QString key;
         qint64 generation = 0;
     };
+    // One app's model and the bytes it was decoded from.
+    struct Loaded
+    {
+        Decoded model;
+        QByteArray bytes;
+    };
+    using LoadedApps = QHash<QString, Loaded>;
 
     void requestChanged();
     void startLoad();
     // Shows the key's cached copies (those that decoded), then asks for what is missing or stale.
-    void useCachedCopies(const LoadToken &token, const QHash<QString, Decoded> &cached);
-    void loadPending(const LoadToken &token);
-    void loadNext(LoadToken token, QStringList pending, QHash<QString, Decoded> working);
-    void decoded(const LoadToken &token, const QString &appId, QStringList pending, QHash<QString, Decoded> working,
-                 const DecodeResult &model);
+    void useCachedCopies(const LoadToken &token, const LoadedApps &cached);
+    void loadPending(const LoadToken &token, const LoadedApps &working);
+    void loadNext(LoadToken token, QStringList pending, LoadedApps working);
+    void decoded(const LoadToken &token, const QString &appId, const QByteArray &bytes, QStringList pending,
+                 LoadedApps working, const DecodeResult &model);
+    // Puts every app's model on screen, unless the same bytes of the same key already are.
+    void putOnScreen(const LoadToken &token, const LoadedApps &loaded);
     void failed(const LoadToken &token, const StoreError &error);
     bool isCurrent(const LoadToken &token) const;
     void updateState();
+    void showProgressLine(bool shown);
+    void showFailedRow(bool shown);
 
     QPointer<MainStore> m_store;
     QStringList m_appIds;
@@ -97,16 +119,20 @@ private:
     ViewQuery m_query;
     Decoder m_decoder;
 
-    QHash<QString, Decoded> m_models;
+    LoadedApps m_shown;
     std::optional<QString> m_shownKey;
     std::optional<QString> m_error;
     quint64 m_serial = 0;
     QString m_startedIdentity; // the identity of the last load started while on screen
 
+    QVBoxLayout *m_column;
     QStackedLayout *m_stack;
     LoadingState *m_loading;
     ErrorState *m_errorState;
     QWidget *m_content;
+    // Made when first needed: most loaders never refresh under another key nor fail with a page shown.
+    ProgressLine *m_progressLine = nullptr;
+    UpdateFailedRow *m_failedRow = nullptr;
 };
 
 // One app's view decoded into Model (a type with `static Model fromJson(const JsonReader &)`, which

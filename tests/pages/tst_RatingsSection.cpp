@@ -307,18 +307,22 @@ private slots:
         rows[1]->click();
         QTRY_COMPARE(f.fake.requests("GET", ratingsPath("a1")).size(), 2);
         QCOMPARE(f.fake.requests("GET", ratingsPath("a1")).last().query, QByteArray("country=de&period=month"));
+        // Until Germany's answer arrives the page keeps every country's on screen; the rebuilt blocks
+        // show on the next turn.
+        QTRY_VERIFY(f.contentShown());
         QTRY_VERIFY(page.findChild<ByCountry *>() && page.findChild<ByCountry *>()->rows().value(1)
                     && page.findChild<ByCountry *>()->rows()[1]->row().picked);
         // The picker shows the page's country and that the page is narrowed to it.
         QCOMPARE(page.findChild<MenuPicker *>()->current(), std::optional<QString>(QStringLiteral("de")));
-        QVERIFY(ratingsShows(&page, QStringLiteral("Only Germany")));
+        QTRY_VERIFY(ratingsShows(&page, QStringLiteral("Only Germany")));
 
         // Every country's answer is still in the store, so it comes back without another request.
         page.findChild<ByCountry *>()->rows()[1]->click();
         QTRY_COMPARE(f.section().country(), std::optional<QString>());
+        QTRY_VERIFY(f.contentShown());
         QTRY_VERIFY(page.findChild<ByCountry *>() && page.findChild<ByCountry *>()->rows().value(1)
                     && !page.findChild<ByCountry *>()->rows()[1]->row().picked);
-        QVERIFY(ratingsShows(&page, QStringLiteral("Every App Store country")));
+        QTRY_VERIFY(ratingsShows(&page, QStringLiteral("Every App Store country")));
     }
 
     // The country menu checks the page's country and asks for the one picked from it.

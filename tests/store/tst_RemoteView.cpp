@@ -1,6 +1,8 @@
 #include "StoreFixture.h"
 #include "store/ErrorState.h"
+#include "store/LoadingState.h"
 #include "store/RemoteLoader.h"
+#include "store/UpdateFailedRow.h"
 #include "support/TestMain.h"
 
 #include <QLabel>
@@ -144,16 +146,24 @@ private slots:
     void cachedCopyShownAtOnce_data()
     {
         QTest::addColumn<int>("copyAgeSeconds");
+        QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("requests");
-        QTest::newRow("copy 100 s old: no request") << 100 << 0;
-        QTest::newRow("copy an hour old: shown, then reloaded") << 3600 << 1;
+        QTest::addColumn<QStringList>("shown");
+        const QString cached = QStringLiteral("cached");
+        QTest::newRow("copy 100 s old: no request") << 100 << titled("new") << 0 << QStringList { cached };
+        QTest::newRow("copy an hour old: shown, then reloaded")
+            << 3600 << titled("new") << 1 << QStringList { cached, QStringLiteral("new") };
+        QTest::newRow("copy an hour old, the answer the same bytes: shown once")
+            << 3600 << titled("cached") << 1 << QStringList { cached };
     }
     void cachedCopyShownAtOnce()
     {
         QFETCH(int, copyAgeSeconds);
+        QFETCH(QByteArray, answer);
         QFETCH(int, requests);
+        QFETCH(QStringList, shown);
         StoreFixture f;
-        FakeReply reply = FakeReply::json(titled("new"));
+        FakeReply reply = FakeReply::json(answer);
         reply.delay = 100ms;
         f.fake.on("GET", kDemo, reply);
         const ViewCache disk = f.diskOf(*f.token);
@@ -165,24 +175,167 @@ private slots:
         QCOMPARE(page.shown.first(), QStringLiteral("cached"));
         spin(400);
         QCOMPARE(f.fake.count("GET", kDemo), requests);
-        QCOMPARE(page.shown, requests ? (QStringList { QStringLiteral("cached"), QStringLiteral("new") })
-                                      : QStringList { QStringLiteral("cached") });
+        QCOMPARE(page.shown, shown);
     }
 
-    void failureWithContentShownStaysSilent()
+    // Reloads after a refresh of the store: what is presented again, and what is decoded again.
+    void equalBytesArePresentedOnce_data()
     {
+        QTest::addColumn<QStringList>("appIds");
+        QTest::addColumn<QStringList>("changed"); // the apps whose second answer differs
+        QTest::addColumn<int>("presents");
+        QTest::addColumn<int>("decodes");
+        const QString a1 = QStringLiteral("a1");
+        const QString a2 = QStringLiteral("a2");
+        QTest::newRow("one app, the same bytes") << QStringList { a1 } << QStringList() << 1 << 1;
+        QTest::newRow("one app, changed") << QStringList { a1 } << QStringList { a1 } << 2 << 2;
+        QTest::newRow("two apps, both the same bytes") << QStringList { a1, a2 } << QStringList() << 1 << 2;
+        QTest::newRow("two apps, one changed") << QStringList { a1, a2 } << QStringList { a2 } << 2 << 3;
+    }
+    void equalBytesArePresentedOnce()
+    {
+        QFETCH(QStringList, appIds);
+        QFETCH(QStringList, changed);
+        QFETCH(int, presents);
+        QFETCH(int, decodes);
         StoreFixture f;
-        f.fake.on("GET", kDemo, FakeReply::json(R"({"error":"Down for maintenance."})", 503));
-        const ViewCache disk = f.diskOf(*f.token);
-        disk.write(titled("cached"), QStringLiteral("a1|demo")).waitForFinished();
-        backdate(disk, QStringLiteral("a1|demo"), f.clock->now().addSecs(-3600));
+        for (const QString &appId : appIds) {
+            const QByteArray path = "/api/v1/mac/apps/" + appId.toLatin1() + "/demo";
+            f.fake.on("GET", path, FakeReply::json(titled("first")));
+            f.fake.on("GET", path, FakeReply::json(titled(changed.contains(appId) ? "second" : "first")));
+        }
+        f.fake.on("GET", kOverviewPath, FakeReply::json(R"({"apps":[]})"));
+        MainStore &store = f.make();
+        DecodeWatch watch;
+        g_decodeWatch = &watch;
+        QList<QHash<QString, WatchedModel>> merges;
+        auto loader = std::make_unique<MultiRemoteView<WatchedModel>>(
+            store, appIds, QStringLiteral("demo"), ViewQuery(), new QLabel,
+            [&merges](const QHash<QString, WatchedModel> &models) { merges.append(models); });
+        loader->show();
+        QTRY_COMPARE(merges.size(), 1);
 
-        DemoPage page(f.make());
-        QTRY_COMPARE(f.fake.count("GET", kDemo), 1);
-        spin(200);
+        QVERIFY(waitFor(store.refresh()));
+        for (const QString &appId : appIds)
+            QTRY_COMPARE(f.fake.count("GET", "/api/v1/mac/apps/" + appId.toLatin1() + "/demo"), 2);
+        QTRY_COMPARE(watch.ended.load(), decodes);
+        spin(100);
+        QCOMPARE(merges.size(), presents);
+        QCOMPARE(loader->state(), RemoteLoader::State::Content);
+        if (presents == 2)
+            QCOMPARE(merges.last().value(changed.first()).title, QStringLiteral("second"));
+        loader.reset();
+        QTRY_COMPARE(watch.ended.load(), watch.started());
+        g_decodeWatch = nullptr;
+    }
+
+    // Another period: the page on screen stays, the same widget, under the progress line, until the new
+    // period's cached copy or answer replaces it; the spinner never shows.
+    void keyChangeKeepsThePage_data()
+    {
+        QTest::addColumn<bool>("weekCopy");
+        QTest::addColumn<QStringList>("shown");
+        const QString month = QStringLiteral("period=month");
+        const QString week = QStringLiteral("period=week");
+        QTest::newRow("until the answer") << false << QStringList { month, week };
+        QTest::newRow("a cached copy first, then the answer") << true << QStringList { month, QStringLiteral("copy"), week };
+    }
+    void keyChangeKeepsThePage()
+    {
+        QFETCH(bool, weekCopy);
+        QFETCH(QStringList, shown);
+        StoreFixture f;
+        f.fake.on("GET", kDemo, [](const RecordedRequest &request) {
+            FakeReply reply = FakeReply::json(titled(request.query.constData()));
+            reply.delay = request.query == "period=week" ? 600ms : 0ms;
+            return reply;
+        });
+        if (weekCopy) {
+            const ViewCache disk = f.diskOf(*f.token);
+            disk.write(titled("copy"), QStringLiteral("a1|demo|period=week")).waitForFinished();
+            backdate(disk, QStringLiteral("a1|demo|period=week"), f.clock->now().addSecs(-3600));
+        }
+        DemoPage page(f.make(), { { QStringLiteral("period"), QStringLiteral("month") } });
+        QTRY_COMPARE(page.loader->state(), RemoteLoader::State::Content);
+        auto *loading = page.loader->findChild<LoadingState *>();
+
+        page.loader->setQuery({ { QStringLiteral("period"), QStringLiteral("week") } });
+        QCOMPARE(page.loader->state(), RemoteLoader::State::Refreshing);
+        if (weekCopy) {
+            QTRY_COMPARE(page.label->text(), QStringLiteral("copy"));
+            QCOMPARE(page.loader->state(), RemoteLoader::State::Content);
+            QCOMPARE(page.shown.size(), 2); // the answer is still on its way
+        } else {
+            auto *line = page.loader->findChild<QWidget *>(QStringLiteral("updateProgress"));
+            QVERIFY(line && line->isVisible());
+            QCOMPARE(line->geometry(), QRect(0, 0, page.loader->width(), line->height()));
+            spin(LoadingState::kDelayMs + 100);
+            QCOMPARE(page.loader->state(), RemoteLoader::State::Refreshing);
+            QVERIFY(page.label->isVisible());
+            QCOMPARE(page.label->text(), QStringLiteral("period=month"));
+            QVERIFY(!loading->isVisible() && !loading->spinnerShown());
+        }
+        QTRY_COMPARE(page.label->text(), QStringLiteral("period=week"));
+        QCOMPARE(page.loader->state(), RemoteLoader::State::Content);
+        QVERIFY(page.label->isVisible());
+        QCOMPARE(page.shown, shown);
+        const auto *line = page.loader->findChild<QWidget *>(QStringLiteral("updateProgress"));
+        QVERIFY(!line || !line->isVisible());
+        QVERIFY(!loading->spinnerShown());
+    }
+
+    // A reload that fails keeps the page and says so in one line; its "Try again" loads again.
+    void failedReloadKeepsThePage_data()
+    {
+        QTest::addColumn<QString>("reload");
+        QTest::addColumn<bool>("samePeriod");
+        QTest::newRow("of a cached copy") << QStringLiteral("copy") << true;
+        QTest::newRow("after a refresh") << QStringLiteral("refresh") << true;
+        QTest::newRow("for another period") << QStringLiteral("period") << false;
+    }
+    void failedReloadKeepsThePage()
+    {
+        QFETCH(QString, reload);
+        QFETCH(bool, samePeriod);
+        StoreFixture f;
+        // The page's first answer, then a failure, then the answer Try again receives.
+        if (reload == QLatin1String("copy")) {
+            const ViewCache disk = f.diskOf(*f.token);
+            disk.write(titled("shown"), QStringLiteral("a1|demo")).waitForFinished();
+            backdate(disk, QStringLiteral("a1|demo"), f.clock->now().addSecs(-3600));
+        } else {
+            f.fake.on("GET", kDemo, FakeReply::json(titled("shown")));
+        }
+        f.fake.on("GET", kDemo, FakeReply::json(R"({"error":"Down for maintenance."})", 503));
+        f.fake.on("GET", kDemo, FakeReply::json(titled("again")));
+        f.fake.on("GET", kOverviewPath, FakeReply::json(R"({"apps":[]})"));
+        MainStore &store = f.make();
+        DemoPage page(store);
+        QTRY_COMPARE(page.label->text(), QStringLiteral("shown"));
+        if (reload == QLatin1String("refresh"))
+            QVERIFY(waitFor(store.refresh()));
+        else if (reload == QLatin1String("period"))
+            page.loader->setQuery({ { QStringLiteral("period"), QStringLiteral("week") } });
+
+        QTRY_VERIFY(page.loader->errorText());
+        QCOMPARE(*page.loader->errorText(), QStringLiteral("Down for maintenance."));
+        QCOMPARE(page.loader->state(), samePeriod ? RemoteLoader::State::Content : RemoteLoader::State::Refreshing);
+        QVERIFY(page.label->isVisible());
+        QCOMPARE(page.label->text(), QStringLiteral("shown"));
+        QVERIFY(!page.loader->findChild<ErrorState *>()->isVisible());
+        const auto *line = page.loader->findChild<QWidget *>(QStringLiteral("updateProgress"));
+        QVERIFY(!line || !line->isVisible());
+        auto *row = page.loader->findChild<UpdateFailedRow *>();
+        QVERIFY(row && row->isVisible());
+        QCOMPARE(row->text(), QStringLiteral("Couldn't update. Try again"));
+        QTRY_VERIFY(row->geometry().bottom() < page.label->geometry().top());
+
+        store.invalidate(QStringLiteral("a1"), QStringLiteral("demo"));
+        QTest::mouseClick(row->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(page.label->text(), QStringLiteral("again"));
         QCOMPARE(page.loader->state(), RemoteLoader::State::Content);
         QVERIFY(!page.loader->errorText());
-        QCOMPARE(page.label->text(), QStringLiteral("cached"));
+        QVERIFY(!row->isVisible());
     }
 
     void errorThenTryAgain_data()
