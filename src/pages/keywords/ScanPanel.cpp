@@ -9,7 +9,6 @@
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/WidgetColours.h"
-#include "pages/competitors/RivalCards.h"
 #include "pages/keywords/StatTable.h"
 #include "store/TextFormats.h"
 
