@@ -85,7 +85,7 @@ CountriesValues countriesValues(const CountriesPayload &payload)
     CountriesValues values;
     const QList<TrackedApp> apps = countriesBenchApps();
     values.all.insert(apps.first().id, payload);
-    const QList<TrackedApp> shown = countriesShownApps(apps, std::nullopt);
+    const QList<TrackedApp> shown = filteredApps(apps, std::nullopt);
     values.rows = trackedRows(shown, values.all);
     values.headline = countriesHeadline(apps, values.all);
     values.tiles = countryTiles(apps, values.all, values.rows);

@@ -224,7 +224,7 @@ void CountriesBody::rebuild()
     column->setSpacing(16);
 
     const bool severalApps = m_apps.size() >= 2;
-    const QList<TrackedApp> shown = countriesShownApps(m_apps, m_filter);
+    const QList<TrackedApp> shown = filteredApps(m_apps, m_filter);
     const QList<StatRow> rows = trackedRows(shown, m_all);
 
     const CountriesHeadlineTexts headline = countriesHeadline(m_apps, m_all);

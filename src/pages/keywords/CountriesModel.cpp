@@ -9,18 +9,6 @@
 
 namespace velmora::keywords {
 
-QList<TrackedApp> countriesShownApps(const QList<TrackedApp> &apps, const std::optional<QString> &filter)
-{
-    if (!filter)
-        return apps;
-    QList<TrackedApp> shown;
-    for (const TrackedApp &app : apps) {
-        if (app.id == *filter)
-            shown.append(app);
-    }
-    return shown;
-}
-
 bool strongerCountry(const CountryStat &a, const CountryStat &b)
 {
     if (a.top10 != b.top10)

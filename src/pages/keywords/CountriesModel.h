@@ -4,6 +4,7 @@
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "pages/keywords/CountriesPayload.h"
+#include "store/AppFilter.h"
 #include "store/TrackedApp.h"
 
 #include <QHash>
@@ -27,9 +28,6 @@ struct StatRow
     QString id() const { return app.id + QLatin1Char('|') + stat.country; }
     friend bool operator==(const StatRow &, const StatRow &) = default;
 };
-
-// The apps the page shows: all of them, or the one the filter names.
-QList<TrackedApp> countriesShownApps(const QList<TrackedApp> &apps, const std::optional<QString> &filter);
 
 // More top 10 first, then more ranked, then the lower median (a missing median last).
 bool strongerCountry(const CountryStat &a, const CountryStat &b);

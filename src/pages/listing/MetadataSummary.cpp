@@ -9,18 +9,6 @@
 
 namespace velmora::listing {
 
-QList<TrackedApp> filteredApps(const QList<TrackedApp> &apps, const std::optional<QString> &filter)
-{
-    if (!filter)
-        return apps;
-    QList<TrackedApp> shown;
-    for (const TrackedApp &app : apps) {
-        if (app.id == *filter)
-            shown.append(app);
-    }
-    return shown;
-}
-
 namespace auditSummary {
 
 VerdictCounts wordCounts(const QList<TrackedApp> &apps, const AuditMap &all)

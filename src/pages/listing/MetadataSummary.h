@@ -4,6 +4,7 @@
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "pages/shared/listing/AuditPayload.h"
+#include "store/AppFilter.h"
 #include "store/TrackedApp.h"
 
 #include <QList>
@@ -69,8 +70,5 @@ QString bestWordDetail(const AuditPayload::Word &word);
 QList<AuditInsight> insights(const QList<TrackedApp> &visible, const AuditMap &all);
 
 } // namespace auditSummary
-
-// The apps the filter shows, in page order (none when the filter names no app of the page).
-QList<TrackedApp> filteredApps(const QList<TrackedApp> &apps, const std::optional<QString> &filter);
 
 } // namespace velmora::listing

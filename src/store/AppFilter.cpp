@@ -1,0 +1,17 @@
+#include "store/AppFilter.h"
+
+namespace velmora {
+
+QList<TrackedApp> filteredApps(const QList<TrackedApp> &apps, const std::optional<QString> &filter)
+{
+    if (!filter)
+        return apps;
+    QList<TrackedApp> shown;
+    for (const TrackedApp &app : apps) {
+        if (app.id == *filter)
+            shown.append(app);
+    }
+    return shown;
+}
+
+} // namespace velmora

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "store/TrackedApp.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+// The apps a page's app filter shows, in page order: all of them without a filter, else the one it
+// names (none when it names no app of the page).
+QList<TrackedApp> filteredApps(const QList<TrackedApp> &apps, const std::optional<QString> &filter);
+
+} // namespace velmora
