@@ -199,7 +199,7 @@ private slots:
 
         QTest::mouseClick(cards.at(2), Qt::LeftButton, {}, QPoint(20, 20));
         cards = content->optionCards();
-        QCOMPARE(content->picked(), std::optional<qsizetype>(2));
+        QCOMPARE(content->picked(), std::optional<QString>(QStringLiteral("keep")));
         QCOMPARE(cards.at(0)->borderWidth(), 0.0);
         QCOMPARE(cards.at(2)->borderWidth(), 1.5);
         QCOMPARE(headlineOf(*content), QStringLiteral("Keep your listing as it is"));
@@ -257,7 +257,7 @@ private slots:
         content.resize(900, 800);
         content.setData(QStringLiteral("a1"), *payload);
         content.show();
-        content.pick(1);
+        content.pick(QStringLiteral("lead:Routine Planner "));
         QTRY_COMPARE(fake.server().count("GET", sectionPath("a1", "metadata")), 1);
         content.setData(QStringLiteral("a2"), *payload);
         // Another app starts afresh: nothing picked, its own draft panel.
@@ -266,8 +266,8 @@ private slots:
         QTRY_COMPARE(fake.server().count("GET", sectionPath("a2", "metadata")), 1);
         QTest::qWait(500);
         QVERIFY(!content.stale());
-        // A pick outside the angles is refused.
-        content.pick(9);
+        // A key of no angle picks nothing (a saved draft's key is not an angle).
+        content.pick(QStringLiteral("lead:nobody"));
         QVERIFY(!content.picked());
     }
 
