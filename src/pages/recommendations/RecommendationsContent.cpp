@@ -144,7 +144,10 @@ void RecommendationsContent::loadStale()
         if (answer.error)
             return;
         auto head = decodeJson<StaleHead>(answer.data);
-        m_stale = head ? head->keywordsStale : std::nullopt;
+        std::optional<StaleHead::Stale> stale = head ? head->keywordsStale : std::nullopt;
+        if (stale == m_stale)
+            return;
+        m_stale = std::move(stale);
         rebuild();
     });
 }
