@@ -24,9 +24,11 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QTest>
 
 using namespace velmora;
@@ -351,18 +353,23 @@ private slots:
                          FakeReply::json(actionReply(QJsonObject{{QStringLiteral("ok"), true},
                                                                  {QStringLiteral("draft"), draftJson(QStringLiteral("Routines: Day Planner"))}})));
         const RecommendationsPayload a = decodedPayload(recommendationsFixture());
-        RecommendationsContent content(fake.store.get());
-        content.resize(1000, 1400);
-        content.setData(QStringLiteral("a1"), a);
-        content.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&content));
+        // A window with another field that takes the focus, where a focus the page dropped would go.
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(new QLineEdit(&window));
+        auto *content = new RecommendationsContent(fake.store.get(), &window);
+        column->addWidget(content);
+        window.resize(1000, 1400);
+        content->setData(QStringLiteral("a1"), a);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         QTRY_COMPARE(fake.server().count("GET", sectionPath("a1", "metadata")), 1);
 
         // The user picks the second angle, has a draft written for it, selects its name and keeps the focus.
-        QTest::mouseClick(content.optionCards().at(1), Qt::LeftButton, {}, QPoint(20, 20));
-        const QPointer<DraftPanel> panel = content.draftPanel();
+        QTest::mouseClick(content->optionCards().at(1), Qt::LeftButton, {}, QPoint(20, 20));
+        const QPointer<DraftPanel> panel = content->draftPanel();
         QCOMPARE(panel->angleKey(), QStringLiteral("lead:Routine Planner "));
-        const QString pickedHeadline = headlineOf(content);
+        const QString pickedHeadline = headlineOf(*content);
         QTest::mouseClick(qobject_cast<DoThisButton *>(panel->headerButton())->button(), Qt::LeftButton);
         QTRY_COMPARE(panel->state(), DraftPanel::State::Done);
         SelectableText *name = panel->findChildren<CopyLine *>().first()->textBox();
@@ -374,39 +381,39 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         // The same payload again makes and drops nothing.
-        WidgetCensus same(&content);
-        content.setData(QStringLiteral("a1"), a);
+        WidgetCensus same(content);
+        content->setData(QStringLiteral("a1"), a);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(same.gone(), QStringList());
         QCOMPARE(same.born(), QStringList());
 
-        WidgetCensus census(&content);
+        WidgetCensus census(content);
         const RecommendationsPayload b = decodedPayload(changed(change));
-        content.setData(QStringLiteral("a1"), b);
+        content->setData(QStringLiteral("a1"), b);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(optionCardsIn(census.born()).size(), cardsBorn);
         QCOMPARE(optionCardsIn(census.gone()).size(), cardsGone);
-        QCOMPARE(content.optionCards().size(), b.angles.size());
+        QCOMPARE(content->optionCards().size(), b.angles.size());
         // The picked angle while it stays, else the default one (the first, which is recommended).
         QString shownName = b.angles.first().name;
         for (const RecommendationsPayload::Angle &angle : b.angles) {
             if (keepsPick && angleKey(angle) == QStringLiteral("lead:Routine Planner "))
                 shownName = angle.name;
         }
-        for (OptionCard *card : content.optionCards())
+        for (OptionCard *card : content->optionCards())
             QCOMPARE(card->borderWidth(), card->accessibleName() == shownName ? 1.5 : 0.0);
-        QVERIFY(optionCardNamed(content, shownName));
+        QVERIFY(optionCardNamed(*content, shownName));
         if (keepsPick) {
-            QCOMPARE(content.draftPanel(), panel.data());
-            QCOMPARE(headlineOf(content), pickedHeadline);
+            QCOMPARE(content->draftPanel(), panel.data());
+            QCOMPARE(headlineOf(*content), pickedHeadline);
             QCOMPARE(name->text(), QStringLiteral("Routines: Day Planner"));
             QCOMPARE(name->selectedText(), QStringLiteral("Routines: Day Planner"));
             QCOMPARE(QApplication::focusWidget(), name);
         } else {
             // The default angle shows, with its own panel.
             QVERIFY(!panel);
-            QCOMPARE(content.draftPanel()->angleKey(), QStringLiteral("lead:habit tracker"));
-            QVERIFY(headlineOf(content) != pickedHeadline);
+            QCOMPARE(content->draftPanel()->angleKey(), QStringLiteral("lead:habit tracker"));
+            QVERIFY(headlineOf(*content) != pickedHeadline);
         }
     }
 
