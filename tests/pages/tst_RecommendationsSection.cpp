@@ -1,3 +1,4 @@
+#include "design/Buttons.h"
 #include "design/DataSourcesFooter.h"
 #include "design/InsightCard.h"
 #include "design/TextLabel.h"
@@ -16,12 +17,18 @@
 #include "RecommendationsStore.h"
 #include "support/FixtureLoader.h"
 #include "support/TestMain.h"
+#include "support/WidgetCensus.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QTest>
 
 using namespace velmora;
@@ -29,6 +36,11 @@ using namespace velmora::recommendations;
 using namespace velmora::test;
 
 namespace {
+
+QByteArray actionReply(const QJsonObject &data)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("data"), data}}).toJson(QJsonDocument::Compact);
+}
 
 QByteArray sectionPath(const char *appId, const char *view)
 {
@@ -57,6 +69,53 @@ QJsonObject withAngles(QJsonObject payload, const std::function<void(QJsonArray 
     edit(angles);
     payload.insert(QStringLiteral("angles"), angles);
     return payload;
+}
+
+RecommendationsPayload decodedPayload(const QJsonObject &object)
+{
+    auto payload = decodeJson<RecommendationsPayload>(recommendationsBytes(object));
+    return payload ? *payload : RecommendationsPayload{};
+}
+
+QStringList optionCardsIn(const QStringList &paths)
+{
+    return paths.filter(QRegularExpression(QStringLiteral("OptionCard#optionCard$")));
+}
+
+OptionCard *optionCardNamed(const RecommendationsContent &content, const QString &name)
+{
+    for (OptionCard *card : content.optionCards()) {
+        if (card->accessibleName() == name)
+            return card;
+    }
+    return nullptr;
+}
+
+// How the second payload differs from the first, around the second angle ("routine planner").
+enum class Change { reorderedWithANewAngle, pickedAngleRenamed, pickedAngleLeft };
+
+QJsonObject changed(Change change)
+{
+    return withAngles(recommendationsFixture(), [change](QJsonArray &angles) {
+        switch (change) {
+        case Change::reorderedWithANewAngle: {
+            QJsonObject added = angles.at(1).toObject();
+            added.insert(QStringLiteral("phrase"), QStringLiteral("sleep log"));
+            added.insert(QStringLiteral("name"), QStringLiteral("Lead with sleep"));
+            angles = QJsonArray{added, angles.at(2), angles.at(1), angles.at(0)};
+            break;
+        }
+        case Change::pickedAngleRenamed: {
+            QJsonObject renamed = angles.at(1).toObject();
+            renamed.insert(QStringLiteral("name"), QStringLiteral("Subtitle for routines"));
+            angles.replace(1, renamed);
+            break;
+        }
+        case Change::pickedAngleLeft:
+            angles.removeAt(1);
+            break;
+        }
+    });
 }
 
 struct SectionFake : RecommendationsStore
@@ -199,7 +258,7 @@ private slots:
 
         QTest::mouseClick(cards.at(2), Qt::LeftButton, {}, QPoint(20, 20));
         cards = content->optionCards();
-        QCOMPARE(content->picked(), std::optional<qsizetype>(2));
+        QCOMPARE(content->picked(), std::optional<QString>(QStringLiteral("keep")));
         QCOMPARE(cards.at(0)->borderWidth(), 0.0);
         QCOMPARE(cards.at(2)->borderWidth(), 1.5);
         QCOMPARE(headlineOf(*content), QStringLiteral("Keep your listing as it is"));
@@ -257,7 +316,7 @@ private slots:
         content.resize(900, 800);
         content.setData(QStringLiteral("a1"), *payload);
         content.show();
-        content.pick(1);
+        content.pick(QStringLiteral("lead:Routine Planner "));
         QTRY_COMPARE(fake.server().count("GET", sectionPath("a1", "metadata")), 1);
         content.setData(QStringLiteral("a2"), *payload);
         // Another app starts afresh: nothing picked, its own draft panel.
@@ -266,9 +325,96 @@ private slots:
         QTRY_COMPARE(fake.server().count("GET", sectionPath("a2", "metadata")), 1);
         QTest::qWait(500);
         QVERIFY(!content.stale());
-        // A pick outside the angles is refused.
-        content.pick(9);
+        // A key of no angle picks nothing (a saved draft's key is not an angle).
+        content.pick(QStringLiteral("lead:nobody"));
         QVERIFY(!content.picked());
+    }
+
+    void aRefreshKeepsThePickAndItsDraft_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("keepsPick");
+        QTest::addColumn<int>("cardsBorn");
+        QTest::addColumn<int>("cardsGone");
+        QTest::newRow("angles reordered, a new one first") << Change::reorderedWithANewAngle << true << 1 << 0;
+        QTest::newRow("the picked angle renamed") << Change::pickedAngleRenamed << true << 0 << 0;
+        QTest::newRow("the picked angle left") << Change::pickedAngleLeft << false << 0 << 1;
+    }
+
+    void aRefreshKeepsThePickAndItsDraft()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, keepsPick);
+        QFETCH(int, cardsBorn);
+        QFETCH(int, cardsGone);
+        RecommendationsStore fake;
+        fake.server().on("GET", sectionPath("a1", "metadata"), FakeReply::json("{}"));
+        fake.server().on("POST", "/api/v1/mac/actions",
+                         FakeReply::json(actionReply(QJsonObject{{QStringLiteral("ok"), true},
+                                                                 {QStringLiteral("draft"), draftJson(QStringLiteral("Routines: Day Planner"))}})));
+        const RecommendationsPayload a = decodedPayload(recommendationsFixture());
+        // A window with another field that takes the focus, where a focus the page dropped would go.
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(new QLineEdit(&window));
+        auto *content = new RecommendationsContent(fake.store.get(), &window);
+        column->addWidget(content);
+        window.resize(1000, 1400);
+        content->setData(QStringLiteral("a1"), a);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(fake.server().count("GET", sectionPath("a1", "metadata")), 1);
+
+        // The user picks the second angle, has a draft written for it, selects its name and keeps the focus.
+        QTest::mouseClick(content->optionCards().at(1), Qt::LeftButton, {}, QPoint(20, 20));
+        const QPointer<DraftPanel> panel = content->draftPanel();
+        QCOMPARE(panel->angleKey(), QStringLiteral("lead:Routine Planner "));
+        const QString pickedHeadline = headlineOf(*content);
+        QTest::mouseClick(qobject_cast<DoThisButton *>(panel->headerButton())->button(), Qt::LeftButton);
+        QTRY_COMPARE(panel->state(), DraftPanel::State::Done);
+        SelectableText *name = panel->findChildren<CopyLine *>().first()->textBox();
+        QCOMPARE(name->text(), QStringLiteral("Routines: Day Planner"));
+        QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), name);
+        QVERIFY(name->hasSelection());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The same payload again makes and drops nothing.
+        WidgetCensus same(content);
+        content->setData(QStringLiteral("a1"), a);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(same.gone(), QStringList());
+        QCOMPARE(same.born(), QStringList());
+
+        WidgetCensus census(content);
+        const RecommendationsPayload b = decodedPayload(changed(change));
+        content->setData(QStringLiteral("a1"), b);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(optionCardsIn(census.born()).size(), cardsBorn);
+        QCOMPARE(optionCardsIn(census.gone()).size(), cardsGone);
+        QCOMPARE(content->optionCards().size(), b.angles.size());
+        // The picked angle while it stays, else the default one (the first, which is recommended).
+        QString shownName = b.angles.first().name;
+        for (const RecommendationsPayload::Angle &angle : b.angles) {
+            if (keepsPick && angleKey(angle) == QStringLiteral("lead:Routine Planner "))
+                shownName = angle.name;
+        }
+        for (OptionCard *card : content->optionCards())
+            QCOMPARE(card->borderWidth(), card->accessibleName() == shownName ? 1.5 : 0.0);
+        QVERIFY(optionCardNamed(*content, shownName));
+        if (keepsPick) {
+            QCOMPARE(content->draftPanel(), panel.data());
+            QCOMPARE(headlineOf(*content), pickedHeadline);
+            QCOMPARE(name->text(), QStringLiteral("Routines: Day Planner"));
+            QCOMPARE(name->selectedText(), QStringLiteral("Routines: Day Planner"));
+            QCOMPARE(QApplication::focusWidget(), name);
+        } else {
+            // The default angle shows, with its own panel.
+            QVERIFY(!panel);
+            QCOMPARE(content->draftPanel()->angleKey(), QStringLiteral("lead:habit tracker"));
+            QVERIFY(headlineOf(*content) != pickedHeadline);
+        }
     }
 
     void allAppsOrderAndOpen()
@@ -294,6 +440,8 @@ private slots:
         QCOMPARE(fake.opened.first().second, QStringLiteral("a1"));
     }
 };
+
+Q_DECLARE_METATYPE(Change)
 
 VELMORA_TEST_MAIN(tst_RecommendationsSection)
 #include "tst_RecommendationsSection.moc"

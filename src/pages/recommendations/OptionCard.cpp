@@ -38,19 +38,49 @@ QWidget *optionCountLabel(qsizetype count, bool up, QWidget *parent)
 } // namespace
 
 OptionCard::OptionCard(const RecommendationsPayload::Angle &angle, bool picked, QWidget *parent)
-    : QAbstractButton(parent), m_picked(picked)
+    : QAbstractButton(parent), m_picked(picked), m_drawn(drawnOf(angle))
 {
     setObjectName(QStringLiteral("optionCard"));
-    setAccessibleName(angle.name);
     linkPointer(this);
+    fill(m_drawn);
+}
+
+void OptionCard::setAngle(const RecommendationsPayload::Angle &angle)
+{
+    Drawn drawn = drawnOf(angle);
+    if (drawn == m_drawn)
+        return;
+    m_drawn = std::move(drawn);
+    fill(m_drawn);
+}
+
+void OptionCard::setPicked(bool picked)
+{
+    if (picked == m_picked)
+        return;
+    m_picked = picked;
+    update();
+}
+
+OptionCard::Drawn OptionCard::drawnOf(const RecommendationsPayload::Angle &angle)
+{
+    const OptionCounts counts = optionCounts(angle);
+    return {angle.name, angle.recommended, counts.rising, counts.falling};
+}
+
+void OptionCard::fill(const Drawn &drawn)
+{
+    // The inside is only labels (none takes focus or the mouse), so it is simply made again.
+    delete layout();
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    setAccessibleName(drawn.name);
     auto *column = bareColumn(this, 5);
     column->setContentsMargins(12, 12, 12, 12);
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
-    QLabel *name = TermText::attributed(quotedTermParts(angle.name), false, 13, QFont::DemiBold, this);
-    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QLabel *name = TermText::attributed(quotedTermParts(drawn.name), false, 13, QFont::DemiBold, this);
     title->addWidget(name, 1);
-    if (angle.recommended) {
+    if (drawn.recommended) {
         listing::CapsuleLabel::Look look;
         look.font = uiFont(11, QFont::Medium);
         look.text = dynamicColor(0xA43FC2, 0xD58BEA);
@@ -58,16 +88,18 @@ OptionCard::OptionCard(const RecommendationsPayload::Angle &angle, bool picked, 
         title->addWidget(new listing::CapsuleLabel(QStringLiteral("Recommended"), look, this), 0, Qt::AlignTop);
     }
     column->addLayout(title);
-    const OptionCounts counts = optionCounts(angle);
     auto *figures = new QHBoxLayout;
     figures->setSpacing(10);
-    figures->addWidget(optionCountLabel(counts.rising, true, this));
-    figures->addWidget(optionCountLabel(counts.falling, false, this));
+    figures->addWidget(optionCountLabel(drawn.rising, true, this));
+    figures->addWidget(optionCountLabel(drawn.falling, false, this));
     figures->addStretch(1);
     column->addLayout(figures);
     column->addStretch(1);
-    for (QWidget *child : findChildren<QWidget *>())
+    for (QWidget *child : findChildren<QWidget *>()) {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        child->show();
+    }
+    updateGeometry();
 }
 
 QSize OptionCard::sizeHint() const

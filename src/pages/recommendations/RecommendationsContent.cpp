@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace velmora::recommendations {
 
 namespace {
@@ -53,6 +55,21 @@ QWidget *listingFixRow(const RecommendationsPayload::Fix &fix, QWidget *parent)
     return row;
 }
 
+// Each angle's key, made unique where two angles share one (a second angle without a phrase, say), so
+// every option card has a key of its own.
+QStringList optionKeys(const RecommendationsPayload &data)
+{
+    QStringList keys;
+    for (const RecommendationsPayload::Angle &angle : data.angles) {
+        const QString key = angleKey(angle);
+        QString unique = key;
+        for (int n = 2; keys.contains(unique); ++n)
+            unique = key + QLatin1Char('\n') + QString::number(n);
+        keys.append(unique);
+    }
+    return keys;
+}
+
 } // namespace
 
 RecommendationsContent::RecommendationsContent(MainStore *store, QWidget *parent) : QWidget(parent), m_store(store)
@@ -71,6 +88,10 @@ void RecommendationsContent::setData(const QString &appId, const Recommendations
         m_stale.reset();
         m_staleGeneration.reset();
         ++m_staleSerial; // an answer still on its way was for the app before
+    } else if (m_data == data) {
+        if (isVisible())
+            loadStale();
+        return;
     }
     m_data = data;
     rebuild();
@@ -78,17 +99,25 @@ void RecommendationsContent::setData(const QString &appId, const Recommendations
         loadStale();
 }
 
-void RecommendationsContent::pick(qsizetype index)
+void RecommendationsContent::pick(const QString &key)
 {
-    if (!m_data || index < 0 || index >= m_data->angles.size())
+    if (!m_data || !optionKeys(*m_data).contains(key) || m_picked == key)
         return;
-    m_picked = index;
+    m_picked = key;
     rebuild();
 }
 
 qsizetype RecommendationsContent::pickedIndex() const
 {
-    return m_data ? pickedAngleIndex(*m_data, m_picked) : 0;
+    if (!m_data)
+        return 0;
+    const qsizetype picked = m_picked ? optionKeys(*m_data).indexOf(*m_picked) : -1;
+    return picked >= 0 ? picked : pickedAngleIndex(*m_data, std::nullopt);
+}
+
+QList<OptionCard *> RecommendationsContent::optionCards() const
+{
+    return m_optionCards ? m_optionCards->widgets() : QList<OptionCard *>();
 }
 
 void RecommendationsContent::showEvent(QShowEvent *event)
@@ -115,38 +144,49 @@ void RecommendationsContent::loadStale()
         if (answer.error)
             return;
         auto head = decodeJson<StaleHead>(answer.data);
-        m_stale = head ? head->keywordsStale : std::nullopt;
+        std::optional<StaleHead::Stale> stale = head ? head->keywordsStale : std::nullopt;
+        if (stale == m_stale)
+            return;
+        m_stale = std::move(stale);
         rebuild();
     });
 }
 
 void RecommendationsContent::rebuild()
 {
-    // Every part but the draft panel is drawn again; the panel stays while its app and angle do, so a
-    // draft being written or just written survives a new payload or the stale notice arriving.
+    // Every part but the options and the draft panel is drawn again. The options keep the card of each
+    // angle that stays; the panel stays while its app and angle do, so a draft being written or just
+    // written, and the focus in it, survive a new payload or the stale notice arriving. Kept parts are
+    // only taken out of the column, never hidden, which would move the focus away.
     for (QWidget *part : std::as_const(m_parts)) {
-        m_column->removeWidget(part);
-        if (part != m_draftPanel)
-            part->deleteLater();
-        part->hide();
+        if (part == m_draftPanel || part == m_optionsBlock)
+            m_column->removeWidget(part);
+        else
+            retireWidget(part);
     }
     m_parts.clear();
-    m_options.clear();
     m_mainCard = nullptr;
+    const auto dropOptions = [this] {
+        retireWidget(std::exchange(m_optionsBlock, nullptr));
+        m_optionCards.reset();
+        m_weighed = nullptr;
+        m_weighedFor.reset();
+    };
+    const auto dropDraftPanel = [this] { retireWidget(std::exchange(m_draftPanel, nullptr)); };
     const auto add = [this](QWidget *part) {
         m_column->insertWidget(m_column->count() - 1, part);
         part->show();
         m_parts.append(part);
     };
     if (!m_data) {
-        delete m_draftPanel;
-        m_draftPanel = nullptr;
+        dropOptions();
+        dropDraftPanel();
         return;
     }
     const RecommendationsPayload &data = *m_data;
     if (data.keywordCount == 0) {
-        delete m_draftPanel;
-        m_draftPanel = nullptr;
+        dropOptions();
+        dropDraftPanel();
         add(new EmptyState(QStringLiteral("Track a few searches first"),
                            QStringLiteral("Suggestions are built from your ranks, Apple's autocomplete and who holds each "
                                           "search. Add searches on Rankings."),
@@ -157,8 +197,8 @@ void RecommendationsContent::rebuild()
     const qsizetype index = pickedIndex();
     const RecommendationsPayload::Angle *angle = shownAngle(data, index);
     if (!angle) {
-        delete m_draftPanel;
-        m_draftPanel = nullptr;
+        dropOptions();
+        dropDraftPanel();
         auto *note = new ChipBackground(16, this);
         note->setObjectName(QStringLiteral("noSignalNote"));
         note->contentLayout()->setContentsMargins(16, 16, 16, 17);
@@ -180,11 +220,17 @@ void RecommendationsContent::rebuild()
         }
         if (!data.fixes.isEmpty())
             add(fixesBlock());
-        if (data.angles.size() >= 2)
-            add(optionsBlock(index));
+        if (data.angles.size() >= 2) {
+            if (!m_optionsBlock)
+                m_optionsBlock = optionsBlock();
+            updateOptions(index);
+            add(m_optionsBlock);
+        } else {
+            dropOptions();
+        }
         const QString key = angleKey(*angle);
         if (!m_draftPanel || m_draftPanel->appId() != m_appId || m_draftPanel->angleKey() != key) {
-            delete m_draftPanel;
+            dropDraftPanel();
             const auto saved = data.drafts.constFind(key);
             m_draftPanel = new DraftPanel(m_store, m_appId, key,
                                           saved == data.drafts.constEnd() ? std::nullopt : std::optional<SavedDraft>(*saved), this);
@@ -248,40 +294,59 @@ QWidget *RecommendationsContent::fixesBlock()
     return block;
 }
 
-QWidget *RecommendationsContent::optionsBlock(qsizetype pickedIndex)
+QWidget *RecommendationsContent::optionsBlock()
 {
     auto *block = new QWidget(this);
     block->setObjectName(QStringLiteral("optionsBlock"));
     auto *column = bareColumn(block, 10);
     column->addWidget(new GrowthLabel(QStringLiteral("Options"), false, block));
     auto *gridHolder = new QWidget(block);
-    auto *grid = new AdaptiveGridLayout(230, 10, 10, gridHolder);
-    for (qsizetype i = 0; i < m_data->angles.size(); ++i) {
-        auto *card = new OptionCard(m_data->angles.at(i), i == pickedIndex, gridHolder);
-        connect(card, &OptionCard::clicked, this, [this, i] { pick(i); });
-        m_options.append(card);
-        grid->addWidget(card);
-    }
+    gridHolder->setObjectName(QStringLiteral("optionGrid"));
+    m_optionCards.emplace(appendPlacer(new AdaptiveGridLayout(230, 10, 10, gridHolder)));
     column->addWidget(gridHolder);
-    if (m_data->considered && !m_data->considered->isEmpty()) {
-        auto *weighed = new QWidget(block);
-        weighed->setObjectName(QStringLiteral("alsoWeighed"));
-        auto *flow = new FlowLayout(10, weighed);
-        auto *label = contentText(QStringLiteral("Also weighed"), 12, QFont::Normal, RDColor::muted, weighed);
-        label->setKeepsIdealWidth(true);
-        flow->addWidget(label);
-        for (const RecommendationsPayload::Considered &considered : *m_data->considered) {
-            auto *entry = new QWidget(weighed);
-            auto *row = bareRow(entry, 4);
-            QLabel *name = quotedTermText(considered.name, 12, entry);
-            name->setWordWrap(false);
-            row->addWidget(name);
-            row->addWidget(new InfoDot(considered.why, false, entry));
-            flow->addWidget(entry);
-        }
-        column->addWidget(weighed);
-    }
     return block;
+}
+
+void RecommendationsContent::updateOptions(qsizetype pickedIndex)
+{
+    const QStringList keys = optionKeys(*m_data);
+    auto *gridHolder = m_optionsBlock->findChild<QWidget *>(QStringLiteral("optionGrid"));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString &key = keys.at(i);
+        const RecommendationsPayload::Angle &angle = m_data->angles.at(i);
+        OptionCard *card = m_optionCards->ensure(key, [&] {
+            auto *made = new OptionCard(angle, false, gridHolder);
+            connect(made, &OptionCard::clicked, this, [this, key] { pick(key); });
+            return made;
+        });
+        card->setAngle(angle);
+        card->setPicked(i == pickedIndex);
+    }
+    m_optionCards->reconcile(keys);
+
+    if (m_weighed && m_weighedFor == m_data->considered)
+        return;
+    retireWidget(std::exchange(m_weighed, nullptr));
+    m_weighedFor = m_data->considered;
+    if (!m_data->considered || m_data->considered->isEmpty())
+        return;
+    auto *weighed = new QWidget(m_optionsBlock);
+    weighed->setObjectName(QStringLiteral("alsoWeighed"));
+    auto *flow = new FlowLayout(10, weighed);
+    auto *label = contentText(QStringLiteral("Also weighed"), 12, QFont::Normal, RDColor::muted, weighed);
+    label->setKeepsIdealWidth(true);
+    flow->addWidget(label);
+    for (const RecommendationsPayload::Considered &considered : *m_data->considered) {
+        auto *entry = new QWidget(weighed);
+        auto *row = bareRow(entry, 4);
+        QLabel *name = quotedTermText(considered.name, 12, entry);
+        name->setWordWrap(false);
+        row->addWidget(name);
+        row->addWidget(new InfoDot(considered.why, false, entry));
+        flow->addWidget(entry);
+    }
+    m_optionsBlock->layout()->addWidget(weighed);
+    m_weighed = weighed;
 }
 
 } // namespace velmora::recommendations

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/recommendations/RecommendationsPayload.h"
 
 #include <QWidget>
@@ -18,8 +19,11 @@ class DraftPanel;
 class OptionCard;
 
 // The Listing page of one app: the shown angle's change in the main card, the stale-keywords notice,
-// smaller fixes, the other options and the draft panel of the shown angle. The picked angle and the
-// stale notice belong to the app: another app starts them afresh. The stale notice comes from the app's
+// smaller fixes, the other options and the draft panel of the shown angle. The picked angle (held by its
+// key, so it follows its angle when the angles move) and the stale notice belong to the app: another app
+// starts them afresh. A picked angle missing from the data shows the default one until it comes back.
+// An equal payload changes nothing; a changed one keeps the option cards of the angles that stay and the
+// draft panel while its angle is shown. The stale notice comes from the app's
 // "metadata" view, loaded once per app and store generation; an answer for an earlier app or
 // generation writes nothing.
 class RecommendationsContent final : public QWidget
@@ -31,15 +35,16 @@ public:
     explicit RecommendationsContent(MainStore *store, QWidget *parent = nullptr);
 
     void setData(const QString &appId, const RecommendationsPayload &data);
-    // What a click on the option card at index does.
-    void pick(qsizetype index);
+    // What a click on the option card of the angle with this key does; a key of no angle picks nothing.
+    void pick(const QString &key);
 
     const QString &appId() const { return m_appId; }
-    std::optional<qsizetype> picked() const { return m_picked; }
+    const std::optional<QString> &picked() const { return m_picked; }
+    // The index of the angle shown: the picked one while it is in the data, else the default one.
     qsizetype pickedIndex() const;
     const std::optional<StaleHead::Stale> &stale() const { return m_stale; }
     DraftPanel *draftPanel() const { return m_draftPanel; }
-    QList<OptionCard *> optionCards() const { return m_options; }
+    QList<OptionCard *> optionCards() const;
     QWidget *mainCard() const { return m_mainCard; }
 
 protected:
@@ -51,12 +56,13 @@ private:
     QWidget *header();
     QWidget *mainCardFor(const RecommendationsPayload::Angle &angle);
     QWidget *fixesBlock();
-    QWidget *optionsBlock(qsizetype pickedIndex);
+    QWidget *optionsBlock();
+    void updateOptions(qsizetype pickedIndex);
 
     MainStore *m_store;
     QString m_appId;
     std::optional<RecommendationsPayload> m_data;
-    std::optional<qsizetype> m_picked;
+    std::optional<QString> m_picked;
     std::optional<StaleHead::Stale> m_stale;
     quint64 m_staleSerial = 0;
     std::optional<qint64> m_staleGeneration; // of the last load started for m_appId
@@ -64,7 +70,10 @@ private:
     QVBoxLayout *m_column;
     QList<QWidget *> m_parts;
     DraftPanel *m_draftPanel = nullptr;
-    QList<OptionCard *> m_options;
+    QWidget *m_optionsBlock = nullptr;
+    std::optional<KeyedColumn<OptionCard>> m_optionCards; // of m_optionsBlock, by option key
+    QWidget *m_weighed = nullptr;
+    std::optional<QList<RecommendationsPayload::Considered>> m_weighedFor;
     QWidget *m_mainCard = nullptr;
 };
 

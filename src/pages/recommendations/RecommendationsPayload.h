@@ -59,6 +59,7 @@ struct RecommendationsPayload
         QString text;
         std::optional<QString> tone; // "down" falls; anything else rises
         static Outlook fromJson(const JsonReader &in);
+        friend bool operator==(const Outlook &, const Outlook &) = default;
     };
     struct Word
     {
@@ -66,6 +67,7 @@ struct RecommendationsPayload
         QString change;
         std::optional<QString> reason;
         static Word fromJson(const JsonReader &in);
+        friend bool operator==(const Word &, const Word &) = default;
     };
     struct FieldSuggestion
     {
@@ -76,6 +78,7 @@ struct RecommendationsPayload
         QStringList why;
         std::optional<QList<Word>> words;
         static FieldSuggestion fromJson(const JsonReader &in);
+        friend bool operator==(const FieldSuggestion &, const FieldSuggestion &) = default;
         // The suggestion differs from the live value (none counting as empty).
         bool isChanged() const { return suggested != current.value_or(QString()); }
     };
@@ -92,18 +95,21 @@ struct RecommendationsPayload
         std::optional<QString> risk;
         bool recommended = false;
         static Angle fromJson(const JsonReader &in);
+        friend bool operator==(const Angle &, const Angle &) = default;
     };
     struct Considered
     {
         QString name;
         QString why;
         static Considered fromJson(const JsonReader &in);
+        friend bool operator==(const Considered &, const Considered &) = default;
     };
     struct Fix
     {
         QString text;
         QString tag;
         static Fix fromJson(const JsonReader &in);
+        friend bool operator==(const Fix &, const Fix &) = default;
     };
 
     std::optional<QString> brand;
@@ -117,6 +123,7 @@ struct RecommendationsPayload
     std::optional<QMap<QString, listing::SearchScore>> scores;
 
     static RecommendationsPayload fromJson(const JsonReader &in);
+    friend bool operator==(const RecommendationsPayload &, const RecommendationsPayload &) = default;
 };
 
 // One reason sentence of an angle and its direction.
