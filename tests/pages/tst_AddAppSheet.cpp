@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -282,6 +283,24 @@ private slots:
         if (adds > 0)
             QCOMPARE(sent.first().value(QStringLiteral("args")).toObject().value(QStringLiteral("country")).toString(), country);
         QCOMPARE(f.settings.stringList(SettingKey::addAppRecentCountries), recent);
+    }
+
+    void countryListGrowsWithItsRowsUpToTheCap()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        AddAppSheet sheet(f.context(), AddAppKind::ownApp());
+        sheet.show();
+        sheet.setCountryMenuOpen(true);
+        CountryPicker *picker = sheet.countryPicker();
+        QCOMPARE(picker->list()->height(), CountryPicker::kListMaxHeight); // every country is more than fits
+        const int fullHeight = picker->height();
+        QTest::keyClicks(picker->search(), QStringLiteral("germ"));
+        QCOMPARE(picker->choices().others.size(), 1);
+        QVERIFY(picker->list()->height() > 0 && picker->list()->height() < 80);
+        QVERIFY(picker->height() < fullHeight);
+        picker->search()->clear();
+        QCOMPARE(picker->list()->height(), CountryPicker::kListMaxHeight);
     }
 
     void anAddOutlivesItsClosedSheet()

@@ -151,10 +151,16 @@ void CountryPicker::renderRows()
     }
     m_choices = storefrontChoices(m_recent, m_search->text());
     QWidget *list = m_rows->parentWidget();
+    // Shown at once: the list's height below counts only rows that are not hidden, and rows added to a
+    // picker that is already open start hidden.
+    const auto addRow = [&](QWidget *row) {
+        m_rows->addWidget(row);
+        row->show();
+    };
     const auto header = [&](const QString &text) {
         auto *label = new TextLabel(text, uiFont(11, QFont::DemiBold), RDColor::muted, list);
         label->setContentsMargins(8, 6, 8, 3);
-        m_rows->addWidget(label);
+        addRow(label);
     };
     const auto rowFor = [&](const Storefront &store) {
         const bool selected = store.code == m_country;
@@ -171,7 +177,7 @@ void CountryPicker::renderRows()
         linkPointer(button);
         connect(button, &QPushButton::clicked, this, [this, code = store.code] { emit picked(code); });
         row->contentLayout()->addWidget(button);
-        m_rows->addWidget(row);
+        addRow(row);
     };
     if (!m_choices.recent.isEmpty()) {
         header(QStringLiteral("Recent"));
