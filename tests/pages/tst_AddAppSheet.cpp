@@ -1,11 +1,13 @@
 #include "CompetitorsFixtures.h"
 #include "pages/competitors/AddAppSheet.h"
 #include "pages/competitors/AddAppViews.h"
+#include "pages/competitors/CountryPicker.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -221,6 +223,84 @@ private slots:
         QCOMPARE(f.settings.stringList(SettingKey::addAppRecentCountries), (QStringList { QStringLiteral("fr"), QStringLiteral("de") }));
         // The store had reloaded the tracked apps before the sheet closed.
         QCOMPARE(f.service.count("GET", "/api/v1/mac/overview"), 2);
+    }
+
+    // Return in the country picker picks a country and nothing else; Return in the search field adds.
+    void returnKey_data()
+    {
+        QTest::addColumn<bool>("inPicker");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<bool>("pickerOpen");
+        QTest::addColumn<QStringList>("recent");
+        QTest::addColumn<int>("adds");
+        QTest::newRow("picker: a match is picked, nothing is added")
+            << true << QStringLiteral("germ") << int(Qt::Key_Return) << QStringLiteral("de") << false << QStringList { QStringLiteral("de") } << 0;
+        QTest::newRow("picker: keypad Enter behaves the same")
+            << true << QStringLiteral("germ") << int(Qt::Key_Enter) << QStringLiteral("de") << false << QStringList { QStringLiteral("de") } << 0;
+        QTest::newRow("picker: no match changes nothing")
+            << true << QStringLiteral("zzzz") << int(Qt::Key_Return) << QStringLiteral("us") << true << QStringList() << 0;
+        QTest::newRow("search field: the picked hit is added once")
+            << false << QString() << int(Qt::Key_Return) << QStringLiteral("us") << false << QStringList { QStringLiteral("us") } << 1;
+    }
+    void returnKey()
+    {
+        QFETCH(bool, inPicker);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, country);
+        QFETCH(bool, pickerOpen);
+        QFETCH(QStringList, recent);
+        QFETCH(int, adds);
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        scriptAppStore(f.appStore);
+        f.answerActions({ { QStringLiteral("addApp"), FakeReply::json(R"({"data":{"ok":true}})") } });
+        AddAppSheet sheet(f.context(), AddAppKind::ownApp());
+        sheet.show();
+        sheet.field()->setText(QStringLiteral("fit"));
+        f.fireTimers();
+        QVERIFY(QTest::qWaitFor([&] { return sheet.addButton()->isEnabled(); }, 5000));
+        if (inPicker) {
+            QTest::mouseClick(sheet.countryButton(), Qt::LeftButton);
+            QVERIFY(sheet.countryPicker()->isVisible());
+            QTest::keyClicks(sheet.countryPicker()->search(), typed);
+            QTest::keyClick(sheet.countryPicker()->search(), Qt::Key(key));
+        } else {
+            QTest::keyClick(sheet.field(), Qt::Key(key));
+        }
+        QCOMPARE(sheet.model()->country(), country);
+        QCOMPARE(sheet.countryPicker()->isVisible(), pickerOpen);
+        QCOMPARE(sheet.countryButton()->isPickerOpen(), pickerOpen);
+        if (adds > 0)
+            QVERIFY(QTest::qWaitFor([&] { return f.settings.stringList(SettingKey::addAppRecentCountries) == recent; }, 5000));
+        else
+            QTest::qWait(100);
+        QCOMPARE(sheet.model()->adding(), false);
+        const QList<QJsonObject> sent = f.actionsSent(QStringLiteral("addApp"));
+        QCOMPARE(sent.size(), adds);
+        if (adds > 0)
+            QCOMPARE(sent.first().value(QStringLiteral("args")).toObject().value(QStringLiteral("country")).toString(), country);
+        QCOMPARE(f.settings.stringList(SettingKey::addAppRecentCountries), recent);
+    }
+
+    void countryListGrowsWithItsRowsUpToTheCap()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        AddAppSheet sheet(f.context(), AddAppKind::ownApp());
+        sheet.show();
+        sheet.setCountryMenuOpen(true);
+        CountryPicker *picker = sheet.countryPicker();
+        QCOMPARE(picker->list()->height(), CountryPicker::kListMaxHeight); // every country is more than fits
+        const int fullHeight = picker->height();
+        QTest::keyClicks(picker->search(), QStringLiteral("germ"));
+        QCOMPARE(picker->choices().others.size(), 1);
+        QVERIFY(picker->list()->height() > 0 && picker->list()->height() < 80);
+        QVERIFY(picker->height() < fullHeight);
+        picker->search()->clear();
+        QCOMPARE(picker->list()->height(), CountryPicker::kListMaxHeight);
     }
 
     void anAddOutlivesItsClosedSheet()

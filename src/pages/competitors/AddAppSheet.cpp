@@ -8,13 +8,13 @@
 #include "design/TextLabel.h"
 #include "design/WidgetColours.h"
 #include "pages/competitors/AddAppViews.h"
+#include "pages/competitors/CountryPicker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velmora::competitors {
@@ -64,7 +64,7 @@ AddAppSheet::AddAppSheet(const PageContext &context, const AddAppKind &kind, QWi
     fieldRow->setSpacing(8);
     fieldRow->addWidget(m_field, 1);
     if (!kind.isCompetitor()) {
-        m_countryButton = new QToolButton(this);
+        m_countryButton = new CountryButton(this);
         m_countryButton->setToolTip(QStringLiteral("Home App Store"));
         m_countryButton->setFixedHeight(36);
         m_countryButton->setFont(uiFont(13, QFont::Medium));
@@ -138,6 +138,7 @@ void AddAppSheet::setCountryMenuOpen(bool open)
 {
     if (!m_picker)
         return;
+    m_countryButton->setPickerOpen(open);
     if (open) {
         m_picker->open(recentCountries(m_model->context().settings), m_model->country());
         m_picker->adjustSize();

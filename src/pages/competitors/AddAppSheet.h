@@ -8,11 +8,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QToolButton;
 class QVBoxLayout;
 
 namespace velmora::competitors {
 
+class CountryButton;
 class CountryPicker;
 class SearchField;
 
@@ -30,7 +30,7 @@ public:
     AddAppModel *model() const { return m_model; }
     QLineEdit *field() const;
     QPushButton *addButton() const { return m_add; }
-    QToolButton *countryButton() const { return m_countryButton; }
+    CountryButton *countryButton() const { return m_countryButton; }
     CountryPicker *countryPicker() const { return m_picker; }
     QWidget *results() const { return m_results; }
 
@@ -45,7 +45,7 @@ private:
 
     AddAppModel *m_model;
     SearchField *m_field;
-    QToolButton *m_countryButton = nullptr;
+    CountryButton *m_countryButton = nullptr;
     CountryPicker *m_picker = nullptr;
     QStackedWidget *m_area;
     QWidget *m_results = nullptr;

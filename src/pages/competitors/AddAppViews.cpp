@@ -1,9 +1,7 @@
 #include "pages/competitors/AddAppViews.h"
 
 #include "design/CapsuleTag.h"
-#include "design/ChipBackground.h"
 #include "design/Fonts.h"
-#include "design/LinkPointer.h"
 #include "design/Palette.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -16,12 +14,9 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velmora::competitors {
@@ -331,97 +326,6 @@ QWidget *linkPreviewView(const AppStoreHit &hit, bool added, QWidget *parent)
     column->addLayout(strip);
     column->addStretch(1);
     return view;
-}
-
-CountryPicker::CountryPicker(QWidget *parent) : QFrame(parent), m_search(new QLineEdit(this)), m_rows(new QVBoxLayout)
-{
-    setFixedWidth(250);
-    setAutoFillBackground(true);
-    setFrameShape(QFrame::StyledPanel);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(6);
-    m_search->setPlaceholderText(QStringLiteral("Search countries"));
-    m_search->setFont(uiFont(12.5));
-    column->addWidget(m_search);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFixedHeight(250);
-    auto *list = new QWidget(scroll);
-    list->setLayout(m_rows);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    scroll->setWidget(list);
-    column->addWidget(scroll);
-    connect(m_search, &QLineEdit::textChanged, this, &CountryPicker::renderRows);
-    connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        // The first Recent entry, else the first of All; nothing when both are empty.
-        if (!m_choices.recent.isEmpty())
-            emit picked(m_choices.recent.first().code);
-        else if (!m_choices.others.isEmpty())
-            emit picked(m_choices.others.first().code);
-    });
-}
-
-void CountryPicker::open(const QStringList &recent, const QString &country)
-{
-    m_recent = recent;
-    m_country = country;
-    m_search->clear();
-    renderRows();
-}
-
-void CountryPicker::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        emit closeRequested();
-        return;
-    }
-    QFrame::keyPressEvent(event);
-}
-
-void CountryPicker::renderRows()
-{
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_choices = storefrontChoices(m_recent, m_search->text());
-    QWidget *list = m_rows->parentWidget();
-    const auto header = [&](const QString &text) {
-        auto *label = new TextLabel(text, uiFont(11, QFont::DemiBold), RDColor::muted, list);
-        label->setContentsMargins(8, 6, 8, 3);
-        m_rows->addWidget(label);
-    };
-    const auto rowFor = [&](const Storefront &store) {
-        const bool selected = store.code == m_country;
-        // The chosen country sits on a purple capsule in white.
-        auto *row = new FilledBox(RDColor::brandPurple, selected ? 1.0 : 0.0, 7, QMargins(), list);
-        auto *button = new QPushButton(row);
-        button->setFlat(true);
-        button->setFixedHeight(30);
-        button->setText(flagEmoji(store.code) + QStringLiteral("  ") + store.name + QStringLiteral("  ") + store.code.toUpper()
-                        + (selected ? QStringLiteral("  ✓") : QString()));
-        button->setStyleSheet(QStringLiteral("text-align: left; padding: 0 8px; border: none;"));
-        if (selected)
-            setWidgetColour(button, QPalette::ButtonText, fixedColor(0xFFFFFF));
-        linkPointer(button);
-        connect(button, &QPushButton::clicked, this, [this, code = store.code] { emit picked(code); });
-        row->contentLayout()->addWidget(button);
-        m_rows->addWidget(row);
-    };
-    if (!m_choices.recent.isEmpty()) {
-        header(QStringLiteral("Recent"));
-        for (const Storefront &store : m_choices.recent)
-            rowFor(store);
-    }
-    if (!m_choices.others.isEmpty()) {
-        header(m_search->text().isEmpty() ? QStringLiteral("All ") + QString::number(Storefront::all().size()) : QStringLiteral("All"));
-        for (const Storefront &store : m_choices.others)
-            rowFor(store);
-    }
-    m_rows->addStretch(1);
 }
 
 } // namespace velmora::competitors

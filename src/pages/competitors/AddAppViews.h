@@ -1,9 +1,7 @@
 #pragma once
 
 #include "checks/AppStoreHit.h"
-#include "checks/Storefront.h"
 
-#include <QFrame>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -73,35 +71,5 @@ QWidget *linkPreviewView(const AppStoreHit &hit, bool added, QWidget *parent);
 QWidget *addedLabel(QWidget *parent);
 // A capsule chip in the secondary colour on the subtle fill.
 QWidget *capsuleChip(const QString &text, QWidget *parent);
-
-// The storefront picker: its own search field, a Recent and an All section.
-class CountryPicker final : public QFrame
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CountryPicker)
-
-public:
-    explicit CountryPicker(QWidget *parent = nullptr);
-    // Fills the lists for the recent codes and the current country; the search text starts empty.
-    void open(const QStringList &recent, const QString &country);
-    QLineEdit *search() const { return m_search; }
-    const StorefrontChoices &choices() const { return m_choices; }
-
-signals:
-    void picked(const QString &code);
-    void closeRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void renderRows();
-
-    QLineEdit *m_search;
-    QVBoxLayout *m_rows;
-    QStringList m_recent;
-    QString m_country;
-    StorefrontChoices m_choices;
-};
 
 } // namespace velmora::competitors

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "checks/Storefront.h"
+
+#include <QFrame>
+#include <QToolButton>
+
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace velmora::competitors {
+
+// The sheet's country button; while its picker is open it wears the accent border.
+class CountryButton final : public QToolButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CountryButton)
+
+public:
+    explicit CountryButton(QWidget *parent = nullptr);
+    bool isPickerOpen() const { return m_pickerOpen; }
+    void setPickerOpen(bool open);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_pickerOpen = false;
+};
+
+// The storefront picker: its own search row, a Recent and an All section in a list that grows with
+// its rows up to a cap. Return in the search row picks the first row shown and goes no further.
+class CountryPicker final : public QFrame
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CountryPicker)
+
+public:
+    static constexpr int kListMaxHeight = 250;
+
+    explicit CountryPicker(QWidget *parent = nullptr);
+    // Fills the lists for the recent codes and the current country; the search text starts empty.
+    void open(const QStringList &recent, const QString &country);
+    QLineEdit *search() const { return m_search; }
+    QScrollArea *list() const { return m_list; }
+    const StorefrontChoices &choices() const { return m_choices; }
+
+signals:
+    void picked(const QString &code);
+    void closeRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void pickFirst();
+    void renderRows();
+
+    QLineEdit *m_search;
+    QScrollArea *m_list;
+    QVBoxLayout *m_rows;
+    QStringList m_recent;
+    QString m_country;
+    StorefrontChoices m_choices;
+};
+
+} // namespace velmora::competitors
