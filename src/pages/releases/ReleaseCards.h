@@ -38,6 +38,7 @@ public:
 
     int shownRows() const { return m_shown; }
     RDLink *toggle() const { return m_toggle; }
+    bool showsAll() const { return m_all; }
     void setShowsAll(bool all);
 
 private:

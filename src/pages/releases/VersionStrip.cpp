@@ -389,7 +389,8 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
     auto *column = bareColumn(this, 10);
     auto *header = bareRow(nullptr, 8);
     header->addWidget(new RDSectionTitle(QStringLiteral("Every change"), std::nullopt, this));
-    header->addWidget(new TextLabel(stripCountText(data), uiFont(12.5), RDColor::muted, this));
+    m_countLabel = new TextLabel(stripCountText(data), uiFont(12.5), RDColor::muted, this);
+    header->addWidget(m_countLabel);
     header->addStretch(1);
     m_previous = new StripChevron(QStringLiteral("chevron.left"), this);
     m_next = new StripChevron(QStringLiteral("chevron.right"), this);
@@ -402,7 +403,30 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
     header->addWidget(m_next);
     column->addLayout(header);
 
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No scroll bar: the chevrons, the arrow keys and a sideways swipe move along the rail.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setFixedHeight(stripCardHeight + 18 + 24 + 14);
+    column->addWidget(m_scroll);
+    fillRail(data);
+
+    m_glide->setDuration(kReleaseStripGlideMs);
+    m_glide->setEasingCurve(easeInOutMotion(0).easing);
+    connect(m_glide, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { m_scroll->horizontalScrollBar()->setValue(value.toInt()); });
+}
+
+void VersionStrip::fillRail(const ReleasesPayload &data)
+{
+    m_cards.clear();
+    m_dots.clear();
+    m_days.clear();
     auto *rail = new QWidget;
+    rail->setAutoFillBackground(false);
     auto *row = bareRow(rail, 0);
     row->setContentsMargins(2, 2, 2, 2);
     row->addWidget(new StripTodayColumn(rail), 0, Qt::AlignTop);
@@ -431,22 +455,24 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
     row->addWidget(new StripStartColumn(data.baseline, rail), 0, Qt::AlignTop);
     row->addStretch(1);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // No scroll bar: the chevrons, the arrow keys and a sideways swipe move along the rail.
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    rail->setAutoFillBackground(false);
     m_scroll->setWidget(rail);
-    m_scroll->setFixedHeight(stripCardHeight + 18 + 24 + 14);
-    column->addWidget(m_scroll);
+}
 
-    m_glide->setDuration(kReleaseStripGlideMs);
-    m_glide->setEasingCurve(easeInOutMotion(0).easing);
-    connect(m_glide, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { m_scroll->horizontalScrollBar()->setValue(value.toInt()); });
+void VersionStrip::setData(const ReleasesPayload &data, std::optional<std::size_t> selected)
+{
+    m_count = data.events.size();
+    m_selected = selected && *selected < m_count ? selected : std::nullopt;
+    m_countLabel->setText(stripCountText(data));
+    m_glide->stop();
+    QScrollBar *bar = m_scroll->horizontalScrollBar();
+    const int scrolled = bar->value();
+    // setWidget deletes the old rail; its cards may be running the click that led here.
+    if (QWidget *old = m_scroll->takeWidget())
+        old->deleteLater();
+    fillRail(data);
+    // The scroll area sets the range from the new rail's size hint as it takes the rail.
+    bar->setValue(scrolled);
+    refreshChevrons();
 }
 
 void VersionStrip::refreshChevrons()

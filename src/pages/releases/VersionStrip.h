@@ -12,6 +12,10 @@
 class QScrollArea;
 class QVariantAnimation;
 
+namespace velmora {
+class TextLabel;
+}
+
 namespace velmora::releases {
 
 // How long a pick's changes take on screen: the strip's selection and the swap of the cards below it.
@@ -65,6 +69,9 @@ public:
     // Moves the selection without building the strip again; on screen the rail scrolls the newly
     // selected card to its middle.
     void setSelected(std::optional<std::size_t> selected);
+    // Lays the rail out again for new events. The strip, its scroll position and its focus stay as the
+    // user left them.
+    void setData(const ReleasesPayload &data, std::optional<std::size_t> selected);
     std::optional<std::size_t> selected() const { return m_selected; }
 
     QAbstractButton *previousButton() const { return m_previous; }
@@ -76,6 +83,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fillRail(const ReleasesPayload &data);
     void step(int by);
     // Scrolls the picked card into view, once the rail has its geometry.
     void revealSelected();
@@ -85,6 +93,7 @@ private:
     std::size_t m_count;
     std::optional<std::size_t> m_selected;
     std::function<void(std::size_t)> m_pick;
+    TextLabel *m_countLabel;
     QAbstractButton *m_previous;
     QAbstractButton *m_next;
     std::vector<StripCard *> m_cards;
