@@ -230,6 +230,13 @@ private slots:
         b.prepend(releaseEventJson(QStringLiteral("2026-01-10"), QStringLiteral("3.13"), QStringLiteral("pending")));
         page.setData(test::decodedReleases(releasesPayloadJson(b)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // On the strip only the new event's cell (card, dot, day) and connector are made, and nothing goes.
+        const auto onStrip = [](const QStringList &names) {
+            return names.filter(QStringLiteral("VersionStrip/"));
+        };
+        QCOMPARE(onStrip(census.gone()), QStringList());
+        QCOMPARE(onStrip(census.born()).filter(QStringLiteral("StripCard")).size(), 1);
+        QCOMPARE(onStrip(census.born()).size(), 5);
         QCOMPARE(page.strip(), strip);
         QCOMPARE(strip->cards().size(), std::size_t(13));
         QCOMPARE(selectedStripLabel(page), QStringLiteral("v3.6"));
@@ -244,7 +251,12 @@ private slots:
 
         QJsonArray c = b;
         c.removeAt(7);
+        const test::WidgetCensus beforeC(&page);
         page.setData(test::decodedReleases(releasesPayloadJson(c)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(onStrip(beforeC.born()), QStringList());
+        QCOMPARE(onStrip(beforeC.gone()).size(), 5);
+        QCOMPARE(page.strip(), strip);
         QCOMPARE(selectedStripLabel(page), QStringLiteral("v3.13"));
         QVERIFY(cardShows(page.changesCard(), QStringLiteral("Changes in v3.13")));
         QVERIFY(!page.movesCard()->toggle());

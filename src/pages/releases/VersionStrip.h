@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/releases/ReleasesData.h"
 
 #include <QAbstractButton>
@@ -39,6 +40,7 @@ public:
     StripCard(const ChangeEvent &event, bool selected, QSize size, QWidget *parent = nullptr);
     QSize sizeHint() const override { return m_size; }
     bool isSelected() const { return m_selected; }
+    void setEvent(const ChangeEvent &event);
     // Takes effect at once; on screen the card's colours follow over the pick's fade.
     void setSelected(bool selected);
     // The two lines of the result block, and whether the first is toned up (true), down (false) or neither.
@@ -83,6 +85,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void buildRail(const ReleasesPayload &data);
+    // Feeds the rail's cards and connectors, each kept for its event; the new events' are made.
     void fillRail(const ReleasesPayload &data);
     void step(int by);
     // Scrolls the picked card into view, once the rail has its geometry.
@@ -97,8 +101,10 @@ private:
     QAbstractButton *m_previous;
     QAbstractButton *m_next;
     std::vector<StripCard *> m_cards;
-    std::vector<QWidget *> m_dots;
-    std::vector<QWidget *> m_days;
+    std::vector<QWidget *> m_cells;
+    QStringList m_keys;
+    KeyedWidgets m_railItems;
+    QWidget *m_start = nullptr;
     QScrollArea *m_scroll;
     QVariantAnimation *m_glide;
     bool m_revealed = false;
