@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace velmora;
@@ -237,6 +238,10 @@ private slots:
         QCOMPARE(onStrip(census.gone()), QStringList());
         QCOMPARE(onStrip(census.born()).filter(QStringLiteral("StripCard")).size(), 1);
         QCOMPARE(onStrip(census.born()).size(), 5);
+        // The picked event's cards show the same, so they stay.
+        const QRegularExpression pickedCards(QStringLiteral("ChangesCard|RankMovesCard"));
+        QCOMPARE(census.gone().filter(pickedCards), QStringList());
+        QCOMPARE(census.born().filter(pickedCards), QStringList());
         QCOMPARE(page.strip(), strip);
         QCOMPARE(strip->cards().size(), std::size_t(13));
         QCOMPARE(selectedStripLabel(page), QStringLiteral("v3.6"));
@@ -248,6 +253,20 @@ private slots:
         QVERIFY(strip->hasFocus());
         QTest::qWait(kReleaseStripGlideMs + 50);
         QCOMPARE(bar->value(), 137);
+
+        // A new read of the picked event shows its new numbers with the rank moves still opened.
+        QJsonObject reread = b[7].toObject();
+        QJsonObject impact = reread.value(QStringLiteral("impact")).toObject();
+        QJsonObject summary = impact.value(QStringLiteral("summary")).toObject();
+        summary.insert(QStringLiteral("steady"), 6);
+        impact.insert(QStringLiteral("summary"), summary);
+        reread.insert(QStringLiteral("impact"), impact);
+        b.replace(7, reread);
+        page.setData(test::decodedReleases(releasesPayloadJson(b)));
+        QVERIFY(cardShows(page.movesCard(), QStringLiteral("4 up, 1 down, 6 steady")));
+        QCOMPARE(page.movesCard()->toggle()->text(), QStringLiteral("Fewer"));
+        QCOMPARE(shownSearches(page.movesCard()), 12);
+        QCOMPARE(selectedStripLabel(page), QStringLiteral("v3.6"));
 
         QJsonArray c = b;
         c.removeAt(7);

@@ -75,6 +75,7 @@ void ReleasePageView::render()
     if (m_data.events.empty()) {
         retireWidget(m_pair);
         m_pair = nullptr;
+        m_changesShown.reset();
         m_strip = nullptr;
         m_cardsHost = nullptr;
         m_changes = nullptr;
@@ -99,12 +100,18 @@ void ReleasePageView::render()
 
 void ReleasePageView::showHeadline()
 {
+    const auto latest = latestReleaseIndex(m_data);
+    std::optional<LatestHeadline> shown;
+    if (latest)
+        shown = latestReleaseHeadline(m_data.events[*latest]);
+    if (m_headline && shown == m_headlineShown)
+        return;
     retireWidget(m_headline);
     m_headline = nullptr;
-    const auto latest = latestReleaseIndex(m_data);
-    if (!latest)
+    m_headlineShown = shown;
+    if (!shown)
         return;
-    const LatestHeadline headline = latestReleaseHeadline(m_data.events[*latest]);
+    const LatestHeadline &headline = *shown;
     std::optional<ChangeResult> delta;
     if (headline.delta)
         delta = ChangeResult{*headline.delta, headline.deltaGood};
@@ -155,20 +162,30 @@ void ReleasePageView::showPickedCards()
     if (!m_cardsHost || !picked)
         return;
     const QString key = eventKey(m_data.events[*picked]);
+    ChangesCardInput changes = ChangesCardInput::of(m_data, *picked);
     const bool sameEvent = m_cardsKey == key;
+    const bool changesKept = sameEvent && m_changes && m_changesShown == changes;
+    const bool movesKept = changesKept || (sameEvent && m_moves && m_changesShown && m_changesShown->event == changes.event);
+    if (changesKept && movesKept)
+        return;
     // New data for the shown event keeps its rank moves as the user left them; another event starts
     // with them collapsed, and fades in over the old pair.
     const bool showsAll = sameEvent && m_moves && m_moves->showsAll();
     const QPixmap before = sameEvent ? QPixmap() : crossFadeCapture(m_cardsHost);
-    retireWidget(m_changes);
-    retireWidget(m_moves);
-    m_cardsKey = key;
-    m_changes = new ChangesCard(m_data, *picked, m_app, m_serviceName, m_cardsHost);
-    m_moves = new RankMovesCard(m_data.events[*picked], m_cardsHost);
-    m_moves->setShowsAll(showsAll);
     auto *cards = static_cast<QHBoxLayout *>(m_cardsHost->layout());
-    cards->addWidget(m_changes, 1, Qt::AlignTop);
-    cards->addWidget(m_moves, 1, Qt::AlignTop);
+    m_cardsKey = key;
+    if (!changesKept) {
+        retireWidget(m_changes);
+        m_changes = new ChangesCard(m_data, *picked, m_app, m_serviceName, m_cardsHost);
+        cards->insertWidget(0, m_changes, 1, Qt::AlignTop);
+    }
+    if (!movesKept) {
+        retireWidget(m_moves);
+        m_moves = new RankMovesCard(m_data.events[*picked], m_cardsHost);
+        m_moves->setShowsAll(showsAll);
+        cards->addWidget(m_moves, 1, Qt::AlignTop);
+    }
+    m_changesShown = std::move(changes);
     if (!sameEvent)
         crossFadeFrom(m_cardsHost, before, easeInOutMotion(kReleasePickMs));
 }

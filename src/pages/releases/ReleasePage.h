@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/releases/ReleaseCards.h"
 #include "pages/releases/ReleaseModel.h"
 #include "pages/shared/AppSection.h"
 #include "store/TrackedApp.h"
@@ -47,7 +48,8 @@ private:
     void showHeadline();
     void showInsights();
     // Puts the picked change's two cards in place of the shown ones. For another event the old pair
-    // fades out over the new one; for new data on the same event its rank moves stay opened or closed.
+    // fades out over the new one; new data on the same event remakes only a card whose content changed,
+    // and its rank moves stay opened or closed.
     void showPickedCards();
 
     TrackedApp m_app;
@@ -57,8 +59,10 @@ private:
     bool m_fed = false;
     // The picked event's key; kept while the data lacks it, so the pick comes back with the event.
     std::optional<QString> m_picked;
-    // The key of the event the shown cards are for.
+    // The key of the event the shown cards are for, and what they show.
     std::optional<QString> m_cardsKey;
+    std::optional<ChangesCardInput> m_changesShown;
+    std::optional<LatestHeadline> m_headlineShown;
     QVBoxLayout *m_layout;
     QWidget *m_headline = nullptr;
     VersionStrip *m_strip = nullptr;
