@@ -281,6 +281,23 @@ private slots:
         QVERIFY(!page.movesCard()->toggle());
     }
 
+    // Without a pick a newer release takes the page; clicking the shown latest release holds it.
+    void clickedLatestStaysPicked()
+    {
+        const QJsonArray a{releaseEventJson(QStringLiteral("2025-03-05"), QStringLiteral("2.3")),
+                           releaseEventJson(QStringLiteral("2025-02-01"), QStringLiteral("2.2"))};
+        QJsonArray b = a;
+        b.prepend(releaseEventJson(QStringLiteral("2025-04-01"), QStringLiteral("2.4")));
+        for (const bool clicked : {false, true}) {
+            ReleasePageView page(releasesApp(), {}, QStringLiteral("Velmora"));
+            page.setData(test::decodedReleases(releasesPayloadJson(a)));
+            if (clicked)
+                page.strip()->cards()[0]->click();
+            page.setData(test::decodedReleases(releasesPayloadJson(b)));
+            QCOMPARE(selectedStripLabel(page), clicked ? QStringLiteral("v2.3") : QStringLiteral("v2.4"));
+        }
+    }
+
     // On screen a pick swaps the cards at once while the old pair fades out over them, and the rail
     // glides the picked card to its middle.
     void pickOnScreen()

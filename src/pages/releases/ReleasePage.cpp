@@ -61,9 +61,13 @@ void ReleasePageView::setData(const ReleasesPayload &data)
 
 void ReleasePageView::pick(std::size_t index)
 {
-    if (index >= m_data.events.size() || pickedIndex() == index)
+    if (index >= m_data.events.size())
         return;
+    // A pick of the card already shown still holds that event, so a newer release does not move it.
+    const bool moved = pickedIndex() != index;
     m_picked = eventKey(m_data.events[index]);
+    if (!moved)
+        return;
     if (m_strip)
         m_strip->setSelected(pickedIndex());
     showPickedCards();
