@@ -348,14 +348,24 @@ private slots:
         QCOMPARE(pending.delta, std::nullopt);
     }
 
-    void pickedIndexFallsBack()
+    // A pick is found by its event's day and version wherever the event now stands; a pick that is
+    // gone, or none, reads as the latest release.
+    void pickedIndexFollowsTheEvent()
     {
         ReleasesPayload payload;
-        payload.events = {releaseEvent(QStringLiteral("ready"), {}, std::nullopt), releaseEvent(QStringLiteral("ready"))};
+        const ChangeEvent listing = releaseEvent(QStringLiteral("ready"), {}, std::nullopt);
+        const ChangeEvent release = releaseEvent(QStringLiteral("ready"));
+        const ChangeEvent older = releaseEvent(QStringLiteral("ready"), {}, QStringLiteral("2.2"), QStringLiteral("2025-02-01"));
+        payload.events = {listing, release, older};
+        QVERIFY(eventKey(listing) != eventKey(release));
         QCOMPARE(pickedEventIndex(payload, std::nullopt), std::size_t(1));
-        QCOMPARE(pickedEventIndex(payload, std::size_t(0)), std::size_t(0));
-        QCOMPARE(pickedEventIndex(payload, std::size_t(5)), std::size_t(1));
-        QCOMPARE(pickedEventIndex(ReleasesPayload{}, std::size_t(0)), std::nullopt);
+        QCOMPARE(pickedEventIndex(payload, eventKey(listing)), std::size_t(0));
+        QCOMPARE(pickedEventIndex(payload, eventKey(older)), std::size_t(2));
+        payload.events.insert(payload.events.begin(),
+                              releaseEvent(QStringLiteral("pending"), {}, QStringLiteral("2.4"), QStringLiteral("2025-04-01")));
+        QCOMPARE(pickedEventIndex(payload, eventKey(older)), std::size_t(3));
+        QCOMPARE(pickedEventIndex(payload, QStringLiteral("2020-01-01|1.0")), std::size_t(0));
+        QCOMPARE(pickedEventIndex(ReleasesPayload{}, eventKey(older)), std::nullopt);
     }
 
     void allAppsOrderAndAdvice()

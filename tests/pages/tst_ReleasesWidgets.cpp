@@ -9,11 +9,13 @@
 #include "pages/releases/ReleaseRows.h"
 #include "pages/releases/VersionStrip.h"
 #include "support/TestMain.h"
+#include "support/WidgetCensus.h"
 
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace velmora;
@@ -42,6 +44,64 @@ ReleasesPayload threeReleases(bool competitor = false)
                                                          releaseEventJson(QStringLiteral("2024-12-01"), QStringLiteral("2.1"), QStringLiteral("pending"))});
     payload.insert(QStringLiteral("isCompetitor"), competitor);
     return test::decodedReleases(payload);
+}
+
+// Twelve releases, v3.12 on 2025-12-10 down to v3.1 on 2025-01-10, newest first; v3.6 moved twelve
+// searches, so its rank moves open with "All 12".
+QJsonArray twelveReleases()
+{
+    QJsonArray events;
+    for (int i = 12; i >= 1; --i) {
+        QJsonObject event = releaseEventJson(QStringLiteral("2025-%1-10").arg(i, 2, 10, QLatin1Char('0')),
+                                             QStringLiteral("3.%1").arg(i));
+        if (i == 6) {
+            QJsonObject impact = event.value(QStringLiteral("impact")).toObject();
+            QJsonArray keywords;
+            for (int k = 0; k < 12; ++k)
+                keywords.append(QJsonObject{{QStringLiteral("keywordId"), QStringLiteral("m%1").arg(k)},
+                                            {QStringLiteral("term"), QStringLiteral("search %1").arg(k)},
+                                            {QStringLiteral("before"), QJsonObject{{QStringLiteral("rank"), 20 + k}}},
+                                            {QStringLiteral("after"), QJsonObject{{QStringLiteral("rank"), 10 + k}}},
+                                            {QStringLiteral("movement"), QStringLiteral("up")},
+                                            {QStringLiteral("delta"), 10},
+                                            {QStringLiteral("linkedWords"), QJsonArray{}}});
+            impact.insert(QStringLiteral("keywords"), keywords);
+            event.insert(QStringLiteral("impact"), impact);
+        }
+        events.append(event);
+    }
+    return events;
+}
+
+// The label of the strip's selected card, and the title line of the picked change's card.
+QString selectedStripLabel(const ReleasePageView &page)
+{
+    QStringList selected;
+    for (const StripCard *card : page.strip()->cards()) {
+        if (card->isSelected())
+            selected << card->accessibleName();
+    }
+    return selected.join(QLatin1Char(','));
+}
+
+bool cardShows(const QWidget *card, const QString &text)
+{
+    for (const TextLabel *label : card->findChildren<TextLabel *>()) {
+        if (label->isVisibleTo(card) && label->text() == text)
+            return true;
+    }
+    return false;
+}
+
+// The rank-moves rows on show, by their search's text.
+int shownSearches(const QWidget *card)
+{
+    int shown = 0;
+    for (const TextLabel *label : card->findChildren<TextLabel *>()) {
+        if (label->isVisibleTo(card) && label->text().startsWith(QLatin1String("search ")))
+            ++shown;
+    }
+    return shown;
 }
 
 std::vector<ReleaseRivalMark> rivalMarks()
@@ -131,6 +191,111 @@ private slots:
         page.setData(test::decodedReleases(fewer));
         QCOMPARE(page.pickedIndex(), std::size_t(0));
         QVERIFY(page.changesCard());
+    }
+
+    // New data keeps what the user picked and opened: equal data makes and drops no widget; a newer
+    // event leaves the same event picked with its rank moves opened, and the strip scrolled and focused
+    // as it was; data without the picked event picks the latest release.
+    void refreshKeepsWhatTheUserLeft()
+    {
+        const QJsonArray a = twelveReleases();
+        ReleasePageView page(releasesApp(), {}, QStringLiteral("Velmora"));
+        page.setData(test::decodedReleases(releasesPayloadJson(a)));
+        page.resize(900, 1200);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+
+        VersionStrip *strip = page.strip();
+        strip->cards()[6]->click();
+        QCOMPARE(selectedStripLabel(page), QStringLiteral("v3.6"));
+        QTRY_VERIFY_WITH_TIMEOUT(cardShows(page.changesCard(), QStringLiteral("Changes in v3.6")), 2000);
+        page.movesCard()->toggle()->click();
+        QCOMPARE(page.movesCard()->toggle()->text(), QStringLiteral("Fewer"));
+        QCOMPARE(shownSearches(page.movesCard()), 12);
+        QScrollBar *bar = strip->findChild<QScrollArea *>()->horizontalScrollBar();
+        QTRY_VERIFY_WITH_TIMEOUT(crossFadeLayer(page.changesCard()->parentWidget()) == nullptr, 2000);
+        QTest::qWait(kReleaseStripGlideMs + 50);
+        QVERIFY(bar->maximum() > 200);
+        bar->setValue(137);
+        QVERIFY(strip->hasFocus());
+
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        test::WidgetCensus census(&page);
+        page.setData(test::decodedReleases(releasesPayloadJson(a)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(census.born(), QStringList());
+
+        QJsonArray b = a;
+        b.prepend(releaseEventJson(QStringLiteral("2026-01-10"), QStringLiteral("3.13"), QStringLiteral("pending")));
+        page.setData(test::decodedReleases(releasesPayloadJson(b)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // On the strip only the new event's cell (card, dot, day) and connector are made, and nothing goes.
+        const auto onStrip = [](const QStringList &names) {
+            return names.filter(QStringLiteral("VersionStrip/"));
+        };
+        QCOMPARE(onStrip(census.gone()), QStringList());
+        QCOMPARE(onStrip(census.born()).filter(QStringLiteral("StripCard")).size(), 1);
+        QCOMPARE(onStrip(census.born()).size(), 5);
+        // The picked event's cards show the same, so they stay.
+        const QRegularExpression pickedCards(QStringLiteral("ChangesCard|RankMovesCard"));
+        QCOMPARE(census.gone().filter(pickedCards), QStringList());
+        QCOMPARE(census.born().filter(pickedCards), QStringList());
+        QCOMPARE(page.strip(), strip);
+        QCOMPARE(strip->cards().size(), std::size_t(13));
+        QCOMPARE(selectedStripLabel(page), QStringLiteral("v3.6"));
+        QVERIFY(strip->cards()[7]->isSelected());
+        QVERIFY(cardShows(page.changesCard(), QStringLiteral("Changes in v3.6")));
+        QCOMPARE(page.movesCard()->toggle()->text(), QStringLiteral("Fewer"));
+        QCOMPARE(shownSearches(page.movesCard()), 12);
+        QCOMPARE(bar->value(), 137);
+        QVERIFY(strip->hasFocus());
+        QTest::qWait(kReleaseStripGlideMs + 50);
+        QCOMPARE(bar->value(), 137);
+
+        // A new read of the picked event shows its new numbers with the rank moves still opened.
+        QJsonObject reread = b[7].toObject();
+        QJsonObject impact = reread.value(QStringLiteral("impact")).toObject();
+        QJsonObject summary = impact.value(QStringLiteral("summary")).toObject();
+        summary.insert(QStringLiteral("steady"), 6);
+        impact.insert(QStringLiteral("summary"), summary);
+        reread.insert(QStringLiteral("impact"), impact);
+        b.replace(7, reread);
+        page.setData(test::decodedReleases(releasesPayloadJson(b)));
+        QVERIFY(cardShows(page.movesCard(), QStringLiteral("4 up, 1 down, 6 steady")));
+        QCOMPARE(page.movesCard()->toggle()->text(), QStringLiteral("Fewer"));
+        QCOMPARE(shownSearches(page.movesCard()), 12);
+        QCOMPARE(selectedStripLabel(page), QStringLiteral("v3.6"));
+
+        QJsonArray c = b;
+        c.removeAt(7);
+        const test::WidgetCensus beforeC(&page);
+        page.setData(test::decodedReleases(releasesPayloadJson(c)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(onStrip(beforeC.born()), QStringList());
+        QCOMPARE(onStrip(beforeC.gone()).size(), 5);
+        QCOMPARE(page.strip(), strip);
+        QCOMPARE(selectedStripLabel(page), QStringLiteral("v3.13"));
+        QVERIFY(cardShows(page.changesCard(), QStringLiteral("Changes in v3.13")));
+        QVERIFY(!page.movesCard()->toggle());
+    }
+
+    // Without a pick a newer release takes the page; clicking the shown latest release holds it.
+    void clickedLatestStaysPicked()
+    {
+        const QJsonArray a{releaseEventJson(QStringLiteral("2025-03-05"), QStringLiteral("2.3")),
+                           releaseEventJson(QStringLiteral("2025-02-01"), QStringLiteral("2.2"))};
+        QJsonArray b = a;
+        b.prepend(releaseEventJson(QStringLiteral("2025-04-01"), QStringLiteral("2.4")));
+        for (const bool clicked : {false, true}) {
+            ReleasePageView page(releasesApp(), {}, QStringLiteral("Velmora"));
+            page.setData(test::decodedReleases(releasesPayloadJson(a)));
+            if (clicked)
+                page.strip()->cards()[0]->click();
+            page.setData(test::decodedReleases(releasesPayloadJson(b)));
+            QCOMPARE(selectedStripLabel(page), clicked ? QStringLiteral("v2.3") : QStringLiteral("v2.4"));
+        }
     }
 
     // On screen a pick swaps the cards at once while the old pair fades out over them, and the rail

@@ -75,11 +75,21 @@ QString moveChangeText(const KeywordImpact &keyword)
     return QStringLiteral("same");
 }
 
+ChangesCardInput ChangesCardInput::of(const ReleasesPayload &data, std::size_t index)
+{
+    const auto at = static_cast<std::int64_t>(index);
+    return {data.events.at(index),
+            {listingFieldValue(QStringLiteral("title"), at + 1, data), listingFieldValue(QStringLiteral("subtitle"), at + 1, data)},
+            {listingFieldValue(QStringLiteral("title"), at, data), listingFieldValue(QStringLiteral("subtitle"), at, data)},
+            data.isCompetitor};
+}
+
 ChangesCard::ChangesCard(const ReleasesPayload &data, std::size_t index, const TrackedApp &app,
                          const QString &serviceName, QWidget *parent)
     : Card(16, 16, parent)
 {
-    const ChangeEvent &event = data.events.at(index);
+    const ChangesCardInput input = ChangesCardInput::of(data, index);
+    const ChangeEvent &event = input.event;
     QVBoxLayout *layout = contentLayout();
     layout->setSpacing(12);
     const QString title = event.version ? QStringLiteral("Changes in ") + eventLabel(event)
@@ -89,11 +99,8 @@ ChangesCard::ChangesCard(const ReleasesPayload &data, std::size_t index, const T
     header->setToolTip(dateKindHelp(event.dateKind));
     layout->addWidget(header);
 
-    const auto at = static_cast<std::int64_t>(index);
-    const ReleaseListing before{listingFieldValue(QStringLiteral("title"), at + 1, data),
-                                listingFieldValue(QStringLiteral("subtitle"), at + 1, data)};
-    const ReleaseListing after{listingFieldValue(QStringLiteral("title"), at, data),
-                               listingFieldValue(QStringLiteral("subtitle"), at, data)};
+    const ReleaseListing &before = input.before;
+    const ReleaseListing &after = input.after;
     bool listingChanged = false;
     std::optional<FieldChange> keywordsChange;
     std::map<QString, QStringList> removedMarks, addedMarks;

@@ -2,6 +2,7 @@
 
 #include "design/Card.h"
 #include "pages/releases/ReleaseModel.h"
+#include "pages/releases/ReleaseRows.h"
 #include "store/TrackedApp.h"
 
 #include <QString>
@@ -15,6 +16,18 @@ class RDLink;
 }
 
 namespace velmora::releases {
+
+// What the changes card of event `index` shows: the event, the listing before and after it, and whether
+// the app is a rival's.
+struct ChangesCardInput
+{
+    ChangeEvent event;
+    ReleaseListing before, after;
+    bool isCompetitor = false;
+
+    static ChangesCardInput of(const ReleasesPayload &data, std::size_t index);
+    friend bool operator==(const ChangesCardInput &, const ChangesCardInput &) = default;
+};
 
 // The listing before and after one change, its keywords field and its read.
 class ChangesCard final : public Card
@@ -38,6 +51,7 @@ public:
 
     int shownRows() const { return m_shown; }
     RDLink *toggle() const { return m_toggle; }
+    bool showsAll() const { return m_all; }
     void setShowsAll(bool all);
 
 private:

@@ -131,10 +131,19 @@ std::optional<std::size_t> latestReleaseIndex(const ReleasesPayload &payload)
     return it == payload.events.end() ? 0 : static_cast<std::size_t>(it - payload.events.begin());
 }
 
-std::optional<std::size_t> pickedEventIndex(const ReleasesPayload &payload, std::optional<std::size_t> picked)
+QString eventKey(const ChangeEvent &event)
 {
-    if (picked && *picked < payload.events.size())
-        return picked;
+    return event.date + QLatin1Char('|') + event.version.value_or(QString());
+}
+
+std::optional<std::size_t> pickedEventIndex(const ReleasesPayload &payload, const std::optional<QString> &pickedKey)
+{
+    if (pickedKey) {
+        const auto it = std::find_if(payload.events.begin(), payload.events.end(),
+                                     [&](const ChangeEvent &event) { return eventKey(event) == *pickedKey; });
+        if (it != payload.events.end())
+            return static_cast<std::size_t>(it - payload.events.begin());
+    }
     return latestReleaseIndex(payload);
 }
 

@@ -41,8 +41,12 @@ std::vector<KeywordImpact> keywordsToWatch(const std::vector<KeywordImpact> &key
 
 // The first event with a version, else the first event.
 std::optional<std::size_t> latestReleaseIndex(const ReleasesPayload &payload);
-// A pick past the end of the events counts as no pick.
-std::optional<std::size_t> pickedEventIndex(const ReleasesPayload &payload, std::optional<std::size_t> picked);
+// What tells an event apart across reloads: its day and version. Events come newest first, so a new
+// event moves every index; the key stays.
+QString eventKey(const ChangeEvent &event);
+// The index of the picked event; a pick the payload no longer holds counts as no pick, which reads as
+// the latest release.
+std::optional<std::size_t> pickedEventIndex(const ReleasesPayload &payload, const std::optional<QString> &pickedKey);
 
 // Searches that climbed or entered, and that fell or dropped out (saturating).
 std::int64_t climbsOf(const ImpactSummary &summary);

@@ -8,6 +8,7 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
+#include "design/KeyedColumn.h"
 #include "design/MotionCurve.h"
 #include "design/PlainText.h"
 #include "design/TextFormat.h"
@@ -51,45 +52,43 @@ ReleasePageView::ReleasePageView(const TrackedApp &app, OpenSection open, const 
 
 void ReleasePageView::setData(const ReleasesPayload &data)
 {
+    if (m_fed && data == m_data)
+        return;
+    m_fed = true;
     m_data = data;
-    // A pick that the new events no longer reach falls back to the latest release.
-    if (m_picked && *m_picked >= m_data.events.size())
-        m_picked.reset();
-    rebuild();
+    render();
 }
 
 void ReleasePageView::pick(std::size_t index)
 {
-    if (index >= m_data.events.size() || m_picked == index)
+    if (index >= m_data.events.size())
         return;
-    m_picked = index;
+    // A pick of the card already shown still holds that event, so a newer release does not move it.
+    const bool moved = pickedIndex() != index;
+    m_picked = eventKey(m_data.events[index]);
+    if (!moved)
+        return;
     if (m_strip)
         m_strip->setSelected(pickedIndex());
     showPickedCards();
 }
 
-void ReleasePageView::rebuild()
+void ReleasePageView::render()
 {
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_headline = nullptr;
-    m_strip = nullptr;
-    m_pair = nullptr;
-    m_cardsHost = nullptr;
-    m_changes = nullptr;
-    m_moves = nullptr;
-    m_insights = nullptr;
-    const auto latest = latestReleaseIndex(m_data);
-    if (latest) {
-        const LatestHeadline headline = latestReleaseHeadline(m_data.events[*latest]);
-        std::optional<ChangeResult> delta;
-        if (headline.delta)
-            delta = ChangeResult{*headline.delta, headline.deltaGood};
-        m_headline = new OverviewHeadline(QStringLiteral("Latest release"), headline.caption, headline.metric,
-                                          headline.sentence, delta, nullptr, this);
-        m_layout->addWidget(m_headline);
+    showHeadline();
+    if (m_data.events.empty()) {
+        retireWidget(m_pair);
+        m_pair = nullptr;
+        m_changesShown.reset();
+        m_strip = nullptr;
+        m_cardsHost = nullptr;
+        m_changes = nullptr;
+        m_moves = nullptr;
+        m_cardsKey.reset();
+    } else if (m_pair) {
+        m_strip->setData(m_data, pickedIndex());
+        showPickedCards();
+    } else {
         m_pair = new QWidget(this);
         auto *column = bareColumn(m_pair, 14);
         m_strip = new VersionStrip(m_data, pickedIndex(), [this](std::size_t index) { pick(index); }, m_pair);
@@ -97,39 +96,68 @@ void ReleasePageView::rebuild()
         m_cardsHost = new QWidget(m_pair);
         bareRow(m_cardsHost, 12);
         column->addWidget(m_cardsHost);
-        m_layout->addWidget(m_pair);
+        m_layout->insertWidget(m_headline ? 1 : 0, m_pair);
         showPickedCards();
     }
+    showInsights();
+}
 
+void ReleasePageView::showHeadline()
+{
+    const auto latest = latestReleaseIndex(m_data);
+    std::optional<LatestHeadline> shown;
+    if (latest)
+        shown = latestReleaseHeadline(m_data.events[*latest]);
+    if (m_headline && shown == m_headlineShown)
+        return;
+    retireWidget(m_headline);
+    m_headline = nullptr;
+    m_headlineShown = shown;
+    if (!shown)
+        return;
+    const LatestHeadline &headline = *shown;
+    std::optional<ChangeResult> delta;
+    if (headline.delta)
+        delta = ChangeResult{*headline.delta, headline.deltaGood};
+    m_headline = new OverviewHeadline(QStringLiteral("Latest release"), headline.caption, headline.metric,
+                                      headline.sentence, delta, nullptr, this);
+    m_layout->insertWidget(0, m_headline);
+}
+
+void ReleasePageView::showInsights()
+{
+    retireWidget(m_insights);
+    m_insights = nullptr;
+    const auto latest = latestReleaseIndex(m_data);
     const auto best = bestLinkedMove(m_data);
     const auto worst = worstLinkedMove(m_data);
     const bool advise = latest && !m_data.isCompetitor;
-    if (best || worst || advise) {
-        m_insights = new QWidget(this);
-        QHBoxLayout *row = makeInsightRow();
-        m_insights->setLayout(row);
-        if (best)
-            row->addWidget(moveInsight(m_data, *best, true, m_insights), 1);
-        if (worst)
-            row->addWidget(moveInsight(m_data, *worst, false, m_insights), 1);
-        if (advise) {
-            const ReleaseAdvice advice = releaseAdvice(m_data.events[*latest]);
-            auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"),
-                                         releaseAdviceHeadline(std::nullopt, advice), releaseAdviceDetail(advice),
-                                         m_insights);
-            card->contentLayout()->addSpacing(6);
-            auto *button = new DoThisButton(adviceButtonTitle(advice), card);
-            const AppSection target =
-                advice.kind == ReleaseAdvice::Kind::settle ? AppSection::rankings : AppSection::recommendations;
-            connect(button, &DoThisButton::clicked, this, [this, target] {
-                if (m_open)
-                    m_open(target);
-            });
-            card->contentLayout()->addWidget(button, 0, Qt::AlignLeft);
-            row->addWidget(card, 1);
-        }
-        m_layout->addWidget(m_insights);
+    if (!best && !worst && !advise)
+        return;
+    m_insights = new QWidget(this);
+    QHBoxLayout *row = makeInsightRow();
+    m_insights->setLayout(row);
+    if (best)
+        row->addWidget(moveInsight(m_data, *best, true, m_insights), 1);
+    if (worst)
+        row->addWidget(moveInsight(m_data, *worst, false, m_insights), 1);
+    if (advise) {
+        const ReleaseAdvice advice = releaseAdvice(m_data.events[*latest]);
+        auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"),
+                                     releaseAdviceHeadline(std::nullopt, advice), releaseAdviceDetail(advice),
+                                     m_insights);
+        card->contentLayout()->addSpacing(6);
+        auto *button = new DoThisButton(adviceButtonTitle(advice), card);
+        const AppSection target =
+            advice.kind == ReleaseAdvice::Kind::settle ? AppSection::rankings : AppSection::recommendations;
+        connect(button, &DoThisButton::clicked, this, [this, target] {
+            if (m_open)
+                m_open(target);
+        });
+        card->contentLayout()->addWidget(button, 0, Qt::AlignLeft);
+        row->addWidget(card, 1);
     }
+    m_layout->addWidget(m_insights);
 }
 
 void ReleasePageView::showPickedCards()
@@ -137,21 +165,33 @@ void ReleasePageView::showPickedCards()
     const auto picked = pickedIndex();
     if (!m_cardsHost || !picked)
         return;
-    const QPixmap before = crossFadeCapture(m_cardsHost);
-    for (QWidget *old : {static_cast<QWidget *>(m_changes), static_cast<QWidget *>(m_moves)}) {
-        if (!old)
-            continue;
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    // The new pair starts afresh: its rank moves are collapsed again.
-    m_changes = new ChangesCard(m_data, *picked, m_app, m_serviceName, m_cardsHost);
-    m_moves = new RankMovesCard(m_data.events[*picked], m_cardsHost);
+    const QString key = eventKey(m_data.events[*picked]);
+    ChangesCardInput changes = ChangesCardInput::of(m_data, *picked);
+    const bool sameEvent = m_cardsKey == key;
+    const bool changesKept = sameEvent && m_changes && m_changesShown == changes;
+    const bool movesKept = changesKept || (sameEvent && m_moves && m_changesShown && m_changesShown->event == changes.event);
+    if (changesKept && movesKept)
+        return;
+    // New data for the shown event keeps its rank moves as the user left them; another event starts
+    // with them collapsed, and fades in over the old pair.
+    const bool showsAll = sameEvent && m_moves && m_moves->showsAll();
+    const QPixmap before = sameEvent ? QPixmap() : crossFadeCapture(m_cardsHost);
     auto *cards = static_cast<QHBoxLayout *>(m_cardsHost->layout());
-    cards->addWidget(m_changes, 1, Qt::AlignTop);
-    cards->addWidget(m_moves, 1, Qt::AlignTop);
-    crossFadeFrom(m_cardsHost, before, easeInOutMotion(kReleasePickMs));
+    m_cardsKey = key;
+    if (!changesKept) {
+        retireWidget(m_changes);
+        m_changes = new ChangesCard(m_data, *picked, m_app, m_serviceName, m_cardsHost);
+        cards->insertWidget(0, m_changes, 1, Qt::AlignTop);
+    }
+    if (!movesKept) {
+        retireWidget(m_moves);
+        m_moves = new RankMovesCard(m_data.events[*picked], m_cardsHost);
+        m_moves->setShowsAll(showsAll);
+        cards->addWidget(m_moves, 1, Qt::AlignTop);
+    }
+    m_changesShown = std::move(changes);
+    if (!sameEvent)
+        crossFadeFrom(m_cardsHost, before, easeInOutMotion(kReleasePickMs));
 }
 
 QString ReleasesTimeline::headerText(const ReleasesPayload &data)
@@ -210,6 +250,8 @@ ReleasesContent::ReleasesContent(const TrackedApp &app, OpenSection open, const 
 
 void ReleasesContent::setData(const ReleasesPayload &data)
 {
+    if (m_data == data)
+        return;
     m_data = data;
     rebuild();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/releases/ReleaseCards.h"
 #include "pages/releases/ReleaseModel.h"
 #include "pages/shared/AppSection.h"
 #include "store/TrackedApp.h"
@@ -30,7 +31,9 @@ class ReleasePageView final : public QWidget
 public:
     ReleasePageView(const TrackedApp &app, OpenSection open, const QString &serviceName, QWidget *parent = nullptr);
 
-    // New data keeps the pick while it still points at an event.
+    // New data updates the page in place: the pick follows its event (the latest release while the
+    // data lacks it), and the strip and the picked event's opened rank moves stay. Equal data changes
+    // nothing.
     void setData(const ReleasesPayload &data);
     void pick(std::size_t index);
     std::optional<std::size_t> pickedIndex() const { return pickedEventIndex(m_data, m_picked); }
@@ -41,16 +44,25 @@ public:
     QWidget *insightRow() const { return m_insights; }
 
 private:
-    void rebuild();
-    // Puts the picked change's two cards in place of the shown ones; on screen the old pair fades out
-    // over the new one.
+    void render();
+    void showHeadline();
+    void showInsights();
+    // Puts the picked change's two cards in place of the shown ones. For another event the old pair
+    // fades out over the new one; new data on the same event remakes only a card whose content changed,
+    // and its rank moves stay opened or closed.
     void showPickedCards();
 
     TrackedApp m_app;
     OpenSection m_open;
     QString m_serviceName;
     ReleasesPayload m_data;
-    std::optional<std::size_t> m_picked;
+    bool m_fed = false;
+    // The picked event's key; kept while the data lacks it, so the pick comes back with the event.
+    std::optional<QString> m_picked;
+    // The key of the event the shown cards are for, and what they show.
+    std::optional<QString> m_cardsKey;
+    std::optional<ChangesCardInput> m_changesShown;
+    std::optional<LatestHeadline> m_headlineShown;
     QVBoxLayout *m_layout;
     QWidget *m_headline = nullptr;
     VersionStrip *m_strip = nullptr;

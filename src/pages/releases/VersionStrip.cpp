@@ -4,6 +4,7 @@
 #include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/KeyedColumn.h"
 #include "design/Motion.h"
 #include "design/MotionCurve.h"
 #include "design/Palette.h"
@@ -100,6 +101,11 @@ public:
     }
 
     void setSelected(bool selected) { stripFadeSelection(this, m_fade, &m_shown, selected); }
+    void setTone(std::optional<RelTone> tone)
+    {
+        m_tone = tone;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -155,6 +161,11 @@ public:
         m_selected = selected;
         update();
     }
+    void setDay(const QString &day)
+    {
+        m_day = day;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -174,9 +185,13 @@ private:
 class StripConnector final : public QWidget
 {
 public:
-    StripConnector(const std::optional<QString> &year, QWidget *parent) : QWidget(parent), m_year(year)
+    StripConnector(const std::optional<QString> &year, QWidget *parent) : QWidget(parent) { setYear(year); }
+
+    void setYear(const std::optional<QString> &year)
     {
+        m_year = year;
         setFixedWidth(year ? 64 : 20);
+        update();
     }
 
 protected:
@@ -236,12 +251,19 @@ protected:
 class StripStartColumn final : public QWidget
 {
 public:
-    StripStartColumn(const std::optional<Baseline> &baseline, QWidget *parent)
-        : QWidget(parent), m_flag(baseline.has_value()), m_day(baseline ? dayText(baseline->date) : QString())
+    StripStartColumn(const std::optional<Baseline> &baseline, QWidget *parent) : QWidget(parent)
     {
         setFixedWidth(60);
         setMinimumHeight(stripCardHeight + 18 + 20);
+        setBaseline(baseline);
+    }
+
+    void setBaseline(const std::optional<Baseline> &baseline)
+    {
+        m_flag = baseline.has_value();
+        m_day = baseline ? dayText(baseline->date) : QString();
         setToolTip(baseline ? QStringLiteral("Tracking started ") + dayText(baseline->date, DayYear::shown) : QStringLiteral("Tracking started"));
+        update();
     }
 
 protected:
@@ -263,9 +285,59 @@ protected:
     }
 
 private:
-    bool m_flag;
+    bool m_flag = false;
     QString m_day;
 };
+
+// One change on the rail: its card, then its dot and its day under it.
+class StripCell final : public QWidget
+{
+public:
+    StripCell(const ChangeEvent &event, bool selected, QWidget *parent)
+        : QWidget(parent), m_card(new StripCard(event, selected, QSize(stripCardWidth, stripCardHeight), this)),
+          m_dot(new StripRailDot(overallTone(event), selected, this)),
+          m_day(new StripDayLabel(dayText(event.date), selected, this))
+    {
+        auto *column = bareColumn(this, 0);
+        column->addWidget(m_card);
+        column->addWidget(m_dot);
+        m_day->setToolTip(dateKindHelp(event.dateKind));
+        column->addWidget(m_day);
+        column->addStretch(1);
+    }
+
+    StripCard *card() const { return m_card; }
+
+    void setEvent(const ChangeEvent &event)
+    {
+        m_card->setEvent(event);
+        m_dot->setTone(overallTone(event));
+        m_day->setDay(dayText(event.date));
+        m_day->setToolTip(dateKindHelp(event.dateKind));
+    }
+
+    void setSelected(bool selected)
+    {
+        m_card->setSelected(selected);
+        m_dot->setSelected(selected);
+        m_day->setSelected(selected);
+    }
+
+private:
+    StripCard *m_card;
+    StripRailDot *m_dot;
+    StripDayLabel *m_day;
+};
+
+QString stripCellKey(const ChangeEvent &event)
+{
+    return QStringLiteral("cell ") + eventKey(event);
+}
+
+QString stripLinkKey(const ChangeEvent &event)
+{
+    return QStringLiteral("link ") + eventKey(event);
+}
 
 } // namespace
 
@@ -319,6 +391,16 @@ StripCard::StripCard(const ChangeEvent &event, bool selected, QSize size, QWidge
     setToolTip(metricsSentence(event));
     setAccessibleName(eventLabel(event));
     setCheckable(false);
+}
+
+void StripCard::setEvent(const ChangeEvent &event)
+{
+    if (event == m_event)
+        return;
+    m_event = event;
+    setToolTip(metricsSentence(event));
+    setAccessibleName(eventLabel(event));
+    update();
 }
 
 void StripCard::setSelected(bool selected)
@@ -389,7 +471,8 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
     auto *column = bareColumn(this, 10);
     auto *header = bareRow(nullptr, 8);
     header->addWidget(new RDSectionTitle(QStringLiteral("Every change"), std::nullopt, this));
-    header->addWidget(new TextLabel(stripCountText(data), uiFont(12.5), RDColor::muted, this));
+    m_countLabel = new TextLabel(stripCountText(data), uiFont(12.5), RDColor::muted, this);
+    header->addWidget(m_countLabel);
     header->addStretch(1);
     m_previous = new StripChevron(QStringLiteral("chevron.left"), this);
     m_next = new StripChevron(QStringLiteral("chevron.right"), this);
@@ -402,35 +485,6 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
     header->addWidget(m_next);
     column->addLayout(header);
 
-    auto *rail = new QWidget;
-    auto *row = bareRow(rail, 0);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->addWidget(new StripTodayColumn(rail), 0, Qt::AlignTop);
-    for (std::size_t i = 0; i < m_count; ++i) {
-        const ChangeEvent &event = data.events[i];
-        const bool isSelected = m_selected == i;
-        auto *cell = new QWidget(rail);
-        auto *cellColumn = bareColumn(cell, 0);
-        auto *card = new StripCard(event, isSelected, QSize(stripCardWidth, stripCardHeight), cell);
-        connect(card, &QAbstractButton::clicked, this, [this, i] {
-            setFocus();
-            m_pick(i);
-        });
-        m_cards.push_back(card);
-        cellColumn->addWidget(card);
-        auto *dot = new StripRailDot(overallTone(event), isSelected, cell);
-        m_dots.push_back(dot);
-        cellColumn->addWidget(dot);
-        auto *day = new StripDayLabel(dayText(event.date), isSelected, cell);
-        day->setToolTip(dateKindHelp(event.dateKind));
-        m_days.push_back(day);
-        cellColumn->addWidget(day);
-        row->addWidget(cell, 0, Qt::AlignTop);
-        row->addWidget(new StripConnector(connectorYear(data, i), rail));
-    }
-    row->addWidget(new StripStartColumn(data.baseline, rail), 0, Qt::AlignTop);
-    row->addStretch(1);
-
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
@@ -438,15 +492,74 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
     // No scroll bar: the chevrons, the arrow keys and a sideways swipe move along the rail.
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    rail->setAutoFillBackground(false);
-    m_scroll->setWidget(rail);
     m_scroll->setFixedHeight(stripCardHeight + 18 + 24 + 14);
     column->addWidget(m_scroll);
+    buildRail(data);
 
     m_glide->setDuration(kReleaseStripGlideMs);
     m_glide->setEasingCurve(easeInOutMotion(0).easing);
     connect(m_glide, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { m_scroll->horizontalScrollBar()->setValue(value.toInt()); });
+}
+
+void VersionStrip::buildRail(const ReleasesPayload &data)
+{
+    auto *rail = new QWidget;
+    rail->setAutoFillBackground(false);
+    auto *row = bareRow(rail, 0);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->addWidget(new StripTodayColumn(rail), 0, Qt::AlignTop);
+    m_start = new StripStartColumn(data.baseline, rail);
+    row->addWidget(m_start, 0, Qt::AlignTop);
+    row->addStretch(1);
+    m_scroll->setWidget(rail);
+    m_railItems.setPlacer(boxPlacer(row, 1));
+    fillRail(data);
+}
+
+void VersionStrip::fillRail(const ReleasesPayload &data)
+{
+    QWidget *rail = m_scroll->widget();
+    static_cast<StripStartColumn *>(m_start)->setBaseline(data.baseline);
+    m_keys.clear();
+    m_cards.clear();
+    m_cells.clear();
+    QStringList items;
+    for (std::size_t i = 0; i < m_count; ++i) {
+        const ChangeEvent &event = data.events[i];
+        const QString key = eventKey(event);
+        const bool isSelected = m_selected == i;
+        auto *cell = static_cast<StripCell *>(m_railItems.ensure(stripCellKey(event), [&]() -> QWidget * {
+            auto *made = new StripCell(event, isSelected, rail);
+            connect(made->card(), &QAbstractButton::clicked, this, [this, key] {
+                setFocus();
+                if (const qsizetype at = m_keys.indexOf(key); at >= 0)
+                    m_pick(static_cast<std::size_t>(at));
+            });
+            return made;
+        }));
+        cell->setEvent(event);
+        cell->setSelected(isSelected);
+        auto *link = static_cast<StripConnector *>(
+            m_railItems.ensure(stripLinkKey(event), [&]() -> QWidget * { return new StripConnector(std::nullopt, rail); }));
+        link->setYear(connectorYear(data, i));
+        m_keys << key;
+        m_cards.push_back(cell->card());
+        m_cells.push_back(cell);
+        items << stripCellKey(event) << stripLinkKey(event);
+    }
+    m_railItems.reconcile(items);
+}
+
+void VersionStrip::setData(const ReleasesPayload &data, std::optional<std::size_t> selected)
+{
+    m_count = data.events.size();
+    m_selected = selected && *selected < m_count ? selected : std::nullopt;
+    m_countLabel->setText(stripCountText(data));
+    // The rail keeps its scroll position: only the cards of new events are made.
+    m_glide->stop();
+    fillRail(data);
+    refreshChevrons();
 }
 
 void VersionStrip::refreshChevrons()
@@ -462,12 +575,8 @@ void VersionStrip::setSelected(std::optional<std::size_t> selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
-    for (std::size_t i = 0; i < m_cards.size(); ++i) {
-        const bool on = m_selected == i;
-        m_cards[i]->setSelected(on);
-        static_cast<StripRailDot *>(m_dots[i])->setSelected(on);
-        static_cast<StripDayLabel *>(m_days[i])->setSelected(on);
-    }
+    for (std::size_t i = 0; i < m_cells.size(); ++i)
+        static_cast<StripCell *>(m_cells[i])->setSelected(m_selected == i);
     refreshChevrons();
     centreSelected();
 }

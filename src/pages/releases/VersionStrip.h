@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/releases/ReleasesData.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,10 @@
 
 class QScrollArea;
 class QVariantAnimation;
+
+namespace velmora {
+class TextLabel;
+}
 
 namespace velmora::releases {
 
@@ -35,6 +40,7 @@ public:
     StripCard(const ChangeEvent &event, bool selected, QSize size, QWidget *parent = nullptr);
     QSize sizeHint() const override { return m_size; }
     bool isSelected() const { return m_selected; }
+    void setEvent(const ChangeEvent &event);
     // Takes effect at once; on screen the card's colours follow over the pick's fade.
     void setSelected(bool selected);
     // The two lines of the result block, and whether the first is toned up (true), down (false) or neither.
@@ -65,6 +71,9 @@ public:
     // Moves the selection without building the strip again; on screen the rail scrolls the newly
     // selected card to its middle.
     void setSelected(std::optional<std::size_t> selected);
+    // Lays the rail out again for new events. The strip, its scroll position and its focus stay as the
+    // user left them.
+    void setData(const ReleasesPayload &data, std::optional<std::size_t> selected);
     std::optional<std::size_t> selected() const { return m_selected; }
 
     QAbstractButton *previousButton() const { return m_previous; }
@@ -76,6 +85,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void buildRail(const ReleasesPayload &data);
+    // Feeds the rail's cards and connectors, each kept for its event; the new events' are made.
+    void fillRail(const ReleasesPayload &data);
     void step(int by);
     // Scrolls the picked card into view, once the rail has its geometry.
     void revealSelected();
@@ -85,11 +97,14 @@ private:
     std::size_t m_count;
     std::optional<std::size_t> m_selected;
     std::function<void(std::size_t)> m_pick;
+    TextLabel *m_countLabel;
     QAbstractButton *m_previous;
     QAbstractButton *m_next;
     std::vector<StripCard *> m_cards;
-    std::vector<QWidget *> m_dots;
-    std::vector<QWidget *> m_days;
+    std::vector<QWidget *> m_cells;
+    QStringList m_keys;
+    KeyedWidgets m_railItems;
+    QWidget *m_start = nullptr;
     QScrollArea *m_scroll;
     QVariantAnimation *m_glide;
     bool m_revealed = false;
