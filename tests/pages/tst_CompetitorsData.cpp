@@ -154,7 +154,7 @@ private slots:
         const QList<TrackedApp> tracked = trackedApps();
         const RivalData data = rivalData();
         const QList<RivalPair> all = rivalPairs(ownAppsOf(tracked), tracked, data);
-        const QList<RivalPair> onlyB = rivalPairs(visibleApps(ownAppsOf(tracked), QStringLiteral("b")), tracked, data);
+        const QList<RivalPair> onlyB = rivalPairs(filteredApps(ownAppsOf(tracked), QStringLiteral("b")), tracked, data);
 
         const HeadToHead card = headToHead(all);
         QCOMPARE(card.rows.size(), 2); // r4 shares nothing

@@ -81,18 +81,6 @@ std::optional<RivalRole> roleOf(const std::optional<QString> &rivalRole)
     return std::nullopt;
 }
 
-QList<TrackedApp> visibleApps(const QList<TrackedApp> &apps, const std::optional<QString> &filter)
-{
-    if (!filter)
-        return apps;
-    QList<TrackedApp> shown;
-    for (const TrackedApp &app : apps) {
-        if (app.id == *filter)
-            shown.append(app);
-    }
-    return shown;
-}
-
 QList<RivalPair> rivalPairs(const QList<TrackedApp> &apps, const QList<TrackedApp> &tracked, const RivalData &data)
 {
     QList<RivalPair> pairs;

@@ -4,6 +4,7 @@
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "pages/competitors/OverviewRivals.h"
+#include "store/AppFilter.h"
 #include "store/TrackedApp.h"
 
 #include <QList>
@@ -46,7 +47,6 @@ struct CompetitorsInput
     RivalData data;
 };
 
-QList<TrackedApp> visibleApps(const QList<TrackedApp> &apps, const std::optional<QString> &filter);
 QList<RivalPair> rivalPairs(const QList<TrackedApp> &apps, const QList<TrackedApp> &tracked, const RivalData &data);
 std::vector<RivalWeek> rivalWeeks(const QList<RivalPair> &pairs);
 

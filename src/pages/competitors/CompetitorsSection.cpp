@@ -145,7 +145,7 @@ QWidget *CompetitorsSection::content()
     const CompetitorsInput in = input();
     const bool severalApps = m_apps.size() >= 2;
     const QList<RivalPair> allPairs = rivalPairs(in.apps, in.tracked, in.data);
-    const QList<TrackedApp> visible = visibleApps(in.apps, in.filter);
+    const QList<TrackedApp> visible = filteredApps(in.apps, in.filter);
 
     if (allPairs.isEmpty()) {
         const QString host = context().store ? context().store->serviceAccess().baseURL.host() : QString();

@@ -17,6 +17,7 @@
 #include "pages/opportunities/OpportunitiesTexts.h"
 #include "pages/opportunities/RivalMoves.h"
 #include "pages/shared/ListingParts.h"
+#include "store/AppFilter.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -117,14 +118,7 @@ void OpportunitiesBody::resetState()
 
 QList<TrackedApp> OpportunitiesBody::visibleApps() const
 {
-    if (!m_filter)
-        return m_apps;
-    QList<TrackedApp> visible;
-    for (const TrackedApp &app : m_apps) {
-        if (app.id == *m_filter)
-            visible.append(app);
-    }
-    return visible;
+    return filteredApps(m_apps, m_filter);
 }
 
 void OpportunitiesBody::rebuild()
