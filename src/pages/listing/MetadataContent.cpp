@@ -125,6 +125,9 @@ MetadataContent::MetadataContent(MainStore *store, QWidget *parent)
 
 void MetadataContent::setPayloads(const QList<TrackedApp> &apps, const AuditMap &all, const std::optional<QString> &filter)
 {
+    // A refresh or a sync hands the same audits again: nothing to draw.
+    if (m_summary && apps == m_apps && all == m_all && filter == m_filter)
+        return;
     m_apps = apps;
     m_all = all;
     m_filter = filter;
@@ -160,11 +163,6 @@ void MetadataContent::render()
 
 void MetadataContent::renderSummary(const QList<TrackedApp> &visible)
 {
-    if (m_summary && m_summaryApps == m_apps && m_summaryAudits == m_all && m_summaryFilter == m_filter)
-        return;
-    m_summaryApps = m_apps;
-    m_summaryAudits = m_all;
-    m_summaryFilter = m_filter;
     auto *summary = new QWidget(this);
     summary->setObjectName(QStringLiteral("wordsSummary"));
     auto *column = bareColumn(summary, 16);

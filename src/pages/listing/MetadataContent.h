@@ -37,9 +37,10 @@ public:
 private:
     class AppBlock;
 
-    // Brings the widgets in line with the apps, their audits and the filter. Blocks are kept by what
-    // they show: the summary is remade only when its figures change, each app's block lives as long as
-    // its app is shown, and a field card is fed its audit again, so an open editor keeps its draft.
+    // Brings the widgets in line with the apps, their audits and the filter; runs only when one of them
+    // changed. The summary (headline, tiles, insights) holds nothing the user did and is drawn afresh;
+    // each app's block lives as long as its app is shown, and a field card is fed its audit again, so
+    // an open editor keeps its draft.
     void render();
     void renderSummary(const QList<TrackedApp> &visible);
     void renderHeader();
@@ -51,9 +52,6 @@ private:
     FilterChanged m_filterChanged;
     QVBoxLayout *m_column;
     QWidget *m_summary = nullptr;
-    QList<TrackedApp> m_summaryApps; // what the summary was drawn from
-    AuditMap m_summaryAudits;
-    std::optional<QString> m_summaryFilter;
     QWidget *m_header = nullptr;
     AppFilterChips *m_chips = nullptr;
     QList<TrackedApp> m_headerApps;
