@@ -66,6 +66,20 @@ void Page::setGeneration(qint64 generation)
     generationChanged();
 }
 
+void Page::requestRender()
+{
+    if (m_renderRequested)
+        return;
+    m_renderRequested = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_renderRequested = false;
+            render();
+        },
+        Qt::QueuedConnection);
+}
+
 QVBoxLayout *Page::contentColumn()
 {
     if (!m_contentColumn) {

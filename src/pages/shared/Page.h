@@ -64,6 +64,8 @@ public:
     // A control of the page's own that the window shows in its toolbar beside the period segments;
     // none for most pages. The page keeps it (and deletes it with itself) wherever it is shown.
     QWidget *toolbarAccessory() const { return m_toolbarAccessory; }
+    // A render is queued and has not run yet.
+    bool renderRequested() const { return m_renderRequested; }
 
     // All four setters in turn.
     void feed(const PageFeed &feed);
@@ -87,6 +89,13 @@ protected:
     virtual void stageNumbersChanged() { }
     virtual void generationChanged() { }
 
+    // Asks for one call of render() on a later turn of the event loop, however often it is asked before
+    // that turn: feeds, loader answers, action answers and the user's clicks all take this path, so a
+    // burst of them draws once and no widget is deleted inside the signal it sent.
+    void requestRender();
+    // Draws the page's present data and view state into its kept widgets; nothing by default.
+    virtual void render() { }
+
     // The column the page stacks its content in, made on the first call. It has no margins and the
     // default spacing: the window's page area scrolls and pads the page.
     QVBoxLayout *contentColumn();
@@ -104,6 +113,7 @@ private:
     std::optional<ToolbarCountry> m_toolbarCountry;
     QPointer<QWidget> m_toolbarAccessory;
     QVBoxLayout *m_contentColumn = nullptr;
+    bool m_renderRequested = false;
 };
 
 } // namespace velmora
