@@ -5,6 +5,7 @@
 #include "appstoreconnect/AppleJWT.h"
 #include "appstoreconnect/KeyInputValidation.h"
 #include "platform/Log.h"
+#include "platform/SystemInfo.h"
 #include "sync/SyncEngine.h"
 
 #include <QRegularExpression>
@@ -137,7 +138,7 @@ void AppState::runKeyCheck(const std::shared_ptr<KeyJob> &job, const AppleCreden
                 if (failure.is(VelmoraError::Kind::Unauthorized)) {
                     signOut();
                     assign(m_alert, std::optional<StatusAlert>(StatusAlert::signInAgain()), &AppState::alertChanged);
-                    return then(Unexpected(QStringLiteral("Velmora signed this Mac out. Sign in again.")));
+                    return then(Unexpected(QStringLiteral("Velmora signed this ") + machineNoun() + QStringLiteral(" out. Sign in again.")));
                 }
                 if (const VelmoraError *error = failure.serviceError())
                     return then(Unexpected(SyncEngine::serviceErrorMessage(*error)));

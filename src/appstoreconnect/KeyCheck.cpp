@@ -1,5 +1,6 @@
 #include "appstoreconnect/KeyCheck.h"
 
+#include "platform/SystemInfo.h"
 #include "service/DayStrings.h"
 
 #include <QSet>
@@ -67,7 +68,7 @@ Expected<KeyCheckResult, KeyCheckFailure> checkKey(AppleClient &client,
 
     if (!vendorNumber) {
         result.problems.append(
-            QStringLiteral("Add your vendor number in Velmora for Mac to bring in downloads and money."));
+            QStringLiteral("Add your vendor number in ") + applicationTitle() + QStringLiteral(" to bring in downloads and money."));
         result.access.sales = false;
     } else {
         auto sales = client.salesReport(*vendorNumber, shiftDay(today, -4), SalesReportKind::Sales, stop);
@@ -164,7 +165,7 @@ Expected<KeyCheckResult, KeyCheckFailure> checkKey(AppleClient &client,
     if (!refused.isEmpty()) {
         result.problems.append(QStringLiteral("Analytics reports aren't switched on for ")
             + refused.join(QStringLiteral(", "))
-            + QStringLiteral(". Switch them on once in Velmora for Mac with an Admin key."));
+            + QStringLiteral(". Switch them on once in ") + applicationTitle() + QStringLiteral(" with an Admin key."));
         result.access.analytics = AnalyticsAccess::NeedsAdmin;
     } else {
         result.access.analytics = AnalyticsAccess::On;

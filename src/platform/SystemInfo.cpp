@@ -39,6 +39,24 @@ QString unquote(QByteArrayView raw)
 
 } // namespace
 
+QString machineNoun()
+{
+#ifdef Q_OS_MACOS
+    return QStringLiteral("Mac");
+#else
+    return QStringLiteral("computer");
+#endif
+}
+
+QString applicationTitle()
+{
+#ifdef Q_OS_MACOS
+    return QStringLiteral("Velmora for Mac");
+#else
+    return QStringLiteral("Velmora");
+#endif
+}
+
 QString systemNameAndVersion()
 {
     QString pretty = QSysInfo::prettyProductName().simplified();

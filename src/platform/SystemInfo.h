@@ -10,6 +10,13 @@ namespace velmora {
 // What this computer says about itself, for the service's client header and the device name a
 // sign-in registers under.
 
+// What the user's texts call this machine: "Mac" in a macOS build, "computer" elsewhere, as in
+// "this computer" and "your computer's next sync".
+QString machineNoun();
+// The application as a text names it when it sends the user there: "Velmora for Mac" in a macOS
+// build, "Velmora" elsewhere.
+QString applicationTitle();
+
 // The running system's name and version, e.g. "Debian GNU/Linux 12 (bookworm)".
 QString systemNameAndVersion();
 

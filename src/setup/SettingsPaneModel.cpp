@@ -1,6 +1,7 @@
 #include "setup/SettingsPaneModel.h"
 
 #include "app/StatusLine.h"
+#include "platform/SystemInfo.h"
 #include "service/RelativeTime.h"
 #include "store/TextFormats.h"
 
@@ -47,8 +48,9 @@ QString detailLine(std::optional<qsizetype> apps, const std::optional<MacAccount
 QString signInExplanation(const std::optional<StatusAlert> &alert)
 {
     if (alert && alert->kind == StatusAlert::Kind::SignInAgain)
-        return QStringLiteral("Velmora signed this Mac out. Sign in again to keep syncing.");
-    return QStringLiteral("Sign in so this Mac knows which apps are yours. No password here: you approve it in your browser.");
+        return QStringLiteral("Velmora signed this ") + machineNoun() + QStringLiteral(" out. Sign in again to keep syncing.");
+    return QStringLiteral("Sign in so this ") + machineNoun()
+           + QStringLiteral(" knows which apps are yours. No password here: you approve it in your browser.");
 }
 
 } // namespace AccountTexts

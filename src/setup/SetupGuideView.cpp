@@ -1,4 +1,5 @@
 #include "setup/SetupGuideView.h"
+#include "platform/SystemInfo.h"
 #include "store/FutureHelpers.h"
 
 #include "app/AppState.h"
@@ -436,7 +437,8 @@ QWidget *SetupGuideView::signInBody()
     column->setSpacing(10);
     column->addWidget(stepTitle(QStringLiteral("Sign in to Velmora"), body));
     column->addWidget(secondaryText(
-        QStringLiteral("So this Mac knows which apps are yours. You approve it in your browser, so there's no password here."), body));
+        QStringLiteral("So this ") + machineNoun()
+            + QStringLiteral(" knows which apps are yours. You approve it in your browser, so there's no password here."), body));
     if (m_state.signedIn()) {
         auto *done = plainLabel(QStringLiteral("✔ Signed in as ") + m_state.email().value_or(QStringLiteral("your account")), body);
         setWidgetColour(done, QPalette::WindowText, BrandColor::green);

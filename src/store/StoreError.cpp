@@ -1,5 +1,6 @@
 #include "store/StoreError.h"
 
+#include "platform/SystemInfo.h"
 #include "service/VelmoraError.h"
 
 namespace velmora {
@@ -14,7 +15,7 @@ QString userMessage(const StoreError &error)
     case StoreError::Kind::Unreachable:
         return QStringLiteral("Couldn't reach Velmora. Check your connection and try again.");
     case StoreError::Kind::Unauthorized:
-        return QStringLiteral("This Mac is signed out of Velmora. Sign in again in Settings.");
+        return QStringLiteral("This ") + machineNoun() + QStringLiteral(" is signed out of Velmora. Sign in again in Settings.");
     case StoreError::Kind::Decoding:
         return QStringLiteral("This view changed on the server. Update Velmora to see it.");
     case StoreError::Kind::TooLarge:

@@ -1,5 +1,6 @@
 #include "sync/SyncEngine.h"
 
+#include "platform/SystemInfo.h"
 #include "sync/UploadEnvelope.h"
 
 namespace velmora {
@@ -27,7 +28,7 @@ QString SyncEngine::serviceErrorMessage(const VelmoraError &error)
     case VelmoraError::Kind::Unreachable:
         return QStringLiteral("Couldn't reach Velmora. Check your internet connection.");
     case VelmoraError::Kind::Unauthorized:
-        return QStringLiteral("Velmora signed this Mac out.");
+        return QStringLiteral("Velmora signed this ") + machineNoun() + QStringLiteral(" out.");
     case VelmoraError::Kind::TooLarge:
         return QStringLiteral("Velmora turned down an upload as too big.");
     case VelmoraError::Kind::BadResponse:

@@ -740,7 +740,7 @@ private slots:
         QTest::newRow("signed out") << kIssuer << kKeyText << ok << false << ok << ok
                                     << QStringLiteral("Sign in to Velmora first, so we know which apps are yours.");
         QTest::newRow("token refused") << kIssuer << kKeyText << ok << true << QStringLiteral("401") << ok
-                                       << QStringLiteral("Velmora signed this Mac out. Sign in again.");
+                                       << QStringLiteral("Velmora signed this computer out. Sign in again.");
         QTest::newRow("service error") << kIssuer << kKeyText << ok << true << QStringLiteral("500") << ok
                                        << QStringLiteral("Maintenance until noon.");
         QTest::newRow("plan unreadable") << kIssuer << kKeyText << ok << true << QStringLiteral("garbage") << ok

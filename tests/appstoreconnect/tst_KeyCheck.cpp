@@ -30,7 +30,7 @@ const FakeApp kGamma { 103, QStringLiteral("Gamma"), QStringLiteral("com.q.gamma
 
 const QString kVendor = QStringLiteral("85123456");
 const QString kNoVendorProblem
-    = QStringLiteral("Add your vendor number in Velmora for Mac to bring in downloads and money.");
+    = QStringLiteral("Add your vendor number in Velmora to bring in downloads and money.");
 const QString kUnknownVendorProblem = QStringLiteral("App Store Connect doesn't know vendor number 85123456. "
                                                      "It's at the top of Payments and Financial Reports.");
 const QString kSalesProblem
@@ -42,7 +42,7 @@ const QString kAnalyticsProblem = QStringLiteral(
 QString notSwitchedOn(const QString &names)
 {
     return QStringLiteral("Analytics reports aren't switched on for ") + names
-        + QStringLiteral(". Switch them on once in Velmora for Mac with an Admin key.");
+        + QStringLiteral(". Switch them on once in Velmora with an Admin key.");
 }
 
 // "101 o1 ongoing", "101 s1 snapshot stopped": the requests of a result in a form a table can hold.

@@ -303,6 +303,39 @@ private slots:
         QCOMPARE(picker->list()->height(), CountryPicker::kListMaxHeight);
     }
 
+    void aRowTrackedMeanwhileReadsAdded()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        scriptAppStore(f.appStore);
+        AddAppSheet sheet(f.context(), AddAppKind::ownApp());
+        sheet.show();
+        sheet.field()->setText(QStringLiteral("fit"));
+        f.fireTimers();
+        QVERIFY(QTest::qWaitFor([&] { return sheet.addButton()->isEnabled(); }, 5000));
+        const auto rowOf = [&sheet](qint64 id) -> ResultRow * {
+            for (ResultRow *row : sheet.results()->findChildren<ResultRow *>()) {
+                if (row->id() == id)
+                    return row;
+            }
+            return nullptr;
+        };
+        QVERIFY(rowOf(555) && rowOf(555)->isSelected() && !rowOf(555)->isAdded());
+
+        // The app the user picked becomes tracked elsewhere while the sheet stays open.
+        QByteArray overview = kCompetitorsOverview;
+        overview.replace(R"("apps": [)", R"("apps": [{"id": "n", "name": "Fit", "app_store_id": 555, "country": "us", "is_competitor": false},)");
+        f.service.clearRoutes();
+        f.service.on("GET", "/api/v1/mac/overview", FakeReply::json(overview));
+        QVERIFY(f.load());
+        QVERIFY(QTest::qWaitFor([&] { return rowOf(555) && rowOf(555)->isAdded(); }, 5000));
+        QVERIFY(!rowOf(555)->isSelected());
+        QVERIFY(!sheet.addButton()->isEnabled());
+        QTest::mouseDClick(rowOf(555), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(f.actionsSent(QStringLiteral("addApp")).isEmpty());
+    }
+
     void anAddOutlivesItsClosedSheet()
     {
         CompetitorsFixture f;

@@ -107,7 +107,7 @@ private slots:
                                             << QString() << QStringLiteral("Write with AI");
         QTest::newRow("signed out") << FakeReply::json(R"({"error":"unauthorized"})", 401) << outdatedDraft()
                                     << DraftPanel::State::Outdated
-                                    << QStringLiteral("This Mac is signed out of Velmora. Sign in again in Settings.")
+                                    << QStringLiteral("This computer is signed out of Velmora. Sign in again in Settings.")
                                     << QStringLiteral("Old name") << QStringLiteral("Redraft");
         QTest::newRow("a reply that does not decode") << FakeReply::json(draftReply(QJsonObject{{QStringLiteral("ok"), QStringLiteral("yes")}}))
                                                       << none << DraftPanel::State::NeverDrafted

@@ -34,6 +34,18 @@ private Q_SLOTS:
         QCOMPARE(velmora::prettyHostnameFromMachineInfo(contents), expected);
     }
 
+    // Texts name the machine the way its own system does; a Linux build never speaks of a Mac.
+    void textsNameThisMachine()
+    {
+#ifdef Q_OS_MACOS
+        QCOMPARE(machineNoun(), QStringLiteral("Mac"));
+        QCOMPARE(applicationTitle(), QStringLiteral("Velmora for Mac"));
+#else
+        QCOMPARE(machineNoun(), QStringLiteral("computer"));
+        QCOMPARE(applicationTitle(), QStringLiteral("Velmora"));
+#endif
+    }
+
     void systemNameIsOneNonEmptyLine()
     {
         const QString name = systemNameAndVersion();

@@ -70,9 +70,9 @@ private slots:
     void signInExplanation()
     {
         const QString general = QStringLiteral(
-            "Sign in so this Mac knows which apps are yours. No password here: you approve it in your browser.");
+            "Sign in so this computer knows which apps are yours. No password here: you approve it in your browser.");
         QCOMPARE(AccountTexts::signInExplanation(StatusAlert::signInAgain()),
-                 QStringLiteral("Velmora signed this Mac out. Sign in again to keep syncing."));
+                 QStringLiteral("Velmora signed this computer out. Sign in again to keep syncing."));
         QCOMPARE(AccountTexts::signInExplanation(std::nullopt), general);
         QCOMPARE(AccountTexts::signInExplanation(StatusAlert::appleRejected()), general);
         QCOMPARE(AccountTexts::signInExplanation(StatusAlert::text(QStringLiteral("Down."))), general);

@@ -409,7 +409,7 @@ private slots:
         QVERIFY(!fx.state->signedIn());
         QVERIFY(!fx.harness.secrets.peek(SecretKey::Token));
         QVERIFY(find<QWidget>(&layer, QStringLiteral("signInCard"))->isVisible());
-        QVERIFY(showsText(&layer, QStringLiteral("Sign in so this Mac knows which apps are yours. No password here: you approve it in your browser.")));
+        QVERIFY(showsText(&layer, QStringLiteral("Sign in so this computer knows which apps are yours. No password here: you approve it in your browser.")));
 
         find<QAbstractButton>(&layer, QStringLiteral("startSignIn"))->click();
         QVERIFY(waitFor([&] { return textOf(&layer, QStringLiteral("userCode")) == QStringLiteral("WXYZ-1234"); }));

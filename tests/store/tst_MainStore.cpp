@@ -192,7 +192,7 @@ private slots:
         QVERIFY(waitFor(load));
         QVERIFY(!f.fake.requests().first().hasHeader("Authorization"));
         QCOMPARE(userMessage(*load.result().error),
-                 QStringLiteral("This Mac is signed out of Velmora. Sign in again in Settings."));
+                 QStringLiteral("This computer is signed out of Velmora. Sign in again in Settings."));
         QVERIFY(!store.disk().hasDirectory());
         QVERIFY(!QFileInfo::exists(ViewCache::root(f.data.path())));
     }

@@ -109,7 +109,7 @@ private slots:
         QTest::newRow("a server error without one") << 500 << QByteArray(R"({"error":""})")
                                                     << QStringLiteral("Velmora couldn't load this.");
         QTest::newRow("a refused token") << 401 << QByteArray(R"({"error":"no"})")
-                                         << QStringLiteral("This Mac is signed out of Velmora. Sign in again in Settings.");
+                                         << QStringLiteral("This computer is signed out of Velmora. Sign in again in Settings.");
     }
     void aRefusalChangesNothing()
     {

@@ -36,7 +36,7 @@ private slots:
             << int(K::Unreachable) << QStringLiteral("Could not resolve host")
             << QStringLiteral("Couldn't reach Velmora. Check your connection and try again.");
         QTest::newRow("unauthorized") << int(K::Unauthorized) << QString()
-                                      << QStringLiteral("This Mac is signed out of Velmora. Sign in again in Settings.");
+                                      << QStringLiteral("This computer is signed out of Velmora. Sign in again in Settings.");
         QTest::newRow("decoding") << int(K::Decoding) << QStringLiteral("$.rows: is missing")
                                   << QStringLiteral("This view changed on the server. Update Velmora to see it.");
         for (K kind : { K::TooLarge, K::BadResponse, K::Cancelled, K::Other })

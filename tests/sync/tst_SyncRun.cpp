@@ -41,7 +41,7 @@ private Q_SLOTS:
         QTest::newRow("http without message") << VelmoraError::http(500, {}) << QStringLiteral("Velmora answered 500.");
         QTest::newRow("unreachable ignores the transport text")
             << VelmoraError::unreachable(QStringLiteral("Couldn't resolve host")) << QStringLiteral("Couldn't reach Velmora. Check your internet connection.");
-        QTest::newRow("unauthorized") << VelmoraError::unauthorized() << QStringLiteral("Velmora signed this Mac out.");
+        QTest::newRow("unauthorized") << VelmoraError::unauthorized() << QStringLiteral("Velmora signed this computer out.");
         QTest::newRow("too large") << VelmoraError::tooLarge() << QStringLiteral("Velmora turned down an upload as too big.");
         QTest::newRow("bad response") << VelmoraError::badResponse()
                                       << QStringLiteral("Velmora sent an answer this version doesn't understand.");

@@ -47,6 +47,10 @@ AddAppModel::AddAppModel(PageContext context, AddAppKind kind, QObject *parent)
     , m_actions(new ActionRunner(m_context.store, this))
     , m_country(initialCountry(recentCountries(m_context.settings)))
 {
+    // Which rows read "Added" follows the store: an app tracked while the sheet is open (from another
+    // window, or by a sync) is marked at once, and a pick on it no longer counts as a choice.
+    if (m_context.store)
+        connect(m_context.store, &MainStore::appsChanged, this, &AddAppModel::changed);
 }
 
 AddAppModel::~AddAppModel()

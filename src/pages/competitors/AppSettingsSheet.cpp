@@ -9,6 +9,7 @@
 #include "design/WidgetColours.h"
 #include "pages/competitors/RivalCards.h"
 #include "pages/shared/AppStoreIcon.h"
+#include "platform/SystemInfo.h"
 #include "store/ActionRunner.h"
 #include "store/MainStore.h"
 
@@ -125,8 +126,9 @@ AppSettingsSheet::AppSettingsSheet(const PageContext &context, const TrackedApp 
             reject();
         });
         column->addWidget(new SettingsRow(QStringLiteral("Check ranks now"),
-                                          QStringLiteral("This Mac checks today's ranks for every app's searches. Searches already checked "
-                                                         "today are skipped."),
+                                          QStringLiteral("This ") + machineNoun()
+                                              + QStringLiteral(" checks today's ranks for every app's searches. Searches already "
+                                                               "checked today are skipped."),
                                           check, this));
     }
     connect(m_remove, &QPushButton::clicked, this, [this] {
@@ -136,7 +138,8 @@ AppSettingsSheet::AppSettingsSheet(const PageContext &context, const TrackedApp 
     column->addWidget(new SettingsRow(app.isCompetitor ? QStringLiteral("Remove competitor") : QStringLiteral("Remove app"),
                                       app.isCompetitor ? QStringLiteral("Stops tracking it. Its ranks on your searches are deleted.")
                                                        : QStringLiteral("Stops tracking it and deletes its searches, ranks and competitors. "
-                                                                        "App Store Connect data stays on your Mac's next sync."),
+                                                                        "App Store Connect data stays on your ")
+                                                             + machineNoun() + QStringLiteral("'s next sync."),
                                       m_remove, this));
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include "pages/posts/GrowthChart.h"
 #include "pages/posts/GrowthModel.h"
 #include "pages/posts/PostsTable.h"
+#include "platform/SystemInfo.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -85,7 +86,8 @@ Growth::Growth(const GrowthData &data, const QString &first, const QString &last
     m_emptyCard->contentLayout()->addWidget(new TextLabel(QStringLiteral("No download data yet"), uiFont(13, QFont::DemiBold), RDColor::ink, m_emptyCard));
     auto *explain = new TextLabel(
         QStringLiteral("Downloads by App Store source, proceeds and campaign links come from App Store Connect. Connect it in "
-                       "Settings and this Mac sends them every day, with up to a year of history."),
+                       "Settings and this ")
+            + machineNoun() + QStringLiteral(" sends them every day, with up to a year of history."),
         mktCalloutFont(), RDColor::secondary, m_emptyCard);
     explain->setLines(TextLabel::Lines::wrap);
     m_emptyCard->contentLayout()->addWidget(explain);

@@ -9,6 +9,7 @@
 #include "pages/posts/PostsBlocks.h"
 #include "pages/posts/PostsRepeatTexts.h"
 #include "pages/posts/PostsSections.h"
+#include "platform/SystemInfo.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -161,7 +162,8 @@ QWidget *repeatTimeOfDayCard(const TimePattern &pattern, QWidget *parent)
 {
     auto *card = new RepeatCard(QStringLiteral("Time of day"), pattern.clear ? QStringLiteral("Clear") : QStringLiteral("No clear time"),
                                 pattern.clear, timeSlotNames().at(pattern.best) + QStringLiteral(" leads, ") + multipleText(1, pattern.ratio),
-                                QStringLiteral("Median views by the time of day a post went up, your Mac's time, with the number of posts"), parent);
+                                QStringLiteral("Median views by the time of day a post went up, your ") + machineNoun()
+                                    + QStringLiteral("'s time, with the number of posts"), parent);
     card->bodyLayout()->addWidget(repeatColumns(pattern.timeSlots, pattern.best, 56, timeSlotNames(), [&pattern](std::size_t i) {
         return bucketHelp(timeSlotNames().at(qsizetype(i)) + QStringLiteral(" (") + timeSlotHours().at(qsizetype(i)) + QStringLiteral(")"),
                           pattern.timeSlots[i]);

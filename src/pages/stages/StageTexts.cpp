@@ -5,6 +5,7 @@
 #include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageFunnel.h"
 #include "platform/Saturating.h"
+#include "platform/SystemInfo.h"
 
 #include <QLocale>
 
@@ -192,7 +193,7 @@ QList<DataSourceItem> stageDataSources(const StageInputs &in, const QDateTime &n
     if (in.stage == FunnelStep::posts)
         items.append({ QStringLiteral("Posts you logged"), QStringLiteral("megaphone"), QStringLiteral("Views by day"), true });
     if (in.stage == FunnelStep::impressions) {
-        const QString line = latestRanks ? QStringLiteral("This Mac \u00B7 ") + dayText(*latestRanks) : QStringLiteral("This Mac");
+        const QString line = QStringLiteral("This ") + machineNoun() + (latestRanks ? QStringLiteral(" \u00B7 ") + dayText(*latestRanks) : QString());
         items.append({ QStringLiteral("Rank checks"), QStringLiteral("trophy"), line, isWithinDays(latestRanks, 2, now) });
     }
     const QString line = latestStore ? QStringLiteral("Daily numbers \u00B7 ") + dayText(*latestStore) : QStringLiteral("Daily numbers");

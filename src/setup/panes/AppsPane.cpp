@@ -7,6 +7,7 @@
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/WidgetColours.h"
+#include "platform/SystemInfo.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsPaneModel.h"
 #include "setup/panes/PaneKit.h"
@@ -89,7 +90,8 @@ AppSettingsRow::AppSettingsRow(const TrackedApp &app, int size, MainStore *store
     trash->setIconSize(QSize(16, 16));
     trash->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
     trash->setToolTip(QStringLiteral("Stop tracking it and delete its searches, ranks and competitors. App Store Connect "
-                                     "data comes back on this Mac's next sync."));
+                                     "data comes back on this ")
+                     + machineNoun() + QStringLiteral("'s next sync."));
     trash->setAccessibleName(kRemoveTitle);
     connect(trash, &QPushButton::clicked, this, [this] { setConfirming(true); });
     idle->addWidget(trash);
