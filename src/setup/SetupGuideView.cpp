@@ -23,6 +23,7 @@
 #include <QGraphicsBlurEffect>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -322,6 +323,18 @@ bool SetupGuideView::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_card && event->type() == QEvent::LayoutRequest)
         placeChildren();
     return QWidget::eventFilter(watched, event);
+}
+
+void SetupGuideView::keyPressEvent(QKeyEvent *event)
+{
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (returnKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (m_card->isVisible() && m_primary->isVisibleTo(m_card) && m_primary->isEnabled()) {
+            m_primary->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SetupGuideView::placeChildren()

@@ -52,6 +52,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Return and Enter press the step's primary button, wherever the focus is, as a dialog's default
+    // button would; a field that uses Return itself keeps it.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refresh();

@@ -283,6 +283,41 @@ private slots:
         QCOMPARE(view.card()->height(), natural);
     }
 
+    // Return runs the step's primary action from anywhere in the card, typing the IDs included, and
+    // does nothing while that action is not offered.
+    void returnRunsThePrimaryAction()
+    {
+        Fixture fx;
+        fx.harness.signIn();
+        fx.make();
+        auto *model = new SetupModel(*fx.state, false);
+        SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
+        view.resize(1000, 720);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(model->step(), Step::CreateKey);
+        QTest::keyClick(&view, Qt::Key_Return);
+        QCOMPARE(model->step(), Step::EnterIds);
+
+        QVERIFY(waitFor([&] { return view.findChild<QLineEdit *>(QStringLiteral("Vendor number")); }));
+        auto *issuer = view.findChild<QLineEdit *>(QStringLiteral("Issuer ID"));
+        issuer->setFocus();
+        QTest::keyClicks(issuer, kIssuer);
+        QTest::keyClick(issuer, Qt::Key_Return); // the vendor number is still missing
+        QCOMPARE(model->step(), Step::EnterIds);
+        QVERIFY(model->fieldErrors().contains(SetupModel::Field::VendorNumber));
+        auto *vendor = view.findChild<QLineEdit *>(QStringLiteral("Vendor number"));
+        vendor->setFocus();
+        QTest::keyClicks(vendor, QStringLiteral("85012345"));
+        QTest::keyClick(vendor, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(model->step(), Step::ChooseFile);
+
+        // Shift+Return is not the default button's key.
+        model->setStep(Step::CreateKey);
+        QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(model->step(), Step::CreateKey);
+    }
+
     void backgroundFollowsTheAccountsOverview()
     {
         Fixture fx;
