@@ -212,7 +212,7 @@ void AppState::saveSignIn(const DeviceToken &token)
     const std::optional<QString> email = token.email;
     m_keyring->change({ { SecretKey::Token, token.token } }, [this, email](const SecretWrite &written) {
         if (!written) {
-            assign(m_alert, std::optional<StatusAlert>(StatusAlert::text(QStringLiteral("Couldn't save the sign-in to your Keychain."))),
+            assign(m_alert, std::optional<StatusAlert>(StatusAlert::text(QStringLiteral("Couldn't save the sign-in to your keyring."))),
                    &AppState::alertChanged);
             qCCritical(lcApp, "Saving token failed: %s", qUtf8Printable(written.error().description()));
             return;

@@ -209,7 +209,7 @@ void AppState::continueSaveKey(const std::shared_ptr<KeyJob> &job, const AppleCr
             const SecretRead &read = reads.at(key);
             if (!read) {
                 qCCritical(lcApp, "Saving key failed: %s", qUtf8Printable(read.error().description()));
-                return finishKeyJob(job, QStringLiteral("Couldn't save the key to your Keychain."));
+                return finishKeyJob(job, QStringLiteral("Couldn't save the key to your keyring."));
             }
             previous.emplace_back(key, *read);
         }
@@ -227,7 +227,7 @@ void AppState::storeKey(const std::shared_ptr<KeyJob> &job, std::vector<KeyringC
             qCCritical(lcApp, "Saving key failed: %s", qUtf8Printable(written.error().description()));
             // Each part of the previous key goes back, whichever of them fails.
             m_keyring->changeEach(previous, [this] { reload(); });
-            return finishKeyJob(job, QStringLiteral("Couldn't save the key to your Keychain."));
+            return finishKeyJob(job, QStringLiteral("Couldn't save the key to your keyring."));
         }
         recordAccess(result.access, result.problems, matchedApps(result));
         if (m_alert && m_alert->kind == StatusAlert::Kind::AppleRejected)

@@ -233,7 +233,8 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     // The IDs step shows its messages in place; only the footer's summary follows them here.
     connect(m_model, &SetupModel::fieldErrorsChanged, this, &SetupGuideView::refreshFrame);
     for (auto signal : { &AppState::hasKeyChanged, &AppState::syncingChanged, &AppState::statusChanged,
-                         &AppState::accessChanged, &AppState::emailChanged, &AppState::lastSyncAtChanged })
+                         &AppState::accessChanged, &AppState::emailChanged, &AppState::lastSyncAtChanged,
+                         &AppState::alertChanged })
         connect(&m_state, signal, this, queueRebuild);
     connect(&m_store, &MainStore::overviewChanged, this, &SetupGuideView::refreshFrame);
     connect(&m_state, &AppState::signedInChanged, this, [this, queueRebuild] {
@@ -635,11 +636,13 @@ QWidget *SetupGuideView::chooseFileBody()
             auto *row = new FilledBox(BrandColor::purple, kFaintFill, 10, QMargins(10, 10, 10, 10), body);
             auto *line = new QHBoxLayout;
             row->contentLayout()->addLayout(line);
-            // The file name is the user's own text: plain, never markup.
-            auto *foundName = plainLabel(QStringLiteral("Found ") + QFileInfo(found.first()).fileName(), row);
-            QFont bold = foundName->font();
-            bold.setBold(true);
-            foundName->setFont(bold);
+            // The file name comes from the disk: escaped, so only our own markup is markup.
+            auto *foundName = new QLabel(QStringLiteral("Found <b>") + QFileInfo(found.first()).fileName().toHtmlEscaped()
+                                             + QStringLiteral("</b> in ~/.appstoreconnect/private_keys"),
+                                         row);
+            foundName->setObjectName(QStringLiteral("foundFile"));
+            foundName->setTextFormat(Qt::RichText);
+            foundName->setWordWrap(true);
             line->addWidget(foundName, 1);
             auto *use = new QPushButton(QStringLiteral("Use it"), row);
             use->setObjectName(QStringLiteral("useFound"));
@@ -665,6 +668,8 @@ QWidget *SetupGuideView::chooseFileBody()
         QStringLiteral("In the file window, press **Ctrl+H** to show hidden folders, or type **~/.appstoreconnect/private_keys**. "
                        "That hidden folder is where Apple's tools keep keys. Or try **~/Downloads**."),
         body));
+    column->addWidget(secondaryText(
+        QStringLiteral("Lost the file? Apple won't let you download it again: make a new key and revoke the old one."), body));
     return body;
 }
 
@@ -694,6 +699,12 @@ QWidget *SetupGuideView::checkBody()
             column->addWidget(progressRow(plainLabel(m_state.status().value_or(QStringLiteral("Syncing")), body), body));
             column->addWidget(secondaryText(
                 QStringLiteral("It can take a while. You can close this window: it keeps going from the tray icon."), body));
+        } else if (const std::optional<StatusAlert> alert = m_state.alert(); alert && alert->kind == StatusAlert::Kind::Message) {
+            // A first sync that failed says why here, not only in the tray.
+            auto *error = new ErrorNote(body);
+            error->setObjectName(QStringLiteral("syncAlert"));
+            error->setMessage(alert->message);
+            column->addWidget(error);
         }
         return body;
     }

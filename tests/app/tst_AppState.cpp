@@ -333,7 +333,7 @@ private slots:
         token.token = QStringLiteral("fresh");
         token.email = QStringLiteral("me@example.com");
         state->saveSignIn(token);
-        QCOMPARE(state->alert(), std::optional<StatusAlert>(StatusAlert::text(QStringLiteral("Couldn't save the sign-in to your Keychain."))));
+        QCOMPARE(state->alert(), std::optional<StatusAlert>(StatusAlert::text(QStringLiteral("Couldn't save the sign-in to your keyring."))));
         QVERIFY(!state->signedIn());
         QVERIFY(!h.settings.contains(SettingKey::accountEmail));
         QVERIFY(!state->isSyncRunning());
@@ -851,7 +851,7 @@ private slots:
         h.secrets.failWrites = { SecretKey(failingSecret) };
         const auto result = await(state->saveKey(kIssuer, QStringLiteral("NEWKEY5678"), QStringLiteral("86000000"), kKeyText));
         QVERIFY(result);
-        QCOMPARE(*result, std::optional<QString>(QStringLiteral("Couldn't save the key to your Keychain.")));
+        QCOMPARE(*result, std::optional<QString>(QStringLiteral("Couldn't save the key to your keyring.")));
         QCOMPARE(h.secrets.peek(SecretKey::KeyId), std::optional<QString>(QStringLiteral("OLDKEY1234")));
         QCOMPARE(h.secrets.peek(SecretKey::PrivateKey), std::optional<QString>(QStringLiteral("old key text")));
         QCOMPARE(h.secrets.peek(SecretKey::VendorNumber), std::optional<QString>(QStringLiteral("85000000")));

@@ -249,7 +249,7 @@ private slots:
         QFuture<std::optional<QString>> saved = state->saveKey(kIssuer, QStringLiteral("NEWKEY9876"), QStringLiteral("85000000"), kKeyText);
         QTRY_VERIFY(store.held.waiting() > 0);
         store.held.release();
-        QCOMPARE(await(saved), std::optional<std::optional<QString>>(QStringLiteral("Couldn't save the key to your Keychain.")));
+        QCOMPARE(await(saved), std::optional<std::optional<QString>>(QStringLiteral("Couldn't save the key to your keyring.")));
         QTRY_VERIFY(store.held.waiting() == 0 && !state->keyringNotice());
         QCOMPARE(state->keyIdSuffix(), std::optional<QString>(QStringLiteral("1234")));
         QCOMPARE(store.held.inner.read(SecretKey::KeyId).value(), std::optional<QString>(QStringLiteral("OLDKEY1234")));

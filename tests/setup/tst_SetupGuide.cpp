@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <condition_variable>
@@ -316,6 +318,64 @@ private slots:
         model->setStep(Step::CreateKey);
         QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(model->step(), Step::CreateKey);
+    }
+
+    // The connected step follows the sync: a first sync that fails says why under the checklist, and a
+    // later one that works takes the note away again.
+    void aFailedFirstSyncSaysWhy()
+    {
+        Fixture fx;
+        fx.harness.signIn();
+        fx.harness.storeKey();
+        fx.harness.sync->fail(SyncFailure(SyncError::server(QStringLiteral("The service is down for maintenance."))));
+        fx.make();
+        QVERIFY(waitFor([&] { return fx.state->hasKey(); }));
+        auto *model = new SetupModel(*fx.state, false);
+        SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
+        view.resize(1000, 720);
+        view.show();
+        QCOMPARE(model->step(), Step::Check);
+        const auto shownAlert = [&view]() -> QString {
+            auto *note = view.findChild<QLabel *>(QStringLiteral("syncAlert"));
+            return note && note->isVisibleTo(&view) ? note->text() : QString();
+        };
+        fx.state->startSync();
+        QVERIFY(waitFor([&] { return shownAlert().contains(QStringLiteral("The service is down for maintenance.")); }));
+
+        fx.harness.sync->answer = SyncOutcome {};
+        fx.state->startSync();
+        QVERIFY(waitFor([&] { return !fx.state->syncing() && !fx.state->alert() && shownAlert().isEmpty(); }));
+    }
+
+    // A key file waiting in the usual folder is offered with where it was found; its name is the disk's
+    // text, never markup.
+    void theFoundFileSaysWhereItIs()
+    {
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".appstoreconnect/private_keys")));
+        const QString name = QStringLiteral("AuthKey_<b>X&lt;.p8");
+        QFile file(home.filePath(QStringLiteral(".appstoreconnect/private_keys/") + name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        qputenv("VELMORA_HOME", home.path().toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("VELMORA_HOME"); });
+        Fixture fx;
+        fx.harness.signIn();
+        fx.make();
+        auto *model = new SetupModel(*fx.state, false);
+        SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
+        view.resize(1000, 720);
+        view.show();
+        model->setStep(Step::ChooseFile);
+        QVERIFY(waitFor([&] { return view.findChild<QLabel *>(QStringLiteral("foundFile")); }));
+        auto *found = view.findChild<QLabel *>(QStringLiteral("foundFile"));
+        QTextDocument shown;
+        shown.setHtml(found->text());
+        QCOMPARE(shown.toPlainText(), QStringLiteral("Found ") + name + QStringLiteral(" in ~/.appstoreconnect/private_keys"));
+        bool lostCaption = false;
+        for (auto *label : view.card()->findChildren<QLabel *>())
+            lostCaption = lostCaption || label->text().startsWith(QStringLiteral("Lost the file?"));
+        QVERIFY(lostCaption);
     }
 
     void backgroundFollowsTheAccountsOverview()
