@@ -15,6 +15,7 @@
 #include "setup/SettingsModel.h"
 #include "setup/SettingsPaneRow.h"
 #include "setup/panes/AccountPane.h"
+#include "setup/panes/AppearancePane.h"
 #include "setup/panes/AppsPane.h"
 #include "setup/panes/KeyPane.h"
 #include "setup/panes/SyncPane.h"
@@ -30,7 +31,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
@@ -41,30 +41,6 @@ namespace velmora {
 namespace {
 
 constexpr DynamicColor kChrome = dynamicColor(0xEDEDF3, 0x171A35);
-
-QWidget *appearancePane(AppState &state, QWidget *parent)
-{
-    auto *card = new SettingsCard(QString(), nullptr, parent);
-    auto *row = new QHBoxLayout;
-    const AppAppearance current = appAppearanceFromText(state.settings().string(SettingKey::appearance).value_or(QString()));
-    for (AppAppearance appearance : allAppAppearances) {
-        static const char *const labels[] = { "Automatic", "Light", "Dark" };
-        auto *choice = new QRadioButton(QString::fromLatin1(labels[int(appearance)]), card);
-        choice->setObjectName(appAppearanceText(appearance));
-        choice->setChecked(appearance == current);
-        QPointer<AppState> guarded(&state);
-        QObject::connect(choice, &QRadioButton::toggled, card, [guarded, appearance](bool on) {
-            if (!on || !guarded)
-                return;
-            guarded->settings().setValue(SettingKey::appearance, appAppearanceText(appearance));
-            AppearanceManager::instance().setChoice(appearance);
-        });
-        row->addWidget(choice);
-    }
-    row->addStretch(1);
-    card->content()->addLayout(row);
-    return card;
-}
 
 QWidget *assistantPane(AppState &state, QWidget *parent)
 {

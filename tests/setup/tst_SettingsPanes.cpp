@@ -9,6 +9,7 @@
 #include "setup/SettingsPanel.h"
 #include "setup/SetupModel.h"
 #include "setup/panes/AnalyticsSwitch.h"
+#include "setup/panes/AppearancePane.h"
 #include "setup/panes/AppsPane.h"
 #include "setup/panes/KeyPane.h"
 #include "setup/panes/SyncPane.h"
@@ -18,6 +19,7 @@
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -545,6 +547,43 @@ private slots:
         QCOMPARE(fx.timers.pendingCount(), 0);
     }
 
+    // The Theme card: the stored choice is the ringed one; a click stores and applies its option at
+    // once, and an unknown stored text reads as Automatic.
+    void themeCardStoresAndAppliesTheChoice()
+    {
+        Fixture fx;
+        fx.harness.settings.setValue(SettingKey::appearance, QStringLiteral("sepia"));
+        fx.make();
+        SettingsLayer &layer = fx.open(SettingsPane::Appearance);
+        flush();
+        QVERIFY(find<QWidget>(&layer, QStringLiteral("themeCard")));
+        const QList<AppearanceChoice *> choices = layer.findChildren<AppearanceChoice *>();
+        QCOMPARE(choices.size(), 3);
+        const auto choice = [&](AppAppearance option) {
+            return find<AppearanceChoice>(&layer, appAppearanceText(option));
+        };
+        QVERIFY(choice(AppAppearance::system)->isChecked());
+        QCOMPARE(fx.harness.settings.string(SettingKey::appearance), std::optional<QString>(QStringLiteral("sepia"))); // nothing written yet
+
+        QTest::mouseClick(choice(AppAppearance::dark), Qt::LeftButton);
+        QCOMPARE(fx.harness.settings.string(SettingKey::appearance), std::optional<QString>(QStringLiteral("dark")));
+        QCOMPARE(AppearanceManager::instance().choice(), AppAppearance::dark);
+        QVERIFY(choice(AppAppearance::dark)->isChecked() && !choice(AppAppearance::system)->isChecked());
+
+        // Assistive tools read the label and which one is chosen.
+        QAccessibleInterface *dark = QAccessible::queryAccessibleInterface(choice(AppAppearance::dark));
+        QCOMPARE(dark->text(QAccessible::Name), QStringLiteral("Dark"));
+        QVERIFY(dark->state().checked);
+        QVERIFY(!QAccessible::queryAccessibleInterface(choice(AppAppearance::light))->state().checked);
+
+        // The thumbnails keep their own colours in either appearance.
+        const QImage inDark = choice(AppAppearance::light)->grab().toImage();
+        QTest::mouseClick(choice(AppAppearance::system), Qt::LeftButton);
+        QCOMPARE(fx.harness.settings.string(SettingKey::appearance), std::optional<QString>(QStringLiteral("system")));
+        QCOMPARE(QColor(inDark.pixel(100, 48)), QColor(0xF6F6F9)); // the light content area
+        AppearanceManager::instance().setChoice(AppAppearance::system);
+    }
+
     void gallery_data() { addAppearanceRows(); }
     void gallery()
     {
@@ -576,6 +615,7 @@ private slots:
             flush();
             saveToGallery(*fx.layer, QStringLiteral("pane-key-analytics") + suffix);
             shot(fx, SettingsPane::Sync, QStringLiteral("sync"));
+            shot(fx, SettingsPane::Appearance, QStringLiteral("appearance"));
         }
         {
             Fixture fx;
