@@ -91,6 +91,8 @@ const QHash<QString, char16_t> &symbolTable()
         {QStringLiteral("repeat"), 0xe040},
         {QStringLiteral("minus.circle"), 0xe15d},
         {QStringLiteral("key"), 0xe73c},
+        {QStringLiteral("paintbrush"), 0xe3ae},
+        {QStringLiteral("hammer"), 0xe869},
         {QStringLiteral("key.fill"), 0xe0da},
         {QStringLiteral("clock.arrow.circlepath"), 0xe889},
         {QStringLiteral("scope"), 0xe55c},

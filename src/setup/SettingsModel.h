@@ -19,7 +19,7 @@ namespace SettingsPanes {
 
 QList<SettingsPane> all();
 QString title(SettingsPane pane);
-// A freedesktop icon name standing in for the pane's symbol.
+// The kit's name of the pane's symbol.
 QString symbol(SettingsPane pane);
 QString keywords(SettingsPane pane);
 QList<QList<SettingsPane>> groups();

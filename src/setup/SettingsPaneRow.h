@@ -4,18 +4,22 @@
 
 namespace velmora {
 
-// A pane's name in the settings list: ink text on the chrome, on a rounded highlight (and a little
-// heavier) while it is the open pane. Painted from the kit's palette, so it follows the appearance.
+// A pane's row in the settings list: its symbol and its name on the chrome, on a rounded highlight
+// (the name a little heavier) while it is the open pane, and on a lighter one while the pointer is over
+// it. Painted from the kit's palette, so it follows the appearance.
 class SettingsPaneRow final : public QAbstractButton
 {
     Q_OBJECT
 
 public:
-    explicit SettingsPaneRow(const QString &title, QWidget *parent = nullptr);
+    SettingsPaneRow(const QString &symbol, const QString &title, QWidget *parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_symbol;
 };
 
 } // namespace velmora

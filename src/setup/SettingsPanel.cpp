@@ -308,7 +308,7 @@ void SettingsView::rebuildList()
         }
         for (SettingsPane pane : groups[g]) {
             m_listed.append(pane);
-            auto *row = new SettingsPaneRow(SettingsPanes::title(pane), this);
+            auto *row = new SettingsPaneRow(SettingsPanes::symbol(pane), SettingsPanes::title(pane), this);
             row->setObjectName(QStringLiteral("pane_") + settingsPaneRawValue(pane));
             row->setChecked(pane == this->pane());
             connect(row, &QAbstractButton::clicked, this, [this, pane] { setPane(pane); });

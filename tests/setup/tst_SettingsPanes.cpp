@@ -3,9 +3,11 @@
 #include "SetupWidgetTesting.h"
 
 #include "design/Appearance.h"
+#include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "service/DeviceSignIn.h"
 #include "setup/SettingsBlocks.h"
+#include "setup/SettingsModel.h"
 #include "setup/SettingsPanel.h"
 #include "setup/SetupModel.h"
 #include "setup/panes/AnalyticsSwitch.h"
@@ -545,6 +547,33 @@ private slots:
         fx.store->setSettingsPane(SettingsPane::Account);
         flush();
         QCOMPARE(fx.timers.pendingCount(), 0);
+    }
+
+    // Each pane row shows its symbol; the open row sits on the selected fill and the row under the
+    // pointer on the hover fill, which follows the pointer from row to row.
+    void paneRowsShowSymbolsAndFollowThePointer()
+    {
+        for (SettingsPane pane : SettingsPanes::all())
+            QVERIFY2(symbolCodepoint(SettingsPanes::symbol(pane)), qPrintable(SettingsPanes::symbol(pane)));
+        Fixture fx;
+        fx.make();
+        SettingsLayer &layer = fx.open(SettingsPane::Account);
+        layer.resize(1000, 720);
+        layer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&layer));
+        flush();
+        auto *account = find<QWidget>(&layer, QStringLiteral("pane_account"));
+        auto *apps = find<QWidget>(&layer, QStringLiteral("pane_apps"));
+        auto *sync = find<QWidget>(&layer, QStringLiteral("pane_sync"));
+        const auto fillOf = [](QWidget *row) { return QColor(row->grab().toImage().pixel(4, row->height() / 2)); };
+        const QColor chrome = fillOf(sync);
+        QCOMPARE(fillOf(account), QColor(0xDFDFE8));
+        QCOMPARE(fillOf(apps), chrome);
+        QTest::mouseMove(apps, QPoint(20, apps->height() / 2));
+        QTRY_COMPARE(fillOf(apps), QColor(0xE6E6EE));
+        QTest::mouseMove(sync, QPoint(20, sync->height() / 2));
+        QTRY_COMPARE(fillOf(sync), QColor(0xE6E6EE));
+        QCOMPARE(fillOf(apps), chrome);
     }
 
     // The Theme card: the stored choice is the ringed one; a click stores and applies its option at
