@@ -8,6 +8,7 @@
 #include "design/Symbols.h"
 #include "design/WidgetColours.h"
 #include "store/MainStore.h"
+#include "store/ViewKeys.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -305,21 +306,33 @@ void QuickOpenPalette::rebuildList()
     adjustSize();
 }
 
-void QuickOpenPalette::loadSearches()
+void QuickOpenPalette::loadSearches(qsizetype next)
 {
-    for (const TrackedApp &app : m_source.ownApps) {
-        continueOn(m_store.loadView(app.id, QStringLiteral("rankings")), this, [this, id = app.id](ViewAnswer answer) {
-            if (!answer)
-                return;
-            continueOn(QtConcurrent::run([data = answer.data] { return decodeQuickOpenRankings(data); }), this,
-                [this, id](std::optional<QList<QuickOpenRankingsRow>> rows) {
-                    if (!rows)
-                        return;
-                    m_source.searches.insert(id, *rows);
-                    rebuildList();
-                });
-        });
+    // One app at a time: a cached copy, fresh or stale, is taken as it is and never refreshed, so the
+    // palette lists what it knows without a network; only an app with no copy is asked for.
+    if (next >= m_source.ownApps.size())
+        return;
+    const QString id = m_source.ownApps.at(next).id;
+    const auto decode = [this, id, next](const QByteArray &data) {
+        continueOn(QtConcurrent::run([data] { return decodeQuickOpenRankings(data); }), this,
+                   [this, id, next](std::optional<QList<QuickOpenRankingsRow>> rows) {
+                       if (rows) {
+                           m_source.searches.insert(id, *rows);
+                           rebuildList();
+                       }
+                       loadSearches(next + 1);
+                   });
+    };
+    if (const std::optional<QByteArray> cached = m_store.cachedData(viewKey(id, QStringLiteral("rankings")))) {
+        decode(*cached);
+        return;
     }
+    continueOn(m_store.loadView(id, QStringLiteral("rankings")), this, [this, next, decode](ViewAnswer answer) {
+        if (answer)
+            decode(answer.data);
+        else
+            loadSearches(next + 1); // this app has no searches; the others still load
+    });
 }
 
 void QuickOpenPalette::showEvent(QShowEvent *event)

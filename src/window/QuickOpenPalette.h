@@ -38,7 +38,8 @@ protected:
 
 private:
     void rebuildList();
-    void loadSearches();
+    // Fills the search rows app by app, from the app at `next` on.
+    void loadSearches(qsizetype next = 0);
 
     MainStore &m_store;
     QuickOpenSource m_source;

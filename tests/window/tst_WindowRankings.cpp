@@ -82,6 +82,51 @@ class TestWindowRankings : public QObject
 private Q_SLOTS:
     void initTestCase() { installDesignFonts(); }
 
+    // Quick open asks for one app's searches at a time, and later takes what it has cached, even stale,
+    // without asking the service again: with the service refusing, the searches are still listed.
+    void quickOpenSearchesLoadOneAppAtATimeAndThenFromTheCache()
+    {
+        RankingsWindow w;
+        FakeReply slow = FakeReply::json(rankingsPayload("k"));
+        slow.delay = std::chrono::milliseconds(300);
+        w.fake.clearRoutes();
+        w.fake.on("GET", "/api/v1/mac/overview", FakeReply::json(kTwoApps));
+        w.fake.on("GET", RankingsFixture::path("a1", "rankings"), slow);
+        w.fake.on("GET", RankingsFixture::path("a2", "rankings"), FakeReply::json(rankingsPayload("m")));
+        w.fake.onPrefix("GET", "/api/v1/mac/apps/", [](const RecordedRequest &) { return FakeReply::json("{}", 404); });
+        QVERIFY(w.showAndLoad(2));
+        const auto asked = [&w](const char *app) {
+            return w.fake.requests("GET", RankingsFixture::path(app, "rankings")).size();
+        };
+        const qsizetype a1Before = asked("a1");
+        const qsizetype a2Before = asked("a2");
+        w.store->toggleQuickOpen();
+        QuickOpenPalette *palette = w.view->palette();
+        QVERIFY(palette);
+        QTest::keyClicks(palette->field(), QStringLiteral("daily planner"));
+        QTRY_COMPARE(asked("a1"), a1Before + 1);
+        QTest::qWait(100);
+        QCOMPARE(asked("a2"), a2Before); // not while the first app's answer is out
+        QTRY_VERIFY(resultIndex(*palette, QStringLiteral("search|a2|m3")) >= 0);
+        QVERIFY(resultIndex(*palette, QStringLiteral("search|a1|k3")) >= 0);
+        w.store->toggleQuickOpen();
+        QTRY_VERIFY(!w.view->quickOpenShown());
+
+        // Stale copies and a service that refuses every request.
+        w.store->invalidate(QStringLiteral("a1"), QStringLiteral("rankings"));
+        w.store->invalidate(QStringLiteral("a2"), QStringLiteral("rankings"));
+        w.fake.clearRoutes();
+        w.fake.onPrefix("GET", "/api/v1/", [](const RecordedRequest &) { return FakeReply::json("{}", 503); });
+        const qsizetype requestsBefore = w.fake.requests().size();
+        w.store->toggleQuickOpen();
+        palette = w.view->palette();
+        QVERIFY(palette);
+        QTest::keyClicks(palette->field(), QStringLiteral("daily planner"));
+        QTRY_VERIFY(resultIndex(*palette, QStringLiteral("search|a1|k3")) >= 0 && resultIndex(*palette, QStringLiteral("search|a2|m3")) >= 0);
+        for (qsizetype i = requestsBefore; i < w.fake.requests().size(); ++i)
+            QVERIFY(!w.fake.requests().at(i).path.endsWith("/rankings"));
+    }
+
     // Picking a search in quick open shows the Rankings page of the search's app, which hands the search
     // to the window's deep-dive opener once its table is in and clears the request.
     void quickOpenSearchOpensItsDeepDive_data()
