@@ -4,9 +4,14 @@
 #include "design/LinkPointer.h"
 #include "design/Motion.h"
 #include "design/Palette.h"
+#include "design/SelectableText.h"
 #include "design/Symbols.h"
 
+#include <QApplication>
 #include <QEasingCurve>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +26,49 @@ QColor mix(const QColor &a, const QColor &b, qreal t)
     return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
                             lerp(a.alphaF(), b.alphaF()));
 }
+} // namespace
+
+namespace {
+
+// Watches selectable text inside a card button and presses the card for a click that neither moved
+// nor left a selection.
+class TextClickRelay final : public QObject
+{
+public:
+    explicit TextClickRelay(RDCardButton *card) : QObject(card), m_card(card) { }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto *press = static_cast<QMouseEvent *>(event);
+            if (press->button() == Qt::LeftButton)
+                m_pressedAt = press->globalPosition().toPoint();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *release = static_cast<QMouseEvent *>(event);
+            const bool still = (release->globalPosition().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance();
+            if (release->button() == Qt::LeftButton && still && !selects(watched)) {
+                // After the text has had its release: the click may take the card away.
+                QMetaObject::invokeMethod(
+                    m_card, [card = m_card] { if (card && card->isEnabled()) card->click(); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    static bool selects(const QObject *text)
+    {
+        if (const auto *label = qobject_cast<const QLabel *>(text))
+            return label->hasSelectedText();
+        if (const auto *selectable = qobject_cast<const SelectableText *>(text))
+            return selectable->hasSelection();
+        return false;
+    }
+
+    QPointer<RDCardButton> m_card;
+    QPoint m_pressedAt;
+};
+
 } // namespace
 
 RDCardButton::RDCardButton(qreal padding, qreal radius, QWidget *parent)
@@ -162,6 +210,21 @@ void RDCardChevron::setRotation(qreal degrees)
         return;
     m_rotation = degrees;
     update();
+}
+
+void RDCardButton::passTextClicks()
+{
+    QObject *relay = findChild<QObject *>(QStringLiteral("textClickRelay"), Qt::FindDirectChildrenOnly);
+    if (!relay) {
+        relay = new TextClickRelay(this);
+        relay->setObjectName(QStringLiteral("textClickRelay"));
+    }
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label->textInteractionFlags() & Qt::TextSelectableByMouse)
+            label->installEventFilter(relay);
+    }
+    for (SelectableText *text : findChildren<SelectableText *>())
+        text->installEventFilter(relay);
 }
 
 } // namespace velmora

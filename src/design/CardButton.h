@@ -24,6 +24,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Selectable text takes the mouse for itself, so a click on it would not reach the card. Called once
+    // the content is built, this lets a plain click on any selectable text inside press the card, while
+    // a drag still selects and a click that leaves a selection stays with the text.
+    void passTextClicks();
+
 signals:
     void hoverProgressChanged(qreal progress);
 

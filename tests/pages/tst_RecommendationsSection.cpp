@@ -25,6 +25,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -438,6 +439,25 @@ private slots:
         QCOMPARE(fake.opened.size(), 1);
         QCOMPARE(fake.opened.first().first, AppSection::recommendations);
         QCOMPARE(fake.opened.first().second, QStringLiteral("a1"));
+
+        // A click on the Now/New text of a card opens the app too; a drag over it selects instead.
+        QLabel *text = nullptr;
+        for (QLabel *label : all->cards().first()->findChildren<QLabel *>()) {
+            if (label->textInteractionFlags() & Qt::TextSelectableByMouse && label->isVisibleTo(all))
+                text = label;
+        }
+        QVERIFY(text);
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
+        QTRY_COMPARE(fake.opened.size(), 2);
+        QCOMPARE(fake.opened.last().second, QStringLiteral("a2"));
+        QTest::mousePress(text, Qt::LeftButton, {}, QPoint(2, text->height() / 2));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(text->width() - 2, text->height() / 2), text->mapToGlobal(QPointF(text->width() - 2, text->height() / 2)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(text, &drag);
+        QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(text->width() - 2, text->height() / 2));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(text->hasSelectedText());
+        QCOMPARE(fake.opened.size(), 2);
     }
 };
 

@@ -61,6 +61,7 @@ QWidget *listingPlanCard(const ListingPlan &plan, const ListingAllApps::Open &op
     if (plan.angle)
         column->addWidget(new ListingChangeBody(*plan.angle, plan.data.scores.value_or(SearchScores{}), false, inner));
     button->contentLayout()->addWidget(inner);
+    button->passTextClicks();
     return button;
 }
 
