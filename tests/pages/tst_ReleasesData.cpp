@@ -85,6 +85,11 @@ private slots:
         QTest::newRow("keyword without linkedWords") << firstKeywordWith(QStringLiteral("linkedWords"), releasesGone);
         QTest::newRow("fractional delta") << firstKeywordWith(QStringLiteral("delta"), 1.5);
         QTest::newRow("string for versionChanged") << firstEventWith(QStringLiteral("versionChanged"), QStringLiteral("yes"));
+        // Without its before value a traffic pair would read as a change from zero.
+        QTest::newRow("conversion without before")
+            << firstEventWith(QStringLiteral("traffic"), test::releasesJson(R"({"conversion":{"after":0.035}})"));
+        QTest::newRow("downloads with a null before")
+            << firstEventWith(QStringLiteral("traffic"), test::releasesJson(R"({"downloads":{"before":null,"after":4}})"));
     }
     void faultsFailTheWhole()
     {

@@ -88,8 +88,8 @@ std::vector<RelMetric> releaseMetrics(const ChangeEvent &event)
 {
     std::vector<RelMetric> metrics;
     const auto downloads = event.traffic ? event.traffic->downloads : std::nullopt;
-    if (downloads && downloads->before && *downloads->before > 0 && downloads->after) {
-        const double b = *downloads->before;
+    if (downloads && downloads->before > 0 && downloads->after) {
+        const double b = downloads->before;
         const double a = *downloads->after;
         // Scaled before dividing, so that 100 → 100.5 reads exactly half a percent.
         const double p = (a - b) * 100 / b;
@@ -107,7 +107,7 @@ std::vector<RelMetric> releaseMetrics(const ChangeEvent &event)
     }
     const auto conversion = event.traffic ? event.traffic->conversion : std::nullopt;
     if (conversion && conversion->after) {
-        const double b = conversion->before.value_or(0);
+        const double b = conversion->before;
         const double a = *conversion->after;
         const double q = (a - b) * 100;
         if (std::isfinite(q)) {

@@ -128,7 +128,7 @@ TrafficPair TrafficPair::fromJson(const JsonReader &in)
     TrafficPair pair;
     if (!in.expectObject())
         return pair;
-    pair.before = in["before"].optional<double>();
+    pair.before = in["before"].required<double>();
     pair.after = in["after"].optional<double>();
     return pair;
 }

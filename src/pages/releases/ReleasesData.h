@@ -113,7 +113,8 @@ struct Impact
 
 struct TrafficPair
 {
-    std::optional<double> before, after;
+    double before = 0; // over the before window; a pair without it fails the document
+    std::optional<double> after; // none until the after window is known
 
     static TrafficPair fromJson(const JsonReader &in);
     friend bool operator==(const TrafficPair &, const TrafficPair &) = default;
