@@ -1,3 +1,5 @@
+#include "design/RunsLabel.h"
+#include "design/TextLabel.h"
 #include "pages/releases/ReleaseModel.h"
 #include "pages/releases/ReleaseRows.h"
 #include "pages/releases/ReleaseTexts.h"
@@ -91,6 +93,7 @@ TrackedApp trackedApp(const char *id)
 Q_DECLARE_METATYPE(velmora::releases::ChangeEvent)
 Q_DECLARE_METATYPE(velmora::releases::KeywordImpact)
 Q_DECLARE_METATYPE(velmora::releases::Impact)
+Q_DECLARE_METATYPE(velmora::releases::ImpactSummary)
 
 class tst_ReleaseTexts : public QObject
 {
@@ -443,15 +446,81 @@ private slots:
         QVERIFY(listingPieces(QStringLiteral("Focus\U0001F525"), {QStringLiteral("focus")}).front().marked);
     }
 
-    void movementBarKeepsSmallSegments()
+    // Only counts above zero get a segment, one point apart, never under two points; the legend names
+    // the same segments, steady in the muted colour.
+    void movementBar_data()
     {
-        ImpactSummary summary = summaryOf(1, 0, 0, 0);
-        summary.steady = 10000;
-        const std::vector<qreal> widths = MovementBar::segmentWidths(summary, 200, 3);
-        QCOMPARE(widths.size(), std::size_t(2));
-        QVERIFY(widths[0] >= 3);
-        QCOMPARE(widths[0] + widths[1], 200.0);
-        QVERIFY(MovementBar::segmentWidths(ImpactSummary{}, 200, 3).empty());
+        QTest::addColumn<ImpactSummary>("summary");
+        QTest::addColumn<QList<qreal>>("widths");
+        QTest::addColumn<QString>("legend");
+        ImpactSummary steadyOnly;
+        steadyOnly.steady = 12;
+        QTest::newRow("steady only") << steadyOnly << QList<qreal>{200} << QStringLiteral("12 steady");
+        ImpactSummary tiny = summaryOf(1, 0, 0, 0);
+        tiny.steady = 9999;
+        QTest::newRow("one in ten thousand") << tiny << QList<qreal>{2, 199 * 9999 / 10000.0}
+                                             << QStringLiteral("\u25B2 1 up  \u00B7  9999 steady");
+        QTest::newRow("all five") << summaryOf(1, 1, 0, 0, 1, 1) << QList<qreal>{49.25, 49.25, 49.25, 49.25}
+                                  << QStringLiteral("\u25B2 1 up  \u00B7  1 new  \u00B7  \u25BC 1 down  \u00B7  1 out");
+        QTest::newRow("all zero") << ImpactSummary{} << QList<qreal>{} << QString();
+    }
+    void movementBar()
+    {
+        QFETCH(ImpactSummary, summary);
+        QFETCH(QList<qreal>, widths);
+        const std::vector<qreal> shown = MovementBar::segmentWidths(summary, 200);
+        QCOMPARE(qsizetype(shown.size()), widths.size());
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            QVERIFY2(qFuzzyCompare(shown[std::size_t(i)], widths[i]), qPrintable(QString::number(shown[std::size_t(i)])));
+        MovementBar bar(summary);
+        QTEST(bar.findChild<RunsLabel *>(QStringLiteral("movementLegend"))->text(), "legend");
+    }
+
+    // The strip's columns as "header=value", the value as shown: the metric's span and its change,
+    // or a pending read's before value, or a dash.
+    void impactStrip_data()
+    {
+        QTest::addColumn<ChangeEvent>("event");
+        QTest::addColumn<bool>("competitor");
+        QTest::addColumn<QStringList>("columns");
+        const ChangeEvent pending = releaseEvent(QStringLiteral("pending"), summaryOf(0, 0, 12, 0));
+        QTest::newRow("pending with traffic")
+            << withTraffic(pending, TrafficPair{1234, std::nullopt}, TrafficPair{0.034, std::nullopt}) << false
+            << QStringList{QStringLiteral("Downloads a day=1,234 \u2192 \u00B7"), QStringLiteral("Conversion=3.4% \u2192 \u00B7"),
+                           QStringLiteral("Top 10=12 \u2192 \u00B7")};
+        QTest::newRow("pending without traffic")
+            << pending << false
+            << QStringList{QStringLiteral("Downloads a day=\u2013"), QStringLiteral("Conversion=\u2013"), QStringLiteral("Top 10=12 \u2192 \u00B7")};
+        QTest::newRow("no baseline drops the top 10")
+            << withTraffic(releaseEvent(QStringLiteral("no-baseline")), TrafficPair{4, 9.6}, std::nullopt) << false
+            << QStringList{QStringLiteral("Downloads a day=4.0 \u2192 9.6 \u25B2 140%"), QStringLiteral("Conversion=\u2013")};
+        QTest::newRow("competitor without a baseline") << releaseEvent(QStringLiteral("no-baseline")) << true << QStringList{};
+        QTest::newRow("flat shows the span alone")
+            << releaseEvent(QStringLiteral("ready"), summaryOf(0, 0, 5, 5)) << true << QStringList{QStringLiteral("Top 10=5 \u2192 5")};
+    }
+    void impactStrip()
+    {
+        QFETCH(ChangeEvent, event);
+        QFETCH(bool, competitor);
+        ImpactStrip strip(event, competitor);
+        QStringList columns;
+        for (QWidget *column : strip.findChildren<QWidget *>(QStringLiteral("impactColumn"))) {
+            const QList<TextLabel *> labels = column->findChildren<TextLabel *>();
+            QStringList value;
+            for (TextLabel *label : labels) {
+                if (label->objectName() == QLatin1String("impactSpan") || label->objectName() == QLatin1String("impactChange"))
+                    value.append(label->text());
+                if (label->objectName() == QLatin1String("impactNone")) {
+                    value.append(label->text());
+                    QCOMPARE(label->toolTip(), QStringLiteral("No App Store Connect data for these days"));
+                }
+            }
+            if (auto *pendingValue = column->findChild<RunsLabel *>(QStringLiteral("impactPending")))
+                value.append(pendingValue->text());
+            columns.append(column->findChild<TextLabel *>(QStringLiteral("impactHeader"))->text() + QLatin1Char('=') + value.join(QLatin1Char(' ')));
+        }
+        QTEST(columns, "columns");
+        QCOMPARE(strip.findChildren<QWidget *>(QStringLiteral("impactDivider")).size(), std::max<qsizetype>(0, columns.size() - 1));
     }
 
     void yearConnectors()
@@ -469,5 +538,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_GUILESS_MAIN(tst_ReleaseTexts)
+VELMORA_TEST_MAIN(tst_ReleaseTexts)
 #include "tst_ReleaseTexts.moc"

@@ -8,8 +8,11 @@
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
+#include "design/RunsLabel.h"
+#include "design/StepIcon.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "pages/releases/ReleaseTexts.h"
 #include "platform/WebLink.h"
 #include "service/TextTrim.h"
@@ -339,22 +342,20 @@ std::vector<MovementSegment> movementSegments(const ImpactSummary &s)
 
 } // namespace
 
-std::vector<qreal> MovementBar::segmentWidths(const ImpactSummary &summary, qreal width, qreal minimum)
+std::vector<qreal> MovementBar::segmentWidths(const ImpactSummary &summary, qreal width)
 {
     std::vector<double> counts;
     for (const MovementSegment &segment : movementSegments(summary)) {
         if (segment.count > 0)
             counts.push_back(static_cast<double>(segment.count));
     }
+    const double sum = std::accumulate(counts.begin(), counts.end(), 0.0);
+    const double total = sum < 1 ? 1 : sum;
+    // One point between neighbours; a segment never narrower than two points, however small its count.
+    const qreal shared = std::max<qreal>(0, width - qreal(counts.size()) + 1);
     std::vector<qreal> widths;
-    if (counts.empty() || width <= 0)
-        return widths;
-    const double total = std::accumulate(counts.begin(), counts.end(), 0.0);
-    const qreal floor = std::min(minimum, width / qreal(counts.size()));
-    // Every segment keeps the minimum; the rest of the width is shared by count.
-    const qreal spare = width - floor * qreal(counts.size());
     for (const double count : counts)
-        widths.push_back(floor + spare * count / total);
+        widths.push_back(std::max<qreal>(2, shared * count / total));
     return widths;
 }
 
@@ -375,15 +376,14 @@ protected:
         QPainterPath clip;
         clip.addRoundedRect(QRectF(rect()), 4, 4);
         painter.setClipPath(clip);
-        painter.fillRect(rect(), RDColor::track.color());
-        const std::vector<qreal> widths = segmentWidths(m_summary, width(), 3);
+        const std::vector<qreal> widths = segmentWidths(m_summary, width());
         qreal x = 0;
         std::size_t i = 0;
         for (const MovementSegment &segment : movementSegments(m_summary)) {
             if (segment.count <= 0)
                 continue;
             painter.fillRect(QRectF(x, 0, widths[i], height()), segment.colour.color());
-            x += widths[i++];
+            x += widths[i++] + 1;
         }
     }
 
@@ -395,55 +395,136 @@ MovementBar::MovementBar(const ImpactSummary &summary, QWidget *parent) : QWidge
 {
     auto *column = bareColumn(this, 6);
     column->addWidget(new Bar(summary, this));
-    auto *legend = new QWidget(this);
-    auto *flow = new FlowLayout(10, legend);
+    auto *legend = new RunsLabel(uiFont(11, QFont::Normal, 0.0, true), this);
+    legend->setObjectName(QStringLiteral("movementLegend"));
+    std::vector<RunsLabel::Run> runs;
     for (const MovementSegment &segment : movementSegments(summary)) {
-        auto *label = releaseText(segment.label, 11, QFont::Medium,
-                                  segment.count > 0 && segment.colour.light != RDColor::track.light ? segment.colour
-                                                                                                    : RDColor::muted,
-                                  legend);
-        flow->addWidget(label);
+        if (segment.count <= 0)
+            continue;
+        if (!runs.empty())
+            runs.push_back({QStringLiteral("  \u00B7  "), RDColor::muted});
+        // The steady grey is a fill colour; as text it would be too faint to read.
+        runs.push_back({segment.label, segment.colour == RDColor::track ? RDColor::muted : segment.colour});
     }
+    legend->setRuns(std::move(runs));
     column->addWidget(legend);
 }
 
+namespace {
+
+// The value of a pending read's column: what it was before, and an arrow to what is not in yet.
+std::optional<QString> pendingBefore(const ChangeEvent &event, RelMetric::Kind kind)
+{
+    switch (kind) {
+    case RelMetric::Kind::downloads:
+        if (event.traffic && event.traffic->downloads)
+            return dailyCountText(event.traffic->downloads->before);
+        return std::nullopt;
+    case RelMetric::Kind::conversion:
+        if (event.traffic && event.traffic->conversion)
+            return conversionPercentText(event.traffic->conversion->before);
+        return std::nullopt;
+    case RelMetric::Kind::top10:
+        return plainIntegerText(event.impact.summary.top10Before);
+    }
+    return std::nullopt;
+}
+
+QWidget *impactColumnIcon(RelMetric::Kind kind, QWidget *parent)
+{
+    switch (kind) {
+    case RelMetric::Kind::downloads:
+        return new StepIcon(stepIconStyle(FunnelStep::downloads, 20), parent);
+    case RelMetric::Kind::conversion:
+        return new StepPair(FunnelStep::impressions, FunnelStep::downloads, parent);
+    case RelMetric::Kind::top10:
+        return new StepIcon(StepIconStyle{QStringLiteral("trophy"), RDColor::accent, RDColor::accentSoft, 20}, parent);
+    }
+    return nullptr;
+}
+
+QWidget *impactColumnValue(const ChangeEvent &event, const std::vector<RelMetric> &metrics, RelMetric::Kind kind,
+                           QWidget *parent)
+{
+    const QFont valueFont = uiFont(17, QFont::DemiBold, 0.0, true);
+    const auto metric = std::find_if(metrics.begin(), metrics.end(), [kind](const RelMetric &m) { return m.kind == kind; });
+    if (metric != metrics.end()) {
+        auto *value = new QWidget(parent);
+        auto *row = bareRow(value, 6);
+        auto *span = new TextLabel(metric->span, valueFont, RDColor::ink, value);
+        span->setObjectName(QStringLiteral("impactSpan"));
+        span->setMinScale(0.6); // the figure shrinks before anything is cut
+        row->addWidget(span, 0, Qt::AlignBaseline);
+        if (metric->tone != RelTone::flat) {
+            const bool up = metric->tone == RelTone::up;
+            const DynamicColor colour = !metric->meaningful ? RDColor::muted : up ? RDColor::good : RDColor::bad;
+            auto *change = new TextLabel((up ? text::up : text::down) + QLatin1Char(' ') + metric->change,
+                                         uiFont(12, QFont::DemiBold, 0.0, true), colour, value);
+            change->setObjectName(QStringLiteral("impactChange"));
+            change->setKeepsIdealWidth(true);
+            row->addWidget(change, 0, Qt::AlignBaseline);
+        }
+        row->addStretch(1);
+        return value;
+    }
+    if (event.impact.status == QLatin1String("pending")) {
+        if (const std::optional<QString> before = pendingBefore(event, kind)) {
+            auto *pending = new RunsLabel(valueFont, parent);
+            pending->setObjectName(QStringLiteral("impactPending"));
+            pending->setRuns({{*before + QStringLiteral(" \u2192 "), RDColor::ink, QFont::DemiBold},
+                              {QStringLiteral("\u00B7"), RDColor::muted, QFont::DemiBold}});
+            return pending;
+        }
+    }
+    auto *none = new TextLabel(text::dash, valueFont, RDColor::muted, parent);
+    none->setObjectName(QStringLiteral("impactNone"));
+    none->setToolTip(QStringLiteral("No App Store Connect data for these days"));
+    return none;
+}
+
+} // namespace
+
 ImpactStrip::ImpactStrip(const ChangeEvent &event, bool isCompetitor, QWidget *parent) : QWidget(parent)
 {
-    auto *row = bareRow(this, 24);
+    const bool noBaseline = event.impact.status == QLatin1String("no-baseline");
     const std::vector<RelMetric> metrics = releaseMetrics(event);
-    const std::vector<std::pair<RelMetric::Kind, QString>> columns =
-        isCompetitor ? std::vector<std::pair<RelMetric::Kind, QString>>{{RelMetric::Kind::top10, QStringLiteral("Top 10")}}
-                     : std::vector<std::pair<RelMetric::Kind, QString>>{
-                           {RelMetric::Kind::downloads, QStringLiteral("Downloads a day")},
-                           {RelMetric::Kind::conversion, QStringLiteral("Conversion")},
-                           {RelMetric::Kind::top10, QStringLiteral("Top 10")}};
-    for (const auto &[kind, label] : columns) {
-        auto *column = new QVBoxLayout;
-        column->setSpacing(3);
-        column->addWidget(releaseText(label, 11, QFont::Medium, RDColor::muted, this));
-        const auto metric = std::find_if(metrics.begin(), metrics.end(),
-                                         [kind = kind](const RelMetric &m) { return m.kind == kind; });
-        if (metric == metrics.end()) {
-            column->addWidget(releaseText(event.impact.status == QLatin1String("pending")
-                                              ? QStringLiteral("Results ") + dayText(event.impact.afterRange.start)
-                                              : text::dash,
-                                          13, QFont::DemiBold, RDColor::muted, this));
-        } else {
-            const QString after = metric->span.section(QStringLiteral(" \u2192 "), 1);
-            column->addWidget(releaseText(after, 15, QFont::DemiBold, RDColor::ink, this, true));
-            const DynamicColor tone = metric->tone == RelTone::up ? RDColor::good
-                : metric->tone == RelTone::down                 ? RDColor::bad
-                                                                : RDColor::muted;
-            const QString mark = metric->tone == RelTone::up ? text::up + QLatin1Char(' ')
-                : metric->tone == RelTone::down              ? text::down + QLatin1Char(' ')
-                                                             : QString();
-            auto *change = releaseText(mark + metric->change, 11.5, QFont::Medium, tone, this);
-            change->setToolTip(metric->span);
-            column->addWidget(change);
-        }
-        row->addLayout(column);
+    auto *row = bareRow(this, 0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (noBaseline && metrics.empty())
+        return; // nothing to read at all
+    std::vector<std::pair<RelMetric::Kind, QString>> columns;
+    if (!isCompetitor) {
+        columns.emplace_back(RelMetric::Kind::downloads, QStringLiteral("Downloads a day"));
+        columns.emplace_back(RelMetric::Kind::conversion, QStringLiteral("Conversion"));
     }
-    row->addStretch(1);
+    // Without ranks from before the change there is nothing to count the top 10 against.
+    if (!noBaseline)
+        columns.emplace_back(RelMetric::Kind::top10, QStringLiteral("Top 10"));
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const auto &[kind, label] = columns[i];
+        if (i > 0) {
+            row->addSpacing(14);
+            auto *divider = new QWidget(this);
+            divider->setObjectName(QStringLiteral("impactDivider"));
+            divider->setFixedWidth(1);
+            divider->setAutoFillBackground(true);
+            setWidgetColour(divider, QPalette::Window, RDColor::border);
+            row->addWidget(divider);
+            row->addSpacing(14);
+        }
+        auto *column = new QWidget(this);
+        column->setObjectName(QStringLiteral("impactColumn"));
+        auto *stack = bareColumn(column, 6);
+        auto *header = bareRow(nullptr, 6);
+        header->addWidget(impactColumnIcon(kind, column), 0, Qt::AlignVCenter);
+        auto *title = releaseText(label, 12, QFont::Medium, RDColor::secondary, column);
+        title->setObjectName(QStringLiteral("impactHeader"));
+        header->addWidget(title, 0, Qt::AlignVCenter);
+        header->addStretch(1);
+        stack->addLayout(header);
+        stack->addWidget(impactColumnValue(event, metrics, kind, column));
+        row->addWidget(column, 1, Qt::AlignTop);
+    }
 }
 
 RivalRow::RivalRow(const ReleaseRivalMark &mark, QWidget *parent) : QWidget(parent)

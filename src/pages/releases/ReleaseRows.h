@@ -122,8 +122,9 @@ class MovementBar final : public QWidget
 
 public:
     explicit MovementBar(const ImpactSummary &summary, QWidget *parent = nullptr);
-    // Widths of the non-empty segments in a bar of `width`; each at least `minimum` wide.
-    static std::vector<qreal> segmentWidths(const ImpactSummary &summary, qreal width, qreal minimum);
+    // Widths of the segments with a count above zero, left to right, in a bar of `width` with one point
+    // between neighbours; each at least two points wide.
+    static std::vector<qreal> segmentWidths(const ImpactSummary &summary, qreal width);
 
 private:
     class Bar;
