@@ -6,6 +6,7 @@
 #include "pages/releases/ReleaseCards.h"
 #include "pages/releases/ReleasePage.h"
 #include "pages/releases/ReleasesAllApps.h"
+#include "design/SelectableText.h"
 #include "pages/releases/ReleaseRows.h"
 #include "pages/releases/VersionStrip.h"
 #include "support/TestMain.h"
@@ -139,6 +140,46 @@ private slots:
         content.setData(test::decodedReleases(releasesPayloadJson({}, false)));
         QCOMPARE(content.timeline()->findChildren<RivalRow *>().size(), 3);
         QVERIFY(content.timeline()->findChildren<BaselineRow *>().isEmpty());
+    }
+
+    // The baseline row: the header with its version, the day with the help of its kind, each field's
+    // text to select (or a muted "Unknown"), and no keywords field for a competitor.
+    void baselineRow_data()
+    {
+        QTest::addColumn<bool>("fromHistory");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("competitor");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("tracking started, no version") << false << QString() << false << QStringLiteral("Tracking started");
+        QTest::newRow("from history with a version")
+            << true << QStringLiteral("2.3") << false << QStringLiteral("First recorded version \u00B7 v2.3");
+        QTest::newRow("a competitor's") << false << QStringLiteral("1.0") << true << QStringLiteral("Tracking started \u00B7 v1.0");
+    }
+    void baselineRow()
+    {
+        QFETCH(bool, fromHistory);
+        QFETCH(QString, version);
+        QFETCH(bool, competitor);
+        Baseline baseline;
+        baseline.date = QStringLiteral("not a day");
+        baseline.dateKind = QStringLiteral("first-seen");
+        baseline.fromHistory = fromHistory;
+        if (!version.isEmpty())
+            baseline.version = version;
+        baseline.title = QStringLiteral("Fieldnotes <b>Journal</b>");
+        BaselineRow row(baseline, competitor, QStringLiteral("Velmora"));
+        QTEST(row.findChild<TextLabel *>(QStringLiteral("baselineHeader"))->text(), "header");
+        auto *date = row.findChild<TextLabel *>(QStringLiteral("baselineDate"));
+        QCOMPARE(date->text(), QStringLiteral("\u2013"));
+        QCOMPARE(date->toolTip(), QStringLiteral("Live date not recorded. This is the first day the daily scrape saw the change."));
+        const QList<SelectableText *> values = row.findChildren<SelectableText *>(QStringLiteral("baselineValue"));
+        QCOMPARE(values.size(), 1);
+        QCOMPARE(values.first()->text(), QStringLiteral("Fieldnotes <b>Journal</b>"));
+        bool unknown = false;
+        for (TextLabel *label : row.findChildren<TextLabel *>())
+            unknown = unknown || label->text() == QLatin1String("Unknown");
+        QVERIFY(unknown); // the missing subtitle
+        QCOMPARE(row.findChildren<KeywordsFieldRow *>().isEmpty(), competitor);
     }
 
     // A competitor gets no keywords-field row and no next step; an own app gets both.

@@ -9,7 +9,9 @@
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/RunsLabel.h"
+#include "design/SelectableText.h"
 #include "design/StepIcon.h"
+#include "design/Symbols.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "design/WidgetColours.h"
@@ -539,25 +541,83 @@ RivalRow::RivalRow(const ReleaseRivalMark &mark, QWidget *parent) : QWidget(pare
     setToolTip(QStringLiteral("Rival update"));
 }
 
+namespace {
+
+constexpr int kBaselineHeader = 40; // date, flag and header line up on it
+
+// The rail beside the baseline: a flag at the height of the header and no line above or below it.
+class BaselineFlag final : public QWidget
+{
+public:
+    explicit BaselineFlag(QWidget *parent) : QWidget(parent) { setFixedWidth(28); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawSymbol(painter, QStringLiteral("flag.fill"), QRectF(0, 0, width(), kBaselineHeader), 10, RDColor::muted.color());
+    }
+};
+
+// The baseline's card: the card colour inside a one-point border, corners of 16.
+class BaselineCard final : public QWidget
+{
+public:
+    explicit BaselineCard(QWidget *parent) : QWidget(parent) { }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(RDColor::border.color(), 1));
+        painter.setBrush(RDColor::card.color());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    }
+};
+
+// A listing field as first recorded: its text to select and copy, or a muted "Unknown".
+QWidget *baselineField(const QString &label, const std::optional<QString> &value, QWidget *parent)
+{
+    auto *field = new QWidget(parent);
+    QVBoxLayout *content = releaseFieldRow(field, label);
+    if (value && !value->isEmpty()) {
+        auto *text = new SelectableText(*value, uiFont(13), RDColor::ink, field);
+        text->setObjectName(QStringLiteral("baselineValue"));
+        content->addWidget(text);
+    } else {
+        content->addWidget(releaseText(QStringLiteral("Unknown"), 13, QFont::Normal, RDColor::muted, field));
+    }
+    return field;
+}
+
+} // namespace
+
 BaselineRow::BaselineRow(const Baseline &baseline, bool isCompetitor, const QString &serviceName, QWidget *parent)
     : QWidget(parent)
 {
     auto *row = bareRow(this, 0);
-    auto *date = releaseText(dayText(baseline.date), 11, QFont::Normal, RDColor::muted, this, true);
-    date->setFixedWidth(52);
-    date->setToolTip(releaseDateLabel(baseline.date, baseline.dateKind));
+    auto *date = releaseText(dayText(baseline.date), 12, QFont::Normal, RDColor::muted, this, true);
+    date->setObjectName(QStringLiteral("baselineDate"));
+    date->setFixedSize(52, kBaselineHeader);
+    date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    date->setToolTip(dateKindHelp(baseline.dateKind));
     row->addWidget(date, 0, Qt::AlignTop);
-    row->addSpacing(28);
-    auto *card = new QWidget(this);
-    auto *column = bareColumn(card, 10);
-    column->addWidget(releaseText(baseline.fromHistory ? QStringLiteral("First recorded version")
-                                                       : QStringLiteral("Tracking started"),
-                                  13, QFont::DemiBold, RDColor::ink, card));
-    ReleaseListing listing{baseline.title, baseline.subtitle};
-    column->addWidget(new ReleaseListingRow(std::nullopt, listing,
-                                            baseline.version ? std::optional<QString>(QLatin1Char('v') + *baseline.version)
-                                                             : std::nullopt,
-                                            {}, RDColor::good, false, card));
+    row->addWidget(new BaselineFlag(this));
+    row->addSpacing(8);
+    auto *card = new BaselineCard(this);
+    auto *column = bareColumn(card, 8);
+    column->setContentsMargins(14, 0, 14, 14);
+    QString header = baseline.fromHistory ? QStringLiteral("First recorded version") : QStringLiteral("Tracking started");
+    if (baseline.version)
+        header += QStringLiteral(" \u00B7 v") + *baseline.version;
+    auto *title = releaseText(header, 13, QFont::Normal, RDColor::secondary, card);
+    title->setObjectName(QStringLiteral("baselineHeader"));
+    title->setMinimumHeight(kBaselineHeader);
+    column->addWidget(title);
+    column->addWidget(baselineField(QStringLiteral("Title"), baseline.title, card));
+    column->addWidget(baselineField(QStringLiteral("Subtitle"), baseline.subtitle, card));
     if (!isCompetitor)
         column->addWidget(new KeywordsFieldRow(baseline.keywordsField, std::nullopt, baseline.version, true,
                                                serviceName, card));
