@@ -101,19 +101,52 @@ Top10Values top10Values(const Top10Payload &payload)
     return values;
 }
 
+Top10PageInput top10Input(const Top10Inputs &inputs)
+{
+    Top10PageInput input;
+    input.apps = inputs.apps;
+    input.releases = inputs.releases;
+    input.compare = inputs.compare;
+    input.hasData = true;
+    return input;
+}
+
 std::unique_ptr<QWidget> top10Widget(const Top10Values &values)
 {
     auto page = std::make_unique<Top10Page>();
     // As on the page: the apps are known first, the data arrives later.
-    page->setApps(values.inputs.apps);
-    QCoreApplication::sendPostedEvents();
-    page->setData(values.inputs.releases, values.inputs.compare);
+    Top10PageInput input = top10Input(values.inputs);
+    input.hasData = false;
+    page->setInput(input);
+    page->setInput(top10Input(values.inputs));
     return page;
+}
+
+// A laid-out page fed again: the same payload (which should cost nearly nothing), or, in turn, a
+// payload with one search renamed (the blocks it reaches are drawn again, the grid is fed in place).
+void top10Refresh(benchmark::State &state, bool changed)
+{
+    const std::optional<Top10Payload> payload = decodedTop10(top10BenchBytes());
+    const Top10Values values = top10Values(*payload);
+    Top10Page page;
+    const Top10PageInput a = top10Input(values.inputs);
+    Top10PageInput b = a;
+    b.releases[u"a"_s].keywords[0].term = u"renamed search"_s;
+    page.setInput(a);
+    pagebench::layOutWhole(page, 1180, 2000);
+    bool toB = true;
+    for (auto _ : state) {
+        page.setInput(changed && toB ? b : a);
+        toB = !toB;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 void registerTop10()
 {
     pagebench::registerPage("Top10", top10BenchBytes(), decodedTop10, top10Values, top10Widget, QSize(1180, 2000));
+    benchmark::RegisterBenchmark("Top10/refresh_equal", top10Refresh, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Top10/refresh_one_changed", top10Refresh, true)->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace
