@@ -5,8 +5,6 @@
 #include "pages/ratings/RatingsContent.h"
 #include "pages/ratings/RatingsInsights.h"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 using namespace velmora;
@@ -42,35 +40,27 @@ std::unique_ptr<QWidget> ratingsWidget(const RatingsContentInput &input)
     return content;
 }
 
-// A laid-out page fed again: the same payload (which should cost nearly nothing), or, in turn, a payload
-// whose first review reads otherwise (its row and the cards that draw every review are drawn again).
-void ratingsRefresh(benchmark::State &state, bool changed)
-{
-    const std::optional<Payload> payload = decodedRatings(ratingsBenchBytes());
-    if (!payload) {
-        state.SkipWithError("the sample does not decode");
-        return;
-    }
-    const RatingsContentInput a = ratingsBenchInput(*payload);
-    RatingsContentInput b = a;
-    if (!b.data.reviews.empty())
-        b.data.reviews.front().title = QStringLiteral("Edited after a week");
-    RatingsContent content;
-    content.setInput(a);
-    pagebench::layOutWhole(content, 1180, 2000);
-    bool toB = true;
-    for (auto _ : state) {
-        content.setInput(changed && toB ? b : a);
-        toB = !toB;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 void registerRatings()
 {
     pagebench::registerPage("Ratings", ratingsBenchBytes(), decodedRatings, ratingsBenchInput, ratingsWidget, QSize(1180, 2000));
-    benchmark::RegisterBenchmark("Ratings/refresh_equal", ratingsRefresh, false)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Ratings/refresh_one_changed", ratingsRefresh, true)->Unit(benchmark::kMicrosecond);
+    // Fed again: the same payload, or in turn one whose first review reads otherwise.
+    const auto inputs = std::make_shared<std::optional<std::pair<RatingsContentInput, RatingsContentInput>>>();
+    const auto inputsOnce = [inputs]() -> const std::pair<RatingsContentInput, RatingsContentInput> & {
+        if (!*inputs) {
+            const RatingsContentInput a = ratingsBenchInput(decodedRatings(ratingsBenchBytes()).value());
+            RatingsContentInput b = a;
+            if (!b.data.reviews.empty())
+                b.data.reviews.front().title = QStringLiteral("Edited after a week");
+            *inputs = std::pair{a, b};
+        }
+        return **inputs;
+    };
+    pagebench::registerRefreshCases(
+        "Ratings", [inputsOnce] { return ratingsWidget(inputsOnce().first); },
+        [inputsOnce](QWidget &page, bool changed) {
+            static_cast<RatingsContent &>(page).setInput(changed ? inputsOnce().second : inputsOnce().first);
+        },
+        QSize(1180, 2000));
 }
 
 } // namespace

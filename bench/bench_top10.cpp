@@ -122,31 +122,30 @@ std::unique_ptr<QWidget> top10Widget(const Top10Values &values)
     return page;
 }
 
-// A laid-out page fed again: the same payload (which should cost nearly nothing), or, in turn, a
-// payload with one search renamed (the blocks it reaches are drawn again, the grid is fed in place).
-void top10Refresh(benchmark::State &state, bool changed)
-{
-    const std::optional<Top10Payload> payload = decodedTop10(top10BenchBytes());
-    const Top10Values values = top10Values(*payload);
-    Top10Page page;
-    const Top10PageInput a = top10Input(values.inputs);
-    Top10PageInput b = a;
-    b.releases[u"a"_s].keywords[0].term = u"renamed search"_s;
-    page.setInput(a);
-    pagebench::layOutWhole(page, 1180, 2000);
-    bool toB = true;
-    for (auto _ : state) {
-        page.setInput(changed && toB ? b : a);
-        toB = !toB;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 void registerTop10()
 {
     pagebench::registerPage("Top10", top10BenchBytes(), decodedTop10, top10Values, top10Widget, QSize(1180, 2000));
-    benchmark::RegisterBenchmark("Top10/refresh_equal", top10Refresh, false)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Top10/refresh_one_changed", top10Refresh, true)->Unit(benchmark::kMicrosecond);
+    // Fed again: the same payload, or in turn one with a search renamed (the blocks it reaches are drawn
+    // again, the grid is fed in place).
+    const auto inputs = std::make_shared<std::optional<std::pair<Top10PageInput, Top10PageInput>>>();
+    const auto inputsOnce = [inputs]() -> const std::pair<Top10PageInput, Top10PageInput> & {
+        if (!*inputs) {
+            const Top10PageInput a = top10Input(top10Values(decodedTop10(top10BenchBytes()).value()).inputs);
+            Top10PageInput b = a;
+            b.releases[u"a"_s].keywords[0].term = u"renamed search"_s;
+            *inputs = std::pair{a, b};
+        }
+        return **inputs;
+    };
+    pagebench::registerRefreshCases(
+        "Top10",
+        [inputsOnce] {
+            auto page = std::make_unique<Top10Page>();
+            page->setInput(inputsOnce().first);
+            return std::unique_ptr<QWidget>(std::move(page));
+        },
+        [inputsOnce](QWidget &page, bool changed) { static_cast<Top10Page &>(page).setInput(changed ? inputsOnce().second : inputsOnce().first); },
+        QSize(1180, 2000));
 }
 
 } // namespace
