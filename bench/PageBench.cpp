@@ -102,6 +102,24 @@ void layOutWhole(QWidget &page, int width, int minHeight)
         layout->activate();
 }
 
+void registerRefreshCases(const std::string &page, const std::function<std::unique_ptr<QWidget>()> &make,
+                          const std::function<void(QWidget &, bool changed)> &feed, QSize size)
+{
+    for (const bool changes : {false, true}) {
+        const std::string name = page + (changes ? "/refresh_one_changed" : "/refresh_equal");
+        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State &state) {
+            const std::unique_ptr<QWidget> widget = make();
+            layOutWhole(*widget, size.width(), size.height());
+            bool changed = false;
+            for (auto _ : state) {
+                changed = changes && !changed;
+                feed(*widget, changed);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        })->Unit(benchmark::kMicrosecond);
+    }
+}
+
 void registerDecodeCase(const std::string &name, const QByteArray &bytes,
                         const std::function<bool(const QByteArray &)> &decode)
 {

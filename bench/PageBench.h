@@ -38,6 +38,12 @@ void registerCases(const std::string &page, const QByteArray &fixture, const Hoo
 // Lays a page out at `width` and its own full height (at least `minHeight`), every layout in it set.
 void layOutWhole(QWidget &page, int width, int minHeight);
 
+// Registers "<page>/refresh_equal" and "<page>/refresh_one_changed": the widget made by `make` and laid
+// out at `size`, then fed again and again by `feed`, with `changed` false each time (an equal payload,
+// which should cost next to nothing), or false and true in turn (one card's data changes back and forth).
+void registerRefreshCases(const std::string &page, const std::function<std::unique_ptr<QWidget>()> &make,
+                          const std::function<void(QWidget &, bool changed)> &feed, QSize size);
+
 // decode: QByteArray -> std::optional<Payload>; buildModel: Payload -> Model;
 // makeWidget: Model -> std::unique_ptr<QWidget-derived>.
 template<class Decode, class BuildModel, class MakeWidget>

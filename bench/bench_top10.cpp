@@ -101,19 +101,51 @@ Top10Values top10Values(const Top10Payload &payload)
     return values;
 }
 
+Top10PageInput top10Input(const Top10Inputs &inputs)
+{
+    Top10PageInput input;
+    input.apps = inputs.apps;
+    input.releases = inputs.releases;
+    input.compare = inputs.compare;
+    input.hasData = true;
+    return input;
+}
+
 std::unique_ptr<QWidget> top10Widget(const Top10Values &values)
 {
     auto page = std::make_unique<Top10Page>();
     // As on the page: the apps are known first, the data arrives later.
-    page->setApps(values.inputs.apps);
-    QCoreApplication::sendPostedEvents();
-    page->setData(values.inputs.releases, values.inputs.compare);
+    Top10PageInput input = top10Input(values.inputs);
+    input.hasData = false;
+    page->setInput(input);
+    page->setInput(top10Input(values.inputs));
     return page;
 }
 
 void registerTop10()
 {
     pagebench::registerPage("Top10", top10BenchBytes(), decodedTop10, top10Values, top10Widget, QSize(1180, 2000));
+    // Fed again: the same payload, or in turn one with a search renamed (the blocks it reaches are drawn
+    // again, the grid is fed in place).
+    const auto inputs = std::make_shared<std::optional<std::pair<Top10PageInput, Top10PageInput>>>();
+    const auto inputsOnce = [inputs]() -> const std::pair<Top10PageInput, Top10PageInput> & {
+        if (!*inputs) {
+            const Top10PageInput a = top10Input(top10Values(decodedTop10(top10BenchBytes()).value()).inputs);
+            Top10PageInput b = a;
+            b.releases[u"a"_s].keywords[0].term = u"renamed search"_s;
+            *inputs = std::pair{a, b};
+        }
+        return **inputs;
+    };
+    pagebench::registerRefreshCases(
+        "Top10",
+        [inputsOnce] {
+            auto page = std::make_unique<Top10Page>();
+            page->setInput(inputsOnce().first);
+            return std::unique_ptr<QWidget>(std::move(page));
+        },
+        [inputsOnce](QWidget &page, bool changed) { static_cast<Top10Page &>(page).setInput(changed ? inputsOnce().second : inputsOnce().first); },
+        QSize(1180, 2000));
 }
 
 } // namespace

@@ -155,8 +155,12 @@ private slots:
         QFETCH(bool, dark);
         const QString suffix = useAppearance(dark);
         top10::Top10Page page;
-        page.setApps({ top10App(u"a"_s) });
-        page.setData({ { u"a"_s, top10Payload() } }, { { u"a"_s, compareData() } });
+        top10::Top10PageInput input;
+        input.apps = { top10App(u"a"_s) };
+        input.releases = { { u"a"_s, top10Payload() } };
+        input.compare = { { u"a"_s, compareData() } };
+        input.hasData = true;
+        page.setInput(input);
         QTest::qWait(10);
         QCOMPARE(page.grids().size(), 1);
         page.grids().first()->togglePick(QStringLiteral("k1"));

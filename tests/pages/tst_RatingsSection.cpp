@@ -3,6 +3,7 @@
 #include "design/InsightCard.h"
 #include "design/MenuPicker.h"
 #include "design/TextLabel.h"
+#include "design/Tiles.h"
 #include "pages/ratings/Arrivals.h"
 #include "pages/ratings/ByCountry.h"
 #include "pages/ratings/CountryPicker.h"
@@ -161,6 +162,13 @@ QStringList insightLabels(const QWidget *root)
     return labels;
 }
 
+// Clicks the chip of the app at `index` of the page's apps.
+void pickRatingsApp(RatingsContent *content, int index)
+{
+    QVERIFY(content->chips());
+    content->chips()->findChildren<RDFilterChip *>().at(index + 1)->click();
+}
+
 struct RatingsStoreFake : PageStoreFake
 {
     Page &make(const QList<TrackedApp> &apps) { return PageStoreFake::make(AppSection::ratings, apps); }
@@ -217,7 +225,8 @@ private slots:
         f.fake.on("GET", ratingsPath("a2"), FakeReply::json(ratingsBody(secondRatings(secondHasCount))));
         Page &page = f.make({trackedApp("a1", "Focus"), trackedApp("a2", "Notes")});
         QTRY_VERIFY(f.contentShown());
-        QTRY_COMPARE(page.findChild<EmptyState *>() != nullptr, empty);
+        QTRY_VERIFY(f.section().content()->input());
+        QCOMPARE(page.findChild<EmptyState *>() != nullptr, empty);
         QCOMPARE(page.findChild<Reviews *>() != nullptr, !empty);
     }
 
@@ -238,12 +247,13 @@ private slots:
         QTRY_VERIFY(page.findChild<Reviews *>());
         QCOMPARE(page.findChild<Reviews *>()->rows().size(), 2);
 
-        f.section().content()->setAppFilter(QStringLiteral("a2"));
+        pickRatingsApp(f.section().content(), 1);
         QTRY_COMPARE(page.findChild<Reviews *>()->rows().size(), 1);
         QTRY_VERIFY(ratingsShows(&page, QStringLiteral("Only the second app")));
 
-        f.section().content()->setAppFilter(QStringLiteral("a1"));
+        pickRatingsApp(f.section().content(), 0);
         QTRY_COMPARE(page.findChild<Reviews *>()->rows().size(), 1);
+        QTRY_VERIFY(page.findChild<Reviews *>()->rows().first()->openButton());
         ReviewRow *row = page.findChild<Reviews *>()->rows().first();
         QVERIFY(row->openButton());
         QCOMPARE(row->openButton()->text(), QStringLiteral("More"));
@@ -357,10 +367,14 @@ private slots:
         QVERIFY(side);
         QTRY_COMPARE(side->width(), 360);
         QVERIFY(side->findChild<ByCountry *>() && side->findChild<ReleaseTable *>() && side->findChild<Rivals *>());
-        QVERIFY(side->findChild<ByCountry *>()->y() < side->findChild<ReleaseTable *>()->y());
-        QVERIFY(side->findChild<ReleaseTable *>()->y() < side->findChild<Rivals *>()->y());
+        const auto top = [side](const QWidget *card) { return card->mapTo(side, QPoint()).y(); };
+        QTRY_VERIFY(top(side->findChild<ByCountry *>()) < top(side->findChild<ReleaseTable *>()));
+        QVERIFY(top(side->findChild<ReleaseTable *>()) < top(side->findChild<Rivals *>()));
         // The average tile swaps the chart for the growth chart of averages.
-        f.section().content()->setMetric(QStringLiteral("average"));
+        for (GrowthTileView *view : f.section().content()->tiles()->views()) {
+            if (view->tile().id == QLatin1String("average"))
+                QTest::mouseClick(view, Qt::LeftButton);
+        }
         QTRY_VERIFY(!page.findChild<PeriodChart *>());
     }
 
@@ -379,7 +393,7 @@ private slots:
         QVERIFY(insightLabels(&page).contains(QStringLiteral("BY APP")));
         QVERIFY(page.findChild<ReleaseTable *>());
         QVERIFY(!ratingsShows(&page, QStringLiteral("No new ratings in the last 30 days.")));
-        f.section().content()->setAppFilter(QStringLiteral("a2"));
+        pickRatingsApp(f.section().content(), 1);
         QTRY_VERIFY(ratingsShows(&page, QStringLiteral("No new ratings in the last 30 days.")));
         QVERIFY(!page.findChild<ReleaseTable *>());
         QVERIFY(insightLabels(&page).contains(QStringLiteral("SINCE V2.4")));
@@ -396,11 +410,11 @@ private slots:
         for (int count : {1, 2}) {
             RatingsContent content;
             if (count == 1) {
-                content.setPage(one, {}, OverviewPeriod::month);
+                content.setInput(RatingsContentInput{one, {}, OverviewPeriod::month, {}});
             } else {
                 const RatingsParts parts{{trackedApp("a1", "Studio: Fieldnotes"), one}, {trackedApp("a2", "Crumbs"), two}};
-                content.setPage(*Payload::merged({{QStringLiteral("a1"), one}, {QStringLiteral("a2"), two}}), parts,
-                                OverviewPeriod::month);
+                content.setInput(RatingsContentInput{*Payload::merged({{QStringLiteral("a1"), one}, {QStringLiteral("a2"), two}}), parts,
+                                                     OverviewPeriod::month, {}});
             }
             content.resize(1180, 400);
             content.resize(1180, content.sizeHint().height());

@@ -3,6 +3,7 @@
 #include "design/Buttons.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/KeyedColumn.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/ratings/RatingsModel.h"
@@ -99,14 +100,27 @@ void ByCountryRowButton::paintEvent(QPaintEvent *)
 
 ByCountry::ByCountry(const Payload &data, OverviewPeriod period, QWidget *parent)
     : QWidget(parent)
-    , m_data(data)
-    , m_period(period)
 {
-    const ByCountryModel model = byCountryModel(m_data, m_period, m_all);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    setInput(data, period);
+}
+
+void ByCountry::setInput(const Payload &data, OverviewPeriod period)
+{
+    if (m_card && data == m_data && period == m_period)
+        return;
+    m_data = data;
+    m_period = period;
+    // The card holds nothing the user did but "All": it is drawn afresh, and the flag stays.
+    if (m_card)
+        retireWidget(m_card);
+    m_rows = nullptr;
+    m_toggle = nullptr;
+    const ByCountryModel model = byCountryModel(m_data, m_period, m_all);
     auto *card = new GrowthCard(QStringLiteral("By country"), std::nullopt, model.info, this);
-    outer->addWidget(card);
+    m_card = card;
+    layout()->addWidget(card);
     if (model.empty) {
         auto *empty = new TextLabel(*model.empty, uiFont(12), RDColor::secondary, card);
         empty->setLines(TextLabel::Lines::wrap);
@@ -138,22 +152,24 @@ ByCountry::ByCountry(const Payload &data, OverviewPeriod period, QWidget *parent
 
 void ByCountry::setShowsAll(bool all)
 {
-    if (m_all == all || !m_rows)
+    if (m_all == all)
         return;
     m_all = all;
-    fill();
+    if (m_rows)
+        fill();
 }
 
 QList<ByCountryRowButton *> ByCountry::rows() const
 {
-    return findChildren<ByCountryRowButton *>();
+    return m_rows ? m_rows->parentWidget()->findChildren<ByCountryRowButton *>() : QList<ByCountryRowButton *>();
 }
 
 void ByCountry::fill()
 {
     const ByCountryModel model = byCountryModel(m_data, m_period, m_all);
     while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *widget = item->widget())
+            retireWidget(widget);
         delete item;
     }
     QWidget *holder = m_rows->parentWidget();

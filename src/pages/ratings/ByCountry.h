@@ -43,6 +43,8 @@ class ByCountry final : public QWidget
 
 public:
     ByCountry(const Payload &data, OverviewPeriod period, QWidget *parent = nullptr);
+    // New data keeps "All" as the user left it.
+    void setInput(const Payload &data, OverviewPeriod period);
     bool showsAll() const { return m_all; }
     void setShowsAll(bool all);
     QList<ByCountryRowButton *> rows() const;
@@ -56,8 +58,9 @@ private:
     void fill();
 
     Payload m_data;
-    OverviewPeriod m_period;
+    OverviewPeriod m_period = OverviewPeriod::month;
     bool m_all = false;
+    QWidget *m_card = nullptr;
     QVBoxLayout *m_rows = nullptr;
     RDLink *m_toggle = nullptr;
 };

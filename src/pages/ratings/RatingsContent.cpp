@@ -7,25 +7,31 @@
 #include "design/Headers.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
-#include "pages/ratings/Arrivals.h"
-#include "pages/ratings/ByCountry.h"
+#include "pages/ratings/RatingsArrivalsRow.h"
 #include "pages/ratings/CountryPicker.h"
 #include "pages/ratings/PeriodChart.h"
 #include "pages/ratings/RatingsHeadline.h"
 #include "pages/ratings/RatingsInsightRow.h"
 #include "pages/ratings/RatingsTexts.h"
-#include "pages/ratings/ReleaseTable.h"
 #include "pages/ratings/Reviews.h"
-#include "pages/ratings/Rivals.h"
+#include "pages/shared/RedrawnBlock.h"
 #include "pages/shared/SmallViews.h"
 #include "store/TextFormats.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace velmora::ratings {
 
 namespace {
+
+using RatingsHeadlineInput = std::tuple<Payload, std::size_t, OverviewPeriod>;
+using RatingsPickerInput = std::tuple<std::vector<RatingsCountryRating>, std::optional<QString>>;
+using RatingsTilesInput = std::tuple<Payload, OverviewPeriod>;
+using RatingsChartInput = std::tuple<Payload, RatingsParts, QString>;
+using RatingsInsightsInput = std::tuple<Payload, RatingsParts, OverviewPeriod>;
 
 QWidget *ratingsChartCard(const Payload &data, const RatingsParts &parts, const QString &metric, QWidget *parent)
 {
@@ -84,116 +90,125 @@ RatingsContent::RatingsContent(QWidget *parent)
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(16);
+    m_column->addStretch();
+    m_blocks.setPlacer(boxPlacer(m_column));
 }
 
-void RatingsContent::setPage(const Payload &data, const RatingsParts &parts, OverviewPeriod period)
+GrowthTileRow *RatingsContent::tiles() const
 {
-    m_data = data;
-    m_parts = parts;
-    m_period = period;
-    m_loaded = true;
-    rebuild();
+    const auto *block = static_cast<RedrawnBlock<RatingsTilesInput> *>(m_blocks.find(QStringLiteral("ratingsTiles")));
+    return block ? static_cast<GrowthTileRow *>(block->block()) : nullptr;
 }
 
-void RatingsContent::setMetric(const QString &metric)
+AppFilterChips *RatingsContent::chips() const
 {
-    if (m_metric == metric)
+    const auto *block = static_cast<RedrawnBlock<QList<TrackedApp>> *>(m_blocks.find(QStringLiteral("ratingsChips")));
+    return block ? static_cast<AppFilterChips *>(block->block()) : nullptr;
+}
+
+RatingsArrivalsRow *RatingsContent::arrivalsRow() const
+{
+    return static_cast<RatingsArrivalsRow *>(m_blocks.find(QStringLiteral("ratingsArrivalsRow")));
+}
+
+Reviews *RatingsContent::reviews() const
+{
+    return static_cast<Reviews *>(m_blocks.find(QStringLiteral("ratingsReviews")));
+}
+
+void RatingsContent::setInput(const RatingsContentInput &input)
+{
+    if (m_input && *m_input == input)
         return;
-    m_metric = metric;
-    rebuild();
+    m_input = input;
+    render(input);
 }
 
-void RatingsContent::setAppFilter(const std::optional<QString> &appId)
+template<class Input, class Make>
+void RatingsContent::redraw(QStringList &keys, const QString &key, const Input &input, Make make)
 {
-    if (m_appFilter == appId)
-        return;
-    m_appFilter = appId;
-    rebuild();
+    auto *block = static_cast<RedrawnBlock<Input> *>(m_blocks.ensure(key, [&] { return new RedrawnBlock<Input>(key, this); }));
+    block->setInput(input, make);
+    keys << key;
 }
 
-void RatingsContent::setPickedCountry(const std::optional<QString> &country)
+void RatingsContent::render(const RatingsContentInput &in)
 {
-    if (m_country == country)
-        return;
-    m_country = country;
-    if (m_loaded)
-        rebuild();
-}
-
-QWidget *RatingsContent::arrivalsRow(const Payload &shown, const QList<TrackedApp> &apps)
-{
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(new Arrivals(shown.arrivals, ratingsArrivalFlags(shown), apps, m_period, row), 1, Qt::AlignTop);
-    auto *side = new QWidget(row);
-    side->setObjectName(QStringLiteral("ratingsSideColumn"));
-    side->setFixedWidth(kRatingsSideWidth);
-    auto *column = new QVBoxLayout(side);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    if (!shown.countries.empty()) {
-        auto *byCountry = new ByCountry(shown, m_period, side);
-        connect(byCountry, &ByCountry::countryPicked, this, &RatingsContent::countryPicked);
-        column->addWidget(byCountry);
-    }
-    if (!shown.releases.empty())
-        column->addWidget(new ReleaseTable(shown.releases, apps, side));
-    if (shown.rivals.size() >= 2)
-        column->addWidget(new Rivals(shown, m_period, side));
-    column->addStretch();
-    layout->addWidget(side, 0, Qt::AlignTop);
-    return row;
-}
-
-void RatingsContent::rebuild()
-{
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (!m_loaded)
-        return;
-    if (!ratingsHasCount(m_data, m_parts)) {
-        m_column->addWidget(new EmptyState(QStringLiteral("No ratings yet"), QStringLiteral("Ratings show up after the first daily App Store check."),
-                                           QStringLiteral("star"), std::nullopt, this));
-        m_column->addStretch();
+    QStringList keys;
+    if (!ratingsHasCount(in.data, in.parts)) {
+        m_blocks.ensure(QStringLiteral("ratingsEmpty"), [this] {
+            return new EmptyState(QStringLiteral("No ratings yet"), QStringLiteral("Ratings show up after the first daily App Store check."),
+                                  QStringLiteral("star"), std::nullopt, this);
+        });
+        m_blocks.reconcile({QStringLiteral("ratingsEmpty")});
         return;
     }
-    m_column->addWidget(new RatingsHeadline(m_data, m_parts.size(), m_period, this));
-    if (m_data.countries.size() >= 2) {
-        auto *picker = new CountryPicker(m_data.countries, m_country, this);
-        connect(picker, &CountryPicker::picked, this, &RatingsContent::countryPicked);
-        m_column->addWidget(picker);
+    const Payload &data = in.data;
+    const OverviewPeriod period = in.period;
+    redraw(keys, QStringLiteral("ratingsHeadline"), RatingsHeadlineInput{data, in.parts.size(), period},
+           [](const RatingsHeadlineInput &h) { return new RatingsHeadline(std::get<0>(h), std::get<1>(h), std::get<2>(h)); });
+    if (data.countries.size() >= 2) {
+        redraw(keys, QStringLiteral("ratingsCountryPicker"), RatingsPickerInput{data.countries, in.state.country}, [this](const RatingsPickerInput &p) {
+            auto *picker = new CountryPicker(std::get<0>(p), std::get<1>(p));
+            connect(picker, &CountryPicker::picked, this, &RatingsContent::countryPicked);
+            return picker;
+        });
     }
-    auto *tiles = new GrowthTileRow(ratingsTiles(m_data, m_period), m_metric, true, this);
-    connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) {
-        QMetaObject::invokeMethod(this, [this, id] { setMetric(id); }, Qt::QueuedConnection);
+    redraw(keys, QStringLiteral("ratingsTiles"), RatingsTilesInput{data, period}, [this](const RatingsTilesInput &t) {
+        auto *row = new GrowthTileRow(ratingsTiles(std::get<0>(t), std::get<1>(t)), QStringLiteral("new"), true);
+        connect(row, &GrowthTileRow::selectedChanged, this, &RatingsContent::metricPicked);
+        return row;
     });
-    m_column->addWidget(tiles);
-    m_column->addWidget(ratingsChartCard(m_data, m_parts, m_metric, this));
-    m_column->addWidget(makeRatingsInsightRow(ratingsInsights(m_data, m_parts, m_period), this));
-    m_column->addWidget(topPadded(new RDSectionTitle(QStringLiteral("Where ratings come from"), countryShareSentence(m_data, m_period)), 12, this));
+    tiles()->setSelected(in.state.metric);
+    redraw(keys, QStringLiteral("ratingsChart"), RatingsChartInput{data, in.parts, in.state.metric},
+           [](const RatingsChartInput &c) { return ratingsChartCard(std::get<0>(c), std::get<1>(c), std::get<2>(c), nullptr); });
+    redraw(keys, QStringLiteral("ratingsInsights"), RatingsInsightsInput{data, in.parts, period}, [](const RatingsInsightsInput &i) {
+        return makeRatingsInsightRow(ratingsInsights(std::get<0>(i), std::get<1>(i), std::get<2>(i)));
+    });
+    redraw(keys, QStringLiteral("ratingsWhere"), RatingsTilesInput{data, period}, [](const RatingsTilesInput &w) {
+        return topPadded(new RDSectionTitle(QStringLiteral("Where ratings come from"), countryShareSentence(std::get<0>(w), std::get<1>(w))), 12);
+    });
 
     QList<TrackedApp> apps;
-    for (const RatingsPart &part : m_parts)
+    for (const RatingsPart &part : in.parts)
         apps.append(part.app);
-    if (!m_parts.empty()) {
-        std::vector<AppIdentity> identities;
-        for (const TrackedApp &app : apps)
-            identities.push_back(appIdentity(app));
-        auto *chips = new AppFilterChips(identities, m_appFilter, this);
-        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
-            QMetaObject::invokeMethod(this, [this, picked] { setAppFilter(picked); }, Qt::QueuedConnection);
+    std::optional<QString> filter = in.state.appFilter;
+    if (filter && !appIdsOf(apps).contains(*filter))
+        filter.reset();
+    if (!in.parts.empty()) {
+        redraw(keys, QStringLiteral("ratingsChips"), apps, [this](const QList<TrackedApp> &shownApps) {
+            std::vector<AppIdentity> identities;
+            for (const TrackedApp &app : shownApps)
+                identities.push_back(appIdentity(app));
+            auto *chips = new AppFilterChips(identities, std::nullopt);
+            connect(chips, &AppFilterChips::pickedChanged, this, &RatingsContent::appFilterPicked);
+            return chips;
         });
-        m_column->addWidget(chips);
+        chips()->setPicked(filter);
     }
-    const Payload &shown = ratingsShownPayload(m_data, m_parts, m_appFilter);
-    m_column->addWidget(arrivalsRow(shown, apps));
-    m_column->addWidget(new Reviews(shown, apps, m_period, this));
-    m_column->addWidget(topPadded(new DataSourcesFooter(ratingsSourceItems(m_data), std::nullopt, nullptr), 12, this));
-    m_column->addStretch();
+    const Payload &shown = ratingsShownPayload(data, in.parts, filter);
+    auto *arrivals = static_cast<RatingsArrivalsRow *>(m_blocks.ensure(QStringLiteral("ratingsArrivalsRow"), [this] {
+        auto *row = new RatingsArrivalsRow(this);
+        row->setObjectName(QStringLiteral("ratingsArrivalsRow"));
+        connect(row, &RatingsArrivalsRow::countryPicked, this, &RatingsContent::countryPicked);
+        return row;
+    }));
+    arrivals->setInput(shown, apps, period);
+    keys << QStringLiteral("ratingsArrivalsRow");
+    bool madeReviews = false;
+    auto *reviewsCard = static_cast<Reviews *>(m_blocks.ensure(QStringLiteral("ratingsReviews"), [&] {
+        madeReviews = true;
+        auto *card = new Reviews(shown, apps, period, this);
+        card->setObjectName(QStringLiteral("ratingsReviews"));
+        return card;
+    }));
+    if (!madeReviews)
+        reviewsCard->setInput(shown, apps, period);
+    keys << QStringLiteral("ratingsReviews");
+    redraw(keys, QStringLiteral("ratingsFooter"), data, [](const Payload &footer) {
+        return topPadded(new DataSourcesFooter(ratingsSourceItems(footer), std::nullopt, nullptr), 12);
+    });
+    m_blocks.reconcile(keys);
 }
 
 } // namespace velmora::ratings

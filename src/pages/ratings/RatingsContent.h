@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/ratings/RatingsModel.h"
 #include "store/OverviewPeriod.h"
 
@@ -9,10 +10,38 @@
 
 class QVBoxLayout;
 
+namespace velmora {
+class AppFilterChips;
+class GrowthTileRow;
+}
+
 namespace velmora::ratings {
 
-// The ratings page once its payload is in: the empty state, or the column of cards. Fed again with new
-// data, it keeps the picked tile and the app filter.
+class RatingsArrivalsRow;
+class Reviews;
+
+// What the user picked on the ratings page; it survives every new payload.
+struct RatingsViewState
+{
+    QString metric = QStringLiteral("new");
+    std::optional<QString> appFilter; // an app that left the page reads as every app
+    std::optional<QString> country; // the country asked for; none for every country
+    friend bool operator==(const RatingsViewState &, const RatingsViewState &) = default;
+};
+
+// Everything the page's content draws from.
+struct RatingsContentInput
+{
+    Payload data;
+    RatingsParts parts;
+    OverviewPeriod period = OverviewPeriod::month; // the period the payload is for
+    RatingsViewState state;
+    friend bool operator==(const RatingsContentInput &, const RatingsContentInput &) = default;
+};
+
+// The ratings page once its payload is in: the empty state, or the column of cards. Each card is made
+// once and fed again, so the star filter, the opened reviews and "All" of the countries stay as the
+// user left them; the tiles, the chips and the country menu only ask for a change.
 class RatingsContent final : public QWidget
 {
     Q_OBJECT
@@ -21,33 +50,28 @@ class RatingsContent final : public QWidget
 public:
     explicit RatingsContent(QWidget *parent = nullptr);
 
-    void setPage(const Payload &data, const RatingsParts &parts, OverviewPeriod period);
-    const QString &metric() const { return m_metric; }
-    void setMetric(const QString &metric);
-    const std::optional<QString> &appFilter() const { return m_appFilter; }
-    void setAppFilter(const std::optional<QString> &appId);
-    // The country the page asks for (the picker shows it); none for every country.
-    const std::optional<QString> &pickedCountry() const { return m_country; }
-    void setPickedCountry(const std::optional<QString> &country);
+    void setInput(const RatingsContentInput &input);
+    const std::optional<RatingsContentInput> &input() const { return m_input; }
 
-    static constexpr int kRatingsSideWidth = 360;
+    GrowthTileRow *tiles() const;
+    AppFilterChips *chips() const;
+    RatingsArrivalsRow *arrivalsRow() const;
+    Reviews *reviews() const;
 
 signals:
-    // The country picker asked for another country (none: every country).
+    void metricPicked(const QString &metric);
+    void appFilterPicked(const std::optional<QString> &appId);
+    // The country picker or a country row asked for another country (none: every country).
     void countryPicked(const std::optional<QString> &country);
 
 private:
-    void rebuild();
-    QWidget *arrivalsRow(const Payload &shown, const QList<TrackedApp> &apps);
+    void render(const RatingsContentInput &in);
+    template<class Input, class Make>
+    void redraw(QStringList &keys, const QString &key, const Input &input, Make make);
 
-    Payload m_data;
-    RatingsParts m_parts;
-    OverviewPeriod m_period = OverviewPeriod::month;
-    QString m_metric = QStringLiteral("new");
-    std::optional<QString> m_appFilter;
-    std::optional<QString> m_country;
-    bool m_loaded = false;
+    std::optional<RatingsContentInput> m_input;
     QVBoxLayout *m_column;
+    KeyedWidgets m_blocks;
 };
 
 } // namespace velmora::ratings

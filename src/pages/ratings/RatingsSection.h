@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/ratings/RatingsModel.h"
+#include "pages/ratings/RatingsContent.h"
 #include "pages/shared/Page.h"
 #include "store/ViewKeys.h"
 
@@ -10,9 +10,8 @@ class RemoteLoader;
 
 namespace velmora::ratings {
 
-class RatingsContent;
-
-// The ratings page of one app or of all apps, for the page period and the picked country.
+// The ratings page of one app or of all apps, for the page period and the picked country. One loader
+// serves every period and country, so the last page stays on screen while another loads.
 class RatingsSection final : public Page
 {
     Q_OBJECT
@@ -23,18 +22,24 @@ public:
 
     RatingsContent *content() const { return m_content; }
     RemoteLoader *remote() const { return m_remote; }
-    const std::optional<QString> &country() const { return m_country; }
+    const RatingsViewState &viewState() const { return m_state; }
+    const std::optional<QString> &country() const { return m_state.country; }
     void setCountry(const std::optional<QString> &country);
     // "period" always, "country" only when one is picked.
     static ViewQuery query(OverviewPeriod period, const std::optional<QString> &country);
 
 protected:
     void periodChanged() override;
+    void render() override;
 
 private:
+    void present(const QHash<QString, Payload> &models);
+
     RatingsContent *m_content;
     RemoteLoader *m_remote = nullptr;
-    std::optional<QString> m_country;
+    RatingsViewState m_state;
+    // What the loader last presented, and the period it was asked for.
+    std::optional<RatingsContentInput> m_shown;
 };
 
 } // namespace velmora::ratings

@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/DayText.h"
 #include "design/Fonts.h"
+#include "design/KeyedColumn.h"
 #include "design/LinkPointer.h"
 #include "design/PlainText.h"
 #include "design/SelectableText.h"
@@ -80,34 +81,59 @@ QString reviewMetaLine(const Review &review)
 
 ReviewRow::ReviewRow(const Review &review, const std::optional<TrackedApp> &app, QWidget *parent)
     : QWidget(parent)
+    , m_review(review)
+    , m_app(app)
 {
-    auto *column = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    build();
+}
+
+void ReviewRow::setInput(const Review &review, const std::optional<TrackedApp> &app)
+{
+    if (review == m_review && app == m_app)
+        return;
+    m_review = review;
+    m_app = app;
+    build();
+}
+
+void ReviewRow::build()
+{
+    if (m_inner)
+        retireWidget(m_inner);
+    m_body = nullptr;
+    m_button = nullptr;
+    m_inner = new QWidget(this);
+    layout()->addWidget(m_inner);
+    const Review &review = m_review;
+    auto *column = new QVBoxLayout(m_inner);
     column->setContentsMargins(0, 9, 0, 9);
     column->setSpacing(4);
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    if (app) {
-        auto *icon = new AppStoreIcon(appIconUrl(app->iconUrl), 14, this);
-        icon->setToolTip(plainToolTip(app->name));
+    if (m_app) {
+        auto *icon = new AppStoreIcon(appIconUrl(m_app->iconUrl), 14, m_inner);
+        icon->setToolTip(plainToolTip(m_app->name));
         header->addWidget(icon, 0, Qt::AlignVCenter);
     }
-    header->addWidget(new Stars(double(review.rating), 10, this), 0, Qt::AlignVCenter);
+    header->addWidget(new Stars(double(review.rating), 10, m_inner), 0, Qt::AlignVCenter);
     if (review.title && !review.title->isEmpty()) {
-        auto *title = new TextLabel(*review.title, uiFont(13, QFont::Medium), RDColor::ink, this);
+        auto *title = new TextLabel(*review.title, uiFont(13, QFont::Medium), RDColor::ink, m_inner);
         header->addWidget(title, 1);
     } else {
         header->addStretch(1);
     }
     header->addSpacing(8);
-    header->addWidget(new ReviewMeta(reviewMetaParts(review), uiFont(11), this));
+    header->addWidget(new ReviewMeta(reviewMetaParts(review), uiFont(11), m_inner));
     column->addLayout(header);
 
     if (review.body && !review.body->isEmpty()) {
-        m_body = new SelectableText(*review.body, uiFont(13), RDColor::ink, this);
+        m_body = new SelectableText(*review.body, uiFont(13), RDColor::ink, m_inner);
         column->addWidget(m_body);
         if (reviewIsLong(review.body)) {
-            m_button = new QPushButton(this);
+            m_button = new QPushButton(m_inner);
             m_button->setFlat(true);
             m_button->setFont(uiFont(11));
             linkPointer(m_button);
@@ -116,8 +142,8 @@ ReviewRow::ReviewRow(const Review &review, const std::optional<TrackedApp> &app,
         }
     }
     if (review.response && !review.response->isEmpty())
-        column->addWidget(new ReplyBlock(*review.response, this));
-    setOpen(false);
+        column->addWidget(new ReplyBlock(*review.response, m_inner));
+    setOpen(m_open);
 }
 
 void ReviewRow::setOpen(bool open)

@@ -31,13 +31,20 @@ class ReviewRow final : public QWidget
 
 public:
     ReviewRow(const Review &review, const std::optional<TrackedApp> &app, QWidget *parent = nullptr);
+    // Draws another version of the review (or its app); the row stays open or folded as it was.
+    void setInput(const Review &review, const std::optional<TrackedApp> &app);
     bool isOpen() const { return m_open; }
     void setOpen(bool open);
     QPushButton *openButton() const { return m_button; }
     SelectableText *bodyText() const { return m_body; }
 
 private:
+    void build();
+
+    Review m_review;
+    std::optional<TrackedApp> m_app;
     bool m_open = false;
+    QWidget *m_inner = nullptr;
     SelectableText *m_body = nullptr;
     QPushButton *m_button = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "design/CardPainter.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/KeyedColumn.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/ratings/RatingsFlow.h"
@@ -176,8 +177,6 @@ QString reviewsCountText(std::int64_t total, OverviewPeriod period)
 
 Reviews::Reviews(const Payload &data, const QList<TrackedApp> &apps, OverviewPeriod period, QWidget *parent)
     : QWidget(parent)
-    , m_data(data)
-    , m_apps(apps)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -185,72 +184,34 @@ Reviews::Reviews(const Payload &data, const QList<TrackedApp> &apps, OverviewPer
     outer->addWidget(card);
     QVBoxLayout *body = card->bodyLayout();
     body->setSpacing(12);
+    m_top = new RedrawnBlock<TopInput>(QStringLiteral("reviewsTop"), card);
+    body->addWidget(m_top);
+    m_list = new ReviewList(card);
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(10, 0, 10, 0);
+    m_listLayout->setSpacing(1);
+    m_rows.setPlacer(boxPlacer(m_listLayout));
+    body->addWidget(m_list);
+    m_source = new TextLabel(QString(), uiFont(10), RDColor::muted, card);
+    m_source->setLines(TextLabel::Lines::wrap);
+    body->addWidget(m_source);
+    setInput(data, apps, period);
+}
 
+void Reviews::setInput(const Payload &data, const QList<TrackedApp> &apps, OverviewPeriod period)
+{
+    if (m_shown && data == m_data && apps == m_apps && period == m_period)
+        return;
+    m_shown = true;
+    m_data = data;
+    m_apps = apps;
+    m_period = period;
     const StarTally tally = starTally(data.reviewStars);
-    auto *header = new QHBoxLayout;
-    header->addWidget(new TextLabel(QStringLiteral("Reviews"), uiFont(14, QFont::DemiBold), RDColor::ink, card), 0, Qt::AlignBaseline);
-    header->addStretch();
-    auto *count = new TextLabel(reviewsCountText(tally.total, period), uiFont(11), RDColor::secondary, card);
-    count->setKeepsIdealWidth(true);
-    header->addWidget(count, 0, Qt::AlignBaseline);
-    body->addLayout(header);
-
-    if (tally.total <= 0) {
-        auto *none = new TextLabel(period == OverviewPeriod::all
-                                       ? QStringLiteral("No written reviews yet. They load with the daily App Store check.")
-                                       : QStringLiteral("No written reviews in the ") + overviewPeriodTitle(period).toLower() + QLatin1Char('.'),
-                                   uiFont(11), RDColor::secondary, card);
-        none->setAlignment(Qt::AlignCenter);
-        body->addSpacing(16);
-        body->addWidget(none);
-        body->addSpacing(16);
-    } else {
-        auto *top = new QHBoxLayout;
-        top->setSpacing(24);
-        auto *starColumn = new QWidget(card);
-        starColumn->setFixedWidth(220);
-        auto *starLayout = new QVBoxLayout(starColumn);
-        starLayout->setContentsMargins(0, 0, 0, 0);
-        starLayout->setSpacing(3);
-        std::int64_t scale = 1;
-        for (std::int64_t n : data.reviewStars)
-            scale = std::max(scale, n);
-        for (int star = 5; star >= 1; --star) {
-            const std::int64_t n = std::size_t(star - 1) < data.reviewStars.size() ? data.reviewStars[std::size_t(star - 1)] : 0;
-            auto *row = new StarRow(star, n, scale, starColumn);
-            row->setOn(false);
-            connect(row, &QAbstractButton::clicked, this, [this, star] {
-                setStarFilter(m_stars == star ? std::nullopt : std::optional<int>(star));
-            });
-            m_starRows.append(row);
-            starLayout->addWidget(row);
-        }
-        top->addWidget(starColumn, 0, Qt::AlignTop);
-        if (!data.words.empty()) {
-            auto *words = new QWidget(card);
-            auto *wordsLayout = new QVBoxLayout(words);
-            wordsLayout->setContentsMargins(0, 0, 0, 0);
-            wordsLayout->setSpacing(6);
-            wordsLayout->addWidget(new TextLabel(QStringLiteral("Their words"), uiFont(11), RDColor::secondary, words));
-            auto *chips = new QWidget(words);
-            auto *flow = new FlowLayout(5, chips);
-            for (const RatingsReviewWord &word : data.words)
-                flow->addWidget(new WordChip(word, chips));
-            wordsLayout->addWidget(chips);
-            wordsLayout->addWidget(new TextLabel(QStringLiteral("Highlighted words aren't in a tracked search yet."), uiFont(10),
-                                                 RDColor::muted, words));
-            top->addWidget(words, 1, Qt::AlignTop);
-        } else {
-            top->addStretch(1);
-        }
-        body->addLayout(top);
-        m_list = new ReviewList(card);
-        m_listLayout = new QVBoxLayout(m_list);
-        m_listLayout->setContentsMargins(10, 0, 10, 0);
-        m_listLayout->setSpacing(1);
-        body->addWidget(m_list);
-        fillList();
-    }
+    m_top->setInput(TopInput{data.reviewStars, data.words, period}, [this](const TopInput &input) { return makeTop(input); });
+    for (int i = 0; i < m_starRows.size(); ++i)
+        static_cast<StarRow *>(m_starRows[i].data())->setOn(m_stars == 5 - i);
+    m_list->setVisible(tally.total > 0);
+    fillList();
 
     QString source;
     if (data.hasConnect) {
@@ -261,9 +222,76 @@ Reviews::Reviews(const Payload &data, const QList<TrackedApp> &apps, OverviewPer
                                       : QStringLiteral(" Connect App Store Connect in Settings for every country and your replies, plus "
                                                        "ratings per 1,000 downloads."));
     }
-    auto *sourceLabel = new TextLabel(source, uiFont(10), RDColor::muted, card);
-    sourceLabel->setLines(TextLabel::Lines::wrap);
-    body->addWidget(sourceLabel);
+    m_source->setText(source);
+}
+
+QWidget *Reviews::makeTop(const TopInput &input)
+{
+    m_starRows.clear();
+    auto *top = new QWidget;
+    auto *column = new QVBoxLayout(top);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    const StarTally tally = starTally(input.reviewStars);
+    auto *header = new QHBoxLayout;
+    header->addWidget(new TextLabel(QStringLiteral("Reviews"), uiFont(14, QFont::DemiBold), RDColor::ink, top), 0, Qt::AlignBaseline);
+    header->addStretch();
+    auto *count = new TextLabel(reviewsCountText(tally.total, input.period), uiFont(11), RDColor::secondary, top);
+    count->setKeepsIdealWidth(true);
+    header->addWidget(count, 0, Qt::AlignBaseline);
+    column->addLayout(header);
+
+    if (tally.total <= 0) {
+        auto *none = new TextLabel(input.period == OverviewPeriod::all
+                                       ? QStringLiteral("No written reviews yet. They load with the daily App Store check.")
+                                       : QStringLiteral("No written reviews in the ") + overviewPeriodTitle(input.period).toLower() + QLatin1Char('.'),
+                                   uiFont(11), RDColor::secondary, top);
+        none->setAlignment(Qt::AlignCenter);
+        column->addSpacing(16);
+        column->addWidget(none);
+        column->addSpacing(16);
+        return top;
+    }
+    auto *row = new QHBoxLayout;
+    row->setSpacing(24);
+    auto *starColumn = new QWidget(top);
+    starColumn->setFixedWidth(220);
+    auto *starLayout = new QVBoxLayout(starColumn);
+    starLayout->setContentsMargins(0, 0, 0, 0);
+    starLayout->setSpacing(3);
+    std::int64_t scale = 1;
+    for (std::int64_t n : input.reviewStars)
+        scale = std::max(scale, n);
+    for (int star = 5; star >= 1; --star) {
+        const std::int64_t n = std::size_t(star - 1) < input.reviewStars.size() ? input.reviewStars[std::size_t(star - 1)] : 0;
+        auto *starRow = new StarRow(star, n, scale, starColumn);
+        starRow->setOn(false);
+        connect(starRow, &QAbstractButton::clicked, this, [this, star] {
+            setStarFilter(m_stars == star ? std::nullopt : std::optional<int>(star));
+        });
+        m_starRows.append(starRow);
+        starLayout->addWidget(starRow);
+    }
+    row->addWidget(starColumn, 0, Qt::AlignTop);
+    if (!input.words.empty()) {
+        auto *words = new QWidget(top);
+        auto *wordsLayout = new QVBoxLayout(words);
+        wordsLayout->setContentsMargins(0, 0, 0, 0);
+        wordsLayout->setSpacing(6);
+        wordsLayout->addWidget(new TextLabel(QStringLiteral("Their words"), uiFont(11), RDColor::secondary, words));
+        auto *chips = new QWidget(words);
+        auto *flow = new FlowLayout(5, chips);
+        for (const RatingsReviewWord &word : input.words)
+            flow->addWidget(new WordChip(word, chips));
+        wordsLayout->addWidget(chips);
+        wordsLayout->addWidget(new TextLabel(QStringLiteral("Highlighted words aren't in a tracked search yet."), uiFont(10),
+                                             RDColor::muted, words));
+        row->addWidget(words, 1, Qt::AlignTop);
+    } else {
+        row->addStretch(1);
+    }
+    column->addLayout(row);
+    return top;
 }
 
 void Reviews::setStarFilter(std::optional<int> stars)
@@ -272,25 +300,43 @@ void Reviews::setStarFilter(std::optional<int> stars)
         return;
     m_stars = stars;
     for (int i = 0; i < m_starRows.size(); ++i)
-        static_cast<StarRow *>(m_starRows[i])->setOn(m_stars == 5 - i);
+        static_cast<StarRow *>(m_starRows[i].data())->setOn(m_stars == 5 - i);
     fillList();
 }
 
 QList<ReviewRow *> Reviews::rows() const
 {
-    return m_list ? m_list->findChildren<ReviewRow *>() : QList<ReviewRow *>();
+    return m_list->isVisibleTo(this) ? m_rows.widgets() : QList<ReviewRow *>();
+}
+
+QList<QAbstractButton *> Reviews::starRows() const
+{
+    QList<QAbstractButton *> rows;
+    for (const QPointer<QAbstractButton> &row : m_starRows)
+        rows.append(row.data());
+    return rows;
 }
 
 void Reviews::fillList()
 {
-    if (!m_listLayout)
-        return;
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // Each review keeps its row, and with it whether it is open, while the filter and new data shift
+    // which reviews are shown.
+    QStringList keys;
+    if (starTally(m_data.reviewStars).total > 0) {
+        for (const Review &review : shownReviews(m_data.reviews, m_stars)) {
+            if (keys.contains(review.id))
+                continue;
+            bool made = false;
+            ReviewRow *row = m_rows.ensure(review.id, [&] {
+                made = true;
+                return new ReviewRow(review, reviewApp(review, m_apps), m_list);
+            });
+            if (!made)
+                row->setInput(review, reviewApp(review, m_apps));
+            keys << review.id;
+        }
     }
-    for (const Review &review : shownReviews(m_data.reviews, m_stars))
-        m_listLayout->addWidget(new ReviewRow(review, reviewApp(review, m_apps), m_list));
+    m_rows.reconcile(keys);
     m_list->update();
 }
 

@@ -1,15 +1,23 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/ratings/RatingsData.h"
+#include "pages/shared/RedrawnBlock.h"
 #include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
+#include <QAbstractButton>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class QVBoxLayout;
+
+namespace velmora {
+class TextLabel;
+}
 
 namespace velmora::ratings {
 
@@ -29,19 +37,39 @@ class Reviews final : public QWidget
 
 public:
     Reviews(const Payload &data, const QList<TrackedApp> &apps, OverviewPeriod period, QWidget *parent = nullptr);
+    // New data keeps the star filter and every review row that stays shown (open or folded).
+    void setInput(const Payload &data, const QList<TrackedApp> &apps, OverviewPeriod period);
     std::optional<int> starFilter() const { return m_stars; }
     void setStarFilter(std::optional<int> stars);
+    // The review rows shown, in order.
     QList<ReviewRow *> rows() const;
+    // The five star rows, 5 stars first.
+    QList<QAbstractButton *> starRows() const;
 
 private:
+    // What the header, the star bars and the words draw.
+    struct TopInput
+    {
+        std::vector<std::int64_t> reviewStars;
+        std::vector<RatingsReviewWord> words;
+        OverviewPeriod period;
+        friend bool operator==(const TopInput &, const TopInput &) = default;
+    };
+
+    QWidget *makeTop(const TopInput &input);
     void fillList();
 
     Payload m_data;
     QList<TrackedApp> m_apps;
+    OverviewPeriod m_period = OverviewPeriod::month;
+    bool m_shown = false;
     std::optional<int> m_stars;
-    QWidget *m_list = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
-    QList<QWidget *> m_starRows;
+    RedrawnBlock<TopInput> *m_top;
+    QWidget *m_list;
+    QVBoxLayout *m_listLayout;
+    KeyedColumn<ReviewRow> m_rows;
+    TextLabel *m_source;
+    QList<QPointer<QAbstractButton>> m_starRows;
 };
 
 } // namespace velmora::ratings

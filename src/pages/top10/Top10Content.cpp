@@ -440,19 +440,18 @@ Top10Content::Top10Content(const QList<ReleaseColumn> &columns, const QList<Top1
     bannerRow->addStretch(1);
     m_banner->setObjectName(QStringLiteral("followBanner"));
     m_banner->setFlat(true);
-    m_banner->setShortcut(QKeySequence(Qt::Key_Escape));
+    // Esc belongs to the page around the grids: one shortcut ends the following in every grid at once
+    // (a shortcut per grid would make the key ambiguous as soon as two follow).
     m_banner->setToolTip(QStringLiteral("Stop following this search (Esc)"));
     setSymbolIcon(m_banner, QStringLiteral("xmark"), 10, RDColor::accent);
     m_banner->setLayoutDirection(Qt::RightToLeft);
     m_banner->setStyleSheet(QStringLiteral("QPushButton { border-radius: 10px; padding: 2px 8px; }"));
-    connect(m_banner, &QPushButton::clicked, this, [this] {
-        if (const std::optional<QString> id = followed())
-            togglePick(*id);
-    });
+    connect(m_banner, &QPushButton::clicked, this, &Top10Content::endFollowing);
     bannerRow->addWidget(m_banner);
     stack->addLayout(bannerRow);
 
     auto *frame = new Top10Frame(this);
+    m_frame = frame;
     frame->setToolTip(m_model.explanation());
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(1, 1, 1, 1);
@@ -473,6 +472,21 @@ Top10Content::Top10Content(const QList<ReleaseColumn> &columns, const QList<Top1
     refresh();
     // The newest release is the one to see first.
     QTimer::singleShot(0, this, [this] { m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->maximum()); });
+}
+
+void Top10Content::setInput(const QList<ReleaseColumn> &columns, const QList<Top10Keyword> &keywords)
+{
+    if (columns == m_model.columns() && keywords == m_model.keywords())
+        return;
+    m_model = Top10GridModel(columns, keywords);
+    m_frame->setToolTip(m_model.explanation());
+    refresh();
+}
+
+void Top10Content::endFollowing()
+{
+    if (const std::optional<QString> id = followed())
+        togglePick(*id);
 }
 
 void Top10Content::togglePick(const QString &id)

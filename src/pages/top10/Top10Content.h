@@ -49,7 +49,7 @@ QString rankChipText(const RankChip &chip);
 // The release columns of one app: a label column "#", 1 to 10 and "Out", then one column per release
 // (oldest first, the newest tinted) that scrolls sideways. A click on a chip follows its search:
 // its chips are outlined and joined across neighbouring columns, the others fade, and a banner above
-// the grid (or Esc) ends it.
+// the grid ends it (Esc too: the page around the grids ends every following at once).
 class Top10Content final : public QWidget
 {
     Q_OBJECT
@@ -57,9 +57,15 @@ class Top10Content final : public QWidget
 public:
     Top10Content(const QList<ReleaseColumn> &columns, const QList<Top10Keyword> &keywords, QWidget *parent = nullptr);
 
+    // New columns or terms for the same app: the followed search stays followed while its id is among
+    // the keywords, and the columns keep their scroll.
+    void setInput(const QList<ReleaseColumn> &columns, const QList<Top10Keyword> &keywords);
+
     const Top10GridModel &model() const { return m_model; }
     std::optional<QString> followed() const { return m_model.validPicked(m_picked); }
     void togglePick(const QString &id);
+    // Ends the following, as the banner and Esc do; nothing when nothing is followed.
+    void endFollowing();
     QPushButton *banner() const { return m_banner; }
     QWidget *columnsView() const { return m_columns; }
 
@@ -72,6 +78,7 @@ private:
     Top10GridModel m_model;
     std::optional<QString> m_picked;
     QPushButton *m_banner;
+    QWidget *m_frame;
     QWidget *m_labels;
     QWidget *m_columns;
     QScrollArea *m_scroll;

@@ -56,6 +56,7 @@ public:
     Top10GridModel(QList<ReleaseColumn> columns, QList<Top10Keyword> keywords);
 
     const QList<ReleaseColumn> &columns() const { return m_columns; }
+    const QList<Top10Keyword> &keywords() const { return m_keywords; }
     const QHash<QString, QString> &keywordTerms() const { return m_terms; }
     QString termOf(const QString &id) const;
 

@@ -11,12 +11,14 @@
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
+#include "pages/shared/RedrawnBlock.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/top10/Top10Content.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace velmora::top10 {
@@ -47,6 +49,32 @@ QWidget *top10MoveRow(const Top10Move &move, bool entered, const std::optional<T
     return row;
 }
 
+// The summary's inputs as a value an equal feed compares with.
+struct Top10SummaryInput
+{
+    QList<TrackedApp> apps;
+    QHash<QString, Top10Payload> releases;
+    QHash<QString, rankings::RankCompareData> compare;
+    std::optional<QString> filter;
+
+    explicit Top10SummaryInput(const Top10Inputs &in) : apps(in.apps), releases(in.releases), compare(in.compare), filter(in.filter) { }
+    Top10Inputs inputs() const { return Top10Inputs{apps, releases, compare, filter}; }
+    friend bool operator==(const Top10SummaryInput &, const Top10SummaryInput &) = default;
+};
+
+QWidget *top10Tiles(const Top10Summary &summary)
+{
+    auto *tiles = new TileRow;
+    const std::vector<Top10Tile> values = summary.tiles();
+    const QStringList symbols { QStringLiteral("arrow.up.right"), QStringLiteral("arrow.down.right"), QStringLiteral("trophy"), QStringLiteral("star") };
+    const std::vector<std::pair<DynamicColor, DynamicColor>> colours { { RDColor::good, kEnteredTint }, { RDColor::bad, kLeftTint },
+                                                                       { RDColor::accent, RDColor::accentSoft }, { RDColor::accent, RDColor::accentSoft } };
+    for (std::size_t i = 0; i < values.size(); ++i)
+        tiles->addTile(new RDTile(symbols.at(qsizetype(i)), values[i].label, values[i].value, values[i].note, colours[i].first, colours[i].second, tiles));
+    tiles->finish(int(values.size()));
+    return tiles;
+}
+
 class Top10Divider final : public QWidget
 {
 public:
@@ -64,71 +92,92 @@ void Top10Divider::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), RDColor::border.color());
 }
 
+// One app's "Positions by release": its header and its release grid, kept while the app is shown.
+class Top10Page::PositionsCard final : public Card
+{
+public:
+    PositionsCard(const QString &appId, Top10Page *page) : Card(16, 16, page)
+    {
+        setObjectName(QStringLiteral("positions:") + appId);
+        contentLayout()->setSpacing(12);
+        m_header = new RedrawnBlock<std::pair<TrackedApp, bool>>(QStringLiteral("positionsHeader"), this);
+        contentLayout()->addWidget(m_header);
+    }
+
+    Top10Content *grid() const { return m_grid; }
+
+    void setInput(const TrackedApp &app, bool several, const Top10Payload &payload, Top10Page *page)
+    {
+        m_header->setInput({app, several}, [](const std::pair<TrackedApp, bool> &in) {
+            return new RDCardHeader(std::nullopt, QStringLiteral("Positions by release"), std::nullopt,
+                                    in.second ? new AppNameTag(appIdentity(in.first), 18) : nullptr);
+        });
+        if (m_grid) {
+            m_grid->setInput(payload.releaseColumns, payload.keywords);
+            return;
+        }
+        m_grid = new Top10Content(payload.releaseColumns, payload.keywords, this);
+        connect(m_grid, &Top10Content::pickedChanged, page, &Top10Page::updateEscape);
+        contentLayout()->addWidget(m_grid);
+    }
+
+private:
+    RedrawnBlock<std::pair<TrackedApp, bool>> *m_header;
+    Top10Content *m_grid = nullptr;
+};
+
 Top10Page::Top10Page(QWidget *parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
+    , m_escape(new QShortcut(QKeySequence(Qt::Key_Escape), this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(16);
+    m_layout->addStretch(1);
+    m_blocks.setPlacer(boxPlacer(m_layout));
+    // Esc stops following in every grid that follows, and does nothing while none does.
+    m_escape->setEnabled(false);
+    connect(m_escape, &QShortcut::activated, this, [this] {
+        for (Top10Content *grid : grids())
+            grid->endFollowing();
+    });
 }
 
-void Top10Page::setApps(const QList<TrackedApp> &apps)
+void Top10Page::setInput(const Top10PageInput &input)
 {
-    QStringList before, after;
-    for (const TrackedApp &app : m_inputs.apps)
-        before.append(app.id);
-    for (const TrackedApp &app : apps)
-        after.append(app.id);
-    if (before != after)
-        m_inputs.filter.reset();
-    m_inputs.apps = apps;
-    scheduleRebuild();
-}
-
-void Top10Page::setData(const QHash<QString, Top10Payload> &releases, const QHash<QString, rankings::RankCompareData> &compare)
-{
-    m_inputs.releases = releases;
-    m_inputs.compare = compare;
-    m_hasData = true;
-    rebuild();
-}
-
-void Top10Page::setFilter(const std::optional<QString> &filter)
-{
-    if (filter == m_inputs.filter)
+    if (m_rendered && input == m_input)
         return;
-    m_inputs.filter = filter;
-    scheduleRebuild();
+    m_input = input;
+    m_rendered = true;
+    render();
 }
 
-void Top10Page::setShowAll(bool showAll)
+Top10Summary Top10Page::summary() const
 {
-    if (showAll == m_showAll)
-        return;
-    m_showAll = showAll;
-    scheduleRebuild();
+    return Top10Summary(Top10Inputs{m_input.apps, m_input.releases, m_input.compare, m_input.state.filter});
 }
 
 QList<Top10Content *> Top10Page::grids() const
 {
     QList<Top10Content *> out;
-    for (Top10Content *grid : m_grids) {
-        if (grid->isVisibleTo(this))
-            out.append(grid);
+    for (QWidget *widget : m_blocks.widgets()) {
+        if (auto *card = dynamic_cast<PositionsCard *>(widget); card && card->grid())
+            out.append(card->grid());
     }
     return out;
 }
 
-void Top10Page::scheduleRebuild()
+void Top10Page::updateEscape()
 {
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
-    QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+    bool following = false;
+    for (const Top10Content *grid : grids())
+        following = following || grid->followed().has_value();
+    m_escape->setEnabled(following);
 }
 
-QWidget *Top10Page::changesCard(const Top10Summary &summary)
+QWidget *Top10Page::changesCard(const Top10Summary &summary, bool showAll)
 {
-    const bool several = m_inputs.apps.size() >= 2;
+    const bool several = m_input.apps.size() >= 2;
     const Top10Changes changes = summary.shownChanges();
     auto *card = new Card(16, 16);
     card->setObjectName(QStringLiteral("changesCard"));
@@ -139,10 +188,10 @@ QWidget *Top10Page::changesCard(const Top10Summary &summary)
     header->addWidget(new TextLabel(QStringLiteral("Changes"), uiFont(14, QFont::DemiBold), RDColor::ink, card));
     if (several) {
         std::vector<AppIdentity> identities;
-        for (const TrackedApp &app : m_inputs.apps)
+        for (const TrackedApp &app : m_input.apps)
             identities.push_back(appIdentity(app));
-        auto *chips = new AppFilterChips(identities, m_inputs.filter, card);
-        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) { setFilter(picked); });
+        auto *chips = new AppFilterChips(identities, m_input.state.filter, card);
+        connect(chips, &AppFilterChips::pickedChanged, this, &Top10Page::filterPicked);
         header->addWidget(chips);
     }
     header->addStretch(1);
@@ -179,7 +228,7 @@ QWidget *Top10Page::changesCard(const Top10Summary &summary)
             none->setContentsMargins(0, 6, 0, 6);
             list->addWidget(none);
         }
-        const qsizetype shown = m_showAll ? qsizetype(moves.size()) : std::min<qsizetype>(kShownMoves, qsizetype(moves.size()));
+        const qsizetype shown = showAll ? qsizetype(moves.size()) : std::min<qsizetype>(kShownMoves, qsizetype(moves.size()));
         for (qsizetype i = 0; i < shown; ++i) {
             if (i > 0)
                 list->addWidget(new Top10Divider(box));
@@ -195,8 +244,8 @@ QWidget *Top10Page::changesCard(const Top10Summary &summary)
     const qsizetype longer = qsizetype(std::max(changes.entered.size(), changes.left.size()));
     if (longer > kShownMoves) {
         auto *more = new ShowMoreButton(longer, card);
-        more->setChecked(m_showAll);
-        connect(more, &QAbstractButton::toggled, this, [this](bool on) { setShowAll(on); });
+        more->setChecked(showAll);
+        connect(more, &QAbstractButton::toggled, this, &Top10Page::showAllPicked);
         stack->addWidget(more, 0, Qt::AlignLeft);
     }
     return card;
@@ -204,7 +253,7 @@ QWidget *Top10Page::changesCard(const Top10Summary &summary)
 
 QWidget *Top10Page::insightRow(const Top10Summary &summary)
 {
-    const bool several = m_inputs.apps.size() >= 2;
+    const bool several = m_input.apps.size() >= 2;
     auto *row = new QWidget;
     QHBoxLayout *cards = makeInsightRow();
     row->setLayout(cards);
@@ -245,7 +294,7 @@ QWidget *Top10Page::barsCard(const Top10Summary &summary)
     const ReleaseBars bars = summary.releaseBars();
     if (bars.rows.empty())
         return nullptr;
-    const bool several = m_inputs.apps.size() >= 2;
+    const bool several = m_input.apps.size() >= 2;
     auto *card = new Card(16, 16);
     card->setObjectName(QStringLiteral("releaseBars"));
     card->contentLayout()->setSpacing(12);
@@ -272,77 +321,58 @@ QWidget *Top10Page::barsCard(const Top10Summary &summary)
     return card;
 }
 
-void Top10Page::rebuild()
+void Top10Page::render()
 {
-    m_rebuildQueued = false;
-    // Keep the grids: take them out of the old content before it goes.
-    for (Top10Content *grid : m_grids) {
-        grid->hide();
-        grid->setParent(this);
-    }
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-        m_content = nullptr;
-    }
-    if (!m_hasData)
+    QStringList keys;
+    if (!m_input.hasData) {
+        m_blocks.reconcile(keys);
+        updateEscape();
         return;
-    const Top10Summary summary(m_inputs);
-    m_content = new QWidget(this);
-    auto *stack = new QVBoxLayout(m_content);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(16);
-    m_layout->addWidget(m_content);
-
+    }
+    const Top10Summary summary = this->summary();
     if (!summary.hasSummary()) {
-        stack->addWidget(new EmptyState(QStringLiteral("Your top 10 shows up after the first rank check"),
-                                        QStringLiteral("Ranks are checked once a day. Each release you ship then adds a column here."),
-                                        QStringLiteral("trophy"), std::nullopt, m_content));
-        stack->addStretch(1);
+        m_blocks.ensure(QStringLiteral("top10Empty"), [this] {
+            return new EmptyState(QStringLiteral("Your top 10 shows up after the first rank check"),
+                                  QStringLiteral("Ranks are checked once a day. Each release you ship then adds a column here."),
+                                  QStringLiteral("trophy"), std::nullopt, this);
+        });
+        m_blocks.reconcile({QStringLiteral("top10Empty")});
+        updateEscape();
         return;
     }
-    const Top10Headline headline = summary.headline();
-    stack->addWidget(new OverviewHeadline(QStringLiteral("Top 10"), headline.caption, headline.metric, headline.sentence, headline.delta, nullptr, m_content));
+    // The headline and the tiles count every app; the rest follows the filter.
+    const Top10Inputs all{m_input.apps, m_input.releases, m_input.compare, std::nullopt};
+    const Top10Inputs filtered{m_input.apps, m_input.releases, m_input.compare, m_input.state.filter};
+    const auto redraw = [&](const QString &key, const auto &input, auto make) {
+        using Input = std::decay_t<decltype(input)>;
+        auto *block = static_cast<RedrawnBlock<Input> *>(m_blocks.ensure(key, [&] { return new RedrawnBlock<Input>(key, this); }));
+        block->setInput(input, make);
+        keys << key;
+    };
+    redraw(QStringLiteral("top10Headline"), Top10SummaryInput{all}, [](const Top10SummaryInput &in) -> QWidget * {
+        const Top10Headline headline = Top10Summary(in.inputs()).headline();
+        return new OverviewHeadline(QStringLiteral("Top 10"), headline.caption, headline.metric, headline.sentence, headline.delta, nullptr);
+    });
+    redraw(QStringLiteral("top10Tiles"), Top10SummaryInput{all}, [](const Top10SummaryInput &in) -> QWidget * { return top10Tiles(Top10Summary(in.inputs())); });
+    redraw(QStringLiteral("changesCard"), std::pair{Top10SummaryInput{filtered}, m_input.state.showAll},
+           [this](const std::pair<Top10SummaryInput, bool> &in) { return changesCard(Top10Summary(in.first.inputs()), in.second); });
+    redraw(QStringLiteral("top10Insights"), Top10SummaryInput{filtered},
+           [this](const Top10SummaryInput &in) { return insightRow(Top10Summary(in.inputs())); });
+    if (!summary.releaseBars().rows.empty())
+        redraw(QStringLiteral("releaseBars"), Top10SummaryInput{filtered}, [this](const Top10SummaryInput &in) { return barsCard(Top10Summary(in.inputs())); });
 
-    auto *tiles = new TileRow(m_content);
-    const std::vector<Top10Tile> values = summary.tiles();
-    const QStringList symbols { QStringLiteral("arrow.up.right"), QStringLiteral("arrow.down.right"), QStringLiteral("trophy"), QStringLiteral("star") };
-    const std::vector<std::pair<DynamicColor, DynamicColor>> colours { { RDColor::good, kEnteredTint }, { RDColor::bad, kLeftTint },
-                                                                       { RDColor::accent, RDColor::accentSoft }, { RDColor::accent, RDColor::accentSoft } };
-    for (std::size_t i = 0; i < values.size(); ++i)
-        tiles->addTile(new RDTile(symbols.at(qsizetype(i)), values[i].label, values[i].value, values[i].note, colours[i].first, colours[i].second, tiles));
-    tiles->finish(int(values.size()));
-    stack->addWidget(tiles);
-
-    stack->addWidget(changesCard(summary));
-    stack->addWidget(insightRow(summary));
-    if (QWidget *bars = barsCard(summary))
-        stack->addWidget(bars);
-
-    const bool several = m_inputs.apps.size() >= 2;
+    const bool several = m_input.apps.size() >= 2;
     for (const TrackedApp &app : summary.shownApps()) {
-        const auto found = m_inputs.releases.constFind(app.id);
-        if (found == m_inputs.releases.constEnd() || found->releaseColumns.isEmpty())
+        const QString key = QStringLiteral("positions:") + app.id;
+        const auto found = m_input.releases.constFind(app.id);
+        if (found == m_input.releases.constEnd() || found->releaseColumns.isEmpty() || keys.contains(key))
             continue;
-        auto *card = new Card(16, 16, m_content);
-        card->setObjectName(QStringLiteral("positions:") + app.id);
-        card->contentLayout()->setSpacing(12);
-        card->contentLayout()->addWidget(new RDCardHeader(std::nullopt, QStringLiteral("Positions by release"), std::nullopt,
-                                                          several ? new AppNameTag(appIdentity(app), 18) : nullptr, card));
-        Top10Content *grid = m_grids.value(app.id);
-        if (!grid || m_gridColumns.value(app.id) != found->releaseColumns) {
-            // New columns: a new grid (a reload with the same columns keeps the followed search).
-            delete grid;
-            grid = new Top10Content(found->releaseColumns, found->keywords);
-            m_grids.insert(app.id, grid);
-            m_gridColumns.insert(app.id, found->releaseColumns);
-        }
-        grid->setParent(card);
-        grid->show();
-        card->contentLayout()->addWidget(grid);
-        stack->addWidget(card);
+        auto *card = static_cast<PositionsCard *>(m_blocks.ensure(key, [&] { return new PositionsCard(app.id, this); }));
+        card->setInput(app, several, *found, this);
+        keys << key;
     }
-    stack->addStretch(1);
+    m_blocks.reconcile(keys);
+    updateEscape();
 }
 
 } // namespace velmora::top10

@@ -1,20 +1,41 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/top10/Top10Summary.h"
 
 #include <QWidget>
 
-#include <functional>
-
+class QShortcut;
 class QVBoxLayout;
 
 namespace velmora::top10 {
 
 class Top10Content;
 
+// What the user picked on the Top 10 page; it survives every new payload.
+struct Top10ViewState
+{
+    std::optional<QString> filter; // the app the page is narrowed to; none for every app
+    bool showAll = false; // the Changes card lists every move
+    friend bool operator==(const Top10ViewState &, const Top10ViewState &) = default;
+};
+
+// Everything the page's body draws from: its apps, both views of every app once they are in, and
+// what the user picked.
+struct Top10PageInput
+{
+    QList<TrackedApp> apps;
+    QHash<QString, Top10Payload> releases;
+    QHash<QString, rankings::RankCompareData> compare;
+    bool hasData = false;
+    Top10ViewState state;
+    friend bool operator==(const Top10PageInput &, const Top10PageInput &) = default;
+};
+
 // The Top 10 page's body for every app's release columns and comparison: the empty state, or the
-// headline, tiles, changes, insights, the counts by release and one release grid per shown app.
-// The filter and "show all" survive new data; each grid keeps its followed search while it stays.
+// headline, tiles, changes, insights, the counts by release and one release grid per shown app. Each
+// block is made once; a grid stays as long as its app is shown and is fed the app's new columns and
+// terms, so its followed search and its scroll stay. Esc ends the following in every grid.
 class Top10Page final : public QWidget
 {
     Q_OBJECT
@@ -23,33 +44,32 @@ class Top10Page final : public QWidget
 public:
     explicit Top10Page(QWidget *parent = nullptr);
 
-    void setApps(const QList<TrackedApp> &apps);
-    void setData(const QHash<QString, Top10Payload> &releases, const QHash<QString, rankings::RankCompareData> &compare);
-    void setFilter(const std::optional<QString> &filter);
-    void setShowAll(bool showAll);
+    void setInput(const Top10PageInput &input);
+    const Top10PageInput &input() const { return m_input; }
 
-    const std::optional<QString> &filter() const { return m_inputs.filter; }
-    bool showAll() const { return m_showAll; }
-    Top10Summary summary() const { return Top10Summary(m_inputs); }
-    bool hasData() const { return m_hasData; }
+    Top10Summary summary() const;
+    bool hasData() const { return m_input.hasData; }
+    // The shown grids, in page order.
     QList<Top10Content *> grids() const;
 
+signals:
+    void filterPicked(const std::optional<QString> &filter);
+    void showAllPicked(bool showAll);
+
 private:
-    void rebuild();
-    void scheduleRebuild();
-    QWidget *changesCard(const Top10Summary &summary);
+    class PositionsCard;
+
+    void render();
+    QWidget *changesCard(const Top10Summary &summary, bool showAll);
     QWidget *insightRow(const Top10Summary &summary);
     QWidget *barsCard(const Top10Summary &summary);
+    void updateEscape();
 
-    Top10Inputs m_inputs;
-    bool m_hasData = false;
-    bool m_showAll = false;
+    Top10PageInput m_input;
+    bool m_rendered = false;
     QVBoxLayout *m_layout;
-    QWidget *m_content = nullptr;
-    bool m_rebuildQueued = false;
-    // The grids live across rebuilds of the rest, so a followed search stays followed.
-    QHash<QString, Top10Content *> m_grids;
-    QHash<QString, QList<ReleaseColumn>> m_gridColumns;
+    KeyedWidgets m_blocks;
+    QShortcut *m_escape;
 };
 
 } // namespace velmora::top10

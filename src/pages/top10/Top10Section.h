@@ -1,7 +1,9 @@
 #pragma once
 
 #include "pages/shared/Page.h"
-#include "pages/top10/Top10Payload.h"
+#include "pages/top10/Top10Page.h"
+
+#include <optional>
 
 namespace velmora {
 class RemoteLoader;
@@ -9,14 +11,13 @@ class RemoteLoader;
 
 namespace velmora::top10 {
 
-class Top10Page;
-
 // "against" of the compare view: "week" for the week period, "month" for every other.
 QString compareAgainst(OverviewPeriod period);
 
 // The Top 10 page of one app or of every own app: loads "releases" for every app and, once they are
 // in, "compare" against the page period's baseline; then hands both to the page body. A period change
-// touches only "compare", and only when it moves to or from the week.
+// touches only "compare", and only when it moves to or from the week; the page stays on screen while
+// it reloads. A newer "releases" answer is shown with the comparison already in.
 class Top10Section final : public Page
 {
     Q_OBJECT
@@ -28,10 +29,12 @@ public:
     Top10Page *page() const { return m_page; }
     RemoteLoader *releasesLoader() const { return m_releases; }
     RemoteLoader *compareLoader() const { return m_compare; }
+    const Top10ViewState &viewState() const { return m_state; }
 
 protected:
     void periodChanged() override;
     void ownAppsChanged() override;
+    void render() override;
 
 private:
     QList<TrackedApp> pageApps() const;
@@ -40,7 +43,10 @@ private:
     QWidget *m_compareHolder;
     RemoteLoader *m_releases = nullptr;
     RemoteLoader *m_compare = nullptr;
+    QList<TrackedApp> m_apps;
     QHash<QString, Top10Payload> m_payloads;
+    std::optional<QHash<QString, rankings::RankCompareData>> m_comparisons;
+    Top10ViewState m_state;
 };
 
 } // namespace velmora::top10

@@ -1,0 +1,92 @@
+#include "pages/ratings/RatingsArrivalsRow.h"
+
+#include "pages/ratings/Arrivals.h"
+#include "pages/ratings/ByCountry.h"
+#include "pages/ratings/RatingsModel.h"
+#include "pages/ratings/ReleaseTable.h"
+#include "pages/ratings/Rivals.h"
+#include "pages/shared/RedrawnBlock.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <tuple>
+
+namespace velmora::ratings {
+
+namespace {
+
+using RatingsArrivalsInput = std::tuple<std::vector<Arrival>, bool, QList<TrackedApp>, OverviewPeriod>;
+using RatingsReleaseTableInput = std::tuple<std::vector<ReleaseEffect>, QList<TrackedApp>>;
+using RatingsRivalsInput = std::tuple<Payload, OverviewPeriod>;
+
+} // namespace
+
+RatingsArrivalsRow::RatingsArrivalsRow(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    m_arrivals = new RedrawnBlock<RatingsArrivalsInput>(QStringLiteral("ratingsArrivals"), this);
+    layout->addWidget(m_arrivals, 1, Qt::AlignTop);
+    auto *side = m_sideColumn = new QWidget(this);
+    side->setObjectName(QStringLiteral("ratingsSideColumn"));
+    side->setFixedWidth(kSideWidth);
+    auto *column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addStretch();
+    m_side.setPlacer(boxPlacer(column));
+    layout->addWidget(side, 0, Qt::AlignTop);
+}
+
+ByCountry *RatingsArrivalsRow::byCountry() const
+{
+    return static_cast<ByCountry *>(m_side.find(QStringLiteral("byCountry")));
+}
+
+void RatingsArrivalsRow::setInput(const Payload &shown, const QList<TrackedApp> &apps, OverviewPeriod period)
+{
+    if (m_fed && shown == m_shown && apps == m_apps && period == m_period)
+        return;
+    m_fed = true;
+    m_shown = shown;
+    m_apps = apps;
+    m_period = period;
+    static_cast<RedrawnBlock<RatingsArrivalsInput> *>(m_arrivals)
+        ->setInput(RatingsArrivalsInput{shown.arrivals, ratingsArrivalFlags(shown), apps, period}, [](const RatingsArrivalsInput &in) {
+            return new Arrivals(std::get<0>(in), std::get<1>(in), std::get<2>(in), std::get<3>(in));
+        });
+
+    QWidget *side = m_sideColumn;
+    QStringList keys;
+    if (!shown.countries.empty()) {
+        bool made = false;
+        auto *card = static_cast<ByCountry *>(m_side.ensure(QStringLiteral("byCountry"), [&]() -> QWidget * {
+            made = true;
+            auto *fresh = new ByCountry(shown, period, side);
+            connect(fresh, &ByCountry::countryPicked, this, &RatingsArrivalsRow::countryPicked);
+            return fresh;
+        }));
+        if (!made)
+            card->setInput(shown, period);
+        keys << QStringLiteral("byCountry");
+    }
+    if (!shown.releases.empty()) {
+        auto *block = static_cast<RedrawnBlock<RatingsReleaseTableInput> *>(m_side.ensure(
+            QStringLiteral("releases"), [&] { return new RedrawnBlock<RatingsReleaseTableInput>(QStringLiteral("ratingsReleases"), side); }));
+        block->setInput(RatingsReleaseTableInput{shown.releases, apps},
+                        [](const RatingsReleaseTableInput &in) { return new ReleaseTable(std::get<0>(in), std::get<1>(in)); });
+        keys << QStringLiteral("releases");
+    }
+    if (shown.rivals.size() >= 2) {
+        auto *block = static_cast<RedrawnBlock<RatingsRivalsInput> *>(
+            m_side.ensure(QStringLiteral("rivals"), [&] { return new RedrawnBlock<RatingsRivalsInput>(QStringLiteral("ratingsRivals"), side); }));
+        block->setInput(RatingsRivalsInput{shown, period}, [](const RatingsRivalsInput &in) { return new Rivals(std::get<0>(in), std::get<1>(in)); });
+        keys << QStringLiteral("rivals");
+    }
+    m_side.reconcile(keys);
+}
+
+} // namespace velmora::ratings
