@@ -50,7 +50,8 @@ TextLabel *sideValueLabel(SideMetric metric, const SideBySideData::App &app, con
     const bool leader = sidebyside::leads(metric, app, shown);
     auto *label = new TextLabel(sideMetricValueText(metric, now), uiFont(size, leader ? QFont::Bold : QFont::Medium, 0, true),
                                 !now ? RDColor::muted : leader ? RDColor::ink : RDColor::secondary);
-    label->setKeepsIdealWidth(true);
+    // A long figure shrinks, then elides, in its cell: it never widens the page past the window.
+    label->setMinScale(0.6);
     return label;
 }
 
@@ -183,7 +184,11 @@ void SideBySideCard::rebuild()
     column->addWidget(new RDSectionTitle(QStringLiteral("Side by side")));
     auto *choice = new QWidget;
     m_layouts = new QStackedLayout(choice);
-    m_layouts->addWidget(columnsLayout(shown));
+    // A stacked layout is as wide as its widest page; the columns must not set the card's minimum, or
+    // the page would scroll sideways where the table fits. pickLayout shows them only where they fit.
+    QWidget *columns = columnsLayout(shown);
+    columns->setSizePolicy(QSizePolicy::Ignored, columns->sizePolicy().verticalPolicy());
+    m_layouts->addWidget(columns);
     m_layouts->addWidget(tableLayout(shown));
     column->addWidget(choice);
     m_layout->addWidget(m_content);
