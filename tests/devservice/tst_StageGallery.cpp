@@ -5,6 +5,7 @@
 #include "pages/stages/StageOverviewPage.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
+#include "store/RemoteLoader.h"
 #include "support/EventLoopWait.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
@@ -75,7 +76,9 @@ private slots:
         QVERIFY(stagePage);
         page->resize(1180, 800);
         page->show();
-        QVERIFY(QTest::qWaitFor([&] { return stagePage->body() && !stagePage->body()->load()->running(); }, 120000));
+        QVERIFY(QTest::qWaitFor([&] {
+            return stagePage->loader()->state() == RemoteLoader::State::Content && !stagePage->body()->load()->running() && !stagePage->renderRequested();
+        }, 120000));
         if (auto *side = stagePage->body()->sideBySide())
             QVERIFY(QTest::qWaitFor([&] { return side->data().has_value(); }, 60000));
         QTest::qWait(200);

@@ -15,6 +15,7 @@
 #include "platform/CurlTransport.h"
 #include "platform/Json.h"
 #include "store/MainStore.h"
+#include "store/RemoteLoader.h"
 
 #include "RevenueFixture.h"
 #include "support/FakeServer.h"
@@ -252,7 +253,9 @@ private slots:
         QVERIFY(stagePage);
         page->resize(1100, 1400);
         page->show();
-        QVERIFY(QTest::qWaitFor([&] { return stagePage->body() && !stagePage->body()->load()->running(); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] {
+            return stagePage->loader()->state() == RemoteLoader::State::Content && !stagePage->body()->load()->running() && !stagePage->renderRequested();
+        }, 15000));
         const QStringList names = stagePage->body()->sectionNames();
         QVERIFY2(names.contains(QStringLiteral("customerMix")) && names.contains(QStringLiteral("payingTimeline")), qPrintable(names.join(u',')));
         auto *mix = stagePage->body()->findChild<CustomerMixSection *>(QStringLiteral("customerMix"));
