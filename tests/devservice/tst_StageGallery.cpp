@@ -24,28 +24,33 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     // Every stage page on the development service's numbers: the first own app alone, and the
-    // impressions and page-views stages for all three.
+    // impressions and page-views stages for all three; the page-views stage again at the width the
+    // window's narrowest size leaves it, where the side-by-side card shows its table.
     void stages_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<AppSection>("section");
         QTest::addColumn<bool>("allApps");
+        QTest::addColumn<int>("width");
         const QList<std::tuple<const char *, AppSection, bool>> pages {
             { "posts", AppSection::stagePosts, false },       { "impressions", AppSection::stageImpressions, true },
             { "page-views", AppSection::stagePageViews, true }, { "downloads", AppSection::stageDownloads, false },
             { "retained", AppSection::stageRetained, false },   { "paying", AppSection::stagePaying, false },
         };
         for (const auto &[name, section, all] : pages) {
-            QTest::addRow("%s-light", name) << false << section << all;
-            QTest::addRow("%s-dark", name) << true << section << all;
+            QTest::addRow("%s-light", name) << false << section << all << 1180;
+            QTest::addRow("%s-dark", name) << true << section << all << 1180;
         }
+        QTest::addRow("page-views-narrow-light") << false << AppSection::stagePageViews << true << 595;
+        QTest::addRow("page-views-narrow-dark") << true << AppSection::stagePageViews << true << 595;
     }
     void stages()
     {
         QFETCH(bool, dark);
         QFETCH(AppSection, section);
         QFETCH(bool, allApps);
-        const QString suffix = useAppearance(dark);
+        QFETCH(int, width);
+        const QString suffix = (width < 1180 ? QStringLiteral("-narrow") : QString()) + useAppearance(dark);
 
         dev::DevService service { 0 };
         QTemporaryDir data;
@@ -74,7 +79,7 @@ private slots:
         std::unique_ptr<Page> page(makePage(context, target, feed));
         auto *stagePage = qobject_cast<stages::StageOverviewPage *>(page.get());
         QVERIFY(stagePage);
-        page->resize(1180, 800);
+        page->resize(width, 800);
         page->show();
         QVERIFY(QTest::qWaitFor([&] {
             return stagePage->loader()->state() == RemoteLoader::State::Content && !stagePage->body()->load()->running() && !stagePage->renderRequested();
@@ -82,7 +87,7 @@ private slots:
         if (auto *side = stagePage->body()->sideBySide())
             QVERIFY(QTest::qWaitFor([&] { return side->data().has_value(); }, 60000));
         QTest::qWait(200);
-        page->resize(1180, std::max(page->sizeHint().height(), stagePage->body()->sizeHint().height()));
+        page->resize(width, std::max(page->sizeHint().height(), stagePage->body()->sizeHint().height()));
         saveToGallery(*page, rawValue(section) + suffix);
     }
 };
