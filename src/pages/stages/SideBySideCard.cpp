@@ -163,8 +163,17 @@ void SideBySideCard::resizeEvent(QResizeEvent *event)
 
 void SideBySideCard::pickLayout()
 {
-    if (m_layouts)
-        m_layouts->setCurrentIndex(width() >= m_columnsWidth ? 0 : 1);
+    if (!m_layouts)
+        return;
+    const int shown = width() >= m_columnsWidth ? 0 : 1;
+    m_layouts->setCurrentIndex(shown);
+    // The card is as tall as the layout it shows, not as the taller of the two. The columns never
+    // set its width (see rebuild).
+    for (int i = 0; i < m_layouts->count(); ++i) {
+        QWidget *page = m_layouts->widget(i);
+        const QSizePolicy::Policy across = i == 0 ? QSizePolicy::Ignored : QSizePolicy::Preferred;
+        page->setSizePolicy(across, i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
 }
 
 void SideBySideCard::rebuild()
@@ -185,10 +194,9 @@ void SideBySideCard::rebuild()
     auto *choice = new QWidget;
     m_layouts = new QStackedLayout(choice);
     // A stacked layout is as wide as its widest page; the columns must not set the card's minimum, or
-    // the page would scroll sideways where the table fits. pickLayout shows them only where they fit.
-    QWidget *columns = columnsLayout(shown);
-    columns->setSizePolicy(QSizePolicy::Ignored, columns->sizePolicy().verticalPolicy());
-    m_layouts->addWidget(columns);
+    // the page would scroll sideways where the table fits. pickLayout shows them only where they fit,
+    // and sets both pages' size policies to that end.
+    m_layouts->addWidget(columnsLayout(shown));
     m_layouts->addWidget(tableLayout(shown));
     column->addWidget(choice);
     m_layout->addWidget(m_content);
