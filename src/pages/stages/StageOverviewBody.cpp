@@ -101,11 +101,7 @@ StageInputs StageOverviewBody::inputs() const
     in.apps = m_apps;
     in.period = m_period;
     in.overviews = m_overviews;
-    if (m_context.store) {
-        const auto found = m_context.store->dashboards().constFind(dashboardPeriod(m_period));
-        if (found != m_context.store->dashboards().cend() && found.value())
-            in.dashboard = found.value()->home();
-    }
+    in.dashboard = dashboard();
     if (m_load) {
         const StageLoadState &state = m_load->state();
         in.downloads = state.downloads;
@@ -117,11 +113,24 @@ StageInputs StageOverviewBody::inputs() const
     return in;
 }
 
+const overview::OverviewData *StageOverviewBody::dashboard() const
+{
+    if (!m_context.store)
+        return nullptr;
+    const auto found = m_context.store->dashboards().constFind(dashboardPeriod(m_period));
+    return found != m_context.store->dashboards().cend() && found.value() ? found.value()->home() : nullptr;
+}
+
+std::optional<QDateTime> StageOverviewBody::lastSync() const
+{
+    return m_context.settings ? m_context.settings->date(SettingKey::lastSuccessfulSync) : std::nullopt;
+}
+
 StageOverviewBody::Sources StageOverviewBody::sources() const
 {
     Sources sources;
     sources.overviews = m_overviewsVersion;
-    sources.dashboard = inputs().dashboard;
+    sources.dashboard = dashboard();
     if (m_load)
         sources.load = m_load->versions();
     sources.period = m_period;
@@ -216,8 +225,12 @@ void StageOverviewBody::placePaying(QStringList &names, const QString &name, con
 
 void StageOverviewBody::render()
 {
-    const StageInputs in = inputs();
     const Sources drawn = sources();
+    const RenderKey key { drawn, m_load && m_load->running(), lastSync(), now().date() };
+    if (m_rendered == key)
+        return;
+    m_rendered = key;
+    const StageInputs in = inputs();
     const std::optional<OverviewFunnelModel> model = stageFunnelModel(in);
     const OverviewFunnelModel::Row *row = model ? model->row(m_stage) : nullptr;
     QStringList names;
@@ -263,8 +276,7 @@ void StageOverviewBody::render()
                  [&]() -> QWidget * { return new ImproveSection(m_stage, improve, [this](AppSection section) { open(section); }); });
 
     const QList<DataSourceItem> items = stageDataSources(in, now().toLocalTime());
-    const std::optional<QDateTime> updated = m_context.settings ? m_context.settings->date(SettingKey::lastSuccessfulSync) : std::nullopt;
-    footer()->setInput({ std::vector<DataSourceItem>(items.cbegin(), items.cend()), updated });
+    footer()->setInput({ std::vector<DataSourceItem>(items.cbegin(), items.cend()), key.updated });
     m_sections.ensure(QStringLiteral("footer"), [this] { return m_footer.data(); });
     names << QStringLiteral("footer");
 

@@ -10,6 +10,8 @@
 #include "pages/stages/StageInsights.h"
 #include "pages/stages/StageLoad.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QPointer>
 #include <QUrl>
@@ -87,6 +89,15 @@ private:
         std::optional<NextStep> next;
         friend bool operator==(const Insights &, const Insights &) = default;
     };
+    // Everything a render reads besides its sources: an equal key draws the same page.
+    struct RenderKey
+    {
+        Sources sources;
+        bool loading = false;
+        std::optional<QDateTime> updated;
+        QDate day; // sources turn stale at UTC midnights
+        friend bool operator==(const RenderKey &, const RenderKey &) = default;
+    };
     using ImproveCards = QList<std::pair<AppSection, std::optional<ChildFact>>>;
     struct Drawn
     {
@@ -100,6 +111,8 @@ private:
     };
 
     Sources sources() const;
+    const overview::OverviewData *dashboard() const;
+    std::optional<QDateTime> lastSync() const;
     // The section's block, made under `name` on first use; its inside replaced by `make` when `drawn`
     // differs from what it shows. A null inside leaves the section out.
     template<class T>
@@ -132,6 +145,7 @@ private:
     QVBoxLayout *m_layout;
     KeyedWidgets m_sections;
     Drawn m_drawn;
+    std::optional<RenderKey> m_rendered;
 };
 
 } // namespace velmora::stages
