@@ -4,6 +4,7 @@
 #include "pages/stages/StageLoad.h"
 #include "pages/stages/StageOverviewPage.h"
 #include "platform/CurlTransport.h"
+#include "platform/Settings.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 #include "support/EventLoopWait.h"
@@ -67,8 +68,12 @@ private slots:
         MainStore store(std::move(storeContext));
         QVERIFY(waitFor(store.loadApps(false), 60000));
 
+        // The last sync ended five minutes before the shot, for the data sources' "Updated" line.
+        MemorySettings settings;
+        settings.setValue(SettingKey::lastSuccessfulSync, QDateTime::currentDateTimeUtc().addSecs(-5 * 60));
         PageContext context;
         context.store = &store;
+        context.settings = &settings;
         PageTarget target;
         target.section = section;
         target.apps = allApps ? store.ownApps() : store.ownApps().mid(0, 1);
