@@ -15,9 +15,9 @@
 #include "platform/CurlTransport.h"
 #include "platform/Json.h"
 #include "store/MainStore.h"
-#include "store/RemoteLoader.h"
 
 #include "RevenueFixture.h"
+#include "StageSettled.h"
 #include "support/FakeServer.h"
 #include "support/FixtureLoader.h"
 #include "support/TestMain.h"
@@ -288,9 +288,7 @@ private slots:
         QVERIFY(stagePage);
         page->resize(1100, 1400);
         page->show();
-        QVERIFY(QTest::qWaitFor([&] {
-            return stagePage->loader()->state() == RemoteLoader::State::Content && !stagePage->body()->load()->running() && !stagePage->renderRequested();
-        }, 15000));
+        QVERIFY(test::stagePageSettled(stagePage));
         const QStringList names = stagePage->body()->sectionNames();
         QVERIFY2(names.contains(QStringLiteral("customerMix")) && names.contains(QStringLiteral("payingTimeline")), qPrintable(names.join(u',')));
         auto *mix = stagePage->body()->findChild<CustomerMixSection *>(QStringLiteral("customerMix"));

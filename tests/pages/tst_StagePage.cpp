@@ -12,6 +12,7 @@
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
+#include "StageSettled.h"
 #include "support/EventLoopWait.h"
 #include "support/FakeServer.h"
 #include "support/OverviewSamples.h"
@@ -102,11 +103,7 @@ struct StageFixture
 
     StageOverviewBody *bodyWhenLoaded(StageOverviewPage *stagePage)
     {
-        // The loader shows the overviews, the body's load ended and its last render ran.
-        if (!QTest::qWaitFor([&] {
-                return stagePage->loader()->state() == RemoteLoader::State::Content && !stagePage->body()->load()->running()
-                    && !stagePage->renderRequested();
-            }, 15000))
+        if (!stagePageSettled(stagePage))
             return nullptr;
         return stagePage->body();
     }

@@ -11,6 +11,7 @@
 #include "store/RemoteLoader.h"
 
 #include "RevenueFixture.h"
+#include "StageSettled.h"
 #include "platform/Settings.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
@@ -112,15 +113,7 @@ struct PayingStage
         return qobject_cast<StageOverviewPage *>(page.get());
     }
 
-    // The loader shows its answer, the body's load ended and its last render ran.
-    bool settled()
-    {
-        auto *stagePage = qobject_cast<StageOverviewPage *>(page.get());
-        return QTest::qWaitFor([stagePage] {
-            return stagePage->loader()->state() == RemoteLoader::State::Content && !stagePage->body()->load()->running()
-                && !stagePage->renderRequested();
-        }, 15000);
-    }
+    bool settled() { return stagePageSettled(qobject_cast<StageOverviewPage *>(page.get())); }
 
     // A refresh of the store, as the window passes it on.
     bool refresh()
