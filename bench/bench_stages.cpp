@@ -1,6 +1,10 @@
 // The models of a stage page for five apps, from payloads decoded once: the funnel, the day series,
 // the month counts, the detail panels, the insight row and the facts of every page card, as the page
-// computes them on each redraw.
+// computes them on each redraw. Then the kept body of the downloads stage fed again: with nothing
+// changed, and with one app's overview changed.
+#include "PageBench.h"
+#include "pages/stages/StageOverviewBody.h"
+#include "platform/Json.h"
 #include "pages/stages/StageFacts.h"
 #include "pages/stages/StageFunnel.h"
 #include "pages/stages/StageInsights.h"
@@ -124,6 +128,52 @@ void BM_StageModels(benchmark::State &state)
 }
 BENCHMARK(BM_StageModels)->Unit(benchmark::kMicrosecond);
 
+// A downloads stage body of one app, drawn once from the development service's overview.
+struct KeptBody
+{
+    std::unique_ptr<StageOverviewBody> body;
+    QHash<QString, allapps::AppOverviewData> overviews;
+
+    KeptBody()
+    {
+        const QByteArray bytes = pagebench::appSample(QStringLiteral("overview"), QStringLiteral("period=month"));
+        auto decoded = decodeJson<allapps::AppOverviewData>(bytes);
+        if (!decoded)
+            qFatal("the overview sample does not decode");
+        const QString id = decoded->app.id;
+        overviews.insert(id, *decoded);
+        body = std::make_unique<StageOverviewBody>(PageContext {}, FunnelStep::downloads, QList<TrackedApp> { TrackedApp { id, decoded->app.name } },
+                                                   OverviewPeriod::month, PayingSlots {});
+        body->setOverviews(OverviewPeriod::month, overviews);
+        body->render();
+        pagebench::layOutWhole(*body, 1100, 900);
+    }
+};
+
+void registerKeptBody()
+{
+    benchmark::RegisterBenchmark("StageBody/refresh equal", [](benchmark::State &state) {
+        KeptBody kept;
+        for (auto _ : state)
+            kept.body->render();
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("StageBody/refresh one changed", [](benchmark::State &state) {
+        KeptBody kept;
+        QHash<QString, allapps::AppOverviewData> changed = kept.overviews;
+        changed.begin()->storeTo = QStringLiteral("2026-06-16");
+        bool flip = false;
+        for (auto _ : state) {
+            flip = !flip;
+            kept.body->setOverviews(OverviewPeriod::month, flip ? changed : kept.overviews);
+            kept.body->render();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    })->Unit(benchmark::kMicrosecond);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return pagebench::run(argc, argv, registerKeptBody);
+}

@@ -4,6 +4,7 @@
 #include "design/Card.h"
 #include "design/CardPainter.h"
 #include "design/Fonts.h"
+#include "design/KeyedColumn.h"
 #include "design/Palette.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -61,7 +62,13 @@ QWidget *sourceCard(const DataSourceItem &item, QWidget *parent)
 
 DataSourcesFooter::DataSourcesFooter(const std::vector<DataSourceItem> &items, const std::optional<QDateTime> &updated,
                                      std::function<void()> refresh, QWidget *parent)
-    : QWidget(parent), m_updated(updated), m_now([] { return QDateTime::currentDateTimeUtc(); })
+    : DataSourcesFooter(std::move(refresh), parent)
+{
+    setInput(Input { items, updated });
+}
+
+DataSourcesFooter::DataSourcesFooter(std::function<void()> refresh, QWidget *parent)
+    : QWidget(parent), m_now([] { return QDateTime::currentDateTimeUtc(); })
 {
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -73,27 +80,50 @@ DataSourcesFooter::DataSourcesFooter(const std::vector<DataSourceItem> &items, c
     header->addWidget(new TextLabel(QStringLiteral("Data sources"), uiFont(15, QFont::DemiBold), RDColor::ink, this), 0,
                       Qt::AlignBottom);
     header->addStretch(1);
-    if (m_updated) {
-        m_updatedLabel = new TextLabel(QString(), uiFont(12), RDColor::muted, this);
-        m_updatedLabel->setKeepsIdealWidth(true);
-        header->addWidget(m_updatedLabel, 0, Qt::AlignBottom);
-        m_timer = new QTimer(this);
-        m_timer->setInterval(60 * 1000);
-        connect(m_timer, &QTimer::timeout, this, &DataSourcesFooter::refreshUpdatedText);
-        m_timer->start();
-        refreshUpdatedText();
-    }
+    m_updatedLabel = new TextLabel(QString(), uiFont(12), RDColor::muted, this);
+    m_updatedLabel->setObjectName(QStringLiteral("dataSourcesUpdated"));
+    m_updatedLabel->setKeepsIdealWidth(true);
+    m_updatedLabel->hide();
+    header->addWidget(m_updatedLabel, 0, Qt::AlignBottom);
+    m_timer = new QTimer(this);
+    m_timer->setInterval(60 * 1000);
+    connect(m_timer, &QTimer::timeout, this, &DataSourcesFooter::refreshUpdatedText);
     if (refresh) {
         auto *link = new RDLink(QStringLiteral("Refresh"), this);
         connect(link, &QAbstractButton::clicked, this, [refresh = std::move(refresh)] { refresh(); });
         header->addWidget(link, 0, Qt::AlignBottom);
     }
     stack->addLayout(header);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12 - 2 * kCardShadowMargin);
-    for (const DataSourceItem &item : items)
-        row->addWidget(sourceCard(item, this), 1, Qt::AlignTop);
-    stack->addLayout(row);
+    m_cards = new QHBoxLayout;
+    m_cards->setSpacing(12 - 2 * kCardShadowMargin);
+    stack->addLayout(m_cards);
+}
+
+void DataSourcesFooter::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    if (input.items != m_input.items)
+        setItems(input.items);
+    m_input = input;
+    m_updatedLabel->setVisible(m_input.updated.has_value());
+    if (m_input.updated)
+        m_timer->start();
+    else
+        m_timer->stop();
+    refreshUpdatedText();
+}
+
+void DataSourcesFooter::setItems(const std::vector<DataSourceItem> &items)
+{
+    for (QWidget *card : std::as_const(m_cardWidgets))
+        retireWidget(card);
+    m_cardWidgets.clear();
+    for (const DataSourceItem &item : items) {
+        QWidget *card = sourceCard(item, this);
+        m_cards->addWidget(card, 1, Qt::AlignTop);
+        m_cardWidgets << card;
+    }
 }
 
 void DataSourcesFooter::setNow(std::function<QDateTime()> now)
@@ -104,14 +134,14 @@ void DataSourcesFooter::setNow(std::function<QDateTime()> now)
 
 QString DataSourcesFooter::updatedText() const
 {
-    return m_updatedLabel ? m_updatedLabel->text() : QString();
+    return m_input.updated ? m_updatedLabel->text() : QString();
 }
 
 void DataSourcesFooter::refreshUpdatedText()
 {
-    if (!m_updatedLabel || !m_updated)
+    if (!m_input.updated)
         return;
-    m_updatedLabel->setText(QStringLiteral("Updated ") + relativeTimeText(*m_updated, m_now()));
+    m_updatedLabel->setText(QStringLiteral("Updated ") + relativeTimeText(*m_input.updated, m_now()));
     m_updatedLabel->updateGeometry();
 }
 

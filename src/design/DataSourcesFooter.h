@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class QHBoxLayout;
 class QTimer;
 
 namespace velmora {
@@ -20,6 +21,7 @@ struct DataSourceItem
     QString symbol;
     QString line;
     bool fresh = false;
+    friend bool operator==(const DataSourceItem &, const DataSourceItem &) = default;
 };
 
 // "Data sources" with when the data was last loaded and a refresh link, then one small card per source
@@ -29,19 +31,38 @@ class DataSourcesFooter final : public QWidget
     Q_OBJECT
 
 public:
+    // What the footer draws: its sources, and when the data was last brought up to date (none leaves
+    // the "Updated" text out).
+    struct Input
+    {
+        std::vector<DataSourceItem> items;
+        std::optional<QDateTime> updated;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     DataSourcesFooter(const std::vector<DataSourceItem> &items, const std::optional<QDateTime> &updated,
                       std::function<void()> refresh, QWidget *parent = nullptr);
+    // A footer fed later through setInput.
+    explicit DataSourcesFooter(std::function<void()> refresh, QWidget *parent = nullptr);
+
+    // An equal input does nothing; otherwise the texts change in place and the source cards are made
+    // again only when the sources differ. The refresh link stays, focus and all.
+    void setInput(const Input &input);
+    const Input &input() const { return m_input; }
     // The clock the relative time is measured against (tests set a fixed one).
     void setNow(std::function<QDateTime()> now);
     QString updatedText() const;
 
 private:
     void refreshUpdatedText();
+    void setItems(const std::vector<DataSourceItem> &items);
 
-    std::optional<QDateTime> m_updated;
+    Input m_input;
     std::function<QDateTime()> m_now;
-    TextLabel *m_updatedLabel = nullptr;
-    QTimer *m_timer = nullptr;
+    TextLabel *m_updatedLabel;
+    QTimer *m_timer;
+    QHBoxLayout *m_cards;
+    QList<QWidget *> m_cardWidgets;
 };
 
 } // namespace velmora

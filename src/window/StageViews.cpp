@@ -5,8 +5,10 @@
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <QtMath>
 
 #include <algorithm>
@@ -51,6 +53,16 @@ QColor toneColour(overview::OverviewFunnelModel::Tone tone)
 qreal columnHeight(const StripFonts &fonts, qreal firstLine)
 {
     return firstLine + 1 + QFontMetricsF(fonts.figure).height();
+}
+
+// The conversion block's width: its icons, arrow and label over its figure and suffix.
+qreal conversionWidth(const StripFonts &fonts, const overview::OverviewFunnelModel::Chip &chip)
+{
+    const qreal top = kChipIcon + 5 + textWidth(fonts.arrow, QStringLiteral("\u2192")) + 5 + kChipIcon + 5 + 2 + textWidth(fonts.title, chip.label);
+    qreal bottom = textWidth(fonts.figure, chip.text);
+    if (StageStrip::showsChipSuffix(chip.text))
+        bottom += 6 + textWidth(fonts.suffix, QStringLiteral("to ") + funnelStepTitle(chip.to));
+    return std::max(top, bottom);
 }
 
 } // namespace
@@ -214,6 +226,51 @@ bool StageStrip::showsChipSuffix(const QString &chipText)
     return !chipText.contains(QStringLiteral(" of ")) && chipText != QStringLiteral("\u2013");
 }
 
+qreal StageStrip::conversionLeft() const
+{
+    const StripFonts fonts;
+    qreal rowWidth = textWidth(fonts.figure, figureText());
+    if (const auto changed = change())
+        rowWidth += 7 + textWidth(fonts.change, changed->text);
+    const qreal figureRight = kStripPadX + kStripIcon + 14 + std::max(rowWidth, textWidth(fonts.title, funnelStepTitle(m_stage))) + 14;
+    return figureRight + 1 + 14;
+}
+
+std::optional<QRectF> StageStrip::conversionRect() const
+{
+    const auto *conversion = chip();
+    if (!conversion)
+        return std::nullopt;
+    const StripFonts fonts;
+    const qreal top = height() / 2.0 - columnHeight(fonts, kChipIcon) / 2;
+    return QRectF(conversionLeft(), top, conversionWidth(fonts, *conversion), columnHeight(fonts, kChipIcon));
+}
+
+QString StageStrip::toolTipAt(const QPoint &point) const
+{
+    if (const auto block = conversionRect(); block && block->contains(point)) {
+        if (const auto *conversion = chip(); conversion && !conversion->counts.isEmpty())
+            return conversion->counts;
+    }
+    return toolTip();
+}
+
+bool StageStrip::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
 void StageStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -255,8 +312,8 @@ void StageStrip::paintEvent(QPaintEvent *)
     x += std::max(rowWidth, textWidth(fonts.title, title)) + 14;
 
     if (const auto *conversion = chip()) {
-        painter.fillRect(QRectF(x, kStripPadY, 1, height() - 2 * kStripPadY), RDColor::border.color());
-        x += 1 + 14;
+        x = conversionLeft();
+        painter.fillRect(QRectF(x - 14 - 1, kStripPadY, 1, height() - 2 * kStripPadY), RDColor::border.color());
         const qreal chipTop = mid - columnHeight(fonts, kChipIcon) / 2;
         StepIconStyle from = stepIconStyle(conversion->from, kChipIcon);
         from.tint = RDColor::card;

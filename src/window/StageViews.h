@@ -53,12 +53,19 @@ public:
     const overview::OverviewFunnelModel::Chip *chip() const;
     // "to Downloads" after a percentage; nothing after "3 of 1,204" or "–".
     static bool showsChipSuffix(const QString &chipText);
+    // Where the conversion block is drawn; none without a chip.
+    std::optional<QRectF> conversionRect() const;
+    // The tooltip at a point: the conversion's counts over its block, else the card's own.
+    QString toolTipAt(const QPoint &point) const;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void updateSpokenText();
+    // Where the conversion block starts: after the figure column and its rule.
+    qreal conversionLeft() const;
 
     FunnelStep m_stage;
     std::shared_ptr<const StageNumbers> m_numbers;

@@ -4,7 +4,9 @@
 #include "pages/stages/StageLoad.h"
 #include "pages/stages/StageOverviewPage.h"
 #include "platform/CurlTransport.h"
+#include "platform/Settings.h"
 #include "store/MainStore.h"
+#include "store/RemoteLoader.h"
 #include "support/EventLoopWait.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
@@ -23,28 +25,33 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     // Every stage page on the development service's numbers: the first own app alone, and the
-    // impressions and page-views stages for all three.
+    // impressions and page-views stages for all three; the page-views stage again at the width the
+    // window's narrowest size leaves it, where the side-by-side card shows its table.
     void stages_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<AppSection>("section");
         QTest::addColumn<bool>("allApps");
+        QTest::addColumn<int>("width");
         const QList<std::tuple<const char *, AppSection, bool>> pages {
             { "posts", AppSection::stagePosts, false },       { "impressions", AppSection::stageImpressions, true },
             { "page-views", AppSection::stagePageViews, true }, { "downloads", AppSection::stageDownloads, false },
             { "retained", AppSection::stageRetained, false },   { "paying", AppSection::stagePaying, false },
         };
         for (const auto &[name, section, all] : pages) {
-            QTest::addRow("%s-light", name) << false << section << all;
-            QTest::addRow("%s-dark", name) << true << section << all;
+            QTest::addRow("%s-light", name) << false << section << all << 1180;
+            QTest::addRow("%s-dark", name) << true << section << all << 1180;
         }
+        QTest::addRow("page-views-narrow-light") << false << AppSection::stagePageViews << true << 595;
+        QTest::addRow("page-views-narrow-dark") << true << AppSection::stagePageViews << true << 595;
     }
     void stages()
     {
         QFETCH(bool, dark);
         QFETCH(AppSection, section);
         QFETCH(bool, allApps);
-        const QString suffix = useAppearance(dark);
+        QFETCH(int, width);
+        const QString suffix = (width < 1180 ? QStringLiteral("-narrow") : QString()) + useAppearance(dark);
 
         dev::DevService service { 0 };
         QTemporaryDir data;
@@ -61,8 +68,12 @@ private slots:
         MainStore store(std::move(storeContext));
         QVERIFY(waitFor(store.loadApps(false), 60000));
 
+        // The last sync ended five minutes before the shot, for the data sources' "Updated" line.
+        MemorySettings settings;
+        settings.setValue(SettingKey::lastSuccessfulSync, QDateTime::currentDateTimeUtc().addSecs(-5 * 60));
         PageContext context;
         context.store = &store;
+        context.settings = &settings;
         PageTarget target;
         target.section = section;
         target.apps = allApps ? store.ownApps() : store.ownApps().mid(0, 1);
@@ -73,13 +84,15 @@ private slots:
         std::unique_ptr<Page> page(makePage(context, target, feed));
         auto *stagePage = qobject_cast<stages::StageOverviewPage *>(page.get());
         QVERIFY(stagePage);
-        page->resize(1180, 800);
+        page->resize(width, 800);
         page->show();
-        QVERIFY(QTest::qWaitFor([&] { return stagePage->body() && !stagePage->body()->load()->running(); }, 120000));
+        QVERIFY(QTest::qWaitFor([&] {
+            return stagePage->loader()->state() == RemoteLoader::State::Content && !stagePage->body()->load()->running() && !stagePage->renderRequested();
+        }, 120000));
         if (auto *side = stagePage->body()->sideBySide())
             QVERIFY(QTest::qWaitFor([&] { return side->data().has_value(); }, 60000));
         QTest::qWait(200);
-        page->resize(1180, std::max(page->sizeHint().height(), stagePage->body()->sizeHint().height()));
+        page->resize(width, std::max(page->sizeHint().height(), stagePage->body()->sizeHint().height()));
         saveToGallery(*page, rawValue(section) + suffix);
     }
 };

@@ -17,11 +17,13 @@
 #include "store/MainStore.h"
 
 #include "RevenueFixture.h"
+#include "StageSettled.h"
 #include "support/FakeServer.h"
 #include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -183,6 +185,40 @@ private slots:
         QCOMPARE(section.table()->table()->rows().size(), 13u);
     }
 
+    // New events reach the kept section in place: the pick and the show-all flag stay while the
+    // picked kind is still among the events; a pick whose kind left reads as none.
+    void timelineTakesNewEventsInPlace()
+    {
+        std::vector<RevEvent> events;
+        for (int day = 1; day <= 14; ++day)
+            events.push_back(timelineEvent(QStringLiteral("renewed"), day, QStringLiteral("monthly")));
+        events.push_back(timelineEvent(QStringLiteral("converted"), 15, QStringLiteral("annual")));
+        PayingTimelineSection section(events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        section.resize(1000, 900);
+        section.show();
+        section.toggle(CustomerKind::monthly);
+        section.table()->showAllButton()->click();
+        const QPointer<PayingTimelineChart> chart = section.chart();
+
+        events.push_back(timelineEvent(QStringLiteral("renewed"), 16, QStringLiteral("monthly")));
+        section.setInput(events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        QCOMPARE(section.pick(), std::optional<CustomerKind>(CustomerKind::monthly));
+        QCOMPARE(section.chips().size(), 2);
+        QVERIFY(section.chips().first()->isPicked());
+        QCOMPARE(section.table()->table()->rows().size(), 15u);
+        QVERIFY(section.table()->showsAll());
+        QCOMPARE(section.chart(), chart.data());
+
+        section.toggle(CustomerKind::annual);
+        events.pop_back();
+        events.erase(events.begin() + 14); // the annual event leaves
+        section.setInput(events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        QVERIFY(!section.pick());
+        QCOMPARE(section.chips().size(), 1);
+        QCOMPARE(section.tableTitle(), QStringLiteral("Every event"));
+        QCOMPARE(section.table()->table()->rows().size(), 14u);
+    }
+
     void timelineHoverFindsTheNearestDay()
     {
         std::vector<RevEvent> events;
@@ -252,7 +288,7 @@ private slots:
         QVERIFY(stagePage);
         page->resize(1100, 1400);
         page->show();
-        QVERIFY(QTest::qWaitFor([&] { return stagePage->body() && !stagePage->body()->load()->running(); }, 15000));
+        QVERIFY(test::stagePageSettled(stagePage));
         const QStringList names = stagePage->body()->sectionNames();
         QVERIFY2(names.contains(QStringLiteral("customerMix")) && names.contains(QStringLiteral("payingTimeline")), qPrintable(names.join(u',')));
         auto *mix = stagePage->body()->findChild<CustomerMixSection *>(QStringLiteral("customerMix"));

@@ -146,13 +146,29 @@ private slots:
         QCOMPARE(int(change.tone), tone);
     }
 
+    void valueTexts_data()
+    {
+        QTest::addColumn<int>("metric");
+        QTest::addColumn<double>("now"); // NaN: absent
+        QTest::addColumn<QString>("text");
+        const QString dash = QStringLiteral("\u2013");
+        QTest::newRow("MRR below 100 keeps cents") << int(SideMetric::mrr) << double(99.99) << QStringLiteral("$99.99");
+        QTest::newRow("MRR from 100 drops them") << int(SideMetric::mrr) << double(100) << QStringLiteral("$100");
+        QTest::newRow("MRR grouped") << int(SideMetric::mrr) << double(1234) << QStringLiteral("$1,234");
+        QTest::newRow("MRR past 64 bits") << int(SideMetric::mrr) << double(1e19) << dash;
+        QTest::newRow("MRR far past them") << int(SideMetric::mrr) << double(1e300) << dash;
+        QTest::newRow("MRR far below them") << int(SideMetric::mrr) << double(-1e300) << dash;
+        QTest::newRow("MRR infinite") << int(SideMetric::mrr) << qInf() << dash;
+        QTest::newRow("count compact") << int(SideMetric::downloads) << double(12345) << QStringLiteral("12.3k");
+        QTest::newRow("count absent") << int(SideMetric::downloads) << qQNaN() << dash;
+    }
+
     void valueTexts()
     {
-        QCOMPARE(sideMetricValueText(SideMetric::mrr, 99.99), QStringLiteral("$99.99"));
-        QCOMPARE(sideMetricValueText(SideMetric::mrr, 100), QStringLiteral("$100"));
-        QCOMPARE(sideMetricValueText(SideMetric::mrr, 1234), QStringLiteral("$1,234"));
-        QCOMPARE(sideMetricValueText(SideMetric::downloads, 12345), QStringLiteral("12.3k"));
-        QCOMPARE(sideMetricValueText(SideMetric::downloads, std::nullopt), QStringLiteral("\u2013"));
+        QFETCH(int, metric);
+        QFETCH(double, now);
+        QFETCH(QString, text);
+        QCOMPARE(sideMetricValueText(SideMetric(metric), qIsNaN(now) ? std::nullopt : std::optional<double>(now)), text);
     }
 
     // Leaders need two values and a best above 0; ties all lead; bars scale to the best.

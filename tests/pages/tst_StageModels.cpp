@@ -101,6 +101,23 @@ StageInputs factsFixture()
     return in;
 }
 
+// The same with counts in the thousands, where grouped and plain digits differ.
+StageInputs largeCountsFixture()
+{
+    StageInputs in = factsFixture();
+    AppOverviewData &a = in.overviews[QStringLiteral("a")];
+    a.top10->now = 1200;
+    a.top10->tracked = 4000;
+    a.ship->rivals.rows.first().ahead = 1200;
+    a.ship->rivals.rows.first().shared = 3400;
+    in.facts.countries.insert(QStringLiteral("a"), CountriesLite { { { QStringLiteral("us"), 1200, 9 }, { QStringLiteral("gb"), 1, 3 } } });
+    in.facts.ratings.insert(QStringLiteral("a"), RatingsLite { 1500, 4.0, 1200, 9 });
+    in.facts.usage[QStringLiteral("a")].retention->last().newDevices = 2500;
+    in.facts.revenue.insert(QStringLiteral("a"), RevenueLite { RevenueLite::Totals { 50, 50, 1234.5, 1500 } });
+    (*in.downloads[QStringLiteral("a")].periods)[QStringLiteral("month")].countries->rows.first().downloads = 12345.9;
+    return in;
+}
+
 QString chipsText(const QList<FactChip> &chips)
 {
     QStringList texts;
@@ -262,27 +279,38 @@ private slots:
         QCOMPARE(neighbourBarFraction(0, 50000), 0.3);
     }
 
-    // Every page under a stage with a rule, over the two-app fixture.
+    // Every page under a stage with a rule, over the two-app fixture; then the counts the cards write
+    // as plain digits, which stay ungrouped in the thousands (only the figures called counts group).
     void childFacts_data()
     {
         QTest::addColumn<AppSection>("section");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("noun");
         QTest::addColumn<QString>("chips");
-        QTest::newRow("rankings") << AppSection::rankings << QStringLiteral("13") << QStringLiteral("in the top 10 of 87") << QString();
-        QTest::newRow("top10") << AppSection::top10 << QStringLiteral("Same") << QStringLiteral("vs last month") << QStringLiteral("notes #6+|diary #9+|budget app #out-");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("rankings") << AppSection::rankings << QStringLiteral("13") << QStringLiteral("in the top 10 of 87") << QString() << false;
+        QTest::newRow("top10") << AppSection::top10 << QStringLiteral("Same") << QStringLiteral("vs last month") << QStringLiteral("notes #6+|diary #9+|budget app #out-") << false;
         QTest::newRow("countries") << AppSection::countries << QStringLiteral("2") << QStringLiteral("countries tracked")
-                                   << QStringLiteral("\U0001F1FA\U0001F1F8 6 in top 10|\U0001F1EC\U0001F1E7 1 in top 10");
-        QTest::newRow("competitors") << AppSection::competitors << QStringLiteral("3 of 8") << QStringLiteral("where Pro leads") << QString();
-        QTest::newRow("opportunities") << AppSection::opportunities << QStringLiteral("3") << QStringLiteral("searches to win") << QStringLiteral("2 at #11 to #20");
-        QTest::newRow("metadata") << AppSection::metadata << QStringLiteral("2 of 4") << QStringLiteral("words bring a ranked search") << QStringLiteral("2 idle-");
-        QTest::newRow("recommendations") << AppSection::recommendations << QStringLiteral("3") << QStringLiteral("fixes to make") << QStringLiteral("c");
-        QTest::newRow("ratings") << AppSection::ratings << QStringLiteral("4.0") << QStringLiteral("average of 12 ratings") << QStringLiteral("+3 in 30 days+");
+                                   << QStringLiteral("\U0001F1FA\U0001F1F8 6 in top 10|\U0001F1EC\U0001F1E7 1 in top 10") << false;
+        QTest::newRow("competitors") << AppSection::competitors << QStringLiteral("3 of 8") << QStringLiteral("where Pro leads") << QString() << false;
+        QTest::newRow("opportunities") << AppSection::opportunities << QStringLiteral("3") << QStringLiteral("searches to win") << QStringLiteral("2 at #11 to #20") << false;
+        QTest::newRow("metadata") << AppSection::metadata << QStringLiteral("2 of 4") << QStringLiteral("words bring a ranked search") << QStringLiteral("2 idle-") << false;
+        QTest::newRow("recommendations") << AppSection::recommendations << QStringLiteral("3") << QStringLiteral("fixes to make") << QStringLiteral("c") << false;
+        QTest::newRow("ratings") << AppSection::ratings << QStringLiteral("4.0") << QStringLiteral("average of 12 ratings") << QStringLiteral("+3 in 30 days+") << false;
         QTest::newRow("downloads") << AppSection::downloads << QStringLiteral("60%") << QStringLiteral("of downloads from search")
-                                   << QStringLiteral("\U0001F1FA\U0001F1F8 70|\U0001F1E9\U0001F1EA 30");
-        QTest::newRow("usage") << AppSection::usage << QStringLiteral("12.5") << QStringLiteral("daily active") << QStringLiteral("Day 1 40%|100 new devices");
-        QTest::newRow("revenue") << AppSection::revenue << QStringLiteral("$1,235") << QStringLiteral("all time from 1 purchase") << QStringLiteral("$50.00 last 30 days");
-        QTest::newRow("marketing") << AppSection::marketing << QStringLiteral("2") << QStringLiteral("posts") << QStringLiteral("1,200 views|Best: Launch week");
+                                   << QStringLiteral("\U0001F1FA\U0001F1F8 70|\U0001F1E9\U0001F1EA 30") << false;
+        QTest::newRow("usage") << AppSection::usage << QStringLiteral("12.5") << QStringLiteral("daily active") << QStringLiteral("Day 1 40%|100 new devices") << false;
+        QTest::newRow("revenue") << AppSection::revenue << QStringLiteral("$1,235") << QStringLiteral("all time from 1 purchase") << QStringLiteral("$50.00 last 30 days") << false;
+        QTest::newRow("marketing") << AppSection::marketing << QStringLiteral("2") << QStringLiteral("posts") << QStringLiteral("1,200 views|Best: Launch week") << false;
+        QTest::newRow("thousands: rankings") << AppSection::rankings << QStringLiteral("1,209") << QStringLiteral("in the top 10 of 4047") << QString() << true;
+        QTest::newRow("thousands: countries") << AppSection::countries << QStringLiteral("2") << QStringLiteral("countries tracked")
+                                   << QStringLiteral("\U0001F1FA\U0001F1F8 1202 in top 10|\U0001F1EC\U0001F1E7 1 in top 10") << true;
+        QTest::newRow("thousands: competitors") << AppSection::competitors << QStringLiteral("1200 of 3400") << QStringLiteral("where Pro leads") << QString() << true;
+        QTest::newRow("thousands: ratings") << AppSection::ratings << QStringLiteral("4.0") << QStringLiteral("average of 1502 ratings") << QStringLiteral("+1200 in 30 days+") << true;
+        QTest::newRow("thousands: downloads") << AppSection::downloads << QStringLiteral("60%") << QStringLiteral("of downloads from search")
+                                   << QStringLiteral("\U0001F1FA\U0001F1F8 12345|\U0001F1E9\U0001F1EA 30") << true;
+        QTest::newRow("thousands: usage") << AppSection::usage << QStringLiteral("12.5") << QStringLiteral("daily active") << QStringLiteral("Day 1 40%|2500 new devices") << true;
+        QTest::newRow("thousands: revenue") << AppSection::revenue << QStringLiteral("$1,235") << QStringLiteral("all time from 1500 purchases") << QStringLiteral("$50.00 last 30 days") << true;
     }
     void childFacts()
     {
@@ -290,7 +318,8 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, noun);
         QFETCH(QString, chips);
-        const auto fact = childFactRows(factsFixture(), section);
+        QFETCH(bool, large);
+        const auto fact = childFactRows(large ? largeCountsFixture() : factsFixture(), section);
         QVERIFY(fact);
         QCOMPARE(fact->number, number);
         QCOMPARE(fact->noun, noun);

@@ -7,10 +7,12 @@
 #include "pages/stages/StageInsightViews.h"
 #include "pages/stages/StageLoad.h"
 #include "pages/stages/StageOverviewPage.h"
+#include "pages/stages/SideBySideCard.h"
 #include "pages/stages/StageWidgets.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
+#include "StageSettled.h"
 #include "support/EventLoopWait.h"
 #include "support/FakeServer.h"
 #include "support/OverviewSamples.h"
@@ -20,6 +22,7 @@
 #include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <atomic>
 #include <QTest>
@@ -100,7 +103,7 @@ struct StageFixture
 
     StageOverviewBody *bodyWhenLoaded(StageOverviewPage *stagePage)
     {
-        if (!QTest::qWaitFor([&] { return stagePage->body() && !stagePage->body()->load()->running(); }, 15000))
+        if (!stagePageSettled(stagePage))
             return nullptr;
         return stagePage->body();
     }
@@ -203,6 +206,47 @@ private slots:
         QVERIFY(column);
         column->click();
         QCOMPARE(fixture.openedApps, (QList<std::pair<QString, AppSection>> { { QStringLiteral("b"), AppSection::stagePageViews } }));
+    }
+
+    // The scorecard's columns give way to its table where they do not fit: at the window's narrowest
+    // the card is no wider than the page, even with an MRR of 18 digits among its figures.
+    void sideBySideFitsTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("table");
+        // The window's minimum width less the sidebar, its divider, the page's margins and a scroll bar.
+        QTest::newRow("narrowest window") << 900 - 240 - 1 - 2 * 24 - 16 << true;
+        QTest::newRow("wide window") << 1100 << false;
+    }
+    void sideBySideFitsTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, table);
+        QList<TrackedApp> apps;
+        SideBySideData data;
+        const QList<double> mrr { 1e300, 9e17, 50 };
+        for (int i = 0; i < 3; ++i) {
+            const QString id = QStringLiteral("app%1").arg(i);
+            apps << TrackedApp { id, QStringLiteral("Maker: A rather long app name %1").arg(i) };
+            SideBySideData::App app;
+            app.appId = id;
+            app.app = apps.last().name;
+            app.numbers.downloads = SideBySideData::Compared { 1234567.0 * (i + 1), 1000.0, 12.5 };
+            app.numbers.mrrEnd = SideBySideData::Compared { mrr.at(i), std::nullopt, std::nullopt };
+            data.apps << app;
+        }
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *card = new SideBySideCard(nullptr, apps, OverviewPeriod::month, {}, &page);
+        column->addWidget(card);
+        card->setData(data);
+        page.resize(width, 1200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY2(page.minimumSizeHint().width() <= width, qPrintable(QString::number(page.minimumSizeHint().width())));
+        QCOMPARE(card->width(), width);
+        QCOMPARE(card->showsTable(), table);
     }
 
     void improveColumns_data()

@@ -2,9 +2,12 @@
 #include "support/TestMain.h"
 #include "window/StageViews.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLocale>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -102,6 +105,34 @@ private Q_SLOTS:
         QVERIFY(strip.chip()->worst);
         const StageStrip other(FunnelStep::downloads, month(), OverviewPeriod::month, false);
         QVERIFY(!other.chip()->worst);
+    }
+
+    // Over the conversion block the tooltip is the conversion's counts; elsewhere it is the card's own.
+    void conversionBlockTooltip()
+    {
+        StageStrip strip(FunnelStep::downloads, month(), OverviewPeriod::month, true);
+        strip.resize(900, strip.sizeHint().height());
+        strip.show();
+        QVERIFY(strip.chip() && !strip.chip()->counts.isEmpty());
+        const auto block = strip.conversionRect();
+        QVERIFY(block && QRectF(strip.rect()).contains(*block));
+        const QPoint inside = block->center().toPoint();
+        QCOMPARE(strip.toolTipAt(inside), strip.chip()->counts);
+        QCOMPARE(strip.toolTipAt(QPoint(8, strip.height() / 2)), QStringLiteral("Downloads overview"));
+        QCOMPARE(strip.toolTipAt(QPoint(qRound(block->left()) - 20, strip.height() / 2)), QStringLiteral("Downloads overview"));
+
+        QHelpEvent help(QEvent::ToolTip, inside, strip.mapToGlobal(inside));
+        QApplication::sendEvent(&strip, &help);
+        QTRY_COMPARE(QToolTip::text(), strip.chip()->counts);
+        QToolTip::hideText();
+
+        // A strip that is not a button still explains its conversion; the last stage has none.
+        StageStrip plain(FunnelStep::impressions, month(), OverviewPeriod::month, false);
+        plain.resize(900, plain.sizeHint().height());
+        QCOMPARE(plain.toolTipAt(plain.conversionRect()->center().toPoint()), plain.chip()->counts);
+        QCOMPARE(plain.toolTipAt(QPoint(8, 8)), QString());
+        const StageStrip last(FunnelStep::paying, month(), OverviewPeriod::month, true);
+        QVERIFY(!last.conversionRect());
     }
 
     void onlyAnOpeningStripIsAButton()

@@ -10,12 +10,18 @@ namespace velmora::stages {
 PayingSlots payingSlots()
 {
     PayingSlots makers;
-    makers.customerMix = [](const PayingMixInput &input) -> QWidget * {
-        auto *section = new subscribers::CustomerMixSection;
+    makers.customerMix = [](QWidget *kept, const PayingMixInput &input) -> QWidget * {
+        auto *section = qobject_cast<subscribers::CustomerMixSection *>(kept);
+        if (!section)
+            section = new subscribers::CustomerMixSection;
         section->setInput(input.mix, input.customers, input.period, input.apps);
         return section;
     };
-    makers.timeline = [](const PayingTimelineInput &input) -> QWidget * {
+    makers.timeline = [](QWidget *kept, const PayingTimelineInput &input) -> QWidget * {
+        if (auto *section = qobject_cast<subscribers::PayingTimelineSection *>(kept)) {
+            section->setInput(input.events, input.from, input.to, input.apps);
+            return section;
+        }
         return new subscribers::PayingTimelineSection(input.events, input.from, input.to, input.apps);
     };
     return makers;

@@ -26,6 +26,7 @@ struct PayingMixInput
     std::vector<RevCustomer> customers;
     OverviewPeriod period = OverviewPeriod::month;
     QList<TrackedApp> apps;
+    friend bool operator==(const PayingMixInput &, const PayingMixInput &) = default;
 };
 
 struct PayingTimelineInput
@@ -34,14 +35,16 @@ struct PayingTimelineInput
     QString from;
     QString to;
     QList<TrackedApp> apps;
+    friend bool operator==(const PayingTimelineInput &, const PayingTimelineInput &) = default;
 };
 
-// The makers of the paying stage's customer-mix and timeline sections. A maker left empty (or one
-// that returns null) leaves its place out of the page.
+// The paying stage's customer-mix and timeline sections. Each slot feeds the input to the section it
+// made before (`kept`) and returns it, or makes one when there is none, so what the user picked in it
+// stays. A slot left empty (or one that returns null) leaves its place out of the page.
 struct PayingSlots
 {
-    std::function<QWidget *(const PayingMixInput &)> customerMix;
-    std::function<QWidget *(const PayingTimelineInput &)> timeline;
+    std::function<QWidget *(QWidget *kept, const PayingMixInput &)> customerMix;
+    std::function<QWidget *(QWidget *kept, const PayingTimelineInput &)> timeline;
 };
 
 // The makers the app's paying stage pages use.

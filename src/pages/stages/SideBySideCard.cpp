@@ -50,7 +50,8 @@ TextLabel *sideValueLabel(SideMetric metric, const SideBySideData::App &app, con
     const bool leader = sidebyside::leads(metric, app, shown);
     auto *label = new TextLabel(sideMetricValueText(metric, now), uiFont(size, leader ? QFont::Bold : QFont::Medium, 0, true),
                                 !now ? RDColor::muted : leader ? RDColor::ink : RDColor::secondary);
-    label->setKeepsIdealWidth(true);
+    // A long figure shrinks, then elides, in its cell: it never widens the page past the window.
+    label->setMinScale(0.6);
     return label;
 }
 
@@ -162,8 +163,17 @@ void SideBySideCard::resizeEvent(QResizeEvent *event)
 
 void SideBySideCard::pickLayout()
 {
-    if (m_layouts)
-        m_layouts->setCurrentIndex(width() >= m_columnsWidth ? 0 : 1);
+    if (!m_layouts)
+        return;
+    const int shown = width() >= m_columnsWidth ? 0 : 1;
+    m_layouts->setCurrentIndex(shown);
+    // The card is as tall as the layout it shows, not as the taller of the two. The columns never
+    // set its width (see rebuild).
+    for (int i = 0; i < m_layouts->count(); ++i) {
+        QWidget *page = m_layouts->widget(i);
+        const QSizePolicy::Policy across = i == 0 ? QSizePolicy::Ignored : QSizePolicy::Preferred;
+        page->setSizePolicy(across, i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
 }
 
 void SideBySideCard::rebuild()
@@ -183,6 +193,9 @@ void SideBySideCard::rebuild()
     column->addWidget(new RDSectionTitle(QStringLiteral("Side by side")));
     auto *choice = new QWidget;
     m_layouts = new QStackedLayout(choice);
+    // A stacked layout is as wide as its widest page; the columns must not set the card's minimum, or
+    // the page would scroll sideways where the table fits. pickLayout shows them only where they fit,
+    // and sets both pages' size policies to that end.
     m_layouts->addWidget(columnsLayout(shown));
     m_layouts->addWidget(tableLayout(shown));
     column->addWidget(choice);

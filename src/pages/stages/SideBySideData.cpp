@@ -167,8 +167,13 @@ QString sideMetricValueText(SideMetric metric, std::optional<double> now)
         return text::dash;
     if (isSideRate(metric))
         return percentText(now);
-    if (metric == SideMetric::mrr)
+    if (metric == SideMetric::mrr) {
+        // The currency text prints every digit, so a figure beyond the whole numbers reads as a dash
+        // rather than a string of digits no column can hold.
+        if (!roundedWhole(*now))
+            return text::dash;
         return QLocale().toCurrencyString(*now, QStringLiteral("$"), *now < 100 ? 2 : 0);
+    }
     return overview::formatCompactCount(*now);
 }
 

@@ -87,7 +87,7 @@ std::optional<ChildFact> rankingsFact(const StageInputs &in)
     }
     if (!any)
         return std::nullopt;
-    return ChildFact { grouped(ranks.top10), QStringLiteral("in the top 10 of ") + grouped(ranks.tracked), {}, ranks, std::nullopt };
+    return ChildFact { grouped(ranks.top10), QStringLiteral("in the top 10 of ") + plainIntegerText(ranks.tracked), {}, ranks, std::nullopt };
 }
 
 std::optional<ChildFact> top10Fact(const StageInputs &in)
@@ -312,7 +312,9 @@ std::optional<ChildFact> downloadsFact(const StageInputs &in)
     fact.number = percentText(fact.meter);
     fact.noun = QStringLiteral("of downloads from search");
     for (const auto &[country, downloads] : largestFirst(countries).mid(0, 3)) {
-        const QString count = std::isfinite(downloads) ? wholeNumberText(std::trunc(downloads)) : text::dash;
+        // Plain digits, the fraction dropped; a sum beyond the whole numbers reads as a dash.
+        const auto whole = std::isfinite(downloads) ? roundedWhole(std::trunc(downloads)) : std::nullopt;
+        const QString count = whole ? plainIntegerText(*whole) : text::dash;
         fact.chips << FactChip { countryFlag(country) + QLatin1Char(' ') + count, std::nullopt };
     }
     return fact;

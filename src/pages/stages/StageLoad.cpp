@@ -53,6 +53,16 @@ std::function<void(StageChildFacts &)> stageFactsWrite(const QString &appId, con
     return [](StageChildFacts &) { };
 }
 
+// Records the bytes an entry is decoded from; false when they are the ones it already came from.
+bool takeNewBytes(QHash<QString, QByteArray> &shown, const QString &appId, const QByteArray &bytes)
+{
+    const auto found = shown.constFind(appId);
+    if (found != shown.cend() && *found == bytes)
+        return false;
+    shown.insert(appId, bytes);
+    return true;
+}
+
 } // namespace
 
 QStringList stageChildViews(FunnelStep stage)
@@ -90,9 +100,7 @@ void StageLoad::run()
         if (const auto views = store.cachedPageViews(id, raw))
             quick.insert(id, *views);
     }
-    m_state.pageViews = quick;
-    m_state.pageViewsTrend = store.pageViewsTrends(m_appIds, raw);
-    emit changed();
+    setPageViews(quick, store.pageViewsTrends(m_appIds, raw));
     continueOn(store.loadDashboard(dashboardPeriod(m_period)), this, [this, serial](const ViewAnswer &) {
         if (current(serial))
             loadDownloads(serial, 0);
@@ -102,8 +110,7 @@ void StageLoad::run()
 void StageLoad::loadDownloads(quint64 serial, qsizetype index)
 {
     if (index >= m_appIds.size()) {
-        m_state.pageViewsTrend = m_store->pageViewsTrends(m_appIds, overviewPeriodRawValue(m_period));
-        emit changed();
+        setPageViews(m_state.pageViews, m_store->pageViewsTrends(m_appIds, overviewPeriodRawValue(m_period)));
         loadChildFacts(serial);
         return;
     }
@@ -116,12 +123,17 @@ void StageLoad::loadDownloads(quint64 serial, qsizetype index)
             return;
         }
         const QByteArray bytes = answer.data;
+        if (!takeNewBytes(m_downloadBytes, id, bytes)) {
+            loadPageViews(serial, index);
+            return;
+        }
         continueOn(m_store->runOnPool<std::optional<StageDownloads>>([bytes] { return decodedOrNone<StageDownloads>(bytes); }), this,
                    [this, serial, index, id](const std::optional<StageDownloads> &downloads) {
                        if (!current(serial))
                            return;
                        if (downloads) {
                            m_state.downloads.insert(id, *downloads);
+                           ++m_versions.downloads;
                            emit changed();
                        }
                        loadPageViews(serial, index);
@@ -137,8 +149,9 @@ void StageLoad::loadPageViews(quint64 serial, qsizetype index)
                    if (!current(serial))
                        return;
                    if (views) {
-                       m_state.pageViews.insert(id, *views);
-                       emit changed();
+                       QHash<QString, double> next = m_state.pageViews;
+                       next.insert(id, *views);
+                       setPageViews(next, m_state.pageViewsTrend);
                    }
                    loadDownloads(serial, index + 1);
                });
@@ -151,29 +164,35 @@ void StageLoad::loadChildFacts(quint64 serial)
         for (const QString &view : stageChildViews(m_stage))
             jobs << LiteJob { id, view };
     }
-    nextLite(serial, jobs, m_state.facts);
+    nextLite(serial, jobs, m_state.facts, {});
 }
 
-void StageLoad::nextLite(quint64 serial, QList<LiteJob> jobs, StageChildFacts working)
+void StageLoad::nextLite(quint64 serial, QList<LiteJob> jobs, StageChildFacts working, FactBytes seen)
 {
     if (jobs.isEmpty()) {
-        m_state.facts = std::move(working);
-        emit changed();
+        // Facts written from the same bytes as the last ones are the same facts.
+        if (seen != m_factBytes) {
+            m_factBytes = std::move(seen);
+            m_state.facts = std::move(working);
+            ++m_versions.facts;
+            emit changed();
+        }
         end(serial);
         return;
     }
     const LiteJob job = jobs.takeFirst();
-    loadLite(serial, job, [this, serial, job, jobs, working](std::optional<QByteArray> bytes) mutable {
+    loadLite(serial, job, [this, serial, job, jobs, working, seen](std::optional<QByteArray> bytes) mutable {
+        seen.insert(job.appId + QLatin1Char('|') + job.view, bytes);
         continueOn(m_store->runOnPool<FactsWrite>([job, bytes] { return stageFactsWrite(job.appId, job.view, bytes); }), this,
-                   [this, serial, job, jobs, working](const FactsWrite &write) mutable {
+                   [this, serial, job, jobs, working, seen](const FactsWrite &write) mutable {
                        if (!current(serial))
                            return;
                        write(working);
                        if (job.view == QLatin1String("revenue")) {
-                           loadRevenue(serial, job.appId, [this, serial, jobs, working] { nextLite(serial, jobs, working); });
+                           loadRevenue(serial, job.appId, [this, serial, jobs, working, seen] { nextLite(serial, jobs, working, seen); });
                            return;
                        }
-                       nextLite(serial, jobs, working);
+                       nextLite(serial, jobs, working, seen);
                    });
     });
 }
@@ -216,6 +235,10 @@ void StageLoad::loadRevenue(quint64 serial, const QString &appId, std::function<
 
 void StageLoad::decodeRevenue(quint64 serial, const QString &appId, const QByteArray &bytes, std::function<void()> done)
 {
+    if (!takeNewBytes(m_revenueBytes, appId, bytes)) {
+        done();
+        return;
+    }
     continueOn(m_store->runOnPool<std::optional<RevenueData>>([bytes, appId]() -> std::optional<RevenueData> {
                    auto data = decodedOrNone<RevenueData>(bytes);
                    if (!data)
@@ -227,10 +250,41 @@ void StageLoad::decodeRevenue(quint64 serial, const QString &appId, const QByteA
                        return;
                    if (data) {
                        m_state.revenue.insert(appId, *data);
+                       ++m_versions.revenue;
                        emit changed();
                    }
                    done();
                });
+}
+
+void StageLoad::setPeriod(OverviewPeriod period)
+{
+    if (period == m_period)
+        return;
+    m_period = period;
+    ++m_serial;
+    m_running = false;
+    m_revenueBytes.clear();
+    if (!m_state.revenue.isEmpty()) {
+        m_state.revenue.clear();
+        ++m_versions.revenue;
+    }
+    if (!m_state.pageViews.isEmpty() || m_state.pageViewsTrend) {
+        m_state.pageViews.clear();
+        m_state.pageViewsTrend.reset();
+        ++m_versions.pageViews;
+    }
+    emit changed();
+}
+
+void StageLoad::setPageViews(const QHash<QString, double> &views, const std::optional<PageViewsTrend> &trend)
+{
+    if (views == m_state.pageViews && trend == m_state.pageViewsTrend)
+        return;
+    m_state.pageViews = views;
+    m_state.pageViewsTrend = trend;
+    ++m_versions.pageViews;
+    emit changed();
 }
 
 void StageLoad::end(quint64 serial)

@@ -19,6 +19,8 @@
 #include "pages/stages/StageSeries.h"
 #include "pages/stages/StageTexts.h"
 #include "pages/stages/StageWidgets.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
 #include "store/MainStore.h"
 
 #include <QHBoxLayout>
@@ -28,35 +30,49 @@ namespace velmora::stages {
 
 using overview::OverviewFunnelModel;
 
-StageOverviewBody::StageOverviewBody(PageContext context, FunnelStep stage, QList<TrackedApp> apps, OverviewPeriod period,
-                                     QHash<QString, allapps::AppOverviewData> overviews, PayingSlots paying, QWidget *parent)
+StageOverviewBody::StageOverviewBody(PageContext context, FunnelStep stage, QList<TrackedApp> apps, OverviewPeriod period, PayingSlots paying,
+                                     QWidget *parent)
     : QWidget(parent)
     , m_context(std::move(context))
     , m_stage(stage)
     , m_apps(std::move(apps))
     , m_period(period)
-    , m_overviews(std::move(overviews))
     , m_slots(std::move(paying))
     , m_layout(bareColumn(this, 20))
 {
-    const QStringList ids = appIdsOf(m_apps);
+    m_sections.setPlacer(boxPlacer(m_layout));
     if (m_context.store) {
-        m_load = new StageLoad(*m_context.store, m_stage, ids, m_period, this);
-        connect(m_load, &StageLoad::changed, this, &StageOverviewBody::rebuild);
-        connect(m_context.store, &MainStore::dashboardsChanged, this, &StageOverviewBody::rebuild);
+        m_load = new StageLoad(*m_context.store, m_stage, appIdsOf(m_apps), m_period, this);
+        connect(m_load, &StageLoad::changed, this, &StageOverviewBody::renderWanted);
+        // Every period's overview lands here, prefetches included; a render redraws only when the
+        // page's own period changed.
+        connect(m_context.store, &MainStore::dashboardsChanged, this, &StageOverviewBody::renderWanted);
     }
     if (m_stage == FunnelStep::pageViews && m_apps.size() >= 2) {
         m_sideBySide = new SideBySideCard(m_context.store, m_apps, m_period, [openApp = m_context.openApp](const QString &appId) {
             if (openApp)
                 openApp(appId, AppSection::stagePageViews);
         });
+        m_sideBySide->setObjectName(QStringLiteral("sideBySide"));
     }
-    rebuild();
 }
 
 StageOverviewBody::~StageOverviewBody()
 {
-    delete m_sideBySide; // not in the layout while the body is rebuilt
+    delete m_sideBySide; // made before its first render places it
+}
+
+void StageOverviewBody::setOverviews(OverviewPeriod period, const QHash<QString, allapps::AppOverviewData> &overviews)
+{
+    m_overviews = overviews;
+    ++m_overviewsVersion;
+    if (period == m_period)
+        return;
+    m_period = period;
+    if (m_load)
+        m_load->setPeriod(period);
+    if (m_sideBySide)
+        m_sideBySide->setPeriod(period);
 }
 
 QString StageOverviewBody::taskIdentity(qint64 generation) const
@@ -72,7 +88,6 @@ void StageOverviewBody::runTask(qint64 generation)
     if (identity == m_taskIdentity)
         return;
     m_taskIdentity = identity;
-    m_generation = generation;
     if (m_load)
         m_load->run();
     if (m_sideBySide)
@@ -86,11 +101,7 @@ StageInputs StageOverviewBody::inputs() const
     in.apps = m_apps;
     in.period = m_period;
     in.overviews = m_overviews;
-    if (m_context.store) {
-        const auto found = m_context.store->dashboards().constFind(dashboardPeriod(m_period));
-        if (found != m_context.store->dashboards().cend() && found.value())
-            in.dashboard = found.value()->home();
-    }
+    in.dashboard = dashboard();
     if (m_load) {
         const StageLoadState &state = m_load->state();
         in.downloads = state.downloads;
@@ -102,6 +113,30 @@ StageInputs StageOverviewBody::inputs() const
     return in;
 }
 
+const overview::OverviewData *StageOverviewBody::dashboard() const
+{
+    if (!m_context.store)
+        return nullptr;
+    const auto found = m_context.store->dashboards().constFind(dashboardPeriod(m_period));
+    return found != m_context.store->dashboards().cend() && found.value() ? found.value()->home() : nullptr;
+}
+
+std::optional<QDateTime> StageOverviewBody::lastSync() const
+{
+    return m_context.settings ? m_context.settings->date(SettingKey::lastSuccessfulSync) : std::nullopt;
+}
+
+StageOverviewBody::Sources StageOverviewBody::sources() const
+{
+    Sources sources;
+    sources.overviews = m_overviewsVersion;
+    sources.dashboard = dashboard();
+    if (m_load)
+        sources.load = m_load->versions();
+    sources.period = m_period;
+    return sources;
+}
+
 std::optional<OverviewFunnelModel> StageOverviewBody::funnelModel() const
 {
     return stageFunnelModel(inputs());
@@ -111,7 +146,9 @@ QStringList StageOverviewBody::sectionNames() const
 {
     QStringList names;
     for (int i = 0; i < m_layout->count(); ++i) {
-        if (QWidget *section = m_layout->itemAt(i)->widget())
+        // A section hidden on purpose waits for its data; one just placed shows on the next turn.
+        QWidget *section = m_layout->itemAt(i)->widget();
+        if (section && !(section->isHidden() && section->testAttribute(Qt::WA_WState_ExplicitShowHide)))
             names << section->objectName();
     }
     return names;
@@ -123,47 +160,127 @@ void StageOverviewBody::open(AppSection section) const
         m_context.openPage(section, std::nullopt);
 }
 
-void StageOverviewBody::rebuild()
+QDateTime StageOverviewBody::now() const
 {
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *widget = item->widget(); widget && widget != m_sideBySide) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+    return m_context.clock ? m_context.clock->now() : QDateTime::currentDateTimeUtc();
+}
+
+template<class T>
+void StageOverviewBody::placeSection(QStringList &names, const QString &name, std::optional<T> &shown, const T &drawn,
+                                     const std::function<QWidget *()> &make)
+{
+    QWidget *holder = m_sections.find(name);
+    if (holder && shown && *shown == drawn) {
+        names << name;
+        return;
     }
+    QWidget *inside = make();
+    if (!inside) {
+        shown.reset(); // the section leaves with its block
+        return;
+    }
+    shown = drawn;
+    holder = m_sections.ensure(name, [&name] {
+        auto *made = new QWidget;
+        made->setObjectName(name);
+        bareColumn(made, 0);
+        return made;
+    });
+    if (QLayoutItem *item = holder->layout()->itemAt(0))
+        retireWidget(item->widget());
+    holder->layout()->addWidget(inside);
+    holder->setSizePolicy(inside->sizePolicy());
+    names << name;
+}
+
+template<class Input>
+void StageOverviewBody::placePaying(QStringList &names, const QString &name, const std::optional<Input> &input, std::optional<Input> &shown,
+                                    const std::function<QWidget *(QWidget *kept, const Input &)> &slot)
+{
+    QWidget *kept = m_sections.find(name);
+    if (!input) {
+        // A reload (another period, a refresh) starts without the revenue it will bring back: the
+        // section keeps its place out of sight until then, so what the user picked in it stays.
+        if (kept && m_load && m_load->running()) {
+            kept->hide();
+            names << name;
+        }
+        return;
+    }
+    QWidget *section = kept;
+    if (!kept || shown != input) {
+        section = slot ? slot(kept, *input) : nullptr;
+        if (!section)
+            return;
+        shown = input;
+    }
+    if (kept) {
+        kept->show(); // it may have waited out of sight for this input
+    } else {
+        section->setObjectName(name);
+        m_sections.ensure(name, [section] { return section; });
+    }
+    names << name;
+}
+
+void StageOverviewBody::render()
+{
+    const Sources drawn = sources();
+    const RenderKey key { drawn, m_load && m_load->running(), lastSync(), now().date() };
+    if (m_rendered == key)
+        return;
+    m_rendered = key;
     const StageInputs in = inputs();
     const std::optional<OverviewFunnelModel> model = stageFunnelModel(in);
     const OverviewFunnelModel::Row *row = model ? model->row(m_stage) : nullptr;
-    const auto add = [this](QWidget *section, const QString &name) {
-        if (!section)
-            return;
-        section->setObjectName(name);
-        m_layout->addWidget(section);
-    };
-    add(topRow(in, model), QStringLiteral("topRow"));
-    const QHash<QString, RevenueData> &revenue = in.revenue;
+    QStringList names;
+
+    // The headline and its funnel read the overviews, the period's dashboard and the page views; the
+    // chart adds the revenue of the paying stage; the detail panels read everything.
+    Sources headline = drawn;
+    headline.load.downloads = headline.load.facts = headline.load.revenue = 0;
+    Sources chart = drawn;
+    chart.load.downloads = chart.load.facts = 0;
+    placeSection(names, QStringLiteral("topRow"), m_drawn.topRow, headline, [&] { return topRow(in, model); });
+
     const QList<TrackedApp> shownApps = m_apps.size() >= 2 ? m_apps : QList<TrackedApp> {};
-    if (m_stage == FunnelStep::paying && m_slots.customerMix) {
-        const auto mix = payingMix(in.appIds(), revenue);
+    if (m_stage == FunnelStep::paying) {
+        const auto mix = payingMix(in.appIds(), in.revenue);
+        std::optional<PayingMixInput> input;
         if (showsPayingMix(mix))
-            add(m_slots.customerMix({ *mix, payingCustomers(in.appIds(), revenue), m_period, shownApps }), QStringLiteral("customerMix"));
+            input = PayingMixInput { *mix, payingCustomers(in.appIds(), in.revenue), m_period, shownApps };
+        placePaying(names, QStringLiteral("customerMix"), input, m_drawn.customerMix, m_slots.customerMix);
     }
     if (m_sideBySide) {
-        m_layout->addWidget(m_sideBySide);
-        m_sideBySide->show();
+        m_sections.ensure(QStringLiteral("sideBySide"), [this] { return m_sideBySide.data(); });
+        names << QStringLiteral("sideBySide");
     }
     if (row && row->value)
-        add(growthCard(in, row), QStringLiteral("growth"));
-    if (m_stage == FunnelStep::paying && m_slots.timeline) {
-        const auto range = payingRange(in.appIds(), revenue);
+        placeSection(names, QStringLiteral("growth"), m_drawn.growth, chart, [&] { return growthCard(in, row); });
+    if (m_stage == FunnelStep::paying) {
+        const auto range = payingRange(in.appIds(), in.revenue);
+        std::optional<PayingTimelineInput> input;
         if (showsPayingTimeline(range))
-            add(m_slots.timeline({ *range->events, range->from, range->to, shownApps }), QStringLiteral("payingTimeline"));
+            input = PayingTimelineInput { *range->events, range->from, range->to, shownApps };
+        placePaying(names, QStringLiteral("payingTimeline"), input, m_drawn.timeline, m_slots.timeline);
     }
-    add(detailRow(in, row), QStringLiteral("detail"));
-    add(insightRow(in, model, row), QStringLiteral("insights"));
-    add(improveSection(in), QStringLiteral("improve"));
-    add(footer(in), QStringLiteral("footer"));
+    placeSection(names, QStringLiteral("detail"), m_drawn.detail, drawn, [&] { return detailRow(in, row); });
+
+    const Insights cards { whatMovedInsight(in, stageSourceRows(in), stageMonthCounts(in)), stageInsight(in, model, row), stageNextStep(in) };
+    placeSection(names, QStringLiteral("insights"), m_drawn.insights, cards, [&] { return insightRow(cards); });
+
+    ImproveCards improve;
+    for (AppSection section : stageChildPages(m_stage))
+        improve.append({ section, childFactRows(in, section) });
+    placeSection(names, QStringLiteral("improve"), m_drawn.improve, improve,
+                 [&]() -> QWidget * { return new ImproveSection(m_stage, improve, [this](AppSection section) { open(section); }); });
+
+    const QList<DataSourceItem> items = stageDataSources(in, now().toLocalTime());
+    footer()->setInput({ std::vector<DataSourceItem>(items.cbegin(), items.cend()), key.updated });
+    m_sections.ensure(QStringLiteral("footer"), [this] { return m_footer.data(); });
+    names << QStringLiteral("footer");
+
+    m_sections.reconcile(names);
 }
 
 QWidget *StageOverviewBody::topRow(const StageInputs &in, const std::optional<OverviewFunnelModel> &model)
@@ -279,28 +396,25 @@ QWidget *StageOverviewBody::detailRow(const StageInputs &in, const OverviewFunne
     return detail;
 }
 
-QWidget *StageOverviewBody::insightRow(const StageInputs &in, const std::optional<OverviewFunnelModel> &model, const OverviewFunnelModel::Row *row)
+QWidget *StageOverviewBody::insightRow(const Insights &cards)
 {
-    const auto moved = whatMovedInsight(in, stageSourceRows(in), stageMonthCounts(in));
-    const auto insight = stageInsight(in, model, row);
-    const auto next = stageNextStep(in);
-    if (!moved && !insight && !next)
+    if (!cards.moved && !cards.insight && !cards.next)
         return nullptr;
-    auto *cards = new QWidget;
+    auto *row = new QWidget;
     QHBoxLayout *layout = makeInsightRow();
-    cards->setLayout(layout);
-    if (moved) {
-        QWidget *card = makeStageInsightCard(*moved, m_stage);
+    row->setLayout(layout);
+    if (cards.moved) {
+        QWidget *card = makeStageInsightCard(*cards.moved, m_stage);
         card->setObjectName(QStringLiteral("whatMoved"));
         layout->addWidget(card, 1);
     }
-    if (insight) {
-        QWidget *card = makeStageInsightCard(*insight, m_stage);
+    if (cards.insight) {
+        QWidget *card = makeStageInsightCard(*cards.insight, m_stage);
         card->setObjectName(QStringLiteral("stageInsight"));
         layout->addWidget(card, 1);
     }
-    if (next) {
-        QWidget *card = makeNextStepCard(*next, [this, step = *next] {
+    if (cards.next) {
+        QWidget *card = makeNextStepCard(*cards.next, [this, step = *cards.next] {
             if (step.appId) {
                 if (m_context.openApp)
                     m_context.openApp(*step.appId, step.page);
@@ -311,8 +425,8 @@ QWidget *StageOverviewBody::insightRow(const StageInputs &in, const std::optiona
         card->setObjectName(QStringLiteral("nextStep"));
         layout->addWidget(card, 1);
     }
-    cards->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return cards;
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return row;
 }
 
 QHash<QString, QUrl> StageOverviewBody::iconUrls() const
@@ -328,22 +442,17 @@ QHash<QString, QUrl> StageOverviewBody::iconUrls() const
     return icons;
 }
 
-QWidget *StageOverviewBody::improveSection(const StageInputs &in)
+DataSourcesFooter *StageOverviewBody::footer()
 {
-    QList<std::pair<AppSection, std::optional<ChildFact>>> cards;
-    for (AppSection section : stageChildPages(m_stage))
-        cards.append({ section, childFactRows(in, section) });
-    return new ImproveSection(m_stage, cards, [this](AppSection section) { open(section); });
-}
-
-QWidget *StageOverviewBody::footer(const StageInputs &in)
-{
-    const QList<DataSourceItem> items = stageDataSources(in, QDateTime::currentDateTime());
-    return new DataSourcesFooter(std::vector<DataSourceItem>(items.cbegin(), items.cend()), std::nullopt,
-                                 [store = QPointer<MainStore>(m_context.store)] {
-                                     if (store)
-                                         store->refresh();
-                                 });
+    if (!m_footer) {
+        m_footer = new DataSourcesFooter([store = QPointer<MainStore>(m_context.store)] {
+            if (store)
+                store->refresh();
+        });
+        m_footer->setObjectName(QStringLiteral("footer"));
+        m_footer->setNow([this] { return now(); });
+    }
+    return m_footer;
 }
 
 } // namespace velmora::stages

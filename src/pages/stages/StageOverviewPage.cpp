@@ -8,51 +8,65 @@
 
 namespace velmora::stages {
 
+namespace {
+
+ViewQuery stagePeriodQuery(OverviewPeriod period)
+{
+    ViewQuery query;
+    query.insert(QStringLiteral("period"), overviewPeriodRawValue(period));
+    return query;
+}
+
+} // namespace
+
 StageOverviewPage::StageOverviewPage(const PageContext &context, const PageTarget &target, const PageFeed &feed, PayingSlots paying,
                                      QWidget *parent)
     : Page(context, target, feed, parent)
     , m_stage(stageStep(target.section).value_or(FunnelStep::downloads))
-    , m_slots(std::move(paying))
-    , m_layout(contentColumn())
+    , m_queryPeriod(period())
 {
-    m_layout->setSpacing(0);
-    makeLoader();
+    QVBoxLayout *column = contentColumn();
+    column->setSpacing(0);
+    auto *content = new QWidget;
+    bareColumn(content, 0)->addWidget(m_body = new StageOverviewBody(this->context(), m_stage, this->target().apps, period(), std::move(paying)));
+    connect(m_body, &StageOverviewBody::renderWanted, this, [this] {
+        if (m_presented)
+            requestRender();
+    });
+    m_loader = new MultiRemoteView<allapps::AppOverviewData>(*this->context().store, this->target().appIds(), QStringLiteral("overview"),
+                                                             stagePeriodQuery(m_queryPeriod), content,
+                                                             [this](const QHash<QString, allapps::AppOverviewData> &overviews) { present(overviews); });
+    column->addWidget(m_loader);
 }
 
 StageOverviewPage::~StageOverviewPage() = default;
 
-void StageOverviewPage::makeLoader()
-{
-    delete m_loader; // takes the content and the body with it
-    m_body = nullptr;
-    m_content = new QWidget;
-    bareColumn(m_content, 0);
-    ViewQuery query;
-    query.insert(QStringLiteral("period"), overviewPeriodRawValue(period()));
-    m_loader = new MultiRemoteView<allapps::AppOverviewData>(*context().store, target().appIds(), QStringLiteral("overview"), query, m_content,
-                                                             [this](const QHash<QString, allapps::AppOverviewData> &overviews) { present(overviews); });
-    m_layout->addWidget(m_loader);
-}
-
 void StageOverviewPage::present(const QHash<QString, allapps::AppOverviewData> &overviews)
 {
-    delete m_body;
-    m_body = new StageOverviewBody(context(), m_stage, target().apps, period(), overviews, m_slots, m_content);
-    m_content->layout()->addWidget(m_body);
+    m_presented = true;
+    m_body->setOverviews(m_queryPeriod, overviews);
     m_body->runTask(generation());
+    requestRender();
+}
+
+void StageOverviewPage::render()
+{
+    if (m_presented)
+        m_body->render();
 }
 
 void StageOverviewPage::periodChanged()
 {
-    makeLoader();
-    if (isVisible())
-        m_loader->show();
+    m_queryPeriod = period();
+    m_loader->setQuery(stagePeriodQuery(m_queryPeriod));
 }
 
 void StageOverviewPage::generationChanged()
 {
-    if (m_body)
-        m_body->runTask(generation());
+    if (!m_presented)
+        return;
+    m_body->runTask(generation());
+    requestRender(); // the footer's "Updated" time follows the sync
 }
 
 } // namespace velmora::stages

@@ -5,10 +5,6 @@
 #include "pages/stages/PayingSlots.h"
 #include "pages/stages/StageOverviewBody.h"
 
-#include <QPointer>
-
-class QVBoxLayout;
-
 namespace velmora {
 template<class Model>
 class MultiRemoteView;
@@ -16,8 +12,9 @@ class MultiRemoteView;
 
 namespace velmora::stages {
 
-// The page of one funnel stage: every app's "overview" view for the period, drawn by a body made
-// afresh for each period or app set (and each answer), while a new store generation reruns its load.
+// The page of one funnel stage: every app's "overview" view for the period, drawn by one body kept for
+// the page's life. A new period is a new query to the same loader, so the page on screen stays while
+// the period loads; a new store generation reruns the body's load.
 class StageOverviewPage final : public Page
 {
     Q_OBJECT
@@ -35,17 +32,16 @@ public:
 protected:
     void periodChanged() override;
     void generationChanged() override;
+    void render() override;
 
 private:
-    void makeLoader();
     void present(const QHash<QString, allapps::AppOverviewData> &overviews);
 
     FunnelStep m_stage;
-    PayingSlots m_slots;
-    QVBoxLayout *m_layout;
-    QWidget *m_content = nullptr;
-    MultiRemoteView<allapps::AppOverviewData> *m_loader = nullptr;
-    QPointer<StageOverviewBody> m_body;
+    OverviewPeriod m_queryPeriod; // the period the loader asks for
+    bool m_presented = false;
+    StageOverviewBody *m_body;
+    MultiRemoteView<allapps::AppOverviewData> *m_loader;
 };
 
 } // namespace velmora::stages

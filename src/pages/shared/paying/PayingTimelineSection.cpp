@@ -6,6 +6,7 @@
 #include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/KeyedColumn.h"
 #include "design/LinkPointer.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -316,35 +318,76 @@ PayingTimelineSection::PayingTimelineSection(std::vector<RevEvent> events, QStri
     titleLayout->addWidget(new RDSectionTitle(QStringLiteral("Who started and stopped"), std::nullopt, title));
     column->addWidget(title);
 
-    auto *chipRow = new QHBoxLayout;
-    chipRow->setSpacing(12);
-    for (CustomerKind kind : kindsPresent(m_events)) {
-        auto *chip = new PayKindChip(kind, m_events, this);
-        connect(chip, &QAbstractButton::clicked, this, [this, kind] { toggle(kind); });
-        chipRow->addWidget(chip, 1);
-        m_chips << chip;
-    }
-    column->addLayout(chipRow);
+    m_chipRow = new QHBoxLayout;
+    m_chipRow->setSpacing(12);
+    column->addLayout(m_chipRow);
 
     auto *card = new Card(16, 16, this);
+    m_card = card;
     m_chartColumn = card->contentLayout();
     m_chartColumn->setSpacing(14);
-    auto *legend = new QHBoxLayout;
-    legend->setSpacing(14);
-    for (CustomerKind kind : kindsPresent(m_events))
-        legend->addWidget(new PayLegendEntry(kind, card));
-    legend->addStretch(1);
-    m_chartColumn->addLayout(legend);
-    if (const auto range = timelineDateRange(m_events, m_from, m_to)) {
-        m_chart = new PayingTimelineChart(card);
-        m_chartColumn->addWidget(m_chart);
-    }
+    m_legend = new QHBoxLayout;
+    m_legend->setSpacing(14);
+    m_legend->addStretch(1);
+    m_chartColumn->addLayout(m_legend);
+    makeKindBlocks();
+    placeChart();
     column->addWidget(card);
 
     m_tableHolder = new QWidget(this);
     bareColumn(m_tableHolder, 0);
     column->addWidget(m_tableHolder);
     refresh();
+}
+
+void PayingTimelineSection::setInput(std::vector<RevEvent> events, QString from, QString to, QList<TrackedApp> apps)
+{
+    if (events == m_events && from == m_from && to == m_to && apps == m_apps)
+        return;
+    const bool eventsChanged = events != m_events;
+    m_events = std::move(events);
+    m_from = std::move(from);
+    m_to = std::move(to);
+    m_apps = std::move(apps);
+    const std::vector<CustomerKind> kinds = kindsPresent(m_events);
+    if (m_pick && std::find(kinds.cbegin(), kinds.cend(), *m_pick) == kinds.cend())
+        m_pick.reset();
+    if (eventsChanged)
+        makeKindBlocks();
+    placeChart();
+    refresh();
+}
+
+void PayingTimelineSection::makeKindBlocks()
+{
+    for (QWidget *old : std::as_const(m_legendEntries))
+        retireWidget(old);
+    for (QWidget *old : std::as_const(m_chips))
+        retireWidget(old);
+    m_legendEntries.clear();
+    m_chips.clear();
+    int at = 0;
+    for (CustomerKind kind : kindsPresent(m_events)) {
+        auto *chip = new PayKindChip(kind, m_events, this);
+        connect(chip, &QAbstractButton::clicked, this, [this, kind] { toggle(kind); });
+        m_chipRow->addWidget(chip, 1);
+        m_chips << chip;
+        auto *entry = new PayLegendEntry(kind, m_card);
+        m_legend->insertWidget(at++, entry);
+        m_legendEntries << entry;
+    }
+}
+
+void PayingTimelineSection::placeChart()
+{
+    const bool hasRange = timelineDateRange(m_events, m_from, m_to).has_value();
+    if (hasRange && !m_chart) {
+        m_chart = new PayingTimelineChart(m_card);
+        m_chartColumn->addWidget(m_chart);
+    } else if (!hasRange && m_chart) {
+        retireWidget(m_chart);
+        m_chart = nullptr;
+    }
 }
 
 void PayingTimelineSection::toggle(CustomerKind kind)

@@ -90,6 +90,10 @@ class PayingTimelineSection final : public QWidget
 public:
     PayingTimelineSection(std::vector<RevEvent> events, QString from, QString to, QList<TrackedApp> apps, QWidget *parent = nullptr);
 
+    // New events in place: the pick (while its kind is still among the events), the table's show-all
+    // flag and the chart's hover stay. Equal input does nothing.
+    void setInput(std::vector<RevEvent> events, QString from, QString to, QList<TrackedApp> apps);
+
     std::optional<CustomerKind> pick() const { return m_pick; }
     void toggle(CustomerKind kind);
     QList<PayKindChip *> chips() const { return m_chips; }
@@ -100,6 +104,8 @@ public:
 
 private:
     void refresh();
+    void makeKindBlocks();
+    void placeChart();
 
     std::vector<RevEvent> m_events;
     QString m_from;
@@ -109,6 +115,10 @@ private:
     bool m_all = false;
 
     QList<PayKindChip *> m_chips;
+    QList<QWidget *> m_legendEntries;
+    QHBoxLayout *m_chipRow;
+    QHBoxLayout *m_legend;
+    QWidget *m_card;
     QVBoxLayout *m_chartColumn;
     PayingTimelineChart *m_chart = nullptr;
     revenue::TableCard *m_table = nullptr;
