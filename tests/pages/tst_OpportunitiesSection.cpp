@@ -280,7 +280,7 @@ private slots:
         OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat"), trackedApp("a2", "Drift")});
         QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
         const QString sentence = QStringLiteral("searches you can win next, 2 held in the top 3 across 2 apps");
-        QVERIFY(f.textsUnder(QStringLiteral("oppHeadline")).contains(sentence));
+        QTRY_VERIFY(f.textsUnder(QStringLiteral("oppHeadline")).contains(sentence));
         const QStringList tiles = f.textsUnder(QStringLiteral("oppTiles"));
         QTRY_COMPARE(f.shownTerms().first(), QStringLiteral("sleep sounds")); // the best score across both apps
         QVERIFY(!f.rows().first()->findChildren<RowAppIcon *>().isEmpty());
@@ -489,6 +489,15 @@ private slots:
         QCOMPARE(field->cursorPosition(), 4);
         QCOMPARE(QApplication::focusWidget(), field);
         QVERIFY(k2 && f.rowsShown().contains(k2.data()));
+
+        // The page's data does not depend on the period: switching it keeps everything on screen.
+        WidgetCensus period(f.page.get());
+        f.page->setPeriod(OverviewPeriod::week);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(period.gone(), QStringList());
+        QCOMPARE(period.born(), QStringList());
+        QCOMPARE(section.remote()->state(), RemoteLoader::State::Content);
     }
 
     // The watched-prefixes card keeps its field, the draft, the caret and the focus while an action runs

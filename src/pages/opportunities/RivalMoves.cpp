@@ -1,11 +1,11 @@
 #include "pages/opportunities/RivalMoves.h"
 
-#include "design/KeyedColumn.h"
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/KeyedColumn.h"
 #include "design/PlainText.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
