@@ -104,12 +104,34 @@ std::unique_ptr<QWidget> countriesWidget(const CountriesValues &values)
     body->setApps(countriesBenchApps());
     QCoreApplication::sendPostedEvents();
     body->setPayloads(values.all);
+    QCoreApplication::sendPostedEvents();
     return body;
 }
 
 void registerCountries()
 {
     pagebench::registerPage("Countries", countriesBenchBytes(), decodedCountries, countriesValues, countriesWidget, QSize(1180, 1800));
+
+    // A refresh hands the laid-out page its payloads again: an equal one draws nothing; one changed search
+    // redraws the blocks above the grid and feeds the kept grid.
+    const auto refresh = [](benchmark::State &state, bool changed) {
+        const std::optional<CountriesPayload> payload = decodedCountries(countriesBenchBytes());
+        const CountriesValues values = countriesValues(*payload);
+        std::unique_ptr<QWidget> body = countriesWidget(values);
+        pagebench::layOutWhole(*body, 1180, 1800);
+        CountriesByApp other = values.all;
+        KeywordCountryRow &row = other.begin()->grid.first();
+        row.keywordId += u"-moved"_s;
+        bool flip = false;
+        for (auto _ : state) {
+            flip = !flip;
+            static_cast<CountriesBody &>(*body).setPayloads(changed && flip ? other : values.all);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    benchmark::RegisterBenchmark("Countries/refresh_equal", refresh, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Countries/refresh_one_changed", refresh, true)->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace

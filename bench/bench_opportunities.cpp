@@ -5,6 +5,7 @@
 #include "pages/opportunities/OpportunitiesBody.h"
 #include "pages/opportunities/OpportunitiesTexts.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
@@ -74,11 +75,32 @@ void registerOpportunities()
 {
     pagebench::registerPage("Opportunities", opportunitiesBytes(), oppDecoded, oppModel,
                             [](const OppBenchModel &model) {
-                                auto body = std::make_unique<OpportunitiesBody>();
-                                body->setInput(model.apps, model.all, std::nullopt);
+                                auto body = std::make_unique<OpportunitiesBody>(OppIntents{});
+                                body->setInput(model.apps, model.all, OppViewState{});
                                 return body;
                             },
                             QSize(1180, 2400));
+
+    // A refresh hands the laid-out body its payloads again: an equal one draws nothing, one changed search
+    // remakes that row alone.
+    const auto refresh = [](benchmark::State &state, bool changed) {
+        const std::optional<OpportunitiesPayload> payload = oppDecoded(opportunitiesBytes());
+        const OppBenchModel model = oppModel(*payload);
+        OpportunitiesBody body({});
+        body.setInput(model.apps, model.all, OppViewState{});
+        pagebench::layOutWhole(body, 1180, 2400);
+        QHash<QString, OpportunitiesPayload> other = model.all;
+        OpportunityRow &row = other[model.apps.first().id].rows.first();
+        row.rank = row.rank.value_or(0) + 1;
+        bool flip = false;
+        for (auto _ : state) {
+            flip = !flip;
+            body.setInput(model.apps, changed && flip ? other : model.all, OppViewState{});
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    benchmark::RegisterBenchmark("Opportunities/refresh_equal", refresh, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Opportunities/refresh_one_changed", refresh, true)->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace

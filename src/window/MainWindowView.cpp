@@ -347,9 +347,7 @@ PageContext MainWindowView::pageContext()
             openPage(page, appId);
     };
     context.openKeyword = [this](const QString &appId, const QString &keywordId, const QString &term) {
-        if (!m_store.app(appId))
-            return;
-        auto *sheet = new keywords::KeywordDetailView(m_store, appId, keywordId, term, window());
+        auto *sheet = new keywords::KeywordDetailView(m_store, m_appState.clock(), appId, keywordId, term, window());
         sheet->show();
         sheet->activateWindow();
     };

@@ -16,10 +16,14 @@
 #include "support/TestStore.h"
 
 #include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <atomic>
 
 using namespace velmora;
 using namespace Qt::StringLiterals;
@@ -113,6 +117,23 @@ struct CountriesFixture
     }
 };
 
+// Thirty searches, more than the grid shows without scrolling; `shift` moves the ranks of one of them.
+QJsonObject longGrid(int shift)
+{
+    QJsonObject json = countriesJson();
+    QJsonArray grid;
+    for (int i = 0; i < 30; ++i) {
+        const int rank = i == 7 ? 1 + shift : 2 + i;
+        grid.append(QJsonObject { { u"keywordId"_s, u"k%1"_s.arg(i) },
+                                  { u"term"_s, u"search %1"_s.arg(i) },
+                                  { u"ranks"_s, QJsonObject { { u"us"_s, 40 - i }, { u"gb"_s, rank }, { u"de"_s, 9 } } } });
+    }
+    json.insert(u"grid"_s, grid);
+    return json;
+}
+
+enum class CountriesEvent { samePayload, rankChanged, actionSucceeds, actionFails };
+
 } // namespace
 
 class tst_CountriesSection : public QObject
@@ -160,7 +181,8 @@ private slots:
         QVERIFY(texts.contains(u"3 countries"_s));
         QVERIFY(texts.contains(u"No scan yet"_s));
         QVERIFY(texts.contains(u"3 checks running"_s));
-        QVERIFY(!f.page->findChild<CountryGridCard *>());
+        // The grid card is kept for the way back to all apps, out of sight.
+        QVERIFY(!f.page->findChild<CountryGridCard *>()->isVisibleTo(f.page.get()));
         QCOMPARE(f.button(u"scanButton"_s)->text(), QStringLiteral("Scan countries"));
     }
 
@@ -218,6 +240,79 @@ private slots:
         QTRY_VERIFY(f.texts().contains(u"You track enough countries."_s));
         QVERIFY(!f.page->body()->busy());
         QVERIFY(f.button(u"addCountry"_s)->isEnabled());
+    }
+
+    // The user sorts the grid by a country and scrolls it; answers, actions and their busy changes keep
+    // the same grid with that column and that scroll.
+    void gridKeepsItsSortAndScroll_data()
+    {
+        QTest::addColumn<CountriesEvent>("event");
+        QTest::newRow("the same payload again") << CountriesEvent::samePayload;
+        QTest::newRow("a rank changed") << CountriesEvent::rankChanged;
+        QTest::newRow("an action that succeeds") << CountriesEvent::actionSucceeds;
+        QTest::newRow("an action that fails") << CountriesEvent::actionFails;
+    }
+
+    void gridKeepsItsSortAndScroll()
+    {
+        QFETCH(CountriesEvent, event);
+        CountriesFixture f;
+        std::atomic<int> shift { 0 };
+        f.service.on("GET", countriesPath(u"c"_s), [&shift](const RecordedRequest &) {
+            return FakeReply::json(QJsonDocument(longGrid(shift)).toJson(QJsonDocument::Compact));
+        });
+        if (event == CountriesEvent::actionFails)
+            f.service.on("POST", kCountriesActions, FakeReply::json(R"({"error":"A scan runs already."})", 409));
+        else
+            f.service.on("POST", kCountriesActions, FakeReply::json(R"({"ok":true})"));
+        f.make({ countriesApp(u"c"_s) });
+        QTRY_VERIFY(f.loaded());
+        QTRY_VERIFY(f.page->body()->gridCard());
+        const QPointer<CountryGridCard> card = f.page->body()->gridCard();
+        CountryGridView *grid = card->grid();
+        grid->setSortBy(u"us"_s);
+        QTRY_VERIFY(grid->scrollBar()->maximum() > 100);
+        grid->scrollBar()->setValue(100);
+        const QStringList sortedByUs = [grid] {
+            QStringList ids;
+            for (const GridRow &row : grid->rows())
+                ids.append(row.id());
+            return ids;
+        }();
+        QCOMPARE(sortedByUs.first(), u"c|k29"_s);
+
+        const int asked = f.service.count("GET", countriesPath(u"c"_s));
+        switch (event) {
+        case CountriesEvent::samePayload:
+        case CountriesEvent::rankChanged:
+            shift = event == CountriesEvent::rankChanged ? 30 : 0;
+            f.store->invalidate(u"c"_s, u"countries"_s);
+            f.page->loader()->reload();
+            QTRY_VERIFY(f.service.count("GET", countriesPath(u"c"_s)) > asked);
+            break;
+        case CountriesEvent::actionSucceeds:
+        case CountriesEvent::actionFails:
+            f.page->body()->runCountryAction(u"scanCountries"_s, countriesApp(u"c"_s), {});
+            QVERIFY(f.page->body()->busy());
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(f.page->body()->gridCard(), card.data());
+            QTRY_VERIFY(!f.page->body()->busy());
+            break;
+        }
+        QTRY_COMPARE(f.page->loader()->state(), RemoteLoader::State::Content);
+        if (event == CountriesEvent::rankChanged)
+            QTRY_COMPARE(grid->rows().at(22).row.ranks.value(u"gb"_s), std::optional<qint64>(31));
+        if (event == CountriesEvent::actionFails)
+            QTRY_VERIFY(f.texts().contains(u"A scan runs already."_s));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QVERIFY(card);
+        QCOMPARE(f.page->body()->gridCard(), card.data());
+        QCOMPARE(card->grid(), grid);
+        QCOMPARE(grid->sortColumn(), u"us"_s);
+        QCOMPARE(grid->rows().first().id(), u"c|k29"_s);
+        QCOMPARE(grid->scrollBar()->value(), 100);
     }
 };
 

@@ -74,6 +74,24 @@ private slots:
         QCOMPARE(points.at(0).id(), u"app-100-1714521600.0"_s);
     }
 
+    // A point's id carries its day as whole seconds with ".0", however round the number is.
+    void pointIds_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("an ordinary day") << QDate(2024, 5, 1) << u"app-7-1714521600.0"_s;
+        QTest::newRow("1728000000 has a shorter exponent form") << QDate(2024, 10, 4) << u"app-7-1728000000.0"_s;
+        QTest::newRow("1674000000 too") << QDate(2023, 1, 18) << u"app-7-1674000000.0"_s;
+        QTest::newRow("the epoch") << QDate(1970, 1, 1) << u"app-7-0.0"_s;
+    }
+
+    void pointIds()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QString, id);
+        QCOMPARE((RankPoint { day, 3, u"app-7"_s, 1 }).id(), id);
+    }
+
     void axisBottom_data()
     {
         QTest::addColumn<QList<qint64>>("ranks");
@@ -503,6 +521,30 @@ private slots:
         QCOMPARE(tiles.at(2), (DeepDiveTile { u"Autocomplete"_s, u"#4"_s, u"for \u201Cfi\u201D"_s, {} }));
         extras.autocomplete = { { u"f"_s, u"de"_s, 1 } };
         QCOMPARE(deepDiveTiles(dive, facts, extras, QDate(2024, 5, 5)).size(), 2u);
+    }
+
+    // Equal positions go to the prefix with fewer characters; a letter outside the basic plane is one.
+    void autocompleteTies_data()
+    {
+        using Suggestions = QList<DeepDiveExtras::Suggestion>;
+        QTest::addColumn<Suggestions>("suggestions");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("an emoji counts once") << Suggestions { { u"fits"_s, u"us"_s, 2 }, { u"fi🔥"_s, u"us"_s, 2 } }
+                                              << u"fi🔥"_s;
+        QTest::newRow("a full tie keeps the earlier") << Suggestions { { u"𝒜b"_s, u"us"_s, 2 }, { u"ab"_s, u"us"_s, 2 } }
+                                                      << u"𝒜b"_s;
+        QTest::newRow("position before length") << Suggestions { { u"f"_s, u"us"_s, 3 }, { u"fi🔥"_s, u"us"_s, 2 } }
+                                                << u"fi🔥"_s;
+    }
+
+    void autocompleteTies()
+    {
+        using Suggestions = QList<DeepDiveExtras::Suggestion>;
+        QFETCH(Suggestions, suggestions);
+        QFETCH(QString, prefix);
+        const std::optional<DeepDiveExtras::Suggestion> best = bestSuggestion(suggestions, u"US"_s);
+        QVERIFY(best);
+        QCOMPARE(best->prefix, prefix);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "design/AppViews.h"
 #include "design/InsightCard.h"
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
@@ -8,6 +9,7 @@
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
+#include "support/FakeTime.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
@@ -86,6 +88,8 @@ struct SheetFixture
     FakeServer service;
     QTemporaryDir data;
     std::unique_ptr<MainStore> store;
+    // Noon of the last day of keywordBody; the machine's own date is years away.
+    FakeClock clock { QDateTime(QDate(2024, 3, 8), QTime(12, 0), QTimeZone::utc()) };
     PressCounter parent;
 
     SheetFixture()
@@ -136,12 +140,16 @@ private slots:
     void windowChoiceReloadsTheView()
     {
         SheetFixture f;
-        auto *sheet = new KeywordDetailView(*f.store, u"a"_s, u"k1"_s, QString(), &f.parent);
+        auto *sheet = new KeywordDetailView(*f.store, f.clock, u"a"_s, u"k1"_s, QString(), &f.parent);
         sheet->show();
         QTRY_COMPARE(sheet->loader()->state(), RemoteLoader::State::Content);
         // The term arrives with the payload when the opener did not know it.
         QCOMPARE(sheet->findChild<TextLabel *>(u"deepDiveTerm"_s)->text(), u"field notes"_s);
         QCOMPARE(sheet->findChild<TextLabel *>(u"deepDiveFigure"_s)->text(), u"#9"_s);
+        // The store tracks no app "a": the sheet opens on the search alone, without an app chip, and
+        // its latest day is today by the page's clock.
+        QVERIFY(!sheet->findChild<AppTag *>());
+        QCOMPARE(sheet->findChild<TextLabel *>(u"deepDiveSentence"_s)->text(), u"Trail Journal's rank today, from 200+ a week ago"_s);
         sheet->findChild<SegmentedControl *>()->segment(3)->click();
         QTRY_COMPARE(f.windowsAsked(), (QStringList { u"30d"_s, u"90d"_s }));
         QCOMPARE(sheet->window(), u"90d"_s);
@@ -157,7 +165,7 @@ private slots:
         });
         f.service.on("GET", "/api/v1/mac/apps/b/metadata", FakeReply::json(R"({"sources":[{"words":[{"word":"Notes"}]}]})"));
         f.service.on("GET", "/api/v1/mac/apps/b/marketing", FakeReply::json(R"({"campaigns":{"events":[{"date":"2024-05-04","kind":"post"}]}})"));
-        auto *sheet = new KeywordDetailView(*f.store, u"b"_s, u"k1"_s, u"field notes"_s, &f.parent);
+        auto *sheet = new KeywordDetailView(*f.store, f.clock, u"b"_s, u"k1"_s, u"field notes"_s, &f.parent);
         sheet->show();
         QTRY_VERIFY(sheet->content());
         QTRY_VERIFY(sheet->extras().listingWords.has_value());
@@ -224,13 +232,13 @@ private slots:
     void escapeAndParentPressClose()
     {
         SheetFixture f;
-        QPointer<KeywordDetailView> sheet = new KeywordDetailView(*f.store, u"a"_s, u"k1"_s, u"field notes"_s, &f.parent);
+        QPointer<KeywordDetailView> sheet = new KeywordDetailView(*f.store, f.clock, u"a"_s, u"k1"_s, u"field notes"_s, &f.parent);
         sheet->show();
         QVERIFY(QTest::qWaitForWindowExposed(sheet));
         QTest::keyClick(sheet->findChild<SegmentedControl *>(), Qt::Key_Escape);
         QTRY_VERIFY(!sheet);
 
-        sheet = new KeywordDetailView(*f.store, u"a"_s, u"k1"_s, u"field notes"_s, &f.parent);
+        sheet = new KeywordDetailView(*f.store, f.clock, u"a"_s, u"k1"_s, u"field notes"_s, &f.parent);
         sheet->show();
         QVERIFY(QTest::qWaitForWindowExposed(sheet));
         QTest::mouseClick(&f.parent, Qt::LeftButton, {}, QPoint(20, 20));

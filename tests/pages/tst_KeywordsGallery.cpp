@@ -8,6 +8,7 @@
 #include "pages/top10/ColumnHeader.h"
 #include "pages/top10/Top10Content.h"
 #include "pages/top10/Top10Page.h"
+#include "platform/Clock.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
@@ -136,10 +137,11 @@ private slots:
         QTemporaryDir data;
         const std::unique_ptr<MainStore> heldStore = makeTestStore(service.url(), data.path());
         MainStore &store = *heldStore;
+        const SystemClock clock;
         QWidget parent;
         parent.resize(1180, 780);
         parent.show();
-        auto *sheet = new keywords::KeywordDetailView(store, u"a"_s, u"k1"_s, u"field notes"_s, &parent);
+        auto *sheet = new keywords::KeywordDetailView(store, clock, u"a"_s, u"k1"_s, u"field notes"_s, &parent);
         sheet->show();
         QTRY_COMPARE(sheet->loader()->state(), RemoteLoader::State::Content);
         QTRY_VERIFY(sheet->extras().listingWords.has_value());

@@ -10,17 +10,24 @@
 #include "pages/opportunities/RivalMoves.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/shared/search/SearchSuggestionsCard.h"
+#include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 #include "OpportunitiesFixture.h"
 #include "support/FixtureLoader.h"
 #include "support/PageStoreFake.h"
 #include "support/TestMain.h"
+#include "support/WidgetCensus.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+
+#include <atomic>
 
 using namespace velmora;
 using namespace velmora::opportunities;
 using namespace velmora::test;
+using namespace Qt::StringLiterals;
 
 namespace oppsection {
 
@@ -93,6 +100,118 @@ struct OppStoreFake : PageStoreFake
 
 } // namespace oppsection
 
+namespace oppupdates {
+
+enum class Change { none, searchLeft, rankMoved, prefixLeft };
+
+QByteArray oppPathOf(const char *appId)
+{
+    return QByteArray("/api/v1/mac/apps/") + appId + "/opportunities";
+}
+
+QByteArray suggestionsPathOf(const char *appId)
+{
+    return QByteArray("/api/v1/mac/apps/") + appId + "/suggestions";
+}
+
+QJsonObject prefixReport(const QString &id, const QString &prefix)
+{
+    return { { u"id"_s, id },
+             { u"prefix"_s, prefix },
+             { u"country"_s, u"us"_s },
+             { u"checkedAt"_s, u"2026-03-05T06:00:00Z"_s },
+             { u"lines"_s, QJsonArray { QJsonObject { { u"term"_s, QString(prefix + u" app"_s) }, { u"position"_s, 1 }, { u"change"_s, u"new"_s },
+                                                      { u"moved"_s, 0 }, { u"tracked"_s, false } } } },
+             { u"dropped"_s, QJsonArray {} },
+             { u"changed"_s, false } };
+}
+
+FakeReply suggestionsReply(const QJsonArray &reports)
+{
+    return FakeReply::json(QJsonDocument(QJsonObject { { u"reports"_s, reports },
+                                                       { u"countries"_s, QJsonArray { u"us"_s, u"gb"_s } },
+                                                       { u"home"_s, u"us"_s },
+                                                       { u"limit"_s, 5 } })
+                               .toJson(QJsonDocument::Compact));
+}
+
+QJsonArray firstApprows(Change change)
+{
+    QJsonObject k1 = oppRowJson(u"k1"_s, u"habit tracker"_s, u"opportunity"_s, 0.9);
+    if (change == Change::rankMoved)
+        k1.insert(u"recentRank"_s, 6);
+    QJsonArray rows { k1, oppRowJson(u"k2"_s, u"daily habits"_s, u"opportunity"_s, 0.5) };
+    if (change != Change::searchLeft)
+        rows.append(oppRowJson(u"k3"_s, u"streak app"_s, u"opportunity"_s, 0.2));
+    rows.append(oppRowJson(u"k4"_s, u"routine"_s, u"hold"_s));
+    return rows;
+}
+
+FakeReply oppReplyOf(const QJsonObject &payload)
+{
+    return FakeReply::json(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+}
+
+struct UpdatesFake : PageStoreFake
+{
+    // What the service answers now; the replies read it on the server's thread.
+    std::atomic<Change> change { Change::none };
+
+    void serve()
+    {
+        fake.on("GET", oppPathOf("a1"), [this](const RecordedRequest &) { return oppReplyOf(oppPayloadJson(firstApprows(change))); });
+        fake.on("GET", oppPathOf("a2"), oppReplyOf(oppPayloadJson({ oppRowJson(u"k9"_s, u"white noise"_s, u"opportunity"_s, 0.7) })));
+        fake.on("GET", suggestionsPathOf("a1"), [this](const RecordedRequest &) {
+            QJsonArray reports { prefixReport(u"p1"_s, u"hab"_s) };
+            if (change != Change::prefixLeft)
+                reports.append(prefixReport(u"p2"_s, u"dai"_s));
+            return suggestionsReply(reports);
+        });
+        fake.on("GET", suggestionsPathOf("a2"), suggestionsReply({}));
+    }
+
+    OpportunitiesSection &section() const { return shown<OpportunitiesSection>(); }
+    QList<KeywordRow *> rowsShown() const
+    {
+        QList<KeywordRow *> rows;
+        for (KeywordRow *row : page->findChildren<KeywordRow *>()) {
+            if (row->isVisibleTo(page.get()))
+                rows.append(row);
+        }
+        return rows;
+    }
+    QStringList rowIds() const
+    {
+        QStringList ids;
+        for (const KeywordRow *row : page->findChildren<KeywordRow *>()) {
+            if (row->isVisibleTo(page.get()))
+                ids.append(row->row().keywordId);
+        }
+        return ids;
+    }
+};
+
+// The last step of each widget that came or went, for the outermost ones only (a remade row's cells
+// go with it), leaving out the blocks that show the figures of every search (headline, tiles and
+// insight cards), which a changed search count redraws.
+QStringList changedBlocks(const QStringList &names)
+{
+    QStringList out;
+    for (const QString &name : names) {
+        if (name.contains(u"#oppHeadline"_s) || name.contains(u"#oppTiles"_s) || name.contains(u"#oppInsights"_s))
+            continue;
+        const bool inner = std::any_of(names.cbegin(), names.cend(), [&name](const QString &other) {
+            return name.startsWith(other + u'/');
+        });
+        if (!inner)
+            out.append(name.section(u'/', -1));
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace oppupdates
+
 class tst_OpportunitiesSection : public QObject
 {
     Q_OBJECT
@@ -161,7 +280,7 @@ private slots:
         OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat"), trackedApp("a2", "Drift")});
         QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
         const QString sentence = QStringLiteral("searches you can win next, 2 held in the top 3 across 2 apps");
-        QVERIFY(f.textsUnder(QStringLiteral("oppHeadline")).contains(sentence));
+        QTRY_VERIFY(f.textsUnder(QStringLiteral("oppHeadline")).contains(sentence));
         const QStringList tiles = f.textsUnder(QStringLiteral("oppTiles"));
         QTRY_COMPARE(f.shownTerms().first(), QStringLiteral("sleep sounds")); // the best score across both apps
         QVERIFY(!f.rows().first()->findChildren<RowAppIcon *>().isEmpty());
@@ -252,15 +371,172 @@ private slots:
         QTRY_VERIFY(section.body()->searchesCard() && section.body()->searchesCard()->isVisible());
 
         section.findChild<GroupPicker *>()->pills().at(1)->click();
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(section.body()->picked(), std::optional<QString>(QStringLiteral("hold")));
         QVERIFY(section.findChild<GroupPicker *>()->pills().at(1)->isSelected());
         QVERIFY(crossFadeLayer(section.body()->searchesCard()));
 
         section.findChild<GroupPicker *>()->pills().at(2)->click();
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(section.body()->picked(), std::optional<QString>(QStringLiteral("crowded")));
         QTRY_VERIFY(!crossFadeLayer(section.body()->searchesCard()));
         QTRY_COMPARE(f.shownTerms(), QStringList{QStringLiteral("habit")});
         QVERIFY(section.findChild<GroupPicker *>()->pills().at(2)->isSelected());
+    }
+
+    // Two apps; the user filters to the first, picks "Within reach", types a prefix and keeps the focus
+    // in it. A refresh with the same data makes and drops nothing; a changed one drops only the blocks
+    // whose keys left, and the filter, the pick, the draft, its caret and the focus are as they were.
+    void refreshKeepsWhatTheUserLeft_data()
+    {
+        using oppupdates::Change;
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("born");
+        QTest::addColumn<int>("reportCells");
+        const QStringList none;
+        QTest::newRow("the same payloads") << Change::none << QStringList { u"k1"_s, u"k2"_s, u"k3"_s } << none << none << 2;
+        QTest::newRow("a search left") << Change::searchLeft << QStringList { u"k1"_s, u"k2"_s }
+                                       << QStringList { u"velmora::opportunities::SearchesTableEntry#searchEntry"_s } << none << 2;
+        QTest::newRow("a rank moved") << Change::rankMoved << QStringList { u"k1"_s, u"k2"_s, u"k3"_s }
+                                      << QStringList { u"velmora::opportunities::KeywordRow#keywordRow"_s }
+                                      << QStringList { u"velmora::opportunities::KeywordRow#keywordRow"_s } << 2;
+        QTest::newRow("a watched prefix left") << Change::prefixLeft << QStringList { u"k1"_s, u"k2"_s, u"k3"_s }
+                                               << QStringList { u"QWidget#reportCell"_s } << none << 1;
+    }
+
+    void refreshKeepsWhatTheUserLeft()
+    {
+        using namespace oppupdates;
+        QFETCH(Change, change);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, born);
+        QFETCH(int, reportCells);
+        UpdatesFake f;
+        f.serve();
+        f.show(makePage(f.pageContext(), f.target(AppSection::opportunities, { trackedApp("a1", "Habitat"), trackedApp("a2", "Drift") }),
+                          PageFeed {}),
+               QSize(1280, 1400));
+        QVERIFY(QTest::qWaitForWindowActive(f.page.get()));
+        OpportunitiesSection &section = f.section();
+        QTRY_COMPARE(section.remote()->state(), RemoteLoader::State::Content);
+        QTRY_VERIFY(!f.rowIds().isEmpty());
+        QTRY_VERIFY(section.prefixCards().at(0)->data());
+        QTRY_VERIFY(section.prefixCards().at(1)->data());
+
+        // Filter to the first app, pick a group by its pill, type a prefix and keep the caret inside it.
+        auto *chips = section.findChild<AppFilterChips *>(u"oppFilter"_s);
+        chips->findChildren<RDFilterChip *>().at(1)->click();
+        QTRY_COMPARE(f.rowIds(), (QStringList { u"k1"_s, u"k2"_s, u"k3"_s }));
+        section.findChild<GroupPicker *>()->pills().at(0)->click();
+        QTRY_VERIFY(section.body()->picked());
+        QTRY_VERIFY(!crossFadeLayer(section.body()->searchesCard()));
+        listing::SearchSuggestionsCard *card = section.prefixCards().at(0);
+        QTRY_VERIFY(!section.prefixCards().at(1)->isVisible());
+        QLineEdit *field = card->prefixField();
+        field->setFocus();
+        QTest::keyClicks(field, u"strea"_s);
+        QTest::keyClick(field, Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPointer<KeywordRow> k2;
+        for (KeywordRow *row : f.rowsShown()) {
+            if (row->row().keywordId == u"k2"_s)
+                k2 = row;
+        }
+
+        WidgetCensus census(f.page.get());
+        const qsizetype asked = f.fake.count("GET", oppPathOf("a1"));
+        const qsizetype askedPrefixes = f.fake.count("GET", suggestionsPathOf("a1"));
+        f.change = change;
+        section.context().store->invalidate(u"a1"_s, u"opportunities"_s);
+        section.context().store->invalidate(u"a1"_s, u"suggestions"_s);
+        section.remote()->reload();
+        card->load();
+        QTRY_VERIFY(f.fake.count("GET", oppPathOf("a1")) > asked);
+        QTRY_VERIFY(f.fake.count("GET", suggestionsPathOf("a1")) > askedPrefixes);
+        QTRY_COMPARE(section.remote()->state(), RemoteLoader::State::Content);
+        QTRY_COMPARE(card->findChildren<QWidget *>(u"reportCell"_s).size(), reportCells);
+        const std::optional<qint64> k1Rank = change == Change::rankMoved ? 6 : 10;
+        const auto showsK1Rank = [&f, k1Rank] {
+            const QList<KeywordRow *> shown = f.rowsShown();
+            return std::any_of(shown.cbegin(), shown.cend(), [k1Rank](const KeywordRow *row) {
+                return row->row().keywordId == u"k1"_s && row->row().recentRank == k1Rank;
+            });
+        };
+        QTRY_VERIFY(showsK1Rank());
+        QTRY_COMPARE(f.rowIds(), rows);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(changedBlocks(census.gone()), gone);
+        QCOMPARE(changedBlocks(census.born()), born);
+        if (change == Change::none) {
+            QCOMPARE(census.gone(), QStringList());
+            QCOMPARE(census.born(), QStringList());
+        }
+
+        // What the user left, on the widgets they see.
+        QCOMPARE(section.findChild<AppFilterChips *>(u"oppFilter"_s), chips);
+        QCOMPARE(chips->picked(), std::optional<QString>(u"a1"_s));
+        QVERIFY(section.findChild<GroupPicker *>()->pills().at(0)->isSelected());
+        QVERIFY(!section.prefixCards().at(1)->isVisible());
+        QCOMPARE(card->prefixField(), field);
+        QCOMPARE(field->text(), u"strea"_s);
+        QCOMPARE(field->cursorPosition(), 4);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(k2 && f.rowsShown().contains(k2.data()));
+
+        // The page's data does not depend on the period: switching it keeps everything on screen.
+        WidgetCensus period(f.page.get());
+        f.page->setPeriod(OverviewPeriod::week);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(period.gone(), QStringList());
+        QCOMPARE(period.born(), QStringList());
+        QCOMPARE(section.remote()->state(), RemoteLoader::State::Content);
+    }
+
+    // The watched-prefixes card keeps its field, the draft, the caret and the focus while an action runs
+    // and when its answer lands; only the cell of the prefix no longer watched goes.
+    void prefixFieldSurvivesAnAction()
+    {
+        using namespace oppupdates;
+        UpdatesFake f;
+        f.serve();
+        f.fake.on("POST", "/api/v1/mac/actions", [](const RecordedRequest &) {
+            FakeReply reply = suggestionsReply({ prefixReport(u"p1"_s, u"hab"_s) });
+            reply.body = "{\"data\":" + reply.body + "}";
+            reply.delay = std::chrono::milliseconds(200);
+            return reply;
+        });
+        f.make(AppSection::opportunities, { trackedApp("a1", "Habitat") });
+        QVERIFY(QTest::qWaitForWindowActive(f.page.get()));
+        listing::SearchSuggestionsCard *card = f.section().prefixCards().at(0);
+        QTRY_COMPARE(card->findChildren<QWidget *>(u"reportCell"_s).size(), 2);
+        QLineEdit *field = card->prefixField();
+        field->setFocus();
+        QTest::keyClicks(field, u"moo"_s);
+        QTest::keyClick(field, Qt::Key_Home);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        WidgetCensus census(card);
+        card->unwatch(card->data()->reports.at(1));
+        QVERIFY(card->isPending());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(census.born(), QStringList());
+        QTRY_VERIFY(!card->isPending());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(changedBlocks(census.gone()), QStringList { u"QWidget#reportCell"_s });
+        QCOMPARE(census.born(), QStringList());
+        QCOMPARE(card->prefixField(), field);
+        QCOMPARE(field->text(), u"moo"_s);
+        QCOMPARE(field->cursorPosition(), 0);
+        QCOMPARE(QApplication::focusWidget(), field);
     }
 };
 

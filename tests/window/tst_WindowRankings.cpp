@@ -177,6 +177,19 @@ private Q_SLOTS:
         QCOMPARE(w.openSheets(), 1);
     }
 
+    // A search of an app the store does not track still opens its deep dive (on the search alone).
+    void deepDiveOpensForAnUntrackedApp()
+    {
+        RankingsWindow w;
+        QVERIFY(w.showAndLoad(2));
+        w.view->pageContext().openKeyword(QStringLiteral("rival"), QStringLiteral("k7"), QStringLiteral("sleep sounds"));
+        QCOMPARE(w.openSheets(), 1);
+        QTRY_COMPARE(w.deepDives(), QStringList { QStringLiteral("rival|k7") });
+        auto *sheet = w.view->findChild<keywords::KeywordDetailView *>();
+        QCOMPARE(sheet->findChild<TextLabel *>(QStringLiteral("deepDiveTerm"))->text(), QStringLiteral("sleep sounds"));
+        sheet->close();
+    }
+
     // All apps picked in the sidebar, then Rankings: the page covers both own apps and lists the rows
     // of each once the service has answered for both.
     void sidebarOpensRankingsForAllApps()

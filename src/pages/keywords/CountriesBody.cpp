@@ -6,6 +6,7 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
+#include "design/KeyedColumn.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/ProgressSpinner.h"
@@ -58,6 +59,8 @@ CountriesBody::CountriesBody(MainStore *store, QWidget *parent)
     , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(16);
+    m_layout->addStretch(1);
     connect(m_actions, &ActionRunner::busyChanged, this, &CountriesBody::scheduleRebuild);
 }
 
@@ -78,7 +81,7 @@ void CountriesBody::setPayloads(const CountriesByApp &all)
 {
     m_all = all;
     m_loaded = true;
-    rebuild();
+    scheduleRebuild();
 }
 
 void CountriesBody::setFilter(const std::optional<QString> &filter)
@@ -119,7 +122,7 @@ void CountriesBody::scheduleRebuild()
     if (m_rebuildQueued)
         return;
     m_rebuildQueued = true;
-    // Rebuilding deletes the button whose signal may have led here.
+    // Drawing may retire the button whose signal led here, and a burst of changes draws once.
     QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
 }
 
@@ -211,27 +214,52 @@ QWidget *CountriesBody::trackedCard(const QList<TrackedApp> &shown, const QList<
 void CountriesBody::rebuild()
 {
     m_rebuildQueued = false;
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-        m_content = nullptr;
-    }
     if (!m_loaded)
         return;
-    m_content = new QWidget(this);
-    auto *column = new QVBoxLayout(m_content);
+    const bool severalApps = m_apps.size() >= 2;
+    const QList<TrackedApp> shown = filteredApps(m_apps, m_filter);
+
+    const SummaryInput input { m_apps, m_all, m_filter, m_error, busy() };
+    if (input != m_drawn) {
+        m_drawn = input;
+        QWidget *content = makeSummary(shown);
+        if (m_content)
+            retireWidget(m_content);
+        m_content = content;
+        m_layout->insertWidget(0, content);
+        content->show();
+    }
+
+    const bool anyMore = std::any_of(shown.cbegin(), shown.cend(), [&](const TrackedApp &app) {
+        const auto found = m_all.constFind(app.id);
+        return found != m_all.constEnd() && found->tracked.size() > 1;
+    });
+    if (anyMore && !m_grid) {
+        m_grid = new CountryGridCard(shown, m_all, severalApps, this);
+        m_grid->setObjectName(QStringLiteral("countryGridCard"));
+        m_layout->insertWidget(1, m_grid);
+    } else if (m_grid) {
+        m_grid->setInput(shown, m_all, severalApps);
+    }
+    if (m_grid)
+        m_grid->setVisible(anyMore);
+}
+
+QWidget *CountriesBody::makeSummary(const QList<TrackedApp> &shown)
+{
+    auto *content = new QWidget(this);
+    auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
     const bool severalApps = m_apps.size() >= 2;
-    const QList<TrackedApp> shown = filteredApps(m_apps, m_filter);
     const QList<StatRow> rows = trackedRows(shown, m_all);
 
     const CountriesHeadlineTexts headline = countriesHeadline(m_apps, m_all);
     column->addWidget(new OverviewHeadline(QStringLiteral("Countries"), headline.caption, headline.metric, headline.sentence, std::nullopt,
-                                           nullptr, m_content));
+                                           nullptr, content));
 
-    auto *tiles = new TileRow(m_content);
+    auto *tiles = new TileRow(content);
     const std::vector<CountryTileSpec> specs = countryTiles(m_apps, m_all, rows);
     for (const CountryTileSpec &spec : specs)
         tiles->addTile(new RDTile(spec.symbol, spec.label, spec.value, spec.note, RDColor::accent, RDColor::accentSoft, tiles));
@@ -242,7 +270,7 @@ void CountriesBody::rebuild()
 
     const std::vector<CountryInsight> insights = countryInsights(shown, m_all, rows);
     if (!insights.empty()) {
-        auto *row = new QWidget(m_content);
+        auto *row = new QWidget(content);
         QHBoxLayout *insightRow = makeInsightRow();
         row->setLayout(insightRow);
         for (const CountryInsight &insight : insights) {
@@ -256,16 +284,8 @@ void CountriesBody::rebuild()
 
     column->addWidget(new ScanPanel(shown, severalApps, m_all, busy(), [this](const TrackedApp &app) {
         runCountryAction(QStringLiteral("scanCountries"), app, QJsonObject {});
-    }, m_content));
-
-    const bool anyMore = std::any_of(shown.cbegin(), shown.cend(), [&](const TrackedApp &app) {
-        const auto found = m_all.constFind(app.id);
-        return found != m_all.constEnd() && found->tracked.size() > 1;
-    });
-    if (anyMore)
-        column->addWidget(new CountryGridCard(shown, m_all, severalApps, m_content));
-    column->addStretch(1);
-    m_layout->addWidget(m_content);
+    }, content));
+    return content;
 }
 
 } // namespace velmora::keywords

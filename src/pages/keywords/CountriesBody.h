@@ -16,10 +16,14 @@ class MainStore;
 
 namespace velmora::keywords {
 
+class CountryGridCard;
+
 // The Countries page's content for every app's payload: headline, tiles, tracked countries with the
 // add menu and remove buttons, insight cards, the scan panel and the grid of searches by country.
 // The filter, the last action's error and the running actions survive new payloads; the filter is
-// cleared when the page's apps change.
+// cleared when the page's apps change. The grid card is made once and fed again, so the column the
+// user sorted by and the grid's scroll survive every answer, action and busy change; the blocks above
+// it are drawn again only when what they show changed.
 class CountriesBody final : public QWidget
 {
     Q_OBJECT
@@ -39,6 +43,7 @@ public:
     const std::optional<QString> &filter() const { return m_filter; }
     const std::optional<QString> &error() const { return m_error; }
     bool busy() const;
+    CountryGridCard *gridCard() const { return m_grid; }
 
     // Posts one named action for the app; the store refreshes after a success, a failure shows its
     // sentence in the tracked countries card.
@@ -53,6 +58,7 @@ private:
     void scheduleRebuild();
     QWidget *trackedCard(const QList<TrackedApp> &shown, const QList<StatRow> &rows);
     QWidget *addMenu(const TrackedApp &app);
+    QWidget *makeSummary(const QList<TrackedApp> &shown);
 
     ActionRunner *m_actions;
     QList<TrackedApp> m_apps;
@@ -62,6 +68,18 @@ private:
     std::optional<QString> m_error;
     QVBoxLayout *m_layout;
     QWidget *m_content = nullptr;
+    CountryGridCard *m_grid = nullptr;
+    // What the blocks above the grid were last drawn from.
+    struct SummaryInput
+    {
+        QList<TrackedApp> apps;
+        CountriesByApp all;
+        std::optional<QString> filter;
+        std::optional<QString> error;
+        bool busy = false;
+        friend bool operator==(const SummaryInput &, const SummaryInput &) = default;
+    };
+    std::optional<SummaryInput> m_drawn;
     bool m_rebuildQueued = false;
 };
 

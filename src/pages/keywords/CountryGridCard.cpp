@@ -37,6 +37,21 @@ CountryGridView::CountryGridView(const QList<TrackedApp> &apps, const CountriesB
     refreshScroll();
 }
 
+void CountryGridView::setInput(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons)
+{
+    if (apps == m_apps && all == m_all && showIcons == m_showIcons)
+        return;
+    m_apps = apps;
+    m_all = all;
+    m_showIcons = showIcons;
+    m_countries = gridCountries(m_apps, m_all);
+    m_rows = sortedGridRows(m_apps, m_all, sortColumn());
+    setMinimumWidth(gridNaturalWidth(m_countries.size(), m_showIcons));
+    setFixedHeight(gridHeight(m_rows.size()));
+    refreshScroll();
+    update();
+}
+
 QString CountryGridView::sortColumn() const
 {
     return gridSortColumn(m_sortBy, m_apps, m_all, m_countries);
@@ -219,19 +234,30 @@ CountryGridCard::CountryGridCard(const QList<TrackedApp> &apps, const CountriesB
     auto *header = new RDCardHeader(std::nullopt, QStringLiteral("Search by country"), std::nullopt, nullptr, this);
     header->setToolTip(QStringLiteral("Median rank over the last 7 days. Click a country to sort by it."));
     contentLayout()->addWidget(header);
-    auto *sideways = new QScrollArea(this);
-    sideways->setFrameShape(QFrame::NoFrame);
-    sideways->setWidgetResizable(true);
-    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sideways->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    sideways->setWidget(m_grid);
+    m_sideways = new QScrollArea(this);
+    m_sideways->setFrameShape(QFrame::NoFrame);
+    m_sideways->setWidgetResizable(true);
+    m_sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sideways->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_sideways->setWidget(m_grid);
     m_grid->setAutoFillBackground(false);
-    sideways->viewport()->setAutoFillBackground(false);
-    sideways->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    const int scrollBar = sideways->horizontalScrollBar()->sizeHint().height();
-    sideways->setMinimumHeight(m_grid->height());
-    sideways->setMaximumHeight(m_grid->height() + scrollBar);
-    contentLayout()->addWidget(sideways);
+    m_sideways->viewport()->setAutoFillBackground(false);
+    m_sideways->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    fitSideways();
+    contentLayout()->addWidget(m_sideways);
+}
+
+void CountryGridCard::setInput(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons)
+{
+    m_grid->setInput(apps, all, showIcons);
+    fitSideways();
+}
+
+void CountryGridCard::fitSideways()
+{
+    const int scrollBar = m_sideways->horizontalScrollBar()->sizeHint().height();
+    m_sideways->setMinimumHeight(m_grid->height());
+    m_sideways->setMaximumHeight(m_grid->height() + scrollBar);
 }
 
 } // namespace velmora::keywords

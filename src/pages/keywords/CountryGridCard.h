@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QScrollArea;
 class QScrollBar;
 
 namespace velmora::keywords {
@@ -17,6 +18,11 @@ class CountryGridView final : public QWidget
 
 public:
     CountryGridView(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons, QWidget *parent = nullptr);
+
+    // New data for the kept grid: an equal input does nothing; otherwise the rows are sorted again by the
+    // column the user picked (while it is still there) and the scroll stays where it was, within range.
+    void setInput(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons);
+    QScrollBar *scrollBar() const { return m_scroll; }
 
     const QStringList &countries() const { return m_countries; }
     QString sortColumn() const;
@@ -59,9 +65,13 @@ class CountryGridCard final : public Card
 public:
     CountryGridCard(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons, QWidget *parent = nullptr);
     CountryGridView *grid() const { return m_grid; }
+    void setInput(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons);
 
 private:
+    void fitSideways();
+
     CountryGridView *m_grid;
+    QScrollArea *m_sideways;
 };
 
 } // namespace velmora::keywords

@@ -46,9 +46,10 @@ QString RankPoint::id() const
 {
     const double seconds = double(deepDiveMidnight(day).toSecsSinceEpoch());
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    // Shortest round-trip digits, but never in exponent form: 1700000000 would otherwise read "1.7e+09".
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
     QString number = QString::fromLatin1(buffer, result.ptr - buffer);
-    if (!number.contains(QLatin1Char('.')) && !number.contains(QLatin1Char('e')))
+    if (!number.contains(QLatin1Char('.')))
         number += QStringLiteral(".0");
     return series + QLatin1Char('-') + number;
 }

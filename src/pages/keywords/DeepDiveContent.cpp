@@ -41,6 +41,12 @@ QString deepDiveRankLabel(const std::optional<qint64> &rank, qint64 rankFloor)
 
 namespace {
 
+// Prefix ties go to the shorter one as read: an emoji or another letter outside the basic plane counts once.
+qsizetype prefixCodePoints(const QString &text)
+{
+    return text.toUcs4().size();
+}
+
 QString deepDiveThenLabel(const DeepDive::Facts &facts)
 {
     return facts.weekAgo ? QStringLiteral("a week ago") : QString(QStringLiteral("on ") + dayText(facts.then));
@@ -91,7 +97,7 @@ std::optional<DeepDiveExtras::Suggestion> bestSuggestion(const QList<DeepDiveExt
     for (const DeepDiveExtras::Suggestion &s : suggestions) {
         if (s.country.compare(country, Qt::CaseInsensitive) != 0)
             continue;
-        if (!best || s.position < best->position || (s.position == best->position && s.prefix.size() < best->prefix.size()))
+        if (!best || s.position < best->position || (s.position == best->position && prefixCodePoints(s.prefix) < prefixCodePoints(best->prefix)))
             best = s;
     }
     return best;

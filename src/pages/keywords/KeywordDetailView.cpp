@@ -10,6 +10,7 @@
 #include "design/WidgetColours.h"
 #include "pages/keywords/DeepDiveContent.h"
 #include "pages/keywords/DeepDiveExtras.h"
+#include "platform/Clock.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
@@ -53,7 +54,8 @@ ViewQuery deepDiveQuery(const QString &keywordId, const QString &window)
 
 } // namespace
 
-KeywordDetailView::KeywordDetailView(MainStore &store, const QString &appId, const QString &keywordId, const QString &term, QWidget *parentWindow)
+KeywordDetailView::KeywordDetailView(MainStore &store, const Clock &clock, const QString &appId, const QString &keywordId,
+                                     const QString &term, QWidget *parentWindow)
     : QWidget(parentWindow, Qt::Tool | Qt::FramelessWindowHint)
     , m_parentWindow(parentWindow)
     , m_appId(appId)
@@ -71,6 +73,7 @@ KeywordDetailView::KeywordDetailView(MainStore &store, const QString &appId, con
     auto *title = new TextLabel(term, uiFont(20, QFont::Bold), RDColor::ink, this);
     title->setObjectName(QStringLiteral("deepDiveTerm"));
     header->addWidget(title, 1);
+    // Only an app the store tracks has a chip; any other still opens on the search alone.
     if (const std::optional<TrackedApp> app = store.app(appId)) {
         AppIdentity identity = appIdentity(*app);
         identity.name = shortAppName(app->name) + QStringLiteral(" · ") + app->country.toUpper();
@@ -109,14 +112,14 @@ KeywordDetailView::KeywordDetailView(MainStore &store, const QString &appId, con
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_loader = new RemoteView<DeepDive>(store, appId, QStringLiteral("keyword"), deepDiveQuery(keywordId, m_window), m_body,
-                                        [this, title](const DeepDive &dive) {
+                                        [this, title, &clock](const DeepDive &dive) {
                                             if (title->text().isEmpty())
                                                 title->setText(dive.keyword.term);
                                             // Fed again for another window, the content keeps the apps put on the chart.
                                             if (m_content) {
                                                 m_content->setDive(dive);
                                             } else {
-                                                m_content = new DeepDiveContent(dive, m_extras, QDate::currentDate(), m_body);
+                                                m_content = new DeepDiveContent(dive, m_extras, clock.now().toLocalTime().date(), m_body);
                                                 m_body->layout()->addWidget(m_content);
                                             }
                                         },

@@ -11,6 +11,7 @@
 class QScrollArea;
 
 namespace velmora {
+class Clock;
 class MainStore;
 class RemoteLoader;
 class SegmentedControl;
@@ -35,14 +36,16 @@ const QList<DeepDiveWindow> &deepDiveWindows();
 // The keyword deep dive of one search of one app, as a child window hanging from the top of its
 // parent and centred across it. Escape closes it (unless a dialog of its own is open); so does a press
 // anywhere in the parent, which the parent never sees. The filter that watches for that lives only
-// while the sheet is open.
+// while the sheet is open. Any app id opens it, tracked or not (an untracked one has no app chip); its
+// day words read "today" from the given clock.
 class KeywordDetailView final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(KeywordDetailView)
 
 public:
-    KeywordDetailView(MainStore &store, const QString &appId, const QString &keywordId, const QString &term, QWidget *parentWindow);
+    KeywordDetailView(MainStore &store, const Clock &clock, const QString &appId, const QString &keywordId, const QString &term,
+                      QWidget *parentWindow);
     ~KeywordDetailView() override;
 
     QString window() const { return m_window; }

@@ -66,23 +66,50 @@ void GroupPill::paintEvent(QPaintEvent *)
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::number(m_count));
 }
 
-GroupPicker::GroupPicker(const QList<OppGroup> &groups, const QHash<QString, qsizetype> &counts,
-                         const std::optional<QString> &current, std::function<void(const QString &)> pick,
-                         QWidget *parent)
-    : QWidget(parent)
+void GroupPill::setInput(const OppGroup &group, qsizetype count, bool selected)
+{
+    if (group == m_group && count == m_count && selected == m_selected)
+        return;
+    const bool resized = group.label != m_group.label || count != m_count;
+    m_group = group;
+    m_count = count;
+    m_selected = selected;
+    setText(group.label);
+    setToolTip(plainToolTip(group.why));
+    setAccessibleName(group.label);
+    if (resized)
+        updateGeometry();
+    update();
+}
+
+GroupPicker::GroupPicker(std::function<void(const QString &)> pick, QWidget *parent)
+    : QWidget(parent), m_pick(std::move(pick))
 {
     setObjectName(QStringLiteral("groupPicker"));
     auto *row = bareRow(this, 6);
-    for (const OppGroup &group : groups) {
-        auto *pill = new GroupPill(group, counts.value(group.verdict, 0), current == group.verdict, this);
-        connect(pill, &QAbstractButton::clicked, this, [pick, verdict = group.verdict] {
-            if (pick)
-                pick(verdict);
-        });
-        m_pills.append(pill);
-        row->addWidget(pill);
-    }
     row->addStretch(1);
+    m_pills.setPlacer(boxPlacer(row));
+}
+
+void GroupPicker::setInput(const QList<OppGroup> &groups, const QHash<QString, qsizetype> &counts,
+                           const std::optional<QString> &current)
+{
+    QStringList keys;
+    for (const OppGroup &group : groups) {
+        const qsizetype count = counts.value(group.verdict, 0);
+        const bool selected = current == group.verdict;
+        GroupPill *pill = m_pills.ensure(group.verdict, [&] {
+            auto *made = new GroupPill(group, count, selected, this);
+            connect(made, &QAbstractButton::clicked, this, [this, verdict = group.verdict] {
+                if (m_pick)
+                    m_pick(verdict);
+            });
+            return made;
+        });
+        pill->setInput(group, count, selected);
+        keys.append(group.verdict);
+    }
+    m_pills.reconcile(keys);
 }
 
 } // namespace velmora::opportunities

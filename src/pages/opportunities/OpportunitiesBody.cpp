@@ -8,14 +8,14 @@
 #include "design/Headers.h"
 #include "design/HeightSpring.h"
 #include "design/InsightCard.h"
+#include "design/KeyedColumn.h"
 #include "design/PlainText.h"
-#include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/opportunities/GroupPicker.h"
-#include "pages/opportunities/KeywordRow.h"
 #include "pages/opportunities/OpportunitiesTexts.h"
 #include "pages/opportunities/RivalMoves.h"
+#include "pages/opportunities/SearchesTable.h"
 #include "pages/shared/ListingParts.h"
 #include "store/AppFilter.h"
 
@@ -54,196 +54,179 @@ QList<AppMove> oppMovesOf(const QList<TrackedApp> &apps, const QHash<QString, Op
 
 } // namespace
 
-OpportunitiesBody::OpportunitiesBody(QWidget *parent) : QWidget(parent), m_column(bareColumn(this, 16))
+OpportunitiesBody::OpportunitiesBody(OppIntents intents, QWidget *parent)
+    : QWidget(parent), m_intents(std::move(intents)), m_column(bareColumn(this, 16))
 {
     setObjectName(QStringLiteral("opportunitiesBody"));
+
+    m_searches = new Card(16, 16, this);
+    m_searches->setObjectName(QStringLiteral("searchesCard"));
+    QVBoxLayout *column = m_searches->contentLayout();
+    column->setSpacing(12);
+    m_searchesHeader = new QWidget(m_searches);
+    m_searchesHeader->setObjectName(QStringLiteral("searchesHeader"));
+    auto *headerRow = bareRow(m_searchesHeader, 10);
+    headerRow->addWidget(new TextLabel(QStringLiteral("Searches"), uiFont(14, QFont::DemiBold), RDColor::ink, m_searchesHeader));
+    headerRow->addStretch(1);
+    column->addWidget(m_searchesHeader);
+    m_picker = new GroupPicker([this](const QString &verdict) { pick(verdict); }, m_searches);
+    column->addWidget(m_picker);
+    m_table = new SearchesTable(
+        [this](const OppItem &item) {
+            if (m_intents.open)
+                m_intents.open(item.app.id, item.row.keywordId, item.row.term);
+        },
+        [this](bool on) {
+            if (m_intents.showAll)
+                m_intents.showAll(on);
+        },
+        m_searches);
+    column->addWidget(m_table);
+    m_column->addWidget(m_searches);
+
+    m_moves = new RivalMoves({}, false, kOppInitialMoves, false, this);
+    connect(m_moves, &RivalMoves::showAllChanged, this, [this](bool on) {
+        if (m_intents.movesShowAll)
+            m_intents.movesShowAll(on);
+    });
+    m_column->addWidget(m_moves);
 }
 
 void OpportunitiesBody::setInput(const QList<TrackedApp> &apps, const QHash<QString, OpportunitiesPayload> &all,
-                                 const std::optional<QString> &filter)
+                                 const OppViewState &state)
 {
+    if (m_drawn && apps == m_apps && all == m_all && state == m_state)
+        return;
+    // A new pick springs the card over from its old look; opening or closing the table grows or shrinks it.
+    const bool picked = m_drawn && state.picked != m_state.picked;
+    const bool opened = m_drawn && !picked && state.showAll != m_state.showAll;
+    const QPixmap before = picked ? crossFadeCapture(m_searches) : QPixmap();
+    const int heightBefore = opened && m_searches->isVisible() ? m_searches->height() : 0;
     m_apps = apps;
     m_all = all;
-    m_filter = filter;
-    rebuild();
-}
-
-void OpportunitiesBody::setFilter(const std::optional<QString> &filter)
-{
-    if (filter == m_filter)
-        return;
-    m_filter = filter;
-    if (!m_apps.isEmpty())
-        rebuild();
+    m_state = state;
+    m_drawn = true;
+    render();
+    if (picked)
+        crossFadeFrom(m_searches, before, pageSpring());
+    if (heightBefore > 0) {
+        // The kept card learns its new height from its inner layouts first, then the column's.
+        m_table->layout()->activate();
+        m_searches->layout()->activate();
+        m_column->activate();
+        springHeightFrom(m_searches, heightBefore, 0.5, 0.85);
+    }
 }
 
 void OpportunitiesBody::pick(const QString &verdict)
 {
-    // The group is current at once; the searches card only springs over from its old look.
-    const QPixmap before = crossFadeCapture(searchesCard());
-    m_picked = verdict;
-    m_showAll = false;
-    rebuild();
-    crossFadeFrom(searchesCard(), before, pageSpring());
+    if (m_intents.pick)
+        m_intents.pick(verdict);
 }
 
 QWidget *OpportunitiesBody::searchesCard() const
 {
-    return findChild<QWidget *>(QStringLiteral("searchesCard"), Qt::FindDirectChildrenOnly);
-}
-
-void OpportunitiesBody::setShowAll(bool showAll)
-{
-    if (showAll == m_showAll)
-        return;
-    m_showAll = showAll;
-    const QWidget *old = searchesCard();
-    const int before = old && old->isVisible() ? old->height() : 0;
-    rebuild();
-    // The rows are in place at once; the card's height follows on the page's spring.
-    QWidget *card = searchesCard();
-    if (!card || before <= 0)
-        return;
-    card->show();
-    m_column->activate();
-    springHeightFrom(card, before, 0.5, 0.85);
-}
-
-void OpportunitiesBody::resetState()
-{
-    m_picked.reset();
-    m_showAll = false;
-    m_movesShowAll = false;
+    return m_searches;
 }
 
 QList<TrackedApp> OpportunitiesBody::visibleApps() const
 {
-    return filteredApps(m_apps, m_filter);
+    return filteredApps(m_apps, m_state.filter);
 }
 
-void OpportunitiesBody::rebuild()
+void OpportunitiesBody::replaceBlock(QWidget *&slot, QWidget *made)
 {
-    // A rebuild may start inside a signal of a widget it replaces: those go later, out of sight now.
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
+    // The blocks stand in a fixed order: headline, tiles, searches, insights, rival moves.
+    int at = 0;
+    if (slot) {
+        at = m_column->indexOf(slot);
+        retireWidget(slot);
+    } else if (made->objectName() == QStringLiteral("oppTiles")) {
+        at = m_headline ? 1 : 0;
+    } else if (made->objectName() == QStringLiteral("oppInsights")) {
+        at = m_column->indexOf(m_moves);
     }
+    slot = made;
+    m_column->insertWidget(at, made);
+}
+
+void OpportunitiesBody::render()
+{
     const OppGroupedItems covered = groupOppItems(makeOppItems(m_apps, m_all));
     const QList<TrackedApp> visibleApps = this->visibleApps();
     const OppGroupedItems visible = groupOppItems(makeOppItems(visibleApps, m_all));
     const QList<OpportunitiesPayload> visiblePayloads = oppPayloadsOf(visibleApps, m_all);
     const QList<AppMove> visibleMoves = oppMovesOf(visibleApps, m_all);
+    const bool several = m_apps.size() >= 2;
 
     const OppHeadline head = oppHeadline(covered, m_apps.size(), visiblePayloads);
-    auto *headline = new OverviewHeadline(QStringLiteral("Opportunities"), head.caption, head.metric, head.sentence,
-                                          std::nullopt, nullptr, this);
-    headline->setObjectName(QStringLiteral("oppHeadline"));
-    m_column->addWidget(headline);
+    if (m_headlineInput != head) {
+        m_headlineInput = head;
+        auto *headline = new OverviewHeadline(QStringLiteral("Opportunities"), head.caption, head.metric, head.sentence,
+                                              std::nullopt, nullptr, this);
+        headline->setObjectName(QStringLiteral("oppHeadline"));
+        replaceBlock(m_headline, headline);
+    }
 
-    auto *tiles = new TileRow(this);
-    tiles->setObjectName(QStringLiteral("oppTiles"));
     const QList<OppTile> tileTexts = oppTiles(covered);
-    for (const OppTile &tile : tileTexts)
-        tiles->addTile(new RDTile(tile.symbol, tile.label, tile.value, tile.note, RDColor::accent, RDColor::accentSoft, tiles));
-    tiles->finish(int(tileTexts.size()));
-    m_column->addWidget(tiles);
+    if (m_tilesInput != tileTexts) {
+        m_tilesInput = tileTexts;
+        auto *tiles = new TileRow(this);
+        tiles->setObjectName(QStringLiteral("oppTiles"));
+        for (const OppTile &tile : tileTexts)
+            tiles->addTile(new RDTile(tile.symbol, tile.label, tile.value, tile.note, RDColor::accent, RDColor::accentSoft, tiles));
+        tiles->finish(int(tileTexts.size()));
+        replaceBlock(m_tiles, tiles);
+    }
 
-    m_column->addWidget(makeSearchesCard(visible, visiblePayloads));
+    renderSearchesCard(visible, visiblePayloads);
+
     QList<RivalMove> moves;
     for (const AppMove &entry : visibleMoves)
         moves.append(entry.move);
-    m_column->addWidget(makeInsights(visible, moves));
+    renderInsights(oppInsights(visible, moves, several));
 
-    auto *rivalMoves = new RivalMoves(visibleMoves, m_apps.size() >= 2, kOppInitialMoves, m_movesShowAll, this);
-    connect(rivalMoves, &RivalMoves::showAllChanged, this, [this](bool on) { m_movesShowAll = on; });
-    m_column->addWidget(rivalMoves);
+    m_moves->setInput(visibleMoves, several);
+    const QSignalBlocker quiet(m_moves);
+    m_moves->setShowAll(m_state.movesShowAll);
 }
 
-QWidget *OpportunitiesBody::makeSearchesCard(const OppGroupedItems &visible,
-                                             const QList<OpportunitiesPayload> &visiblePayloads)
+void OpportunitiesBody::renderSearchesCard(const OppGroupedItems &visible, const QList<OpportunitiesPayload> &visiblePayloads)
 {
     const bool several = m_apps.size() >= 2;
-    auto *card = new Card(16, 16, this);
-    card->setObjectName(QStringLiteral("searchesCard"));
-    QVBoxLayout *column = card->contentLayout();
-    column->setSpacing(12);
-
-    auto *header = new QWidget(card);
-    header->setObjectName(QStringLiteral("searchesHeader"));
-    auto *headerRow = bareRow(header, 10);
-    headerRow->addWidget(new TextLabel(QStringLiteral("Searches"), uiFont(14, QFont::DemiBold), RDColor::ink, header));
-    if (several) {
+    if (several && !m_chips) {
         std::vector<AppIdentity> identities;
         for (const TrackedApp &app : m_apps)
             identities.push_back(appIdentity(app));
-        auto *chips = new AppFilterChips(identities, m_filter, header);
-        chips->setObjectName(QStringLiteral("oppFilter"));
-        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
-            if (picked == m_filter)
-                return;
-            m_filter = picked;
-            if (m_filterChanged)
-                m_filterChanged(picked);
-            rebuild();
+        m_chips = new AppFilterChips(identities, m_state.filter, m_searchesHeader);
+        m_chips->setObjectName(QStringLiteral("oppFilter"));
+        connect(m_chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
+            if (m_intents.filter)
+                m_intents.filter(picked);
         });
-        headerRow->addWidget(chips);
+        static_cast<QBoxLayout *>(m_searchesHeader->layout())->insertWidget(1, m_chips);
     }
-    headerRow->addStretch(1);
-    header->setToolTip(plainToolTip(oppHelpText(visiblePayloads)));
-    column->addWidget(header);
+    if (m_chips)
+        m_chips->setPicked(m_state.filter);
+    m_searchesHeader->setToolTip(plainToolTip(oppHelpText(visiblePayloads)));
 
     const QList<OppGroup> groups = shownOppGroups(visible);
-    const std::optional<OppGroup> current = currentOppGroup(groups, m_picked);
-    auto *picker = new GroupPicker(groups, oppGroupCounts(visible),
-                                   current ? std::optional<QString>(current->verdict) : std::nullopt,
-                                   [this](const QString &verdict) { pick(verdict); }, card);
-    column->addWidget(picker);
-
-    auto *table = new QWidget(card);
-    table->setObjectName(QStringLiteral("searchesTable"));
-    auto *tableColumn = bareColumn(table, 0);
-    tableColumn->addWidget(new TableHeader(several, table));
-    tableColumn->addWidget(new listing::Hairline(table));
-    const QList<OppItem> rows = currentOppRows(visible, current);
-    const QList<OppItem> shown = shownOppRows(rows, m_showAll);
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (i > 0)
-            tableColumn->addWidget(new listing::Hairline(table));
-        const OppItem &item = shown.at(i);
-        auto *row = new KeywordRow(item.row, several ? std::optional<TrackedApp>(item.app) : std::nullopt, table);
-        connect(row, &QAbstractButton::clicked, this, [this, appId = item.app.id, keywordId = item.row.keywordId,
-                                                     term = item.row.term] {
-            if (m_open)
-                m_open(appId, keywordId, term);
-        });
-        tableColumn->addWidget(row);
-    }
-    if (oppRowsNeedToggle(rows.size())) {
-        tableColumn->addWidget(new listing::Hairline(table));
-        tableColumn->addSpacing(8);
-        auto *toggle = new ShowMoreButton(rows.size(), table);
-        toggle->setObjectName(QStringLiteral("rowsToggle"));
-        toggle->setChecked(m_showAll);
-        connect(toggle, &QAbstractButton::toggled, this, [this](bool on) { setShowAll(on); });
-        tableColumn->addWidget(toggle);
-        tableColumn->addSpacing(8);
-    }
-    column->addWidget(table);
-    return card;
+    const std::optional<OppGroup> current = currentOppGroup(groups, m_state.picked);
+    m_picker->setInput(groups, oppGroupCounts(visible), current ? std::optional<QString>(current->verdict) : std::nullopt);
+    m_table->setInput(currentOppRows(visible, current), several, m_state.showAll);
 }
 
-QWidget *OpportunitiesBody::makeInsights(const OppGroupedItems &visible, const QList<RivalMove> &visibleMoves)
+void OpportunitiesBody::renderInsights(const QList<OppInsight> &insightList)
 {
+    if (m_insightsInput == insightList)
+        return;
+    m_insightsInput = insightList;
     auto *insights = new QWidget(this);
     insights->setObjectName(QStringLiteral("oppInsights"));
     QHBoxLayout *row = makeInsightRow();
     insights->setLayout(row);
     insights->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    for (const OppInsight &insight : oppInsights(visible, visibleMoves, m_apps.size() >= 2)) {
+    for (const OppInsight &insight : insightList) {
         auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, insights);
         if (insight.app)
             card->contentLayout()->addWidget(new AppNameTag(appIdentity(*insight.app), 16, card), 0, Qt::AlignLeft);
@@ -255,7 +238,7 @@ QWidget *OpportunitiesBody::makeInsights(const OppGroupedItems &visible, const Q
         }
         row->addWidget(card, 1);
     }
-    return insights;
+    replaceBlock(m_insights, insights);
 }
 
 } // namespace velmora::opportunities

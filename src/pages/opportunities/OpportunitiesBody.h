@@ -1,6 +1,8 @@
 #pragma once
 
 #include "pages/opportunities/OppGroups.h"
+#include "pages/opportunities/OppViewState.h"
+#include "pages/opportunities/OpportunitiesTexts.h"
 
 #include <QHash>
 #include <QWidget>
@@ -10,56 +12,76 @@
 
 class QVBoxLayout;
 
+namespace velmora {
+class AppFilterChips;
+class Card;
+} // namespace velmora
+
 namespace velmora::opportunities {
+
+class GroupPicker;
+class RivalMoves;
+class SearchesTable;
+
+// What the body's controls ask of the page; the body never applies them itself.
+struct OppIntents
+{
+    std::function<void(const QString &appId, const QString &keywordId, const QString &term)> open;
+    std::function<void(const std::optional<QString> &filter)> filter;
+    std::function<void(const QString &verdict)> pick;
+    std::function<void(bool)> showAll;
+    std::function<void(bool)> movesShowAll;
+};
 
 // The Opportunities page once every covered app's payload is in: the headline and tiles over every
 // covered app, then the searches card, the insight cards and the rival moves of the visible apps (the
-// one the app filter picks, or all). The picked group and the expanded flags outlive new payloads and
-// filter changes; a picked group without visible rows is passed over until it has rows again.
+// one the app filter picks, or all). Every block is made once and fed again; an equal input does
+// nothing.
 class OpportunitiesBody final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OpportunitiesBody)
 
 public:
-    using OpenKeyword = std::function<void(const QString &appId, const QString &keywordId, const QString &term)>;
-    using FilterChanged = std::function<void(const std::optional<QString> &)>;
-
-    explicit OpportunitiesBody(QWidget *parent = nullptr);
+    explicit OpportunitiesBody(OppIntents intents, QWidget *parent = nullptr);
 
     void setInput(const QList<TrackedApp> &apps, const QHash<QString, OpportunitiesPayload> &all,
-                  const std::optional<QString> &filter);
-    void setFilter(const std::optional<QString> &filter);
-    const std::optional<QString> &filter() const { return m_filter; }
-    void setOpenKeyword(OpenKeyword open) { m_open = std::move(open); }
-    void setFilterChanged(FilterChanged changed) { m_filterChanged = std::move(changed); }
+                  const OppViewState &state);
+    const OppViewState &state() const { return m_state; }
+    const std::optional<QString> &picked() const { return m_state.picked; }
+    bool showAll() const { return m_state.showAll; }
 
-    // Makes a verdict's group current and collapses the table.
+    // Asks the page for a verdict's group, as a click on its pill does.
     void pick(const QString &verdict);
-    void setShowAll(bool showAll);
-    const std::optional<QString> &picked() const { return m_picked; }
-    bool showAll() const { return m_showAll; }
-    // Forgets the picks, as content that left the screen does.
-    void resetState();
 
     QList<TrackedApp> visibleApps() const;
     // The card of the current group's table.
     QWidget *searchesCard() const;
 
 private:
-    void rebuild();
-    QWidget *makeSearchesCard(const OppGroupedItems &visible, const QList<OpportunitiesPayload> &visiblePayloads);
-    QWidget *makeInsights(const OppGroupedItems &visible, const QList<RivalMove> &visibleMoves);
+    void render();
+    void renderSearchesCard(const OppGroupedItems &visible, const QList<OpportunitiesPayload> &visiblePayloads);
+    void renderInsights(const QList<OppInsight> &insights);
+    void replaceBlock(QWidget *&slot, QWidget *made);
 
+    OppIntents m_intents;
     QList<TrackedApp> m_apps;
     QHash<QString, OpportunitiesPayload> m_all;
-    std::optional<QString> m_filter;
-    std::optional<QString> m_picked;
-    bool m_showAll = false;
-    bool m_movesShowAll = false;
-    OpenKeyword m_open;
-    FilterChanged m_filterChanged;
+    OppViewState m_state;
+    bool m_drawn = false;
     QVBoxLayout *m_column;
+    QWidget *m_headline = nullptr;
+    std::optional<OppHeadline> m_headlineInput;
+    QWidget *m_tiles = nullptr;
+    std::optional<QList<OppTile>> m_tilesInput;
+    Card *m_searches;
+    QWidget *m_searchesHeader;
+    AppFilterChips *m_chips = nullptr;
+    GroupPicker *m_picker;
+    SearchesTable *m_table;
+    QWidget *m_insights = nullptr;
+    std::optional<QList<OppInsight>> m_insightsInput;
+    RivalMoves *m_moves;
 };
 
 } // namespace velmora::opportunities

@@ -22,15 +22,22 @@ OpportunitiesSection::OpportunitiesSection(PageContext context, PageTarget targe
 
     auto *content = new QWidget(this);
     auto *bodyColumn = bareColumn(content, 0);
-    m_body = new OpportunitiesBody(content);
-    m_body->setOpenKeyword([this](const QString &appId, const QString &keywordId, const QString &term) {
+    OppIntents intents;
+    intents.open = [this](const QString &appId, const QString &keywordId, const QString &term) {
         if (this->context().openKeyword)
             this->context().openKeyword(appId, keywordId, term);
-    });
-    m_body->setFilterChanged([this](const std::optional<QString> &picked) {
-        m_filter = picked;
-        showPrefixCards();
-    });
+    };
+    intents.filter = [this](const std::optional<QString> &picked) { update([&](OppViewState &s) { s.filter = picked; }); };
+    intents.pick = [this](const QString &verdict) {
+        update([&](OppViewState &s) {
+            s.picked = verdict;
+            s.showAll = false;
+        });
+    };
+    intents.showAll = [this](bool on) { update([on](OppViewState &s) { s.showAll = on; }); };
+    intents.movesShowAll = [this](bool on) { update([on](OppViewState &s) { s.movesShowAll = on; }); };
+    m_body = new OpportunitiesBody(std::move(intents), content);
+    m_body->hide();
     bodyColumn->addWidget(m_body);
     m_empty = new EmptyState(QStringLiteral("No searches scored yet"),
                              QStringLiteral("Add searches on Rankings. Each one is scored after its first daily check."),
@@ -59,26 +66,55 @@ OpportunitiesSection::OpportunitiesSection(PageContext context, PageTarget targe
 
 void OpportunitiesSection::present(const QHash<QString, OpportunitiesPayload> &all)
 {
+    m_all = all;
+    requestRender();
+}
+
+void OpportunitiesSection::update(const std::function<void(OppViewState &)> &change)
+{
+    OppViewState next = m_state;
+    change(next);
+    if (next == m_state)
+        return;
+    m_state = next;
+    requestRender();
+}
+
+std::optional<QString> OpportunitiesSection::shownFilter() const
+{
     const QList<TrackedApp> &apps = target().apps;
-    const bool anyRows = std::any_of(apps.cbegin(), apps.cend(), [&all](const TrackedApp &app) {
-        const auto found = all.constFind(app.id);
-        return found != all.constEnd() && !found->rows.isEmpty();
+    const bool known = m_state.filter && std::any_of(apps.cbegin(), apps.cend(), [this](const TrackedApp &app) {
+        return app.id == *m_state.filter;
+    });
+    return known ? m_state.filter : std::nullopt;
+}
+
+void OpportunitiesSection::render()
+{
+    const std::optional<QString> filter = shownFilter();
+    for (auto it = m_prefixCards.cbegin(); it != m_prefixCards.cend(); ++it)
+        it.value()->setVisible(!filter || *filter == it.key());
+    if (!m_all)
+        return;
+    const QList<TrackedApp> &apps = target().apps;
+    const bool anyRows = std::any_of(apps.cbegin(), apps.cend(), [this](const TrackedApp &app) {
+        const auto found = m_all->constFind(app.id);
+        return found != m_all->constEnd() && !found->rows.isEmpty();
     });
     if (!anyRows) {
+        // Content that left the screen forgets its picks; the app filter is the page's and stays.
+        m_state.picked.reset();
+        m_state.showAll = false;
+        m_state.movesShowAll = false;
         m_body->hide();
-        m_body->resetState();
         m_empty->show();
         return;
     }
     m_empty->hide();
-    m_body->setInput(apps, all, m_filter);
+    OppViewState shown = m_state;
+    shown.filter = filter;
+    m_body->setInput(apps, *m_all, shown);
     m_body->show();
-}
-
-void OpportunitiesSection::showPrefixCards()
-{
-    for (auto it = m_prefixCards.cbegin(); it != m_prefixCards.cend(); ++it)
-        it.value()->setVisible(!m_filter || *m_filter == it.key());
 }
 
 QList<listing::SearchSuggestionsCard *> OpportunitiesSection::prefixCards() const

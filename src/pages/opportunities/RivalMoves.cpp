@@ -5,6 +5,7 @@
 #include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/KeyedColumn.h"
 #include "design/PlainText.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
@@ -97,18 +98,42 @@ RivalMoves::RivalMoves(const QList<AppMove> &moves, bool showIcons, qsizetype in
 {
     setObjectName(QStringLiteral("rivalMoves"));
     contentLayout()->setSpacing(12);
+    setHeader();
+
+    m_rows = new QWidget(this);
+    m_rowsLayout = bareColumn(m_rows, 0);
+    contentLayout()->addWidget(m_rows);
+    m_rows->setVisible(!m_sorted.isEmpty());
+    fillRows();
+}
+
+void RivalMoves::setHeader()
+{
     auto *header = new RDCardHeader(std::nullopt, QStringLiteral("Rival moves"), passedSummary(m_sorted), nullptr, this);
     header->setObjectName(QStringLiteral("rivalMovesHeader"));
     header->setToolTip(plainToolTip(QStringLiteral(
         "The last 14 days, on searches where you're top 10: apps that passed you, entered the top 5, renamed, or "
         "shipped an update. New apps often get a launch boost for a few days, then fall back. Show all adds moves on "
         "searches you aren't top 10 for, dimmed.")));
-    contentLayout()->addWidget(header);
+    if (m_header)
+        retireWidget(m_header);
+    m_header = header;
+    contentLayout()->insertWidget(0, header);
+}
 
-    m_rows = new QWidget(this);
-    m_rowsLayout = bareColumn(m_rows, 0);
-    contentLayout()->addWidget(m_rows);
+void RivalMoves::setInput(const QList<AppMove> &moves, bool showIcons)
+{
+    QList<AppMove> sorted = sortedMoves(moves);
+    if (sorted == m_sorted && showIcons == m_showIcons)
+        return;
+    const bool newSummary = passedSummary(sorted) != passedSummary(m_sorted);
+    m_sorted = std::move(sorted);
+    m_showIcons = showIcons;
+    if (newSummary)
+        setHeader();
     m_rows->setVisible(!m_sorted.isEmpty());
+    if (m_toggle)
+        m_toggle->setTotal(m_sorted.size());
     fillRows();
 }
 
@@ -130,6 +155,8 @@ void RivalMoves::fillRows()
         m_rowsLayout->addWidget(
             new MoveRow(entry.move, m_showIcons ? std::optional<TrackedApp>(entry.app) : std::nullopt, m_rows));
     }
+    if (m_toggle)
+        m_toggle->hide();
     if (movesNeedToggle(m_sorted, m_initial)) {
         if (!shown.isEmpty())
             m_rowsLayout->addWidget(new listing::Hairline(m_rows));
@@ -141,6 +168,7 @@ void RivalMoves::fillRows()
         }
         m_rowsLayout->addSpacing(8);
         m_rowsLayout->addWidget(m_toggle);
+        m_toggle->show();
         m_rowsLayout->addSpacing(8);
     }
 }

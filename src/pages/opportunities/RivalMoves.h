@@ -42,6 +42,8 @@ public:
 
     bool showAll() const { return m_showAll; }
     void setShowAll(bool showAll);
+    // New moves for the kept card: an equal list does nothing; the opened or collapsed list stays.
+    void setInput(const QList<AppMove> &moves, bool showIcons);
     QList<MoveRow *> rows() const;
     ShowMoreButton *toggle() const { return m_toggle; }
 
@@ -50,11 +52,13 @@ signals:
 
 private:
     void fillRows();
+    void setHeader();
 
     QList<AppMove> m_sorted;
     bool m_showIcons;
     qsizetype m_initial;
     bool m_showAll;
+    QWidget *m_header = nullptr;
     QWidget *m_rows;
     QVBoxLayout *m_rowsLayout;
     ShowMoreButton *m_toggle = nullptr;

@@ -22,6 +22,9 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
 
 namespace velmora::listing {
 
@@ -40,11 +43,38 @@ std::optional<SuggestionsPayload> decodedSuggestions(const QByteArray &bytes, st
     return std::move(*payload);
 }
 
-// A report's panel: tinted when it changed, a hairline inside its edge.
-class ReportPanel final : public QWidget
+} // namespace
+
+// One watched prefix on a panel, tinted when it changed, a hairline inside its edge. It is kept by the
+// report's id; its texts are made again only when the report changed, and the stop button follows
+// whether an action runs.
+class SearchSuggestionsCard::ReportCell final : public QWidget
 {
 public:
-    ReportPanel(bool changed, QWidget *parent) : QWidget(parent), m_changed(changed) { }
+    using Unwatch = std::function<void(const SuggestionsPayload::Report &)>;
+
+    ReportCell(Unwatch unwatch, QWidget *parent) : QWidget(parent), m_unwatch(std::move(unwatch))
+    {
+        setObjectName(QStringLiteral("reportCell"));
+        m_column = bareColumn(this, 0);
+        m_column->setContentsMargins(10, 10, 10, 10);
+    }
+
+    void setInput(const SuggestionsPayload::Report &report, const QString &home, bool pending)
+    {
+        if (!m_inside || report != m_report || home != m_home) {
+            m_report = report;
+            m_home = home;
+            m_changed = report.changed;
+            QWidget *inside = makeInside();
+            if (m_inside)
+                retireWidget(m_inside);
+            m_inside = inside;
+            m_column->addWidget(inside);
+            update();
+        }
+        m_stop->setEnabled(!pending);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -59,10 +89,70 @@ protected:
     }
 
 private:
-    bool m_changed;
-};
+    QWidget *makeInside()
+    {
+        const SuggestionsPayload::Report &report = m_report;
+        auto *inside = new QWidget(this);
+        auto *column = bareColumn(inside, 6);
+        auto *top = new QWidget(inside);
+        auto *topRow = bareRow(top, 6);
+        topRow->addWidget(listingText(report.prefix, 13, QFont::DemiBold, RDColor::ink, top));
+        if (report.country != m_home) {
+            auto *tag = new CapsuleLabel(report.country.toUpper(), {uiFont(10, QFont::DemiBold), RDColor::secondary, RDColor::track, 1.0, 5, 1, false}, top);
+            tag->setObjectName(QStringLiteral("countryTag"));
+            topRow->addWidget(tag);
+        }
+        topRow->addStretch(1);
+        m_stop = new QToolButton(top);
+        m_stop->setObjectName(QStringLiteral("stopWatching"));
+        m_stop->setAutoRaise(true);
+        setSymbolIcon(m_stop, QStringLiteral("xmark"), 12, RDColor::muted);
+        m_stop->setToolTip(plainToolTip(QStringLiteral("Stop watching ") + report.prefix));
+        connect(m_stop, &QToolButton::clicked, this, [this] {
+            if (m_unwatch)
+                m_unwatch(m_report);
+        });
+        topRow->addWidget(m_stop);
+        column->addWidget(top);
 
-} // namespace
+        if (!report.checkedAt) {
+            column->addWidget(listingText(QStringLiteral("Checked after the next daily run."), 12, QFont::Normal, RDColor::muted, inside));
+        } else if (report.lines.isEmpty()) {
+            column->addWidget(listingText(QStringLiteral("Apple suggests nothing for this yet."), 12, QFont::Normal, RDColor::muted, inside));
+        } else {
+            auto *lines = new QWidget(inside);
+            auto *linesColumn = bareColumn(lines, 2);
+            for (const SuggestionsPayload::Line &line : report.lines) {
+                auto *rowWidget = new QWidget(lines);
+                rowWidget->setObjectName(QStringLiteral("suggestionLine"));
+                auto *row = bareRow(rowWidget, 6);
+                TextLabel *position = listingText(QString::number(line.position), 10, QFont::Normal, RDColor::muted, rowWidget);
+                position->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                position->setFixedWidth(14);
+                row->addWidget(position);
+                TextLabel *term = listingText(line.term, 12, line.tracked ? QFont::DemiBold : QFont::Normal, RDColor::ink, rowWidget);
+                term->setToolTip(plainToolTip(line.tracked ? line.term + QStringLiteral(" (one of your searches)") : line.term));
+                row->addWidget(term, 1);
+                if (const auto badge = suggestions::changeBadge(line))
+                    row->addWidget(new CapsuleLabel(badge->text, {uiFont(9, QFont::DemiBold), badge->colour, badge->colour, 0.15, 4, 0, false}, rowWidget));
+                linesColumn->addWidget(rowWidget);
+            }
+            column->addWidget(lines);
+        }
+        if (!report.dropped.isEmpty())
+            column->addWidget(listingText(QStringLiteral("Gone: ") + report.dropped.join(QStringLiteral(", ")), 10, QFont::Normal,
+                                          RDColor::bad, inside, true));
+        return inside;
+    }
+
+    Unwatch m_unwatch;
+    QVBoxLayout *m_column;
+    QWidget *m_inside = nullptr;
+    QToolButton *m_stop = nullptr;
+    SuggestionsPayload::Report m_report;
+    QString m_home;
+    bool m_changed = false;
+};
 
 SearchSuggestionsCard::SearchSuggestionsCard(const TrackedApp &app, bool showApp, MainStore *store, QWidget *parent)
     : Card(16, 16, parent), m_app(app), m_showApp(showApp), m_store(store), m_actions(new ActionRunner(store, this))
@@ -71,7 +161,8 @@ SearchSuggestionsCard::SearchSuggestionsCard(const TrackedApp &app, bool showApp
     contentLayout()->setSpacing(10);
     if (store)
         connect(store, &MainStore::generationChanged, this, [this] { load(); });
-    rebuild();
+    makeBlocks();
+    render();
 }
 
 void SearchSuggestionsCard::setApp(const TrackedApp &app)
@@ -110,7 +201,7 @@ void SearchSuggestionsCard::present(const SuggestionsPayload &payload)
     m_loadedFor = m_app.id;
     if (m_country.isEmpty())
         m_country = payload.home;
-    rebuild();
+    render();
 }
 
 void SearchSuggestionsCard::load()
@@ -119,7 +210,7 @@ void SearchSuggestionsCard::load()
     const quint64 serial = ++m_loadSerial;
     m_error.reset();
     if (!m_store) {
-        rebuild();
+        render();
         return;
     }
     const QString appId = m_app.id;
@@ -131,7 +222,7 @@ void SearchSuggestionsCard::load()
         if (m_country.isEmpty() && m_data)
             m_country = m_data->home;
     }
-    rebuild();
+    render();
     if (m_loadedFor == appId && m_store->isFresh(key))
         return;
     const qint64 generation = m_store->generation();
@@ -153,7 +244,7 @@ void SearchSuggestionsCard::load()
         }
         if (failure && !failure->isCancelled() && m_loadedFor != appId)
             m_error = userMessage(*failure);
-        rebuild();
+        render();
     });
 }
 
@@ -193,7 +284,7 @@ void SearchSuggestionsCard::runAction(const QString &action, const JSONValue::Ob
     request.args = args;
     request.after = AfterAction::markStale({{m_app.id, suggestionsView}});
     ++m_pending;
-    rebuild();
+    render();
     const QString appId = m_app.id;
     const bool started = m_actions->run(request, [this, appId, clearsPrefix](const ActionAnswer &answer) {
         m_pending = std::max(0, m_pending - 1);
@@ -213,150 +304,122 @@ void SearchSuggestionsCard::runAction(const QString &action, const JSONValue::Ob
                 }
             }
         }
-        rebuild();
+        render();
     });
     if (!started) {
         m_pending = std::max(0, m_pending - 1);
-        rebuild();
+        render();
     }
 }
 
-void SearchSuggestionsCard::rebuild()
+void SearchSuggestionsCard::makeBlocks()
 {
-    while (QLayoutItem *item = contentLayout()->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    m_field = nullptr;
-    m_watch = nullptr;
-
-    QWidget *trailing = m_showApp ? new AppNameTag(appIdentity(m_app), 18) : nullptr;
-    auto *header = new RDCardHeader(std::nullopt, QStringLiteral("Search suggestions"),
-                                    m_data ? suggestions::subtitle(*m_data) : std::nullopt, trailing, this);
-    header->setObjectName(QStringLiteral("suggestionsHeader"));
-    header->setToolTip(QStringLiteral("What Apple's App Store autocomplete suggests for the prefixes you watch, compared "
-                                      "with the check before. Your own searches are in bold."));
-    contentLayout()->addWidget(header);
-    if (m_error) {
-        auto *line = listingText(*m_error, 12.5, QFont::Normal, RDColor::bad, this, true);
-        line->setObjectName(QStringLiteral("suggestionsError"));
-        contentLayout()->addWidget(line);
-    }
-    if (!m_data) {
-        if (!m_error) {
-            auto *spinner = new ProgressSpinner(this);
-            spinner->setMinimumHeight(80);
-            contentLayout()->addWidget(spinner);
-        }
-        return;
-    }
-    if (m_data->reports.isEmpty()) {
-        contentLayout()->addWidget(listingText(QStringLiteral("No prefixes watched yet"), 13, QFont::Normal, RDColor::muted, this));
-    } else {
-        auto *grid = new QWidget(this);
-        grid->setObjectName(QStringLiteral("suggestionsGrid"));
-        auto *gridLayout = new AdaptiveGridLayout(230, 10, 10, grid);
-        for (const SuggestionsPayload::Report &report : suggestions::sortedReports(*m_data))
-            gridLayout->addWidget(makeReportCell(report, grid));
-        contentLayout()->addWidget(grid);
-    }
-    contentLayout()->addWidget(makeInputRow(this));
+    QVBoxLayout *column = contentLayout();
+    m_errorLine = listingText(QString(), 12.5, QFont::Normal, RDColor::bad, this, true);
+    m_errorLine->setObjectName(QStringLiteral("suggestionsError"));
+    column->addWidget(m_errorLine);
+    m_spinner = new ProgressSpinner(this);
+    m_spinner->setMinimumHeight(80);
+    column->addWidget(m_spinner);
+    m_noReports = listingText(QStringLiteral("No prefixes watched yet"), 13, QFont::Normal, RDColor::muted, this);
+    m_noReports->setObjectName(QStringLiteral("noPrefixes"));
+    column->addWidget(m_noReports);
+    m_grid = new QWidget(this);
+    m_grid->setObjectName(QStringLiteral("suggestionsGrid"));
+    m_cells.setPlacer(appendPlacer(new AdaptiveGridLayout(230, 10, 10, m_grid)));
+    column->addWidget(m_grid);
+    column->addWidget(makeInputRow(this));
 }
 
-QWidget *SearchSuggestionsCard::makeReportCell(const SuggestionsPayload::Report &report, QWidget *parent)
+void SearchSuggestionsCard::render()
 {
-    auto *cell = new ReportPanel(report.changed, parent);
-    cell->setObjectName(QStringLiteral("reportCell"));
-    auto *column = bareColumn(cell, 6);
-    column->setContentsMargins(10, 10, 10, 10);
-
-    auto *top = new QWidget(cell);
-    auto *topRow = bareRow(top, 6);
-    topRow->addWidget(listingText(report.prefix, 13, QFont::DemiBold, RDColor::ink, top));
-    if (report.country != m_data->home) {
-        auto *tag = new CapsuleLabel(report.country.toUpper(), {uiFont(10, QFont::DemiBold), RDColor::secondary, RDColor::track, 1.0, 5, 1, false}, top);
-        tag->setObjectName(QStringLiteral("countryTag"));
-        topRow->addWidget(tag);
+    const std::optional<QString> subtitle = m_data ? suggestions::subtitle(*m_data) : std::nullopt;
+    if (!m_header || subtitle != m_headerSubtitle || m_app != m_headerApp) {
+        m_headerSubtitle = subtitle;
+        m_headerApp = m_app;
+        QWidget *trailing = m_showApp ? new AppNameTag(appIdentity(m_app), 18) : nullptr;
+        auto *header = new RDCardHeader(std::nullopt, QStringLiteral("Search suggestions"), subtitle, trailing, this);
+        header->setObjectName(QStringLiteral("suggestionsHeader"));
+        header->setToolTip(QStringLiteral("What Apple's App Store autocomplete suggests for the prefixes you watch, compared "
+                                          "with the check before. Your own searches are in bold."));
+        if (m_header)
+            retireWidget(m_header);
+        m_header = header;
+        contentLayout()->insertWidget(0, header);
     }
-    topRow->addStretch(1);
-    auto *stop = new QToolButton(top);
-    stop->setObjectName(QStringLiteral("stopWatching"));
-    stop->setAutoRaise(true);
-    setSymbolIcon(stop, QStringLiteral("xmark"), 12, RDColor::muted);
-    stop->setToolTip(plainToolTip(QStringLiteral("Stop watching ") + report.prefix));
-    stop->setEnabled(m_pending == 0);
-    connect(stop, &QToolButton::clicked, this, [this, report] { unwatch(report); });
-    topRow->addWidget(stop);
-    column->addWidget(top);
+    m_errorLine->setText(m_error.value_or(QString()));
+    m_errorLine->setVisible(m_error.has_value());
+    m_spinner->setVisible(!m_data && !m_error);
+    m_noReports->setVisible(m_data && m_data->reports.isEmpty());
+    m_grid->setVisible(m_data && !m_data->reports.isEmpty());
+    m_input->setVisible(m_data.has_value());
 
-    if (!report.checkedAt) {
-        column->addWidget(listingText(QStringLiteral("Checked after the next daily run."), 12, QFont::Normal, RDColor::muted, cell));
-    } else if (report.lines.isEmpty()) {
-        column->addWidget(listingText(QStringLiteral("Apple suggests nothing for this yet."), 12, QFont::Normal, RDColor::muted, cell));
-    } else {
-        auto *lines = new QWidget(cell);
-        auto *linesColumn = bareColumn(lines, 2);
-        for (const SuggestionsPayload::Line &line : report.lines) {
-            auto *rowWidget = new QWidget(lines);
-            rowWidget->setObjectName(QStringLiteral("suggestionLine"));
-            auto *row = bareRow(rowWidget, 6);
-            TextLabel *position = listingText(QString::number(line.position), 10, QFont::Normal, RDColor::muted, rowWidget);
-            position->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            position->setFixedWidth(14);
-            row->addWidget(position);
-            TextLabel *term = listingText(line.term, 12, line.tracked ? QFont::DemiBold : QFont::Normal, RDColor::ink, rowWidget);
-            term->setToolTip(plainToolTip(line.tracked ? line.term + QStringLiteral(" (one of your searches)") : line.term));
-            row->addWidget(term, 1);
-            if (const auto badge = suggestions::changeBadge(line))
-                row->addWidget(new CapsuleLabel(badge->text, {uiFont(9, QFont::DemiBold), badge->colour, badge->colour, 0.15, 4, 0, false}, rowWidget));
-            linesColumn->addWidget(rowWidget);
+    QStringList keys;
+    if (m_data) {
+        for (const SuggestionsPayload::Report &report : suggestions::sortedReports(*m_data)) {
+            if (keys.contains(report.id))
+                continue;
+            ReportCell *cell = m_cells.ensure(report.id, [this] {
+                return new ReportCell([this](const SuggestionsPayload::Report &gone) { unwatch(gone); }, m_grid);
+            });
+            cell->setInput(report, m_data->home, m_pending > 0);
+            keys.append(report.id);
         }
-        column->addWidget(lines);
     }
-    if (!report.dropped.isEmpty())
-        column->addWidget(listingText(QStringLiteral("Gone: ") + report.dropped.join(QStringLiteral(", ")), 10, QFont::Normal,
-                                      RDColor::bad, cell, true));
-    return cell;
+    m_cells.reconcile(keys);
+    renderInputRow();
 }
 
 QWidget *SearchSuggestionsCard::makeInputRow(QWidget *parent)
 {
-    auto *input = new QWidget(parent);
-    input->setObjectName(QStringLiteral("suggestionsInput"));
-    auto *row = bareRow(input, 8);
-    m_field = new QLineEdit(input);
+    m_input = new QWidget(parent);
+    m_input->setObjectName(QStringLiteral("suggestionsInput"));
+    auto *row = bareRow(m_input, 8);
+    m_field = new QLineEdit(m_input);
     m_field->setObjectName(QStringLiteral("prefixField"));
     m_field->setPlaceholderText(QStringLiteral("Watch a prefix, like \u201Chabit\u201D"));
     m_field->setMaximumWidth(260);
-    m_field->setText(m_prefix);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_prefix = text;
         refreshWatchButton();
     });
     connect(m_field, &QLineEdit::returnPressed, this, &SearchSuggestionsCard::watch);
     row->addWidget(m_field, 1);
-    if (m_data->countries.size() >= 2) {
-        auto *picker = new QComboBox(input);
-        picker->setObjectName(QStringLiteral("countryPicker"));
-        picker->setAccessibleName(QStringLiteral("Country"));
-        picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        for (const QString &code : m_data->countries)
-            picker->addItem(suggestions::countryLabel(code), code);
-        picker->setCurrentIndex(int(m_data->countries.indexOf(m_country)));
-        connect(picker, &QComboBox::activated, this, [this, picker](int index) { m_country = picker->itemData(index).toString(); });
-        row->addWidget(picker);
-    }
-    m_watch = new QPushButton(QStringLiteral("Watch"), input);
+    m_picker = new QComboBox(m_input);
+    m_picker->setObjectName(QStringLiteral("countryPicker"));
+    m_picker->setAccessibleName(QStringLiteral("Country"));
+    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(m_picker, &QComboBox::activated, this, [this](int index) { m_country = m_picker->itemData(index).toString(); });
+    row->addWidget(m_picker);
+    m_watch = new QPushButton(QStringLiteral("Watch"), m_input);
     m_watch->setObjectName(QStringLiteral("watchPrefix"));
     connect(m_watch, &QPushButton::clicked, this, &SearchSuggestionsCard::watch);
     row->addWidget(m_watch);
-    auto *count = listingText(suggestions::countText(*m_data), 12, QFont::Normal, RDColor::muted, input);
-    count->setObjectName(QStringLiteral("prefixCount"));
-    row->addWidget(count);
+    m_count = listingText(QString(), 12, QFont::Normal, RDColor::muted, m_input);
+    m_count->setObjectName(QStringLiteral("prefixCount"));
+    row->addWidget(m_count);
     row->addStretch(1);
+    return m_input;
+}
+
+void SearchSuggestionsCard::renderInputRow()
+{
+    // The field is never remade: its text, caret and focus are the user's.
+    if (m_field->text() != m_prefix)
+        m_field->setText(m_prefix);
+    const QStringList countries = m_data ? m_data->countries : QStringList();
+    if (countries != m_pickerCountries) {
+        m_pickerCountries = countries;
+        m_picker->clear();
+        for (const QString &code : countries)
+            m_picker->addItem(suggestions::countryLabel(code), code);
+    }
+    m_picker->setVisible(countries.size() >= 2);
+    const int current = int(countries.indexOf(m_country));
+    if (m_picker->currentIndex() != current)
+        m_picker->setCurrentIndex(current);
+    m_count->setText(m_data ? suggestions::countText(*m_data) : QString());
     refreshWatchButton();
-    return input;
 }
 
 } // namespace velmora::listing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/Card.h"
+#include "design/KeyedColumn.h"
 #include "pages/shared/search/SuggestionsPayload.h"
 #include "store/TrackedApp.h"
 
@@ -14,6 +15,7 @@ class QPushButton;
 
 namespace velmora {
 class ActionRunner;
+class TextLabel;
 class MainStore;
 } // namespace velmora
 
@@ -23,7 +25,8 @@ namespace velmora::listing {
 // last daily check and what changed, and a row to watch another prefix in a chosen country. The
 // cached copy shows at once; the view reloads when it is not fresh or the store's generation changes.
 // Watching and no longer watching answer with the changed payload, shown at once; they mark only the
-// app's "suggestions" stale.
+// app's "suggestions" stale. Its blocks are made once and fed again, so the prefix field keeps its
+// text, caret and focus through every load, answer and action.
 class SearchSuggestionsCard final : public Card
 {
     Q_OBJECT
@@ -56,10 +59,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    class ReportCell;
+
     void runAction(const QString &action, const JSONValue::Object &args, bool clearsPrefix);
-    void rebuild();
-    QWidget *makeReportCell(const SuggestionsPayload::Report &report, QWidget *parent);
+    // Makes the kept blocks once; render() then shows, hides and feeds them.
+    void makeBlocks();
+    void render();
     QWidget *makeInputRow(QWidget *parent);
+    void renderInputRow();
     bool watchDisabled() const;
     void refreshWatchButton();
 
@@ -75,8 +82,20 @@ private:
     QString m_country;
     quint64 m_loadSerial = 0;
     bool m_loadedOnce = false;
+    QWidget *m_header = nullptr;
+    std::optional<QString> m_headerSubtitle;
+    TrackedApp m_headerApp;
+    TextLabel *m_errorLine = nullptr;
+    QWidget *m_spinner = nullptr;
+    TextLabel *m_noReports = nullptr;
+    QWidget *m_grid = nullptr;
+    KeyedColumn<ReportCell> m_cells;
+    QWidget *m_input = nullptr;
     QLineEdit *m_field = nullptr;
+    QComboBox *m_picker = nullptr;
+    QStringList m_pickerCountries;
     QPushButton *m_watch = nullptr;
+    TextLabel *m_count = nullptr;
 };
 
 } // namespace velmora::listing

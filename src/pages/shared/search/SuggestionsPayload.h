@@ -24,6 +24,7 @@ struct SuggestionsPayload
         qint64 moved = 0;
         bool tracked = false;
         static Line fromJson(const JsonReader &in);
+        friend bool operator==(const Line &, const Line &) = default;
     };
 
     struct Report
@@ -36,6 +37,7 @@ struct SuggestionsPayload
         QStringList dropped;
         bool changed = false;
         static Report fromJson(const JsonReader &in);
+        friend bool operator==(const Report &, const Report &) = default;
     };
 
     QList<Report> reports;
