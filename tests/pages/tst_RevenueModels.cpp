@@ -17,6 +17,10 @@ namespace {
 
 const QLocale us(QLocale::English, QLocale::UnitedStates);
 const QLocale de(QLocale::German, QLocale::Germany);
+const QLocale moneyFrance(QLocale::French, QLocale::France);
+const QLocale moneyTurkey(QLocale::Turkish, QLocale::Turkey);
+const QLocale moneyBrazil(QLocale::Portuguese, QLocale::Brazil);
+const QLocale moneySwiss(QLocale::German, QLocale::Switzerland);
 
 RevenueData fixture()
 {
@@ -79,7 +83,16 @@ private slots:
         QTest::newRow("de grouping") << de << "money" << 1234.5 << "1.234\u00A0$";
         QTest::newRow("de refund") << de << "money" << -12.5 << "-12,50\u00A0$";
         QTest::newRow("de fixed") << de << "fixed2" << 1234.5 << "1.234,50\u00A0$";
-        QTest::newRow("de percent") << de << "percent" << 0.125 << "12%";
+        QTest::newRow("de percent") << de << "percent" << 0.125 << "12\u00A0%";
+        QTest::newRow("fr money") << moneyFrance << "money" << 1234.5 << "1\u202F234\u00A0$";
+        QTest::newRow("fr refund") << moneyFrance << "money" << -12.5 << "-12,50\u00A0$";
+        QTest::newRow("fr percent") << moneyFrance << "percent" << 0.434 << "43\u202F%";
+        QTest::newRow("tr money") << moneyTurkey << "money" << 1234.5 << "$1.234";
+        QTest::newRow("tr refund") << moneyTurkey << "money" << -12.5 << "-$12,50";
+        QTest::newRow("tr percent") << moneyTurkey << "percent" << 0.125 << "%12";
+        QTest::newRow("tr negative percent") << moneyTurkey << "percent" << -0.125 << "-%12";
+        QTest::newRow("pt_BR refund, minus after the symbol") << moneyBrazil << "money" << -12.5 << "$\u00A0-12,50";
+        QTest::newRow("de_CH percent") << moneySwiss << "percent" << 0.125 << "12%";
     }
 
     void moneyAndPercentTexts()
