@@ -208,12 +208,12 @@ private slots:
         const QList<TrackedApp> apps { TrackedApp { QStringLiteral("a1"), QStringLiteral("Focus") } };
         RevenueData data = fixtureRevenue();
         revenue::RevenueContent content({});
-        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month);
+        content.setInput({ *revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month, std::nullopt });
         content.resize(1100, 800);
         content.show();
         QVERIFY(content.customerMix()->isVisibleTo(&content));
         content.customerMix()->toggle(CustomerKind::monthly);
-        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::week);
+        content.setInput({ *revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::week, std::nullopt });
         QCOMPARE(content.customerMix()->picked(), std::optional<CustomerKind>(CustomerKind::monthly));
 
         // Without a mix the customers make one; with nobody in it the card goes.
@@ -221,8 +221,8 @@ private slots:
         data.recurring.inTrial = 0;
         for (RevCustomer &c : data.customers)
             c.status = QStringLiteral("ended");
-        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month);
-        QVERIFY(!content.customerMix()->isVisibleTo(&content));
+        content.setInput({ *revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month, std::nullopt });
+        QVERIFY(!content.customerMix());
     }
 
     // The paying stage page hosts the mix card and the timeline from the app's revenue view.

@@ -40,7 +40,7 @@ private slots:
                                                    { QStringLiteral("a2"), payload(second) } };
             const RevenuePage page = *revenuePage(apps.mid(0, count), payloads);
             RevenueContent content([] {});
-            content.setPage(page, OverviewPeriod::month);
+            content.setInput({ page, OverviewPeriod::month, std::nullopt });
             content.resize(1180, 400);
             content.resize(1180, content.sizeHint().height());
             content.show();

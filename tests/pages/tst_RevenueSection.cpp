@@ -154,18 +154,17 @@ private slots:
         RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(p.contentShown());
         QTRY_COMPARE(page.findChild<EmptyState *>() != nullptr, empty);
-        QVERIFY(!page.content()->trendCard()->isVisibleTo(&page));
-        QVERIFY(!page.content()->newPaying()->isVisibleTo(&page));
+        QVERIFY(!page.content()->trendCard());
+        QVERIFY(!page.content()->newPaying());
         if (!empty) {
             // The summary tiles stand in for the period cards.
             QStringList ids;
-            for (const GrowthTileRow *row : page.findChildren<GrowthTileRow *>()) {
-                if (row->parentWidget() == page.content())
-                    for (const GrowthTileView *view : row->views())
-                        ids << view->tile().id;
+            for (const GrowthTileRow *row : page.content()->block(QStringLiteral("summary"))->findChildren<GrowthTileRow *>()) {
+                for (const GrowthTileView *view : row->views())
+                    ids << view->tile().id;
             }
             QCOMPARE(ids, QStringList({ QStringLiteral("proceeds"), QStringLiteral("paying"), QStringLiteral("trials"), QStringLiteral("per1k") }));
-            QVERIFY(shows(&page, QStringLiteral("Last 30 days \u00B7 after Apple's cut")));
+            QTRY_VERIFY(shows(&page, QStringLiteral("Last 30 days \u00B7 after Apple's cut")));
         }
     }
 
@@ -187,14 +186,16 @@ private slots:
             }
             return static_cast<RevenueTable *>(nullptr);
         };
+        QTRY_VERIFY(!shownTexts(page.content()->trendCard()).isEmpty());
         const QStringList upperBefore = shownTexts(page.content()->trendCard());
         QCOMPARE(planTable()->rows().size(), 1u); // the page's window lists one plan
-        page.content()->setAppFilter(QStringLiteral("a2"));
+        page.setAppFilter(QStringLiteral("a2"));
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(planTable()->rows().size(), 1u);
         QCOMPARE(planTable()->rows().front().front().text, QStringLiteral("Pro Monthly"));
         QCOMPARE(shownTexts(page.content()->trendCard()), upperBefore);
         QVERIFY(shows(&page, QStringLiteral("to you after Apple's cut across 2 apps, 24 paying now")));
-        QCOMPARE(page.content()->appFilter(), std::optional<QString>(QStringLiteral("a2")));
+        QCOMPARE(page.content()->appChips()->picked(), std::optional<QString>(QStringLiteral("a2")));
     }
 
     void periodSwitchAsksAgain()
@@ -210,6 +211,8 @@ private slots:
         QCOMPARE(p.fake.requests("GET", revenuePath("a2")).last().query, QByteArray("period=year"));
     }
 
+    // A fresh copy with one customer more is drawn into the widgets the user left: the flow tile on,
+    // the channel's chip in the filter bar, every customer listed.
     void freshCopyKeepsPicks()
     {
         PageFixture p;
@@ -218,27 +221,36 @@ private slots:
         for (int i = 0; i < 12; ++i)
             customers.append(revenueCustomer());
         payload.insert(QStringLiteral("customers"), customers);
-        p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(payload)));
+        QJsonObject fresh = payload;
+        fresh.insert(QStringLiteral("customers"), QJsonArray(customers) << revenueCustomer());
+        // The first answer, then the fresh copy.
+        auto asked = std::make_shared<std::atomic<int>>(0);
+        p.fake.on("GET", revenuePath("a1"), [asked, first = body(payload), second = body(fresh)](const RecordedRequest &) {
+            return FakeReply::json(asked->fetch_add(1) == 0 ? first : second);
+        });
         RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(p.contentShown());
         RevenueContent *content = page.content();
-        QTRY_VERIFY(content->customersCard()->isVisibleTo(&page));
+        QTRY_VERIFY(content->customersCard() && content->customersCard()->isVisibleTo(&page));
 
-        content->trendCard()->pick(QStringLiteral("flow"));
+        GrowthTileView *flow = nullptr;
+        for (GrowthTileView *view : content->trendCard()->tiles()->views()) {
+            if (view->tile().id == QLatin1String("flow"))
+                flow = view;
+        }
+        emit flow->clicked();
         content->newPaying()->card(Facet::how)->clickRow(QStringLiteral("App Store search"));
-        QCOMPARE(content->newPaying()->chipTexts(), QStringList { QStringLiteral("App Store search") });
-        QCOMPARE(content->customersCard()->table()->rows().size(), 10u);
-        content->customersCard()->showAllButton()->click();
-        QCOMPARE(content->customersCard()->table()->rows().size(), 12u);
+        TableCard *list = content->customersCard();
+        list->showAllButton()->click();
+        QCOMPARE(list->table()->rows().size(), 12u);
 
         QVERIFY(waitFor(p.store->refresh()));
-        QTRY_COMPARE(p.fake.count("GET", revenuePath("a1")), 2);
-        QTRY_VERIFY(p.contentShown());
-        QCOMPARE(content->trendCard()->picked(), QStringLiteral("flow"));
+        QTRY_COMPARE(list->table()->rows().size(), 13u);
+        QCOMPARE(content->customersCard(), list);
+        QVERIFY(list->showAllButton()->isChecked());
+        QVERIFY(flow->isOn());
         QCOMPARE(content->trendCard()->chart()->input().series.size(), 2);
-        QCOMPARE(content->newPaying()->picks().value(Facet::how), QStringLiteral("App Store search"));
-        QVERIFY(content->customersCard()->showsAll());
-        QCOMPARE(content->customersCard()->table()->rows().size(), 12u);
+        QCOMPARE(content->newPaying()->chipTexts(), QStringList { QStringLiteral("App Store search") });
     }
 
     void stoppedPayingOpensChurn()
