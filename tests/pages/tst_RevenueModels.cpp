@@ -567,6 +567,34 @@ private slots:
         QCOMPARE(monthAxisLabel(data.months, 1), QStringLiteral("Mar"));
     }
 
+    void monthAxisMarksSkipWhatDoesNotFit_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("labelWidth");
+        QTest::addColumn<double>("band");
+        QTest::addColumn<QList<int>>("marks");
+
+        QTest::newRow("every month fits") << 4 << 40.0 << 60.0 << QList<int> { 0, 1, 2, 3 };
+        QTest::newRow("exactly the band") << 3 << 60.0 << 60.0 << QList<int> { 0, 1, 2 };
+        QTest::newRow("every second month") << 5 << 50.0 << 30.0 << QList<int> { 0, 2, 4 };
+        QTest::newRow("every third month") << 12 << 50.0 << 20.0 << QList<int> { 0, 3, 6, 9 };
+        QTest::newRow("wider than the whole axis") << 3 << 500.0 << 10.0 << QList<int> { 0 };
+        QTest::newRow("no band yet") << 3 << 50.0 << 0.0 << QList<int> { 0, 1, 2 };
+        QTest::newRow("no months") << 0 << 50.0 << 20.0 << QList<int> {};
+    }
+
+    void monthAxisMarksSkipWhatDoesNotFit()
+    {
+        QFETCH(int, count);
+        QFETCH(double, labelWidth);
+        QFETCH(double, band);
+        QFETCH(QList<int>, marks);
+        QList<int> shown;
+        for (std::size_t i : monthAxisMarks(std::size_t(count), labelWidth, band))
+            shown << int(i);
+        QCOMPARE(shown, marks);
+    }
+
     void allTime()
     {
         RevenueData data = fixture();

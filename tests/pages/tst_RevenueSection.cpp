@@ -11,7 +11,10 @@
 #include "pages/revenue/RevenueContent.h"
 #include "pages/revenue/RevenueSection.h"
 #include "pages/shared/SmallViews.h"
+#include "design/Fonts.h"
 #include "pages/shared/paying/MonthChart.h"
+#include "pages/shared/paying/MonthChartModel.h"
+#include "pages/shared/paying/RevenueContentModel.h"
 #include "pages/shared/paying/NewPayingSection.h"
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueLoader.h"
@@ -321,6 +324,51 @@ private slots:
         QCoreApplication::sendEvent(bars, &leave);
         QCOMPARE(bars->hover(), std::optional<QString>());
         QVERIFY(chart->description().startsWith(last));
+    }
+
+    // At a narrow width the month with a giveaway and a release takes two lines; the card is as tall as
+    // that month's line whichever month the pointer is over, and its month labels are never cut short.
+    void monthChartKeepsItsHeightWhileThePointerMoves()
+    {
+        RevenueData data = decodeJson<RevenueData>(QJsonValue(revenuePayload())).value();
+        data.giveaways.front().start = QStringLiteral("2026-02-03");
+        data.releases = { RevRelease { QStringLiteral("2026-02-20"), QStringLiteral("2.0.1") } };
+        for (int month = 4; month <= 12; ++month) {
+            const QString key = QStringLiteral("2026-%1").arg(month, 2, 10, QLatin1Char('0'));
+            data.months.push_back(RevMonth { key, { { QStringLiteral("pro.monthly"), 10.0 * month } }, 10.0 * month });
+        }
+        MonthChart chart;
+        chart.setInput(data, payingPlans(data.plans), planColors(data.plans));
+        chart.resize(360, 300);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        MonthBars *bars = chart.bars();
+        MonthDescription *block = chart.descriptionBlock();
+        QTRY_VERIFY(block->height() > 0);
+        const int lineHeight = QFontMetrics(chart.line()->font()).height();
+
+        // No pointer: the last month, one short line, in a block two lines high.
+        QVERIFY2(chart.description().startsWith(QStringLiteral("Dec 2026: ")), qPrintable(chart.description()));
+        const int height = block->height();
+        QVERIFY2(height >= 2 * lineHeight, qPrintable(QString::number(height)));
+        QVERIFY(chart.line()->height() < height);
+        const int chartHeight = chart.sizeHint().height();
+
+        const qreal band = (bars->width() - 48.0) / qreal(data.months.size());
+        QTest::mouseMove(bars, QPoint(48 + int(band / 2), bars->height() / 2));
+        QTRY_COMPARE(bars->hover(), std::optional<QString>(QStringLiteral("2026-02")));
+        QCOMPARE(chart.line()->height(), height); // the long line fills the block
+        QCOMPARE(block->height(), height);
+        QCOMPARE(chart.sizeHint().height(), chartHeight);
+        QTest::mouseMove(bars, QPoint(48 + int(band * 1.5), bars->height() / 2));
+        QTRY_COMPARE(bars->hover(), std::optional<QString>(QStringLiteral("2026-03")));
+        QCOMPARE(block->height(), height);
+        QCOMPARE(chart.sizeHint().height(), chartHeight);
+
+        // Eleven months in 312 points: a label every few months, the first one with its year.
+        const std::vector<std::size_t> marks = monthAxisMarks(data.months.size(), QFontMetricsF(uiFont(10)).horizontalAdvance(QStringLiteral("Feb 2026")) + 8, band);
+        QVERIFY(marks.size() < data.months.size());
+        QCOMPARE(marks.front(), 0u);
     }
 
     void picksApplyAtOnceWhileTheBlockFades()

@@ -267,20 +267,18 @@ void MonthChart::refreshLine()
 MonthDescription::MonthDescription(QWidget *parent)
     : QWidget(parent)
     , m_line(new RunsLabel(uiFont(11), this))
-    , m_probe(std::make_unique<RunsLabel>(uiFont(11)))
+    , m_probe(new RunsLabel(uiFont(11), this))
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    // Measures in the line's own font and style, never shown.
+    m_probe->hide();
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
-
-MonthDescription::~MonthDescription() = default;
 
 void MonthDescription::setLines(std::vector<std::vector<RunsLabel::Run>> lines)
 {
     m_lines = std::move(lines);
     m_measured.clear();
-    updateGeometry();
+    fitHeight();
 }
 
 int MonthDescription::heightForWidth(int width) const
@@ -296,15 +294,12 @@ int MonthDescription::heightForWidth(int width) const
     return tallest;
 }
 
-QSize MonthDescription::sizeHint() const
+void MonthDescription::fitHeight()
 {
-    const int width = this->width() > 0 ? this->width() : m_line->sizeHint().width();
-    return QSize(m_line->sizeHint().width(), heightForWidth(width));
-}
-
-QSize MonthDescription::minimumSizeHint() const
-{
-    return QSize(0, sizeHint().height());
+    // Measured at the width the block has; a new width measures again on its resize.
+    const int tallest = heightForWidth(width() > 0 ? width() : m_line->sizeHint().width());
+    if (tallest != height() || minimumHeight() != tallest)
+        setFixedHeight(tallest);
 }
 
 void MonthDescription::showRuns(std::vector<RunsLabel::Run> runs)
@@ -316,6 +311,7 @@ void MonthDescription::showRuns(std::vector<RunsLabel::Run> runs)
 void MonthDescription::resizeEvent(QResizeEvent *)
 {
     m_line->setGeometry(0, 0, width(), m_line->heightForWidth(width()));
+    fitHeight();
 }
 
 } // namespace velmora::revenue

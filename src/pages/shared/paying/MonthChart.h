@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -58,7 +57,6 @@ class MonthDescription final : public QWidget
 
 public:
     explicit MonthDescription(QWidget *parent = nullptr);
-    ~MonthDescription() override;
 
     // Every month's line, to measure.
     void setLines(std::vector<std::vector<RunsLabel::Run>> lines);
@@ -66,17 +64,17 @@ public:
     void showRuns(std::vector<RunsLabel::Run> runs);
     RunsLabel *line() const { return m_line; }
 
-    bool hasHeightForWidth() const override { return true; }
+    // The tallest line's height at this width.
     int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitHeight();
+
     RunsLabel *m_line;
-    std::unique_ptr<RunsLabel> m_probe; // never shown: measures the lines
+    RunsLabel *m_probe; // never shown: measures the lines
     std::vector<std::vector<RunsLabel::Run>> m_lines;
     mutable QHash<int, int> m_measured;
 };
