@@ -23,15 +23,19 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <tuple>
 
 namespace velmora::revenue {
 
 namespace {
 
-using MrrInput = Drawn<std::pair<RevenueData, OverviewPeriod>, std::tuple<QString, std::optional<ChangeResult>, QString>>;
-using StoppedInput = Drawn<std::tuple<RevenueData, RevRange, OverviewPeriod>, std::pair<QString, std::vector<ChurnFigure>>>;
-using AllTimeInput = Drawn<RevenueData, std::vector<AllTimeFigure>>;
+// The cards below draw a few figures of the whole payload: they hold it shared, not copied.
+using SharedData = std::shared_ptr<const RevenueData>;
+using MrrInput = Drawn<std::pair<SharedData, OverviewPeriod>, std::tuple<QString, std::optional<ChangeResult>, QString>>;
+using StoppedInput = Drawn<std::pair<SharedData, OverviewPeriod>, std::pair<QString, std::vector<ChurnFigure>>>;
+using AllTimeInput = Drawn<SharedData, std::vector<AllTimeFigure>>;
+using SummaryInput = Drawn<SharedData, RevenueData>;
 
 // The per-app proceeds chart draws these.
 struct ProceedsInput
@@ -205,6 +209,7 @@ QStringList RevenueContent::renderUpper()
     const RevenueParts &parts = m_input.page.parts;
     const OverviewPeriod period = m_input.period;
     const bool activity = hasSubscriptionActivity(data);
+    const SharedData shared = std::make_shared<const RevenueData>(data);
     QStringList keys;
 
     keys << QStringLiteral("headline");
@@ -220,7 +225,7 @@ QStringList RevenueContent::renderUpper()
                                                                   [](const std::optional<MrrInput> &mrr, QWidget *parent) -> QWidget * {
                                                                       if (!mrr)
                                                                           return nullptr;
-                                                                      return new MrrCard(mrr->source.first, mrr->source.second, parent);
+                                                                      return new MrrCard(*mrr->source.first, mrr->source.second, parent);
                                                                   }),
                           0, Qt::AlignTop);
         return row;
@@ -228,7 +233,7 @@ QStringList RevenueContent::renderUpper()
     valueBlockIn<RevenueHeadline>(headline, QStringLiteral("words"))->setInput(revenueHeadline(data, parts.size(), period));
     std::optional<MrrInput> mrr;
     if (activity)
-        mrr = MrrInput { { data, period }, { moneyText(data.recurring.monthly), mrrChange(data), mrrExplanation(data, period) } };
+        mrr = MrrInput { { shared, period }, { moneyText(data.recurring.monthly), mrrChange(data), mrrExplanation(data, period) } };
     valueBlockIn<std::optional<MrrInput>>(headline, QStringLiteral("mrr"))->setInput(mrr);
 
     if (data.range && activity) {
@@ -237,17 +242,17 @@ QStringList RevenueContent::renderUpper()
         keys << QStringLiteral("stopped");
         ensure<ValueBlock<StoppedInput>>(keys.back(), [this] {
             return new ValueBlock<StoppedInput>(QString(), [this](const StoppedInput &input, QWidget *parent) {
-                const auto &[payload, range, when] = input.source;
-                return new StoppedPayingCard(payload, range, when, m_openChurn, parent);
+                const RevenueData &payload = *input.source.first;
+                return new StoppedPayingCard(payload, *payload.range, input.source.second, m_openChurn, parent);
             });
-        })->setInput(StoppedInput { { data, *data.range, period }, { churnSentence(*data.range, period), churnFigures(data, *data.range) } });
+        })->setInput(StoppedInput { { shared, period }, { churnSentence(*data.range, period), churnFigures(data, *data.range) } });
     } else {
         keys << QStringLiteral("summary");
-        ensure<ValueBlock<RevenueData>>(keys.back(), [] {
-            return new ValueBlock<RevenueData>(QString(), [](const RevenueData &payload, QWidget *parent) {
-                return new GrowthTileRow(summaryTiles(payload), std::nullopt, false, parent);
+        ensure<ValueBlock<SummaryInput>>(keys.back(), [] {
+            return new ValueBlock<SummaryInput>(QString(), [](const SummaryInput &input, QWidget *parent) {
+                return new GrowthTileRow(summaryTiles(*input.source), std::nullopt, false, parent);
             });
-        })->setInput(data);
+        })->setInput(SummaryInput { shared, data }); // the tiles draw most of the payload
     }
 
     if (const RevMix mix = data.mixOrFromCustomers(); subscribers::mixTotal(mix) >= 1) {
@@ -279,8 +284,8 @@ QStringList RevenueContent::renderUpper()
     })->setInput(revenueInsights(data, parts));
     keys << QStringLiteral("allTime");
     ensure<ValueBlock<AllTimeInput>>(keys.back(), [] {
-        return new ValueBlock<AllTimeInput>(QString(), [](const AllTimeInput &input, QWidget *parent) { return new AllTimeCard(input.source, parent); });
-    })->setInput(AllTimeInput { data, allTimeFigures(data) });
+        return new ValueBlock<AllTimeInput>(QString(), [](const AllTimeInput &input, QWidget *parent) { return new AllTimeCard(*input.source, parent); });
+    })->setInput(AllTimeInput { shared, allTimeFigures(data) });
     return keys;
 }
 
