@@ -140,11 +140,7 @@ RevenueContent::RevenueContent(std::function<void()> openChurn, QWidget *parent)
     : QWidget(parent)
     , m_openChurn(std::move(openChurn))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    layout->addStretch();
-    m_blocks.setPlacer(boxPlacer(layout));
+    stackBlocksIn(this, m_blocks);
 }
 
 template<class W, class Make>

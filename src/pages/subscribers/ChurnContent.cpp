@@ -74,11 +74,7 @@ QWidget *churnFooter()
 ChurnContent::ChurnContent(QWidget *parent)
     : QWidget(parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    layout->addStretch();
-    m_blocks.setPlacer(boxPlacer(layout));
+    revenue::stackBlocksIn(this, m_blocks);
 }
 
 template<class W, class Make>

@@ -59,6 +59,17 @@ private:
     QWidget *m_inside = nullptr;
 };
 
+// Gives `owner` the column a page body stacks its blocks in (no margins, 16 apart, from the top) and
+// has `blocks` placed there.
+inline void stackBlocksIn(QWidget *owner, KeyedWidgets &blocks)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addStretch();
+    blocks.setPlacer(boxPlacer(layout));
+}
+
 // The block of `key` in a page's column, made by `make` and named after its key when the key has none.
 template<class W, class Make>
 W *ensureBlock(KeyedWidgets &blocks, const QString &key, Make make)
