@@ -146,7 +146,7 @@ RevenueContent::RevenueContent(std::function<void()> openChurn, QWidget *parent)
 template<class W, class Make>
 W *RevenueContent::ensure(const QString &key, Make make)
 {
-    return ensureBlock<W>(m_blocks, key, make);
+    return ensureBlock<W>(this, m_blocks, key, make);
 }
 
 RevenueTrendCard *RevenueContent::trendCard() const

@@ -80,7 +80,7 @@ ChurnContent::ChurnContent(QWidget *parent)
 template<class W, class Make>
 W *ChurnContent::ensure(const QString &key, Make make)
 {
-    return revenue::ensureBlock<W>(m_blocks, key, make);
+    return revenue::ensureBlock<W>(this, m_blocks, key, make);
 }
 
 revenue::TableCard *ChurnContent::whoStopped() const

@@ -201,7 +201,12 @@ void MonthChart::setInput(const RevenueData &data, const std::vector<RevPlan> &p
     if (m_legend && data == m_data && paying == m_paying && colors == m_colors)
         return;
     m_data = data;
-    setVisible(!data.months.empty());
+    // Hidden only while it has no months; otherwise it shows as its layout shows it.
+    if (data.months.empty())
+        hide();
+    else if (m_hiddenEmpty)
+        show();
+    m_hiddenEmpty = data.months.empty();
     m_bars->setInput(data, paying, colors);
     if (!m_legend || paying != m_paying || colors != m_colors)
         refreshLegend(paying, colors);

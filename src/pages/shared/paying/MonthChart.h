@@ -107,6 +107,7 @@ private:
     QWidget *m_legend = nullptr;
     MonthBars *m_bars;
     MonthDescription *m_description;
+    bool m_hiddenEmpty = false;
 };
 
 } // namespace velmora::revenue

@@ -47,7 +47,12 @@ public:
         m_inside = m_draw(input, this);
         if (m_inside)
             m_layout->addWidget(m_inside);
-        setVisible(m_inside != nullptr);
+        // Only an empty block hides; one with a drawing shows as its layout shows it.
+        if (!m_inside)
+            hide();
+        else if (m_hiddenEmpty)
+            show();
+        m_hiddenEmpty = !m_inside;
     }
 
     QWidget *inside() const { return m_inside; }
@@ -57,6 +62,7 @@ private:
     QVBoxLayout *m_layout;
     std::optional<Input> m_input;
     QWidget *m_inside = nullptr;
+    bool m_hiddenEmpty = false;
 };
 
 // Gives `owner` the column a page body stacks its blocks in (no margins, 16 apart, from the top) and
@@ -70,13 +76,17 @@ inline void stackBlocksIn(QWidget *owner, KeyedWidgets &blocks)
     blocks.setPlacer(boxPlacer(layout));
 }
 
-// The block of `key` in a page's column, made by `make` and named after its key when the key has none.
+// The block of `key` in `owner`'s column, made by `make` when the key has none, named after its key
+// and a child of `owner` from the start (never a window of its own, however it is fed before it is
+// placed).
 template<class W, class Make>
-W *ensureBlock(KeyedWidgets &blocks, const QString &key, Make make)
+W *ensureBlock(QWidget *owner, KeyedWidgets &blocks, const QString &key, Make make)
 {
     return static_cast<W *>(blocks.ensure(key, [&]() -> QWidget * {
         QWidget *block = make();
         block->setObjectName(key);
+        if (!block->parentWidget())
+            block->setParent(owner);
         return block;
     }));
 }
