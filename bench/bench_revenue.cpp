@@ -1,10 +1,14 @@
 // The revenue page of three apps with 5,000 customers each: decoding against the bare parse of the same
-// bytes, the merge, and the content model the page computes on every new answer.
+// bytes, the merge, the content model the page computes on every new answer, and a drawn page fed again
+// (an equal payload, then one with a changed customer).
+#include "PageBench.h"
 #include "pages/RevenueFixture.h"
+#include "pages/revenue/RevenueContent.h"
 #include "pages/shared/paying/PeriodCardsModel.h"
 #include "pages/shared/paying/RevenueContentModel.h"
 #include "pages/shared/paying/RevenueTableRows.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
@@ -110,6 +114,38 @@ void BM_RevenueContentModel(benchmark::State &state)
 }
 BENCHMARK(BM_RevenueContentModel)->Unit(benchmark::kMillisecond);
 
+// A drawn page of three apps, fed `next(i)` on iteration i; the layouts that changed settle each time.
+void feedDrawnPage(benchmark::State &state, const std::function<const RevenueInput &(std::size_t)> &next)
+{
+    RevenueContent content([] {});
+    content.setInput(next(0));
+    pagebench::layOutWhole(content, 1180, 800);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        content.setInput(next(++i));
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+void registerRevenue()
+{
+    const QList<TrackedApp> apps = threeApps();
+    auto a = std::make_shared<RevenueInput>(RevenueInput { *revenuePage(apps, payloads()), OverviewPeriod::month, std::nullopt });
+    auto same = std::make_shared<RevenueInput>(*a);
+    // One customer of the first app from elsewhere: only the customers table has something new to draw.
+    auto b = std::make_shared<RevenueInput>(*a);
+    b->page.data.customers.front().country = QStringLiteral("nz");
+    benchmark::RegisterBenchmark("Revenue/refresh, equal payload", [a, same](benchmark::State &state) {
+        feedDrawnPage(state, [&](std::size_t i) -> const RevenueInput & { return i % 2 ? *same : *a; });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Revenue/refresh, one changed card", [a, b](benchmark::State &state) {
+        feedDrawnPage(state, [&](std::size_t i) -> const RevenueInput & { return i % 2 ? *b : *a; });
+    })->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return pagebench::run(argc, argv, registerRevenue);
+}

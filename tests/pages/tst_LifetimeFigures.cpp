@@ -115,6 +115,7 @@ private slots:
     {
         QCOMPARE(formatUSD(1234.5), QStringLiteral("$1,234.50"));
         QCOMPARE(formatUSD(0), QStringLiteral("$0.00"));
+        QCOMPARE(formatUSD(-12.5), QStringLiteral("-$12.50")); // a minus, not accounting brackets
         QCOMPARE(formatUSD(std::numeric_limits<double>::infinity()), QStringLiteral("–"));
     }
 

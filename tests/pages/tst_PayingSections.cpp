@@ -9,6 +9,7 @@
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueContentModel.h"
 #include "pages/shared/paying/RevenueTable.h"
+#include "pages/shared/paying/TallyCard.h"
 #include "pages/shared/paying/TrialPeopleCard.h"
 #include "pages/stages/StageLoad.h"
 #include "pages/stages/StageOverviewPage.h"
@@ -23,6 +24,8 @@
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +34,17 @@ using namespace velmora;
 using namespace velmora::subscribers;
 
 namespace paying_sections {
+
+const revenue::Tally kTallyRows { { QStringLiteral("App Store search"), 3 }, { QStringLiteral("A website"), 2 } };
+
+QList<QAbstractButton *> tallyRowsOf(const revenue::TallyCard &card)
+{
+    QList<QAbstractButton *> rows;
+    for (const QString &label : card.shownLabels())
+        rows << card.findChild<QAbstractButton *>(label);
+    return rows;
+}
+
 
 RevenueData fixtureRevenue()
 {
@@ -244,12 +258,12 @@ private slots:
         const QList<TrackedApp> apps { TrackedApp { QStringLiteral("a1"), QStringLiteral("Focus") } };
         RevenueData data = fixtureRevenue();
         revenue::RevenueContent content({});
-        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month);
+        content.setInput({ *revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month, std::nullopt });
         content.resize(1100, 800);
         content.show();
         QVERIFY(content.customerMix()->isVisibleTo(&content));
         content.customerMix()->toggle(CustomerKind::monthly);
-        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::week);
+        content.setInput({ *revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::week, std::nullopt });
         QCOMPARE(content.customerMix()->picked(), std::optional<CustomerKind>(CustomerKind::monthly));
 
         // Without a mix the customers make one; with nobody in it the card goes.
@@ -257,8 +271,8 @@ private slots:
         data.recurring.inTrial = 0;
         for (RevCustomer &c : data.customers)
             c.status = QStringLiteral("ended");
-        content.setPage(*revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month);
-        QVERIFY(!content.customerMix()->isVisibleTo(&content));
+        content.setInput({ *revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month, std::nullopt });
+        QVERIFY(!content.customerMix());
     }
 
     // The paying stage page hosts the mix card and the timeline from the app's revenue view.
@@ -297,6 +311,83 @@ private slots:
         auto *timeline = stagePage->body()->findChild<PayingTimelineSection *>(QStringLiteral("payingTimeline"));
         QVERIFY(timeline);
         QCOMPARE(timeline->table()->table()->rows().size(), 1u);
+    }
+
+    // What assistive tools read from each row: its label and count, what a click does, and which row is
+    // picked.
+    void rowsSayWhatAClickDoes_data()
+    {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<bool>("clickable");
+        QTest::addColumn<QStringList>("hints");
+        QTest::addColumn<QList<bool>>("selected");
+
+        const QString only = QStringLiteral("Shows only these in the table");
+        const QString everyone = QStringLiteral("Shows everyone again");
+        QTest::newRow("nothing picked") << QString() << true << QStringList { only, only } << QList<bool> { false, false };
+        QTest::newRow("first picked") << "App Store search" << true << QStringList { everyone, only } << QList<bool> { true, false };
+        QTest::newRow("second picked") << "A website" << true << QStringList { only, everyone } << QList<bool> { false, true };
+        QTest::newRow("a pick no row carries") << "Browse" << true << QStringList { only, only } << QList<bool> { false, false };
+        QTest::newRow("not clickable") << "App Store search" << false << QStringList { QString(), QString() } << QList<bool> { false, false };
+    }
+
+    void rowsSayWhatAClickDoes()
+    {
+        QFETCH(QString, picked);
+        QFETCH(bool, clickable);
+        QFETCH(QStringList, hints);
+        QFETCH(QList<bool>, selected);
+
+        QStringList toggled;
+        revenue::TallyCard::Toggle toggle;
+        if (clickable)
+            toggle = [&toggled](const QString &label) { toggled << label; };
+        revenue::TallyCard card(QStringLiteral("How"), toggle);
+        card.setRows(kTallyRows, 5, picked.isEmpty() ? std::nullopt : std::optional<QString>(picked));
+        card.show();
+
+        const QList<QAbstractButton *> rows = tallyRowsOf(card);
+        QCOMPARE(rows.size(), 2);
+        const QStringList names { QStringLiteral("App Store search, 3"), QStringLiteral("A website, 2") };
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QAccessibleInterface *row = QAccessible::queryAccessibleInterface(rows.at(i));
+            QVERIFY(row);
+            QCOMPARE(row->text(QAccessible::Name), names.at(i));
+            QCOMPARE(row->text(QAccessible::Description), hints.at(i));
+            QCOMPARE(bool(row->state().selected), selected.at(i));
+            QCOMPARE(bool(row->state().selectable), clickable);
+            if (clickable) {
+                QAccessibleActionInterface *actions = row->actionInterface();
+                QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+                actions->doAction(QAccessibleActionInterface::pressAction());
+            }
+        }
+        // Pressing through assistive tools reports the row as a click does; the pick stays the owner's.
+        const QStringList pressed = clickable ? QStringList({ QStringLiteral("App Store search"), QStringLiteral("A website") }) : QStringList();
+        QCOMPARE(toggled, pressed);
+    }
+
+    // New rows are drawn into the rows in place: the widgets stay, their labels, picks and clicks follow.
+    void rowsKeepTheirPlace()
+    {
+        QStringList toggled;
+        revenue::TallyCard card(QStringLiteral("How"), [&toggled](const QString &label) { toggled << label; });
+        card.setRows(kTallyRows, 5, std::nullopt);
+        const QList<QAbstractButton *> before = tallyRowsOf(card);
+
+        card.setRows({ { QStringLiteral("Another app"), 4 }, { QStringLiteral("App Store search"), 1 } }, 5, QStringLiteral("Another app"));
+        const QList<QAbstractButton *> after = tallyRowsOf(card);
+        QCOMPARE(after, before);
+        QCOMPARE(card.shownLabels(), QStringList({ QStringLiteral("Another app"), QStringLiteral("App Store search") }));
+        QAccessibleInterface *first = QAccessible::queryAccessibleInterface(after.first());
+        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Another app, 4"));
+        QVERIFY(first->state().selected);
+        after.first()->click();
+        QCOMPARE(toggled, QStringList { QStringLiteral("Another app") });
+
+        // Fewer rows take the last places away.
+        card.setRows({ { QStringLiteral("Another app"), 4 } }, 5, std::nullopt);
+        QCOMPARE(tallyRowsOf(card), QList<QAbstractButton *> { before.first() });
     }
 };
 

@@ -1,9 +1,11 @@
 #include "pages/revenue/RevenueContent.h"
+#include "pages/shared/paying/MonthChart.h"
 #include "RevenueFixture.h"
 #include "support/FixtureLoader.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 using namespace velmora;
@@ -40,13 +42,41 @@ private slots:
                                                    { QStringLiteral("a2"), payload(second) } };
             const RevenuePage page = *revenuePage(apps.mid(0, count), payloads);
             RevenueContent content([] {});
-            content.setPage(page, OverviewPeriod::month);
+            content.setInput({ page, OverviewPeriod::month, std::nullopt });
             content.resize(1180, 400);
             content.resize(1180, content.sizeHint().height());
             content.show();
             QVERIFY(QTest::qWaitForWindowExposed(&content));
             test::saveToGallery(content, QStringLiteral("revenue-%1-app%2").arg(count).arg(suffix));
         }
+    }
+
+    void monthsAtANarrowWidth_data() { test::addAppearanceRows(); }
+
+    // A year of months in a narrow card, the pointer over the month with a giveaway and a release.
+    void monthsAtANarrowWidth()
+    {
+        QFETCH(bool, dark);
+        const QString suffix = test::useAppearance(dark);
+        RevenueData data = payload(test::revenuePayload());
+        data.giveaways.front().start = QStringLiteral("2026-02-03");
+        data.releases.push_back(RevRelease { QStringLiteral("2026-02-20"), QStringLiteral("2.0.1") });
+        for (int month = 4; month <= 12; ++month)
+            data.months.push_back(RevMonth { QStringLiteral("2026-%1").arg(month, 2, 10, QLatin1Char('0')),
+                                             { { QStringLiteral("pro.monthly"), 9.0 * month } }, 9.0 * month });
+        MonthChart chart;
+        chart.setInput(data, payingPlans(data.plans), planColors(data.plans));
+        chart.resize(420, 300);
+        chart.resize(420, chart.sizeHint().height());
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        MonthBars *bars = chart.bars();
+        const qreal band = (bars->width() - 48.0) / qreal(data.months.size());
+        const QPointF over(48 + band / 2, bars->height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, over, bars->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bars, &move);
+        QCOMPARE(bars->hover(), std::optional<QString>(QStringLiteral("2026-02")));
+        test::saveToGallery(chart, QStringLiteral("revenue-months-narrow%1").arg(suffix));
     }
 };
 

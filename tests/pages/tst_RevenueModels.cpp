@@ -17,6 +17,10 @@ namespace {
 
 const QLocale us(QLocale::English, QLocale::UnitedStates);
 const QLocale de(QLocale::German, QLocale::Germany);
+const QLocale moneyFrance(QLocale::French, QLocale::France);
+const QLocale moneyTurkey(QLocale::Turkish, QLocale::Turkey);
+const QLocale moneyBrazil(QLocale::Portuguese, QLocale::Brazil);
+const QLocale moneySwiss(QLocale::German, QLocale::Switzerland);
 
 RevenueData fixture()
 {
@@ -79,7 +83,16 @@ private slots:
         QTest::newRow("de grouping") << de << "money" << 1234.5 << "1.234\u00A0$";
         QTest::newRow("de refund") << de << "money" << -12.5 << "-12,50\u00A0$";
         QTest::newRow("de fixed") << de << "fixed2" << 1234.5 << "1.234,50\u00A0$";
-        QTest::newRow("de percent") << de << "percent" << 0.125 << "12%";
+        QTest::newRow("de percent") << de << "percent" << 0.125 << "12\u00A0%";
+        QTest::newRow("fr money") << moneyFrance << "money" << 1234.5 << "1\u202F234\u00A0$";
+        QTest::newRow("fr refund") << moneyFrance << "money" << -12.5 << "-12,50\u00A0$";
+        QTest::newRow("fr percent") << moneyFrance << "percent" << 0.434 << "43\u202F%";
+        QTest::newRow("tr money") << moneyTurkey << "money" << 1234.5 << "$1.234";
+        QTest::newRow("tr refund") << moneyTurkey << "money" << -12.5 << "-$12,50";
+        QTest::newRow("tr percent") << moneyTurkey << "percent" << 0.125 << "%12";
+        QTest::newRow("tr negative percent") << moneyTurkey << "percent" << -0.125 << "-%12";
+        QTest::newRow("pt_BR refund, minus after the symbol") << moneyBrazil << "money" << -12.5 << "$\u00A0-12,50";
+        QTest::newRow("de_CH percent") << moneySwiss << "percent" << 0.125 << "12%";
     }
 
     void moneyAndPercentTexts()
@@ -552,6 +565,34 @@ private slots:
         QVERIFY(monthEvents(data, QStringLiteral("2026-03")).giveaways.empty());
         QCOMPARE(monthAxisLabel(data.months, 0), QStringLiteral("Feb 2026"));
         QCOMPARE(monthAxisLabel(data.months, 1), QStringLiteral("Mar"));
+    }
+
+    void monthAxisMarksSkipWhatDoesNotFit_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("labelWidth");
+        QTest::addColumn<double>("band");
+        QTest::addColumn<QList<int>>("marks");
+
+        QTest::newRow("every month fits") << 4 << 40.0 << 60.0 << QList<int> { 0, 1, 2, 3 };
+        QTest::newRow("exactly the band") << 3 << 60.0 << 60.0 << QList<int> { 0, 1, 2 };
+        QTest::newRow("every second month") << 5 << 50.0 << 30.0 << QList<int> { 0, 2, 4 };
+        QTest::newRow("every third month") << 12 << 50.0 << 20.0 << QList<int> { 0, 3, 6, 9 };
+        QTest::newRow("wider than the whole axis") << 3 << 500.0 << 10.0 << QList<int> { 0 };
+        QTest::newRow("no band yet") << 3 << 50.0 << 0.0 << QList<int> { 0, 1, 2 };
+        QTest::newRow("no months") << 0 << 50.0 << 20.0 << QList<int> {};
+    }
+
+    void monthAxisMarksSkipWhatDoesNotFit()
+    {
+        QFETCH(int, count);
+        QFETCH(double, labelWidth);
+        QFETCH(double, band);
+        QFETCH(QList<int>, marks);
+        QList<int> shown;
+        for (std::size_t i : monthAxisMarks(std::size_t(count), labelWidth, band))
+            shown << int(i);
+        QCOMPARE(shown, marks);
     }
 
     void allTime()

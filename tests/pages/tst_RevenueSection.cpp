@@ -11,7 +11,10 @@
 #include "pages/revenue/RevenueContent.h"
 #include "pages/revenue/RevenueSection.h"
 #include "pages/shared/SmallViews.h"
+#include "design/Fonts.h"
 #include "pages/shared/paying/MonthChart.h"
+#include "pages/shared/paying/MonthChartModel.h"
+#include "pages/shared/paying/RevenueContentModel.h"
 #include "pages/shared/paying/NewPayingSection.h"
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueLoader.h"
@@ -154,18 +157,17 @@ private slots:
         RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(p.contentShown());
         QTRY_COMPARE(page.findChild<EmptyState *>() != nullptr, empty);
-        QVERIFY(!page.content()->trendCard()->isVisibleTo(&page));
-        QVERIFY(!page.content()->newPaying()->isVisibleTo(&page));
+        QVERIFY(!page.content()->trendCard());
+        QVERIFY(!page.content()->newPaying());
         if (!empty) {
             // The summary tiles stand in for the period cards.
             QStringList ids;
-            for (const GrowthTileRow *row : page.findChildren<GrowthTileRow *>()) {
-                if (row->parentWidget() == page.content())
-                    for (const GrowthTileView *view : row->views())
-                        ids << view->tile().id;
+            for (const GrowthTileRow *row : page.content()->block(QStringLiteral("summary"))->findChildren<GrowthTileRow *>()) {
+                for (const GrowthTileView *view : row->views())
+                    ids << view->tile().id;
             }
             QCOMPARE(ids, QStringList({ QStringLiteral("proceeds"), QStringLiteral("paying"), QStringLiteral("trials"), QStringLiteral("per1k") }));
-            QVERIFY(shows(&page, QStringLiteral("Last 30 days \u00B7 after Apple's cut")));
+            QTRY_VERIFY(shows(&page, QStringLiteral("Last 30 days \u00B7 after Apple's cut")));
         }
     }
 
@@ -187,14 +189,16 @@ private slots:
             }
             return static_cast<RevenueTable *>(nullptr);
         };
+        QTRY_VERIFY(!shownTexts(page.content()->trendCard()).isEmpty());
         const QStringList upperBefore = shownTexts(page.content()->trendCard());
         QCOMPARE(planTable()->rows().size(), 1u); // the page's window lists one plan
-        page.content()->setAppFilter(QStringLiteral("a2"));
+        page.setAppFilter(QStringLiteral("a2"));
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(planTable()->rows().size(), 1u);
         QCOMPARE(planTable()->rows().front().front().text, QStringLiteral("Pro Monthly"));
         QCOMPARE(shownTexts(page.content()->trendCard()), upperBefore);
         QVERIFY(shows(&page, QStringLiteral("to you after Apple's cut across 2 apps, 24 paying now")));
-        QCOMPARE(page.content()->appFilter(), std::optional<QString>(QStringLiteral("a2")));
+        QCOMPARE(page.content()->appChips()->picked(), std::optional<QString>(QStringLiteral("a2")));
     }
 
     void periodSwitchAsksAgain()
@@ -210,6 +214,8 @@ private slots:
         QCOMPARE(p.fake.requests("GET", revenuePath("a2")).last().query, QByteArray("period=year"));
     }
 
+    // A fresh copy with one customer more is drawn into the widgets the user left: the flow tile on,
+    // the channel's chip in the filter bar, every customer listed.
     void freshCopyKeepsPicks()
     {
         PageFixture p;
@@ -218,27 +224,36 @@ private slots:
         for (int i = 0; i < 12; ++i)
             customers.append(revenueCustomer());
         payload.insert(QStringLiteral("customers"), customers);
-        p.fake.on("GET", revenuePath("a1"), FakeReply::json(body(payload)));
+        QJsonObject fresh = payload;
+        fresh.insert(QStringLiteral("customers"), QJsonArray(customers) << revenueCustomer());
+        // The first answer, then the fresh copy.
+        auto asked = std::make_shared<std::atomic<int>>(0);
+        p.fake.on("GET", revenuePath("a1"), [asked, first = body(payload), second = body(fresh)](const RecordedRequest &) {
+            return FakeReply::json(asked->fetch_add(1) == 0 ? first : second);
+        });
         RevenueSection &page = p.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(p.contentShown());
         RevenueContent *content = page.content();
-        QTRY_VERIFY(content->customersCard()->isVisibleTo(&page));
+        QTRY_VERIFY(content->customersCard() && content->customersCard()->isVisibleTo(&page));
 
-        content->trendCard()->pick(QStringLiteral("flow"));
+        GrowthTileView *flow = nullptr;
+        for (GrowthTileView *view : content->trendCard()->tiles()->views()) {
+            if (view->tile().id == QLatin1String("flow"))
+                flow = view;
+        }
+        emit flow->clicked();
         content->newPaying()->card(Facet::how)->clickRow(QStringLiteral("App Store search"));
-        QCOMPARE(content->newPaying()->chipTexts(), QStringList { QStringLiteral("App Store search") });
-        QCOMPARE(content->customersCard()->table()->rows().size(), 10u);
-        content->customersCard()->showAllButton()->click();
-        QCOMPARE(content->customersCard()->table()->rows().size(), 12u);
+        TableCard *list = content->customersCard();
+        list->showAllButton()->click();
+        QCOMPARE(list->table()->rows().size(), 12u);
 
         QVERIFY(waitFor(p.store->refresh()));
-        QTRY_COMPARE(p.fake.count("GET", revenuePath("a1")), 2);
-        QTRY_VERIFY(p.contentShown());
-        QCOMPARE(content->trendCard()->picked(), QStringLiteral("flow"));
+        QTRY_COMPARE(list->table()->rows().size(), 13u);
+        QCOMPARE(content->customersCard(), list);
+        QVERIFY(list->showAllButton()->isChecked());
+        QVERIFY(flow->isOn());
         QCOMPARE(content->trendCard()->chart()->input().series.size(), 2);
-        QCOMPARE(content->newPaying()->picks().value(Facet::how), QStringLiteral("App Store search"));
-        QVERIFY(content->customersCard()->showsAll());
-        QCOMPARE(content->customersCard()->table()->rows().size(), 12u);
+        QCOMPARE(content->newPaying()->chipTexts(), QStringList { QStringLiteral("App Store search") });
     }
 
     void stoppedPayingOpensChurn()
@@ -309,6 +324,51 @@ private slots:
         QCoreApplication::sendEvent(bars, &leave);
         QCOMPARE(bars->hover(), std::optional<QString>());
         QVERIFY(chart->description().startsWith(last));
+    }
+
+    // At a narrow width the month with a giveaway and a release takes two lines; the card is as tall as
+    // that month's line whichever month the pointer is over, and its month labels are never cut short.
+    void monthChartKeepsItsHeightWhileThePointerMoves()
+    {
+        RevenueData data = decodeJson<RevenueData>(QJsonValue(revenuePayload())).value();
+        data.giveaways.front().start = QStringLiteral("2026-02-03");
+        data.releases = { RevRelease { QStringLiteral("2026-02-20"), QStringLiteral("2.0.1") } };
+        for (int month = 4; month <= 12; ++month) {
+            const QString key = QStringLiteral("2026-%1").arg(month, 2, 10, QLatin1Char('0'));
+            data.months.push_back(RevMonth { key, { { QStringLiteral("pro.monthly"), 10.0 * month } }, 10.0 * month });
+        }
+        MonthChart chart;
+        chart.setInput(data, payingPlans(data.plans), planColors(data.plans));
+        chart.resize(360, 300);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        MonthBars *bars = chart.bars();
+        MonthDescription *block = chart.descriptionBlock();
+        QTRY_VERIFY(block->height() > 0);
+        const int lineHeight = QFontMetrics(chart.line()->font()).height();
+
+        // No pointer: the last month, one short line, in a block two lines high.
+        QVERIFY2(chart.description().startsWith(QStringLiteral("Dec 2026: ")), qPrintable(chart.description()));
+        const int height = block->height();
+        QVERIFY2(height >= 2 * lineHeight, qPrintable(QString::number(height)));
+        QVERIFY(chart.line()->height() < height);
+        const int chartHeight = chart.sizeHint().height();
+
+        const qreal band = (bars->width() - 48.0) / qreal(data.months.size());
+        QTest::mouseMove(bars, QPoint(48 + int(band / 2), bars->height() / 2));
+        QTRY_COMPARE(bars->hover(), std::optional<QString>(QStringLiteral("2026-02")));
+        QCOMPARE(chart.line()->height(), height); // the long line fills the block
+        QCOMPARE(block->height(), height);
+        QCOMPARE(chart.sizeHint().height(), chartHeight);
+        QTest::mouseMove(bars, QPoint(48 + int(band * 1.5), bars->height() / 2));
+        QTRY_COMPARE(bars->hover(), std::optional<QString>(QStringLiteral("2026-03")));
+        QCOMPARE(block->height(), height);
+        QCOMPARE(chart.sizeHint().height(), chartHeight);
+
+        // Eleven months in 312 points: a label every few months, the first one with its year.
+        const std::vector<std::size_t> marks = monthAxisMarks(data.months.size(), QFontMetricsF(uiFont(10)).horizontalAdvance(QStringLiteral("Feb 2026")) + 8, band);
+        QVERIFY(marks.size() < data.months.size());
+        QCOMPARE(marks.front(), 0u);
     }
 
     void picksApplyAtOnceWhileTheBlockFades()

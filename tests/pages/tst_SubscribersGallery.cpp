@@ -101,7 +101,7 @@ private slots:
             const QHash<QString, RevenueData> payloads { { QStringLiteral("a1"), one }, { QStringLiteral("a2"), one } };
             const revenue::RevenuePage page = *revenue::revenuePage(apps.mid(0, count), payloads);
             subscribers::ChurnContent content;
-            content.setPage(page, OverviewPeriod::month);
+            content.setInput({ page, OverviewPeriod::month });
             shoot(content, QStringLiteral("churn-%1-app%2").arg(count).arg(suffix));
         }
     }

@@ -131,7 +131,7 @@ private slots:
         QTRY_VERIFY(f.shows(shown));
         const bool content = shown == QLatin1String("stopped paying");
         QCOMPARE(page.findChild<EmptyState *>() != nullptr, !content);
-        QCOMPARE(page.content()->whoStopped()->isVisibleTo(&page), content);
+        QCOMPARE(page.content()->whoStopped() && page.content()->whoStopped()->isVisibleTo(&page), content);
         if (content) {
             QVERIFY(f.shows(QStringLiteral("Who stopped")));
             QVERIFY(f.shows(QStringLiteral("Since launch")));

@@ -12,20 +12,47 @@
 #include "pages/shared/paying/CustomerMixSection.h"
 #include "pages/shared/paying/MonthChart.h"
 #include "pages/shared/paying/NewPayingSection.h"
+#include "pages/shared/paying/PeriodCardsModel.h"
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueColors.h"
 #include "pages/shared/paying/RevenueTableRows.h"
 #include "pages/shared/paying/RevenueTexts.h"
 #include "pages/shared/paying/RevenueTrendCard.h"
+#include "pages/shared/paying/ValueBlock.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <tuple>
 
 namespace velmora::revenue {
 
 namespace {
 
-QWidget *sectionTitle(const QString &title, const std::optional<QString> &sentence, QWidget *parent)
+// The cards below draw a few figures of the whole payload: they hold it shared, not copied.
+using SharedData = std::shared_ptr<const RevenueData>;
+using MrrInput = Drawn<std::pair<SharedData, OverviewPeriod>, std::tuple<QString, std::optional<ChangeResult>, QString>>;
+using StoppedInput = Drawn<std::pair<SharedData, OverviewPeriod>, std::pair<QString, std::vector<ChurnFigure>>>;
+using AllTimeInput = Drawn<SharedData, std::vector<AllTimeFigure>>;
+using SummaryInput = Drawn<SharedData, RevenueData>;
+
+// The per-app proceeds chart draws these.
+struct ProceedsInput
+{
+    QList<TrackedApp> apps;
+    std::vector<std::vector<RevMonth>> months; // one list per app
+    std::vector<RevRelease> releases;
+    friend bool operator==(const ProceedsInput &, const ProceedsInput &) = default;
+};
+
+template<class Input>
+ValueBlock<Input> *valueBlockIn(const QWidget *holder, const QString &name)
+{
+    return static_cast<ValueBlock<Input> *>(holder->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly));
+}
+
+QWidget *revenueSectionTitle(const QString &title, const std::optional<QString> &sentence, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
@@ -34,40 +61,48 @@ QWidget *sectionTitle(const QString &title, const std::optional<QString> &senten
     return box;
 }
 
-QWidget *sideBySide(QWidget *left, QWidget *right, QWidget *parent)
+// Two cards side by side, top-aligned; a hidden right one leaves the row to the left one.
+QWidget *pairRow(QWidget *left, QWidget *right)
 {
-    auto *row = new QWidget(parent);
+    auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     layout->addWidget(left, 1, Qt::AlignTop);
-    if (right)
-        layout->addWidget(right, 1, Qt::AlignTop);
+    layout->addWidget(right, 1, Qt::AlignTop);
     return row;
 }
 
-QWidget *appProceedsChart(const RevenueData &data, const RevenueParts &parts, QWidget *parent)
+ProceedsInput proceedsInput(const RevenueData &data, const RevenueParts &parts)
+{
+    ProceedsInput input { appsOf(parts), {}, data.releases };
+    for (const RevenuePart &part : parts)
+        input.months.push_back(part.data.months);
+    return input;
+}
+
+QWidget *appProceedsChart(const ProceedsInput &proceeds, QWidget *parent)
 {
     GrowthMainCardInput input;
     input.step = FunnelStep::paying;
     input.title = QStringLiteral("Proceeds by month");
     input.style = GrowthChartStyle::bars;
     input.unit = chart::TimeUnit::month;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const TrackedApp &app = parts[i].app;
-        GrowthSeries series { app.id, shortAppName(app.name), std::nullopt, appShade(i), {} };
+    for (qsizetype i = 0; i < proceeds.apps.size(); ++i) {
+        const TrackedApp &app = proceeds.apps.at(i);
+        GrowthSeries series { app.id, shortAppName(app.name), std::nullopt, appShade(std::size_t(i)), {} };
         if (app.iconUrl) {
             const QUrl url(*app.iconUrl);
             if (url.isValid() && !url.scheme().isEmpty())
                 series.icon = url;
         }
-        for (const RevMonth &month : parts[i].data.months) {
+        for (const RevMonth &month : proceeds.months.at(std::size_t(i))) {
             if (const std::optional<QDateTime> date = parseDayString(month.month))
                 series.points.append(GrowthPoint { *date, month.total });
         }
         input.series.append(series);
     }
-    for (const RevRelease &release : data.releases) {
+    for (const RevRelease &release : proceeds.releases) {
         if (const std::optional<QDateTime> date = parseDayString(release.date))
             input.markers.append(GrowthMarker { *date, release.version });
     }
@@ -76,187 +111,254 @@ QWidget *appProceedsChart(const RevenueData &data, const RevenueParts &parts, QW
     return new GrowthMainCard(input, nullptr, parent);
 }
 
+QWidget *revenueFooter()
+{
+    auto *footer = new QWidget;
+    auto *layout = new QVBoxLayout(footer);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->addWidget(new DataSourcesFooter(
+        { DataSourceItem { QStringLiteral("Sales reports"), QStringLiteral("dollarsign.circle"), QStringLiteral("App Store Connect, daily"), true },
+          DataSourceItem { QStringLiteral("Subscriptions"), QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Trials and renewals"), true },
+          DataSourceItem { QStringLiteral("Downloads"), QStringLiteral("arrow.down.circle"), QStringLiteral("By source"), true } },
+        std::nullopt, nullptr, footer));
+    return footer;
+}
+
+// Feeds a table card all its rows, built as far as the card shows them.
+template<class Row, class RowsOf>
+void feedTable(TableCard *card, std::vector<Row> rows, RowsOf rowsOf)
+{
+    const std::size_t count = rows.size();
+    card->setContent(count, [rows = std::move(rows), rowsOf](std::size_t limit) {
+        return rowsOf(std::vector<Row>(rows.begin(), rows.begin() + std::ptrdiff_t(std::min(limit, rows.size()))));
+    });
+}
+
 } // namespace
 
 RevenueContent::RevenueContent(std::function<void()> openChurn, QWidget *parent)
     : QWidget(parent)
     , m_openChurn(std::move(openChurn))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    m_upper = new QVBoxLayout;
-    m_upper->setSpacing(16);
-    m_lower = new QVBoxLayout;
-    m_lower->setSpacing(16);
-    layout->addLayout(m_upper);
-    layout->addLayout(m_lower);
-    layout->addStretch();
-    m_trend = new RevenueTrendCard(this);
-    m_newPaying = new NewPayingSection(this);
-    m_mix = new subscribers::CustomerMixSection(this);
-    m_customers = new TableCard(QStringLiteral("Customers"), customerColumns(), true, 6, this);
-    // Placed by the layouts when their sections show.
-    m_trend->hide();
-    m_newPaying->hide();
-    m_mix->hide();
-    m_customers->hide();
+    stackBlocksIn(this, m_blocks);
 }
 
-void RevenueContent::setPage(const RevenuePage &page, OverviewPeriod period)
+template<class W, class Make>
+W *RevenueContent::ensure(const QString &key, Make make)
 {
-    m_page = page;
-    m_period = period;
-    rebuildUpper();
-    rebuildLower();
+    return ensureBlock<W>(this, m_blocks, key, make);
 }
 
-void RevenueContent::setAppFilter(const std::optional<QString> &appId)
+RevenueTrendCard *RevenueContent::trendCard() const
 {
-    if (m_appFilter == appId)
+    return static_cast<RevenueTrendCard *>(m_blocks.find(QStringLiteral("trend")));
+}
+
+NewPayingSection *RevenueContent::newPaying() const
+{
+    return static_cast<NewPayingSection *>(m_blocks.find(QStringLiteral("newPaying")));
+}
+
+subscribers::CustomerMixSection *RevenueContent::customerMix() const
+{
+    return static_cast<subscribers::CustomerMixSection *>(m_blocks.find(QStringLiteral("mix")));
+}
+
+TableCard *RevenueContent::customersCard() const
+{
+    return static_cast<TableCard *>(m_blocks.find(QStringLiteral("customers")));
+}
+
+AppFilterChips *RevenueContent::appChips() const
+{
+    const QWidget *block = m_blocks.find(QStringLiteral("appChips"));
+    return block ? block->findChild<AppFilterChips *>() : nullptr;
+}
+
+MonthChart *RevenueContent::monthChart() const
+{
+    return static_cast<MonthChart *>(m_blocks.find(QStringLiteral("months")));
+}
+
+void RevenueContent::setInput(const RevenueInput &input)
+{
+    if (m_drawn && input == m_input)
         return;
-    m_appFilter = appId;
-    rebuildLower();
-}
-
-void RevenueContent::clearTransient(QVBoxLayout *layout, const QList<QWidget *> &keep)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            if (keep.contains(widget))
-                widget->hide();
-            else
-                delete widget;
-        }
-        delete item;
-    }
-}
-
-void RevenueContent::rebuildUpper()
-{
-    const QList<QWidget *> kept { m_trend, m_newPaying, m_mix };
-    clearTransient(m_upper, kept);
-    delete m_empty;
-    m_empty = nullptr;
-    const RevenueData &data = m_page.data;
-    if (data.plans.empty()) {
-        m_empty = new EmptyState(QStringLiteral("No revenue data yet"),
-                                 QStringLiteral("Purchases, subscribers and how each buyer found the app arrive from App Store "
-                                                "Connect after the first sync, subscribers with up to a year of history."),
-                                 QStringLiteral("dollarsign.circle"), std::nullopt, this);
-        m_upper->addWidget(m_empty);
+    m_input = input;
+    m_drawn = true;
+    if (m_input.page.data.plans.empty()) {
+        ensure<EmptyState>(QStringLiteral("empty"), [this] {
+            return new EmptyState(QStringLiteral("No revenue data yet"),
+                                  QStringLiteral("Purchases, subscribers and how each buyer found the app arrive from App Store "
+                                                 "Connect after the first sync, subscribers with up to a year of history."),
+                                  QStringLiteral("dollarsign.circle"), std::nullopt, this);
+        });
+        m_blocks.reconcile({ QStringLiteral("empty") });
         return;
     }
-    const RevenueParts &parts = m_page.parts;
+    m_blocks.reconcile(renderUpper() + renderLower());
+}
+
+QStringList RevenueContent::renderUpper()
+{
+    const RevenueData &data = m_input.page.data;
+    const RevenueParts &parts = m_input.page.parts;
+    const OverviewPeriod period = m_input.period;
     const bool activity = hasSubscriptionActivity(data);
+    const SharedData shared = std::make_shared<const RevenueData>(data);
+    QStringList keys;
 
-    auto *headlineRow = new QWidget(this);
-    auto *row = new QHBoxLayout(headlineRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    const RevenueHeadline headline = revenueHeadline(data, parts.size(), m_period);
-    row->addWidget(new GrowthHeadline(QStringLiteral("Revenue"), headline.caption, headline.metric, std::nullopt, headline.sentence,
-                                      headline.change, headlineRow),
-                   1, Qt::AlignTop);
-    if (activity) {
-        row->addWidget(new MrrCard(data, m_period, headlineRow), 0, Qt::AlignTop);
-    }
-    m_upper->addWidget(headlineRow);
+    keys << QStringLiteral("headline");
+    QWidget *headline = ensure<QWidget>(keys.back(), [] {
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(16);
+        layout->addWidget(new ValueBlock<RevenueHeadline>(QStringLiteral("words"), [](const RevenueHeadline &words, QWidget *parent) {
+            return new GrowthHeadline(QStringLiteral("Revenue"), words.caption, words.metric, std::nullopt, words.sentence, words.change, parent);
+        }), 1, Qt::AlignTop);
+        layout->addWidget(new ValueBlock<std::optional<MrrInput>>(QStringLiteral("mrr"),
+                                                                  [](const std::optional<MrrInput> &mrr, QWidget *parent) -> QWidget * {
+                                                                      if (!mrr)
+                                                                          return nullptr;
+                                                                      return new MrrCard(*mrr->source.first, mrr->source.second, parent);
+                                                                  }),
+                          0, Qt::AlignTop);
+        return row;
+    });
+    valueBlockIn<RevenueHeadline>(headline, QStringLiteral("words"))->setInput(revenueHeadline(data, parts.size(), period));
+    std::optional<MrrInput> mrr;
+    if (activity)
+        mrr = MrrInput { { shared, period }, { moneyText(data.recurring.monthly), mrrChange(data), mrrExplanation(data, period) } };
+    valueBlockIn<std::optional<MrrInput>>(headline, QStringLiteral("mrr"))->setInput(mrr);
 
     if (data.range && activity) {
-        m_trend->setInput(data, *data.range, m_period);
-        m_upper->addWidget(m_trend);
-        m_trend->show();
-        m_upper->addWidget(new StoppedPayingCard(data, *data.range, m_period, m_openChurn, this));
+        keys << QStringLiteral("trend");
+        ensure<RevenueTrendCard>(keys.back(), [] { return new RevenueTrendCard; })->setInput(data, *data.range, period);
+        keys << QStringLiteral("stopped");
+        ensure<ValueBlock<StoppedInput>>(keys.back(), [this] {
+            return new ValueBlock<StoppedInput>(QString(), [this](const StoppedInput &input, QWidget *parent) {
+                const RevenueData &payload = *input.source.first;
+                return new StoppedPayingCard(payload, *payload.range, input.source.second, m_openChurn, parent);
+            });
+        })->setInput(StoppedInput { { shared, period }, { churnSentence(*data.range, period), churnFigures(data, *data.range) } });
     } else {
-        m_upper->addWidget(new GrowthTileRow(summaryTiles(data), std::nullopt, false, this));
+        keys << QStringLiteral("summary");
+        ensure<ValueBlock<SummaryInput>>(keys.back(), [] {
+            return new ValueBlock<SummaryInput>(QString(), [](const SummaryInput &input, QWidget *parent) {
+                return new GrowthTileRow(summaryTiles(*input.source), std::nullopt, false, parent);
+            });
+        })->setInput(SummaryInput { shared, data }); // the tiles draw most of the payload
     }
 
     if (const RevMix mix = data.mixOrFromCustomers(); subscribers::mixTotal(mix) >= 1) {
-        m_mix->setInput(mix, data.customers, m_period, appsOf(parts));
-        m_upper->addWidget(m_mix);
-        m_mix->show();
+        keys << QStringLiteral("mix");
+        ensure<subscribers::CustomerMixSection>(keys.back(), [] { return new subscribers::CustomerMixSection; })
+            ->setInput(mix, data.customers, period, appsOf(parts));
     }
 
     if (data.range && !data.range->newCustomers.empty()) {
-        m_newPaying->setInput(*data.range, m_period, appsOf(parts));
-        m_upper->addWidget(m_newPaying);
-        m_newPaying->show();
+        keys << QStringLiteral("newPaying");
+        ensure<NewPayingSection>(keys.back(), [] { return new NewPayingSection; })->setInput(*data.range, period, appsOf(parts));
     }
 
-    m_upper->addWidget(sectionTitle(QStringLiteral("Over time"), std::nullopt, this));
+    keys << QStringLiteral("overTime");
+    ensure<QWidget>(keys.back(), [] { return revenueSectionTitle(QStringLiteral("Over time"), std::nullopt, nullptr); });
     if (!parts.empty()) {
-        m_upper->addWidget(appProceedsChart(data, parts, this));
+        keys << QStringLiteral("appProceeds");
+        ensure<ValueBlock<ProceedsInput>>(keys.back(), [] { return new ValueBlock<ProceedsInput>(QString(), appProceedsChart); })
+            ->setInput(proceedsInput(data, parts));
     } else {
-        auto *months = new MonthChart(this);
-        const std::vector<RevPlan> paying = payingPlans(data.plans);
-        months->setInput(data, paying, planColors(data.plans));
-        m_upper->addWidget(months);
+        keys << QStringLiteral("months");
+        ensure<MonthChart>(keys.back(), [] { return new MonthChart; })->setInput(data, payingPlans(data.plans), planColors(data.plans));
     }
-    m_upper->addWidget(makeInsightRow(revenueInsights(data, parts), this));
-    m_upper->addWidget(new AllTimeCard(data, this));
+    keys << QStringLiteral("insights");
+    ensure<ValueBlock<std::vector<RevenueInsight>>>(keys.back(), [] {
+        return new ValueBlock<std::vector<RevenueInsight>>(QString(), [](const std::vector<RevenueInsight> &insights, QWidget *parent) {
+            return makeInsightRow(insights, parent);
+        });
+    })->setInput(revenueInsights(data, parts));
+    keys << QStringLiteral("allTime");
+    ensure<ValueBlock<AllTimeInput>>(keys.back(), [] {
+        return new ValueBlock<AllTimeInput>(QString(), [](const AllTimeInput &input, QWidget *parent) { return new AllTimeCard(*input.source, parent); });
+    })->setInput(AllTimeInput { shared, allTimeFigures(data) });
+    return keys;
 }
 
-void RevenueContent::rebuildLower()
+QStringList RevenueContent::renderLower()
 {
-    clearTransient(m_lower, { m_customers });
-    const RevenueData &data = m_page.data;
-    if (data.plans.empty())
-        return;
-    const RevenueParts &parts = m_page.parts;
+    const RevenueParts &parts = m_input.page.parts;
     const QList<TrackedApp> apps = appsOf(parts);
-    const RevenueData section = sectionData(data, parts, m_appFilter);
+    const RevenueData section = sectionData(m_input.page.data, parts, m_input.appFilter);
+    QStringList keys;
 
-    m_lower->addWidget(sectionTitle(QStringLiteral("How they pay"), topChannelSentence(section.sources), this));
+    keys << QStringLiteral("howTheyPay");
+    ensure<ValueBlock<std::optional<QString>>>(keys.back(), [] {
+        return new ValueBlock<std::optional<QString>>(QString(), [](const std::optional<QString> &sentence, QWidget *parent) {
+            return revenueSectionTitle(QStringLiteral("How they pay"), sentence, parent);
+        });
+    })->setInput(topChannelSentence(section.sources));
+
     if (!parts.empty()) {
+        keys << QStringLiteral("appChips");
+        auto *chips = ensure<ValueBlock<std::vector<AppIdentity>>>(keys.back(), [this] {
+            return new ValueBlock<std::vector<AppIdentity>>(QString(), [this](const std::vector<AppIdentity> &identities, QWidget *parent) {
+                auto *view = new AppFilterChips(identities, m_input.appFilter, parent);
+                connect(view, &AppFilterChips::pickedChanged, this, &RevenueContent::appFilterPicked);
+                return view;
+            });
+        });
         std::vector<AppIdentity> identities;
         for (const TrackedApp &app : apps)
             identities.push_back(appIdentity(app));
-        auto *chips = new AppFilterChips(identities, m_appFilter, this);
-        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
-            // The chips are rebuilt with the lower half; let their click finish first.
-            QMetaObject::invokeMethod(this, [this, picked] { setAppFilter(picked); }, Qt::QueuedConnection);
-        });
-        m_lower->addWidget(chips);
+        chips->setInput(identities);
+        static_cast<AppFilterChips *>(chips->inside())->setPicked(m_input.appFilter);
     }
 
-    auto *plans = new TableCard(QStringLiteral("Plans"), planColumns(), false, 7, this);
-    const auto planRowsOf = planRows(section.plans, planColors(section.plans), apps);
-    plans->setContent(planRowsOf.size(), [planRowsOf](std::size_t) { return planRowsOf; });
-    auto *channels = new TableCard(QStringLiteral("Channels"), sourceColumns(), false, 7, this);
-    const auto sourceRowsOf = sourceRows(section.sources);
-    channels->setContent(sourceRowsOf.size(), [sourceRowsOf](std::size_t) { return sourceRowsOf; });
-    m_lower->addWidget(sideBySide(plans, channels, this));
+    keys << QStringLiteral("plansAndChannels");
+    QWidget *plansAndChannels = ensure<QWidget>(keys.back(), [] {
+        auto *plans = new TableCard(QStringLiteral("Plans"), planColumns(), false, 7);
+        plans->setObjectName(QStringLiteral("plans"));
+        auto *channels = new TableCard(QStringLiteral("Channels"), sourceColumns(), false, 7);
+        channels->setObjectName(QStringLiteral("channels"));
+        return pairRow(plans, channels);
+    });
+    const QHash<QString, DynamicColor> colours = planColors(section.plans);
+    feedTable(plansAndChannels->findChild<TableCard *>(QStringLiteral("plans")), section.plans,
+              [colours, apps](const std::vector<RevPlan> &shown) { return planRows(shown, colours, apps); });
+    feedTable(plansAndChannels->findChild<TableCard *>(QStringLiteral("channels")), section.sources,
+              [](const std::vector<RevSource> &shown) { return sourceRows(shown); });
 
-    auto *countries = new TableCard(QStringLiteral("Countries"), countryColumns(), false, 6, this);
-    const auto countryRowsOf = countryRows(section.countries, section.homeCountry);
-    countries->setContent(countryRowsOf.size(), [countryRowsOf](std::size_t) { return countryRowsOf; });
-    m_lower->addWidget(sideBySide(countries, section.trials.started >= 1 ? new TrialsCard(section.trials, this) : nullptr, this));
+    keys << QStringLiteral("countriesAndTrials");
+    QWidget *countriesAndTrials = ensure<QWidget>(keys.back(), [] {
+        auto *countries = new TableCard(QStringLiteral("Countries"), countryColumns(), false, 6);
+        countries->setObjectName(QStringLiteral("countries"));
+        auto *trials = new ValueBlock<std::optional<RevTrials>>(QStringLiteral("trials"),
+                                                                 [](const std::optional<RevTrials> &funnel, QWidget *parent) -> QWidget * {
+                                                                     return funnel ? new TrialsCard(*funnel, parent) : nullptr;
+                                                                 });
+        return pairRow(countries, trials);
+    });
+    const QString home = section.homeCountry;
+    feedTable(countriesAndTrials->findChild<TableCard *>(QStringLiteral("countries")), section.countries,
+              [home](const std::vector<RevCountry> &shown) { return countryRows(shown, home); });
+    valueBlockIn<std::optional<RevTrials>>(countriesAndTrials, QStringLiteral("trials"))
+        ->setInput(section.trials.started >= 1 ? std::optional<RevTrials>(section.trials) : std::nullopt);
 
     if (!section.giveaways.empty()) {
-        auto *giveaways = new TableCard(QStringLiteral("Giveaways and free unlocks"), giveawayColumns(), false, 7, this);
-        const auto giveawayRowsOf = giveawayRows(section.giveaways, apps);
-        giveaways->setContent(giveawayRowsOf.size(), [giveawayRowsOf](std::size_t) { return giveawayRowsOf; });
-        m_lower->addWidget(giveaways);
+        keys << QStringLiteral("giveaways");
+        feedTable(ensure<TableCard>(keys.back(), [] { return new TableCard(QStringLiteral("Giveaways and free unlocks"), giveawayColumns(), false, 7); }),
+                  section.giveaways, [apps](const std::vector<RevGiveaway> &shown) { return giveawayRows(shown, apps); });
     }
     if (!section.customers.empty()) {
-        const std::vector<RevCustomer> customers = section.customers;
-        m_customers->setContent(customers.size(), [customers, apps](std::size_t limit) {
-            return customerRows(shownRows(customers, false, limit), apps);
-        });
-        m_lower->addWidget(m_customers);
-        m_customers->show();
+        keys << QStringLiteral("customers");
+        feedTable(ensure<TableCard>(keys.back(), [] { return new TableCard(QStringLiteral("Customers"), customerColumns(), true, 6); }),
+                  section.customers, [apps](const std::vector<RevCustomer> &shown) { return customerRows(shown, apps); });
     }
 
-    auto *footer = new QWidget(this);
-    auto *footerLayout = new QVBoxLayout(footer);
-    footerLayout->setContentsMargins(0, 12, 0, 0);
-    footerLayout->addWidget(new DataSourcesFooter(
-        { DataSourceItem { QStringLiteral("Sales reports"), QStringLiteral("dollarsign.circle"), QStringLiteral("App Store Connect, daily"), true },
-          DataSourceItem { QStringLiteral("Subscriptions"), QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Trials and renewals"), true },
-          DataSourceItem { QStringLiteral("Downloads"), QStringLiteral("arrow.down.circle"), QStringLiteral("By source"), true } },
-        std::nullopt, nullptr, footer));
-    m_lower->addWidget(footer);
+    keys << QStringLiteral("footer");
+    ensure<QWidget>(keys.back(), [] { return revenueFooter(); });
+    return keys;
 }
 
 } // namespace velmora::revenue

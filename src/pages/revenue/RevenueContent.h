@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/shared/paying/RevenueContentModel.h"
 #include "store/OverviewPeriod.h"
 
@@ -20,14 +21,25 @@ class CustomerMixSection;
 
 namespace velmora::revenue {
 
+class MonthChart;
 class NewPayingSection;
 class RevenueTrendCard;
 class TableCard;
 
+// What the revenue page draws: the data, its period and the app picked below "How they pay".
+struct RevenueInput
+{
+    RevenuePage page;
+    OverviewPeriod period = OverviewPeriod::month;
+    std::optional<QString> appFilter; // an app of the page's parts, else none
+    friend bool operator==(const RevenueInput &, const RevenueInput &) = default;
+};
+
 // The body of the revenue page. The upper half describes every app of the page; below "How they pay"
-// the app picked in the app filter. Fed again with new data, it keeps what the user did: the app
-// filter, the picked tile, the open customer list, the picks of the new paying customers and the
-// show-all flags.
+// the app picked in the app filter. Every block is made once for its key and kept while the data has
+// it, so what the user did inside a block (the picked tile, the open customer list, the picks of the
+// new paying customers, the show-all flags, the pointer over a chart) outlives every new input. The app
+// filter belongs to the page: a click on a chip only asks for it.
 class RevenueContent final : public QWidget
 {
     Q_OBJECT
@@ -36,33 +48,33 @@ class RevenueContent final : public QWidget
 public:
     explicit RevenueContent(std::function<void()> openChurn, QWidget *parent = nullptr);
 
-    void setPage(const RevenuePage &page, OverviewPeriod period);
-    const std::optional<QString> &appFilter() const { return m_appFilter; }
-    void setAppFilter(const std::optional<QString> &appId);
+    // An equal input returns at once.
+    void setInput(const RevenueInput &input);
+    const RevenueInput &input() const { return m_input; }
 
-    RevenueTrendCard *trendCard() const { return m_trend; }
-    NewPayingSection *newPaying() const { return m_newPaying; }
-    // Shown only while the mix has a customer.
-    subscribers::CustomerMixSection *customerMix() const { return m_mix; }
-    TableCard *customersCard() const { return m_customers; }
+    // Null while its key is not shown.
+    RevenueTrendCard *trendCard() const;
+    NewPayingSection *newPaying() const;
+    subscribers::CustomerMixSection *customerMix() const;
+    TableCard *customersCard() const;
+    AppFilterChips *appChips() const;
+    MonthChart *monthChart() const;
+    QWidget *block(const QString &key) const { return m_blocks.find(key); }
+    QStringList blockKeys() const { return m_blocks.keys(); }
+
+signals:
+    void appFilterPicked(const std::optional<QString> &appId);
 
 private:
-    void rebuildUpper();
-    void rebuildLower();
-    void clearTransient(QVBoxLayout *layout, const QList<QWidget *> &keep);
+    QStringList renderUpper();
+    QStringList renderLower();
+    template<class W, class Make>
+    W *ensure(const QString &key, Make make);
 
     std::function<void()> m_openChurn;
-    RevenuePage m_page;
-    OverviewPeriod m_period = OverviewPeriod::month;
-    std::optional<QString> m_appFilter;
-
-    QVBoxLayout *m_upper;
-    QVBoxLayout *m_lower;
-    QWidget *m_empty = nullptr;
-    RevenueTrendCard *m_trend;
-    NewPayingSection *m_newPaying;
-    subscribers::CustomerMixSection *m_mix;
-    TableCard *m_customers;
+    RevenueInput m_input;
+    bool m_drawn = false;
+    KeyedWidgets m_blocks;
 };
 
 } // namespace velmora::revenue

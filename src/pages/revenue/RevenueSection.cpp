@@ -20,17 +20,43 @@ RevenueSection::RevenueSection(PageContext context, PageTarget target, const Pag
                 open(AppSection::churn, std::nullopt);
         },
         this);
+    connect(m_content, &RevenueContent::appFilterPicked, this, &RevenueSection::setAppFilter);
     if (MainStore *store = ctx.store) {
         m_loader = new RevenueLoader(*store, this->target().apps, period(), m_content,
-                                     [this](const RevenuePage &page) { m_content->setPage(page, this->period()); }, this);
+                                     [this](const RevenuePage &page, OverviewPeriod loadedFor) {
+                                         m_page = page;
+                                         m_pagePeriod = loadedFor;
+                                         requestRender();
+                                     },
+                                     this);
         column->addWidget(m_loader);
     }
+}
+
+void RevenueSection::setAppFilter(const std::optional<QString> &appId)
+{
+    if (m_view.appFilter == appId)
+        return;
+    m_view.appFilter = appId;
+    requestRender();
 }
 
 void RevenueSection::periodChanged()
 {
     if (m_loader)
         m_loader->setPeriod(period());
+}
+
+void RevenueSection::render()
+{
+    if (!m_page)
+        return;
+    std::optional<QString> filter;
+    for (const RevenuePart &part : m_page->parts) {
+        if (m_view.appFilter && part.app.id == *m_view.appFilter)
+            filter = m_view.appFilter;
+    }
+    m_content->setInput(RevenueInput { *m_page, m_pagePeriod, filter });
 }
 
 } // namespace velmora::revenue

@@ -9,13 +9,18 @@
 #include "pages/shared/paying/ChurnModel.h"
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueTableRows.h"
+#include "pages/shared/paying/ValueBlock.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace velmora::subscribers {
 
 namespace {
+
+using revenue::ValueBlock;
 
 QWidget *churnTrendCards(const RevRange &range, QWidget *parent)
 {
@@ -43,83 +48,131 @@ QWidget *churnTrendCards(const RevRange &range, QWidget *parent)
     return row;
 }
 
+// The charts draw the window's days and counts, not the rest of the window.
+using ChurnTrendInput = revenue::Drawn<RevRange, std::tuple<chart::TimeUnit, QList<GrowthPoint>, QList<GrowthPoint>, QList<GrowthPoint>>>;
+
+ChurnTrendInput churnTrendInput(const RevRange &range)
+{
+    return { range,
+             { churnTrendUnit(range), churnTrendPoints(range, TrendCount::started), churnTrendPoints(range, TrendCount::stopped),
+               churnTrendPoints(range, TrendCount::paying) } };
+}
+
+QWidget *churnFooter()
+{
+    auto *footer = new QWidget;
+    auto *layout = new QVBoxLayout(footer);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->addWidget(new DataSourcesFooter({ DataSourceItem { QStringLiteral("Subscriptions"), QStringLiteral("arrow.triangle.2.circlepath"),
+                                                               QStringLiteral("Payments and renewals"), true } },
+                                            std::nullopt, nullptr, footer));
+    return footer;
+}
+
 } // namespace
 
 ChurnContent::ChurnContent(QWidget *parent)
     : QWidget(parent)
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_layout = new QVBoxLayout;
-    m_layout->setSpacing(16);
-    outer->addLayout(m_layout);
-    outer->addStretch();
-    m_whoStopped = new revenue::TableCard(QStringLiteral("Who stopped"), revenue::peopleColumns(revenue::PeopleKind::stopped), true, 7, this);
-    m_whoStopped->hide();
+    revenue::stackBlocksIn(this, m_blocks);
 }
 
-void ChurnContent::setPage(const revenue::RevenuePage &page, OverviewPeriod period)
+template<class W, class Make>
+W *ChurnContent::ensure(const QString &key, Make make)
 {
-    m_page = page;
-    m_period = period;
-    rebuild();
+    return revenue::ensureBlock<W>(this, m_blocks, key, make);
 }
 
-void ChurnContent::rebuild()
+revenue::TableCard *ChurnContent::whoStopped() const
 {
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            if (widget == m_whoStopped)
-                widget->hide();
-            else
-                delete widget;
-        }
-        delete item;
-    }
-    const RevenueData &data = m_page.data;
+    return static_cast<revenue::TableCard *>(m_blocks.find(QStringLiteral("whoStopped")));
+}
+
+void ChurnContent::setInput(const ChurnInput &input)
+{
+    if (m_drawn && input == m_input)
+        return;
+    m_input = input;
+    m_drawn = true;
+    const RevenueData &data = m_input.page.data;
     const QString symbol = QStringLiteral("person.crop.circle.badge.minus");
     switch (churnState(data)) {
     case ChurnState::needsUpdate:
-        m_layout->addWidget(new EmptyState(QStringLiteral("Churn needs the latest Velmora"),
-                                           QStringLiteral("Open Revenue after the next update to see who stopped paying."), symbol,
-                                           std::nullopt, this));
+        ensure<EmptyState>(QStringLiteral("needsUpdate"), [&] {
+            return new EmptyState(QStringLiteral("Churn needs the latest Velmora"),
+                                  QStringLiteral("Open Revenue after the next update to see who stopped paying."), symbol, std::nullopt);
+        });
+        m_blocks.reconcile({ QStringLiteral("needsUpdate") });
         return;
     case ChurnState::noSubscribers:
-        m_layout->addWidget(new EmptyState(QStringLiteral("No subscribers yet"),
-                                           QStringLiteral("Churn shows who stopped paying a subscription. This app has no subscribers in "
-                                                          "App Store Connect yet."),
-                                           symbol, std::nullopt, this));
+        ensure<EmptyState>(QStringLiteral("noSubscribers"), [&] {
+            return new EmptyState(QStringLiteral("No subscribers yet"),
+                                  QStringLiteral("Churn shows who stopped paying a subscription. This app has no subscribers in "
+                                                 "App Store Connect yet."),
+                                  symbol, std::nullopt);
+        });
+        m_blocks.reconcile({ QStringLiteral("noSubscribers") });
         return;
     case ChurnState::content:
         break;
     }
     const RevRange &range = *data.range;
     const ChurnFigures figures = ChurnFigures::of(revenue::ChurnMath { range, data.recurring });
-    const ChurnHeadline headline = churnHeadline(range, figures, m_period);
-    m_layout->addWidget(new GrowthHeadline(QStringLiteral("Churn"), headline.caption, headline.metric, QStringLiteral("stopped paying"),
-                                           headline.sentence, headline.delta, this));
-    m_layout->addWidget(new GrowthTileRow(churnTiles(figures), std::nullopt, false, this));
-    m_layout->addWidget(churnTrendCards(range, this));
-    m_layout->addWidget(revenue::makeInsightRow(churnInsights(data, range, figures), this));
+    QStringList keys;
+
+    keys << QStringLiteral("headline");
+    ensure<ValueBlock<ChurnHeadline>>(keys.back(), [] {
+        return new ValueBlock<ChurnHeadline>(QString(), [](const ChurnHeadline &headline, QWidget *parent) {
+            return new GrowthHeadline(QStringLiteral("Churn"), headline.caption, headline.metric, QStringLiteral("stopped paying"),
+                                      headline.sentence, headline.delta, parent);
+        });
+    })->setInput(churnHeadline(range, figures, m_input.period));
+
+    keys << QStringLiteral("tiles");
+    ensure<ValueBlock<ChurnFigures>>(keys.back(), [] {
+        return new ValueBlock<ChurnFigures>(QString(), [](const ChurnFigures &shown, QWidget *parent) {
+            return new GrowthTileRow(churnTiles(shown), std::nullopt, false, parent);
+        });
+    })->setInput(figures);
+
+    keys << QStringLiteral("trend");
+    ensure<ValueBlock<ChurnTrendInput>>(keys.back(), [] {
+        return new ValueBlock<ChurnTrendInput>(QString(), [](const ChurnTrendInput &trend, QWidget *parent) {
+            return churnTrendCards(trend.source, parent);
+        });
+    })->setInput(churnTrendInput(range));
+
+    keys << QStringLiteral("insights");
+    ensure<ValueBlock<std::vector<revenue::RevenueInsight>>>(keys.back(), [] {
+        return new ValueBlock<std::vector<revenue::RevenueInsight>>(QString(), [](const std::vector<revenue::RevenueInsight> &insights,
+                                                                                  QWidget *parent) {
+            return revenue::makeInsightRow(insights, parent);
+        });
+    })->setInput(churnInsights(data, range, figures));
+
     if (figures.stopped > 0) {
+        keys << QStringLiteral("whoStopped");
+        auto *card = ensure<revenue::TableCard>(keys.back(), [] {
+            return new revenue::TableCard(QStringLiteral("Who stopped"), revenue::peopleColumns(revenue::PeopleKind::stopped), true, 7);
+        });
         const std::vector<RevCustomer> churned = range.churned;
-        const QList<TrackedApp> apps = revenue::appsOf(m_page.parts);
-        m_whoStopped->setContent(churned.size(), [churned, apps](std::size_t limit) {
+        const QList<TrackedApp> apps = revenue::appsOf(m_input.page.parts);
+        card->setContent(churned.size(), [churned, apps](std::size_t limit) {
             const std::vector<RevCustomer> shown(churned.begin(), churned.begin() + std::ptrdiff_t(std::min(limit, churned.size())));
             return revenue::peopleRows(shown, revenue::PeopleKind::stopped, apps);
         });
-        m_layout->addWidget(m_whoStopped);
-        m_whoStopped->show();
     }
-    if (const std::optional<std::vector<ChurnStat>> stats = sinceLaunchStats(data))
-        m_layout->addWidget(revenue::makeFiguresCard(QStringLiteral("Since launch"), std::nullopt, *stats, this));
-    auto *footer = new QWidget(this);
-    auto *footerLayout = new QVBoxLayout(footer);
-    footerLayout->setContentsMargins(0, 12, 0, 0);
-    footerLayout->addWidget(new DataSourcesFooter({ DataSourceItem { QStringLiteral("Subscriptions"), QStringLiteral("arrow.triangle.2.circlepath"),
-                                                                     QStringLiteral("Payments and renewals"), true } },
-                                                  std::nullopt, nullptr, footer));
-    m_layout->addWidget(footer);
+    if (const std::optional<std::vector<ChurnStat>> stats = sinceLaunchStats(data)) {
+        keys << QStringLiteral("sinceLaunch");
+        ensure<ValueBlock<std::vector<ChurnStat>>>(keys.back(), [] {
+            return new ValueBlock<std::vector<ChurnStat>>(QString(), [](const std::vector<ChurnStat> &shown, QWidget *parent) {
+                return revenue::makeFiguresCard(QStringLiteral("Since launch"), std::nullopt, shown, parent);
+            });
+        })->setInput(*stats);
+    }
+    keys << QStringLiteral("footer");
+    ensure<QWidget>(keys.back(), [] { return churnFooter(); });
+    m_blocks.reconcile(keys);
 }
 
 } // namespace velmora::subscribers

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/shared/paying/RevenueContentModel.h"
 #include "store/OverviewPeriod.h"
 
 #include <QWidget>
-
-class QVBoxLayout;
 
 namespace velmora::revenue {
 class TableCard;
@@ -13,8 +12,17 @@ class TableCard;
 
 namespace velmora::subscribers {
 
-// The body of the churn page: who started and stopped paying in the period, drawn again from each
-// payload. The "Who stopped" list keeps its show-all flag across payloads.
+// What the churn page draws: the data and the period it was loaded for.
+struct ChurnInput
+{
+    revenue::RevenuePage page;
+    OverviewPeriod period = OverviewPeriod::month;
+    friend bool operator==(const ChurnInput &, const ChurnInput &) = default;
+};
+
+// The body of the churn page: who started and stopped paying in the period. Every block is made once
+// for its key and kept while the data has it, so the "Who stopped" list keeps its show-all flag and
+// the charts their pointer across payloads.
 class ChurnContent final : public QWidget
 {
     Q_OBJECT
@@ -23,16 +31,20 @@ class ChurnContent final : public QWidget
 public:
     explicit ChurnContent(QWidget *parent = nullptr);
 
-    void setPage(const revenue::RevenuePage &page, OverviewPeriod period);
-    revenue::TableCard *whoStopped() const { return m_whoStopped; }
+    // An equal input returns at once.
+    void setInput(const ChurnInput &input);
+    // Null while the page shows no one who stopped.
+    revenue::TableCard *whoStopped() const;
+    QWidget *block(const QString &key) const { return m_blocks.find(key); }
+    QStringList blockKeys() const { return m_blocks.keys(); }
 
 private:
-    void rebuild();
+    template<class W, class Make>
+    W *ensure(const QString &key, Make make);
 
-    revenue::RevenuePage m_page;
-    OverviewPeriod m_period = OverviewPeriod::month;
-    QVBoxLayout *m_layout;
-    revenue::TableCard *m_whoStopped;
+    ChurnInput m_input;
+    bool m_drawn = false;
+    KeyedWidgets m_blocks;
 };
 
 } // namespace velmora::subscribers

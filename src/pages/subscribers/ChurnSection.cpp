@@ -14,7 +14,12 @@ ChurnSection::ChurnSection(PageContext context, PageTarget target, const PageFee
     m_content = new ChurnContent(this);
     if (MainStore *store = this->context().store) {
         m_loader = new revenue::RevenueLoader(*store, this->target().apps, period(), m_content,
-                                              [this](const revenue::RevenuePage &page) { m_content->setPage(page, this->period()); }, this);
+                                              [this](const revenue::RevenuePage &page, OverviewPeriod loadedFor) {
+                                                  m_page = page;
+                                                  m_pagePeriod = loadedFor;
+                                                  requestRender();
+                                              },
+                                              this);
         column->addWidget(m_loader);
     }
 }
@@ -23,6 +28,12 @@ void ChurnSection::periodChanged()
 {
     if (m_loader)
         m_loader->setPeriod(period());
+}
+
+void ChurnSection::render()
+{
+    if (m_page)
+        m_content->setInput(ChurnInput { *m_page, m_pagePeriod });
 }
 
 } // namespace velmora::subscribers

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "pages/shared/Page.h"
+#include "pages/shared/paying/RevenueContentModel.h"
+
+#include <optional>
 
 namespace velmora::revenue {
 class RevenueLoader;
@@ -10,7 +13,8 @@ namespace velmora::subscribers {
 
 class ChurnContent;
 
-// The churn page of one app or of several apps, on the "revenue" view of the page period.
+// The churn page of one app or of several apps, on the "revenue" view of the page period. One loader
+// for the page's life: a new period keeps the last page on screen while it loads.
 class ChurnSection final : public Page
 {
     Q_OBJECT
@@ -24,10 +28,13 @@ public:
 
 protected:
     void periodChanged() override;
+    void render() override;
 
 private:
     ChurnContent *m_content;
     revenue::RevenueLoader *m_loader = nullptr;
+    std::optional<revenue::RevenuePage> m_page;
+    OverviewPeriod m_pagePeriod = OverviewPeriod::month;
 };
 
 } // namespace velmora::subscribers

@@ -1,5 +1,6 @@
 #include "pages/shared/overview/LifetimeFigures.h"
 
+#include "design/MoneyText.h"
 #include "design/TextFormat.h"
 #include "platform/Saturating.h"
 #include "store/TextFormats.h"
@@ -69,9 +70,7 @@ qint64 daysLive(const AppLifetime &lifetime)
 
 QString formatUSD(double amount)
 {
-    if (!std::isfinite(amount))
-        return text::dash;
-    return QLocale().toCurrencyString(amount, QStringLiteral("$"), 2);
+    return dollarText(amount, 2);
 }
 
 QList<AppLifetime::RunningDay> mergeRunningDays(const QList<QList<AppLifetime::RunningDay>> &series)

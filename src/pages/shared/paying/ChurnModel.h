@@ -34,6 +34,7 @@ struct ChurnFigures
 
     static ChurnFigures of(const revenue::ChurnMath &math);
     qint64 net() const;
+    friend bool operator==(const ChurnFigures &, const ChurnFigures &) = default;
 };
 
 struct ChurnHeadline
@@ -42,6 +43,7 @@ struct ChurnHeadline
     QString metric;
     QString sentence;
     std::optional<ChangeResult> delta;
+    friend bool operator==(const ChurnHeadline &, const ChurnHeadline &) = default;
 };
 ChurnHeadline churnHeadline(const RevRange &range, const ChurnFigures &figures, OverviewPeriod period);
 QString churnSentence(const ChurnFigures &figures, OverviewPeriod period);

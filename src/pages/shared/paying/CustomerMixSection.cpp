@@ -1,5 +1,7 @@
 #include "pages/shared/paying/CustomerMixSection.h"
 
+#include "design/KeyedColumn.h"
+
 #include "design/BareBoxes.h"
 #include "design/Card.h"
 #include "design/CrossFade.h"
@@ -158,6 +160,9 @@ CustomerMixSection::CustomerMixSection(QWidget *parent)
 void CustomerMixSection::setInput(const RevMix &mix, const std::vector<RevCustomer> &customers, OverviewPeriod period,
                                   const QList<TrackedApp> &apps)
 {
+    if (m_fed && mix == m_mix && customers == m_customers && period == m_period && apps == m_apps)
+        return;
+    m_fed = true;
     m_mix = mix;
     m_customers = customers;
     m_period = period;
@@ -225,29 +230,44 @@ void CustomerMixSection::refresh()
         m_tileRow->addWidget(tile, 1);
     m_tiles = tiles;
 
-    if (m_list) {
-        m_layout->removeWidget(m_list);
-        m_list->hide();
-        m_list->deleteLater();
+    refreshList();
+}
+
+void CustomerMixSection::refreshList()
+{
+    // The open list stays while its kind stays picked; only what it lists changes.
+    const std::optional<QString> title = m_picked && *m_picked != CustomerKind::trial
+        ? std::optional<QString>(mixPickedTitle(*m_picked, m_mix.oneTime.lifetime))
+        : std::nullopt;
+    const bool sameList = m_list && m_listKind == m_picked && m_listTitle == title
+        && (m_picked != CustomerKind::trial || m_listPeople == m_mix.trial.people);
+    if (!sameList) {
+        retireWidget(m_list);
         m_list = nullptr;
     }
+    m_listKind = m_picked;
+    m_listTitle = title;
     if (!m_picked)
         return;
     if (*m_picked == CustomerKind::trial) {
-        m_list = new TrialPeopleCard(m_mix.trial.people, m_apps, this);
+        if (!m_list) {
+            m_list = new TrialPeopleCard(m_mix.trial.people, m_apps, this);
+            m_listPeople = m_mix.trial.people;
+        }
     } else {
-        auto *card = new revenue::TableCard(mixPickedTitle(*m_picked, m_mix.oneTime.lifetime),
-                                            revenue::peopleColumns(revenue::PeopleKind::started), true, 7, this);
+        if (!m_list)
+            m_list = new revenue::TableCard(*title, revenue::peopleColumns(revenue::PeopleKind::started), true, 7, this);
         const std::vector<RevCustomer> rows = mixPickedCustomers(m_customers, *m_picked);
         const QList<TrackedApp> apps = m_apps;
-        card->setContent(rows.size(), [rows, apps](std::size_t limit) {
+        static_cast<revenue::TableCard *>(m_list)->setContent(rows.size(), [rows, apps](std::size_t limit) {
             const std::vector<RevCustomer> shown(rows.begin(), rows.begin() + std::ptrdiff_t(std::min(limit, rows.size())));
             return revenue::peopleRows(shown, revenue::PeopleKind::started, apps);
         });
-        m_list = card;
     }
-    m_list->setObjectName(QStringLiteral("mixPickedList"));
-    m_layout->addWidget(m_list);
+    if (m_list->objectName().isEmpty()) {
+        m_list->setObjectName(QStringLiteral("mixPickedList"));
+        m_layout->addWidget(m_list);
+    }
 }
 
 } // namespace velmora::subscribers

@@ -76,7 +76,9 @@ public:
 
 private:
     void refresh();
+    void refreshList();
 
+    bool m_fed = false;
     RevMix m_mix;
     std::vector<RevCustomer> m_customers;
     OverviewPeriod m_period = OverviewPeriod::month;
@@ -90,6 +92,10 @@ private:
     QHBoxLayout *m_tileRow;
     QList<MixKindTile *> m_tiles;
     QWidget *m_list = nullptr;
+    // What the open list was made for.
+    std::optional<CustomerKind> m_listKind;
+    std::optional<QString> m_listTitle;
+    std::vector<RevTrialPerson> m_listPeople;
 };
 
 } // namespace velmora::subscribers

@@ -3,6 +3,7 @@
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
+#include "design/KeyedColumn.h"
 #include "design/RunsLabel.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
@@ -28,6 +29,7 @@ constexpr qreal kAxisWidth = 48;
 constexpr qreal kAxisHeight = 18;
 constexpr qreal kGiveawaySymbolSize = 11; // the caption-2 size
 constexpr qreal kReleaseDotSize = 7;
+constexpr qreal kAxisLabelGap = 8;
 
 // Three round steps across the scale.
 std::vector<double> axisValues(const MonthScale &scale)
@@ -47,6 +49,11 @@ std::vector<double> axisValues(const MonthScale &scale)
     return values;
 }
 
+
+std::vector<RunsLabel::Run> runsOf(const MonthLine &line)
+{
+    return { { line.head, RDColor::ink, QFont::Medium }, { line.body, RDColor::secondary } };
+}
 
 } // namespace
 
@@ -154,9 +161,20 @@ void MonthBars::paintEvent(QPaintEvent *)
                 painter.drawEllipse(QRectF(mx, centreY - kReleaseDotSize / 2, kReleaseDotSize, kReleaseDotSize));
             }
         }
-        painter.setPen(RDColor::muted.color());
-        painter.drawText(QRectF(slot.left(), area.bottom() + 2, band, kAxisHeight - 2), Qt::AlignHCenter | Qt::AlignTop,
-                         QFontMetricsF(painter.font()).elidedText(monthAxisLabel(m_data.months, i), Qt::ElideRight, band));
+    }
+    // Month labels as automatic marks: every month while they fit, else every second, third… month,
+    // never a label cut short.
+    const QFontMetricsF metrics(painter.font());
+    qreal widest = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(monthAxisLabel(m_data.months, i)));
+    painter.setPen(RDColor::muted.color());
+    for (std::size_t i : monthAxisMarks(count, widest + kAxisLabelGap, band)) {
+        const QString text = monthAxisLabel(m_data.months, i);
+        const qreal centre = area.left() + band * (qreal(i) + 0.5);
+        const qreal half = metrics.horizontalAdvance(text) / 2 + 1;
+        const qreal left = std::clamp(centre - half, 0.0, std::max(0.0, qreal(width()) - 2 * half));
+        painter.drawText(QRectF(left, area.bottom() + 2, 2 * half, kAxisHeight - 2), Qt::AlignHCenter | Qt::AlignTop, text);
     }
 }
 
@@ -167,24 +185,44 @@ MonthChart::MonthChart(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new GrowthCard(std::nullopt, std::nullopt, std::nullopt, this);
     outer->addWidget(card);
-    auto *head = new QHBoxLayout;
-    head->addWidget(new RDCardHeader(stepIconStyle(FunnelStep::paying, 26), QStringLiteral("Proceeds by month"), std::nullopt, nullptr, card));
-    head->addStretch();
-    card->bodyLayout()->addLayout(head);
+    m_head = new QHBoxLayout;
+    m_head->addWidget(new RDCardHeader(stepIconStyle(FunnelStep::paying, 26), QStringLiteral("Proceeds by month"), std::nullopt, nullptr, card));
+    m_head->addStretch();
+    card->bodyLayout()->addLayout(m_head);
     m_bars = new MonthBars(card);
     card->bodyLayout()->addWidget(m_bars);
-    m_line = new RunsLabel(uiFont(11), card);
-    card->bodyLayout()->addWidget(m_line);
+    m_description = new MonthDescription(card);
+    card->bodyLayout()->addWidget(m_description);
     connect(m_bars, &MonthBars::hoverChanged, this, &MonthChart::refreshLine);
 }
 
 void MonthChart::setInput(const RevenueData &data, const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors)
 {
+    if (m_legend && data == m_data && paying == m_paying && colors == m_colors)
+        return;
     m_data = data;
-    setVisible(!data.months.empty());
+    // Hidden only while it has no months; otherwise it shows as its layout shows it.
+    if (data.months.empty())
+        hide();
+    else if (m_hiddenEmpty)
+        show();
+    m_hiddenEmpty = data.months.empty();
     m_bars->setInput(data, paying, colors);
+    if (!m_legend || paying != m_paying || colors != m_colors)
+        refreshLegend(paying, colors);
+    m_paying = paying;
+    m_colors = colors;
 
-    delete m_legend;
+    std::vector<std::vector<RunsLabel::Run>> lines;
+    for (const RevMonth &month : m_data.months)
+        lines.push_back(runsOf(monthLine(m_data, month)));
+    m_description->setLines(std::move(lines));
+    refreshLine();
+}
+
+void MonthChart::refreshLegend(const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors)
+{
+    retireWidget(m_legend);
     m_legend = new QWidget(this);
     auto *legend = new QHBoxLayout(m_legend);
     legend->setContentsMargins(0, 0, 0, 0);
@@ -200,20 +238,23 @@ void MonthChart::setInput(const RevenueData &data, const std::vector<RevPlan> &p
         item(new LegendSwatch(colors.value(plan.id, revenueGold), false, m_legend), plan.name);
     item(new listing::SymbolGlyph(QStringLiteral("megaphone"), kGiveawaySymbolSize, RDColor::secondary, m_legend), QStringLiteral("Giveaway"));
     item(new LegendSwatch(RDColor::muted, true, m_legend), QStringLiteral("Release"));
-    auto *card = static_cast<GrowthCard *>(layout()->itemAt(0)->widget());
-    static_cast<QHBoxLayout *>(card->bodyLayout()->itemAt(0)->layout())->addWidget(m_legend);
-    refreshLine();
+    m_head->addWidget(m_legend);
 }
 
 QString MonthChart::description() const
 {
-    return m_line->text();
+    return m_description->line()->text();
+}
+
+RunsLabel *MonthChart::line() const
+{
+    return m_description->line();
 }
 
 void MonthChart::refreshLine()
 {
     if (m_data.months.empty()) {
-        m_line->setRuns({});
+        m_description->showRuns({});
         return;
     }
     const RevMonth *focus = &m_data.months.back();
@@ -225,8 +266,57 @@ void MonthChart::refreshLine()
             }
         }
     }
-    const MonthLine line = monthLine(m_data, *focus);
-    m_line->setRuns({{line.head, RDColor::ink, QFont::Medium}, {line.body, RDColor::secondary}});
+    m_description->showRuns(runsOf(monthLine(m_data, *focus)));
+}
+
+MonthDescription::MonthDescription(QWidget *parent)
+    : QWidget(parent)
+    , m_line(new RunsLabel(uiFont(11), this))
+    , m_probe(new RunsLabel(uiFont(11), this))
+{
+    // Measures in the line's own font and style, never shown.
+    m_probe->hide();
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void MonthDescription::setLines(std::vector<std::vector<RunsLabel::Run>> lines)
+{
+    m_lines = std::move(lines);
+    m_measured.clear();
+    fitHeight();
+}
+
+int MonthDescription::heightForWidth(int width) const
+{
+    if (const auto known = m_measured.constFind(width); known != m_measured.cend())
+        return *known;
+    int tallest = 0;
+    for (const std::vector<RunsLabel::Run> &runs : m_lines) {
+        m_probe->setRuns(runs);
+        tallest = std::max(tallest, m_probe->heightForWidth(width));
+    }
+    m_measured.insert(width, tallest);
+    return tallest;
+}
+
+void MonthDescription::fitHeight()
+{
+    // Measured at the width the block has; a new width measures again on its resize.
+    const int tallest = heightForWidth(width() > 0 ? width() : m_line->sizeHint().width());
+    if (tallest != height() || minimumHeight() != tallest)
+        setFixedHeight(tallest);
+}
+
+void MonthDescription::showRuns(std::vector<RunsLabel::Run> runs)
+{
+    m_line->setRuns(std::move(runs));
+    m_line->setGeometry(0, 0, width(), m_line->heightForWidth(width()));
+}
+
+void MonthDescription::resizeEvent(QResizeEvent *)
+{
+    m_line->setGeometry(0, 0, width(), m_line->heightForWidth(width()));
+    fitHeight();
 }
 
 } // namespace velmora::revenue

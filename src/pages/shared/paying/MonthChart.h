@@ -1,16 +1,16 @@
 #pragma once
 
 #include "design/Palette.h"
+#include "design/RunsLabel.h"
 #include "pages/shared/paying/RevenueData.h"
 
 #include <QHash>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
-namespace velmora {
-class RunsLabel;
-}
+class QHBoxLayout;
 
 namespace velmora::revenue {
 
@@ -48,8 +48,40 @@ private:
     std::optional<QString> m_hover;
 };
 
+// The line under the month chart: the description of one month, in a block as tall as the tallest
+// month's description at the block's width, so the card keeps its height while the pointer moves.
+class MonthDescription final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MonthDescription)
+
+public:
+    explicit MonthDescription(QWidget *parent = nullptr);
+
+    // Every month's line, to measure.
+    void setLines(std::vector<std::vector<RunsLabel::Run>> lines);
+    // The line shown.
+    void showRuns(std::vector<RunsLabel::Run> runs);
+    RunsLabel *line() const { return m_line; }
+
+    // The tallest line's height at this width.
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitHeight();
+
+    RunsLabel *m_line;
+    RunsLabel *m_probe; // never shown: measures the lines
+    std::vector<std::vector<RunsLabel::Run>> m_lines;
+    mutable QHash<int, int> m_measured;
+};
+
 // The "Proceeds by month" card of one app: legend, bars and the line that describes the month under
-// the pointer, else the last month. Shows nothing without months.
+// the pointer, else the last month. Shows nothing without months. An equal input changes nothing; the
+// legend is made again only when the plans change.
 class MonthChart final : public QWidget
 {
     Q_OBJECT
@@ -60,15 +92,22 @@ public:
 
     void setInput(const RevenueData &data, const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors);
     MonthBars *bars() const { return m_bars; }
+    MonthDescription *descriptionBlock() const { return m_description; }
+    RunsLabel *line() const;
     QString description() const;
 
 private:
     void refreshLine();
+    void refreshLegend(const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors);
 
     RevenueData m_data;
+    std::vector<RevPlan> m_paying;
+    QHash<QString, DynamicColor> m_colors;
+    QHBoxLayout *m_head;
     QWidget *m_legend = nullptr;
     MonthBars *m_bars;
-    RunsLabel *m_line;
+    MonthDescription *m_description;
+    bool m_hiddenEmpty = false;
 };
 
 } // namespace velmora::revenue

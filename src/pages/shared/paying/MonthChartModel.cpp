@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora::revenue {
 
@@ -90,6 +91,17 @@ QString monthAxisLabel(const std::vector<RevMonth> &months, std::size_t index)
         return {};
     const QString &month = months[index].month;
     return monthText(month, index == 0 || month.endsWith(QLatin1String("-01")));
+}
+
+std::vector<std::size_t> monthAxisMarks(std::size_t count, double labelWidth, double band)
+{
+    std::size_t stride = 1;
+    if (band > 0 && std::isfinite(labelWidth) && labelWidth > band)
+        stride = std::size_t(std::min(std::ceil(labelWidth / band), double(std::max<std::size_t>(count, 1))));
+    std::vector<std::size_t> marks;
+    for (std::size_t i = 0; i < count; i += stride)
+        marks.push_back(i);
+    return marks;
 }
 
 } // namespace velmora::revenue

@@ -47,5 +47,8 @@ struct MonthLine
 MonthLine monthLine(const RevenueData &data, const RevMonth &month);
 // The x label: the month with its year on the first month and on every January.
 QString monthAxisLabel(const std::vector<RevMonth> &months, std::size_t index);
+// The months that get an x label, as automatic marks do: every month while a label of `labelWidth`
+// (its gap included) fits its band, else every second, third… month from the first.
+std::vector<std::size_t> monthAxisMarks(std::size_t count, double labelWidth, double band);
 
 } // namespace velmora::revenue

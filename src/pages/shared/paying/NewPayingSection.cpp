@@ -1,5 +1,7 @@
 #include "pages/shared/paying/NewPayingSection.h"
 
+#include "design/KeyedColumn.h"
+
 #include "design/Buttons.h"
 #include "design/CapsuleTag.h"
 #include "design/CrossFade.h"
@@ -115,6 +117,9 @@ NewPayingSection::NewPayingSection(QWidget *parent)
 
 void NewPayingSection::setInput(const RevRange &range, OverviewPeriod period, const QList<TrackedApp> &apps)
 {
+    if (m_fed && range == m_range && period == m_period && apps == m_apps)
+        return;
+    m_fed = true;
     m_range = range;
     m_period = period;
     m_apps = apps;
@@ -150,9 +155,12 @@ QStringList NewPayingSection::chipTexts() const
 
 void NewPayingSection::refresh()
 {
-    delete m_title;
-    m_title = new RDSectionTitle(QStringLiteral("New paying customers"), newPayingSentence(m_range, m_period), this);
-    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_title);
+    if (const QString sentence = newPayingSentence(m_range, m_period); sentence != m_sentence) {
+        retireWidget(m_title);
+        m_title = new RDSectionTitle(QStringLiteral("New paying customers"), sentence, this);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_title);
+        m_sentence = sentence;
+    }
 
     for (Facet facet : allFacets()) {
         TallyCard *card = m_cards.value(facet);
@@ -163,12 +171,26 @@ void NewPayingSection::refresh()
     }
 
     const std::vector<RevCustomer> matching = customersMatching(m_range.newCustomers, m_picks, m_apps);
-    for (QWidget *chip : std::as_const(m_chips))
-        chip->deleteLater();
-    m_chips.clear();
     m_filterBar->setVisible(!m_picks.isEmpty());
     m_filterCount->setText(QString::number(matching.size())
                            + (matching.size() == 1 ? QStringLiteral(" customer") : QStringLiteral(" customers")));
+    refreshChips();
+    m_clear->setVisible(m_picks.size() >= 2);
+
+    const QList<TrackedApp> apps = m_apps;
+    m_people->setContent(matching.size(), [matching, apps](std::size_t limit) {
+        return peopleRows(shownRows(matching, false, limit), PeopleKind::started, apps);
+    });
+}
+
+void NewPayingSection::refreshChips()
+{
+    if (m_chipPicks && *m_chipPicks == m_picks)
+        return;
+    m_chipPicks = m_picks;
+    for (QWidget *chip : std::as_const(m_chips))
+        retireWidget(chip);
+    m_chips.clear();
     int at = 1;
     for (Facet facet : allFacets()) {
         const auto picked = m_picks.constFind(facet);
@@ -183,12 +205,6 @@ void NewPayingSection::refresh()
         m_filterLayout->insertWidget(at++, chip);
         m_chips.append(chip);
     }
-    m_clear->setVisible(m_picks.size() >= 2);
-
-    const QList<TrackedApp> apps = m_apps;
-    m_people->setContent(matching.size(), [matching, apps](std::size_t limit) {
-        return peopleRows(shownRows(matching, false, limit), PeopleKind::started, apps);
-    });
 }
 
 } // namespace velmora::revenue

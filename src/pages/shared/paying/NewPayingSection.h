@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QWidget>
 
+#include <optional>
+
 class QHBoxLayout;
 
 namespace velmora {
@@ -41,11 +43,15 @@ public:
 private:
     void setPicks(const FacetPicks &picks);
     void refresh();
+    void refreshChips();
 
     RevRange m_range;
     OverviewPeriod m_period = OverviewPeriod::month;
     QList<TrackedApp> m_apps;
     FacetPicks m_picks;
+    bool m_fed = false;
+    QString m_sentence;
+    std::optional<FacetPicks> m_chipPicks; // the picks the chips show
 
     RDSectionTitle *m_title = nullptr;
     QMap<Facet, TallyCard *> m_cards;

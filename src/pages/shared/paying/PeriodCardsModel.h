@@ -32,6 +32,7 @@ struct ChurnFigure
     QString label;
     QString value;
     std::optional<bool> good; // the tone: good, bad or none
+    friend bool operator==(const ChurnFigure &, const ChurnFigure &) = default;
 };
 std::vector<ChurnFigure> churnFigures(const RevenueData &data, const RevRange &range);
 QString churnSentence(const RevRange &range, OverviewPeriod period);

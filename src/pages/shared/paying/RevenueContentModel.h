@@ -29,6 +29,8 @@ struct RevenuePage
 {
     RevenueData data;
     RevenueParts parts;
+
+    friend bool operator==(const RevenuePage &a, const RevenuePage &b);
 };
 std::optional<RevenuePage> revenuePage(const QList<TrackedApp> &apps, const QHash<QString, RevenueData> &payloads);
 QList<TrackedApp> appsOf(const RevenueParts &parts);
@@ -51,6 +53,7 @@ struct RevenueHeadline
     QString metric;
     QString sentence;
     std::optional<ChangeResult> change;
+    friend bool operator==(const RevenueHeadline &, const RevenueHeadline &) = default;
 };
 RevenueHeadline revenueHeadline(const RevenueData &data, std::size_t appCount, OverviewPeriod period);
 
@@ -67,6 +70,7 @@ struct InsightBar
     double share = 0;
     DynamicColor fill;
     QString value;
+    friend bool operator==(const InsightBar &, const InsightBar &) = default;
 };
 struct RevenueInsight
 {
@@ -76,6 +80,7 @@ struct RevenueInsight
     std::optional<QString> detail;
     double leadingWidth = 90;
     std::vector<InsightBar> bars;
+    friend bool operator==(const RevenueInsight &, const RevenueInsight &) = default;
 };
 std::optional<RevenueInsight> paidFunnelInsight(const RevTrials &trials);
 std::optional<RevenueInsight> channelsInsight(const std::vector<RevSource> &sources);
@@ -90,6 +95,7 @@ struct AllTimeFigure
     QString label;
     QString value;
     QString caption;
+    friend bool operator==(const AllTimeFigure &, const AllTimeFigure &) = default;
 };
 std::vector<AllTimeFigure> allTimeFigures(const RevenueData &data);
 

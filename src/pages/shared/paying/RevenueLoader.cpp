@@ -22,6 +22,7 @@ RevenueLoader::RevenueLoader(MainStore &store, const QList<TrackedApp> &apps, Ov
                              Content apply, QWidget *parent)
     : QWidget(parent)
     , m_apps(apps)
+    , m_period(period)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -33,16 +34,16 @@ RevenueLoader::RevenueLoader(MainStore &store, const QList<TrackedApp> &apps, Ov
     if (apps.size() == 1) {
         const TrackedApp app = apps.first();
         m_remote = new RemoteView<RevenueData>(store, app.id, kRevenueView, periodQuery(period), content,
-                                               [apply, app](const RevenueData &data) {
-                                                   apply(RevenuePage { data.taggedWithApp(app.id), {} });
+                                               [this, apply, app](const RevenueData &data) {
+                                                   apply(RevenuePage { data.taggedWithApp(app.id), {} }, m_period);
                                                },
                                                this);
     } else {
         const QStringList ids = appIdsOf(apps);
         m_remote = new MultiRemoteView<RevenueData>(store, ids, kRevenueView, periodQuery(period), content,
-                                                    [apply, apps](const QHash<QString, RevenueData> &payloads) {
+                                                    [this, apply, apps](const QHash<QString, RevenueData> &payloads) {
                                                         if (const std::optional<RevenuePage> page = revenuePage(apps, payloads))
-                                                            apply(*page);
+                                                            apply(*page, m_period);
                                                     },
                                                     this);
     }
@@ -51,6 +52,7 @@ RevenueLoader::RevenueLoader(MainStore &store, const QList<TrackedApp> &apps, Ov
 
 void RevenueLoader::setPeriod(OverviewPeriod period)
 {
+    m_period = period;
     if (m_remote)
         m_remote->setQuery(periodQuery(period));
 }

@@ -16,15 +16,16 @@ class RemoteLoader;
 namespace velmora::revenue {
 
 // Asks the store for the "revenue" view of every app of a page with the page period, and hands its
-// content one payload: one app's, tagged with its id, or the merge of several with one part per app.
-// Loading, errors and cached copies are the remote view's; the loader adds no state.
+// content one payload: one app's, tagged with its id, or the merge of several with one part per app,
+// with the period it was loaded for. Loading, errors and cached copies are the remote view's: a new
+// period keeps the last payload on screen until its own arrives.
 class RevenueLoader final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RevenueLoader)
 
 public:
-    using Content = std::function<void(const RevenuePage &page)>;
+    using Content = std::function<void(const RevenuePage &page, OverviewPeriod period)>;
 
     RevenueLoader(MainStore &store, const QList<TrackedApp> &apps, OverviewPeriod period, QWidget *content, Content apply,
                   QWidget *parent = nullptr);
@@ -34,6 +35,7 @@ public:
 
 private:
     QList<TrackedApp> m_apps;
+    OverviewPeriod m_period; // the period asked for: the remote view presents only the current one
     RemoteLoader *m_remote = nullptr;
 };
 

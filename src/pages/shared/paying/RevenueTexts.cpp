@@ -1,5 +1,6 @@
 #include "pages/shared/paying/RevenueTexts.h"
 
+#include "design/MoneyText.h"
 #include "design/TextFormat.h"
 #include "service/DayStrings.h"
 
@@ -9,47 +10,20 @@
 
 namespace velmora::revenue {
 
-namespace {
-
-// The locale's currency pattern around an amount already written with its digits: "$1,234.50",
-// "1.234,50 $". A refund reads with a plain minus in front ("-$12.50"), not in accounting brackets.
-QString dollarsAround(const QString &magnitude, bool negative)
-{
-    const QLocale locale;
-    static const QString marker = QStringLiteral("7");
-    QString pattern = locale.toCurrencyString(qlonglong(7), QStringLiteral("$"));
-    const qsizetype at = pattern.indexOf(marker);
-    if (at < 0)
-        pattern = QStringLiteral("$") + marker;
-    pattern.replace(pattern.indexOf(marker), marker.size(), magnitude);
-    return negative ? locale.negativeSign() + pattern : pattern;
-}
-
-QString dollars(double amount, int digits)
-{
-    const std::optional<QString> magnitude = localeDecimalText(std::fabs(amount), digits, digits);
-    if (!magnitude)
-        return text::dash;
-    return dollarsAround(*magnitude, std::signbit(amount) && amount != 0);
-}
-
-// Where the current locale puts the day against the month: "MMM d", "d. MMM" or "d MMM".
-} // namespace
-
 QString moneyText(double amount)
 {
-    return dollars(amount, std::fabs(amount) < 100 ? 2 : 0);
+    return dollarText(amount, std::fabs(amount) < 100 ? 2 : 0);
 }
 
 QString fixedMoneyText(int digits, double amount)
 {
-    return dollars(amount, std::max(digits, 0));
+    return dollarText(amount, std::max(digits, 0));
 }
 
 QString wholePercentText(double fraction)
 {
     const std::optional<QString> number = localeDecimalText(fraction * 100.0, 0, 0);
-    return number ? *number + QLocale().percent() : text::dash;
+    return number ? percentAround(*number) : text::dash;
 }
 
 const QHash<QString, QString> &sourceLabels()

@@ -1,6 +1,7 @@
 #include "pages/shared/paying/RevenueTrendCard.h"
 
 #include "design/FunnelStep.h"
+#include "design/KeyedColumn.h"
 #include "design/Headers.h"
 #include "design/StepIcon.h"
 #include "design/Tiles.h"
@@ -11,7 +12,23 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora::revenue {
+
+namespace {
+
+bool drawAlike(const std::vector<GrowthTile> &a, const std::vector<GrowthTile> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const GrowthTile &x, const GrowthTile &y) {
+        return x.id == y.id && x.label == y.label && x.value == y.value && x.delta == y.delta && x.note == y.note && x.spark == y.spark
+            && x.symbol == y.symbol && x.colour == y.colour && x.tint == y.tint && x.mono == y.mono && x.help == y.help
+            && x.selectable == y.selectable && x.upDown.has_value() == y.upDown.has_value()
+            && (!x.upDown || (x.upDown->up == y.upDown->up && x.upDown->down == y.upDown->down));
+    });
+}
+
+} // namespace
 
 RevenueTrendCard::RevenueTrendCard(QWidget *parent)
     : QWidget(parent)
@@ -29,14 +46,21 @@ RevenueTrendCard::RevenueTrendCard(QWidget *parent)
 
 void RevenueTrendCard::setInput(const RevenueData &data, const RevRange &range, OverviewPeriod period)
 {
+    if (m_tiles && data == m_data && range == m_range && period == m_period)
+        return;
     m_data = data;
     m_range = range;
     m_period = period;
-    delete m_tiles;
-    m_tiles = new GrowthTileRow(trendTiles(data, range, period), m_picked, true, this);
-    connect(m_tiles, &GrowthTileRow::selectedChanged, this, &RevenueTrendCard::pick);
-    m_layout->insertWidget(0, m_tiles);
-    refreshChart();
+    std::vector<GrowthTile> tiles = trendTiles(data, range, period);
+    if (!m_tiles || !drawAlike(tiles, m_shownTiles)) {
+        // The tile row draws its tiles once; it is the chart below that holds the pointer.
+        retireWidget(m_tiles);
+        m_tiles = new GrowthTileRow(tiles, m_picked, true, this);
+        connect(m_tiles, &GrowthTileRow::selectedChanged, this, &RevenueTrendCard::pick);
+        m_layout->insertWidget(0, m_tiles);
+        m_shownTiles = std::move(tiles);
+    }
+    m_chart->setInput(trendChart(m_data, m_range, m_picked));
 }
 
 void RevenueTrendCard::pick(const QString &id)
@@ -46,12 +70,12 @@ void RevenueTrendCard::pick(const QString &id)
     m_picked = id;
     if (m_tiles && m_tiles->selected() != id)
         m_tiles->setSelected(id);
-    refreshChart();
+    m_chart->setInput(trendChart(m_data, m_range, m_picked));
+    refreshHeader();
 }
 
-void RevenueTrendCard::refreshChart()
+void RevenueTrendCard::refreshHeader()
 {
-    m_chart->setInput(trendChart(m_data, m_range, m_picked));
     auto *fresh = new RDCardHeader(stepIconStyle(FunnelStep::paying, 26), trendTitle(m_picked), std::nullopt, nullptr, this);
     if (m_picked == QLatin1String("flow")) {
         fresh->setTrailing(new GrowthLegend({ GrowthLegendItem { QStringLiteral("s"), QStringLiteral("Started"), revenueGold, std::nullopt, false },

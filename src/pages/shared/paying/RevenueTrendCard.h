@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/Tiles.h"
 #include "pages/shared/paying/RevenueData.h"
 #include "store/OverviewPeriod.h"
 
@@ -16,7 +17,7 @@ class RDCardHeader;
 namespace velmora::revenue {
 
 // Four tiles (MRR, paying, started and stopped, proceeds) over a chart of the picked one. The pick
-// survives new input.
+// survives new input; an equal input changes nothing, and the chart is fed in place.
 class RevenueTrendCard final : public QWidget
 {
     Q_OBJECT
@@ -32,7 +33,7 @@ public:
     GrowthTileRow *tiles() const { return m_tiles; }
 
 private:
-    void refreshChart();
+    void refreshHeader();
 
     RevenueData m_data;
     RevRange m_range;
@@ -40,6 +41,7 @@ private:
     QString m_picked = QStringLiteral("mrr");
     QVBoxLayout *m_layout;
     GrowthTileRow *m_tiles = nullptr;
+    std::vector<GrowthTile> m_shownTiles;
     RDCardHeader *m_header;
     GrowthTimeChart *m_chart;
 };

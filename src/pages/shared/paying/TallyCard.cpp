@@ -4,6 +4,7 @@
 #include "design/Buttons.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/KeyedColumn.h"
 #include "design/LinkPointer.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
@@ -11,6 +12,8 @@
 #include "pages/shared/paying/RevenueColors.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -19,31 +22,66 @@ namespace velmora::revenue {
 
 namespace {
 
-// One clickable tally row: a rounded background when picked (soft gold) or hovered (track).
+const QString kShowsOnlyThese = QStringLiteral("Shows only these in the table");
+const QString kShowsEveryone = QStringLiteral("Shows everyone again");
+
+// What one row draws.
+struct TallyRowLook
+{
+    QString label;
+    qint64 count = 0;
+    double share = 0;
+    bool picked = false;
+    bool dimmed = false;
+    friend bool operator==(const TallyRowLook &, const TallyRowLook &) = default;
+};
+
+// One tally row, kept by its place in the card: a rounded background when picked (soft gold) or
+// hovered (track). Fed a new row it draws it in place, so the pointer over it stays where it is.
 class TallyRow final : public QAbstractButton
 {
 public:
-    TallyRow(const QString &label, qint64 count, double share, bool picked, bool dimmed, bool clickable, QWidget *parent)
+    TallyRow(bool clickable, QWidget *parent)
         : QAbstractButton(parent)
-        , m_picked(picked)
         , m_clickable(clickable)
+        , m_layout(new QVBoxLayout(this))
     {
-        setObjectName(label);
-        setAccessibleName(label + QStringLiteral(", ") + QString::number(count));
         if (clickable)
             linkPointer(this);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(6, 4, 6, 4);
-        auto *text = new TextLabel(label, uiFont(12.5, picked ? QFont::DemiBold : QFont::Normal),
-                                   picked ? RDColor::ink : RDColor::secondary);
-        text->setToolTip(plainToolTip(label));
-        auto *bar = new MiniBarRow(share, revenueGold, plainIntegerText(count), RDColor::ink, 130, text, this);
-        bar->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(bar);
-        if (dimmed) {
-            auto *fade = new QGraphicsOpacityEffect(bar);
+        m_layout->setContentsMargins(6, 4, 6, 4);
+    }
+
+    bool isClickable() const { return m_clickable; }
+    bool isPicked() const { return m_look.picked; }
+    const QString &label() const { return m_look.label; }
+
+    void setLook(const TallyRowLook &look)
+    {
+        if (m_bar && look == m_look)
+            return;
+        m_look = look;
+        setObjectName(look.label);
+        setAccessibleName(look.label + QStringLiteral(", ") + QString::number(look.count));
+        // Without a click there is nothing to say what it does.
+        setAccessibleDescription(m_clickable ? (look.picked ? kShowsEveryone : kShowsOnlyThese) : QString());
+        retireWidget(m_bar);
+        auto *text = new TextLabel(look.label, uiFont(12.5, look.picked ? QFont::DemiBold : QFont::Normal),
+                                   look.picked ? RDColor::ink : RDColor::secondary);
+        text->setToolTip(plainToolTip(look.label));
+        m_bar = new MiniBarRow(look.share, revenueGold, plainIntegerText(look.count), RDColor::ink, 130, text, this);
+        m_bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_layout->addWidget(m_bar);
+        if (look.dimmed) {
+            auto *fade = new QGraphicsOpacityEffect(m_bar);
             fade->setOpacity(0.45);
-            bar->setGraphicsEffect(fade);
+            m_bar->setGraphicsEffect(fade);
+        }
+        update();
+        if (m_clickable && QAccessible::isActive()) {
+            QAccessible::State changed;
+            changed.selected = true;
+            QAccessibleStateChangeEvent event(this, changed);
+            QAccessible::updateAccessibility(&event);
         }
     }
 
@@ -55,7 +93,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        if (m_picked)
+        if (m_look.picked)
             painter.setBrush(revenueGoldSoft.color());
         else if (underMouse())
             painter.setBrush(RDColor::track.color(0.6));
@@ -75,9 +113,43 @@ protected:
     }
 
 private:
-    bool m_picked;
     bool m_clickable;
+    QVBoxLayout *m_layout;
+    TallyRowLook m_look;
+    QWidget *m_bar = nullptr;
 };
+
+// A clickable row reads as a button that can be selected: the picked row is the selected one.
+class TallyRowAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TallyRowAccessible(TallyRow *row) : QAccessibleWidget(row, QAccessible::Button) { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = row()->isPicked();
+        return state;
+    }
+    QStringList actionNames() const override { return { pressAction() }; }
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction())
+            row()->click();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    TallyRow *row() const { return static_cast<TallyRow *>(widget()); }
+};
+
+QAccessibleInterface *tallyRowAccessible(const QString &, QObject *object)
+{
+    if (auto *row = dynamic_cast<TallyRow *>(object); row && row->isClickable())
+        return new TallyRowAccessible(row);
+    return nullptr;
+}
 
 } // namespace
 
@@ -85,6 +157,11 @@ TallyCard::TallyCard(const QString &title, Toggle toggle, QWidget *parent)
     : QWidget(parent)
     , m_toggle(std::move(toggle))
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(tallyRowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new GrowthCard(title, std::nullopt, std::nullopt, this);
@@ -103,6 +180,8 @@ TallyCard::TallyCard(const QString &title, Toggle toggle, QWidget *parent)
 
 void TallyCard::setRows(const Tally &rows, qint64 total, const std::optional<QString> &picked)
 {
+    if (!m_rowViews.isEmpty() && rows == m_rows && total == m_total && picked == m_picked)
+        return;
     m_rows = rows;
     m_total = total;
     m_picked = picked;
@@ -127,18 +206,21 @@ void TallyCard::clickRow(const QString &label)
 
 void TallyCard::rebuild()
 {
-    for (QWidget *row : std::as_const(m_rowViews))
-        row->deleteLater();
-    m_rowViews.clear();
-    for (const auto &[label, count] : visibleTallyRows(m_rows, m_picked, m_more)) {
-        const bool picked = m_picked && *m_picked == label;
-        auto *row = new TallyRow(label, count, tallyShare(count, m_total), picked, m_picked && !picked, bool(m_toggle), this);
-        if (m_toggle) {
-            const QString clicked = label;
-            connect(row, &QAbstractButton::clicked, this, [this, clicked] { m_toggle(clicked); });
+    const Tally shown = visibleTallyRows(m_rows, m_picked, m_more);
+    while (m_rowViews.size() > qsizetype(shown.size()))
+        retireWidget(m_rowViews.takeLast());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto &[label, count] = shown[i];
+        if (qsizetype(i) == m_rowViews.size()) {
+            auto *row = new TallyRow(bool(m_toggle), this);
+            if (m_toggle)
+                connect(row, &QAbstractButton::clicked, this, [this, row] { m_toggle(row->label()); });
+            m_list->addWidget(row);
+            m_rowViews.append(row);
         }
-        m_list->addWidget(row);
-        m_rowViews.append(row);
+        const bool picked = m_picked && *m_picked == label;
+        static_cast<TallyRow *>(m_rowViews.at(qsizetype(i)))
+            ->setLook(TallyRowLook { label, count, tallyShare(count, m_total), picked, m_picked.has_value() && !picked });
     }
     const bool offers = m_rows.size() >= 5;
     m_moreButton->setVisible(offers);

@@ -16,7 +16,9 @@ class RDLink;
 namespace velmora::revenue {
 
 // Labels with their counts as bars; a click on a row reports its label to the owner, which hands the
-// pick back. Four rows until "more" is clicked; that flag and the hovered row survive new rows.
+// pick back. Four rows until "more" is clicked; that flag and the hovered row survive new rows, each
+// place keeping its row widget. A clickable row tells assistive tools what a click does and whether it
+// is the picked one.
 class TallyCard final : public QWidget
 {
     Q_OBJECT
