@@ -1,6 +1,7 @@
 #include "RankingsFixture.h"
 #include "design/TextLabel.h"
 #include "pages/rankings/AddSearchField.h"
+#include "pages/rankings/CompareLegend.h"
 #include "pages/rankings/RankingsContent.h"
 #include "pages/shared/ranks/RankMovesChart.h"
 #include "store/RemoteLoader.h"
@@ -172,6 +173,11 @@ private slots:
         QCOMPARE(page.compareMeta().title, QStringLiteral("Over the last week"));
         QCOMPARE(page.compareMeta().full->climbing, 2);
         QCOMPARE(lastQuery(f, "a2", "compare").queryItemValue(QStringLiteral("against")), QStringLiteral("month"));
+        // Something moved: the legend explains the chart's marks, against a time.
+        QTRY_VERIFY(page.compareLegend()->isVisibleTo(&page));
+        QCOMPARE(page.compareLegend()->texts(), QStringList({ QStringLiteral("Then"), QStringLiteral("Now"), QStringLiteral("Top 10") }));
+        page.setMode(RankingsMode::table);
+        QTRY_VERIFY(!page.compareLegend()->isVisibleTo(&page));
     }
 
     void removeAndStar()
