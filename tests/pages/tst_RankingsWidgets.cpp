@@ -6,7 +6,10 @@
 #include "pages/rankings/RankingsContent.h"
 #include "support/TestMain.h"
 
+#include <QDate>
 #include <QFontMetrics>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPointer>
 #include <QTest>
 
@@ -31,6 +34,20 @@ RankingsData::Loose loose(const QString &text)
     RankingsData::Loose value;
     value.text = text;
     return value;
+}
+
+PivotInput daysOfRanks(int days)
+{
+    PivotInput input;
+    RankingsData::Row row;
+    row.keywordId = QStringLiteral("k1");
+    row.term = QStringLiteral("habit tracker");
+    for (int d = 0; d < days; ++d) {
+        input.dates << QDate(2026, 1, 1).addDays(d).toString(Qt::ISODate);
+        row.ranksByDate.insert(input.dates.last(), 5);
+    }
+    input.rows = { row };
+    return input;
 }
 
 } // namespace rankings_widgets
@@ -98,6 +115,30 @@ private slots:
         QFETCH(DateHeaderInfo, header);
         QFETCH(DateLabelStyle, style);
         QCOMPARE(dateLabelStyle(header), style);
+    }
+
+    // A new day arrives: a grid showing the latest day shows the new one; one scrolled back stays there.
+    void aNewDayKeepsTheGridsScroll_data()
+    {
+        QTest::addColumn<bool>("atLatest");
+        QTest::newRow("at the latest day") << true;
+        QTest::newRow("scrolled back") << false;
+    }
+    void aNewDayKeepsTheGridsScroll()
+    {
+        QFETCH(bool, atLatest);
+        PivotGrid grid(daysOfRanks(60), {});
+        grid.resize(900, 200);
+        grid.show();
+        QScrollBar *bar = grid.dateArea()->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 100);
+        QCOMPARE(bar->value(), bar->maximum());
+        if (!atLatest)
+            bar->setValue(37);
+        const int before = bar->maximum();
+        grid.setInput(daysOfRanks(61));
+        QVERIFY(bar->maximum() > before);
+        QCOMPARE(bar->value(), atLatest ? bar->maximum() : 37);
     }
 
     // A failed row action's sentence takes two lines at the most, however long the service's message.

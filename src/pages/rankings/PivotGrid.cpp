@@ -685,11 +685,16 @@ void PivotGrid::setInput(PivotInput input)
 {
     if (input == m_input)
         return;
+    // A grid showing its latest day keeps showing it when a day is added; any other scroll stays put.
+    QScrollBar *bar = m_scroll->horizontalScrollBar();
+    const bool atLatest = bar->value() == bar->maximum();
     m_input = std::move(input);
     for (QWidget *pane : { m_left, m_days, m_right })
         static_cast<PivotPane *>(pane)->refresh();
     auto *days = static_cast<PivotPane *>(m_days);
     days->resize(days->paneWidth(), gridHeight());
+    if (atLatest && m_scrolledToEnd)
+        bar->setValue(bar->maximum());
     const int fitted = heightAtWidth(width());
     if (testAttribute(Qt::WA_Resized) && height() != fitted)
         setFixedHeight(fitted);
