@@ -2,6 +2,7 @@
 #include "design/AppViews.h"
 #include "pages/rankings/AddSearchField.h"
 #include "pages/rankings/RankingsContent.h"
+#include "pages/shared/ranks/RankMovesChart.h"
 #include "store/RemoteLoader.h"
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
@@ -192,6 +193,46 @@ private slots:
         QCOMPARE(field->edit()->text(), QStringLiteral("birdsong"));
         QCOMPARE(QApplication::focusWidget(), field->edit());
         QCOMPARE(shownTerms(page).first(), QStringLiteral("daily planner"));
+    }
+
+    // In chart mode a new comparison is drawn into the chart on screen, and a period switch keeps it.
+    void theChartIsFedInPlace()
+    {
+        RankingsFixture f;
+        auto version = std::make_shared<std::atomic<int>>(0);
+        const QByteArray a = comparePayload("k");
+        QJsonObject changed = QJsonDocument::fromJson(a).object();
+        QJsonObject moves = changed.value(QStringLiteral("moves")).toObject();
+        QJsonArray climbing = moves.value(QStringLiteral("allClimbing")).toArray();
+        QJsonObject planner = climbing.at(0).toObject();
+        planner.insert(QStringLiteral("after"), 15);
+        climbing.replace(0, planner);
+        moves.insert(QStringLiteral("allClimbing"), climbing);
+        changed.insert(QStringLiteral("moves"), moves);
+        const QByteArray b = QJsonDocument(changed).toJson(QJsonDocument::Compact);
+        f.fake.on("GET", RankingsFixture::path("a1", "compare"),
+                  [version, a, b](const RecordedRequest &) { return FakeReply::json(version->load() == 0 ? a : b); });
+        f.fake.on("GET", RankingsFixture::path("a1", "rankings"), FakeReply::json(rankingsPayload("k")));
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
+        page.setMode(RankingsMode::chart);
+        QTRY_VERIFY(page.findChild<allapps::RankMovesChart *>());
+        QPointer<allapps::RankMovesChart> chart = page.findChild<allapps::RankMovesChart *>();
+        QCOMPARE(chart->lists().climbing.first().after, std::optional<qint64>(22));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        WidgetCensus census(&page);
+        version->store(1);
+        f.store->refresh();
+        QTRY_COMPARE(chart->lists().climbing.first().after, std::optional<qint64>(15));
+        page.setPeriod(OverviewPeriod::week);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(chart->isVisible());
+        QTRY_COMPARE(page.loader()->state(), RemoteLoader::State::Content);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(outsideSummary(census.gone()), QStringList());
+        // Only the loader's progress line, made the first time it refreshes under another key, is new.
+        QCOMPARE(outsideSummary(census.born()).filter(QStringLiteral("ProgressLine"), Qt::CaseSensitive).size(), 1);
+        QCOMPARE(outsideSummary(census.born()).size(), 1);
     }
 };
 

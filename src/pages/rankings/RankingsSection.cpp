@@ -10,11 +10,11 @@
 #include "design/TextLabel.h"
 #include "pages/rankings/AddSearchField.h"
 #include "pages/rankings/CompareLegend.h"
+#include "pages/rankings/RankCompareContent.h"
 #include "pages/rankings/RankingsContent.h"
 #include "pages/rankings/RankingsHeadline.h"
 #include "pages/rankings/RankingsMerge.h"
 #include "pages/rankings/RankingsTrend.h"
-#include "pages/shared/ranks/RankMovesChart.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "store/ActionRunner.h"
@@ -48,17 +48,6 @@ QString optionsKey(const QList<RankCompareData::Option> &options)
         parts << option.key << option.label << option.kind << option.date.value_or(QString()) << option.from.value_or(QString())
               << option.released.value_or(QString());
     return parts.join(QChar(0x1F));
-}
-
-QString compareEmptyText(const RankCompareData &data)
-{
-    if (!data.latest)
-        return QStringLiteral("No ranks yet. The first daily check runs within 24 hours.");
-    if (data.moves.compared == 0)
-        return QStringLiteral("No searches were checked in both spans of days yet.");
-    if (data.against && data.against->kind == QLatin1String("best"))
-        return QStringLiteral("Every search is within 2 places of its best rank.");
-    return QStringLiteral("No search moved by 3 or more places.");
 }
 
 } // namespace
@@ -126,8 +115,10 @@ RankingsSection::RankingsSection(PageContext context, PageTarget target, const P
     m_table = new RankingsContent(std::move(hooks), m_tableHost);
     m_table->hide();
     tableColumn->addWidget(m_table);
-    m_compareHost = new QWidget;
-    bareColumn(m_compareHost, 0);
+    m_compareContent = new RankCompareContent([this](const QString &appId, const QString &keywordId, const QString &term) {
+        if (this->context().openKeyword)
+            this->context().openKeyword(appId, keywordId, term);
+    });
 
     refreshApps();
     if (MainStore *store = this->context().store) {
@@ -468,7 +459,7 @@ void RankingsSection::renderLoaders()
         const ViewQuery query = currentCompareQuery();
         if (!m_compareLoader) {
             m_compareLoader = new MultiRemoteView<RankCompareData>(
-                *store, ids, view, query, m_compareHost, [this](const QHash<QString, RankCompareData> &models) { compareArrived(models); },
+                *store, ids, view, query, m_compareContent, [this](const QHash<QString, RankCompareData> &models) { compareArrived(models); },
                 m_card);
             m_compareLoader->setObjectName(QStringLiteral("compareLoader"));
             m_cardColumn->addWidget(m_compareLoader);
@@ -740,60 +731,9 @@ void RankingsSection::renderTable()
     m_table->show();
 }
 
-QString RankingsSection::compareOwner(const RankCompareData::Move &move) const
-{
-    if (m_shownCompareData && m_shownCompareData->appIdByKeyword && !m_shownCompareData->appIdByKeyword->isEmpty()
-        && m_shownCompareData->appIdByKeyword->contains(move.keywordId))
-        return m_shownCompareData->appIdByKeyword->value(move.keywordId);
-    return m_apps.isEmpty() ? QString() : m_apps.first().id;
-}
-
 void RankingsSection::renderCompare()
 {
-    m_shownCompareData = shownCompare();
-    const std::optional<RankCompareData> &data = m_shownCompareData;
-    const bool moved = data && (!data->moves.allClimbing.isEmpty() || !data->moves.allSlipping.isEmpty());
-    if (data && !moved) {
-        if (!m_compareEmpty) {
-            m_compareEmpty = new TextLabel(QString(), uiFont(13), RDColor::secondary, m_compareHost);
-            m_compareEmpty->setObjectName(QStringLiteral("compareEmpty"));
-            m_compareEmpty->setContentsMargins(0, 24, 0, 24);
-            m_compareHost->layout()->addWidget(m_compareEmpty);
-        }
-        m_compareEmpty->setText(compareEmptyText(*data));
-    }
-    if (m_compareEmpty)
-        m_compareEmpty->setVisible(data && !moved);
-    if (moved) {
-        allapps::rankmoves::MoveLists lists;
-        lists.climbing = data->moves.allClimbing;
-        lists.slipping = data->moves.allSlipping;
-        lists.climbed = data->moves.climbed;
-        lists.slipped = data->moves.slipped;
-        if (!m_chart) {
-            auto open = [this](const RankCompareData::Move &move) {
-                if (context().openKeyword)
-                    context().openKeyword(compareOwner(move), move.keywordId, move.term);
-            };
-            auto icon = [this](const RankCompareData::Move &move) -> std::optional<QString> {
-                if (m_apps.size() < 2)
-                    return std::nullopt;
-                const QString owner = compareOwner(move);
-                for (const TrackedApp &app : std::as_const(m_apps)) {
-                    if (app.id == owner)
-                        return app.iconUrl;
-                }
-                return std::nullopt;
-            };
-            m_chart = new allapps::RankMovesChart(lists, open, icon, m_compareHost);
-            m_chart->setContentsMargins(6, 0, 6, 0);
-            m_compareHost->layout()->addWidget(m_chart);
-        } else {
-            m_chart->setLists(lists);
-        }
-    }
-    if (m_chart)
-        m_chart->setVisible(moved);
+    m_compareContent->setInput({ shownCompare(), m_apps });
 }
 
 QString RankingsSection::rowAppId(const RankingsData::Row &row) const

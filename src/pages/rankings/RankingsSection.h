@@ -18,15 +18,13 @@ class MenuPicker;
 class RemoteLoader;
 class SegmentedControl;
 class TextLabel;
-namespace allapps {
-class RankMovesChart;
-}
 }
 
 namespace velmora::rankings {
 
 class AddSearchField;
 class CompareLegend;
+class RankCompareContent;
 class RankingsContent;
 
 // What the user picked on the page; it outlives every answer and period, and a change of the page's
@@ -148,7 +146,6 @@ private:
     QHash<QString, std::optional<QUrl>> appIcons() const;
     QString today() const;
     QDateTime now() const;
-    QString compareOwner(const RankCompareData::Move &move) const;
     void pendingSearchChanged();
 
     QList<TrackedApp> m_apps;
@@ -170,7 +167,6 @@ private:
     QStringList m_compareIds;
     std::optional<TableSource> m_shownSource;
     std::optional<RankingsData> m_shownData;
-    std::optional<RankCompareData> m_shownCompareData; // what the chart's row owners are looked up in
 
     QVBoxLayout *m_layout;
     QWidget *m_top = nullptr;
@@ -198,9 +194,7 @@ private:
     QWidget *m_tableHost = nullptr;
     RankingsContent *m_table = nullptr;
     RemoteLoader *m_compareLoader = nullptr;
-    QWidget *m_compareHost = nullptr;
-    TextLabel *m_compareEmpty = nullptr;
-    allapps::RankMovesChart *m_chart = nullptr;
+    RankCompareContent *m_compareContent = nullptr;
     ActionRunner *m_runner;
 };
 
