@@ -4,9 +4,11 @@
 // laid out and painted.
 #include "PageBench.h"
 #include "pages/rankings/PivotGrid.h"
+#include "pages/rankings/RankingsContent.h"
 #include "pages/rankings/RankingsMerge.h"
 #include "pages/rankings/RankingsTrend.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,6 +109,47 @@ RankingsPageModel pageModel(const QList<AppRankings> &apps)
     return model;
 }
 
+RankingsContent::Input contentInput(const RankingsPageModel &model)
+{
+    RankingsContent::Input input;
+    input.data = model.shown;
+    input.group = RankGroup::Day;
+    input.icons = model.grid.icons;
+    input.now = model.grid.now;
+    input.zone = model.grid.zone;
+    return input;
+}
+
+// The table fed again, as a refresh feeds it: the same payload (nothing to do), or one whose first
+// search moved a place (the grid draws the new rows; no widget is made).
+void registerRefreshCases(const QByteArray &bytes)
+{
+    benchmark::RegisterBenchmark("Rankings/refresh with an equal payload", [bytes](benchmark::State &state) {
+        const RankingsContent::Input input = contentInput(pageModel(decodeFive(bytes)));
+        RankingsContent content(input, {});
+        pagebench::layOutWhole(content, 1200, 900);
+        for (auto _ : state) {
+            RankingsContent::Input again = input;
+            content.setInput(again);
+            QCoreApplication::sendPostedEvents();
+        }
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Rankings/refresh with one changed card", [bytes](benchmark::State &state) {
+        const RankingsContent::Input a = contentInput(pageModel(decodeFive(bytes)));
+        RankingsContent::Input b = a;
+        RankingsData::Row &moved = b.data.rows.first();
+        moved.currentRank = moved.currentRank.value_or(50) + 1;
+        RankingsContent content(a, {});
+        pagebench::layOutWhole(content, 1200, 900);
+        bool flip = false;
+        for (auto _ : state) {
+            content.setInput(flip ? a : b);
+            QCoreApplication::sendPostedEvents();
+            flip = !flip;
+        }
+    })->Unit(benchmark::kMicrosecond);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -126,5 +169,6 @@ int main(int argc, char **argv)
             pageModel,
             [](const RankingsPageModel &model) { return std::make_unique<PivotGrid>(model.grid, RowActions {}); },
             QSize(1200, 900));
+        registerRefreshCases(bytes);
     });
 }

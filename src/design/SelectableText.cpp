@@ -13,6 +13,8 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace velmora {
@@ -101,6 +103,17 @@ void SelectableText::copy() const
         copyToClipboard(selectedText());
 }
 
+void SelectableText::setMaxLines(int lines)
+{
+    m_maxLines = std::max(lines, 0);
+    m_layout.reset();
+    m_layoutWidth = -1;
+    m_layoutFitsFrom = -1;
+    m_measures = {};
+    updateGeometry();
+    update();
+}
+
 const QTextLayout &SelectableText::layoutAt(int width) const
 {
     width = qMax(1, width);
@@ -116,16 +129,20 @@ const QTextLayout &SelectableText::layoutAt(int width) const
     m_layout->setCacheEnabled(true);
     m_layout->beginLayout();
     qreal y = 0;
+    qreal shownHeight = 0; // down to the last line shown
+    int lines = 0;
     bool fromLeft = true;
     for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
         line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
         y += line.height();
+        if (m_maxLines <= 0 || ++lines <= m_maxLines)
+            shownHeight = y;
         fromLeft = fromLeft && line.naturalTextRect().left() == 0;
     }
     m_layout->endLayout();
     m_layoutWidth = width;
-    const QSize size(int(std::ceil(m_layout->maximumWidth())), int(std::ceil(y)));
+    const QSize size(int(std::ceil(m_layout->maximumWidth())), int(std::ceil(shownHeight)));
     // Every line break makes a line: more lines means the width broke some. A line set off from the left
     // edge would move with the width.
     const bool unwrapped = fromLeft && m_layout->lineCount() <= int(m_text.count(QLatin1Char('\n'))) + 1 && size.width() <= width;

@@ -29,6 +29,8 @@ public:
     void setText(const QString &text);
     QString text() const { return m_text; }
     void setColour(DynamicColor colour);
+    // Shows at most this many lines (the rest is cut off below them); 0 (the default) shows every line.
+    void setMaxLines(int lines);
 
     bool hasSelection() const { return m_anchor != m_cursor; }
     QString selectedText() const;
@@ -67,6 +69,7 @@ private:
     QString m_text;
     QFont m_font;
     DynamicColor m_colour;
+    int m_maxLines = 0;
     int m_anchor = 0;
     int m_cursor = 0;
     mutable std::unique_ptr<QTextLayout> m_layout;

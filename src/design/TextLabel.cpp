@@ -4,6 +4,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -40,6 +43,41 @@ void TextLabel::setLines(Lines lines)
     m_lines = lines;
     refreshPolicy();
     updateGeometry();
+}
+
+void TextLabel::setMaxLines(int lines)
+{
+    m_maxLines = std::max(lines, 0);
+    m_wrappedHeight.reset();
+    updateGeometry();
+    update();
+}
+
+QStringList TextLabel::cappedLines(int width) const
+{
+    width = qMax(1, width);
+    // A line break in the text starts a new line here too.
+    QString text = m_text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString shown;
+        if (lines.size() == m_maxLines - 1) {
+            // The last line shown takes the rest of the text, cut to the width.
+            shown = text.mid(line.textStart()).replace(QChar::LineSeparator, QLatin1Char(' '));
+            lines.append(QFontMetricsF(m_font).elidedText(shown, Qt::ElideRight, width));
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator));
+    }
+    layout.endLayout();
+    return lines;
 }
 
 void TextLabel::setMinScale(qreal minScale)
@@ -110,6 +148,11 @@ int TextLabel::heightForWidth(int width) const
         return fm.height();
     if (m_wrappedHeight && m_wrappedHeight->first == width)
         return m_wrappedHeight->second;
+    if (m_maxLines > 0) {
+        const qsizetype lines = cappedLines(width).size();
+        m_wrappedHeight = std::pair(width, qMax(fm.height(), int(lines - 1) * fm.lineSpacing() + fm.height()));
+        return m_wrappedHeight->second;
+    }
     const QRect bounds = fm.boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap, m_text);
     m_wrappedHeight = std::pair(width, qMax(fm.height(), bounds.height()));
     return m_wrappedHeight->second;
@@ -135,6 +178,16 @@ void TextLabel::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_colour.color(m_opacity));
     const int width = rect().width();
+    if (m_lines == Lines::wrap && m_maxLines > 0) {
+        painter.setFont(m_font);
+        const int lineSpacing = QFontMetrics(m_font).lineSpacing();
+        int top = 0;
+        for (const QString &line : cappedLines(width)) {
+            painter.drawText(QRect(0, top, width, lineSpacing), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine, line);
+            top += lineSpacing;
+        }
+        return;
+    }
     if (m_lines == Lines::wrap) {
         painter.setFont(m_font);
         painter.drawText(rect(), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, m_text);

@@ -27,6 +27,9 @@ public:
     void setColour(DynamicColor colour, double opacity = 1.0);
     DynamicColor colour() const { return m_colour; }
     void setLines(Lines lines);
+    // A wrapping label shows at most this many lines, the last one cut with an ellipsis; 0 (the
+    // default) shows every line.
+    void setMaxLines(int lines);
     void setMinScale(qreal minScale);
     void setAlignment(Qt::Alignment alignment);
     // Never narrower than its text (a figure that must not be cut or wrapped).
@@ -46,6 +49,8 @@ protected:
 
 private:
     void refreshPolicy();
+    // The lines a capped wrapping label draws at a width, the last one elided.
+    QStringList cappedLines(int width) const;
     // The text's width on one line in the label's font, measured once per text: layouts ask for size
     // hints many times, and shaping text (emoji above all) is the dear part of a label.
     qreal textAdvance() const;
@@ -55,6 +60,7 @@ private:
     DynamicColor m_colour;
     double m_opacity = 1.0;
     Lines m_lines = Lines::one;
+    int m_maxLines = 0;
     qreal m_minScale = 1.0;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_keepIdealWidth = false;

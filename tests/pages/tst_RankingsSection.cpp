@@ -1,6 +1,7 @@
 #include "RankingsFixture.h"
 #include "design/TextLabel.h"
 #include "pages/rankings/AddSearchField.h"
+#include "pages/rankings/CompareLegend.h"
 #include "pages/rankings/RankingsContent.h"
 #include "pages/shared/ranks/RankMovesChart.h"
 #include "store/RemoteLoader.h"
@@ -131,13 +132,16 @@ private slots:
         RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
         QTRY_VERIFY(f.contentShown());
         page.chooseAgainst(QStringLiteral("best"));
+        QCoreApplication::sendPostedEvents();
         const auto asked = [&] { return QUrlQuery(page.loader()->currentKey().section(QLatin1Char('|'), 2).replace(QLatin1Char('|'), QLatin1Char('&'))); };
         QCOMPARE(asked().queryItemValue(QStringLiteral("against")), QStringLiteral("best"));
         page.setPeriod(OverviewPeriod::quarter);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(asked().queryItemValue(QStringLiteral("group")), QStringLiteral("week"));
         // The quarter is not offered, nor "first": the last time span stands in.
         QCOMPARE(asked().queryItemValue(QStringLiteral("against")), QStringLiteral("month"));
         page.setPeriod(OverviewPeriod::month);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(asked().queryItemValue(QStringLiteral("against")), QStringLiteral("best"));
     }
 
@@ -169,6 +173,11 @@ private slots:
         QCOMPARE(page.compareMeta().title, QStringLiteral("Over the last week"));
         QCOMPARE(page.compareMeta().full->climbing, 2);
         QCOMPARE(lastQuery(f, "a2", "compare").queryItemValue(QStringLiteral("against")), QStringLiteral("month"));
+        // Something moved: the legend explains the chart's marks, against a time.
+        QTRY_VERIFY(page.compareLegend()->isVisibleTo(&page));
+        QCOMPARE(page.compareLegend()->texts(), QStringList({ QStringLiteral("Then"), QStringLiteral("Now"), QStringLiteral("Top 10") }));
+        page.setMode(RankingsMode::table);
+        QTRY_VERIFY(!page.compareLegend()->isVisibleTo(&page));
     }
 
     void removeAndStar()
@@ -314,33 +323,65 @@ private slots:
         QVERIFY(own.findChild<AddSearchField *>());
     }
 
-    // An add that answers after its field was rebuilt away writes into nothing.
-    void anAnswerForAGoneFieldWritesNothing()
+    // An add's answer lands in the field that sent it while that field is on the page, whatever the
+    // page went through meanwhile (a period, a mode and back); a field whose app left the header is
+    // gone, and the answer writes into nothing.
+    void anAddAnswersIntoItsFieldWhileItStays_data()
     {
+        QTest::addColumn<bool>("fieldLeaves");
+        QTest::newRow("period and mode switched meanwhile") << false;
+        QTest::newRow("the filter moved to another app") << true;
+    }
+    void anAddAnswersIntoItsFieldWhileItStays()
+    {
+        QFETCH(bool, fieldLeaves);
         RankingsFixture f;
         f.serve("a1", "k");
+        f.serve("a2", "m");
         FakeReply hanging;
         hanging.hang = true;
         f.fake.on("POST", kActions, hanging);
-        RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
+        QList<TrackedApp> apps { trackedApp("a1", "Focus") };
+        if (fieldLeaves)
+            apps << trackedApp("a2", "Notes");
+        RankingsSection &page = f.make(apps);
         QTRY_VERIFY(f.contentShown());
+        if (fieldLeaves)
+            page.pickApp(QStringLiteral("a2"));
+        QTRY_VERIFY(page.findChild<AddSearchField *>());
         QPointer<AddSearchField> field = page.findChild<AddSearchField *>();
-        QVERIFY(field);
         field->edit()->setText(QStringLiteral("habit app"));
         field->submit();
         QVERIFY(field->busy());
         QTRY_COMPARE(sentActions(f).size(), 1);
 
-        page.setMode(RankingsMode::chart);
-        QTRY_VERIFY(!field);
+        if (fieldLeaves) {
+            page.pickApp(QStringLiteral("a1"));
+            QTRY_VERIFY(!field);
+        } else {
+            page.setPeriod(OverviewPeriod::quarter);
+            page.setMode(RankingsMode::chart);
+            QCoreApplication::sendPostedEvents();
+            page.setMode(RankingsMode::table);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(page.findChild<AddSearchField *>(), field.data());
+        }
         f.fake.releaseHangs();
-        QTest::qWait(200);
-        page.setMode(RankingsMode::table);
-        QTRY_VERIFY(page.findChild<AddSearchField *>());
-        AddSearchField *fresh = page.findChild<AddSearchField *>();
-        QVERIFY(!fresh->busy());
-        QVERIFY(!fresh->error());
-        QVERIFY(fresh->edit()->text().isEmpty());
+        if (fieldLeaves) {
+            QTest::qWait(200);
+            AddSearchField *other = page.findChild<AddSearchField *>();
+            QVERIFY(other);
+            QVERIFY(!other->busy());
+            QVERIFY(!other->error());
+            QVERIFY(other->edit()->text().isEmpty());
+        } else {
+            // The refusal is shown where the search was typed, and the text stays for another try.
+            QTRY_VERIFY(!field->busy());
+            QVERIFY(field->error().has_value());
+            QCOMPARE(field->edit()->text(), QStringLiteral("habit app"));
+            QVERIFY(field->isVisibleTo(&page));
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "design/AppViews.h"
 #include "design/Fonts.h"
+#include "design/LineText.h"
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
@@ -135,6 +136,16 @@ public:
 
     QSize sizeHint() const override { return QSize(paneWidth(), m_grid->gridHeight()); }
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // The grid's input changed: what was worked out from the old one goes.
+    void refresh()
+    {
+        m_columns = pivotColumns(*m_grid, m_kind);
+        m_headers.assign(m_grid->input().dates.size(), std::nullopt);
+        m_elidedTerms.assign(m_grid->input().rows.size(), ElidedTerm());
+        updateGeometry();
+        update();
+    }
 
     int paneWidth() const
     {
@@ -488,16 +499,16 @@ private:
             paintMarkerDot(painter, markerRect(cell, hasEvent ? 1 : 0), QStringLiteral("megaphone.fill"),
                            postMarkerColor.color(), QColor(Qt::white));
         const QRectF labelRect(cell.left(), cell.top() + 19, cell.width(), 16);
-        if (header.recent) {
-            painter.setFont(fonts.recentLabel);
-            painter.setPen(RDColor::accent.color());
-        } else {
-            QFont font = fonts.dayLabel;
-            font.setStrikeOut(header.missed);
-            painter.setFont(font);
-            painter.setPen(RDColor::muted.color(header.missed || header.beforeTracking ? 0.6 : 1.0));
-        }
-        painter.drawText(labelRect, Qt::AlignCenter, header.label);
+        const DateLabelStyle style = dateLabelStyle(header);
+        QFont font = style.bold ? fonts.recentLabel : fonts.dayLabel;
+        font.setStrikeOut(style.struck);
+        // The latest column's name shrinks to three quarters before it is cut.
+        const qreal minScale = style.bold ? 0.75 : 1.0;
+        const qreal advance = QFontMetricsF(font).horizontalAdvance(style.text);
+        const int room = int(labelRect.width()) - 2;
+        painter.setFont(fittedLineFont(font, minScale, advance, room));
+        painter.setPen(style.colour.color(style.opacity));
+        painter.drawText(labelRect, Qt::AlignCenter, shownLineText(style.text, font, minScale, advance, room));
         if (header.spanned)
             painter.fillRect(QRectF(cell.left(), cell.bottom() - 2, cell.width(), 2), RDColor::accent.color(0.35));
         const QRectF tick(cell.center().x() - 11, cell.bottom() - 1 - (header.recent ? 2 : 4), 22, header.recent ? 2 : 4);
@@ -634,7 +645,7 @@ private:
 
     PivotGrid *m_grid;
     PaneKind m_kind;
-    const QList<PivotColumn> m_columns;
+    QList<PivotColumn> m_columns;
     mutable std::vector<std::optional<DateHeaderInfo>> m_headers;
     std::vector<ElidedTerm> m_elidedTerms;
     std::map<QString, std::unique_ptr<listing::DifficultyTag>> m_tags;
@@ -668,6 +679,27 @@ PivotGrid::PivotGrid(PivotInput input, RowActions actions, QWidget *parent)
     row->addWidget(m_scroll, 1);
     row->addWidget(m_right);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void PivotGrid::setInput(PivotInput input)
+{
+    if (input == m_input)
+        return;
+    // A grid showing its latest day keeps showing it when a day is added; any other scroll stays put.
+    QScrollBar *bar = m_scroll->horizontalScrollBar();
+    const bool atLatest = bar->value() == bar->maximum();
+    m_input = std::move(input);
+    for (QWidget *pane : { m_left, m_days, m_right })
+        static_cast<PivotPane *>(pane)->refresh();
+    auto *days = static_cast<PivotPane *>(m_days);
+    days->resize(days->paneWidth(), gridHeight());
+    if (atLatest && m_scrolledToEnd)
+        bar->setValue(bar->maximum());
+    const int fitted = heightAtWidth(width());
+    if (testAttribute(Qt::WA_Resized) && height() != fitted)
+        setFixedHeight(fitted);
+    updateGeometry();
+    update();
 }
 
 bool PivotGrid::hasScores() const

@@ -37,6 +37,8 @@ struct PivotInput
     QHash<QString, std::optional<QUrl>> icons;
     QDateTime now;
     QTimeZone zone;
+
+    friend bool operator==(const PivotInput &, const PivotInput &) = default;
 };
 
 // The rankings grid: the term (and, once scored, demand and difficulty) on the left, the date columns
@@ -52,6 +54,9 @@ public:
 
     PivotGrid(PivotInput input, RowActions actions, QWidget *parent = nullptr);
 
+    // Draws another input in place: the date area keeps its scroll position, an equal input does nothing.
+    void setInput(PivotInput input);
+    void setActions(RowActions actions) { m_actions = std::move(actions); }
     const PivotInput &input() const { return m_input; }
     const RowActions &actions() const { return m_actions; }
     int rowHeight() const { return m_input.rival ? 38 : 28; }

@@ -77,6 +77,15 @@ DateHeaderInfo pivotDateHeader(const QString &date, bool isLast, RankGroup group
     return info;
 }
 
+DateLabelStyle dateLabelStyle(const DateHeaderInfo &header)
+{
+    if (header.recent)
+        return { *header.recent, RDColor::accent, 1.0, true, false };
+    if (header.then)
+        return { header.label, RDColor::accent, 1.0, false, false };
+    return { header.label, RDColor::muted, header.missed || header.beforeTracking ? 0.6 : 1.0, false, header.missed };
+}
+
 QString eventFieldLabel(const QString &key)
 {
     static const QHash<QString, QString> labels {

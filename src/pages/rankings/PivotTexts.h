@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/Palette.h"
 #include "pages/rankings/RankingsTable.h"
 
 #include <QDateTime>
@@ -33,6 +34,20 @@ struct DateHeaderInfo
 DateHeaderInfo pivotDateHeader(const QString &date, bool isLast, RankGroup group, const QSet<QString> &missed,
                                const QSet<QString> &beforeTracking, const CompareMarks &marks, const QDateTime &now,
                                const QTimeZone &zone);
+
+// How a column header's label reads: the latest column's relative name in bold accent, the compared
+// column's date in the accent colour, any other date muted, struck through on a missed check and faded
+// when missed or before tracking.
+struct DateLabelStyle
+{
+    QString text;
+    DynamicColor colour;
+    double opacity = 1.0;
+    bool bold = false; // else semibold
+    bool struck = false;
+    friend bool operator==(const DateLabelStyle &, const DateLabelStyle &) = default;
+};
+DateLabelStyle dateLabelStyle(const DateHeaderInfo &header);
 
 // Field labels of a listing update ("release_notes" is "Release notes"; unknown keys in title case)
 // and the names of post platforms.

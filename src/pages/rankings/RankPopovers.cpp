@@ -4,6 +4,7 @@
 #include "design/Fonts.h"
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
+#include "design/SelectableText.h"
 #include "design/TextLabel.h"
 #include "pages/rankings/PivotTexts.h"
 #include "pages/rankings/RankDays.h"
@@ -41,6 +42,15 @@ TextLabel *popoverText(const QString &text, const QFont &font, DynamicColor colo
 {
     auto *label = new TextLabel(text, font, colour, parent);
     label->setLines(TextLabel::Lines::wrap);
+    return label;
+}
+
+// A changed field's text, which the reader may select and copy; long texts show their first lines.
+SelectableText *fieldText(const QString &text, const QFont &font, DynamicColor colour, int maxLines, QWidget *parent)
+{
+    auto *label = new SelectableText(text, font, colour, parent);
+    label->setObjectName(QStringLiteral("fieldText"));
+    label->setMaxLines(maxLines);
     return label;
 }
 
@@ -97,17 +107,22 @@ QWidget *showEventPopover(const RankingsData::Event &event, const QPoint &global
         const std::optional<QString> before = textOf(diff.before);
         const std::optional<QString> after = textOf(diff.after);
         const bool longText = key == QLatin1String("release_notes") || key == QLatin1String("description");
+        if (longText && after) {
+            // Release notes and descriptions run long: their first six lines, and never the old text.
+            column->addWidget(fieldText(*after, uiFont(12.5), RDColor::ink, 6, list));
+            continue;
+        }
         if (longText || (!before && !after)) {
-            column->addWidget(popoverText(longText && after ? *after : QStringLiteral("Changed"), uiFont(12.5), RDColor::ink, list));
+            column->addWidget(popoverText(QStringLiteral("Changed"), uiFont(12.5), RDColor::ink, list));
             continue;
         }
         if (before) {
             QFont struck = uiFont(12.5);
             struck.setStrikeOut(true);
-            column->addWidget(popoverText(*before, struck, RDColor::secondary, list));
+            column->addWidget(fieldText(*before, struck, RDColor::secondary, 0, list));
         }
         if (after)
-            column->addWidget(popoverText(*after, uiFont(12.5), RDColor::ink, list));
+            column->addWidget(fieldText(*after, uiFont(12.5), RDColor::ink, 0, list));
     }
     column->addStretch(1);
     return popoverFrame(320, 320, popoverHeader(QStringLiteral("APP STORE UPDATE"), releaseMarkerColor, dayTextOrAsIs(event.eventDate, DayYear::shown)),

@@ -1,6 +1,5 @@
 #include "pages/rankings/RankingsSection.h"
 
-#include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/Card.h"
@@ -10,11 +9,12 @@
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
 #include "pages/rankings/AddSearchField.h"
+#include "pages/rankings/CompareLegend.h"
+#include "pages/rankings/RankCompareContent.h"
 #include "pages/rankings/RankingsContent.h"
 #include "pages/rankings/RankingsHeadline.h"
 #include "pages/rankings/RankingsMerge.h"
 #include "pages/rankings/RankingsTrend.h"
-#include "pages/shared/ranks/RankMovesChart.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "store/ActionRunner.h"
@@ -40,6 +40,16 @@ QString settingText(Settings *settings, const QString &key, const QString &fallb
     return value.isValid() ? value.toString() : fallback;
 }
 
+// What tells two option lists apart in the compare-against menu.
+QString optionsKey(const QList<RankCompareData::Option> &options)
+{
+    QStringList parts;
+    for (const RankCompareData::Option &option : options)
+        parts << option.key << option.label << option.kind << option.date.value_or(QString()) << option.from.value_or(QString())
+              << option.released.value_or(QString());
+    return parts.join(QChar(0x1F));
+}
+
 } // namespace
 
 RankingsSection::RankingsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
@@ -50,6 +60,7 @@ RankingsSection::RankingsSection(PageContext context, PageTarget target, const P
     m_layout->setSpacing(16);
     m_top = new QWidget(this);
     bareColumn(m_top, 16);
+    m_top->hide();
     m_layout->addWidget(m_top);
     auto *card = new Card(16, 16, this);
     m_card = card;
@@ -57,14 +68,65 @@ RankingsSection::RankingsSection(PageContext context, PageTarget target, const P
     m_cardColumn->setSpacing(12);
     m_layout->addWidget(card);
     m_layout->addStretch(1);
+
+    m_header = new QWidget(m_card);
+    m_header->setObjectName(QStringLiteral("rankingsHeader"));
+    QHBoxLayout *row = bareRow(m_header, 10);
+    m_modes = new SegmentedControl({ QStringLiteral("Table"), QStringLiteral("Chart") }, m_header);
+    m_modes->setObjectName(QStringLiteral("rankingsMode"));
+    connect(m_modes, &SegmentedControl::activated, this,
+            [this](int index) { setMode(index == 1 ? RankingsMode::chart : RankingsMode::table); });
+    row->addWidget(m_modes);
+    auto *chipsBox = new QWidget(m_header);
+    m_chipsRow = bareRow(chipsBox, 0);
+    row->addWidget(chipsBox);
+    m_title = new TextLabel(QString(), uiFont(14, QFont::DemiBold), RDColor::ink, m_header);
+    m_title->setObjectName(QStringLiteral("compareTitle"));
+    m_title->hide();
+    row->addWidget(m_title);
+    m_span = new TextLabel(QString(), uiFont(12), RDColor::muted, m_header);
+    m_span->setObjectName(QStringLiteral("compareSpan"));
+    m_span->setContentsMargins(4, 0, 0, 0);
+    m_span->hide();
+    row->addWidget(m_span);
+    row->addStretch(1);
+    m_tools = new QWidget(m_header);
+    m_tools->setObjectName(QStringLiteral("rankingsTools"));
+    QHBoxLayout *tools = bareRow(m_tools, 8);
+    m_fields.setPlacer(boxPlacer(tools, 0));
+    auto *pickerBox = new QWidget(m_tools);
+    m_pickerRow = bareRow(pickerBox, 0);
+    tools->addWidget(pickerBox);
+    row->addWidget(m_tools);
+    m_legend = new CompareLegend(m_header);
+    m_legend->hide();
+    row->addWidget(m_legend);
+    m_cardColumn->addWidget(m_header);
+
+    m_tableHost = new QWidget;
+    QVBoxLayout *tableColumn = bareColumn(m_tableHost, 0);
+    RankingsContent::Hooks hooks;
+    hooks.sort = [this](SortKey key) { setSort(key); };
+    hooks.toggleUnranked = [this] { setShowUnranked(!m_state.showUnranked); };
+    hooks.dropRival = [this] { setCompareId(std::nullopt); };
+    hooks.actions.open = [this](const RankingsData::Row &row) { openRow(row); };
+    hooks.actions.star = [this](const RankingsData::Row &row) { toggleStar(row); };
+    hooks.actions.remove = [this](const RankingsData::Row &row) { askRemove(row); };
+    m_table = new RankingsContent(std::move(hooks), m_tableHost);
+    m_table->hide();
+    tableColumn->addWidget(m_table);
+    m_compareContent = new RankCompareContent([this](const QString &appId, const QString &keywordId, const QString &term) {
+        if (this->context().openKeyword)
+            this->context().openKeyword(appId, keywordId, term);
+    });
+
     refreshApps();
     if (MainStore *store = this->context().store) {
         connect(store, &MainStore::appsChanged, this, [this] { ownAppsChanged(); });
         connect(store, &MainStore::pendingSearchChanged, this, &RankingsSection::pendingSearchChanged);
     }
-    rebuildTop();
-    rebuildHeader();
-    refreshLoader();
+    // The first render is not queued: the loaders start with the page.
+    render();
 }
 
 RankingsSection::~RankingsSection() = default;
@@ -88,12 +150,23 @@ void RankingsSection::refreshApps()
 
 void RankingsSection::resetState()
 {
-    m_country.reset();
-    m_compareId.reset();
-    m_appFilter.reset();
+    m_state.country.reset();
+    m_state.compareId.reset();
+    m_state.appFilter.reset();
     m_meta = {};
     m_tableMeta = {};
     m_compareMeta = {};
+    m_shownSource.reset();
+}
+
+void RankingsSection::changeState(const std::function<void(RankingsViewState &)> &change)
+{
+    RankingsViewState next = m_state;
+    change(next);
+    if (next == m_state)
+        return;
+    m_state = next;
+    requestRender();
 }
 
 RankingsMode RankingsSection::mode() const
@@ -110,45 +183,33 @@ void RankingsSection::setMode(RankingsMode mode)
     m_fallbackMode = mode;
     if (context().settings)
         context().settings->setValue(SettingKey::rankingsMode, rankingsModeRaw(mode));
-    rebuildHeader();
-    refreshLoader();
-    rebuildTop();
+    requestRender();
 }
 
 void RankingsSection::setCompareId(const std::optional<QString> &id)
 {
-    if (id == m_compareId)
-        return;
-    m_compareId = id;
-    rebuildHeader();
-    refreshLoader();
+    changeState([&](RankingsViewState &state) { state.compareId = id; });
 }
 
 void RankingsSection::pickApp(const std::optional<QString> &appId)
 {
-    if (m_apps.size() < 2 || appId == m_appFilter)
+    if (m_apps.size() < 2 || appId == m_state.appFilter)
         return;
-    m_compareId.reset();
     m_tableMeta = {};
-    m_appFilter = appId;
-    rebuildHeader();
-    refreshLoader();
+    changeState([&](RankingsViewState &state) {
+        state.compareId.reset();
+        state.appFilter = appId;
+    });
 }
 
 void RankingsSection::setSort(SortKey sort)
 {
-    if (sort == m_sort)
-        return;
-    m_sort = sort;
-    rebuildContent();
+    changeState([&](RankingsViewState &state) { state.sort = sort; });
 }
 
 void RankingsSection::setShowUnranked(bool show)
 {
-    if (show == m_showUnranked)
-        return;
-    m_showUnranked = show;
-    rebuildContent();
+    changeState([&](RankingsViewState &state) { state.showUnranked = show; });
 }
 
 QList<RankCompareData::Option> RankingsSection::options() const
@@ -179,8 +240,7 @@ void RankingsSection::chooseAgainst(const QString &key)
         settings->setValue(SettingKey::rankingsAgainst, key);
         settings->setValue(SettingKey::rankingsAgainstPeriod, periodRaw);
     }
-    rebuildHeader();
-    refreshLoader();
+    requestRender();
 }
 
 QList<RankingsData::Competitor> RankingsSection::competitorChoices() const
@@ -189,7 +249,7 @@ QList<RankingsData::Competitor> RankingsSection::competitorChoices() const
         return {};
     if (m_apps.size() == 1)
         return m_meta.competitors;
-    return m_appFilter ? m_tableMeta.competitors : QList<RankingsData::Competitor>();
+    return m_state.appFilter ? m_tableMeta.competitors : QList<RankingsData::Competitor>();
 }
 
 std::optional<TrackedApp> RankingsSection::addSearchTarget() const
@@ -199,7 +259,7 @@ std::optional<TrackedApp> RankingsSection::addSearchTarget() const
     if (m_apps.size() == 1)
         return m_apps.first();
     for (const TrackedApp &app : m_apps) {
-        if (app.id == m_appFilter)
+        if (app.id == m_state.appFilter)
             return app;
     }
     return std::nullopt;
@@ -217,12 +277,17 @@ QString RankingsSection::today() const
 
 ViewQuery RankingsSection::currentRankingsQuery(const std::optional<QString> &competitor) const
 {
-    return rankingsQuery(period(), effectiveChoice(), m_country, competitor, today());
+    return rankingsQuery(period(), effectiveChoice(), m_state.country, competitor, today());
 }
 
 ViewQuery RankingsSection::currentCompareQuery() const
 {
-    return compareQuery(effectiveChoice(), m_country);
+    return compareQuery(effectiveChoice(), m_state.country);
+}
+
+RemoteLoader *RankingsSection::loader() const
+{
+    return mode() == RankingsMode::chart ? m_compareLoader : m_rankingsLoader;
 }
 
 RankGroup RankingsSection::group() const
@@ -243,101 +308,203 @@ QHash<QString, std::optional<QUrl>> RankingsSection::appIcons() const
 TrackedApp RankingsSection::shownApp() const
 {
     for (const TrackedApp &app : m_apps) {
-        if (app.id == m_appFilter)
+        if (app.id == m_state.appFilter)
             return app;
     }
     return m_apps.isEmpty() ? TrackedApp() : m_apps.first();
 }
 
+bool RankingsSection::filterNamesApp() const
+{
+    return std::any_of(m_apps.cbegin(), m_apps.cend(), [&](const TrackedApp &a) { return a.id == m_state.appFilter; });
+}
+
+RankingsSection::RankingsKind RankingsSection::rankingsKind() const
+{
+    if (m_apps.size() < 2)
+        return RankingsKind::one;
+    return filterNamesApp() && m_state.compareId ? RankingsKind::filtered : RankingsKind::all;
+}
+
 void RankingsSection::periodChanged()
 {
-    rebuildHeader();
-    refreshLoader();
+    requestRender();
 }
 
 void RankingsSection::ownAppsChanged()
 {
-    const QStringList before = appIdsOf(m_apps);
     refreshApps();
-    if (appIdsOf(m_apps) != before) {
-        rebuildTop();
-        rebuildHeader();
-        publishCountry();
-    }
-    refreshLoader();
+    requestRender();
 }
 
 void RankingsSection::generationChanged()
 {
-    refreshLoader();
+    // The loaders reload by themselves; the day in the query may have turned meanwhile.
+    requestRender();
 }
 
-void RankingsSection::setMeta(const RankingsMeta &meta)
+void RankingsSection::render()
 {
-    if (meta == m_meta)
-        return;
-    const bool optionsChanged = meta.options != m_meta.options || meta.competitors != m_meta.competitors
-        || meta.picked != m_meta.picked;
-    m_meta = meta;
-    rebuildTop();
+    const bool newData = refreshShown();
+    renderLoaders();
+    renderTop();
+    renderHeader();
     publishCountry();
-    if (optionsChanged) {
-        rebuildHeader();
-        refreshLoader();
+    renderTable();
+    renderCompare();
+    if (newData)
+        pendingSearchChanged();
+}
+
+void RankingsSection::rankingsArrived(const QHash<QString, RankingsData> &models)
+{
+    m_rankings = models;
+    m_rankingsIds = m_rankingsLoader->appIds();
+    m_rankingsKind = m_requestedKind;
+    ++m_rankingsSerial;
+    requestRender();
+}
+
+void RankingsSection::compareArrived(const QHash<QString, RankCompareData> &models)
+{
+    m_compare = models;
+    m_compareIds = m_compareLoader->appIds();
+    if (m_compareIds.size() < 2) {
+        if (!m_compareIds.isEmpty() && models.contains(m_compareIds.first()))
+            m_compareMeta = makeCompareMeta(models.value(m_compareIds.first()));
+    } else {
+        QList<AppCompare> pairs;
+        for (const TrackedApp &app : std::as_const(m_apps)) {
+            if (models.contains(app.id))
+                pairs.append({ app.id, models.value(app.id) });
+        }
+        if (const std::optional<RankCompareData> merged = mergeRankCompareData(pairs))
+            m_compareMeta = allAppsCompareMeta(pairs, *merged);
     }
+    requestRender();
 }
 
-void RankingsSection::setTableMeta(const RankingsMeta &meta)
+bool RankingsSection::refreshShown()
 {
-    if (meta == m_tableMeta)
-        return;
-    const bool competitorsChanged = meta.competitors != m_tableMeta.competitors;
-    m_tableMeta = meta;
-    if (competitorsChanged)
-        rebuildHeader();
-}
-
-void RankingsSection::setCompareMeta(const CompareMeta &meta)
-{
-    if (meta == m_compareMeta)
-        return;
-    m_compareMeta = meta;
-    rebuildTop();
-    rebuildHeader();
-    publishCountry();
-    refreshLoader();
-}
-
-void RankingsSection::publishCountry()
-{
-    const std::optional<RankingsData::Countries> countries = m_meta.countries ? m_meta.countries : m_compareMeta.countries;
-    if (!countries || countries->extras.isEmpty()) {
-        setToolbarCountry(std::nullopt);
-        return;
+    const TableSource source { m_rankingsSerial, m_state.appFilter };
+    if (m_shownSource == source)
+        return false;
+    m_shownSource = source;
+    m_shownData.reset();
+    if (!m_rankings || m_rankingsIds.isEmpty())
+        return true;
+    const QHash<QString, RankingsData> &models = *m_rankings;
+    switch (m_rankingsKind) {
+    case RankingsKind::one:
+        m_shownData = trendRows(models.value(m_rankingsIds.first()));
+        m_meta = rankings::tableMeta(*m_shownData, group());
+        break;
+    case RankingsKind::filtered: {
+        const QString appId = m_rankingsIds.first();
+        m_shownData = trendRows(models.value(appId).withAppId(appId));
+        m_tableMeta = rankings::tableMeta(*m_shownData, group());
+        break;
     }
-    ToolbarCountry country;
-    country.current = m_country.value_or(countries->current);
-    country.codes = QStringList { countries->home } + countries->extras;
-    const QString home = countries->home;
-    // Publishing replaces this handler, so the pick is applied once it has returned.
-    country.pick = [this, home](const QString &code) {
-        const std::optional<QString> next = code == home ? std::nullopt : std::optional<QString>(code);
-        QMetaObject::invokeMethod(this, [this, next] {
-            if (next == m_country)
-                return;
-            m_country = next;
-            publishCountry();
-            refreshLoader();
-        }, Qt::QueuedConnection);
-    };
-    setToolbarCountry(country);
+    case RankingsKind::all: {
+        QList<AppRankings> pairs;
+        for (const TrackedApp &app : std::as_const(m_apps)) {
+            if (models.contains(app.id))
+                pairs.append({ app.id, models.value(app.id) });
+        }
+        const std::optional<RankingsData> merged = mergeRankingsData(pairs);
+        if (!merged)
+            break;
+        const std::optional<QString> &filter = m_state.appFilter;
+        const bool filtered = filter && models.contains(*filter);
+        m_shownData = trendRows(filtered ? models.value(*filter).withAppId(*filter) : *merged);
+        if (filter)
+            m_tableMeta = rankings::tableMeta(*m_shownData, group());
+        m_meta = allAppsRankingsMeta(pairs, *merged, group());
+        break;
+    }
+    }
+    return true;
 }
 
-void RankingsSection::rebuildTop()
+std::optional<RankCompareData> RankingsSection::shownCompare() const
 {
-    const QList<QWidget *> old = m_top->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *child : old)
-        child->deleteLater();
+    if (!m_compare || m_compareIds.isEmpty())
+        return std::nullopt;
+    const QHash<QString, RankCompareData> &models = *m_compare;
+    if (m_compareIds.size() < 2) {
+        const auto found = models.constFind(m_compareIds.first());
+        return found == models.cend() ? std::nullopt : std::optional<RankCompareData>(*found);
+    }
+    QList<AppCompare> pairs;
+    for (const TrackedApp &app : m_apps) {
+        if (models.contains(app.id))
+            pairs.append({ app.id, models.value(app.id) });
+    }
+    const std::optional<RankCompareData> merged = mergeRankCompareData(pairs);
+    if (merged && m_state.appFilter && models.contains(*m_state.appFilter))
+        return mergeRankCompareData({ { *m_state.appFilter, models.value(*m_state.appFilter) } });
+    return merged;
+}
+
+void RankingsSection::renderLoaders()
+{
+    MainStore *store = context().store;
+    if (!store || m_apps.isEmpty())
+        return;
+    const bool chart = mode() == RankingsMode::chart;
+    const bool several = m_apps.size() >= 2;
+    if (chart) {
+        const QStringList ids = several ? appIdsOf(m_apps) : QStringList { m_apps.first().id };
+        const QString view = QStringLiteral("compare");
+        const ViewQuery query = currentCompareQuery();
+        if (!m_compareLoader) {
+            m_compareLoader = new MultiRemoteView<RankCompareData>(
+                *store, ids, view, query, m_compareContent, [this](const QHash<QString, RankCompareData> &models) { compareArrived(models); },
+                m_card);
+            m_compareLoader->setObjectName(QStringLiteral("compareLoader"));
+            m_cardColumn->addWidget(m_compareLoader);
+        } else if (m_compareLoader->appIds() != ids || m_compareLoader->currentKey() != combinedViewKey(ids, view, query)) {
+            m_compareLoader->setRequest(ids, view, query);
+        }
+    } else {
+        const RankingsKind kind = rankingsKind();
+        QStringList ids;
+        std::optional<QString> competitor;
+        switch (kind) {
+        case RankingsKind::one:
+            ids = { m_apps.first().id };
+            competitor = m_state.compareId;
+            break;
+        case RankingsKind::filtered:
+            ids = { *m_state.appFilter };
+            competitor = m_state.compareId;
+            break;
+        case RankingsKind::all:
+            ids = appIdsOf(m_apps);
+            break;
+        }
+        const QString view = QStringLiteral("rankings");
+        const ViewQuery query = currentRankingsQuery(competitor);
+        if (!m_rankingsLoader) {
+            m_requestedKind = kind;
+            m_rankingsLoader = new MultiRemoteView<RankingsData>(
+                *store, ids, view, query, m_tableHost, [this](const QHash<QString, RankingsData> &models) { rankingsArrived(models); },
+                m_card);
+            m_rankingsLoader->setObjectName(QStringLiteral("rankingsLoader"));
+            m_cardColumn->addWidget(m_rankingsLoader);
+        } else if (m_rankingsLoader->appIds() != ids || m_rankingsLoader->currentKey() != combinedViewKey(ids, view, query)) {
+            m_requestedKind = kind;
+            m_rankingsLoader->setRequest(ids, view, query);
+        }
+    }
+    if (m_rankingsLoader)
+        m_rankingsLoader->setVisible(!chart);
+    if (m_compareLoader)
+        m_compareLoader->setVisible(chart);
+}
+
+void RankingsSection::renderTop()
+{
     std::optional<RankSummary> summary;
     QList<AppRankSummary> perApp;
     if (mode() == RankingsMode::chart && m_compareMeta.full) {
@@ -347,106 +514,126 @@ void RankingsSection::rebuildTop()
         summary = m_meta.summary;
         perApp = m_meta.perApp;
     }
+    TopInput input;
+    input.summary = summary;
+    input.appCount = m_apps.size();
+    if (m_apps.size() >= 2) {
+        for (const AppRankSummary &entry : std::as_const(perApp)) {
+            for (const TrackedApp &app : std::as_const(m_apps)) {
+                if (app.id == entry.appId) {
+                    input.rows.append(app);
+                    input.rowSummaries.append(entry.summary);
+                    break;
+                }
+            }
+        }
+    }
+    if (input == m_topInput)
+        return;
+    m_topInput = input;
+    for (QWidget *child : m_top->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        retireWidget(child);
     m_top->setVisible(summary.has_value());
     if (!summary)
         return;
     auto *column = static_cast<QVBoxLayout *>(m_top->layout());
     column->addWidget(new RankingsHeadline(*summary, m_apps.size(), now(), QTimeZone::systemTimeZone(), m_top));
     QList<RankingsBandsCard::AppRow> rows;
-    if (m_apps.size() >= 2) {
-        for (const AppRankSummary &entry : perApp) {
-            for (const TrackedApp &app : m_apps) {
-                if (app.id == entry.appId) {
-                    rows.append({ app, entry.summary });
-                    break;
-                }
-            }
-        }
-    }
-    column->addWidget(new RankingsBandsCard(*summary, rows, [this](const QString &id) {
-        QMetaObject::invokeMethod(this, [this, id] { pickApp(id); }, Qt::QueuedConnection);
-    }, m_top));
+    for (qsizetype i = 0; i < input.rows.size(); ++i)
+        rows.append({ input.rows.at(i), input.rowSummaries.at(i) });
+    column->addWidget(new RankingsBandsCard(*summary, rows, [this](const QString &id) { pickApp(id); }, m_top));
 }
 
-void RankingsSection::rebuildHeader()
+void RankingsSection::renderHeader()
 {
-    if (m_header)
-        m_header->deleteLater();
-    m_header = new QWidget(m_card);
-    m_header->setObjectName(QStringLiteral("rankingsHeader"));
-    QHBoxLayout *row = bareRow(m_header, 10);
     const RankingsMode mode = this->mode();
+    const bool chart = mode == RankingsMode::chart;
+    m_modes->setCurrentIndex(chart ? 1 : 0);
+    m_modes->setToolTip(chart ? QStringLiteral("What moved, and how far") : QStringLiteral("Every search, day by day"));
 
-    auto *modes = new SegmentedControl({ QStringLiteral("Table"), QStringLiteral("Chart") }, m_header);
-    modes->setObjectName(QStringLiteral("rankingsMode"));
-    modes->setCurrentIndex(mode == RankingsMode::chart ? 1 : 0);
-    modes->setToolTip(mode == RankingsMode::chart ? QStringLiteral("What moved, and how far") : QStringLiteral("Every search, day by day"));
-    connect(modes, &SegmentedControl::activated, this, [this](int index) {
-        QMetaObject::invokeMethod(this, [this, index] { setMode(index == 1 ? RankingsMode::chart : RankingsMode::table); },
-                                  Qt::QueuedConnection);
-    });
-    row->addWidget(modes);
-
+    std::vector<AppIdentity> chipApps;
     if (m_apps.size() >= 2) {
-        std::vector<AppIdentity> identities;
-        for (const TrackedApp &app : m_apps)
-            identities.push_back(appIdentity(app));
-        auto *chips = new AppFilterChips(identities, m_appFilter, m_header);
-        chips->setObjectName(QStringLiteral("rankingsChips"));
-        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
-            QMetaObject::invokeMethod(this, [this, picked] { pickApp(picked); }, Qt::QueuedConnection);
-        });
-        row->addWidget(chips);
+        for (const TrackedApp &app : std::as_const(m_apps))
+            chipApps.push_back(appIdentity(app));
     }
-    if (mode == RankingsMode::chart && !m_compareMeta.title.isEmpty()) {
-        row->addWidget(new TextLabel(m_compareMeta.title, uiFont(14, QFont::DemiBold), RDColor::ink, m_header));
-        auto *span = new TextLabel(m_compareMeta.span, uiFont(12), RDColor::muted, m_header);
-        span->setContentsMargins(4, 0, 0, 0);
-        row->addWidget(span);
-    }
-    row->addStretch(1);
-
-    refreshAgainstMenu();
-
-    if (mode == RankingsMode::table) {
-        if (const std::optional<TrackedApp> target = addSearchTarget()) {
-            auto *field = new AddSearchField(context().store, target->id, m_header);
-            field->setObjectName(QStringLiteral("addSearch"));
-            row->addWidget(field);
+    if (chipApps != m_chipApps || (!m_chips && !chipApps.empty())) {
+        m_chipApps = chipApps;
+        retireWidget(m_chips);
+        m_chips = nullptr;
+        if (!chipApps.empty()) {
+            m_chips = new AppFilterChips(chipApps, m_state.appFilter, m_chipsRow->parentWidget());
+            m_chips->setObjectName(QStringLiteral("rankingsChips"));
+            connect(m_chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) { pickApp(picked); });
+            m_chipsRow->addWidget(m_chips);
         }
-        const QList<RankingsData::Competitor> choices = competitorChoices();
+    }
+    if (m_chips)
+        m_chips->setPicked(m_state.appFilter);
+
+    const bool titled = chart && !m_compareMeta.title.isEmpty();
+    m_title->setText(m_compareMeta.title);
+    m_span->setText(m_compareMeta.span);
+    m_title->setVisible(titled);
+    m_span->setVisible(titled);
+
+    // The add-search field is kept per app, hidden in chart mode: what was typed, and an add still
+    // running, outlive a mode switch, a period switch and every answer.
+    QStringList fieldKeys;
+    if (const std::optional<TrackedApp> target = addSearchTarget()) {
+        m_fields.ensure(target->id, [&] {
+            auto *field = new AddSearchField(context().store, target->id, m_tools);
+            field->setObjectName(QStringLiteral("addSearch"));
+            return field;
+        });
+        fieldKeys.append(target->id);
+    }
+    m_fields.reconcile(fieldKeys);
+
+    const QList<RankingsData::Competitor> choices = competitorChoices();
+    std::optional<RankingsData::Competitor> chosen;
+    for (const RankingsData::Competitor &competitor : choices) {
+        if (competitor.id == m_state.compareId) {
+            chosen = competitor;
+            break;
+        }
+    }
+    QStringList pickerParts;
+    for (const RankingsData::Competitor &competitor : choices)
+        pickerParts << competitor.id << competitor.name;
+    pickerParts << (chosen ? chosen->id : QString());
+    const QString pickerKey = pickerParts.join(QChar(0x1F));
+    if (pickerKey != m_pickerKey || (!m_picker && !choices.isEmpty())) {
+        m_pickerKey = pickerKey;
+        retireWidget(m_picker);
+        m_picker = nullptr;
         if (!choices.isEmpty()) {
-            std::optional<RankingsData::Competitor> chosen;
-            for (const RankingsData::Competitor &competitor : choices) {
-                if (competitor.id == m_compareId) {
-                    chosen = competitor;
-                    break;
-                }
-            }
             std::vector<MenuPickerEntry> entries { { QStringLiteral("Just you"), std::nullopt, false }, { QString(), std::nullopt, true } };
             for (const RankingsData::Competitor &competitor : choices)
                 entries.push_back(MenuPickerEntry { competitor.name, competitor.id, false });
-            auto *picker = new MenuPicker(QStringLiteral("Compare"), std::move(entries),
-                                          chosen ? std::optional<QString>(chosen->id) : std::nullopt, QString(), m_header);
-            picker->setObjectName(QStringLiteral("competitorPicker"));
+            m_picker = new MenuPicker(QStringLiteral("Compare"), std::move(entries),
+                                      chosen ? std::optional<QString>(chosen->id) : std::nullopt, QString(), m_pickerRow->parentWidget());
+            m_picker->setObjectName(QStringLiteral("competitorPicker"));
             // With no competitor picked the menu checks "Just you" while the button still reads "Compare".
             if (!chosen)
-                picker->setShownText(QStringLiteral("Compare"));
-            picker->setMaximumWidth(200);
-            picker->setToolTip(chosen ? plainToolTip(QStringLiteral("Comparing with ") + chosen->name)
-                                      : QStringLiteral("Compare your ranks with a competitor's, search by search"));
-            // The header is rebuilt by the pick: let the picker's signal finish first.
-            connect(picker, &MenuPicker::picked, this, [this](const std::optional<QString> &id) {
-                QMetaObject::invokeMethod(this, [this, id] { setCompareId(id); }, Qt::QueuedConnection);
-            });
-            row->addWidget(picker);
+                m_picker->setShownText(QStringLiteral("Compare"));
+            m_picker->setMaximumWidth(200);
+            m_picker->setToolTip(chosen ? plainToolTip(QStringLiteral("Comparing with ") + chosen->name)
+                                        : QStringLiteral("Compare your ranks with a competitor's, search by search"));
+            connect(m_picker, &MenuPicker::picked, this, [this](const std::optional<QString> &id) { setCompareId(id); });
+            m_pickerRow->addWidget(m_picker);
         }
     }
-    m_cardColumn->insertWidget(0, m_header);
+    m_tools->setVisible(!chart);
+
+    m_legend->setBest(m_compareMeta.best);
+    m_legend->setVisible(chart && m_compareMeta.moved);
+
+    renderAgainstMenu();
 }
 
-// The compare-against menu, in the window's toolbar: time spans, releases and each search's best.
-void RankingsSection::refreshAgainstMenu()
+// The compare-against menu, in the window's toolbar: time spans, releases and each search's best. It is
+// made again only when what it lists or checks changed.
+void RankingsSection::renderAgainstMenu()
 {
     if (!m_against) {
         m_against = new QToolButton;
@@ -455,20 +642,23 @@ void RankingsSection::refreshAgainstMenu()
         m_against->setToolTip(QStringLiteral("What Now, Change, Trend, the counts and the chart compare with"));
         setToolbarAccessory(m_against);
     }
-    QToolButton *against = m_against;
-    against->setText(againstMenuTitle(picked()));
-    against->setMinimumWidth(QFontMetrics(against->font()).horizontalAdvance(againstMenuWidest(options())) + 28);
-    auto *menu = new QMenu(against);
+    const QList<RankCompareData::Option> options = this->options();
     const QString current = effectiveChoice();
-    const auto addOption = [&](const QString &title, const QString &value) {
-        QAction *action = menu->addAction(plainButtonText(title));
+    const QString title = againstMenuTitle(picked());
+    const QString key = optionsKey(options) + QChar(0x1E) + current + QChar(0x1E) + title;
+    if (key == m_againstKey)
+        return;
+    m_againstKey = key;
+    QToolButton *against = m_against;
+    against->setText(title);
+    against->setMinimumWidth(QFontMetrics(against->font()).horizontalAdvance(againstMenuWidest(options)) + 28);
+    auto *menu = new QMenu(against);
+    const auto addOption = [&](const QString &text, const QString &value) {
+        QAction *action = menu->addAction(plainButtonText(text));
         action->setCheckable(true);
         action->setChecked(value == current);
-        connect(action, &QAction::triggered, this, [this, value] {
-            QMetaObject::invokeMethod(this, [this, value] { chooseAgainst(value); }, Qt::QueuedConnection);
-        });
+        connect(action, &QAction::triggered, this, [this, value] { chooseAgainst(value); });
     };
-    const QList<RankCompareData::Option> options = this->options();
     menu->addSection(QStringLiteral("Time"));
     for (const RankCompareData::Option &option : options) {
         if (option.kind == QLatin1String("time"))
@@ -492,246 +682,58 @@ void RankingsSection::refreshAgainstMenu()
     against->setMenu(menu);
 }
 
-void RankingsSection::refreshLoader()
+void RankingsSection::publishCountry()
 {
-    MainStore *store = context().store;
-    if (!store || m_apps.isEmpty())
-        return;
-    const bool several = m_apps.size() >= 2;
-    const bool filterNamesApp = std::any_of(m_apps.cbegin(), m_apps.cend(), [&](const TrackedApp &a) { return a.id == m_appFilter; });
-    LoaderKind kind;
-    QStringList ids;
-    QString view;
-    ViewQuery query;
-    if (mode() == RankingsMode::chart) {
-        kind = several ? LoaderKind::allCompare : LoaderKind::oneCompare;
-        ids = several ? appIdsOf(m_apps) : QStringList { m_apps.first().id };
-        view = QStringLiteral("compare");
-        query = currentCompareQuery();
-    } else if (!several) {
-        kind = LoaderKind::oneRankings;
-        ids = { m_apps.first().id };
-        view = QStringLiteral("rankings");
-        query = currentRankingsQuery(m_compareId);
-    } else if (filterNamesApp && m_compareId) {
-        kind = LoaderKind::filteredRankings;
-        ids = { *m_appFilter };
-        view = QStringLiteral("rankings");
-        query = currentRankingsQuery(m_compareId);
-    } else {
-        kind = LoaderKind::allRankings;
-        ids = appIdsOf(m_apps);
-        view = QStringLiteral("rankings");
-        query = currentRankingsQuery(std::nullopt);
-    }
-    if (m_loader && kind == m_loaderKind) {
-        if (m_loader->appIds() != ids || m_loader->currentKey() != combinedViewKey(ids, view, query))
-            m_loader->setRequest(ids, view, query);
-        else if (kind == LoaderKind::allRankings && m_allRankings)
-            showAllRankings(*m_allRankings);
-        else if (kind == LoaderKind::allCompare && m_allCompare)
-            showAllCompare(*m_allCompare);
-        else
-            rebuildContent();
+    const std::optional<RankingsData::Countries> countries = m_meta.countries ? m_meta.countries : m_compareMeta.countries;
+    if (!countries || countries->extras.isEmpty()) {
+        if (m_publishedCountry || toolbarCountry())
+            setToolbarCountry(std::nullopt);
+        m_publishedCountry.reset();
         return;
     }
-    if (m_loader)
-        m_loader->deleteLater();
-    m_content = nullptr;
-    m_shownData.reset();
-    m_shownCompare.reset();
-    m_allRankings.reset();
-    m_allCompare.reset();
-    m_contentHost = new QWidget;
-    m_contentColumn = bareColumn(m_contentHost, 0);
-    m_loaderKind = kind;
-    switch (kind) {
-    case LoaderKind::oneRankings:
-    case LoaderKind::filteredRankings:
-        m_loader = new RemoteView<RankingsData>(*store, ids.first(), view, query, m_contentHost,
-                                                [this](const RankingsData &data) { showRankings(data, m_loaderKind == LoaderKind::filteredRankings); },
-                                                m_card);
-        break;
-    case LoaderKind::allRankings:
-        m_loader = new MultiRemoteView<RankingsData>(*store, ids, view, query, m_contentHost,
-                                                     [this](const QHash<QString, RankingsData> &models) { showAllRankings(models); }, m_card);
-        break;
-    case LoaderKind::oneCompare:
-        m_loader = new RemoteView<RankCompareData>(*store, ids.first(), view, query, m_contentHost,
-                                                   [this](const RankCompareData &data) { showCompare(data, true); }, m_card);
-        break;
-    case LoaderKind::allCompare:
-        m_loader = new MultiRemoteView<RankCompareData>(*store, ids, view, query, m_contentHost,
-                                                        [this](const QHash<QString, RankCompareData> &models) { showAllCompare(models); },
-                                                        m_card);
-        break;
-    case LoaderKind::none:
+    ToolbarCountry country;
+    country.current = m_state.country.value_or(countries->current);
+    country.codes = QStringList { countries->home } + countries->extras;
+    const std::pair<QString, QStringList> published { country.current, country.codes };
+    if (m_publishedCountry == published)
         return;
-    }
-    m_loader->setObjectName(QStringLiteral("rankingsLoader"));
-    m_cardColumn->addWidget(m_loader);
+    m_publishedCountry = published;
+    const QString home = countries->home;
+    country.pick = [this, home](const QString &code) {
+        const std::optional<QString> next = code == home ? std::nullopt : std::optional<QString>(code);
+        changeState([&](RankingsViewState &state) { state.country = next; });
+    };
+    setToolbarCountry(country);
 }
 
-void RankingsSection::showRankings(const RankingsData &data, bool filtered)
+void RankingsSection::renderTable()
 {
-    RankingsData shown = filtered && m_appFilter ? data.withAppId(*m_appFilter) : data;
-    shown = trendRows(shown);
-    m_shownCompare.reset();
-    m_shownData = shown;
-    const RankingsMeta meta = rankings::tableMeta(shown, group());
-    if (filtered)
-        setTableMeta(meta);
-    else
-        setMeta(meta);
-    rebuildContent();
-    pendingSearchChanged();
-}
-
-void RankingsSection::showAllRankings(const QHash<QString, RankingsData> &models)
-{
-    m_allRankings = models;
-    QList<AppRankings> pairs;
-    for (const TrackedApp &app : m_apps) {
-        if (models.contains(app.id))
-            pairs.append({ app.id, models.value(app.id) });
-    }
-    const std::optional<RankingsData> merged = mergeRankingsData(pairs);
-    m_shownCompare.reset();
-    if (!merged) {
-        m_shownData.reset();
-        setContent(nullptr);
+    if (!m_shownData) {
+        m_table->hide();
         return;
     }
-    RankingsData shown = *merged;
-    if (m_appFilter && models.contains(*m_appFilter))
-        shown = models.value(*m_appFilter).withAppId(*m_appFilter);
-    m_shownData = trendRows(shown);
-    if (m_appFilter)
-        setTableMeta(rankings::tableMeta(*m_shownData, group()));
-    setMeta(allAppsRankingsMeta(pairs, *merged, group()));
-    rebuildContent();
-    pendingSearchChanged();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    RankingsContent::Input input;
+    input.data = *m_shownData;
+    input.app = shownApp();
+    input.isCompetitor = m_apps.size() == 1 && m_apps.first().isCompetitor;
+    input.group = group();
+    input.compareId = m_state.compareId;
+    input.sort = m_state.sort;
+    input.showUnranked = m_state.showUnranked;
+    if (m_apps.size() >= 2)
+        input.icons = appIcons();
+    input.editError = m_rowError;
+    // The grid draws only the day: noon of today keeps the input equal all day.
+    input.now = QDateTime(now().toTimeZone(zone).date(), QTime(12, 0), zone);
+    input.zone = zone;
+    m_table->setInput(input);
+    m_table->show();
 }
 
-void RankingsSection::showCompare(const RankCompareData &data, bool writeMeta)
+void RankingsSection::renderCompare()
 {
-    m_shownData.reset();
-    m_shownCompare = data;
-    if (writeMeta)
-        setCompareMeta(makeCompareMeta(data));
-    rebuildContent();
-}
-
-void RankingsSection::showAllCompare(const QHash<QString, RankCompareData> &models)
-{
-    m_allCompare = models;
-    QList<AppCompare> pairs;
-    for (const TrackedApp &app : m_apps) {
-        if (models.contains(app.id))
-            pairs.append({ app.id, models.value(app.id) });
-    }
-    const std::optional<RankCompareData> merged = mergeRankCompareData(pairs);
-    m_shownData.reset();
-    if (!merged) {
-        m_shownCompare.reset();
-        setContent(nullptr);
-        return;
-    }
-    m_shownCompare = *merged;
-    if (m_appFilter && models.contains(*m_appFilter))
-        m_shownCompare = mergeRankCompareData({ { *m_appFilter, models.value(*m_appFilter) } });
-    setCompareMeta(allAppsCompareMeta(pairs, *merged));
-    rebuildContent();
-}
-
-void RankingsSection::setContent(QWidget *content)
-{
-    if (m_content)
-        m_content->deleteLater();
-    m_content = content;
-    if (content && m_contentColumn)
-        m_contentColumn->addWidget(content);
-}
-
-void RankingsSection::rebuildContent()
-{
-    if (!m_contentHost)
-        return;
-    if (m_shownData) {
-        RankingsContent::Input input;
-        input.data = *m_shownData;
-        input.app = shownApp();
-        input.isCompetitor = m_apps.size() == 1 && m_apps.first().isCompetitor;
-        input.group = group();
-        input.compareId = m_compareId;
-        input.sort = m_sort;
-        input.showUnranked = m_showUnranked;
-        if (m_apps.size() >= 2)
-            input.icons = appIcons();
-        input.editError = m_rowError;
-        input.now = now();
-        input.zone = QTimeZone::systemTimeZone();
-        RankingsContent::Hooks hooks;
-        const auto later = [this](std::function<void()> fn) { QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection); };
-        hooks.sort = [this, later](SortKey key) { later([this, key] { setSort(key); }); };
-        hooks.toggleUnranked = [this, later] { later([this] { setShowUnranked(!m_showUnranked); }); };
-        hooks.dropRival = [this, later] { later([this] { setCompareId(std::nullopt); }); };
-        hooks.actions.open = [this](const RankingsData::Row &row) { openRow(row); };
-        hooks.actions.star = [this](const RankingsData::Row &row) { toggleStar(row); };
-        hooks.actions.remove = [this](const RankingsData::Row &row) { askRemove(row); };
-        setContent(new RankingsContent(std::move(input), std::move(hooks)));
-        return;
-    }
-    if (m_shownCompare) {
-        const RankCompareData data = *m_shownCompare;
-        if (data.moves.allClimbing.isEmpty() && data.moves.allSlipping.isEmpty()) {
-            QString text;
-            if (!data.latest)
-                text = QStringLiteral("No ranks yet. The first daily check runs within 24 hours.");
-            else if (data.moves.compared == 0)
-                text = QStringLiteral("No searches were checked in both spans of days yet.");
-            else if (data.against && data.against->kind == QLatin1String("best"))
-                text = QStringLiteral("Every search is within 2 places of its best rank.");
-            else
-                text = QStringLiteral("No search moved by 3 or more places.");
-            auto *label = new TextLabel(text, uiFont(13), RDColor::secondary);
-            label->setObjectName(QStringLiteral("compareEmpty"));
-            label->setContentsMargins(0, 24, 0, 24);
-            setContent(label);
-            return;
-        }
-        allapps::rankmoves::MoveLists lists;
-        lists.climbing = data.moves.allClimbing;
-        lists.slipping = data.moves.allSlipping;
-        lists.climbed = data.moves.climbed;
-        lists.slipped = data.moves.slipped;
-        const QList<TrackedApp> apps = m_apps;
-        const auto ownerOf = [data, apps](const RankCompareData::Move &move) {
-            if (data.appIdByKeyword && !data.appIdByKeyword->isEmpty() && data.appIdByKeyword->contains(move.keywordId))
-                return data.appIdByKeyword->value(move.keywordId);
-            return apps.first().id;
-        };
-        allapps::RankMovesChart::Icon icon;
-        if (apps.size() >= 2) {
-            icon = [ownerOf, apps](const RankCompareData::Move &move) -> std::optional<QString> {
-                const QString owner = ownerOf(move);
-                for (const TrackedApp &app : apps) {
-                    if (app.id == owner)
-                        return app.iconUrl;
-                }
-                return std::nullopt;
-            };
-        }
-        auto open = [this, ownerOf](const RankCompareData::Move &move) {
-            if (context().openKeyword)
-                context().openKeyword(ownerOf(move), move.keywordId, move.term);
-        };
-        auto *chart = new allapps::RankMovesChart(lists, open, icon);
-        chart->setContentsMargins(6, 0, 6, 0);
-        setContent(chart);
-        return;
-    }
-    setContent(nullptr);
+    m_compareContent->setInput({ shownCompare(), m_apps });
 }
 
 QString RankingsSection::rowAppId(const RankingsData::Row &row) const
@@ -773,7 +775,7 @@ void RankingsSection::runRowAction(const QString &action, const QString &appId, 
 {
     if (m_rowError) {
         m_rowError.reset();
-        rebuildContent();
+        requestRender();
     }
     ActionRequest request;
     request.action = action;
@@ -785,7 +787,7 @@ void RankingsSection::runRowAction(const QString &action, const QString &appId, 
         if (answer)
             return;
         m_rowError = actionErrorMessage(*answer.error);
-        rebuildContent();
+        requestRender();
     });
 }
 

@@ -1,25 +1,51 @@
 #pragma once
 
+#include "design/AppIdentity.h"
+#include "design/KeyedColumn.h"
 #include "pages/rankings/RankingsChoice.h"
 #include "pages/rankings/RankingsTable.h"
 #include "pages/shared/Page.h"
+#include "pages/shared/ranks/RankMovesGeometry.h"
 
-class QVBoxLayout;
 class QHBoxLayout;
-
 class QToolButton;
+class QVBoxLayout;
 
 namespace velmora {
 class ActionRunner;
+class AppFilterChips;
+class MenuPicker;
 class RemoteLoader;
+class SegmentedControl;
+class TextLabel;
 }
 
 namespace velmora::rankings {
 
+class AddSearchField;
+class CompareLegend;
+class RankCompareContent;
+class RankingsContent;
+
+// What the user picked on the page; it outlives every answer and period, and a change of the page's
+// apps clears it. A filter naming an app the page no longer shows reads as no filter.
+struct RankingsViewState
+{
+    std::optional<QString> country;
+    std::optional<QString> compareId;
+    std::optional<QString> appFilter;
+    SortKey sort = SortKey::rank;
+    bool showUnranked = false;
+
+    friend bool operator==(const RankingsViewState &, const RankingsViewState &) = default;
+};
+
 // The Rankings page of one app or of all own apps: headline and bands, then a card with the table
 // of every search by day (or the chart of what moved), the app chips, the add-search field and the
-// competitor picker. The country, competitor, app filter, sort and the unranked toggle survive period
-// changes and refreshes; a change of the page's apps clears them.
+// competitor picker. Every block is made once and fed again: answers, the period, the apps and the
+// user's picks all end in one render per turn, which reconciles the kept widgets with the view state
+// and the models. Each server view keeps one loader that is given the new query, so what is on screen
+// stays while another period or country loads.
 class RankingsSection final : public Page
 {
     Q_OBJECT
@@ -32,18 +58,19 @@ public:
     const QList<TrackedApp> &apps() const { return m_apps; }
     RankingsMode mode() const;
     void setMode(RankingsMode mode);
-    const std::optional<QString> &country() const { return m_country; }
-    const std::optional<QString> &compareId() const { return m_compareId; }
+    const std::optional<QString> &country() const { return m_state.country; }
+    const std::optional<QString> &compareId() const { return m_state.compareId; }
     void setCompareId(const std::optional<QString> &id);
-    const std::optional<QString> &appFilter() const { return m_appFilter; }
+    const std::optional<QString> &appFilter() const { return m_state.appFilter; }
     // Sets the app filter on a page of several apps; the same value again changes nothing.
     void pickApp(const std::optional<QString> &appId);
+    const RankingsViewState &viewState() const { return m_state; }
     const RankingsMeta &meta() const { return m_meta; }
     const RankingsMeta &tableMeta() const { return m_tableMeta; }
     const CompareMeta &compareMeta() const { return m_compareMeta; }
-    SortKey sort() const { return m_sort; }
+    SortKey sort() const { return m_state.sort; }
     void setSort(SortKey sort);
-    bool showUnranked() const { return m_showUnranked; }
+    bool showUnranked() const { return m_state.showUnranked; }
     void setShowUnranked(bool show);
 
     QList<RankCompareData::Option> options() const;
@@ -54,8 +81,11 @@ public:
     std::optional<TrackedApp> addSearchTarget() const;
     ViewQuery currentRankingsQuery(const std::optional<QString> &competitor) const;
     ViewQuery currentCompareQuery() const;
-    RemoteLoader *loader() const { return m_loader; }
+    // The loader of the current mode.
+    RemoteLoader *loader() const;
     const std::optional<QString> &rowError() const { return m_rowError; }
+    // The compare legend of the card header; it shows in chart mode while something moved.
+    CompareLegend *compareLegend() const { return m_legend; }
 
     // The row actions the table hands its grid.
     void openRow(const RankingsData::Row &row);
@@ -67,18 +97,48 @@ protected:
     void periodChanged() override;
     void ownAppsChanged() override;
     void generationChanged() override;
+    void render() override;
 
 private:
-    enum class LoaderKind { none, oneRankings, filteredRankings, allRankings, oneCompare, allCompare };
+    enum class RankingsKind { one, filtered, all };
+    // What the card shows for the table: the labelled payload and whether it belongs to a filtered app.
+    struct TableSource
+    {
+        quint64 serial = 0;
+        std::optional<QString> appFilter;
+        friend bool operator==(const TableSource &, const TableSource &) = default;
+    };
+    struct TopInput
+    {
+        std::optional<RankSummary> summary;
+        QList<TrackedApp> rows; // the apps of the per-app rows, in order
+        QList<RankSummary> rowSummaries;
+        qsizetype appCount = 0;
+        friend bool operator==(const TopInput &, const TopInput &) = default;
+    };
 
     void refreshApps();
     void resetState();
-    void rebuildTop();
-    void rebuildHeader();
-    void refreshAgainstMenu();
-    void refreshLoader();
-    void rebuildContent();
+    // Applies a change of the view state and asks for a render.
+    void changeState(const std::function<void(RankingsViewState &)> &change);
+    bool filterNamesApp() const;
+    RankingsKind rankingsKind() const;
+
+    void renderTop();
+    void renderHeader();
+    void renderAgainstMenu();
+    void renderLoaders();
+    void renderTable();
+    void renderCompare();
     void publishCountry();
+
+    void rankingsArrived(const QHash<QString, RankingsData> &models);
+    void compareArrived(const QHash<QString, RankCompareData> &models);
+    // Works out the table's payload and the summaries from the present models and filter, again only
+    // when either changed; true when it did.
+    bool refreshShown();
+    std::optional<RankCompareData> shownCompare() const;
+
     void runRowAction(const QString &action, const QString &appId, const QString &keywordId, std::optional<bool> on);
     QString rowAppId(const RankingsData::Row &row) const;
     TrackedApp shownApp() const;
@@ -86,44 +146,55 @@ private:
     QHash<QString, std::optional<QUrl>> appIcons() const;
     QString today() const;
     QDateTime now() const;
-    void setMeta(const RankingsMeta &meta);
-    void setTableMeta(const RankingsMeta &meta);
-    void setCompareMeta(const CompareMeta &meta);
-    void showRankings(const RankingsData &data, bool tableTarget);
-    void showAllRankings(const QHash<QString, RankingsData> &models);
-    void showCompare(const RankCompareData &data, bool writeMeta);
-    void showAllCompare(const QHash<QString, RankCompareData> &models);
     void pendingSearchChanged();
-    void setContent(QWidget *content);
 
     QList<TrackedApp> m_apps;
-    std::optional<QString> m_country;
-    std::optional<QString> m_compareId;
-    std::optional<QString> m_appFilter;
+    RankingsViewState m_state;
     RankingsMeta m_meta;
     RankingsMeta m_tableMeta;
     CompareMeta m_compareMeta;
-    SortKey m_sort = SortKey::rank;
-    bool m_showUnranked = false;
     std::optional<QString> m_rowError;
-    std::optional<RankingsData> m_shownData; // the labelled table payload on screen
-    std::optional<RankCompareData> m_shownCompare;
-    std::optional<QHash<QString, RankingsData>> m_allRankings; // the last models of several apps
-    std::optional<QHash<QString, RankCompareData>> m_allCompare;
     RankingsMode m_fallbackMode = RankingsMode::table;
     AgainstChoice m_fallbackChoice;
 
+    // The models of the current key of each loader, and the kind of request they answer.
+    std::optional<QHash<QString, RankingsData>> m_rankings;
+    QStringList m_rankingsIds; // the apps the models were asked for
+    RankingsKind m_rankingsKind = RankingsKind::one;
+    RankingsKind m_requestedKind = RankingsKind::one;
+    quint64 m_rankingsSerial = 0;
+    std::optional<QHash<QString, RankCompareData>> m_compare;
+    QStringList m_compareIds;
+    std::optional<TableSource> m_shownSource;
+    std::optional<RankingsData> m_shownData;
+
     QVBoxLayout *m_layout;
     QWidget *m_top = nullptr;
+    std::optional<TopInput> m_topInput;
     QWidget *m_card = nullptr;
     QVBoxLayout *m_cardColumn = nullptr;
     QWidget *m_header = nullptr;
+    SegmentedControl *m_modes = nullptr;
+    QHBoxLayout *m_chipsRow = nullptr;
+    AppFilterChips *m_chips = nullptr;
+    std::vector<AppIdentity> m_chipApps;
+    TextLabel *m_title = nullptr;
+    TextLabel *m_span = nullptr;
+    QWidget *m_tools = nullptr;
+    KeyedColumn<AddSearchField> m_fields;
+    QHBoxLayout *m_pickerRow = nullptr;
+    MenuPicker *m_picker = nullptr;
+    QString m_pickerKey;
+    CompareLegend *m_legend = nullptr;
     QToolButton *m_against = nullptr; // the compare-against menu, shown in the window's toolbar
-    QWidget *m_contentHost = nullptr;
-    QVBoxLayout *m_contentColumn = nullptr;
-    QWidget *m_content = nullptr;
-    RemoteLoader *m_loader = nullptr;
-    LoaderKind m_loaderKind = LoaderKind::none;
+    QString m_againstKey;
+    std::optional<std::pair<QString, QStringList>> m_publishedCountry;
+
+    RemoteLoader *m_rankingsLoader = nullptr;
+    QWidget *m_tableHost = nullptr;
+    RankingsContent *m_table = nullptr;
+    RemoteLoader *m_compareLoader = nullptr;
+    RankCompareContent *m_compareContent = nullptr;
     ActionRunner *m_runner;
 };
 

@@ -37,12 +37,39 @@ RankMovesChart::RankMovesChart(rankmoves::MoveLists lists, Open open, Icon icon,
     , m_cache(cache ? cache : IconImageCache::shared())
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (m_lists.hasMore()) {
-        m_more = new RDLink(m_lists.showAllTitle(false), this);
-        connect(m_more, &QAbstractButton::clicked, this, &RankMovesChart::toggleShowAll);
-    }
+    refreshMore();
     setMinimumHeight(sizeHint().height());
     setMouseTracking(true);
+}
+
+void RankMovesChart::setLists(rankmoves::MoveLists lists)
+{
+    if (lists == m_lists)
+        return;
+    m_lists = std::move(lists);
+    refreshMore();
+    setMinimumHeight(sizeHint().height());
+    placeMore();
+    updateGeometry();
+    update();
+}
+
+// The "show all" link while the lists hold more than their first rows; without more, all is shown.
+void RankMovesChart::refreshMore()
+{
+    if (!m_lists.hasMore()) {
+        m_showAll = false;
+        delete m_more;
+        m_more = nullptr;
+        return;
+    }
+    if (!m_more) {
+        m_more = new RDLink(QString(), this);
+        connect(m_more, &QAbstractButton::clicked, this, &RankMovesChart::toggleShowAll);
+        if (isVisible())
+            m_more->show();
+    }
+    m_more->setText(m_lists.showAllTitle(m_showAll));
 }
 
 std::optional<QUrl> RankMovesChart::iconUrl(const AppOverviewData::Move &move) const

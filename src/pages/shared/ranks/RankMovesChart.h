@@ -34,6 +34,9 @@ public:
 
     explicit RankMovesChart(rankmoves::MoveLists lists, Open open = {}, Icon icon = {}, QWidget *parent = nullptr,
                             IconImageCache *cache = nullptr);
+    // Draws other lists in place; "show all" stays as it was while there is more to show.
+    void setLists(rankmoves::MoveLists lists);
+    const rankmoves::MoveLists &lists() const { return m_lists; }
     // The row's icon address when it may be loaded; none without one.
     std::optional<QUrl> iconUrl(const AppOverviewData::Move &move) const;
 
@@ -68,6 +71,7 @@ private:
     Columns columns() const;
     bool event(QEvent *event) override;
     void placeMore();
+    void refreshMore();
     // The loaded image of the address, asking the cache once per address when it is not there yet.
     QImage iconImage(const QUrl &url);
 

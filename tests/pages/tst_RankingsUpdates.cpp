@@ -1,0 +1,240 @@
+#include "RankingsFixture.h"
+#include "design/AppViews.h"
+#include "pages/rankings/AddSearchField.h"
+#include "pages/rankings/RankingsContent.h"
+#include "pages/shared/ranks/RankMovesChart.h"
+#include "store/RemoteLoader.h"
+#include "support/TestMain.h"
+#include "support/WidgetCensus.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+using namespace velmora;
+using namespace velmora::rankings;
+using namespace velmora::test;
+
+namespace rankings_updates {
+
+struct Search
+{
+    const char *id;
+    const char *term;
+    int rank; // on the last day; a little worse on each day before
+};
+
+// Sixty days of ranks, more columns than fit: the date columns scroll.
+QByteArray sixtyDays(const char *prefix, const QList<Search> &searches)
+{
+    const QDate last(2026, 3, 5);
+    QJsonArray dates;
+    for (int d = 59; d >= 0; --d)
+        dates.append(last.addDays(-d).toString(Qt::ISODate));
+    QJsonArray rows;
+    for (const Search &search : searches) {
+        QJsonObject ranks;
+        for (int d = 0; d < 60; ++d)
+            ranks.insert(dates.at(d).toString(), search.rank + (59 - d) / 10);
+        const QString id = QString::fromLatin1(prefix) + QString::fromLatin1(search.id);
+        rows.append(QJsonObject { { QStringLiteral("keywordId"), id },
+                                  { QStringLiteral("term"), QString::fromLatin1(search.term) },
+                                  { QStringLiteral("ranksByDate"), ranks } });
+    }
+    return QJsonDocument(QJsonObject { { QStringLiteral("dates"), dates }, { QStringLiteral("rows"), rows } }).toJson(QJsonDocument::Compact);
+}
+
+const QList<Search> kBefore { { "1", "habit tracker", 3 }, { "2", "mood journal", 12 }, { "3", "daily planner", 30 } };
+// The mood journal left, a new search came and the planner climbed.
+const QList<Search> kAfter { { "1", "habit tracker", 3 }, { "3", "daily planner", 21 }, { "4", "focus timer", 40 } };
+
+QStringList shownTerms(const RankingsSection &page)
+{
+    QStringList terms;
+    if (const PivotGrid *grid = page.findChild<RankingsContent *>()->grid()) {
+        for (const RankingsData::Row &row : grid->input().rows)
+            terms << row.term;
+    }
+    return terms;
+}
+
+// The widgets that went or came, less those drawn from the summary above the card: the headline and
+// the bands card are made again when their numbers change (they hold nothing of the user's).
+QStringList outsideSummary(const QStringList &names)
+{
+    QStringList kept;
+    for (const QString &name : names) {
+        if (!name.contains(QLatin1String("RankingsHeadline")) && !name.contains(QLatin1String("RankingsBandsCard")))
+            kept.append(name);
+    }
+    return kept;
+}
+
+} // namespace rankings_updates
+
+using namespace rankings_updates;
+
+class tst_RankingsUpdates final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The user types a search to add and keeps the focus in the field, sorts by term, scrolls the day
+    // columns and (with several apps) picks an app. The same answer again makes and drops nothing; a
+    // changed one changes the rows but not the field, the focus, the sort, the scroll or the pick; a
+    // period switch keeps the table on screen under the progress line until the new period arrives.
+    void aRefreshKeepsWhatTheUserLeft_data()
+    {
+        QTest::addColumn<int>("apps");
+        QTest::newRow("one app") << 1;
+        QTest::newRow("all apps, one picked") << 2;
+    }
+    void aRefreshKeepsWhatTheUserLeft()
+    {
+        QFETCH(int, apps);
+        RankingsFixture f;
+        auto version = std::make_shared<std::atomic<int>>(0);
+        for (const char *id : { "a1", "a2" }) {
+            const QByteArray prefix = QByteArray(id) + "k";
+            const QByteArray a = sixtyDays(prefix.constData(), kBefore);
+            const QByteArray b = sixtyDays(prefix.constData(), kAfter);
+            f.fake.on("GET", RankingsFixture::path(id, "rankings"),
+                      [version, a, b](const RecordedRequest &) { return FakeReply::json(version->load() == 0 ? a : b); });
+        }
+        QList<TrackedApp> list { trackedApp("a1", "Focus") };
+        if (apps == 2)
+            list << trackedApp("a2", "Notes");
+        RankingsSection &page = f.make(list);
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(f.contentShown());
+        QTRY_VERIFY(page.findChild<RankingsContent *>()->grid());
+        const auto asked = [&f] { return f.fake.count("GET", RankingsFixture::path("a1", "rankings")); };
+
+        AppFilterChips *chips = page.findChild<AppFilterChips *>();
+        if (apps == 2) {
+            QVERIFY(chips);
+            const QList<RDFilterChip *> options = chips->findChildren<RDFilterChip *>();
+            QCOMPARE(options.size(), 3);
+            options.at(2)->click();
+            QTRY_COMPARE(shownTerms(page).size(), 3);
+            QTRY_VERIFY(page.findChild<AddSearchField *>());
+        }
+        QPointer<AddSearchField> field = page.findChild<AddSearchField *>();
+        QVERIFY(field);
+        field->edit()->setFocus();
+        QTest::keyClicks(field->edit(), QStringLiteral("birdsong"));
+        QPointer<PivotGrid> grid = page.findChild<RankingsContent *>()->grid();
+        QScrollBar *bar = grid->dateArea()->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 100);
+        bar->setValue(37);
+        // The "Search" header sorts A to Z.
+        QWidget *terms = grid->childAt(QPoint(20, 20));
+        QVERIFY(terms);
+        QTest::mouseClick(terms, Qt::LeftButton, {}, terms->mapFrom(grid, QPoint(20, 20)));
+        QTRY_COMPARE(shownTerms(page), QStringList({ QStringLiteral("daily planner"), QStringLiteral("habit tracker"), QStringLiteral("mood journal") }));
+        QCOMPARE(page.findChild<RankingsContent *>()->grid(), grid.data());
+        QCOMPARE(bar->value(), 37);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The same answer again: nothing made, nothing gone.
+        WidgetCensus same(&page);
+        const int before = asked();
+        f.store->refresh();
+        page.setGeneration(page.generation() + 1);
+        QTRY_VERIFY(asked() > before);
+        QTRY_COMPARE(page.loader()->state(), RemoteLoader::State::Content);
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(same.gone(), QStringList());
+        QCOMPARE(same.born(), QStringList());
+
+        // A changed answer: the rows follow it in the user's order; every block stays.
+        WidgetCensus changed(&page);
+        version->store(1);
+        f.store->refresh();
+        QTRY_COMPARE(shownTerms(page), QStringList({ QStringLiteral("daily planner"), QStringLiteral("focus timer"), QStringLiteral("habit tracker") }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(outsideSummary(changed.gone()), QStringList());
+        QCOMPARE(outsideSummary(changed.born()), QStringList());
+        QCOMPARE(page.findChild<RankingsContent *>()->grid(), grid.data());
+        QCOMPARE(page.findChild<AddSearchField *>(), field.data());
+        QCOMPARE(field->edit()->text(), QStringLiteral("birdsong"));
+        QCOMPARE(QApplication::focusWidget(), field->edit());
+        QCOMPARE(bar->value(), 37);
+        if (chips) {
+            QCOMPARE(page.findChild<AppFilterChips *>(), chips);
+            QCOMPARE(chips->picked(), std::optional<QString>(QStringLiteral("a2")));
+        }
+
+        // Another period: the table stays on screen, no spinner, while the quarter loads.
+        WidgetCensus period(&page);
+        page.setPeriod(OverviewPeriod::quarter);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(page.loader()->state(), RemoteLoader::State::Refreshing);
+        QVERIFY(grid->isVisible());
+        QTRY_COMPARE(page.loader()->state(), RemoteLoader::State::Content);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(outsideSummary(period.gone()), QStringList());
+        QCOMPARE(page.findChild<RankingsContent *>()->grid(), grid.data());
+        QCOMPARE(field->edit()->text(), QStringLiteral("birdsong"));
+        QCOMPARE(QApplication::focusWidget(), field->edit());
+        QCOMPARE(shownTerms(page).first(), QStringLiteral("daily planner"));
+    }
+
+    // In chart mode a new comparison is drawn into the chart on screen, and a period switch keeps it.
+    void theChartIsFedInPlace()
+    {
+        RankingsFixture f;
+        auto version = std::make_shared<std::atomic<int>>(0);
+        const QByteArray a = comparePayload("k");
+        QJsonObject changed = QJsonDocument::fromJson(a).object();
+        QJsonObject moves = changed.value(QStringLiteral("moves")).toObject();
+        QJsonArray climbing = moves.value(QStringLiteral("allClimbing")).toArray();
+        QJsonObject planner = climbing.at(0).toObject();
+        planner.insert(QStringLiteral("after"), 15);
+        climbing.replace(0, planner);
+        moves.insert(QStringLiteral("allClimbing"), climbing);
+        changed.insert(QStringLiteral("moves"), moves);
+        const QByteArray b = QJsonDocument(changed).toJson(QJsonDocument::Compact);
+        f.fake.on("GET", RankingsFixture::path("a1", "compare"),
+                  [version, a, b](const RecordedRequest &) { return FakeReply::json(version->load() == 0 ? a : b); });
+        f.fake.on("GET", RankingsFixture::path("a1", "rankings"), FakeReply::json(rankingsPayload("k")));
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
+        page.setMode(RankingsMode::chart);
+        QTRY_VERIFY(page.findChild<allapps::RankMovesChart *>());
+        QPointer<allapps::RankMovesChart> chart = page.findChild<allapps::RankMovesChart *>();
+        QCOMPARE(chart->lists().climbing.first().after, std::optional<qint64>(22));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        WidgetCensus census(&page);
+        version->store(1);
+        f.store->refresh();
+        QTRY_COMPARE(chart->lists().climbing.first().after, std::optional<qint64>(15));
+        page.setPeriod(OverviewPeriod::week);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(chart->isVisible());
+        QTRY_COMPARE(page.loader()->state(), RemoteLoader::State::Content);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(outsideSummary(census.gone()), QStringList());
+        // Only the loader's progress line, made the first time it refreshes under another key, is new.
+        QCOMPARE(outsideSummary(census.born()).filter(QStringLiteral("ProgressLine"), Qt::CaseSensitive).size(), 1);
+        QCOMPARE(outsideSummary(census.born()).size(), 1);
+    }
+};
+
+VELMORA_TEST_MAIN(tst_RankingsUpdates)
+#include "tst_RankingsUpdates.moc"
