@@ -16,6 +16,7 @@ struct AppPart
 {
     App app;
     Data data;
+    friend bool operator==(const AppPart &, const AppPart &) = default;
 };
 
 // Pairs each app with its payload, in the page's order of apps: an app without a payload is left out,

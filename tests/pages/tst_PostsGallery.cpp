@@ -158,6 +158,7 @@ private slots:
         page->setPage(*PostsSection::pageOf(apps, models));
         if (kind == QLatin1String("several"))
             page->setShowAllPosts(false);
+        QCoreApplication::sendPostedEvents();
         QScrollArea area;
         area.setWidgetResizable(true);
         area.setWidget(page);
