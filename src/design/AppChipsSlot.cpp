@@ -11,6 +11,11 @@ AppChipsSlot::AppChipsSlot(std::function<void(AppFilterChips *)> place, std::fun
 {
 }
 
+AppFilterChips *AppChipsSlot::chips() const
+{
+    return m_chips;
+}
+
 void AppChipsSlot::setInput(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked, QWidget *parent)
 {
     if (m_chips && apps == m_apps) {

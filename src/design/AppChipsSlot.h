@@ -24,7 +24,7 @@ public:
     // `place` puts newly made chips into the page's layout; `picked` receives the user's picks.
     AppChipsSlot(std::function<void(AppFilterChips *)> place, std::function<void(const std::optional<QString> &)> picked);
 
-    AppFilterChips *chips() const { return m_chips; }
+    AppFilterChips *chips() const;
     void setInput(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked, QWidget *parent);
 
 private:

@@ -87,7 +87,7 @@ void DownloadsContent::setPayload(const DownloadsData &data, const DownloadsPart
         ++m_revision;
     }
     m_loaded = true;
-    render();
+    renderInputs();
 }
 
 void DownloadsContent::setPeriodRaw(const QString &periodRaw)
@@ -95,7 +95,7 @@ void DownloadsContent::setPeriodRaw(const QString &periodRaw)
     if (m_periodRaw == periodRaw)
         return;
     m_periodRaw = periodRaw;
-    render();
+    renderInputs();
 }
 
 void DownloadsContent::setMetric(const QString &metric)
@@ -103,7 +103,7 @@ void DownloadsContent::setMetric(const QString &metric)
     if (m_state.metric == metric)
         return;
     m_state.metric = metric;
-    render();
+    renderInputs();
 }
 
 void DownloadsContent::setAppFilter(const std::optional<QString> &appId)
@@ -111,7 +111,7 @@ void DownloadsContent::setAppFilter(const std::optional<QString> &appId)
     if (m_state.appFilter == appId)
         return;
     m_state.appFilter = appId;
-    render();
+    renderInputs();
 }
 
 GrowthTileRow *DownloadsContent::tileRow() const
@@ -120,7 +120,7 @@ GrowthTileRow *DownloadsContent::tileRow() const
 }
 
 // Nothing here deletes a widget that holds the user's hover or focus, so clicks render at once.
-void DownloadsContent::render()
+void DownloadsContent::renderInputs()
 {
     if (!m_loaded)
         return;
@@ -194,7 +194,7 @@ QWidget *DownloadsContent::makeWhoSent(QWidget *parent)
         m_whoSentMore = new ShowMoreButton(named, card);
         connect(m_whoSentMore, &ShowMoreButton::clicked, this, [this] {
             m_state.whoSentAll = !m_state.whoSentAll;
-            render();
+            renderInputs();
         });
         card->bodyLayout()->addWidget(m_whoSentMore);
     }

@@ -59,7 +59,7 @@ public:
 private:
     using BlockInput = PayloadBlockInput;
 
-    void render();
+    void renderInputs();
     void renderUpper();
     void renderLower();
     void renderAppChips();

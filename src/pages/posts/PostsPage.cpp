@@ -213,7 +213,7 @@ void PostsPage::requestRender()
         this,
         [this] {
             m_renderRequested = false;
-            render();
+            renderInputs();
         },
         Qt::QueuedConnection);
 }
@@ -233,7 +233,7 @@ void PostsPage::refreshModel(const QDate &today)
     ++m_generation;
 }
 
-void PostsPage::render()
+void PostsPage::renderInputs()
 {
     if (!m_loaded)
         return;

@@ -126,7 +126,7 @@ private:
     };
 
     void requestRender();
-    void render();
+    void renderInputs();
     // Makes m_model and m_findings again when the payload, the period, the day or the time zone moved.
     void refreshModel(const QDate &today);
     void renderFolds();

@@ -118,7 +118,7 @@ void UsageContent::setPage(const UsageData &data, const UsageParts &parts, const
     }
     m_periodRaw = periodRaw;
     m_loaded = true;
-    render();
+    renderInputs();
 }
 
 void UsageContent::setPeriod(const QString &periodRaw)
@@ -126,7 +126,7 @@ void UsageContent::setPeriod(const QString &periodRaw)
     if (m_periodRaw == periodRaw)
         return;
     m_periodRaw = periodRaw;
-    render();
+    renderInputs();
 }
 
 void UsageContent::setMetric(const QString &metric)
@@ -134,7 +134,7 @@ void UsageContent::setMetric(const QString &metric)
     if (m_state.metric == metric)
         return;
     m_state.metric = metric;
-    render();
+    renderInputs();
 }
 
 void UsageContent::setAppFilter(const std::optional<QString> &appId)
@@ -142,7 +142,7 @@ void UsageContent::setAppFilter(const std::optional<QString> &appId)
     if (m_state.appFilter == appId)
         return;
     m_state.appFilter = appId;
-    render();
+    renderInputs();
 }
 
 void UsageContent::renderAppChips(bool shown)
@@ -156,7 +156,7 @@ void UsageContent::renderAppChips(bool shown)
 }
 
 // Nothing here deletes a widget that holds the user's hover or focus, so clicks render at once.
-void UsageContent::render()
+void UsageContent::renderInputs()
 {
     if (!m_loaded)
         return;

@@ -51,7 +51,7 @@ public:
 private:
     using BlockInput = PayloadBlockInput;
 
-    void render();
+    void renderInputs();
     void renderAppChips(bool shown);
 
     UsageData m_data;
