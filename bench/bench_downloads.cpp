@@ -1,11 +1,15 @@
 // The downloads page of four apps with a year of days each: decoding against the bare parse of the
 // same bytes, the merge of four payloads, and what the page works out from the merged answer.
+#include "PageBench.h"
 #include "pages/DownloadsFixture.h"
+#include "pages/downloads/DownloadsContent.h"
 #include "pages/downloads/DownloadsData.h"
 #include "pages/downloads/DownloadsModel.h"
 #include "pages/downloads/DownloadsTables.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QLayout>
 #include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
@@ -120,6 +124,41 @@ void BM_DownloadsPageModel(benchmark::State &state)
 }
 BENCHMARK(BM_DownloadsPageModel)->Unit(benchmark::kMillisecond);
 
+// The page of four apps fed again: with the payload it shows (nothing is made again), and with one
+// country's figure changed in one app.
+void registerDownloadsRefresh()
+{
+    const auto refresh = [](bool changed) {
+        return [changed](benchmark::State &state) {
+            DownloadsParts parts = fourApps();
+            const auto merged = [](const DownloadsParts &from) {
+                std::vector<DownloadsData> payloads;
+                for (const DownloadsPart &part : from)
+                    payloads.push_back(part.data);
+                return DownloadsData::merged(payloads);
+            };
+            DownloadsContent content;
+            content.setPeriodRaw(QStringLiteral("year"));
+            content.resize(1180, 3000);
+            content.setPayload(merged(parts), parts, std::nullopt);
+            content.layout()->activate();
+            int round = 0;
+            for (auto _ : state) {
+                DownloadsParts next = parts;
+                if (changed && next.back().data.periods && next.back().data.periods->year.countries)
+                    next.back().data.periods->year.countries->rows.front().downloads = 300 + (++round % 2);
+                content.setPayload(merged(next), next, std::nullopt);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        };
+    };
+    benchmark::RegisterBenchmark("Downloads/refreshEqualPayload", refresh(false))->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Downloads/refreshOneChangedCard", refresh(true))->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return pagebench::run(argc, argv, registerDownloadsRefresh);
+}

@@ -86,6 +86,7 @@ std::unique_ptr<PostsPage> postsPageOf(const Payload &payload)
     PostsPageData data;
     data.data = payload;
     page->setPage(std::move(data));
+    QCoreApplication::sendPostedEvents();
     return page;
 }
 
@@ -122,12 +123,41 @@ void registerPosts()
             QCoreApplication::sendPostedEvents();
         }
     })->Unit(benchmark::kMillisecond);
+    // A refresh that brings the payload shown: nothing is made or laid out again.
+    benchmark::RegisterBenchmark("Posts/refreshEqualPayload", [bytes](benchmark::State &state) {
+        const Payload payload = *postsDecoded(bytes);
+        std::unique_ptr<PostsPage> page = postsPageOf(payload);
+        pagebench::layOutWhole(*page, 1240, 900);
+        for (auto _ : state) {
+            PostsPageData data;
+            data.data = payload;
+            page->setPage(std::move(data));
+            QCoreApplication::sendPostedEvents();
+        }
+    })->Unit(benchmark::kMicrosecond);
+    // A refresh in which one post's title changed: its card is made again, the rest of the list stays.
+    benchmark::RegisterBenchmark("Posts/refreshOneChangedCard", [bytes](benchmark::State &state) {
+        const Payload payload = *postsDecoded(bytes);
+        std::unique_ptr<PostsPage> page = postsPageOf(payload);
+        pagebench::layOutWhole(*page, 1240, 900);
+        int round = 0;
+        for (auto _ : state) {
+            PostsPageData data;
+            data.data = payload;
+            if (!data.data.growth.posts.empty())
+                data.data.growth.posts.front().title = QStringLiteral("Retitled %1").arg(++round);
+            page->setPage(std::move(data));
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Posts/showAll", [bytes](benchmark::State &state) {
         PostsPageData data;
         data.data = *postsDecoded(bytes);
         PostsPage page{PostsPageHooks{}};
         page.setPeriod(OverviewPeriod::year);
         page.setPage(data);
+        QCoreApplication::sendPostedEvents();
         page.resize(1240, 900);
         for (auto _ : state) {
             page.setShowAllPosts(true);

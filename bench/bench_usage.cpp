@@ -5,10 +5,12 @@
 #include "pages/RatingsFixture.h"
 #include "pages/UsageFixture.h"
 #include "pages/ratings/Reviews.h"
+#include "pages/usage/UsageContent.h"
 #include "pages/usage/UsageModel.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLayout>
 #include <QJsonDocument>
 #include <QLayout>
 
@@ -109,6 +111,27 @@ void registerUsageAndRatings()
             }
         };
     };
+    // The page fed again: with the payload it shows (nothing is made again), and with one card's figures
+    // changed (one effect's numbers).
+    const auto refresh = [usage](bool changed) {
+        return [usage, changed](benchmark::State &state) {
+            const usage::UsageData data = *decodedOrNone<usage::UsageData>(usage);
+            usage::UsageContent content;
+            content.resize(1180, 3000);
+            content.setPage(data, {}, QStringLiteral("quarter"));
+            content.layout()->activate();
+            int round = 0;
+            for (auto _ : state) {
+                usage::UsageData next = data;
+                if (changed && !next.effects.empty())
+                    next.effects.front().activeAfter = 300 + (++round % 2);
+                content.setPage(next, {}, QStringLiteral("quarter"));
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        };
+    };
+    benchmark::RegisterBenchmark("Usage/refreshEqualPayload", refresh(false))->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Usage/refreshOneChangedCard", refresh(true))->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Ratings/reviewsCard", reviewsCard(true))->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Ratings/reviewsCardWindow", reviewsCard(false))->Unit(benchmark::kMillisecond);
 }

@@ -127,7 +127,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("dark");
-        for (const char *kind : {"one-app", "several", "no-posts"}) {
+        for (const char *kind : {"one-app", "several", "no-posts", "all-posts"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1 light").arg(QLatin1String(kind)))) << QString::fromLatin1(kind) << false;
             QTest::newRow(qPrintable(QStringLiteral("%1 dark").arg(QLatin1String(kind)))) << QString::fromLatin1(kind) << true;
         }
@@ -158,6 +158,10 @@ private slots:
         page->setPage(*PostsSection::pageOf(apps, models));
         if (kind == QLatin1String("several"))
             page->setShowAllPosts(false);
+        // Every post shown, where "All N posts" ends.
+        if (kind == QLatin1String("all-posts"))
+            page->setShowAllPosts(true);
+        QCoreApplication::sendPostedEvents();
         QScrollArea area;
         area.setWidgetResizable(true);
         area.setWidget(page);

@@ -1,3 +1,4 @@
+#include "design/AppViews.h"
 #include "design/Buttons.h"
 #include "design/CardButton.h"
 #include "design/TextLabel.h"
@@ -7,6 +8,7 @@
 #include "pages/posts/Growth.h"
 #include "pages/posts/PostCard.h"
 #include "pages/posts/PostsBlocks.h"
+#include "pages/posts/PostsList.h"
 #include "pages/posts/PostsPage.h"
 #include "pages/posts/PostsSection.h"
 #include "pages/posts/PostsTable.h"
@@ -56,6 +58,13 @@ QByteArray postsPageBody(int count)
     payload = jsonEdited(payload, {u"growth"_s, u"posts"_s}, posts).toObject();
     payload = jsonEdited(payload, {u"growth"_s, u"impact"_s}, QJsonObject()).toObject();
     return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+}
+
+// Delivers the page's queued render.
+void postsPageSettle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool postsPageShows(const QWidget *root, const QString &text)
@@ -161,29 +170,44 @@ private slots:
         QTRY_VERIFY(f.contentShown());
         PostsPage *page = section.content();
         QTRY_VERIFY(page->loaded());
-        QCOMPARE(section.findChildren<PostCard *>().size(), 6);
+        QTRY_COMPARE(section.findChildren<PostCard *>().size(), 6);
         page->setShowAllPosts(true);
+        postsPageSettle();
         QCOMPARE(section.findChildren<PostCard *>().size(), 11); // the month holds eleven posts, shared ones once
         page->setMetric(QStringLiteral("posts"));
         page->setSort(PostsSort::newest);
         page->setPlatformFilter(QStringLiteral("tiktok"));
         page->setAppFilter(QStringLiteral("a1"));
+        postsPageSettle();
+        auto *list = section.findChild<PostsList *>();
 
+        // What the user sees, on the same widgets: the picked tile, sort, platform and app.
+        const auto chipOn = [list](const QString &prefix) {
+            for (const RDFilterChip *chip : list->findChildren<RDFilterChip *>()) {
+                if (chip->text().startsWith(prefix) && chip->isVisible())
+                    return chip->isOn();
+            }
+            return false;
+        };
+        const auto userChoicesShown = [&] {
+            QCOMPARE(section.findChild<PostsList *>(), list);
+            QCOMPARE(section.findChild<GrowthTileRow *>()->selected(), std::optional<QString>(u"posts"_s));
+            QVERIFY(chipOn(u"Newest"_s));
+            QVERIFY(!chipOn(u"Best"_s));
+            QVERIFY(chipOn(u"TikTok"_s));
+            QVERIFY(!chipOn(u"All "_s));
+            QCOMPARE(list->findChild<AppFilterChips *>()->picked(), std::optional<QString>(u"a1"_s));
+        };
         section.setPeriod(OverviewPeriod::quarter);
-        QCOMPARE(page->metric(), QStringLiteral("posts"));
-        QCOMPARE(page->sort(), PostsSort::newest);
-        QCOMPARE(page->platformFilter(), std::optional<QString>(u"tiktok"_s));
-        QCOMPARE(page->appFilter(), std::optional<QString>(u"a1"_s));
-        QVERIFY(!page->showAllPosts());
-        QCOMPARE(section.findChild<GrowthTileRow *>()->selected(), std::optional<QString>(u"posts"_s));
-        QTRY_VERIFY(postsPageShows(&section, QStringLiteral("All 8 posts \u203A")));
+        postsPageSettle();
+        userChoicesShown();
+        QVERIFY(postsPageShows(&section, QStringLiteral("All 8 posts \u203A")));
 
         page->setShowAllPosts(true);
         page->setPage(page->page());
-        QVERIFY(page->showAllPosts());
-        QCOMPARE(page->sort(), PostsSort::newest);
-        QCOMPARE(page->platformFilter(), std::optional<QString>(u"tiktok"_s));
-        QTRY_VERIFY(postsPageShows(&section, QStringLiteral("Show the top 6")));
+        postsPageSettle();
+        userChoicesShown();
+        QVERIFY(postsPageShows(&section, QStringLiteral("Show the top 6")));
     }
 
     void aLongListFillsInWithoutLosingAPost()
@@ -204,6 +228,7 @@ private slots:
         PostsPage *page = section.content();
         page->setSort(PostsSort::views);
         page->setShowAllPosts(true);
+        postsPageSettle();
         const int atOnce = section.findChildren<PostCard *>().size();
         QVERIFY2(atOnce > 6 && atOnce < 130, qPrintable(QString::number(atOnce)));
         QTRY_COMPARE(section.findChildren<PostCard *>().size(), 130);
@@ -223,6 +248,7 @@ private slots:
         QCOMPARE(order.last(), u"p0"_s);
         // Collapsing mid-fill or after it leaves the top six.
         page->setShowAllPosts(false);
+        postsPageSettle();
         QCOMPARE(section.findChildren<PostCard *>().size(), 6);
     }
 
@@ -246,6 +272,7 @@ private slots:
         PostsPageData data;
         data.data.growth.posts = {dated(u"march1"_s, u"2026-03-01"_s), dated(u"march12"_s, u"2026-03-12"_s)};
         page.setPage(data);
+        postsPageSettle();
         const auto shown = [&page] {
             QStringList ids;
             for (const PostCard *card : page.findChildren<PostCard *>())
@@ -255,16 +282,20 @@ private slots:
         };
         QCOMPARE(shown(), QStringList{u"march1"_s});
         page.setSort(PostsSort::newest);
+        postsPageSettle();
         QCOMPARE(shown(), QStringList{u"march1"_s});
 
         now = now.addDays(2);
         page.setSort(PostsSort::views);
+        postsPageSettle();
         QCOMPARE(shown(), (QStringList{u"march1"_s, u"march12"_s}));
         QCOMPARE(page.model().last, u"2026-03-12"_s);
 
         data.data.growth.posts.push_back(dated(u"march11"_s, u"2026-03-11"_s));
         page.setPage(data);
+        postsPageSettle();
         page.setPlatformFilter(u"tiktok"_s);
+        postsPageSettle();
         QCOMPARE(shown(), (QStringList{u"march1"_s, u"march11"_s, u"march12"_s}));
         QCOMPARE(page.sort(), PostsSort::views);
     }
@@ -301,6 +332,7 @@ private slots:
         PostsPageData data;
         data.app = trackedApp("team/app 1?", "Focus");
         page.setPage(data);
+        postsPageSettle();
         page.resize(1200, 900);
         page.show();
         DoThisButton *log = postsPageButton(&page, QStringLiteral("Log a post"));
@@ -318,6 +350,7 @@ private slots:
         hooks.settings = &settings;
         PostsPage page(hooks);
         page.setPage(PostsPageData{});
+        postsPageSettle();
         QList<PostsFold *> folds = page.findChildren<PostsFold *>();
         QCOMPARE(folds.size(), 2);
         QVERIFY(!folds.first()->isOpen());

@@ -5,12 +5,15 @@
 #include <QLocale>
 #include <QTest>
 
+Q_DECLARE_METATYPE(velmora::marketing::Post)
+
+// The page's names are brought in here only, so that they meet no other test compiled beside this one.
+namespace posts_texts_test {
+
 using namespace velmora;
 using namespace velmora::posts;
 using namespace velmora::test::postsfx;
 using namespace Qt::Literals::StringLiterals;
-
-Q_DECLARE_METATYPE(velmora::marketing::Post)
 
 namespace {
 
@@ -179,5 +182,8 @@ private slots:
     }
 };
 
+} // namespace posts_texts_test
+
+using posts_texts_test::tst_PostsTexts;
 VELMORA_TEST_MAIN(tst_PostsTexts)
 #include "tst_PostsTexts.moc"

@@ -13,7 +13,8 @@ using namespace velmora::usage;
 
 namespace {
 
-// Sixty days with a weekly rhythm, a gap and a release with posts inside them.
+// Sixty days with a weekly rhythm, a day without figures, a day missing altogether and a release with
+// posts inside them.
 UsageData galleryPayload(double scale)
 {
     QJsonObject json = test::usagePayload();
@@ -21,6 +22,8 @@ UsageData galleryPayload(double scale)
     const QDate first(2026, 1, 10);
     for (int i = 0; i < 60; ++i) {
         const QDate d = first.addDays(i);
+        if (i == 40)
+            continue;
         QJsonObject day{{QStringLiteral("date"), d.toString(Qt::ISODate)}};
         if (i != 33) {
             const double active = std::round(scale * (260 + 3 * i + (d.dayOfWeek() >= 6 ? 60 : 0) + 25 * std::sin(i / 3.0)));

@@ -17,6 +17,7 @@
 #include "pages/shared/SmallViews.h"
 #include "pages/shared/paying/RevenueCards.h"
 
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace velmora::downloads {
@@ -40,30 +41,53 @@ TextLabel *dlNote(const QString &text, QWidget *parent)
     return note;
 }
 
+// Named referrers shown before "show more".
+constexpr qint64 kWhoSentLimit = 12;
+
 } // namespace
 
 DownloadsContent::DownloadsContent(QWidget *parent)
     : QWidget(parent)
     , m_now([] { return QDateTime::currentDateTimeUtc(); })
+    , m_empty(this)
+    , m_headline(this)
+    , m_tiles(this)
+    , m_chart(this)
+    , m_insights(this)
+    , m_sourcesTitle(this)
+    , m_chipsBox(new QVBoxLayout)
+    , m_appChips([this](AppFilterChips *chips) { m_chipsBox->addWidget(chips); },
+                 [this](const std::optional<QString> &picked) { setAppFilter(picked); })
+    , m_channels(this)
+    , m_whoSent(this)
+    , m_countries(this)
+    , m_searchVsRanks(this)
+    , m_footer(this)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    m_upper = new QVBoxLayout;
-    m_upper->setSpacing(16);
-    m_lower = new QVBoxLayout;
-    m_lower->setSpacing(16);
-    layout->addLayout(m_upper);
-    layout->addLayout(m_lower);
+    m_chipsBox->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *block : {m_empty.host(), m_headline.host(), m_tiles.host(), m_chart.host(), m_insights.host(), m_sourcesTitle.host()})
+        layout->addWidget(block);
+    layout->addLayout(m_chipsBox);
+    for (QWidget *block : {m_channels.host(), m_whoSent.host(), m_countries.host(), m_searchVsRanks.host(), m_footer.host()})
+        layout->addWidget(block);
+    m_sourcesTitle.host()->layout()->setContentsMargins(0, 12, 0, 0);
+    m_footer.host()->layout()->setContentsMargins(0, 12, 0, 0);
     layout->addStretch();
 }
 
 void DownloadsContent::setPayload(const DownloadsData &data, const DownloadsParts &parts, const std::optional<QString> &name)
 {
-    m_data = data;
-    m_parts = parts;
-    m_name = name;
-    rebuild();
+    if (!m_loaded || !(data == m_data) || !(parts == m_parts) || name != m_name) {
+        m_data = data;
+        m_parts = parts;
+        m_name = name;
+        ++m_revision;
+    }
+    m_loaded = true;
+    renderInputs();
 }
 
 void DownloadsContent::setPeriodRaw(const QString &periodRaw)
@@ -71,143 +95,180 @@ void DownloadsContent::setPeriodRaw(const QString &periodRaw)
     if (m_periodRaw == periodRaw)
         return;
     m_periodRaw = periodRaw;
-    rebuild();
+    renderInputs();
 }
 
 void DownloadsContent::setMetric(const QString &metric)
 {
-    if (m_metric == metric)
+    if (m_state.metric == metric)
         return;
-    m_metric = metric;
-    rebuildUpper();
+    m_state.metric = metric;
+    renderInputs();
 }
 
 void DownloadsContent::setAppFilter(const std::optional<QString> &appId)
 {
-    if (m_appFilter == appId)
+    if (m_state.appFilter == appId)
         return;
-    m_appFilter = appId;
-    rebuildLower();
+    m_state.appFilter = appId;
+    renderInputs();
 }
 
-void DownloadsContent::clear(QVBoxLayout *layout)
+GrowthTileRow *DownloadsContent::tileRow() const
 {
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    return static_cast<GrowthTileRow *>(m_tiles.content());
 }
 
-void DownloadsContent::rebuild()
+// Nothing here deletes a widget that holds the user's hover or focus, so clicks render at once.
+void DownloadsContent::renderInputs()
 {
-    rebuildUpper();
-    rebuildLower();
+    if (!m_loaded)
+        return;
+    renderUpper();
+    renderLower();
 }
 
-void DownloadsContent::rebuildUpper()
+void DownloadsContent::renderUpper()
 {
-    clear(m_upper);
-    m_tiles = nullptr;
-    if (!hasDownloads(m_data)) {
-        m_upper->addWidget(new EmptyState(QStringLiteral("No downloads yet"),
-                                          QStringLiteral("Downloads arrive from App Store Connect after the first sync."),
-                                          QStringLiteral("arrow.down.circle"), std::nullopt, this));
+    const bool none = !hasDownloads(m_data);
+    m_empty.setInput(none, [](bool empty, QWidget *parent) -> QWidget * {
+        if (!empty)
+            return nullptr;
+        return new EmptyState(QStringLiteral("No downloads yet"), QStringLiteral("Downloads arrive from App Store Connect after the first sync."),
+                              QStringLiteral("arrow.down.circle"), std::nullopt, parent);
+    });
+    const BlockInput input{m_revision, m_periodRaw, std::nullopt, QString()};
+    if (none) {
+        // A payload without downloads shows the empty state alone.
+        m_headline.setInput(DownloadsHeadline{}, {});
+        for (InputSlot<BlockInput> *slot : {&m_tiles, &m_chart, &m_insights})
+            slot->setInput(input, {});
         return;
     }
     const DownloadsFrame frame = DownloadsFrame::fromRaw(m_periodRaw);
     const DLPeriodView &view = m_data.periods->at(frame.dlPeriod());
-    const DownloadsHeadline headline = downloadsHeadline(m_data, view, frame, m_parts.size(), m_name);
-    m_upper->addWidget(new GrowthHeadline(QStringLiteral("Sources"), headline.caption, headline.metric, std::nullopt, headline.sentence,
-                                          headline.delta, this));
-    m_tiles = new GrowthTileRow(downloadsTiles(view, frame), m_metric, true, this);
-    connect(m_tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) {
-        // The tiles are rebuilt with the upper half; let their click finish first.
-        QMetaObject::invokeMethod(this, [this, id] { setMetric(id); }, Qt::QueuedConnection);
+    m_headline.setInput(downloadsHeadline(m_data, view, frame, m_parts.size(), m_name), [](const DownloadsHeadline &headline, QWidget *parent) {
+        return new GrowthHeadline(QStringLiteral("Sources"), headline.caption, headline.metric, std::nullopt, headline.sentence, headline.delta,
+                                  parent);
     });
-    m_upper->addWidget(m_tiles);
-    m_upper->addWidget(new GrowthMainCard(dailyChart(view, m_parts, frame, m_metric), nullptr, this));
-    m_upper->addWidget(revenue::makeInsightRow(downloadsInsights(view, m_parts, frame.dlPeriod()), this));
+    m_tiles.setInput(input, [this, &view, frame](const BlockInput &, QWidget *parent) {
+        auto *tiles = new GrowthTileRow(downloadsTiles(view, frame), m_state.metric, true, parent);
+        connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) { setMetric(id); });
+        return tiles;
+    });
+    tileRow()->setSelected(m_state.metric);
+    m_chart.setInput(BlockInput{m_revision, m_periodRaw, std::nullopt, m_state.metric}, [this, &view, frame](const BlockInput &in, QWidget *parent) {
+        return new GrowthMainCard(dailyChart(view, m_parts, frame, in.metric), nullptr, parent);
+    });
+    m_insights.setInput(input, [this, &view, frame](const BlockInput &, QWidget *parent) {
+        return revenue::makeInsightRow(downloadsInsights(view, m_parts, frame.dlPeriod()), parent);
+    });
 }
 
-void DownloadsContent::rebuildLower()
+void DownloadsContent::renderAppChips()
 {
-    clear(m_lower);
-    if (!hasDownloads(m_data))
+    std::vector<AppIdentity> apps;
+    if (hasDownloads(m_data)) {
+        for (const DownloadsPart &part : m_parts)
+            apps.push_back(appIdentity(part.app));
+    }
+    m_appChips.setInput(apps, m_state.appFilter, this);
+}
+
+QWidget *DownloadsContent::makeWhoSent(QWidget *parent)
+{
+    m_whoSentTable = nullptr;
+    m_whoSentMore = nullptr;
+    const std::optional<SourceWindow> window = sourceWindowFor(m_data, m_parts, m_state.appFilter, m_periodRaw);
+    if (!window || window->sources.empty())
+        return nullptr;
+    auto *card = new GrowthCard(QStringLiteral("Who sent them"),
+                                localDayText(window->from, DayYear::shown) + QStringLiteral(" to ") + localDayText(window->to, DayYear::shown),
+                                QStringLiteral("Apple only names a referring app or site once 5 or more people came from it, so names come "
+                                               "from whole months and weeks where Apple has them."),
+                                parent);
+    m_whoSentTable = new revenue::RevenueTable(whoSentColumns(), 8, card);
+    card->bodyLayout()->addWidget(m_whoSentTable);
+    const qint64 named = qint64(namedReferrers(*window).size());
+    if (kWhoSentLimit < named) {
+        m_whoSentMore = new ShowMoreButton(named, card);
+        connect(m_whoSentMore, &ShowMoreButton::clicked, this, [this] {
+            m_state.whoSentAll = !m_state.whoSentAll;
+            renderInputs();
+        });
+        card->bodyLayout()->addWidget(m_whoSentMore);
+    }
+    return card;
+}
+
+void DownloadsContent::renderLower()
+{
+    const bool none = !hasDownloads(m_data);
+    const BlockInput input{m_revision, m_periodRaw, m_state.appFilter, QString()};
+    renderAppChips();
+    if (none) {
+        for (InputSlot<BlockInput> *slot : {&m_sourcesTitle, &m_channels, &m_whoSent, &m_countries, &m_searchVsRanks, &m_footer})
+            slot->setInput(input, {});
+        m_whoSentTable = nullptr;
+        m_whoSentMore = nullptr;
         return;
+    }
     const DownloadsFrame frame = DownloadsFrame::fromRaw(m_periodRaw);
     const DLPeriod period = frame.dlPeriod();
     const DLPeriodView &view = m_data.periods->at(period);
-    const DLPeriodView &filtered = filteredPeriod(view, m_parts, m_appFilter, period);
+    const DLPeriodView &filtered = filteredPeriod(view, m_parts, m_state.appFilter, period);
 
-    m_lower->addWidget(topPadded(new RDSectionTitle(QStringLiteral("Download sources"), sourcesSentence(filtered)), 12, this));
-    if (!m_parts.empty()) {
-        std::vector<AppIdentity> identities;
-        for (const DownloadsPart &part : m_parts)
-            identities.push_back(appIdentity(part.app));
-        auto *chips = new AppFilterChips(identities, m_appFilter, this);
-        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
-            QMetaObject::invokeMethod(this, [this, picked] { setAppFilter(picked); }, Qt::QueuedConnection);
-        });
-        m_lower->addWidget(chips);
+    m_sourcesTitle.setInput(input, [&filtered](const BlockInput &, QWidget *parent) {
+        return new RDSectionTitle(QStringLiteral("Download sources"), sourcesSentence(filtered), parent);
+    });
+    m_channels.setInput(input, [&filtered](const BlockInput &, QWidget *parent) -> QWidget * {
+        if (filtered.funnel.empty())
+            return nullptr;
+        return dlTableCard(QStringLiteral("Channels"), std::nullopt,
+                           QStringLiteral("Conversion is downloads per impression, Apple's own measure. Search results have a Get "
+                                          "button, so search downloads can beat page views."),
+                           funnelColumns(), funnelTableRows(filtered.funnel), 8, parent);
+    });
+    m_whoSent.setInput(input, [this](const BlockInput &, QWidget *parent) { return makeWhoSent(parent); });
+    // "Show more" only lengthens the table: its button keeps the pointer and the focus.
+    if (m_whoSentTable) {
+        if (const std::optional<SourceWindow> window = sourceWindowFor(m_data, m_parts, m_state.appFilter, m_periodRaw))
+            m_whoSentTable->setRows(whoSentTableRows(whoSentRows(*window, m_state.whoSentAll, kWhoSentLimit)));
     }
-    if (!filtered.funnel.empty()) {
-        m_lower->addWidget(dlTableCard(QStringLiteral("Channels"), std::nullopt,
-                                       QStringLiteral("Conversion is downloads per impression, Apple's own measure. Search results have a Get "
-                                                      "button, so search downloads can beat page views."),
-                                       funnelColumns(), funnelTableRows(filtered.funnel), 8, this));
-    }
-    if (const std::optional<SourceWindow> window = sourceWindowFor(m_data, m_parts, m_appFilter, m_periodRaw);
-        window && !window->sources.empty()) {
-        const qint64 limit = 12;
-        auto *card = dlTableCard(QStringLiteral("Who sent them"),
-                                 localDayText(window->from, DayYear::shown) + QStringLiteral(" to ") + localDayText(window->to, DayYear::shown),
-                                 QStringLiteral("Apple only names a referring app or site once 5 or more people came from it, so names come "
-                                                "from whole months and weeks where Apple has them."),
-                                 whoSentColumns(), whoSentTableRows(whoSentRows(*window, m_whoSentAll, limit)), 8, this);
-        const qint64 named = qint64(namedReferrers(*window).size());
-        if (limit < named) {
-            auto *more = new ShowMoreButton(named, card);
-            more->setChecked(m_whoSentAll);
-            connect(more, &ShowMoreButton::clicked, this, [this] {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        m_whoSentAll = !m_whoSentAll;
-                        rebuildLower();
-                    },
-                    Qt::QueuedConnection);
-            });
-            card->bodyLayout()->addWidget(more);
+    if (m_whoSentMore)
+        m_whoSentMore->setChecked(m_state.whoSentAll);
+
+    m_countries.setInput(input, [this, &filtered, period](const BlockInput &, QWidget *parent) -> QWidget * {
+        if (!filtered.countries) {
+            auto *card = new GrowthCard(QStringLiteral("Top countries"), std::nullopt, std::nullopt, parent);
+            card->bodyLayout()->addWidget(dlNote(QStringLiteral("Downloads by country come from Apple's Sales reports, which this app sends with "
+                                                                "every sync, a year back on the first one."),
+                                                 card));
+            return card;
         }
-        m_lower->addWidget(card);
-    }
-    if (!filtered.countries) {
-        auto *card = new GrowthCard(QStringLiteral("Top countries"), std::nullopt, std::nullopt, this);
-        card->bodyLayout()->addWidget(dlNote(QStringLiteral("Downloads by country come from Apple's Sales reports, which this app sends with "
-                                                            "every sync, a year back on the first one."),
-                                             card));
-        m_lower->addWidget(card);
-    } else {
         QSet<QString> tracked;
         for (const QString &code : m_data.tracked.value_or(QStringList()))
             tracked.insert(code);
         AppsInCountry apps;
-        if (!m_parts.empty() && !m_appFilter) {
+        if (!m_parts.empty() && !m_state.appFilter) {
             const DownloadsParts parts = m_parts;
             apps = [parts, period](const QString &country) { return appsInCountry(parts, period, country); };
         }
         auto *card = dlTableCard(QStringLiteral("Top countries"), std::nullopt,
-                                 QStringLiteral("A gray tick on a line is a release, so you can see what a localization did."),
-                                 countryColumns(period), countryTableRows(*filtered.countries, period, tracked, apps, releaseMarkers(filtered)), 7, this);
+                                 QStringLiteral("A gray tick on a line is a release, so you can see what a localization did."), countryColumns(period),
+                                 countryTableRows(*filtered.countries, period, tracked, apps, releaseMarkers(filtered)), 7, parent);
         if (const std::optional<QString> others = otherCountriesText(filtered.countries->others))
             card->bodyLayout()->addWidget(dlNote(*others, card));
-        m_lower->addWidget(card);
-    }
-    if (SearchVsRanks::shows(filtered))
-        m_lower->addWidget(new SearchVsRanks(filtered, this));
-
-    auto *footer = new DataSourcesFooter(downloadsFooterItems(m_data, view, m_now()), std::nullopt, nullptr, this);
-    m_lower->addWidget(topPadded(footer, 12, this));
+        return card;
+    });
+    m_searchVsRanks.setInput(input, [&filtered](const BlockInput &, QWidget *parent) -> QWidget * {
+        return SearchVsRanks::shows(filtered) ? new SearchVsRanks(filtered, parent) : nullptr;
+    });
+    m_footer.setInput(BlockInput{m_revision, m_periodRaw, std::nullopt, QString()}, [this, &view](const BlockInput &, QWidget *parent) {
+        auto *footer = new DataSourcesFooter(downloadsFooterItems(m_data, view, m_now()), std::nullopt, nullptr, parent);
+        footer->setNow(m_now);
+        return footer;
+    });
 }
 
 } // namespace velmora::downloads

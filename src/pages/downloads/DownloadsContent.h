@@ -1,7 +1,10 @@
 #pragma once
 
+#include "design/AppChipsSlot.h"
+#include "design/InputSlot.h"
 #include "pages/downloads/DownloadsModel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -9,14 +12,30 @@
 class QVBoxLayout;
 
 namespace velmora {
+class AppFilterChips;
 class GrowthTileRow;
+class ShowMoreButton;
+} // namespace velmora
+
+namespace velmora::revenue {
+class RevenueTable;
 }
 
 namespace velmora::downloads {
 
+// What the user set on the downloads page; it outlives every payload and period.
+struct DownloadsViewState
+{
+    QString metric = QStringLiteral("downloads");
+    std::optional<QString> appFilter;
+    bool whoSentAll = false;
+    friend bool operator==(const DownloadsViewState &, const DownloadsViewState &) = default;
+};
+
 // The body of the downloads page. The upper half (headline, tiles, daily chart, insights) describes every
-// app; "Download sources" below follows the app picked in the filter. The picked tile and the app filter
-// survive new payloads and a new period.
+// app; "Download sources" below follows the app picked in the filter. Every block is made once and kept:
+// a render hands each its input and a block whose input is equal is left alone, so the picked tile, the
+// app chips and "show more" keep their hover and focus across payloads and periods.
 class DownloadsContent final : public QWidget
 {
     Q_OBJECT
@@ -30,30 +49,46 @@ public:
     // The clock the footer's freshness is measured against.
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
 
-    const QString &metric() const { return m_metric; }
+    const QString &metric() const { return m_state.metric; }
     void setMetric(const QString &metric);
-    const std::optional<QString> &appFilter() const { return m_appFilter; }
+    const std::optional<QString> &appFilter() const { return m_state.appFilter; }
     void setAppFilter(const std::optional<QString> &appId);
-    GrowthTileRow *tileRow() const { return m_tiles; }
+    GrowthTileRow *tileRow() const;
+    AppFilterChips *appChips() const { return m_appChips.chips(); }
 
 private:
-    void rebuild();
-    void rebuildUpper();
-    void rebuildLower();
-    void clear(QVBoxLayout *layout);
+    using BlockInput = PayloadBlockInput;
+
+    void renderInputs();
+    void renderUpper();
+    void renderLower();
+    void renderAppChips();
+    QWidget *makeWhoSent(QWidget *parent);
 
     DownloadsData m_data;
     DownloadsParts m_parts;
     std::optional<QString> m_name;
+    quint64 m_revision = 0;
+    bool m_loaded = false;
     QString m_periodRaw = QStringLiteral("month");
-    QString m_metric = QStringLiteral("downloads");
-    std::optional<QString> m_appFilter;
-    bool m_whoSentAll = false;
+    DownloadsViewState m_state;
     std::function<QDateTime()> m_now;
 
-    QVBoxLayout *m_upper;
-    QVBoxLayout *m_lower;
-    GrowthTileRow *m_tiles = nullptr;
+    InputSlot<bool> m_empty;
+    InputSlot<DownloadsHeadline> m_headline;
+    InputSlot<BlockInput> m_tiles;
+    InputSlot<BlockInput> m_chart;
+    InputSlot<BlockInput> m_insights;
+    InputSlot<BlockInput> m_sourcesTitle;
+    QVBoxLayout *m_chipsBox;
+    AppChipsSlot m_appChips;
+    InputSlot<BlockInput> m_channels;
+    InputSlot<BlockInput> m_whoSent;
+    QPointer<revenue::RevenueTable> m_whoSentTable;
+    QPointer<ShowMoreButton> m_whoSentMore;
+    InputSlot<BlockInput> m_countries;
+    InputSlot<BlockInput> m_searchVsRanks;
+    InputSlot<BlockInput> m_footer;
 };
 
 } // namespace velmora::downloads

@@ -65,6 +65,7 @@ struct DownloadsHeadline
     QString metric;
     QString sentence;
     std::optional<ChangeResult> delta;
+    friend bool operator==(const DownloadsHeadline &, const DownloadsHeadline &) = default;
 };
 DownloadsHeadline downloadsHeadline(const DownloadsData &data, const DLPeriodView &view, const DownloadsFrame &frame,
                                     std::size_t partCount, const std::optional<QString> &name);

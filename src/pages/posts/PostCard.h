@@ -30,6 +30,7 @@ struct PostCardData
     bool tooSoon = false;
     std::vector<Trait> traits;
     QList<TrackedApp> apps;
+    friend bool operator==(const PostCardData &, const PostCardData &) = default;
 };
 
 PostCardData postCardData(const Post &post, const PostsModel &model, const QMap<QString, PlatformMedian> &medians,

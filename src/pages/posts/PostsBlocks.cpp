@@ -4,12 +4,17 @@
 #include "design/CardButton.h"
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
+#include "design/HeightEase.h"
+#include "design/KeyedColumn.h"
+#include "design/MotionCurve.h"
 #include "design/PlainText.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "pages/posts/PostsColors.h"
 #include "pages/posts/PostsTexts.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -87,6 +92,40 @@ private:
     double m_down;
 };
 
+// The fold's header reads out as a button whose value says whether the fold is open.
+class PostsFoldHeaderAccessible final : public QAccessibleWidget
+{
+public:
+    explicit PostsFoldHeaderAccessible(QWidget *header) : QAccessibleWidget(header, QAccessible::Button) { addControllingSignal(QStringLiteral("clicked(bool)")); }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value) {
+            if (const auto *fold = qobject_cast<const PostsFold *>(widget()->parentWidget()))
+                return fold->stateText();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            static_cast<QAbstractButton *>(widget())->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface *postsFoldHeaderAccessible(const QString &, QObject *object)
+{
+    auto *header = qobject_cast<RDCardButton *>(object);
+    if (header && qobject_cast<PostsFold *>(header->parentWidget()))
+        return new PostsFoldHeaderAccessible(header);
+    return nullptr;
+}
+
 } // namespace
 
 qreal equalColumnWidth(qreal width, int columns, qreal spacing)
@@ -160,6 +199,44 @@ void ThreeAcross::append(const std::vector<QWidget *> &items)
         rows->addWidget(row);
         ++m_rows;
     }
+}
+
+void ThreeAcross::place(const QList<QWidget *> &items)
+{
+    auto *rows = static_cast<QVBoxLayout *>(layout());
+    const int wanted = int((items.size() + 2) / 3);
+    for (int r = 0; r < wanted; ++r) {
+        QWidget *row = r < rows->count() ? rows->itemAt(r)->widget() : nullptr;
+        if (!row) {
+            row = new QWidget(this);
+            new EqualColumnsLayout(3, m_spacing, row);
+            QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            policy.setHeightForWidth(true);
+            row->setSizePolicy(policy);
+            rows->addWidget(row);
+            // Shown now rather than on the layout's later turn, so the grid's new height is known at once.
+            row->show();
+        }
+        QLayout *columns = row->layout();
+        const QList<QWidget *> cells = items.mid(qsizetype(r) * 3, 3);
+        bool placed = columns->count() == cells.size();
+        for (int c = 0; placed && c < cells.size(); ++c)
+            placed = columns->itemAt(c)->widget() == cells.at(c);
+        if (placed)
+            continue;
+        while (QLayoutItem *item = columns->takeAt(0))
+            delete item;
+        for (QWidget *cell : cells) {
+            if (cell->parentWidget() != row) {
+                cell->setParent(row);
+                cell->show();
+            }
+            columns->addWidget(cell);
+        }
+    }
+    while (rows->count() > wanted)
+        retireWidget(rows->itemAt(rows->count() - 1)->widget());
+    m_rows = wanted;
 }
 
 PostsChip::PostsChip(const QString &text, PostsChipKind kind, QWidget *parent) : QWidget(parent), m_text(text), m_kind(kind)
@@ -321,9 +398,15 @@ PostsFold::PostsFold(const QString &title, const QString &answer, const std::opt
     : QWidget(parent)
     , m_header(new RDCardButton(14, 14, this))
     , m_chevron(new RDCardChevron(m_header))
+    , m_answer(postsLabel(answer, 13, QFont::Normal, RDColor::secondary, m_header))
     , m_layout(new QVBoxLayout(this))
     , m_makeContent(std::move(content))
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(postsFoldHeaderAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(12);
     auto *row = new QHBoxLayout;
@@ -332,32 +415,78 @@ PostsFold::PostsFold(const QString &title, const QString &answer, const std::opt
     auto *name = postsLabel(title, 13.5, QFont::DemiBold, RDColor::ink, m_header);
     name->setKeepsIdealWidth(true);
     row->addWidget(name);
-    row->addWidget(postsLabel(answer, 13, QFont::Normal, RDColor::secondary, m_header), 1);
+    row->addWidget(m_answer, 1);
     row->addSpacing(8);
     row->addWidget(m_chevron);
     m_header->contentLayout()->addLayout(row);
-    m_header->setToolTip(plainToolTip(help.value_or(QString())));
+    m_header->setAccessibleName(title);
+    setHelp(help);
     m_layout->addWidget(m_header);
     connect(m_header, &QAbstractButton::clicked, this, [this] { emit toggled(!m_open); });
-    m_header->setAccessibleDescription(QStringLiteral("Hidden"));
+    m_header->setAccessibleDescription(stateText());
     setOpen(open);
 }
 
-void PostsFold::setOpen(bool open)
+QString PostsFold::stateText() const
 {
-    if (m_open == open && (m_content != nullptr) == open)
+    return m_open ? QStringLiteral("Shown") : QStringLiteral("Hidden");
+}
+
+int PostsFold::headerOnlyHeight() const
+{
+    return m_header->hasHeightForWidth() ? m_header->heightForWidth(width()) : m_header->sizeHint().height();
+}
+
+void PostsFold::setOpen(bool open, bool animated)
+{
+    if (m_open == open && (isEasingHeight(this) || (m_content != nullptr) == open))
         return;
+    const bool changed = m_open != open;
     m_open = open;
     m_chevron->setRotation(open ? 90 : 0);
-    m_header->setAccessibleDescription(open ? QStringLiteral("Shown") : QStringLiteral("Hidden"));
-    if (open && !m_content && m_makeContent) {
-        m_content = m_makeContent(this);
-        if (m_content)
-            m_layout->addWidget(m_content);
-    } else if (!open && m_content) {
-        delete m_content;
-        m_content = nullptr;
+    m_header->setAccessibleDescription(stateText());
+    if (changed) {
+        QAccessibleValueChangeEvent event(m_header, stateText());
+        QAccessible::updateAccessibility(&event);
     }
+    const int before = height();
+    const MotionCurve curve = easeInOutMotion(animated ? kPostsFoldMs : 0);
+    if (open) {
+        if (!m_content && m_makeContent) {
+            m_content = m_makeContent(this);
+            if (m_content)
+                m_layout->addWidget(m_content);
+        }
+        if (m_content)
+            m_content->show();
+        const int goal = hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height();
+        easeHeight(this, before, goal, curve);
+        return;
+    }
+    // The content stays drawn while the fold closes over it, and goes once it is covered.
+    easeHeight(this, before, headerOnlyHeight(), curve, [this] {
+        if (m_open)
+            return;
+        retireWidget(m_content);
+        m_content = nullptr;
+    });
+}
+
+void PostsFold::setAnswer(const QString &answer)
+{
+    m_answer->setText(answer);
+}
+
+void PostsFold::setHelp(const std::optional<QString> &help)
+{
+    m_header->setToolTip(plainToolTip(help.value_or(QString())));
+}
+
+void PostsFold::setContentMaker(ContentMaker content, const ContentUpdate &update)
+{
+    m_makeContent = std::move(content);
+    if (update && m_content)
+        update(m_content);
 }
 
 } // namespace velmora::posts

@@ -5,6 +5,7 @@
 #include "design/Palette.h"
 #include "pages/posts/PostsPatterns.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -57,6 +58,9 @@ public:
     int rowCount() const { return m_rows; }
     // Adds rows below the last; the last row is filled only when `items` come in threes.
     void append(const std::vector<QWidget *> &items);
+    // Lays out exactly `items`, in order, keeping the rows that are already there: a widget that is
+    // already in its place is not touched, one that moves changes rows, and rows left over go.
+    void place(const QList<QWidget *> &items);
 
 private:
     int m_spacing;
@@ -174,7 +178,10 @@ public:
 };
 
 // A clickable header (title, short answer, chevron) over content shown while open. The open flag is the
-// caller's: a click asks for the opposite through `toggled`, and setOpen shows or hides the content.
+// caller's: a click asks for the opposite through `toggled`, and setOpen shows or hides the content,
+// easing the fold's height in and out. The content is made when the fold opens and kept while it stays
+// open, so what the user set inside it survives; setContentMaker with an `update` hands the content
+// that is shown to it. The header reads out "Shown" or "Hidden" as its value.
 class PostsFold final : public QWidget
 {
     Q_OBJECT
@@ -184,20 +191,33 @@ public:
     PostsFold(const QString &title, const QString &answer, const std::optional<QString> &help, bool open, ContentMaker content,
               QWidget *parent = nullptr);
     bool isOpen() const { return m_open; }
-    void setOpen(bool open);
+    // Without `animated` the fold takes its new height at once.
+    void setOpen(bool open, bool animated = false);
+    void setAnswer(const QString &answer);
+    void setHelp(const std::optional<QString> &help);
+    using ContentUpdate = std::function<void(QWidget *content)>;
+    void setContentMaker(ContentMaker content, const ContentUpdate &update = {});
     RDCardButton *header() const { return m_header; }
     QWidget *content() const { return m_content; }
+    // "Shown" or "Hidden".
+    QString stateText() const;
 
 signals:
     void toggled(bool open);
 
 private:
+    int headerOnlyHeight() const;
+
     RDCardButton *m_header;
     RDCardChevron *m_chevron;
+    TextLabel *m_answer;
     QVBoxLayout *m_layout;
     ContentMaker m_makeContent;
-    QWidget *m_content = nullptr;
+    QPointer<QWidget> m_content;
     bool m_open = false;
 };
+
+// How long a fold or the posts list takes to open or close, in milliseconds.
+inline constexpr int kPostsFoldMs = 150;
 
 } // namespace velmora::posts

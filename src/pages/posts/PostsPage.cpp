@@ -1,6 +1,5 @@
 #include "pages/posts/PostsPage.h"
 
-#include "design/BareBoxes.h"
 #include "design/DataSourcesFooter.h"
 #include "design/Headers.h"
 #include "design/Tiles.h"
@@ -9,6 +8,7 @@
 #include "pages/posts/MarketingTexts.h"
 #include "pages/posts/MarketingWords.h"
 #include "pages/posts/PostsBlocks.h"
+#include "pages/posts/PostsList.h"
 #include "platform/Settings.h"
 
 #include <QVBoxLayout>
@@ -17,25 +17,95 @@
 
 namespace velmora::posts {
 
+namespace {
+
+// A slot's host padded from the block above it.
+template<class Input>
+QWidget *postsPadded(InputSlot<Input> &slot, int top)
+{
+    slot.host()->layout()->setContentsMargins(0, top, 0, 0);
+    return slot.host();
+}
+
+} // namespace
+
 PostsPage::PostsPage(PostsPageHooks hooks, QWidget *parent)
     : QWidget(parent)
     , m_hooks(std::move(hooks))
     , m_column(new QVBoxLayout(this))
+    , m_headline(this)
+    , m_tiles(this)
+    , m_chart(this)
+    , m_insights(this)
+    , m_list(nullptr)
+    , m_repeat(this)
+    , m_ranks(this)
+    , m_folds(new QWidget(this))
+    , m_footer(this)
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(16);
+
+    PostsListActions actions;
+    actions.sort = [this](PostsSort sort) { setSort(sort); };
+    actions.platform = [this](const std::optional<QString> &key) { setPlatformFilter(key); };
+    actions.app = [this](const std::optional<QString> &id) { setAppFilter(id); };
+    actions.toggleShowAll = [this] { setShowAllPosts(!m_state.list.showAll); };
+    actions.open = [this](const QUrl &url) {
+        if (m_hooks.openWebAddress)
+            m_hooks.openWebAddress(url);
+    };
+    actions.copy = [this](const QString &text) {
+        if (m_hooks.copyToClipboard)
+            m_hooks.copyToClipboard(text);
+    };
+    m_list = new PostsList(std::move(actions), this);
+    m_list->setObjectName(QStringLiteral("postsList"));
+    m_list->setContentsMargins(0, 14, 0, 0);
+    m_list->hide();
+
+    auto *folds = new QVBoxLayout(m_folds);
+    folds->setContentsMargins(0, 14, 0, 0);
+    folds->setSpacing(8);
+    m_eventsFold = makeFold(QStringLiteral("Every event"), SettingKey::postsFoldEvents);
+    m_downloadsFold = makeFold(QStringLiteral("Where downloads come from"), SettingKey::postsFoldDownloads);
+    m_folds->hide();
+
+    m_column->addWidget(m_headline.host());
+    m_column->addWidget(m_tiles.host());
+    m_column->addWidget(m_chart.host());
+    m_column->addWidget(m_insights.host());
+    m_column->addWidget(m_list);
+    m_column->addWidget(postsPadded(m_repeat, 14));
+    m_column->addWidget(m_ranks.host());
+    m_column->addWidget(m_folds);
+    m_column->addWidget(postsPadded(m_footer, 12));
+    // Room to spare stays below the page, not inside its cards.
+    m_column->addStretch(1);
+}
+
+PostsFold *PostsPage::makeFold(const QString &title, const QString &key)
+{
+    auto *fold = new PostsFold(title, QString(), std::nullopt, false, {}, m_folds);
+    fold->setObjectName(key);
+    connect(fold, &PostsFold::toggled, this, [this, key](bool open) { setFoldOpen(key, open); });
+    m_folds->layout()->addWidget(fold);
+    return fold;
 }
 
 void PostsPage::setPage(PostsPageData page)
 {
-    m_page = std::move(page);
+    const bool same = m_loaded && page.data == m_page.data && page.parts == m_page.parts && page.app == m_page.app;
+    if (!same) {
+        m_page.data = std::move(page.data);
+        m_page.parts = std::move(page.parts);
+        m_page.app = std::move(page.app);
+        ++m_revision;
+        m_modelStale = true;
+    }
+    m_page.stage = std::move(page.stage);
     m_loaded = true;
-    m_modelStale = true;
-    // A filtered app that is no longer shown lets every post through again.
-    if (m_list.appFilter && std::none_of(m_page.parts.begin(), m_page.parts.end(),
-                                         [this](const PostsPart &part) { return part.app.id == *m_list.appFilter; }))
-        m_list.appFilter.reset();
-    rebuild();
+    requestRender();
 }
 
 void PostsPage::setPeriod(OverviewPeriod period)
@@ -43,55 +113,56 @@ void PostsPage::setPeriod(OverviewPeriod period)
     if (m_period == period)
         return;
     m_period = period;
-    m_list.showAll = false;
+    m_state.list.showAll = false;
     m_modelStale = true;
-    rebuild();
+    requestRender();
 }
 
 void PostsPage::setStageNumbers(std::shared_ptr<const StageNumbers> numbers)
 {
+    // The render compares what the numbers draw, so a sync that brings equal figures changes nothing.
     m_page.stage = std::move(numbers);
-    rebuild();
+    requestRender();
 }
 
 void PostsPage::setMetric(const QString &metric)
 {
-    if (m_metric == metric)
+    if (m_state.metric == metric)
         return;
-    m_metric = metric;
-    rebuild();
+    m_state.metric = metric;
+    requestRender();
 }
 
 void PostsPage::setSort(PostsSort sort)
 {
-    if (m_list.sort == sort)
+    if (m_state.list.sort == sort)
         return;
-    m_list.sort = sort;
-    rebuildList();
+    m_state.list.sort = sort;
+    requestRender();
 }
 
 void PostsPage::setPlatformFilter(const std::optional<QString> &platform)
 {
-    if (m_list.platformFilter == platform)
+    if (m_state.list.platformFilter == platform)
         return;
-    m_list.platformFilter = platform;
-    rebuildList();
+    m_state.list.platformFilter = platform;
+    requestRender();
 }
 
 void PostsPage::setAppFilter(const std::optional<QString> &appId)
 {
-    if (m_list.appFilter == appId)
+    if (m_state.list.appFilter == appId)
         return;
-    m_list.appFilter = appId;
-    rebuild();
+    m_state.list.appFilter = appId;
+    requestRender();
 }
 
 void PostsPage::setShowAllPosts(bool showAll)
 {
-    if (m_list.showAll == showAll)
+    if (m_state.list.showAll == showAll)
         return;
-    m_list.showAll = showAll;
-    rebuildList();
+    m_state.list.showAll = showAll;
+    requestRender();
 }
 
 bool PostsPage::foldOpen(const QString &key) const
@@ -104,7 +175,7 @@ void PostsPage::setFoldOpen(const QString &key, bool open)
     if (!m_hooks.settings || foldOpen(key) == open)
         return;
     m_hooks.settings->setValue(key, open);
-    rebuild();
+    requestRender();
 }
 
 void PostsPage::runInsight(const PostsInsight &insight)
@@ -133,141 +204,137 @@ void PostsPage::openClimb(const KeywordMove &move, const std::optional<QString> 
         m_hooks.openKeyword(*appId, move.keywordId, move.term);
 }
 
-void PostsPage::later(std::function<void()> change)
+void PostsPage::requestRender()
 {
-    // The section that asked is rebuilt with the page; let its click finish first.
-    QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
+    if (m_renderRequested)
+        return;
+    m_renderRequested = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_renderRequested = false;
+            renderInputs();
+        },
+        Qt::QueuedConnection);
 }
 
-QWidget *PostsPage::makeFolds()
+void PostsPage::refreshModel(const QDate &today)
 {
-    auto *box = new QWidget(this);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    // The folds' views read the payload when they open: whatever they show (payload, period, app filter)
-    // changes only by rebuilding the page, folds and all, so it is the payload they were made for. Copying
-    // it into every fold up front would cost more than the rest of the page's sections together.
-    const Payload &source = foldPayload(m_page, m_list.appFilter);
-    const QString first = m_model.first;
-    const QString last = m_model.last;
-    const auto eventsMaker = [this, first, last](QWidget *parent) -> QWidget * {
-        const Payload &shown = foldPayload(m_page, m_list.appFilter);
-        marketing::Campaigns campaigns = shown.campaigns;
-        campaigns.events = windowEvents(shown, first, last);
-        auto *view = new marketing::CampaignImpact(campaigns, parent);
-        if (m_hooks.openWebAddress)
-            view->setLinkOpener(m_hooks.openWebAddress);
-        return view;
-    };
-    auto *events = new PostsFold(QStringLiteral("Every event"), eventsFoldAnswer(source, first, last),
-                                 marketing::keywordImpactInfoText(source.campaigns.crowding), foldOpen(SettingKey::postsFoldEvents), eventsMaker, box);
-    connect(events, &PostsFold::toggled, this, [this](bool open) { later([this, open] { setFoldOpen(SettingKey::postsFoldEvents, open); }); });
-    column->addWidget(events);
-
-    const auto downloadsMaker = [this, first, last](QWidget *parent) -> QWidget * {
-        auto *view = new marketing::Growth(foldPayload(m_page, m_list.appFilter).growth, first, last, parent);
-        if (m_hooks.now)
-            view->setToday(m_hooks.now().toUTC().date());
-        if (m_hooks.openWebAddress)
-            view->setLinkOpener(m_hooks.openWebAddress);
-        return view;
-    };
-    auto *downloads = new PostsFold(QStringLiteral("Where downloads come from"), downloadsFoldAnswer(windowDays(source, first, last)),
-                                    downloadsFoldHelp, foldOpen(SettingKey::postsFoldDownloads), downloadsMaker, box);
-    connect(downloads, &PostsFold::toggled, this,
-            [this](bool open) { later([this, open] { setFoldOpen(SettingKey::postsFoldDownloads, open); }); });
-    column->addWidget(downloads);
-    return box;
-}
-
-void PostsPage::rebuild()
-{
-    m_listBox = nullptr;
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (!m_loaded)
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!m_modelStale && today == m_modelDay && zone == m_modelZone)
         return;
     const PostsPeriod period = postsPeriod(m_period);
-    const QDateTime now = m_hooks.now ? m_hooks.now() : QDateTime::currentDateTimeUtc();
-    const QDate today = now.toUTC().date();
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    if (!modelCurrent(today, zone)) {
-        m_findings = {};
-        m_model = PostsModel::make(m_page.data, period.days, period.all, today);
-        m_findings = postsFindings(m_model, zone);
-        m_modelStale = false;
-        m_modelDay = today;
-        m_modelZone = zone;
-    }
-    const StageNumbers *stage = m_page.stage.get();
-    const PostsFindings &findings = m_findings;
-
-    m_column->addWidget(new OverviewHeadline(QStringLiteral("Posts"), headlineCaption(m_model, period), viewsText(m_model, stage),
-                                             headlineSentence(m_model, stage, m_page.parts.size()), viewsChange(m_model, period, stage, true),
-                                             nullptr, this));
-
-    auto *tiles = new GrowthTileRow(postsTiles(m_model, period, stage), m_metric, true, this);
-    connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) { later([this, id] { setMetric(id); }); });
-    m_column->addWidget(tiles);
-
-    m_column->addWidget(makePostsChartCard(m_model, m_page, m_metric, this));
-    const auto act = [this](const PostsInsight &insight) { later([this, insight] { runInsight(insight); }); };
-    m_column->addWidget(makePostsInsightRow(m_model.posts.empty() ? noPostsCards(m_model, findings, m_page.parts) : summaryCards(m_model, findings, m_page.parts),
-                                            act, this));
-
-    m_listBox = makeList();
-    m_column->addWidget(m_listBox);
-
-    if (QWidget *repeat = makeRepeatSection(m_model, findings, this))
-        m_column->addWidget(topPadded(repeat, 14, this));
-    if (QWidget *ranks = makeRanksCard(m_model, findings, [this](const KeywordMove &move, const std::optional<QString> &appId) {
-            later([this, move, appId] { openClimb(move, appId); });
-        }, this))
-        m_column->addWidget(ranks);
-    m_column->addWidget(topPadded(makeFolds(), 14, this));
-    m_column->addWidget(topPadded(new DataSourcesFooter(dataSourceItems(m_page.data, now), std::nullopt, nullptr), 12, this));
-    // Room to spare stays below the page, not inside its cards.
-    m_column->addStretch(1);
+    m_findings = {};
+    m_model = PostsModel::make(m_page.data, period.days, period.all, today);
+    m_findings = postsFindings(m_model, zone);
+    m_modelStale = false;
+    m_modelDay = today;
+    m_modelZone = zone;
+    ++m_generation;
 }
 
-QWidget *PostsPage::makeList()
+void PostsPage::renderInputs()
 {
-    PostsListActions actions;
-    actions.sort = [this](PostsSort sort) { later([this, sort] { setSort(sort); }); };
-    actions.platform = [this](const std::optional<QString> &key) { later([this, key] { setPlatformFilter(key); }); };
-    actions.app = [this](const std::optional<QString> &id) { later([this, id] { setAppFilter(id); }); };
-    actions.toggleShowAll = [this] { later([this] { setShowAllPosts(!m_list.showAll); }); };
-    actions.open = [this](const QUrl &url) {
-        if (m_hooks.openWebAddress)
-            m_hooks.openWebAddress(url);
-    };
-    actions.copy = [this](const QString &text) {
-        if (m_hooks.copyToClipboard)
-            m_hooks.copyToClipboard(text);
-    };
-    return topPadded(makePostsList(m_model, m_findings, m_page, m_list, actions, this), 14, this);
-}
-
-bool PostsPage::modelCurrent(const QDate &today, const QTimeZone &zone) const
-{
-    return !m_modelStale && today == m_modelDay && zone == m_modelZone;
-}
-
-void PostsPage::rebuildList()
-{
-    const int index = m_listBox ? m_column->indexOf(m_listBox) : -1;
-    const QDateTime now = m_hooks.now ? m_hooks.now() : QDateTime::currentDateTimeUtc();
-    if (index < 0 || !modelCurrent(now.toUTC().date(), QTimeZone::systemTimeZone())) {
-        rebuild();
+    if (!m_loaded)
         return;
-    }
-    delete m_column->takeAt(index);
-    delete m_listBox;
-    m_listBox = makeList();
-    m_column->insertWidget(index, m_listBox);
+    // A filtered app that is no longer shown lets every post through again.
+    if (m_state.list.appFilter && std::none_of(m_page.parts.begin(), m_page.parts.end(),
+                                               [this](const PostsPart &part) { return part.app.id == *m_state.list.appFilter; }))
+        m_state.list.appFilter.reset();
+    const QDateTime now = m_hooks.now ? m_hooks.now() : QDateTime::currentDateTimeUtc();
+    refreshModel(now.toUTC().date());
+    const PostsPeriod period = postsPeriod(m_period);
+    const StageNumbers *stage = m_page.stage.get();
+
+    m_headline.setInput(HeadlineInput{headlineCaption(m_model, period), viewsText(m_model, stage),
+                                      headlineSentence(m_model, stage, m_page.parts.size()), viewsChange(m_model, period, stage, true)},
+                        [](const HeadlineInput &in, QWidget *parent) -> QWidget * {
+                            return new OverviewHeadline(QStringLiteral("Posts"), in.caption, in.metric, in.sentence, in.delta, nullptr, parent);
+                        });
+
+    m_tiles.setInput(TilesInput{m_generation, viewsText(m_model, stage), viewsChange(m_model, period, stage, false)},
+                     [this, period, stage](const TilesInput &, QWidget *parent) -> QWidget * {
+                         auto *tiles = new GrowthTileRow(postsTiles(m_model, period, stage), m_state.metric, true, parent);
+                         connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) { setMetric(id); });
+                         return tiles;
+                     });
+    if (auto *tiles = static_cast<GrowthTileRow *>(m_tiles.content()))
+        tiles->setSelected(m_state.metric);
+
+    m_chart.setInput(ChartInput{m_generation, m_state.metric}, [this](const ChartInput &in, QWidget *parent) {
+        return makePostsChartCard(m_model, m_page, in.metric, parent);
+    });
+    m_insights.setInput(ModelInput{m_generation}, [this](const ModelInput &, QWidget *parent) {
+        const auto act = [this](const PostsInsight &insight) { runInsight(insight); };
+        return makePostsInsightRow(m_model.posts.empty() ? noPostsCards(m_model, m_findings, m_page.parts)
+                                                         : summaryCards(m_model, m_findings, m_page.parts),
+                                   act, parent);
+    });
+
+    m_list->setInput(PostsListInput{m_generation, m_state.list, &m_model, &m_findings, &m_page});
+    m_list->show();
+
+    m_repeat.setInput(ModelInput{m_generation}, [this](const ModelInput &, QWidget *parent) { return makeRepeatSection(m_model, m_findings, parent); });
+    m_ranks.setInput(ModelInput{m_generation}, [this](const ModelInput &, QWidget *parent) {
+        return makeRanksCard(m_model, m_findings, [this](const KeywordMove &move, const std::optional<QString> &appId) { openClimb(move, appId); },
+                             parent);
+    });
+    renderFolds();
+    m_footer.setInput(ModelInput{m_generation}, [this, now](const ModelInput &, QWidget *parent) {
+        auto *footer = new DataSourcesFooter(dataSourceItems(m_page.data, now), std::nullopt, nullptr, parent);
+        if (m_hooks.now)
+            footer->setNow(m_hooks.now);
+        return footer;
+    });
+    m_rendered = true;
+}
+
+void PostsPage::renderFolds()
+{
+    m_folds->show();
+    const FoldSource source{m_revision, m_state.list.appFilter, m_model.first, m_model.last};
+    const bool changed = m_foldSource && !(*m_foldSource == source);
+    m_foldSource = source;
+    // The folds' views read the payload when they open: copying it into every fold up front would cost
+    // more than the rest of the page's sections together. An open fold's view takes what changed in
+    // place, keeping what the user picked in it.
+    const Payload &shown = foldPayload(m_page, m_state.list.appFilter);
+    const QString first = m_model.first;
+    const QString last = m_model.last;
+    const auto campaigns = [this, first, last] {
+        const Payload &payload = foldPayload(m_page, m_state.list.appFilter);
+        marketing::Campaigns windowed = payload.campaigns;
+        windowed.events = windowEvents(payload, first, last);
+        return windowed;
+    };
+    m_eventsFold->setAnswer(eventsFoldAnswer(shown, first, last));
+    m_eventsFold->setHelp(marketing::keywordImpactInfoText(shown.campaigns.crowding));
+    m_eventsFold->setContentMaker(
+        [this, campaigns](QWidget *parent) -> QWidget * {
+            auto *view = new marketing::CampaignImpact(campaigns(), parent);
+            if (m_hooks.openWebAddress)
+                view->setLinkOpener(m_hooks.openWebAddress);
+            return view;
+        },
+        changed ? PostsFold::ContentUpdate([campaigns](QWidget *view) { static_cast<marketing::CampaignImpact *>(view)->setData(campaigns()); })
+                : PostsFold::ContentUpdate());
+    m_downloadsFold->setAnswer(downloadsFoldAnswer(windowDays(shown, first, last)));
+    m_downloadsFold->setHelp(downloadsFoldHelp);
+    m_downloadsFold->setContentMaker(
+        [this, first, last](QWidget *parent) -> QWidget * {
+            auto *view = new marketing::Growth(foldPayload(m_page, m_state.list.appFilter).growth, first, last, parent);
+            if (m_hooks.now)
+                view->setToday(m_hooks.now().toUTC().date());
+            if (m_hooks.openWebAddress)
+                view->setLinkOpener(m_hooks.openWebAddress);
+            return view;
+        },
+        changed ? PostsFold::ContentUpdate([this, first, last](QWidget *view) {
+            static_cast<marketing::Growth *>(view)->setInput(foldPayload(m_page, m_state.list.appFilter).growth, first, last);
+        })
+                : PostsFold::ContentUpdate());
+    m_eventsFold->setOpen(foldOpen(SettingKey::postsFoldEvents), m_rendered);
+    m_downloadsFold->setOpen(foldOpen(SettingKey::postsFoldDownloads), m_rendered);
 }
 
 } // namespace velmora::posts

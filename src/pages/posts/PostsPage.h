@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/InputSlot.h"
+#include "design/TextFormat.h"
 #include "pages/posts/PostsPageModel.h"
 #include "pages/posts/PostsSections.h"
 
@@ -14,6 +16,9 @@ class Settings;
 }
 
 namespace velmora::posts {
+
+class PostsFold;
+class PostsList;
 
 // What the page reaches outside itself; every member may be left empty.
 struct PostsPageHooks
@@ -30,10 +35,19 @@ struct PostsPageHooks
     std::function<QUrl()> baseURL;
 };
 
+// What the user set on the page; it outlives every payload, period and sync. The fold flags live in
+// the settings.
+struct PostsViewState
+{
+    QString metric = QStringLiteral("views");
+    PostsListState list;
+    friend bool operator==(const PostsViewState &, const PostsViewState &) = default;
+};
+
 // The Posts page of one app or several: headline and tiles, chart, summary row, the posts list, what to
-// repeat, ranks after posts, the two folds and the data sources. Fed again with a new period, new stage
-// numbers or a fresh copy of the payload, it keeps the metric, the filters and the sort; only a new
-// period collapses the posts list.
+// repeat, ranks after posts, the two folds and the data sources. Every block is made once and kept;
+// feeds and clicks change the data or the view state and ask for one render, which hands each block
+// its input. A block whose input is equal is left alone. Only a new period collapses the posts list.
 class PostsPage final : public QWidget
 {
     Q_OBJECT
@@ -46,15 +60,15 @@ public:
     void setPeriod(OverviewPeriod period);
     void setStageNumbers(std::shared_ptr<const StageNumbers> numbers);
 
-    const QString &metric() const { return m_metric; }
+    const QString &metric() const { return m_state.metric; }
     void setMetric(const QString &metric);
-    PostsSort sort() const { return m_list.sort; }
+    PostsSort sort() const { return m_state.list.sort; }
     void setSort(PostsSort sort);
-    const std::optional<QString> &platformFilter() const { return m_list.platformFilter; }
+    const std::optional<QString> &platformFilter() const { return m_state.list.platformFilter; }
     void setPlatformFilter(const std::optional<QString> &platform);
-    const std::optional<QString> &appFilter() const { return m_list.appFilter; }
+    const std::optional<QString> &appFilter() const { return m_state.list.appFilter; }
     void setAppFilter(const std::optional<QString> &appId);
-    bool showAllPosts() const { return m_list.showAll; }
+    bool showAllPosts() const { return m_state.list.showAll; }
     void setShowAllPosts(bool showAll);
     bool foldOpen(const QString &key) const;
     void setFoldOpen(const QString &key, bool open);
@@ -63,6 +77,8 @@ public:
     const PostsModel &model() const { return m_model; }
     const PostsPageData &page() const { return m_page; }
     OverviewPeriod period() const { return m_period; }
+    // A render is queued and has not run yet.
+    bool renderRequested() const { return m_renderRequested; }
 
     // Runs a summary card's button: its post's address, nothing for a post without one, else the app's
     // marketing tab on the service's website.
@@ -71,31 +87,81 @@ public:
     void openClimb(const KeywordMove &move, const std::optional<QString> &eventAppId);
 
 private:
-    void rebuild();
-    // Replaces the posts list alone: sorting, filtering by platform and showing every post change nothing
-    // else on the page.
-    void rebuildList();
-    // Whether m_model and m_findings were made for the page's payload and period, today and the zone.
-    bool modelCurrent(const QDate &today, const QTimeZone &zone) const;
-    QWidget *makeList();
-    void later(std::function<void()> change);
-    QWidget *makeFolds();
+    struct HeadlineInput
+    {
+        QString caption;
+        QString metric;
+        QString sentence;
+        std::optional<ChangeResult> delta;
+        friend bool operator==(const HeadlineInput &, const HeadlineInput &) = default;
+    };
+    // The tiles are drawn from the model and the stage's views figure.
+    struct TilesInput
+    {
+        quint64 generation = 0;
+        QString views;
+        std::optional<ChangeResult> change;
+        friend bool operator==(const TilesInput &, const TilesInput &) = default;
+    };
+    struct ChartInput
+    {
+        quint64 generation = 0;
+        QString metric;
+        friend bool operator==(const ChartInput &, const ChartInput &) = default;
+    };
+    // Blocks drawn from the model alone, and the footer from the payload on a day.
+    struct ModelInput
+    {
+        quint64 generation = 0;
+        friend bool operator==(const ModelInput &, const ModelInput &) = default;
+    };
+    // What a fold's content shows.
+    struct FoldSource
+    {
+        quint64 revision = 0;
+        std::optional<QString> appFilter;
+        QString first;
+        QString last;
+        friend bool operator==(const FoldSource &, const FoldSource &) = default;
+    };
+
+    void requestRender();
+    void renderInputs();
+    // Makes m_model and m_findings again when the payload, the period, the day or the time zone moved.
+    void refreshModel(const QDate &today);
+    void renderFolds();
+    PostsFold *makeFold(const QString &title, const QString &key);
 
     PostsPageHooks m_hooks;
     PostsPageData m_page;
+    // Moves on with every payload that differs from the one before.
+    quint64 m_revision = 0;
     PostsModel m_model;
-    // The patterns of m_model, and what both were worked out for: they are made again only when the
-    // payload, the period, the day or the time zone changes.
+    // The patterns of m_model, and what both were worked out for.
     PostsFindings m_findings;
+    quint64 m_generation = 0;
     bool m_modelStale = true;
     QDate m_modelDay;
     QTimeZone m_modelZone;
     OverviewPeriod m_period = OverviewPeriod::month;
-    QString m_metric = QStringLiteral("views");
-    PostsListState m_list;
+    PostsViewState m_state;
     bool m_loaded = false;
+    bool m_renderRequested = false;
+    bool m_rendered = false;
+
     QVBoxLayout *m_column;
-    QWidget *m_listBox = nullptr;
+    InputSlot<HeadlineInput> m_headline;
+    InputSlot<TilesInput> m_tiles;
+    InputSlot<ChartInput> m_chart;
+    InputSlot<ModelInput> m_insights;
+    PostsList *m_list;
+    InputSlot<ModelInput> m_repeat;
+    InputSlot<ModelInput> m_ranks;
+    QWidget *m_folds;
+    PostsFold *m_eventsFold = nullptr;
+    PostsFold *m_downloadsFold = nullptr;
+    std::optional<FoldSource> m_foldSource;
+    InputSlot<ModelInput> m_footer;
 };
 
 } // namespace velmora::posts

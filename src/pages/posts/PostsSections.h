@@ -22,6 +22,7 @@ struct PostsListState
     std::optional<QString> platformFilter;
     std::optional<QString> appFilter;
     bool showAll = false;
+    friend bool operator==(const PostsListState &, const PostsListState &) = default;
 };
 
 struct PostsListActions
@@ -37,9 +38,6 @@ struct PostsListActions
 // The posts of the period that pass both filters, in the sort's order.
 // They point into the model's posts.
 std::vector<const Post *> filteredPosts(const PostsModel &model, const PostsPageData &page, const PostsListState &state);
-// `findings` are the model's own: the list reuses their best order and platform medians.
-QWidget *makePostsList(const PostsModel &model, const PostsFindings &findings, const PostsPageData &page, const PostsListState &state,
-                       const PostsListActions &actions, QWidget *parent);
 
 // "What to repeat", or none when no card applies.
 QWidget *makeRepeatSection(const PostsModel &model, const PostsFindings &findings, QWidget *parent);

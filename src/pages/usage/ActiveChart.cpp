@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora::usage {
@@ -96,6 +97,17 @@ ActiveChartPlot::ActiveChartPlot(const UsageData &data, UsageMetric metric, Usag
     , m_barColour(barColour)
     , m_lineColour(lineColour)
 {
+    // The x axis runs by date from the first shown day to the last: a day missing from the payload, or
+    // one left out because its date does not read, leaves its place empty and moves nothing after it.
+    for (const UsageDay &day : m_model.days) {
+        if (const std::optional<QDateTime> date = usageDayDate(day.date); date && (!m_firstDay.isValid() || date->date() < m_firstDay))
+            m_firstDay = date->date();
+    }
+    for (const UsageDay &day : m_model.days) {
+        const std::optional<int> slot = daySlot(day.date);
+        m_slots.push_back(slot.value_or(0));
+        m_slotCount = std::max(m_slotCount, slot.value_or(0) + 1);
+    }
     setMouseTracking(true);
     setFixedHeight(250);
     setMinimumWidth(200);
@@ -106,11 +118,30 @@ QRectF ActiveChartPlot::plotRect() const
     return QRectF(kAxisWidth, 6, std::max(1.0, width() - kAxisWidth - 4), std::max(1.0, height() - 6 - kAxisHeight));
 }
 
+std::optional<int> ActiveChartPlot::daySlot(const QString &date) const
+{
+    const std::optional<QDateTime> at = usageDayDate(date);
+    if (!at || !m_firstDay.isValid())
+        return std::nullopt;
+    const qint64 slot = m_firstDay.daysTo(at->date());
+    if (slot < 0 || slot > kMaxDaySlots)
+        return std::nullopt;
+    return int(slot);
+}
+
+double ActiveChartPlot::slotWidth() const
+{
+    return plotRect().width() / double(std::max(1, m_slotCount));
+}
+
+double ActiveChartPlot::slotX(int slot) const
+{
+    return plotRect().left() + slotWidth() * (slot + 0.5);
+}
+
 double ActiveChartPlot::dayX(int index) const
 {
-    const QRectF plot = plotRect();
-    const double bin = plot.width() / std::max<std::size_t>(1, m_model.days.size());
-    return plot.left() + bin * (index + 0.5);
+    return slotX(index >= 0 && std::size_t(index) < m_slots.size() ? m_slots[std::size_t(index)] : index);
 }
 
 void ActiveChartPlot::setHoveredIndex(std::optional<int> index)
@@ -160,8 +191,9 @@ void ActiveChartPlot::mouseMoveEvent(QMouseEvent *event)
         setHoveredIndex(std::nullopt);
         return;
     }
-    const double bin = plot.width() / double(m_model.days.size());
-    setHoveredIndex(int(std::floor((event->position().x() - plot.left()) / bin)));
+    const int slot = int(std::floor((event->position().x() - plot.left()) / slotWidth()));
+    const auto day = std::find(m_slots.begin(), m_slots.end(), slot);
+    setHoveredIndex(day == m_slots.end() ? std::nullopt : std::optional<int>(int(day - m_slots.begin())));
 }
 
 void ActiveChartPlot::leaveEvent(QEvent *)
@@ -202,13 +234,14 @@ void ActiveChartPlot::paintEvent(QPaintEvent *)
     const std::size_t count = m_model.days.size();
     if (count == 0)
         return;
-    const double bin = plot.width() / double(count);
+    const double bin = slotWidth();
     const QColor barColour = m_barColour.color();
     for (std::size_t i = 0; i < count; ++i) {
         const std::optional<double> value = m_model.values[i];
         if (!value || !(*value > 0) || !std::isfinite(*value))
             continue;
-        const auto [x0, x1] = chart::barExtent(plot.left() + bin * double(i), plot.left() + bin * double(i + 1));
+        const double left = plot.left() + bin * double(m_slots[i]);
+        const auto [x0, x1] = chart::barExtent(left, left + bin);
         chart::fillBar(painter, QRectF(QPointF(x0, y.map(std::min(*value, m_model.yMax()))), QPointF(x1, y.map(0))), barColour);
     }
 
@@ -224,36 +257,28 @@ void ActiveChartPlot::paintEvent(QPaintEvent *)
     for (const QPolygonF &line : chart::splitRuns(points, runs))
         chart::strokePolyline(painter, line, m_lineColour.color(), lineStroke);
 
-    const auto indexOf = [&](const QString &date) -> std::optional<int> {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (m_model.days[i].date == date)
-                return int(i);
-        }
-        return std::nullopt;
-    };
+    // Releases and posts stand at their dates, also on a day the payload has no figures for.
     for (const UsageRelease &release : m_model.releases) {
-        if (const std::optional<int> i = indexOf(release.date))
-            chart::drawSymbol(painter, QPointF(dayX(*i), y.map(m_model.releaseLane())), 55, chart::Symbol::diamond,
+        if (const std::optional<int> slot = daySlot(release.date); slot && *slot < m_slotCount)
+            chart::drawSymbol(painter, QPointF(slotX(*slot), y.map(m_model.releaseLane())), 55, chart::Symbol::diamond,
                               RDColor::muted.color());
     }
     for (const auto &[date, posts] : m_model.postsByDay) {
-        if (const std::optional<int> i = indexOf(date))
-            chart::drawSymbol(painter, QPointF(dayX(*i), y.map(m_model.postLane())), usagePostMarkSize(posts.size()),
+        if (const std::optional<int> slot = daySlot(date); slot && *slot < m_slotCount)
+            chart::drawSymbol(painter, QPointF(slotX(*slot), y.map(m_model.postLane())), usagePostMarkSize(posts.size()),
                               chart::Symbol::circle, RDColor::secondary.color());
     }
 
     // Every 7th day below 76 shown days, every month from there on.
-    const std::optional<QDateTime> first = usageDayDate(m_model.days.front().date);
-    const std::optional<QDateTime> last = usageDayDate(m_model.days.back().date);
-    if (first && last) {
-        const downloads::DayAxisMarks marks = downloads::dayAxisMarks(std::max<qint64>(qint64(count), 15));
-        for (const QDateTime &date : marks.dates(*first, *last)) {
-            // The days run one a day; a mark whose day is not at its place is left out.
-            const qint64 index = first->date().daysTo(date.date());
-            if (index < 0 || index >= qint64(count)
-                || !m_model.days[std::size_t(index)].date.startsWith(date.date().toString(Qt::ISODate)))
+    if (m_firstDay.isValid()) {
+        const QDateTime first = m_firstDay.startOfDay();
+        const QDateTime last = m_firstDay.addDays(m_slotCount - 1).startOfDay();
+        const downloads::DayAxisMarks marks = downloads::dayAxisMarks(std::max<qint64>(qint64(m_slotCount), 15));
+        for (const QDateTime &date : marks.dates(first, last)) {
+            const qint64 slot = m_firstDay.daysTo(date.date());
+            if (slot < 0 || slot >= m_slotCount)
                 continue;
-            const double x = dayX(int(index));
+            const double x = slotX(int(slot));
             chart::drawVerticalRule(painter, x, plot.bottom(), plot.bottom() + 3, axisColour, {1});
             chart::drawLabel(painter, QRectF(x - 30, plot.bottom() + 4, 60, kAxisHeight - 4), marks.label(date), axisFont, axisColour,
                              Qt::AlignHCenter | Qt::AlignTop);

@@ -3,6 +3,7 @@
 #include "design/Palette.h"
 #include "pages/usage/UsageModel.h"
 
+#include <QDate>
 #include <QWidget>
 
 #include <optional>
@@ -28,8 +29,10 @@ public:
     std::optional<int> hoveredIndex() const { return m_hover; }
     DayTooltip *tooltip() const { return m_tooltip; }
     QRectF plotRect() const;
-    // The x of a shown day's middle.
+    // The x of the middle of a shown day (an index into the model's days), placed by its date.
     double dayX(int index) const;
+    // Days from the first shown day to the last, both in: the places on the x axis.
+    int daySlotCount() const { return m_slotCount; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -38,12 +41,23 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Ten years of days at most, whatever a payload's dates say.
+    static constexpr qint64 kMaxDaySlots = 3660;
+
     void placeTooltip();
+    // The place of a date on the x axis: days after the first shown day; none for an unreadable date
+    // or one outside the axis' reach.
+    std::optional<int> daySlot(const QString &date) const;
+    double slotWidth() const;
+    double slotX(int slot) const;
 
     UsageData m_data;
     UsageMetric m_metric;
     ActiveChartModel m_model;
     DynamicColor m_barColour, m_lineColour;
+    QDate m_firstDay;
+    std::vector<int> m_slots; // per shown day
+    int m_slotCount = 0;
     std::optional<int> m_hover;
     DayTooltip *m_tooltip = nullptr;
 };

@@ -84,19 +84,41 @@ QWidget *severalAppsChart(const UsageData &data, const UsageParts &parts, UsageM
 
 UsageContent::UsageContent(QWidget *parent)
     : QWidget(parent)
+    , m_now([] { return QDateTime::currentDateTimeUtc(); })
     , m_column(new QVBoxLayout(this))
+    , m_empty(this)
+    , m_headline(this)
+    , m_tiles(this)
+    , m_chart(this)
+    , m_miniStats(this)
+    , m_insights(this)
+    , m_returnTitle(this)
+    , m_appChips([this](AppFilterChips *chips) { m_column->insertWidget(m_column->indexOf(m_retention.host()), chips); },
+                 [this](const std::optional<QString> &picked) { setAppFilter(picked); })
+    , m_retention(this)
+    , m_effects(this)
+    , m_footer(this)
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(16);
+    for (QWidget *block : {m_empty.host(), m_headline.host(), m_tiles.host(), m_chart.host(), m_miniStats.host(), m_insights.host(),
+                           m_returnTitle.host(), m_retention.host(), m_effects.host(), m_footer.host()})
+        m_column->addWidget(block);
+    m_returnTitle.host()->layout()->setContentsMargins(0, 12, 0, 0);
+    m_footer.host()->layout()->setContentsMargins(0, 12, 0, 0);
+    m_column->addStretch();
 }
 
 void UsageContent::setPage(const UsageData &data, const UsageParts &parts, const QString &periodRaw)
 {
-    m_data = data;
-    m_parts = parts;
+    if (!m_loaded || !(data == m_data) || !(parts == m_parts)) {
+        m_data = data;
+        m_parts = parts;
+        ++m_revision;
+    }
     m_periodRaw = periodRaw;
     m_loaded = true;
-    rebuild();
+    renderInputs();
 }
 
 void UsageContent::setPeriod(const QString &periodRaw)
@@ -104,84 +126,99 @@ void UsageContent::setPeriod(const QString &periodRaw)
     if (m_periodRaw == periodRaw)
         return;
     m_periodRaw = periodRaw;
-    if (m_loaded)
-        rebuild();
+    renderInputs();
 }
 
 void UsageContent::setMetric(const QString &metric)
 {
-    if (m_metric == metric)
+    if (m_state.metric == metric)
         return;
-    m_metric = metric;
-    rebuild();
+    m_state.metric = metric;
+    renderInputs();
 }
 
 void UsageContent::setAppFilter(const std::optional<QString> &appId)
 {
-    if (m_appFilter == appId)
+    if (m_state.appFilter == appId)
         return;
-    m_appFilter = appId;
-    rebuild();
+    m_state.appFilter = appId;
+    renderInputs();
 }
 
-void UsageContent::rebuild()
+void UsageContent::renderAppChips(bool shown)
 {
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    std::vector<AppIdentity> apps;
+    if (shown) {
+        for (const UsagePart &part : m_parts)
+            apps.push_back(appIdentity(part.app));
     }
+    m_appChips.setInput(apps, m_state.appFilter, this);
+}
+
+// Nothing here deletes a widget that holds the user's hover or focus, so clicks render at once.
+void UsageContent::renderInputs()
+{
     if (!m_loaded)
         return;
-    if (!m_data.headline.latest) {
-        m_column->addWidget(new EmptyState(QStringLiteral("No usage data yet"),
-                                           QStringLiteral("Active devices, sessions and retention arrive from App Store Connect's "
-                                                          "analytics reports after the first sync. Apple starts those reports a day "
-                                                          "or two after they're switched on."),
-                                           QStringLiteral("iphone"), std::nullopt, this));
-        m_column->addStretch();
+    const bool none = !m_data.headline.latest;
+    m_empty.setInput(none, [](bool empty, QWidget *parent) -> QWidget * {
+        if (!empty)
+            return nullptr;
+        return new EmptyState(QStringLiteral("No usage data yet"),
+                              QStringLiteral("Active devices, sessions and retention arrive from App Store Connect's "
+                                             "analytics reports after the first sync. Apple starts those reports a day "
+                                             "or two after they're switched on."),
+                              QStringLiteral("iphone"), std::nullopt, parent);
+    });
+    const BlockInput whole{m_revision, QString(), std::nullopt, QString()};
+    const BlockInput inPeriod{m_revision, m_periodRaw, std::nullopt, QString()};
+    const BlockInput chart{m_revision, m_periodRaw, std::nullopt, m_state.metric};
+    const BlockInput filtered{m_revision, QString(), m_state.appFilter, QString()};
+    renderAppChips(!none);
+    if (none) {
+        // The empty state stands alone.
+        m_headline.setInput(UsageHeadlineTexts{}, {});
+        for (InputSlot<BlockInput> *slot : {&m_tiles, &m_chart, &m_miniStats, &m_insights, &m_returnTitle, &m_retention, &m_effects, &m_footer})
+            slot->setInput(BlockInput{m_revision, m_periodRaw, m_state.appFilter, m_state.metric}, {});
         return;
     }
-    const UsageMetric metric = usageMetricFromRaw(m_metric).value_or(UsageMetric::active);
-    const bool several = !m_parts.empty();
-
-    const UsageHeadlineTexts headline = usageHeadlineTexts(m_data, m_parts.size());
-    m_column->addWidget(new GrowthHeadline(QStringLiteral("Retention"), headline.caption, headline.metric, std::nullopt,
-                                           headline.sentence, headline.delta, this));
-
-    auto *tiles = new GrowthTileRow(usageTiles(m_data, m_periodRaw), m_metric, true, this);
-    connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) {
-        // The row is rebuilt with the page; let its click finish first.
-        QMetaObject::invokeMethod(this, [this, id] { setMetric(id); }, Qt::QueuedConnection);
+    m_headline.setInput(usageHeadlineTexts(m_data, m_parts.size()), [](const UsageHeadlineTexts &headline, QWidget *parent) {
+        return new GrowthHeadline(QStringLiteral("Retention"), headline.caption, headline.metric, std::nullopt, headline.sentence, headline.delta,
+                                  parent);
     });
-    m_column->addWidget(tiles);
+    m_tiles.setInput(inPeriod, [this](const BlockInput &in, QWidget *parent) {
+        auto *tiles = new GrowthTileRow(usageTiles(m_data, in.period), m_state.metric, true, parent);
+        connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) { setMetric(id); });
+        return tiles;
+    });
+    static_cast<GrowthTileRow *>(m_tiles.content())->setSelected(m_state.metric);
+    m_chart.setInput(chart, [this](const BlockInput &in, QWidget *parent) -> QWidget * {
+        const UsageMetric metric = usageMetricFromRaw(in.metric).value_or(UsageMetric::active);
+        if (!m_parts.empty())
+            return severalAppsChart(m_data, m_parts, metric, in.period, parent);
+        return new ActiveChart(m_data, metric, usageRangeOfPeriod(in.period), parent);
+    });
+    m_miniStats.setInput(whole, [this](const BlockInput &, QWidget *parent) { return new MiniStats(m_data.headline, parent); });
+    m_insights.setInput(whole, [this](const BlockInput &, QWidget *parent) { return insightRow(usageInsights(m_data, m_parts), parent); });
 
-    if (several)
-        m_column->addWidget(severalAppsChart(m_data, m_parts, metric, m_periodRaw, this));
-    else
-        m_column->addWidget(new ActiveChart(m_data, metric, usageRangeOfPeriod(m_periodRaw), this));
-    m_column->addWidget(new MiniStats(m_data.headline, this));
-    m_column->addWidget(insightRow(usageInsights(m_data, m_parts), this));
-
-    const UsageData &filtered = usageFilteredData(m_data, m_parts, m_appFilter);
-    m_column->addWidget(topPadded(new RDSectionTitle(QStringLiteral("Who comes back"), usageSearchSentence(filtered.retention)), 12, this));
-    QList<TrackedApp> apps;
-    for (const UsagePart &part : m_parts)
-        apps.append(part.app);
-    if (several) {
-        std::vector<AppIdentity> identities;
-        for (const TrackedApp &app : apps)
-            identities.push_back(appIdentity(app));
-        auto *chips = new AppFilterChips(identities, m_appFilter, this);
-        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
-            QMetaObject::invokeMethod(this, [this, picked] { setAppFilter(picked); }, Qt::QueuedConnection);
-        });
-        m_column->addWidget(chips);
-    }
-    m_column->addWidget(new RetentionCard(filtered.retention, filtered.retentionFrom, this));
-    m_column->addWidget(new EffectsCard(filtered.effects, apps, this));
-    m_column->addWidget(topPadded(new DataSourcesFooter(usageSourceItems(m_data, QDateTime::currentDateTime()), std::nullopt, nullptr),
-                                    12, this));
-    m_column->addStretch();
+    const UsageData &shown = usageFilteredData(m_data, m_parts, m_state.appFilter);
+    m_returnTitle.setInput(filtered, [&shown](const BlockInput &, QWidget *parent) {
+        return new RDSectionTitle(QStringLiteral("Who comes back"), usageSearchSentence(shown.retention), parent);
+    });
+    m_retention.setInput(filtered, [&shown](const BlockInput &, QWidget *parent) {
+        return new RetentionCard(shown.retention, shown.retentionFrom, parent);
+    });
+    m_effects.setInput(filtered, [this, &shown](const BlockInput &, QWidget *parent) {
+        QList<TrackedApp> apps;
+        for (const UsagePart &part : m_parts)
+            apps.append(part.app);
+        return new EffectsCard(shown.effects, apps, parent);
+    });
+    m_footer.setInput(whole, [this](const BlockInput &, QWidget *parent) {
+        auto *footer = new DataSourcesFooter(usageSourceItems(m_data, m_now()), std::nullopt, nullptr, parent);
+        footer->setNow(m_now);
+        return footer;
+    });
 }
 
 } // namespace velmora::usage

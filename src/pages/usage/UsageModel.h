@@ -41,6 +41,7 @@ struct UsageHeadlineTexts
     QString metric;
     QString sentence;
     std::optional<ChangeResult> delta;
+    friend bool operator==(const UsageHeadlineTexts &, const UsageHeadlineTexts &) = default;
 };
 UsageHeadlineTexts usageHeadlineTexts(const UsageData &data, std::size_t partCount);
 std::vector<GrowthTile> usageTiles(const UsageData &data, const QString &periodRaw);

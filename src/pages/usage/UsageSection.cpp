@@ -1,6 +1,7 @@
 #include "pages/usage/UsageSection.h"
 
 #include "pages/usage/UsageContent.h"
+#include "platform/Clock.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
@@ -30,6 +31,8 @@ UsageSection::UsageSection(PageContext context, PageTarget target, const PageFee
 {
     QVBoxLayout *column = contentColumn();
     m_content = new UsageContent(this);
+    if (const Clock *clock = this->context().clock)
+        m_content->setNow([clock] { return clock->now(); });
     const QList<TrackedApp> apps = this->target().apps;
     MainStore *store = this->context().store;
     if (store && !apps.isEmpty()) {

@@ -1,0 +1,225 @@
+#include "pages/posts/PostsList.h"
+
+#include "design/AppIdentity.h"
+#include "design/AppViews.h"
+#include "design/Buttons.h"
+#include "design/Fonts.h"
+#include "design/Headers.h"
+#include "design/HeightEase.h"
+#include "design/MotionCurve.h"
+#include "design/TextLabel.h"
+#include "pages/posts/PostsBlocks.h"
+
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmora::posts {
+
+namespace {
+
+constexpr std::size_t kPostsListTop = 6;
+// Cards made in one turn of the event loop.
+constexpr int kCardsAtOnce = 48;
+// The header's items before the platform chips: title, stretch, spacing, three sorts, spacing.
+constexpr int kPlatformChipsFrom = 7;
+
+bool postsListPassesApp(const Post &post, const PostsPageData &page, const PostsListState &state)
+{
+    if (!state.appFilter)
+        return true;
+    const QList<TrackedApp> apps = postApps(post, page.parts);
+    return std::any_of(apps.begin(), apps.end(), [&state](const TrackedApp &app) { return app.id == *state.appFilter; });
+}
+
+QString platformChipKey(const std::optional<QString> &platform, const QString &title)
+{
+    return platform.value_or(QString()) + QLatin1Char('\n') + title;
+}
+
+} // namespace
+
+std::vector<const Post *> filteredPosts(const PostsModel &model, const PostsPageData &page, const PostsListState &state)
+{
+    std::vector<const Post *> matching;
+    for (const Post &post : model.posts) {
+        if (state.platformFilter && post.platform != *state.platformFilter)
+            continue;
+        if (postsListPassesApp(post, page, state))
+            matching.push_back(&post);
+    }
+    return model.sortedPostRefs(state.sort, matching);
+}
+
+PostsList::PostsList(PostsListActions actions, QWidget *parent)
+    : QWidget(parent)
+    , m_actions(std::move(actions))
+    , m_header(new QHBoxLayout)
+    , m_column(new QVBoxLayout(this))
+    , m_appChips([this](AppFilterChips *chips) { m_column->insertWidget(1, chips); },
+                 [this](const std::optional<QString> &picked) {
+                     if (m_actions.app)
+                         m_actions.app(picked);
+                 })
+    , m_none(new TextLabel(QString(), uiFont(13), RDColor::muted, this))
+    , m_grid(new ThreeAcross({}, 12, this))
+    , m_showAll(new RDLink(QString(), this))
+{
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(12);
+    m_header->setSpacing(6);
+    m_header->addWidget(new RDSectionTitle(QStringLiteral("Posts"), std::nullopt, this));
+    m_header->addStretch(1);
+    m_header->addSpacing(12);
+    const std::vector<std::pair<PostsSort, QString>> sorts{
+        {PostsSort::best, QStringLiteral("Best")}, {PostsSort::newest, QStringLiteral("Newest")}, {PostsSort::views, QStringLiteral("Most views")}};
+    for (const auto &[sort, title] : sorts) {
+        auto *chip = new RDFilterChip(title, std::nullopt, sort == PostsSort::best, this);
+        connect(chip, &QAbstractButton::clicked, this, [this, sort = sort] {
+            if (m_actions.sort)
+                m_actions.sort(sort);
+        });
+        m_header->addWidget(chip);
+        m_sortChips.emplace_back(sort, chip);
+    }
+    m_header->addSpacing(10);
+    m_platformChips.setPlacer(boxPlacer(m_header, kPlatformChipsFrom));
+    m_column->addLayout(m_header);
+
+    m_none->setContentsMargins(0, 12, 0, 12);
+    m_none->hide();
+    m_column->addWidget(m_none);
+    m_grid->setObjectName(QStringLiteral("postsGrid"));
+    m_column->addWidget(m_grid);
+    m_cards.setPlacer([this](const QList<QWidget *> &ordered) { m_grid->place(ordered); });
+    m_showAll->hide();
+    connect(m_showAll, &QAbstractButton::clicked, this, [this] {
+        if (m_actions.toggleShowAll)
+            m_actions.toggleShowAll();
+    });
+    m_column->addWidget(m_showAll, 0, Qt::AlignLeft);
+}
+
+void PostsList::setInput(const PostsListInput &input)
+{
+    if (m_hasInput && m_input == input)
+        return;
+    const bool showAllChanged = m_hasInput && m_input.state.showAll != input.state.showAll;
+    m_input = input;
+    m_hasInput = true;
+    if (!input.model || !input.findings || !input.page)
+        return;
+    const PostsModel &model = *input.model;
+    const PostsPageData &page = *input.page;
+    const PostsListState &state = input.state;
+
+    // The chips count the posts of the picked app, whatever the platform filter.
+    std::int64_t appMatched = 0;
+    QMap<QString, std::int64_t> perPlatform;
+    for (const Post &post : model.posts) {
+        if (postsListPassesApp(post, page, state)) {
+            ++appMatched;
+            ++perPlatform[post.platform];
+        }
+    }
+    for (const auto &[sort, chip] : m_sortChips)
+        chip->setOn(state.sort == sort);
+    renderChips(platformCounts(perPlatform), appMatched);
+    renderAppChips();
+
+    const bool unfiltered = !state.platformFilter && !state.appFilter;
+    const std::vector<const Post *> matching = unfiltered && state.sort == PostsSort::best ? input.findings->best : filteredPosts(model, page, state);
+    m_none->setText(model.posts.empty() ? QStringLiteral("No posts in these days.") : QStringLiteral("No posts match."));
+    m_none->setVisible(matching.empty());
+
+    const std::size_t shown = state.showAll || matching.size() <= kPostsListTop ? matching.size() : kPostsListTop;
+    m_cardKeys.clear();
+    m_cardData.clear();
+    QHash<QString, std::pair<PostCardData, int>> versions;
+    for (std::size_t i = 0; i < shown; ++i) {
+        const Post &post = *matching[i];
+        const QList<TrackedApp> apps = page.parts.empty() ? QList<TrackedApp>{} : postApps(post, page.parts);
+        PostCardData data = postCardData(post, model, input.findings->platformMedians, apps);
+        auto [known, version] = m_cardVersions.value(post.id, {PostCardData{}, -1});
+        if (version < 0 || !(known == data))
+            ++version;
+        const QString key = post.id + QLatin1Char('#') + QString::number(version);
+        m_cardKeys.append(key);
+        m_cardData.insert(key, data);
+        versions.insert(post.id, {std::move(data), version});
+    }
+    m_cardVersions = std::move(versions);
+    const int before = m_grid->height();
+    fillCards();
+    m_grid->setVisible(!m_cardKeys.isEmpty());
+    if (showAllChanged)
+        easeHeight(m_grid, before, m_grid->hasHeightForWidth() ? m_grid->heightForWidth(m_grid->width()) : m_grid->sizeHint().height(),
+                   easeInOutMotion(kPostsFoldMs));
+
+    m_showAll->setVisible(matching.size() > kPostsListTop);
+    m_showAll->setText(state.showAll ? QStringLiteral("Show the top 6")
+                                     : QStringLiteral("All ") + plainIntegerText(std::int64_t(matching.size())) + QStringLiteral(" posts \u203A"));
+    m_showAll->updateGeometry();
+}
+
+void PostsList::renderChips(const std::vector<PlatformCount> &counts, std::int64_t appMatched)
+{
+    const PostsListState &state = m_input.state;
+    QStringList keys;
+    const auto chip = [this, &keys](const std::optional<QString> &platform, const QString &title, bool on) {
+        const QString key = platformChipKey(platform, title);
+        RDFilterChip *view = m_platformChips.ensure(key, [this, platform, title] {
+            auto *made = new RDFilterChip(title, std::nullopt, false, this);
+            connect(made, &QAbstractButton::clicked, this, [this, platform] {
+                if (!m_actions.platform)
+                    return;
+                // A picked platform's chip lets every platform through again.
+                const bool on = platform && m_input.state.platformFilter == platform;
+                m_actions.platform(on ? std::nullopt : platform);
+            });
+            return made;
+        });
+        view->setOn(on);
+        keys.append(key);
+    };
+    chip(std::nullopt, QStringLiteral("All ") + plainIntegerText(appMatched), !state.platformFilter);
+    for (const PlatformCount &count : counts)
+        chip(count.platform, platformLabel(count.platform) + QStringLiteral(" ") + plainIntegerText(count.count), state.platformFilter == count.platform);
+    m_platformChips.reconcile(keys);
+}
+
+void PostsList::renderAppChips()
+{
+    std::vector<AppIdentity> apps;
+    for (const PostsPart &part : m_input.page->parts)
+        apps.push_back(appIdentity(part.app));
+    m_appChips.setInput(apps, m_input.state.appFilter, this);
+}
+
+void PostsList::fillCards()
+{
+    int made = 0;
+    bool missing = false;
+    for (const QString &key : std::as_const(m_cardKeys)) {
+        if (m_cards.find(key))
+            continue;
+        if (made == kCardsAtOnce) {
+            missing = true;
+            break;
+        }
+        m_cards.ensure(key, [this, &key] { return new PostCard(m_cardData.value(key), m_actions.open, m_actions.copy, m_grid); });
+        ++made;
+    }
+    m_cards.reconcile(m_cardKeys);
+    if (!missing || m_fillPending)
+        return;
+    m_fillPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fillPending = false;
+        fillCards();
+    });
+}
+
+} // namespace velmora::posts

@@ -1,0 +1,336 @@
+#include "MarketingFixture.h"
+#include "PostsFixture.h"
+#include "design/AppViews.h"
+#include "design/Buttons.h"
+#include "design/CardButton.h"
+#include "design/HeightEase.h"
+#include "design/Tiles.h"
+#include "pages/posts/CampaignImpact.h"
+#include "pages/posts/PostCard.h"
+#include "pages/posts/PostsBlocks.h"
+#include "pages/posts/PostsList.h"
+#include "pages/posts/PostsPage.h"
+#include "pages/posts/PostsSection.h"
+#include "pages/PageRegistry.h"
+#include "platform/Settings.h"
+#include "store/RemoteLoader.h"
+#include "support/FixtureLoader.h"
+#include "support/PageStoreFake.h"
+#include "support/TestMain.h"
+#include "support/WidgetCensus.h"
+
+#include <QAccessible>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTest>
+
+using namespace velmora;
+using velmora::posts::Post;
+using velmora::posts::PostCard;
+using velmora::posts::PostsFold;
+using velmora::posts::PostsList;
+using velmora::posts::PostsPage;
+using velmora::posts::PostsPageData;
+using velmora::posts::PostsPageHooks;
+using velmora::posts::PostsPart;
+using velmora::posts::PostsSection;
+using velmora::posts::ThreeAcross;
+using namespace velmora::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDate postsUpdToday(2026, 3, 10);
+
+// Two apps: Focus posts p0..p9 (every third on reddit, the rest on tiktok), Notes posts q0..q2, all in
+// the last month, with downloads every day.
+PostsPageData postsUpdPage(const std::function<void(std::vector<Post> &)> &edit = {})
+{
+    std::vector<Post> focus;
+    for (int i = 0; i < 10; ++i)
+        focus.push_back(postsfx::post(QStringLiteral("p%1").arg(i), i % 3 == 2 ? u"reddit"_s : u"tiktok"_s,
+                                      postsfx::dayText(postsUpdToday.addDays(-2 - 2 * i)), 100 * (i + 1)));
+    std::vector<Post> notes;
+    for (int i = 0; i < 3; ++i)
+        notes.push_back(postsfx::post(QStringLiteral("q%1").arg(i), u"tiktok"_s, postsfx::dayText(postsUpdToday.addDays(-3 - 3 * i)), 50));
+    if (edit)
+        edit(focus);
+    PostsPageData page;
+    for (const auto &[id, name, posts] : {std::tuple{"a1", "Focus", focus}, std::tuple{"a2", "Notes", notes}}) {
+        posts::Payload payload;
+        payload.growth.posts = posts;
+        payload.growth.days = postsfx::days(postsUpdToday.addDays(-40), 40);
+        page.parts.push_back({trackedApp(id, name), payload});
+    }
+    std::vector<marketing::AppPayload> pairs;
+    for (const PostsPart &part : page.parts)
+        pairs.push_back({part.app.id, part.data});
+    page.data = posts::Payload::merged(pairs);
+    return page;
+}
+
+struct PostsUpdFixture
+{
+    MemorySettings settings;
+    PostsPage page{[this] {
+        PostsPageHooks hooks;
+        hooks.settings = &settings;
+        hooks.now = [] { return QDateTime(postsUpdToday, QTime(12, 0), Qt::UTC); };
+        return hooks;
+    }()};
+
+    PostsUpdFixture()
+    {
+        page.resize(1100, 2400);
+        page.show();
+        feed(postsUpdPage());
+    }
+    void feed(PostsPageData data)
+    {
+        page.setPage(std::move(data));
+        settle();
+    }
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    PostsList *list() const { return page.findChild<PostsList *>(); }
+    RDFilterChip *chip(const QString &title) const
+    {
+        for (RDFilterChip *chip : list()->findChildren<RDFilterChip *>()) {
+            if (chip->text() == title)
+                return chip;
+        }
+        return nullptr;
+    }
+    QStringList cardIds() const
+    {
+        QStringList ids;
+        for (PostCard *card : list()->cards())
+            ids.append(card->data().post.id);
+        return ids;
+    }
+    PostsFold *eventsFold() const { return page.findChild<PostsFold *>(SettingKey::postsFoldEvents); }
+};
+
+// The post cards among a census' names.
+qsizetype postsUpdCards(const QStringList &names)
+{
+    return std::count_if(names.begin(), names.end(), [](const QString &name) { return name.endsWith(u"PostCard"_s); });
+}
+
+} // namespace
+
+class tst_PostsUpdates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The user picks a metric, a sort, a platform and an app, opens a fold and picks a filter in it, and
+    // leaves the focus on a sort chip. Then data arrives.
+    void feedsKeepWhatTheUserLeft_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("cardsGone"); // post cards retired; -1: those whose figures moved with it
+        QTest::addColumn<QStringList>("shown"); // the cards after the feed, in order
+        const QStringList focusTikTokNewest{u"p0"_s, u"p1"_s, u"p3"_s, u"p4"_s, u"p6"_s, u"p7"_s};
+        QTest::newRow("same payload again") << 0 << 0 << focusTikTokNewest;
+        QTest::newRow("equal stage numbers in a new copy") << 1 << 0 << focusTikTokNewest;
+        QTest::newRow("one shown post has a new title") << 2 << 1 << focusTikTokNewest;
+        QTest::newRow("one shown post left") << 3 << -1 << QStringList{u"p0"_s, u"p3"_s, u"p4"_s, u"p6"_s, u"p7"_s, u"p9"_s};
+        QTest::newRow("a post of a hidden platform came") << 4 << 0 << focusTikTokNewest;
+    }
+
+    void feedsKeepWhatTheUserLeft()
+    {
+        QFETCH(int, change);
+        QFETCH(int, cardsGone);
+        QFETCH(QStringList, shown);
+        PostsUpdFixture f;
+        auto *tiles = f.page.findChild<GrowthTileRow *>();
+        QVERIFY(tiles);
+        QTest::mouseClick(tiles->views().at(1), Qt::LeftButton);
+        f.settle();
+        const QString metric = tiles->views().at(1)->tile().id;
+        QCOMPARE(f.page.metric(), metric);
+        f.chip(u"Newest"_s)->click();
+        f.settle();
+        auto *apps = f.list()->findChild<AppFilterChips *>();
+        QVERIFY(apps);
+        apps->findChildren<RDFilterChip *>().at(1)->click();
+        f.settle();
+        f.chip(u"TikTok 7"_s)->click();
+        f.settle();
+        f.eventsFold()->header()->click();
+        f.settle();
+        auto *impact = f.page.findChild<marketing::CampaignImpact *>();
+        QVERIFY(impact);
+        impact->setFilter(u"post"_s);
+        RDFilterChip *newest = f.chip(u"Newest"_s);
+        newest->setFocus();
+        QCOMPARE(f.cardIds(), (QStringList{u"p0"_s, u"p1"_s, u"p3"_s, u"p4"_s, u"p6"_s, u"p7"_s}));
+        QTRY_VERIFY(!isEasingHeight(f.eventsFold()));
+
+        QHash<QString, QPointer<PostCard>> cardsBefore;
+        QHash<QString, posts::PostCardData> dataBefore;
+        for (PostCard *card : f.list()->cards()) {
+            cardsBefore.insert(card->data().post.id, card);
+            dataBefore.insert(card->data().post.id, card->data());
+        }
+        WidgetCensus census(&f.page);
+        switch (change) {
+        case 0:
+            f.feed(postsUpdPage());
+            break;
+        case 1:
+            f.page.setStageNumbers(std::make_shared<const StageNumbers>());
+            f.settle();
+            f.page.setStageNumbers(std::make_shared<const StageNumbers>());
+            f.settle();
+            break;
+        case 2:
+            f.feed(postsUpdPage([](std::vector<Post> &posts) { posts[3].title = u"Renamed"_s; }));
+            break;
+        case 3:
+            f.feed(postsUpdPage([](std::vector<Post> &posts) { posts.erase(posts.begin() + 1); }));
+            break;
+        case 4:
+            f.feed(postsUpdPage([](std::vector<Post> &posts) {
+                posts.push_back(postsfx::post(u"r1"_s, u"reddit"_s, postsfx::dayText(postsUpdToday.addDays(-1)), 5));
+            }));
+            break;
+        }
+        if (change <= 1) {
+            QCOMPARE(census.gone(), QStringList());
+            QCOMPARE(census.born(), QStringList());
+        }
+        if (cardsGone >= 0) {
+            QCOMPARE(postsUpdCards(census.gone()), qsizetype(cardsGone));
+            QCOMPARE(postsUpdCards(census.born()), qsizetype(cardsGone));
+        }
+        if (change == 3)
+            QVERIFY(!cardsBefore.value(u"p1"_s));
+        QCOMPARE(f.cardIds(), shown);
+        // What the user left is as they left it, on the same widgets.
+        QCOMPARE(f.page.findChild<PostsList *>(), f.list());
+        QCOMPARE(f.chip(u"Newest"_s), newest);
+        QVERIFY(newest->hasFocus());
+        QVERIFY(newest->isOn());
+        QVERIFY(!f.chip(u"Best"_s)->isOn());
+        QVERIFY(f.list()->findChild<AppFilterChips *>() == apps);
+        QCOMPARE(apps->picked(), std::optional<QString>(u"a1"_s));
+        QCOMPARE(f.page.findChild<GrowthTileRow *>()->selected(), std::optional<QString>(metric));
+        QCOMPARE(f.page.findChild<marketing::CampaignImpact *>(), impact);
+        QCOMPARE(impact->filter(), u"post"_s);
+        QVERIFY(f.eventsFold()->isOpen());
+        const QList<RDFilterChip *> chips = f.list()->findChildren<RDFilterChip *>();
+        QVERIFY(std::any_of(chips.begin(), chips.end(), [](const RDFilterChip *chip) { return chip->text().startsWith(u"TikTok"_s) && chip->isOn(); }));
+        // A card is made again only when what it shows changed.
+        for (PostCard *card : f.list()->cards()) {
+            const QString id = card->data().post.id;
+            if (dataBefore.contains(id) && dataBefore.value(id) == card->data())
+                QCOMPARE(card, cardsBefore.value(id).data());
+        }
+    }
+
+    // A filter naming an app that left reads as every app.
+    void anAppThatLeftLetsEveryPostThrough()
+    {
+        PostsUpdFixture f;
+        f.page.setAppFilter(u"a2"_s);
+        f.settle();
+        QStringList notes = f.cardIds();
+        notes.sort();
+        QCOMPARE(notes, (QStringList{u"q0"_s, u"q1"_s, u"q2"_s}));
+        PostsPageData onlyFocus = postsUpdPage();
+        onlyFocus.parts.pop_back();
+        f.feed(onlyFocus);
+        QVERIFY(!f.page.appFilter());
+        QCOMPARE(f.cardIds().size(), 6);
+    }
+
+    // "All N posts" and a fold open and close with an eased height, and end at their full height.
+    void showAllAndFoldsEaseOpenAndShut()
+    {
+        PostsUpdFixture f;
+        RDLink *link = f.list()->showAllLink();
+        QCOMPARE(link->text(), u"All 13 posts \u203A"_s);
+        ThreeAcross *grid = f.list()->grid();
+        const int collapsed = grid->height();
+        link->click();
+        f.settle();
+        QCOMPARE(link->text(), u"Show the top 6"_s);
+        QCOMPARE(f.list()->cards().size(), 13);
+        QVERIFY(isEasingHeight(grid));
+        QCOMPARE(grid->height(), collapsed);
+        QTRY_VERIFY(!isEasingHeight(grid));
+        QTRY_VERIFY(grid->height() > collapsed);
+
+        PostsFold *fold = f.eventsFold();
+        const int shut = fold->height();
+        fold->header()->click();
+        f.settle();
+        QVERIFY(fold->content());
+        QVERIFY(isEasingHeight(fold));
+        QTRY_VERIFY(!isEasingHeight(fold));
+        QTRY_VERIFY(fold->height() > shut);
+        fold->header()->click();
+        f.settle();
+        // The content stays while the fold closes over it.
+        QVERIFY(fold->content());
+        QTRY_VERIFY(!fold->content());
+        QTRY_COMPARE(fold->height(), shut);
+    }
+
+    void aFoldReadsOutShownOrHidden()
+    {
+        PostsUpdFixture f;
+        PostsFold *fold = f.eventsFold();
+        QAccessibleInterface *header = QAccessible::queryAccessibleInterface(fold->header());
+        QVERIFY(header);
+        QCOMPARE(header->role(), QAccessible::Button);
+        QCOMPARE(header->text(QAccessible::Name), u"Every event"_s);
+        QCOMPARE(header->text(QAccessible::Value), u"Hidden"_s);
+        QVERIFY(header->actionInterface());
+        header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        f.settle();
+        QVERIFY(fold->isOpen());
+        QCOMPARE(header->text(QAccessible::Value), u"Shown"_s);
+    }
+
+    // Posts carry every period in one payload: a new period keeps the page and its list on screen and
+    // never shows the spinner.
+    void aNewPeriodKeepsTheContentOnScreen()
+    {
+        PageStoreFake f;
+        f.clock->setNow(QDateTime(QDate(2026, 3, 20), QTime(12, 0), Qt::UTC));
+        f.fake.on("GET", "/api/v1/mac/apps/a1/marketing", FakeReply::json(QJsonDocument(marketingJson()).toJson(QJsonDocument::Compact)));
+        PageContext context = f.pageContext();
+        context.settings = &f.settings;
+        context.clock = f.clock.get();
+        f.show(makePage(context, f.target(AppSection::marketing, {trackedApp("a1", "Focus")}), PageFeed{}));
+        auto &section = f.shown<PostsSection>();
+        QTRY_VERIFY(section.remote()->state() == RemoteLoader::State::Content);
+        QTRY_VERIFY(section.content()->loaded());
+        PostsUpdFixture::settle();
+        PostsPage *page = section.content();
+        PostsList *list = page->findChild<PostsList *>();
+        const int requests = f.fake.requests().size();
+
+        section.setPeriod(OverviewPeriod::quarter);
+        QCOMPARE(section.remote()->state(), RemoteLoader::State::Content);
+        PostsUpdFixture::settle();
+        QCOMPARE(section.content(), page);
+        QCOMPARE(page->findChild<PostsList *>(), list);
+        QVERIFY(list->isVisible());
+        QCOMPARE(page->period(), OverviewPeriod::quarter);
+        QCOMPARE(f.fake.requests().size(), requests);
+    }
+};
+
+VELMORA_TEST_MAIN(tst_PostsUpdates)
+#include "tst_PostsUpdates.moc"

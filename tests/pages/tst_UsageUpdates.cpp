@@ -1,0 +1,202 @@
+#include "UsageFixture.h"
+#include "design/AppViews.h"
+#include "design/DataSourcesFooter.h"
+#include "design/Palette.h"
+#include "design/Tiles.h"
+#include "pages/usage/ActiveChart.h"
+#include "pages/usage/UsageContent.h"
+#include "support/FixtureLoader.h"
+#include "support/TestMain.h"
+#include "support/WidgetCensus.h"
+
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace velmora;
+using velmora::usage::ActiveChart;
+using velmora::usage::ActiveChartPlot;
+using velmora::usage::UsageContent;
+using velmora::usage::UsageData;
+using velmora::usage::UsageMetric;
+using velmora::usage::UsageParts;
+using velmora::usage::UsageRange;
+using namespace velmora::test;
+
+namespace {
+
+UsageData usageUpdData(const QJsonObject &json)
+{
+    return loadFixture<UsageData>(QJsonValue(json));
+}
+
+// The fixture's days with the 3rd and the 6th of March edited by `edit` (left out when it returns an
+// empty object).
+QJsonObject usageUpdDays(const std::function<QJsonObject(QJsonObject)> &edit)
+{
+    QJsonObject payload = usagePayload();
+    QJsonArray days;
+    for (const QJsonValue &day : payload.value(QStringLiteral("days")).toArray()) {
+        QJsonObject one = day.toObject();
+        const QString date = one.value(QStringLiteral("date")).toString();
+        if (date == QStringLiteral("2026-03-03") || date == QStringLiteral("2026-03-06"))
+            one = edit(one);
+        if (!one.isEmpty())
+            days.append(one);
+    }
+    payload.insert(QStringLiteral("days"), days);
+    return payload;
+}
+
+struct UsageUpdFixture
+{
+    UsageContent content;
+    UsageParts parts;
+
+    explicit UsageUpdFixture(bool several)
+    {
+        content.setNow([] { return QDateTime(QDate(2026, 3, 11), QTime(9, 0), Qt::UTC); });
+        content.resize(1100, 2200);
+        content.show();
+        content.activateWindow();
+        feed(usagePayload(), several ? usagePayload() : QJsonObject(), QStringLiteral("month"));
+    }
+    void feed(const QJsonObject &first, const QJsonObject &second, const QString &period)
+    {
+        if (second.isEmpty()) {
+            parts = {};
+            content.setPage(usageUpdData(first), {}, period);
+        } else {
+            parts = {{trackedApp("a1", "Focus"), usageUpdData(first)}, {trackedApp("a2", "Notes"), usageUpdData(second)}};
+            content.setPage(UsageData::merged({{QStringLiteral("a1"), parts[0].data}, {QStringLiteral("a2"), parts[1].data}}), parts, period);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
+
+class tst_UsageUpdates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The user picks a tile and an app and leaves the focus on the app chip; then data arrives or the
+    // period changes.
+    void feedsKeepTheTileTheChipAndTheFocus_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("nothingMade");
+        QTest::newRow("same payload again") << 0 << true;
+        QTest::newRow("the picked app's retention moved") << 1 << false;
+        QTest::newRow("another period") << 2 << false;
+    }
+
+    void feedsKeepTheTileTheChipAndTheFocus()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, nothingMade);
+        UsageUpdFixture f(true);
+        QVERIFY(QTest::qWaitForWindowActive(&f.content));
+        auto *tiles = f.content.findChild<GrowthTileRow *>();
+        QTest::mouseClick(tiles->views().at(2), Qt::LeftButton);
+        const QString metric = tiles->views().at(2)->tile().id;
+        auto *apps = f.content.findChild<AppFilterChips *>();
+        RDFilterChip *notes = apps->findChildren<RDFilterChip *>().at(2);
+        notes->click();
+        notes->setFocus();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        WidgetCensus census(&f.content);
+        QJsonObject second = usagePayload();
+        if (change == 1)
+            second.insert(QStringLiteral("retention"), QJsonArray{usageJson(R"({"group":"all","label":"Everyone else","newDevices":10,"rates":{"1":0.5}})")});
+        f.feed(usagePayload(), second, change == 2 ? QStringLiteral("week") : QStringLiteral("month"));
+        if (nothingMade) {
+            QCOMPARE(census.gone(), QStringList());
+            QCOMPARE(census.born(), QStringList());
+        }
+        // The chips are the same widgets, the focus stays on the picked app, and the tile stays picked.
+        QVERIFY(!census.gone().join(u' ').contains(QStringLiteral("AppFilterChips")));
+        QCOMPARE(f.content.findChild<AppFilterChips *>(), apps);
+        QVERIFY(notes->hasFocus());
+        QCOMPARE(apps->picked(), std::optional<QString>(QStringLiteral("a2")));
+        QCOMPARE(f.content.findChild<GrowthTileRow *>()->selected(), std::optional<QString>(metric));
+        QCOMPARE(f.content.metric(), metric);
+    }
+
+    // Days stand at their dates: a missing day and one whose date does not read leave their places
+    // empty, and the later bars, marks and axis labels stay where their dates are.
+    void theChartPlacesDaysByDate_data()
+    {
+        QTest::addColumn<QString>("gap");
+        QTest::newRow("a missing day") << "missing";
+        QTest::newRow("an unreadable day") << "unreadable";
+    }
+
+    void theChartPlacesDaysByDate()
+    {
+        QFETCH(QString, gap);
+        const QJsonObject withGap = usageUpdDays([&gap](QJsonObject day) {
+            if (day.value(QStringLiteral("date")).toString() != QStringLiteral("2026-03-06"))
+                return day;
+            if (gap == QStringLiteral("missing"))
+                return QJsonObject();
+            day.insert(QStringLiteral("date"), QStringLiteral("2026-03-6x"));
+            return day;
+        });
+        ActiveChart chart(usageUpdData(withGap), UsageMetric::active, UsageRange::all);
+        ActiveChart whole(usageUpdData(usagePayload()), UsageMetric::active, UsageRange::all);
+        for (ActiveChart *one : {&chart, &whole}) {
+            one->resize(900, 320);
+            one->show();
+        }
+        ActiveChartPlot *plot = chart.plot();
+        QCOMPARE(plot->model().days.size(), std::size_t(9));
+        QCOMPARE(plot->daySlotCount(), 10);
+        // The 7th (index 5 after the gap) stands where the whole chart's 7th (index 6) stands.
+        QCOMPARE(plot->dayX(4), whole.plot()->dayX(4));
+        QCOMPARE(plot->dayX(5), whole.plot()->dayX(6));
+        QCOMPARE(plot->dayX(8), whole.plot()->dayX(9));
+        // Hovering the empty place shows nothing; the day after it shows its own.
+        const auto hoverAt = [plot](double x) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(x, plot->plotRect().center().y()), plot->mapToGlobal(QPointF(x, 10)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(plot, &move);
+        };
+        hoverAt(whole.plot()->dayX(5));
+        QVERIFY(!plot->hoveredIndex());
+        hoverAt(whole.plot()->dayX(6));
+        QCOMPARE(plot->hoveredIndex(), std::optional<int>(5));
+        QCOMPARE(plot->model().days.at(5).date, QStringLiteral("2026-03-07"));
+        // Painting with a gap draws the axis labels at their dates without stepping off the axis.
+        QImage image(plot->size(), QImage::Format_ARGB32_Premultiplied);
+        plot->render(&image);
+    }
+
+    // The footer's freshness is measured against the page's clock: the latest day is a day before the
+    // page's today, long before the wall clock's.
+    void theFooterTakesThePagesClock()
+    {
+        UsageContent content;
+        content.setNow([] { return QDateTime(QDate(2026, 3, 11), QTime(9, 0), Qt::UTC); });
+        content.resize(1100, 2200);
+        content.setPage(usageUpdData(usagePayload()), {}, QStringLiteral("month"));
+        content.show();
+        auto *footer = content.findChild<DataSourcesFooter *>();
+        QVERIFY(footer);
+        // The App Store Connect card's dot: green when fresh, amber when not.
+        QWidget *dot = nullptr;
+        for (QWidget *child : footer->findChildren<QWidget *>()) {
+            if (child->size() == QSize(6, 6) && !dot)
+                dot = child;
+        }
+        QVERIFY(dot);
+        const QImage drawn = dot->grab().toImage();
+        QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2).rgb(), RDColor::good.color().rgb());
+    }
+};
+
+VELMORA_TEST_MAIN(tst_UsageUpdates)
+#include "tst_UsageUpdates.moc"
