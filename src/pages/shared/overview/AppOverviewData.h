@@ -46,12 +46,14 @@ struct AppOverviewData
         QString date;
         double value = 0;
         static Point fromJson(const JsonReader &in);
+        friend bool operator==(const Point &, const Point &) = default;
     };
     struct Marker
     {
         QString date;
         QString version;
         static Marker fromJson(const JsonReader &in);
+        friend bool operator==(const Marker &, const Marker &) = default;
     };
     struct Top10
     {
@@ -66,6 +68,7 @@ struct AppOverviewData
         std::optional<qint64> dimBefore;
         QList<Marker> releases;
         static Top10 fromJson(const JsonReader &in);
+        friend bool operator==(const Top10 &, const Top10 &) = default;
     };
     struct Downloads
     {
@@ -109,6 +112,7 @@ struct AppOverviewData
         std::optional<QList<Move>> allSlipping;
         QString headline;
         static Moves fromJson(const JsonReader &in);
+        friend bool operator==(const Moves &, const Moves &) = default;
     };
     struct ReleaseCard
     {
@@ -116,6 +120,7 @@ struct AppOverviewData
         QString text;
         bool inWindow = false;
         static ReleaseCard fromJson(const JsonReader &in);
+        friend bool operator==(const ReleaseCard &, const ReleaseCard &) = default;
     };
     struct Posts
     {
@@ -125,12 +130,14 @@ struct AppOverviewData
             QString platform;
             double views = 0;
             static Best fromJson(const JsonReader &in);
+            friend bool operator==(const Best &, const Best &) = default;
         };
         qint64 count = 0;
         std::optional<double> views;
         std::optional<double> before;
         std::optional<Best> best;
         static Posts fromJson(const JsonReader &in);
+        friend bool operator==(const Posts &, const Posts &) = default;
     };
     struct Rivals
     {
@@ -139,6 +146,7 @@ struct AppOverviewData
             QString rival;
             QString term;
             static Passed fromJson(const JsonReader &in);
+            friend bool operator==(const Passed &, const Passed &) = default;
         };
         struct Row
         {
@@ -148,11 +156,13 @@ struct AppOverviewData
             qint64 ahead = 0;
             qint64 shared = 0;
             static Row fromJson(const JsonReader &in);
+            friend bool operator==(const Row &, const Row &) = default;
         };
         qint64 tracked = 0;
         QList<Passed> passed;
         QList<Row> rows;
         static Rivals fromJson(const JsonReader &in);
+        friend bool operator==(const Rivals &, const Rivals &) = default;
     };
     struct Ship
     {
@@ -161,6 +171,7 @@ struct AppOverviewData
         Posts posts;
         Rivals rivals;
         static Ship fromJson(const JsonReader &in);
+        friend bool operator==(const Ship &, const Ship &) = default;
     };
     struct Cause
     {
@@ -169,6 +180,7 @@ struct AppOverviewData
         QStringList searches;
         QString insight;
         static Cause fromJson(const JsonReader &in);
+        friend bool operator==(const Cause &, const Cause &) = default;
     };
     struct Brief
     {
@@ -183,6 +195,7 @@ struct AppOverviewData
         QList<Cause> down;
         QList<Cause> other;
         static Why fromJson(const JsonReader &in);
+        friend bool operator==(const Why &, const Why &) = default;
     };
 
     App app;

@@ -41,6 +41,8 @@ struct MoveLists
     bool hasMore() const;
     // "Show all 14", or "Show the biggest 5" while everything is shown.
     QString showAllTitle(bool showAll) const;
+
+    friend bool operator==(const MoveLists &, const MoveLists &) = default;
 };
 
 // The arrow of one row: a line from the start to the end, the start dot's centre and the head's centre.
