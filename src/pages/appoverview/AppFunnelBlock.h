@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/shared/overview/AppOverviewData.h"
 #include "pages/shared/overview/OverTimeModel.h"
 #include "pages/shared/overview/OverviewFunnelModel.h"
 #include "store/OverviewPeriod.h"
@@ -26,12 +27,14 @@ class OverviewFunnelView;
 
 namespace velmora::allapps {
 
-// What the funnel is drawn from. The model is worked out from the answer, the dashboard, the page
-// views and the period, so those are what tell whether it must be worked out again: the answer by
-// the body's count of answers, the dashboard by the payload it points at.
+// What the funnel is drawn from: the answer's funnel, impressions and downloads, the dashboard (told
+// apart by the payload it points at), the page views and the period. The model is worked out again
+// only when one of them changed.
 struct AppFunnelSources
 {
-    quint64 answer = 0;
+    std::optional<home::HomeFunnel> funnel;
+    std::optional<AppOverviewData::Seen> seen;
+    std::optional<AppOverviewData::Downloads> downloads;
     const void *dashboard = nullptr;
     std::optional<double> pageViews;
     std::optional<PageViewsTrend> pageViewsTrend;

@@ -210,8 +210,9 @@ QWidget *AppOverviewBody::openLink(const QString &page, AppSection section)
 
 void AppOverviewBody::setInput(AppOverviewData data, OverviewPeriod period)
 {
+    if (period == m_period && data == m_data)
+        return;
     m_data = std::move(data);
-    ++m_answer;
     m_period = period;
     render();
 }
@@ -282,7 +283,7 @@ void AppOverviewBody::funnelBlock(QStringList &keys, const overview::OverviewDat
         return;
     const overview::Funnel *server = appFunnel(board, m_app.id);
     AppFunnelInput input;
-    input.sources = { m_answer, board, m_pageViews, m_pageViewsTrend, m_period };
+    input.sources = { m_data.funnel, m_data.seen, m_data.downloads, board, m_pageViews, m_pageViewsTrend, m_period };
     input.model = [this, server] { return appFunnelModel(m_data, m_period, server, m_pageViews, m_pageViewsTrend); };
     input.metrics = appOverTimeMetrics(server, m_period);
     input.mode = m_context.settings ? m_context.settings->string(SettingKey::funnelViewMode).value_or(QStringLiteral("snapshot"))

@@ -99,7 +99,6 @@ private:
     QString m_taskIdentity;
     quint64 m_taskSerial = 0;
     bool m_renderQueued = false;
-    quint64 m_answer = 0; // counts the answers drawn, so blocks can tell a new one
 
     QVBoxLayout *m_layout;
     KeyedWidgets m_blocks;

@@ -27,12 +27,14 @@ struct AppOverviewData
         QString shortName;
         std::optional<QString> iconUrl;
         static App fromJson(const JsonReader &in);
+        friend bool operator==(const App &, const App &) = default;
     };
     struct Span
     {
         QString from;
         QString to;
         static Span fromJson(const JsonReader &in);
+        friend bool operator==(const Span &, const Span &) = default;
     };
     struct Version
     {
@@ -40,6 +42,7 @@ struct AppOverviewData
         QString on;
         bool inWindow = false;
         static Version fromJson(const JsonReader &in);
+        friend bool operator==(const Version &, const Version &) = default;
     };
     struct Point
     {
@@ -80,6 +83,7 @@ struct AppOverviewData
         QList<Marker> releases;
         std::optional<overview::OverviewData::Conversion> paid;
         static Downloads fromJson(const JsonReader &in);
+        friend bool operator==(const Downloads &, const Downloads &) = default;
     };
     struct Seen
     {
@@ -90,6 +94,7 @@ struct AppOverviewData
         double got = 0;
         QList<overview::Funnel::Part> parts;
         static Seen fromJson(const JsonReader &in);
+        friend bool operator==(const Seen &, const Seen &) = default;
     };
     struct Move
     {
@@ -188,6 +193,7 @@ struct AppOverviewData
         QString next_step;
         QStringList next_searches;
         static Brief fromJson(const JsonReader &in);
+        friend bool operator==(const Brief &, const Brief &) = default;
     };
     struct Why
     {
@@ -218,6 +224,7 @@ struct AppOverviewData
     std::optional<QList<overview::LifetimeEntry>> lifetime;
 
     static AppOverviewData fromJson(const JsonReader &in);
+    friend bool operator==(const AppOverviewData &, const AppOverviewData &) = default;
 };
 
 } // namespace velmora::allapps
