@@ -390,7 +390,9 @@ private slots:
 
         emit body.funnelHeader()->picker()->activated(0);
         QTRY_VERIFY(!body.findChild<home::FunnelOverTimeGrid *>());
-        QVERIFY(body.funnelView());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(body.funnelView() && body.funnelView()->isVisible()); // bars of their own, not the retired ones
+        QCOMPARE(body.funnelHeader()->mode(), QStringLiteral("snapshot"));
     }
 
     // Rank-move rows draw an icon only from an http(s) address with a host.

@@ -33,6 +33,7 @@ void AppFunnelBlock::setInput(const AppFunnelInput &input)
         showBars(m_layout);
         if (m_card) {
             retireWidget(m_card);
+            m_card = nullptr;
             m_header = nullptr;
             m_grid = nullptr;
             m_gridMetrics.reset();
@@ -50,6 +51,7 @@ void AppFunnelBlock::setInput(const AppFunnelInput &input)
     }
     if (input.mode == QStringLiteral("overTime")) {
         retireWidget(m_view);
+        m_view = nullptr;
         if (m_grid && m_gridMetrics != input.metrics) {
             retireWidget(m_grid);
             m_grid = nullptr;
@@ -62,6 +64,7 @@ void AppFunnelBlock::setInput(const AppFunnelInput &input)
         return;
     }
     retireWidget(m_grid);
+    m_grid = nullptr;
     m_gridMetrics.reset();
     showBars(m_card->contentLayout());
 }

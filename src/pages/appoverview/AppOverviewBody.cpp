@@ -2,6 +2,7 @@
 
 #include "pages/appoverview/AppFunnelBlock.h"
 #include "pages/appoverview/OverviewFaceBlock.h"
+#include "pages/appoverview/OverviewHairline.h"
 #include "pages/appoverview/ShipCards.h"
 #include "pages/appoverview/VsBestMeterRow.h"
 #include "pages/appoverview/WhatMovedBlock.h"
@@ -69,8 +70,8 @@ QWidget *overviewPair(QWidget *left, QWidget *right)
     return row;
 }
 
-// A line (semibold) over an optional second line, with a link at the right.
-QWidget *overviewLinesWithLink(const QString &line1, const std::optional<QString> &line2, QWidget *link)
+// A first line over an optional second one, with a link at the right, `linkGap` further off.
+QWidget *overviewLinesWithLink(QWidget *line1, const std::optional<QString> &line2, QWidget *link, int linkGap)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
@@ -78,11 +79,11 @@ QWidget *overviewLinesWithLink(const QString &line1, const std::optional<QString
     layout->setSpacing(16);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(overviewText(line1, 15, QFont::DemiBold, RDColor::ink));
+    texts->addWidget(line1);
     if (line2)
         texts->addWidget(overviewText(*line2, 13, QFont::Normal, RDColor::secondary));
     layout->addLayout(texts, 1);
-    layout->addSpacing(12);
+    layout->addSpacing(linkGap);
     layout->addWidget(link, 0, Qt::AlignVCenter);
     return row;
 }
@@ -93,16 +94,6 @@ QWidget *termSentence(const QList<TermText::Part> &parts, double size, int weigh
     label->setWordWrap(true);
     return label;
 }
-
-// A hairline in the track colour, resolved when painted.
-class OverviewDivider final : public QWidget
-{
-public:
-    OverviewDivider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), RDColor::track.color()); }
-};
 
 } // namespace
 
@@ -331,20 +322,9 @@ void AppOverviewBody::nextActionBlock(QStringList &keys, const overview::Overvie
     ensureBlock<Block>(keys, QStringLiteral("nextAction"), [this] {
         return new Block([this](const NextAction &action) {
             auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"));
-            auto *row = new QWidget;
-            auto *layout = new QHBoxLayout(row);
-            layout->setContentsMargins(0, 4, 0, 0);
-            layout->setSpacing(16);
-            auto *texts = new QVBoxLayout;
-            texts->setSpacing(4);
-            texts->addWidget(termSentence(action.parts, 15, QFont::DemiBold));
-            if (action.reason)
-                texts->addWidget(overviewText(*action.reason, 13, QFont::Normal, RDColor::secondary));
-            layout->addLayout(texts, 1);
             auto *link = new RDLink(action.button);
             connect(link, &QAbstractButton::clicked, this, [this, section = action.section] { open(section); });
-            layout->addWidget(link, 0, Qt::AlignVCenter);
-            card->contentLayout()->addWidget(row);
+            card->contentLayout()->addWidget(overviewLinesWithLink(termSentence(action.parts, 15, QFont::DemiBold), action.reason, link, 0));
             return card;
         });
     })->setInput(*next);
@@ -430,7 +410,8 @@ void AppOverviewBody::releaseBlock(QStringList &keys, const overview::OverviewDa
         return new Block([this](const ReleaseCardTexts &texts) {
             auto *card = new InsightCard(texts.kind, texts.label);
             card->contentLayout()->addWidget(
-                overviewLinesWithLink(texts.line1, texts.line2, openLink(QStringLiteral("Releases"), AppSection::releases)));
+                overviewLinesWithLink(overviewText(texts.line1, 15, QFont::DemiBold, RDColor::ink), texts.line2,
+                                      openLink(QStringLiteral("Releases"), AppSection::releases), 12));
             return card;
         });
     })->setInput(releaseCardTexts(*m_data.version, m_data.ship, appOverview(board, m_app.id)));
@@ -527,7 +508,7 @@ QWidget *AppOverviewBody::searchRanksCard(const AppOverviewData::Top10 &top10)
     counts.top10Change = top10.change;
     counts.changeHelp = ranksChangeHelp(top10);
     card->contentLayout()->addWidget(new RanksLegend(counts));
-    card->contentLayout()->addWidget(new OverviewDivider);
+    card->contentLayout()->addWidget(new OverviewHairline);
     card->contentLayout()->addWidget(new TextLabel(QStringLiteral("Top 10"), uiFont(13, QFont::DemiBold), RDColor::ink));
 
     TrendChartInput input;

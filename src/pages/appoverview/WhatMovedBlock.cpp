@@ -5,6 +5,7 @@
 #include "design/Headers.h"
 #include "design/Palette.h"
 #include "design/TextLabel.h"
+#include "pages/appoverview/OverviewHairline.h"
 #include "pages/shared/overview/AppOverviewTexts.h"
 #include "pages/shared/ranks/RankMovesChart.h"
 
@@ -16,16 +17,6 @@
 namespace velmora::allapps {
 
 namespace {
-
-// A hairline in the track colour, resolved when painted.
-class WhyDivider final : public QWidget
-{
-public:
-    WhyDivider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), RDColor::track.color()); }
-};
 
 // The reasons, one tagged sentence per direction, under a divider; nothing without reasons.
 QWidget *whyRows(const WhatMovedInput &input)
@@ -46,7 +37,7 @@ QWidget *whyRows(const WhatMovedInput &input)
             layout = new QVBoxLayout(rows);
             layout->setContentsMargins(0, 12, 0, 0);
             layout->setSpacing(0);
-            layout->addWidget(new WhyDivider);
+            layout->addWidget(new OverviewHairline);
             layout->addSpacing(12);
         }
         QStringList sentences;
@@ -115,6 +106,7 @@ void WhatMovedBlock::setInput(const WhatMovedInput &input)
         }
     } else {
         retireWidget(m_chart);
+        m_chart = nullptr;
         m_empty->setText(input.emptyText);
     }
     m_empty->setVisible(!hasMoves);
