@@ -19,7 +19,7 @@ namespace velmora::allapps {
 
 namespace {
 
-constexpr qreal kTrackHeight = 6;
+constexpr qreal kMeterTrackHeight = 6;
 constexpr qreal kMarkerWidth = 2;
 constexpr qreal kMarkerHeight = 14;
 constexpr qreal kMinimumFill = 4;
@@ -54,7 +54,7 @@ void BestMeterBar::setInput(double meter, DynamicColor colour, const std::option
 QRectF BestMeterBar::fillRect() const
 {
     const qreal best = kBestShare * width();
-    return { 0, (height() - kTrackHeight) / 2, std::max(m_meter * best, kMinimumFill), kTrackHeight };
+    return { 0, (height() - kMeterTrackHeight) / 2, std::max(m_meter * best, kMinimumFill), kMeterTrackHeight };
 }
 
 QRectF BestMeterBar::markerRect() const
@@ -76,7 +76,7 @@ void BestMeterBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    fillCapsule(painter, QRectF(0, (height() - kTrackHeight) / 2, width(), kTrackHeight), RDColor::track.color());
+    fillCapsule(painter, QRectF(0, (height() - kMeterTrackHeight) / 2, width(), kMeterTrackHeight), RDColor::track.color());
     fillCapsule(painter, fillRect(), m_colour.color());
     painter.fillRect(markerRect(), RDColor::secondary.color());
 }
