@@ -6,6 +6,8 @@
 #include "pages/shared/overview/AppOverviewModel.h"
 #include "pages/shared/overview/AppOverviewTexts.h"
 
+#include <QCoreApplication>
+
 using namespace velmora;
 using namespace velmora::allapps;
 
@@ -22,6 +24,39 @@ struct AppOverviewCards
     QList<overview::DayGlance> days;
     bool money = false;
 };
+
+// A body laid out once, then fed again: the same answer (nothing to draw), and answers that differ in
+// the release card only, in turn (that card drawn again, every other block left as it is).
+void registerRefreshCases()
+{
+    auto decoded = decodeJson<AppOverviewData>(pagebench::appSample(QStringLiteral("overview"), QStringLiteral("period=week")));
+    if (!decoded)
+        return;
+    auto first = std::make_shared<AppOverviewData>(std::move(*decoded));
+    auto second = std::make_shared<AppOverviewData>(*first);
+    if (!second->version)
+        second->version = AppOverviewData::Version {};
+    second->version->version += QStringLiteral(".1");
+    const auto makeBody = [first] {
+        auto body = std::make_unique<AppOverviewBody>(PageContext {}, TrackedApp { first->app.id, first->app.name }, *first, OverviewPeriod::week);
+        pagebench::layOutWhole(*body, 900, 1500);
+        return body;
+    };
+    benchmark::RegisterBenchmark("AppOverview/refreshEqual", [first, makeBody](benchmark::State &state) {
+        const auto body = makeBody();
+        for (auto _ : state)
+            body->setInput(*first, OverviewPeriod::week);
+    });
+    benchmark::RegisterBenchmark("AppOverview/refreshOneCard", [first, second, makeBody](benchmark::State &state) {
+        const auto body = makeBody();
+        bool flip = false;
+        for (auto _ : state) {
+            flip = !flip;
+            body->setInput(flip ? *second : *first, OverviewPeriod::week);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    });
+}
 
 } // namespace
 
@@ -52,5 +87,6 @@ int main(int argc, char **argv)
                                                          OverviewPeriod::week);
             },
             QSize(900, 1500));
+        registerRefreshCases();
     });
 }

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -351,6 +352,11 @@ PageContext MainWindowView::pageContext()
         sheet->show();
         sheet->activateWindow();
     };
+    context.openFunnel = [this](const QString &appId) {
+        if (m_store.app(appId))
+            change([&](WindowNavigation &nav) { openFunnel(nav, appId, ownCount()); });
+    };
+    context.contentShown = [this](QWidget *content) { scrollToTarget(content); };
     context.openCompetitor = [this](const QString &competitorId) {
         const std::optional<TrackedApp> competitor = m_store.app(competitorId);
         if (competitor && competitor->isCompetitor)
@@ -373,6 +379,23 @@ PageContext MainWindowView::pageContext()
     AppState *state = &m_appState;
     context.makeAppleClient = [state] { return state->makeAppleClient(); };
     return context;
+}
+
+void MainWindowView::scrollToTarget(QWidget *content)
+{
+    const std::optional<QString> target = takeScrollTarget(m_nav);
+    if (!target || !content)
+        return;
+    // On the next turn, once the new content is laid out: the target's top at the top of the area.
+    QTimer::singleShot(0, content, [this, content, id = *target] {
+        QWidget *page = m_pageArea->widget();
+        auto *anchor = content->findChild<QWidget *>(id);
+        if (!page || !anchor || !page->isAncestorOf(anchor))
+            return;
+        if (page->layout())
+            page->layout()->activate();
+        m_pageArea->verticalScrollBar()->setValue(anchor->mapTo(page, QPoint(0, 0)).y());
+    });
 }
 
 PageFeed MainWindowView::pageFeed() const

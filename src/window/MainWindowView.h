@@ -77,6 +77,8 @@ protected:
 
 private:
     void change(const std::function<void(WindowNavigation &)> &step);
+    // Scrolls the page area, once, to the place the navigation names in a page's new content.
+    void scrollToTarget(QWidget *content);
     void render();
     void renderSidebar();
     void renderAccount();

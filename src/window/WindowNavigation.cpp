@@ -2,6 +2,8 @@
 
 #include "pages/shared/DashboardAddress.h"
 
+#include <utility>
+
 namespace velmora {
 
 namespace {
@@ -86,6 +88,11 @@ void openFunnel(WindowNavigation &nav, const QString &appId, qsizetype ownAppCou
 {
     nav.scrollTarget = QStringLiteral("funnel");
     openPage(nav, AppSection::overview, appId, ownAppCount);
+}
+
+std::optional<QString> takeScrollTarget(WindowNavigation &nav)
+{
+    return std::exchange(nav.scrollTarget, std::nullopt);
 }
 
 void goToAllApps(WindowNavigation &nav, qsizetype ownAppCount)

@@ -42,6 +42,8 @@ void openPage(WindowNavigation &nav, AppSection page, const std::optional<QStrin
 void openSection(WindowNavigation &nav, AppSection page, qsizetype ownAppCount);
 void openStage(WindowNavigation &nav, FunnelStep step, qsizetype ownAppCount);
 void openFunnel(WindowNavigation &nav, const QString &appId, qsizetype ownAppCount);
+// The place the next shown app overview scrolls to, taken once: a second call gives none.
+std::optional<QString> takeScrollTarget(WindowNavigation &nav);
 // The palette's "go to" without an app: the all-apps overview.
 void goToAllApps(WindowNavigation &nav, qsizetype ownAppCount);
 // A request raised through the store (a raw page id); an unknown id changes nothing.

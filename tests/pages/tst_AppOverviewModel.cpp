@@ -1,7 +1,17 @@
+#include "design/Motion.h"
+#include "design/StepIcon.h"
+#include "design/TextLabel.h"
+#include "pages/appoverview/AppOverviewBody.h"
+#include "pages/appoverview/ShipCards.h"
+#include "pages/appoverview/VsBestMeterRow.h"
+#include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/RanksLegend.h"
+#include "pages/shared/SmallViews.h"
 #include "pages/shared/overview/AppOverviewModel.h"
 #include "pages/shared/overview/AppOverviewTexts.h"
+#include "pages/shared/ranks/RankMovesChart.h"
 #include "pages/shared/ranks/RankMovesGeometry.h"
+#include "support/FixtureLoader.h"
 #include "support/HomeSamples.h"
 #include "support/TestMain.h"
 
@@ -68,6 +78,17 @@ home::HomeData::Action action(std::optional<QString> appId, const QString &targe
     result.target = { targetApp, section };
     result.button = QStringLiteral("ignored");
     return result;
+}
+
+
+AppOverviewData::Move cardsMove(const char *id, qint64 before, qint64 after, std::optional<QString> note = std::nullopt)
+{
+    return { QString::fromLatin1(id), QString::fromLatin1(id) + QStringLiteral(" term"), before, after, std::move(note) };
+}
+
+AppOverviewData::Rivals::Row rival(const char *id, std::optional<QString> iconUrl)
+{
+    return { QString::fromLatin1(id), QString::fromLatin1(id), std::move(iconUrl), 1, 3 };
 }
 
 } // namespace
@@ -468,6 +489,154 @@ private slots:
         data.ship->posts.count = 4;
         items = dataSources(data, OverviewPeriod::month, now);
         QCOMPARE(items.last().line, QStringLiteral("4 logged last 30 days"));
+    }
+
+    // The bar of a step against its best, 200 wide: meter 1.0 ends at 80 % of the width, where the
+    // 2 × 14 marker stands; the fill is never under 4 and runs past the marker up to 1.25 × that.
+    void bestMeterGeometry_data()
+    {
+        QTest::addColumn<double>("meter");
+        QTest::addColumn<double>("fillWidth");
+        QTest::newRow("at its best") << 1.0 << 160.0;
+        QTest::newRow("half") << 0.5 << 80.0;
+        QTest::newRow("nothing") << 0.0 << 4.0;
+        QTest::newRow("below zero") << -0.3 << 4.0;
+        QTest::newRow("a sliver") << 0.01 << 4.0;
+        QTest::newRow("past the best") << 1.1 << 176.0;
+        QTest::newRow("far past the best") << 1.4 << 200.0;
+    }
+    void bestMeterGeometry()
+    {
+        QFETCH(double, meter);
+        QFETCH(double, fillWidth);
+        BestMeterBar bar;
+        bar.resize(200, bar.sizeHint().height());
+        bar.setInput(meter, RDColor::accent, QStringLiteral("Best 6.1%"));
+        QCOMPARE(bar.fillRect().width(), fillWidth);
+        QCOMPARE(bar.fillRect().left(), 0.0);
+        QCOMPARE(bar.markerRect(), QRectF(159, 0, 2, 14));
+        QVERIFY(!bar.grab().isNull());
+    }
+
+    // Each row shows the step's pair of icons, its rate, the row's tooltip and the marker's own one;
+    // a step without a best has neither tooltip.
+    void vsBestRowShowsItsStepAndBest()
+    {
+        VsBestMeterRow row(QStringLiteral("seen_downloads"));
+        VsBestRow input { QStringLiteral("seen_downloads"), QStringLiteral("5.0%"), 0.8, true,
+                          QStringLiteral("Tap-through: 5.0% now, best 6.1%"), QStringLiteral("Best 6.1%") };
+        row.setInput(input);
+        QVERIFY(row.findChild<StepPair *>());
+        QVERIFY(row.toolTip().contains(QStringLiteral("best 6.1%")));
+        QCOMPARE(row.bar()->bestTip(), std::optional(QStringLiteral("Best 6.1%")));
+        const QList<TextLabel *> labels = row.findChildren<TextLabel *>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const TextLabel *label) { return label->text() == QStringLiteral("5.0%"); }));
+
+        input.help.clear();
+        input.bestTip.reset();
+        row.setInput(input);
+        QVERIFY(row.toolTip().isEmpty());
+        QVERIFY(!row.bar()->bestTip());
+    }
+
+    // Passed searches: the first three as search chips in a flow, "+N" for the rest.
+    void passedSearchesAreChips_data()
+    {
+        QTest::addColumn<int>("passed");
+        QTest::addColumn<int>("chips");
+        QTest::addColumn<QString>("more");
+        QTest::newRow("one") << 1 << 1 << QString();
+        QTest::newRow("three") << 3 << 3 << QString();
+        QTest::newRow("four") << 4 << 3 << QStringLiteral("+1");
+        QTest::newRow("seven") << 7 << 3 << QStringLiteral("+4");
+    }
+    void passedSearchesAreChips()
+    {
+        QFETCH(int, passed);
+        QFETCH(int, chips);
+        QFETCH(QString, more);
+        AppOverviewData::Ship ship;
+        for (int i = 0; i < passed; ++i)
+            ship.rivals.passed.append({ QStringLiteral("R"), QStringLiteral("Term%1").arg(i) });
+        AppOverviewData::Moves moves;
+        moves.climbing = { { QStringLiteral("k0"), QStringLiteral("term0"), 12, 4, std::nullopt } };
+        const ShipInput input = shipInput(ship, moves);
+        QCOMPARE(input.passedChips.size(), chips);
+        // The search's move is found whatever the case of its term.
+        QCOMPARE(input.passedChips.first().before, std::optional<qint64>(12));
+        QCOMPARE(input.passedChips.first().after, std::optional<qint64>(4));
+
+        std::unique_ptr<QWidget> flow(passedChips(input.passedChips, passed));
+        QCOMPARE(flow->findChildren<SearchChip *>().size(), chips);
+        const QList<TextLabel *> captions = flow->findChildren<TextLabel *>();
+        QCOMPARE(captions.isEmpty() ? QString() : captions.first()->text(), more);
+    }
+
+    // A rival's row has its App Store icon, from a web address only.
+    void rivalRowsShowTheirIcon_data()
+    {
+        QTest::addColumn<QString>("address"); // none when null
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("https") << QStringLiteral("https://is1.example/r1.png") << true;
+        QTest::newRow("none") << QString() << false;
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("not an address") << QStringLiteral("::") << false;
+    }
+    void rivalRowsShowTheirIcon()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, loads);
+        std::unique_ptr<QWidget> row(rivalRow(rival("r1", address.isNull() ? std::nullopt : std::optional(address))));
+        const auto *icon = row->findChild<AppStoreIcon *>();
+        QVERIFY(icon); // a placeholder without an address
+        QCOMPARE(icon->url().has_value(), loads);
+        const QList<TextLabel *> labels = row->findChildren<TextLabel *>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const TextLabel *label) { return label->text() == QStringLiteral("ahead on 1 of 3"); }));
+    }
+
+    // A row that entered the top 10 carries the badge; a row that left it, or any other, does not.
+    // New lists drawn in place take the badges along with their rows.
+    void enteredRowsCarryTheBadge()
+    {
+        rankmoves::MoveLists lists;
+        lists.climbing = { cardsMove("k1", 14, 6, QStringLiteral("entered")), cardsMove("k2", 40, 30) };
+        lists.slipping = { cardsMove("k3", 8, 12, QStringLiteral("left")) };
+        RankMovesChart chart(lists);
+        chart.resize(600, chart.sizeHint().height());
+        QCOMPARE(chart.sparks().size(), 1);
+        QVERIFY(chart.sparks().first()->geometry().right() < 600 / 3); // in the label column
+        QVERIFY(!chart.grab().isNull());
+
+        lists.climbing.first().note.reset();
+        chart.setLists(lists);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(chart.sparks().isEmpty());
+    }
+
+    // Show all grows the chart to its new height over a short animation, and at once when the desktop
+    // asks for less motion; the kept chart keeps showing all when fed the same lists again.
+    void showAllAnimatesTheHeight()
+    {
+        rankmoves::MoveLists lists;
+        lists.climbing = { cardsMove("k1", 14, 6) };
+        lists.allClimbing = QList { cardsMove("k1", 14, 6), cardsMove("k2", 40, 30), cardsMove("k3", 90, 60) };
+        RankMovesChart chart(lists);
+        chart.resize(600, chart.sizeHint().height());
+        chart.show();
+        const int collapsed = chart.height();
+        chart.toggleShowAll();
+        const int expanded = chart.sizeHint().height();
+        QVERIFY(expanded > collapsed);
+        QVERIFY(chart.minimumHeight() < expanded); // on its way
+        QTRY_COMPARE(chart.minimumHeight(), expanded);
+
+        chart.setLists(lists);
+        QVERIFY(chart.showAll());
+
+        setReduceMotion(true);
+        chart.toggleShowAll();
+        QCOMPARE(chart.minimumHeight(), chart.sizeHint().height());
+        setReduceMotion(false);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "pages/appoverview/AppOverviewBody.h"
 #include "pages/appoverview/AppOverviewSection.h"
 #include "OverviewFixture.h"
+#include "design/CardButton.h"
 #include "design/SegmentedControl.h"
 #include "pages/shared/overview/DashboardPayload.h"
 #include "pages/shared/overview/FunnelCardHeader.h"
@@ -18,9 +19,12 @@
 #include "support/HomeSamples.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
+#include "support/WidgetCensus.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +110,124 @@ struct AppPageFixture
 const QByteArray kOverview = "/api/v1/mac/apps/a1/overview";
 const QByteArray kDownloads = "/api/v1/mac/apps/a1/downloads";
 
+
+QJsonObject updatesJson(const char *text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+// A week with every block the user can act in: the day card, the funnel (bars and steps), rank moves
+// with more to show (one entered the top 10), a release, posts and rivals, and the search ranks.
+QJsonObject updatesWeek()
+{
+    return updatesJson(R"({"app":{"id":"a1","name":"Photo Lab","shortName":"Lab"},"period":"week",
+        "version":{"version":"2.4","on":"2026-03-02","inWindow":true},
+        "yesterday":{"date":"2026-03-07","against":"2026-02-28","metrics":{
+            "postViews":{"state":"none"},"impressions":{"value":900,"before":800,"state":"settled"},
+            "pageViews":{"value":90,"state":"settled"},"downloads":{"value":12,"before":10,"state":"settled"},
+            "earned":{"state":"pending"}}},
+        "funnel":{"answer":"Conversion carries the week.","stages":[
+            {"key":"seen","label":"Impressions","detail":"","value":2600,"estimate":false},
+            {"key":"downloads","label":"Downloads","detail":"","value":130,"estimate":false}],"apps":[],
+            "steps":[{"key":"seen_downloads","from":"seen","to":"downloads","focus":true,"rate":"5.0%","note":"down a little",
+                      "direction":"down","meter":0.8,"best":"6.1%","bestEnds":"2026-02-20","perApp":[]}],"footnote":""},
+        "moves":{"compared":3,"climbed":3,"climbing":[{"keywordId":"k1","term":"photo","before":12,"after":4,"note":"entered"}],
+            "allClimbing":[{"keywordId":"k1","term":"photo","before":12,"after":4,"note":"entered"},
+                           {"keywordId":"k2","term":"edit","before":30,"after":20},{"keywordId":"k3","term":"crop","before":50,"after":40}],
+            "slipping":[],"headline":"Three climbed."},
+        "ship":{"headline":"h","release":{"title":"t","text":"x","inWindow":true},"posts":{"count":2,"views":1200,"before":1000},
+            "rivals":{"tracked":2,"passed":[{"rival":"R","term":"photo"}],
+                "rows":[{"appId":"r1","name":"Rival One","iconUrl":"https:\/\/is1.example/r1.png","ahead":1,"shared":3},
+                        {"appId":"r2","name":"Rival Two","iconUrl":null,"ahead":2,"shared":3}]}},
+        "top10":{"now":4,"change":1,"tracked":12,"top3":1,"top50":9,"points":[{"date":"2026-03-01","value":3},{"date":"2026-03-02","value":4}],
+            "dimBefore":0,"releases":[]}})");
+}
+
+QByteArray bytesOf(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// A signed-in store on a fake service whose overview answer the test replaces between loads.
+struct UpdatesFixture
+{
+    FakeServer fake;
+    QTemporaryDir data;
+    std::unique_ptr<MainStore> store;
+    std::unique_ptr<Page> page;
+    QMutex mutex;
+    QByteArray week;
+    QByteArray month;
+    QList<QWidget *> shown; // what the page reported as its new content
+
+    UpdatesFixture()
+    {
+        store = makeTestStore(fake.url(), data.path(), TestStoreOptions { .token = QStringLiteral("token") });
+        week = bytesOf(updatesWeek());
+        fake.on("GET", "/api/v1/mac/apps/a1/overview", [this](const RecordedRequest &request) {
+            const QMutexLocker lock(&mutex);
+            if (!request.query.contains("month"))
+                return FakeReply::json(week);
+            FakeReply slow = FakeReply::json(month);
+            slow.delay = std::chrono::milliseconds(300); // the test looks at the page meanwhile
+            return slow;
+        });
+        fake.on("GET", "/api/v1/mac/apps/a1/downloads", FakeReply::json(R"({"periods":{"week":{"funnel":[{"pageViews":100}]}}})"));
+    }
+
+    void answerWeek(const QJsonObject &object)
+    {
+        const QMutexLocker lock(&mutex);
+        week = bytesOf(object);
+    }
+
+    int overviewRequests() const { return int(fake.requests("GET", "/api/v1/mac/apps/a1/overview").size()); }
+
+    AppOverviewSection *open()
+    {
+        PageContext context;
+        context.store = store.get();
+        context.contentShown = [this](QWidget *content) { shown.append(content); };
+        PageTarget target;
+        target.section = AppSection::overview;
+        target.apps = { TrackedApp { QStringLiteral("a1"), QStringLiteral("Photo Lab") } };
+        PageFeed feed;
+        feed.period = OverviewPeriod::week;
+        feed.generation = store->generation();
+        page.reset(makePage(context, target, feed));
+        page->resize(900, 2400);
+        page->show();
+        return qobject_cast<AppOverviewSection *>(page.get());
+    }
+
+    // Reloads everything, as a sync does, and waits until the page has taken the answer and drawn.
+    void reload(AppOverviewSection *page)
+    {
+        const int before = overviewRequests();
+        store->refresh();
+        page->setGeneration(store->generation());
+        QTRY_VERIFY_WITH_TIMEOUT(overviewRequests() > before, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->loader()->state(), RemoteLoader::State::Content, 10000);
+        QTest::qWait(100); // the answer decodes on the pool, then the page draws on a later turn
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// The names of the body's blocks that lost or gained widgets: the first step of each census path.
+QStringList blocksIn(const QStringList &paths)
+{
+    QStringList blocks;
+    for (const QString &path : paths) {
+        const QString first = path.section(QLatin1Char('/'), 0, 0);
+        const QString name = first.section(QLatin1Char('#'), 1);
+        if (!blocks.contains(name))
+            blocks.append(name);
+    }
+    blocks.sort();
+    return blocks;
+}
+
 } // namespace
 
 class tst_AppOverviewSection : public QObject
@@ -152,7 +274,8 @@ private slots:
         QVERIFY(!page->body());
     }
 
-    void newPeriodMakesAFreshBody()
+    // A new period is asked of the same loader and drawn by the same body.
+    void newPeriodFeedsTheSameBody()
     {
         AppPageFixture fixture;
         fixture.fake.on("GET", kOverview, [](const RecordedRequest &request) {
@@ -161,9 +284,11 @@ private slots:
         AppOverviewSection *page = fixture.open();
         QTRY_VERIFY_WITH_TIMEOUT(page->body(), 10000);
         const QPointer<allapps::AppOverviewBody> weekBody = page->body();
+        const QPointer<RemoteLoader> loader = page->loader();
         page->setPeriod(OverviewPeriod::month);
         QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->period() == OverviewPeriod::month, 10000);
-        QVERIFY(!weekBody);
+        QCOMPARE(page->body(), weekBody.data());
+        QCOMPARE(page->loader(), loader.data());
         QCOMPARE(page->body()->data().period, QStringLiteral("month"));
         QCOMPARE(fixture.fake.requests("GET", kOverview).last().query, QByteArray("period=month"));
         QVERIFY(!page->body()->blockNames().contains(QStringLiteral("nextAction"))); // the brief is for the week only
@@ -265,7 +390,9 @@ private slots:
 
         emit body.funnelHeader()->picker()->activated(0);
         QTRY_VERIFY(!body.findChild<home::FunnelOverTimeGrid *>());
-        QVERIFY(body.funnelView());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(body.funnelView() && body.funnelView()->isVisible()); // bars of their own, not the retired ones
+        QCOMPARE(body.funnelHeader()->mode(), QStringLiteral("snapshot"));
     }
 
     // Rank-move rows draw an icon only from an http(s) address with a host.
@@ -325,6 +452,130 @@ private slots:
         page->setGeneration(fixture.store->generation());
         QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->pageViews() == std::optional<double>(200), 10000);
         QCOMPARE(page->body()->taskIdentity(page->generation()), QStringLiteral("a1|week|%1").arg(fixture.store->generation()));
+    }
+
+    // The user opened the day card, a funnel step's detail and every rank move; then a reload lands.
+    // Only the blocks the new answer changed are drawn again, and what the user opened stays open.
+    void reloadKeepsWhatTheUserOpened_data()
+    {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QStringList>("changed"); // blocks that may lose or gain widgets
+        QTest::addColumn<QStringList>("left"); // blocks that go altogether
+
+        QTest::newRow("same answer") << updatesWeek() << QStringList() << QStringList();
+
+        QJsonObject noRelease = updatesWeek();
+        noRelease.remove(QStringLiteral("version"));
+        QJsonObject moves = noRelease.value(QStringLiteral("moves")).toObject();
+        moves.insert(QStringLiteral("headline"), QStringLiteral("Three searches climbed."));
+        noRelease.insert(QStringLiteral("moves"), moves);
+        QTest::newRow("release gone, new headline") << noRelease << QStringList { QStringLiteral("release"), QStringLiteral("whatMoved") }
+                                                    << QStringList { QStringLiteral("release") };
+
+        QJsonObject rivalGone = updatesWeek();
+        QJsonObject ship = rivalGone.value(QStringLiteral("ship")).toObject();
+        QJsonObject rivals = ship.value(QStringLiteral("rivals")).toObject();
+        QJsonArray rows = rivals.value(QStringLiteral("rows")).toArray();
+        rows.removeLast();
+        rivals.insert(QStringLiteral("rows"), rows);
+        ship.insert(QStringLiteral("rivals"), rivals);
+        rivalGone.insert(QStringLiteral("ship"), ship);
+        QTest::newRow("a rival gone") << rivalGone << QStringList { QStringLiteral("ship") } << QStringList();
+
+        QJsonObject noTop10 = updatesWeek();
+        noTop10.remove(QStringLiteral("top10"));
+        QTest::newRow("search ranks gone") << noTop10 << QStringList { QStringLiteral("searchRanks") } << QStringList { QStringLiteral("searchRanks") };
+    }
+    void reloadKeepsWhatTheUserOpened()
+    {
+        QFETCH(QJsonObject, answer);
+        QFETCH(QStringList, changed);
+        QFETCH(QStringList, left);
+        UpdatesFixture fixture;
+        AppOverviewSection *page = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->pageViews(), 10000);
+        QCoreApplication::sendPostedEvents();
+        allapps::AppOverviewBody *body = page->body();
+
+        const QPointer<overview::YesterdayRow> day = body->dayRow();
+        const QPointer<overview::OverviewFunnelView> funnel = body->funnelView();
+        const QPointer<allapps::RankMovesChart> moves = body->rankMoves();
+        QVERIFY(day && funnel && moves);
+        day->card()->click();
+        funnel->openRowDetail(FunnelStep::downloads);
+        moves->toggleShowAll();
+        QCoreApplication::sendPostedEvents();
+        const auto openRow = funnel->openRow();
+        QVERIFY(openRow && day->isDetailOpen() && moves->showAll());
+        const QStringList blocksBefore = body->blockNames();
+
+        WidgetCensus census(body);
+        fixture.answerWeek(answer);
+        fixture.reload(page);
+        QCOMPARE(page->body(), body);
+
+        QStringList expectedBlocks = blocksBefore;
+        for (const QString &gone : left)
+            expectedBlocks.removeAll(gone);
+        QCOMPARE(body->blockNames(), expectedBlocks);
+        QCOMPARE(blocksIn(census.gone()), changed);
+        QStringList bornIn = blocksIn(census.born());
+        for (const QString &block : bornIn)
+            QVERIFY2(changed.contains(block), qPrintable(block));
+
+        // What the user opened, on the widgets they see.
+        QCOMPARE(body->dayRow(), day.data());
+        QVERIFY(day->isDetailOpen());
+        QCOMPARE(body->funnelView(), funnel.data());
+        QCOMPARE(funnel->openRow(), openRow);
+        QVERIFY(funnel->rowPopover() && funnel->rowPopover()->isVisible());
+        QCOMPARE(body->rankMoves(), moves.data());
+        QVERIFY(moves->showAll());
+    }
+
+    // A period switch keeps the week on screen (no spinner, the same body) until the month arrives,
+    // which the same body then draws.
+    void periodSwitchKeepsTheContent()
+    {
+        UpdatesFixture fixture;
+        QJsonObject month = updatesWeek();
+        month.insert(QStringLiteral("period"), QStringLiteral("month"));
+        fixture.month = bytesOf(month);
+        AppOverviewSection *page = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(page->body(), 10000);
+        QCoreApplication::sendPostedEvents();
+        const QPointer<allapps::AppOverviewBody> body = page->body();
+        const QPointer<allapps::RankMovesChart> moves = body->rankMoves();
+        moves->toggleShowAll();
+
+        page->setPeriod(OverviewPeriod::month);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(page->loader()->state(), RemoteLoader::State::Refreshing);
+        QVERIFY(body && body->isVisible());
+        QCOMPARE(body->period(), OverviewPeriod::week);
+
+        QTRY_COMPARE_WITH_TIMEOUT(page->loader()->state(), RemoteLoader::State::Content, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(body->period(), OverviewPeriod::month, 10000);
+        QCOMPARE(page->body(), body.data());
+        QCOMPARE(body->data().period, QStringLiteral("month"));
+        QCOMPARE(body->rankMoves(), moves.data());
+        QVERIFY(moves->showAll());
+        QVERIFY(!body->blockNames().contains(QStringLiteral("nextAction"))); // the brief is for the week only
+        QCOMPARE(body->taskIdentity(page->generation()), QStringLiteral("a1|month|%1").arg(page->generation()));
+    }
+
+    // The page tells the window once that its content came on screen, so an overview opened at its
+    // funnel scrolls there once; the funnel is the block the window looks for.
+    void contentShownOnceWithTheFunnel()
+    {
+        UpdatesFixture fixture;
+        AppOverviewSection *page = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(page->body(), 10000);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(fixture.shown, QList<QWidget *> { page->body() });
+        QVERIFY(page->body()->findChild<QWidget *>(QStringLiteral("funnel")));
+        fixture.reload(page);
+        QCOMPARE(fixture.shown.size(), 1);
     }
 };
 

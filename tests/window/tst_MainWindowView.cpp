@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -96,6 +98,28 @@ PageMaker demoPages(QList<PageTarget> *built)
         return new DemoPage(context, target, feed);
     };
 }
+
+// An app's overview standing in for the real one: tall, with its funnel far down, and saying when its
+// content came in as the real page does.
+class FunnelPage final : public Page
+{
+public:
+    FunnelPage(const PageContext &context, const PageTarget &target, const PageFeed &feed)
+        : Page(context, target, feed)
+        , funnel(new QWidget(this))
+    {
+        setMinimumHeight(3000);
+        funnel->setObjectName(QStringLiteral("funnel"));
+        funnel->setGeometry(0, 1200, 100, 100);
+    }
+    void contentIn()
+    {
+        if (context().contentShown)
+            context().contentShown(this);
+    }
+
+    QWidget *funnel;
+};
 
 } // namespace
 
@@ -324,6 +348,36 @@ private Q_SLOTS:
         f.view->openPage(AppSection::usage, QStringLiteral("a1"));
         QVERIFY(!f.view->page());
         QVERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("placeholder-usage")));
+    }
+
+    // An overview opened at its funnel scrolls there once its content is in, and only that once.
+    void openFunnelScrollsTheOverviewOnce()
+    {
+        WindowFixture f([](const PageContext &context, const PageTarget &target, const PageFeed &feed) -> Page * {
+            if (target.section != AppSection::overview || target.allApps)
+                return nullptr;
+            return new FunnelPage(context, target, feed);
+        });
+        QVERIFY(f.showAndLoad());
+        f.view->openPage(AppSection::overview, QStringLiteral("a2"));
+        QVERIFY(f.view->page());
+        auto *area = f.view->findChild<QScrollArea *>(QStringLiteral("pageArea"));
+        QVERIFY(area);
+        f.view->page()->context().openFunnel(QStringLiteral("a1"));
+        auto *page = dynamic_cast<FunnelPage *>(f.view->page());
+        QVERIFY(page);
+        QCOMPARE(page->target().appIds(), QStringList { QStringLiteral("a1") });
+        QCOMPARE(area->verticalScrollBar()->value(), 0); // nothing on screen yet
+        page->contentIn();
+        const int funnelTop = page->funnel->mapTo(area->widget(), QPoint(0, 0)).y();
+        QVERIFY(funnelTop > 0);
+        QTRY_COMPARE(area->verticalScrollBar()->value(), funnelTop);
+        QVERIFY(!f.view->navigation().scrollTarget);
+
+        area->verticalScrollBar()->setValue(0);
+        page->contentIn();
+        QTest::qWait(50);
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
     }
 
     void pagesOpenOnlyTrackedApps()

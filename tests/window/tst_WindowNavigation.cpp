@@ -82,6 +82,8 @@ private Q_SLOTS:
         openFunnel(nav, QStringLiteral("a1"), 3);
         QCOMPARE(nav.scrollTarget, std::optional<QString>(QStringLiteral("funnel")));
         QCOMPARE(nav.selection, std::optional<AppSection>(AppSection::overview));
+        QCOMPARE(takeScrollTarget(nav), std::optional<QString>(QStringLiteral("funnel")));
+        QCOMPARE(takeScrollTarget(nav), std::optional<QString>()); // taken once
 
         goToAllApps(nav, 3);
         QVERIFY(nav.allApps);

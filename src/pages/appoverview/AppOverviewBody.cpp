@@ -1,5 +1,12 @@
 #include "pages/appoverview/AppOverviewBody.h"
 
+#include "pages/appoverview/AppFunnelBlock.h"
+#include "pages/appoverview/OverviewFaceBlock.h"
+#include "pages/appoverview/OverviewHairline.h"
+#include "pages/appoverview/ShipCards.h"
+#include "pages/appoverview/VsBestMeterRow.h"
+#include "pages/appoverview/WhatMovedBlock.h"
+
 #include "design/Bars.h"
 #include "design/Buttons.h"
 #include "design/Card.h"
@@ -63,8 +70,8 @@ QWidget *overviewPair(QWidget *left, QWidget *right)
     return row;
 }
 
-// A line (semibold) over an optional second line, with a link at the right.
-QWidget *overviewLinesWithLink(const QString &line1, const std::optional<QString> &line2, QWidget *link)
+// A first line over an optional second one, with a link at the right, `linkGap` further off.
+QWidget *overviewLinesWithLink(QWidget *line1, const std::optional<QString> &line2, QWidget *link, int linkGap)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
@@ -72,11 +79,11 @@ QWidget *overviewLinesWithLink(const QString &line1, const std::optional<QString
     layout->setSpacing(16);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(overviewText(line1, 15, QFont::DemiBold, RDColor::ink));
+    texts->addWidget(line1);
     if (line2)
         texts->addWidget(overviewText(*line2, 13, QFont::Normal, RDColor::secondary));
     layout->addLayout(texts, 1);
-    layout->addSpacing(12);
+    layout->addSpacing(linkGap);
     layout->addWidget(link, 0, Qt::AlignVCenter);
     return row;
 }
@@ -88,16 +95,6 @@ QWidget *termSentence(const QList<TermText::Part> &parts, double size, int weigh
     return label;
 }
 
-// A hairline in the track colour, resolved when painted.
-class OverviewDivider final : public QWidget
-{
-public:
-    OverviewDivider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), RDColor::track.color()); }
-};
-
 } // namespace
 
 AppOverviewBody::AppOverviewBody(PageContext context, TrackedApp app, AppOverviewData data, OverviewPeriod period, QWidget *parent)
@@ -107,12 +104,14 @@ AppOverviewBody::AppOverviewBody(PageContext context, TrackedApp app, AppOvervie
     , m_data(std::move(data))
     , m_period(period)
     , m_layout(new QVBoxLayout(this))
+    , m_blocks(boxPlacer(m_layout))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(24);
+    m_layout->addStretch(1);
     if (m_context.store)
-        connect(m_context.store, &MainStore::dashboardsChanged, this, &AppOverviewBody::rebuild);
-    rebuild();
+        connect(m_context.store, &MainStore::dashboardsChanged, this, &AppOverviewBody::renderLater);
+    render();
 }
 
 QString AppOverviewBody::taskIdentity(qint64 generation) const
@@ -131,14 +130,14 @@ void AppOverviewBody::runTask(qint64 generation)
     const QString period = overviewPeriodRawValue(m_period);
     m_pageViews = store.cachedPageViews(m_app.id, period);
     m_pageViewsTrend = store.pageViewsTrends({ m_app.id }, period);
-    rebuild();
+    render();
     continueOn(store.pageViews(m_app.id, period), this, [this, serial, period](std::optional<double> views) {
         if (serial != m_taskSerial || !m_context.store)
             return;
         if (views)
             m_pageViews = views;
         m_pageViewsTrend = m_context.store->pageViewsTrends({ m_app.id }, period);
-        rebuild();
+        renderLater();
         // The dashboard's arrival redraws the cards that read it (dashboardsChanged); a failure is ignored.
         m_context.store->loadDashboard(dashboardPeriod(m_period));
     });
@@ -146,37 +145,35 @@ void AppOverviewBody::runTask(qint64 generation)
 
 QStringList AppOverviewBody::blockNames() const
 {
-    QStringList names;
-    for (int i = 0; i < m_layout->count(); ++i) {
-        if (QWidget *block = m_layout->itemAt(i)->widget())
-            names << block->objectName();
-    }
-    return names;
+    return m_blocks.keys();
 }
 
 overview::YesterdayRow *AppOverviewBody::dayRow() const
 {
-    return m_dayRow;
+    return static_cast<overview::YesterdayRow *>(m_blocks.find(QStringLiteral("day")));
 }
 
 overview::OverviewFunnelView *AppOverviewBody::funnelView() const
 {
-    return m_funnelView;
+    const auto *funnel = static_cast<AppFunnelBlock *>(m_blocks.find(QStringLiteral("funnel")));
+    return funnel ? funnel->view() : nullptr;
 }
 
 home::FunnelCardHeader *AppOverviewBody::funnelHeader() const
 {
-    return m_funnelHeader;
+    const auto *funnel = static_cast<AppFunnelBlock *>(m_blocks.find(QStringLiteral("funnel")));
+    return funnel ? funnel->header() : nullptr;
 }
 
 overview::MoneyRow *AppOverviewBody::moneyRow() const
 {
-    return m_money;
+    return static_cast<overview::MoneyRow *>(m_blocks.find(QStringLiteral("money")));
 }
 
 RankMovesChart *AppOverviewBody::rankMoves() const
 {
-    return m_rankMoves;
+    const auto *moved = static_cast<WhatMovedBlock *>(m_blocks.find(QStringLiteral("whatMoved")));
+    return moved ? moved->chart() : nullptr;
 }
 
 const overview::OverviewData *AppOverviewBody::dashboard() const
@@ -202,257 +199,236 @@ QWidget *AppOverviewBody::openLink(const QString &page, AppSection section)
     return link;
 }
 
+void AppOverviewBody::setInput(AppOverviewData data, OverviewPeriod period)
+{
+    if (period == m_period && data == m_data)
+        return;
+    m_data = std::move(data);
+    m_period = period;
+    render();
+}
+
 void AppOverviewBody::setData(AppOverviewData data)
 {
-    m_data = std::move(data);
-    rebuild();
+    setInput(std::move(data), m_period);
 }
 
-void AppOverviewBody::rebuild()
+void AppOverviewBody::renderLater()
 {
-    if (m_rankMoves)
-        m_showAllMoves = m_rankMoves->showAll();
-    // The day row, the funnel and the money row are fed again below; every other block is made anew.
-    const QList<QWidget *> kept { m_dayRow, m_funnel, m_money };
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        QWidget *widget = item->widget();
-        if (widget && !kept.contains(widget)) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    const overview::OverviewData *board = dashboard();
-    const auto add = [this](QWidget *block, const char *name) {
-        if (!block)
-            return;
-        block->setObjectName(QLatin1String(name));
-        m_layout->addWidget(block);
-        block->show();
-    };
-    add(dayBlock(), "day");
-    add(funnelBlock(board), "funnel");
-    add(moneyBlock(), "money");
-    add(nextActionBlock(board), "nextAction");
-    add(funnelCardsBlock(board), "funnelCards");
-    add(milestonesBlock(), "milestones");
-    add(releaseBlock(board), "release");
-    add(whatMovedBlock(), "whatMoved");
-    add(shipBlock(), "ship");
-    add(searchRanksBlock(), "searchRanks");
-    add(footerBlock(), "footer");
-    m_layout->addStretch(1);
+    if (m_renderQueued)
+        return;
+    m_renderQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_renderQueued = false;
+            render();
+        },
+        Qt::QueuedConnection);
 }
 
-QWidget *AppOverviewBody::dayBlock()
+template<class Block, class Make>
+Block *AppOverviewBody::ensureBlock(QStringList &keys, const QString &key, Make make)
+{
+    keys.append(key);
+    return static_cast<Block *>(m_blocks.ensure(key, [&make, &key]() -> QWidget * {
+        QWidget *block = make();
+        block->setObjectName(key);
+        return block;
+    }));
+}
+
+void AppOverviewBody::render()
+{
+    const overview::OverviewData *board = dashboard();
+    QStringList keys;
+    dayBlock(keys);
+    funnelBlock(keys, board);
+    moneyBlock(keys);
+    nextActionBlock(keys, board);
+    funnelCardsBlock(keys, board);
+    milestonesBlock(keys);
+    releaseBlock(keys, board);
+    whatMovedBlock(keys);
+    shipBlock(keys);
+    searchRanksBlock(keys);
+    footerBlock(keys);
+    m_blocks.reconcile(keys);
+}
+
+void AppOverviewBody::dayBlock(QStringList &keys)
 {
     QList<overview::DayGlance> days = overview::glanceDays(m_data.days, m_data.yesterday);
-    if (days.isEmpty()) {
-        delete m_dayRow;
-        return nullptr;
-    }
-    if (m_dayRow)
-        m_dayRow->setDays(std::move(days), {});
-    else
-        m_dayRow = new overview::YesterdayRow(std::move(days), {}, m_context.settings, this);
-    return m_dayRow;
+    if (days.isEmpty())
+        return;
+    auto *row = ensureBlock<overview::YesterdayRow>(keys, QStringLiteral("day"), [this, &days] {
+        return new overview::YesterdayRow(days, {}, m_context.settings);
+    });
+    if (row->days() != days)
+        row->setDays(std::move(days), {});
 }
 
-QWidget *AppOverviewBody::funnelBlock(const overview::OverviewData *board)
+void AppOverviewBody::funnelBlock(QStringList &keys, const overview::OverviewData *board)
 {
+    if (!m_data.funnel)
+        return;
     const overview::Funnel *server = appFunnel(board, m_app.id);
-    std::optional<overview::OverviewFunnelModel> model = appFunnelModel(m_data, m_period, server, m_pageViews, m_pageViewsTrend);
-    if (!model) {
-        delete m_funnel;
-        return nullptr;
-    }
-    const std::optional<home::OverTimeMetrics> metrics = appOverTimeMetrics(server, m_period);
-    const QString mode = m_context.settings ? m_context.settings->string(SettingKey::funnelViewMode).value_or(QStringLiteral("snapshot"))
-                                            : QStringLiteral("snapshot");
-    const FunnelForm form = !metrics ? FunnelForm::plain : mode == QStringLiteral("overTime") ? FunnelForm::overTimeCard : FunnelForm::snapshotCard;
-    if (m_funnel && form == m_funnelForm && m_funnelView) {
-        m_funnelView->setModel(std::move(*model));
-        return m_funnel;
-    }
-    if (m_funnel) {
-        // The mode picker that asked for this may still be on the stack.
-        m_funnel->hide();
-        m_funnel->deleteLater();
-    }
-    m_funnelForm = form;
-    m_funnelView = nullptr;
-    m_funnelHeader = nullptr;
-    if (form == FunnelForm::plain) {
-        m_funnelView = new overview::OverviewFunnelView(std::move(*model), false, {}, {}, this);
-        m_funnel = m_funnelView.data();
-        return m_funnel;
-    }
-    auto *card = new Card(16, 16, this);
-    card->contentLayout()->setSpacing(16);
-    m_funnelHeader = new home::FunnelCardHeader(
-        mode,
-        [this](const QString &picked) {
+    AppFunnelInput input;
+    input.sources = { m_data.funnel, m_data.seen, m_data.downloads, board, m_pageViews, m_pageViewsTrend, m_period };
+    input.model = [this, server] { return appFunnelModel(m_data, m_period, server, m_pageViews, m_pageViewsTrend); };
+    input.metrics = appOverTimeMetrics(server, m_period);
+    input.mode = m_context.settings ? m_context.settings->string(SettingKey::funnelViewMode).value_or(QStringLiteral("snapshot"))
+                                    : QStringLiteral("snapshot");
+    auto *funnel = ensureBlock<AppFunnelBlock>(keys, QStringLiteral("funnel"), [this] {
+        return new AppFunnelBlock([this](const QString &picked) {
             if (m_context.settings)
                 m_context.settings->setValue(SettingKey::funnelViewMode, picked);
-            rebuild();
-        },
-        true);
-    card->contentLayout()->addWidget(m_funnelHeader);
-    if (form == FunnelForm::overTimeCard) {
-        card->contentLayout()->addWidget(new home::FunnelOverTimeGrid(metrics->counts, metrics->rates));
-    } else {
-        m_funnelView = new overview::OverviewFunnelView(std::move(*model), false, {}, {});
-        card->contentLayout()->addWidget(m_funnelView);
-    }
-    m_funnel = card;
-    return card;
+            renderLater(); // the picker that asked is still on the stack
+        });
+    });
+    funnel->setInput(input);
 }
 
-QWidget *AppOverviewBody::moneyBlock()
+void AppOverviewBody::moneyBlock(QStringList &keys)
 {
-    if (!m_data.money || !showsMoneyRow(*m_data.money)) {
-        delete m_money;
-        return nullptr;
+    if (!m_data.money || !showsMoneyRow(*m_data.money))
+        return;
+    if (auto *money = static_cast<overview::MoneyRow *>(m_blocks.find(QStringLiteral("money")))) {
+        keys.append(QStringLiteral("money"));
+        money->setMoney(*m_data.money, m_period);
+        return;
     }
-    if (m_money)
-        m_money->setMoney(*m_data.money, m_period);
-    else
-        m_money = new overview::MoneyRow(*m_data.money, m_period, [this] { open(AppSection::revenue); }, this);
-    return m_money;
+    ensureBlock<overview::MoneyRow>(keys, QStringLiteral("money"), [this] {
+        return new overview::MoneyRow(*m_data.money, m_period, [this] { open(AppSection::revenue); });
+    });
 }
 
-QWidget *AppOverviewBody::milestonesBlock()
+void AppOverviewBody::milestonesBlock(QStringList &keys)
 {
     if (!showsMilestones(m_period, m_data.lifetime))
-        return nullptr;
-    return new home::MilestonesCard(*m_data.lifetime);
+        return;
+    using Block = OverviewFaceBlock<QList<overview::LifetimeEntry>>;
+    ensureBlock<Block>(keys, QStringLiteral("milestones"), [] {
+        return new Block([](const QList<overview::LifetimeEntry> &entries) { return new home::MilestonesCard(entries); });
+    })->setInput(*m_data.lifetime);
 }
 
-QWidget *AppOverviewBody::nextActionBlock(const overview::OverviewData *board)
+void AppOverviewBody::nextActionBlock(QStringList &keys, const overview::OverviewData *board)
 {
     const auto next = nextAction(m_data, m_period, m_app.id, board);
     if (!next)
-        return nullptr;
-    auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"));
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 4, 0, 0);
-    layout->setSpacing(16);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addWidget(termSentence(next->parts, 15, QFont::DemiBold));
-    if (next->reason)
-        texts->addWidget(overviewText(*next->reason, 13, QFont::Normal, RDColor::secondary));
-    layout->addLayout(texts, 1);
-    auto *link = new RDLink(next->button);
-    connect(link, &QAbstractButton::clicked, this, [this, section = next->section] { open(section); });
-    layout->addWidget(link, 0, Qt::AlignVCenter);
-    card->contentLayout()->addWidget(row);
+        return;
+    using Block = OverviewFaceBlock<NextAction>;
+    ensureBlock<Block>(keys, QStringLiteral("nextAction"), [this] {
+        return new Block([this](const NextAction &action) {
+            auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"));
+            auto *link = new RDLink(action.button);
+            connect(link, &QAbstractButton::clicked, this, [this, section = action.section] { open(section); });
+            card->contentLayout()->addWidget(overviewLinesWithLink(termSentence(action.parts, 15, QFont::DemiBold), action.reason, link, 0));
+            return card;
+        });
+    })->setInput(*next);
+}
+
+namespace {
+
+struct FunnelCardsInput
+{
+    VsBestCard best;
+    std::optional<BiggestDropCard> drop;
+    friend bool operator==(const FunnelCardsInput &, const FunnelCardsInput &) = default;
+};
+
+QWidget *vsBestInsight(const VsBestCard &best)
+{
+    auto *card = new InsightCard(InsightKind::neutral, QStringLiteral("Vs your best"), best.headline, best.detail);
+    auto *rows = new QWidget;
+    rows->setObjectName(QStringLiteral("vsBestRows"));
+    auto *layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(12);
+    for (const VsBestRow &row : best.rows) {
+        auto *line = new VsBestMeterRow(row.key);
+        line->setInput(row);
+        layout->addWidget(line);
+    }
+    card->contentLayout()->addWidget(rows);
     return card;
 }
 
-QWidget *AppOverviewBody::funnelCardsBlock(const overview::OverviewData *board)
+QWidget *biggestDropInsight(const BiggestDropCard &drop)
+{
+    auto *card = new InsightCard(drop.kind, drop.label, drop.headline, drop.detail);
+    if (drop.bars.isEmpty())
+        return card;
+    auto *bars = new QWidget;
+    auto *layout = new QVBoxLayout(bars);
+    layout->setContentsMargins(0, 10, 0, 0);
+    layout->setSpacing(7);
+    for (const StepChangeBar &bar : drop.bars) {
+        const auto [from, to] = overview::funnelStepPair(bar.key);
+        layout->addWidget(new MiniBarRow(bar.share, stepToneColour(bar.tone), bar.valueText,
+                                         bar.tone == StepTone::neutral ? RDColor::ink : stepToneColour(bar.tone), 62, new StepPair(from, to)));
+    }
+    card->contentLayout()->addWidget(bars);
+    return card;
+}
+
+QWidget *funnelCards(const FunnelCardsInput &input)
+{
+    return overviewPair(vsBestInsight(input.best), input.drop ? biggestDropInsight(*input.drop) : nullptr);
+}
+
+struct FooterInput
+{
+    QList<DataSourceItem> items;
+    friend bool operator==(const FooterInput &a, const FooterInput &b)
+    {
+        return std::equal(a.items.cbegin(), a.items.cend(), b.items.cbegin(), b.items.cend(), [](const DataSourceItem &x, const DataSourceItem &y) {
+            return x.title == y.title && x.symbol == y.symbol && x.line == y.line && x.fresh == y.fresh;
+        });
+    }
+};
+
+} // namespace
+
+void AppOverviewBody::funnelCardsBlock(QStringList &keys, const overview::OverviewData *board)
 {
     if (!m_data.funnel || m_data.funnel->steps.isEmpty())
-        return nullptr;
-    const VsBestCard best = vsBestCard(*m_data.funnel);
-    auto *bestCard = new InsightCard(InsightKind::neutral, QStringLiteral("Vs your best"), best.headline, best.detail);
-    for (const VsBestRow &row : best.rows) {
-        const auto [from, to] = overview::funnelStepPair(row.key);
-        Q_UNUSED(from)
-        auto *bar = new MiniBarRow(row.meter / 1.25, funnelStepColor(to), row.rateText, funnelStepColor(to), 120,
-                                   overviewText(overview::funnelStepLabel(row.key), 11.5, row.highlighted ? QFont::DemiBold : QFont::Normal,
-                                                row.highlighted ? RDColor::ink : RDColor::secondary));
-        bar->setToolTip(plainToolTip(row.help));
-        bestCard->contentLayout()->addWidget(bar);
-    }
-    QWidget *dropWidget = nullptr;
-    if (const auto drop = biggestDropCard(*m_data.funnel, m_period, appFunnel(board, m_app.id))) {
-        auto *dropCard = new InsightCard(drop->kind, drop->label, drop->headline, drop->detail);
-        for (const StepChangeBar &bar : drop->bars) {
-            dropCard->contentLayout()->addWidget(new MiniBarRow(bar.share, stepToneColour(bar.tone), bar.valueText,
-                                                                bar.tone == StepTone::neutral ? RDColor::ink : stepToneColour(bar.tone), 90,
-                                                                overviewText(overview::funnelStepLabel(bar.key), 11.5, QFont::Normal,
-                                                                             RDColor::secondary)));
-        }
-        dropWidget = dropCard;
-    }
-    return overviewPair(bestCard, dropWidget);
+        return;
+    using Block = OverviewFaceBlock<FunnelCardsInput>;
+    ensureBlock<Block>(keys, QStringLiteral("funnelCards"), [] { return new Block(funnelCards); })
+        ->setInput({ vsBestCard(*m_data.funnel), biggestDropCard(*m_data.funnel, m_period, appFunnel(board, m_app.id)) });
 }
 
-QWidget *AppOverviewBody::releaseBlock(const overview::OverviewData *board)
+void AppOverviewBody::releaseBlock(QStringList &keys, const overview::OverviewData *board)
 {
     if (!m_data.version)
-        return nullptr;
-    const ReleaseCardTexts texts = releaseCardTexts(*m_data.version, m_data.ship, appOverview(board, m_app.id));
-    auto *card = new InsightCard(texts.kind, texts.label);
-    card->contentLayout()->addWidget(overviewLinesWithLink(texts.line1, texts.line2, openLink(QStringLiteral("Releases"), AppSection::releases)));
-    return card;
+        return;
+    using Block = OverviewFaceBlock<ReleaseCardTexts>;
+    ensureBlock<Block>(keys, QStringLiteral("release"), [this] {
+        return new Block([this](const ReleaseCardTexts &texts) {
+            auto *card = new InsightCard(texts.kind, texts.label);
+            card->contentLayout()->addWidget(
+                overviewLinesWithLink(overviewText(texts.line1, 15, QFont::DemiBold, RDColor::ink), texts.line2,
+                                      openLink(QStringLiteral("Releases"), AppSection::releases), 12));
+            return card;
+        });
+    })->setInput(releaseCardTexts(*m_data.version, m_data.ship, appOverview(board, m_app.id)));
 }
 
-QWidget *AppOverviewBody::whatMovedBlock()
+void AppOverviewBody::whatMovedBlock(QStringList &keys)
 {
-    auto *section = new QWidget;
-    auto *layout = new QVBoxLayout(section);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(new RDSectionTitle(QStringLiteral("What moved"), m_data.moves.headline));
-    auto *card = new Card(16, 16);
-    const bool hasMoves = !m_data.moves.climbing.isEmpty() || !m_data.moves.slipping.isEmpty();
-    if (hasMoves) {
-        auto *chart = new RankMovesChart(rankmoves::MoveLists::of(m_data.moves));
-        chart->setObjectName(QStringLiteral("rankMoves"));
-        if (m_showAllMoves && chart->canShowAll())
-            chart->toggleShowAll();
-        m_rankMoves = chart;
-        card->contentLayout()->addWidget(chart);
-    } else {
-        card->contentLayout()->addWidget(overviewText(whatMovedEmptyText(m_data, m_period), 13, QFont::Normal, RDColor::secondary));
-    }
-    if (m_period == OverviewPeriod::week && m_data.brief && m_data.why) {
-        const QList<std::pair<QString, const QList<AppOverviewData::Cause> *>> lists {
-            { QStringLiteral("WHY UP"), &m_data.why->up }, { QStringLiteral("WHY DOWN"), &m_data.why->down }, { QStringLiteral("WHY"), &m_data.why->other }
-        };
-        const auto moves = movesByTerm(m_data.moves);
-        bool divided = false;
-        for (const auto &[label, causes] : lists) {
-            if (causes->isEmpty())
-                continue;
-            if (!divided) {
-                card->contentLayout()->addSpacing(12);
-                card->contentLayout()->addWidget(new OverviewDivider);
-                card->contentLayout()->addSpacing(12);
-                divided = true;
-            }
-            QStringList sentences;
-            QStringList searches;
-            for (const auto &cause : *causes) {
-                sentences << cause.insight;
-                searches << cause.searches;
-            }
-            auto *row = new QHBoxLayout;
-            row->setSpacing(10);
-            auto *tag = new TextLabel(label, uiFont(11, QFont::Bold, 0.8), RDColor::muted);
-            tag->setKeepsIdealWidth(true);
-            row->addWidget(tag, 0, Qt::AlignTop);
-            row->addWidget(termSentence(termParts(sentences.join(QLatin1Char(' ')), searches, moves), 13, QFont::Normal), 1);
-            card->contentLayout()->addLayout(row);
-        }
-    }
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(openLink(QStringLiteral("Rankings"), AppSection::rankings));
-    card->contentLayout()->addSpacing(10);
-    card->contentLayout()->addLayout(bottom);
-    layout->addWidget(card);
-    return section;
+    WhatMovedInput input { m_data.moves, std::nullopt, whatMovedEmptyText(m_data, m_period) };
+    if (m_period == OverviewPeriod::week && m_data.brief && m_data.why)
+        input.why = m_data.why;
+    ensureBlock<WhatMovedBlock>(keys, QStringLiteral("whatMoved"), [this] {
+        return new WhatMovedBlock(openLink(QStringLiteral("Rankings"), AppSection::rankings));
+    })->setInput(input);
 }
 
-QWidget *AppOverviewBody::shipBlock()
+QWidget *AppOverviewBody::postsCard(const AppOverviewData::Posts &posts)
 {
-    if (!m_data.ship)
-        return nullptr;
-    const AppOverviewData::Posts &posts = m_data.ship->posts;
     auto *postsCard = new Card(16, 16);
     postsCard->contentLayout()->setSpacing(12);
     auto *openPosts = new RDLink(QStringLiteral("Open Posts"));
@@ -472,47 +448,49 @@ QWidget *AppOverviewBody::shipBlock()
     if (const auto best = bestPostText(posts))
         postsCard->contentLayout()->addWidget(overviewText(*best, 12.5, QFont::Normal, RDColor::secondary));
     postsCard->contentLayout()->addStretch(1);
-
-    const AppOverviewData::Rivals &rivals = m_data.ship->rivals;
-    auto *rivalsCard = new Card(16, 16);
-    rivalsCard->contentLayout()->setSpacing(12);
-    rivalsCard->contentLayout()->addWidget(new RDCardHeader(StepIconStyle { QStringLiteral("person.2"), RDColor::accent, RDColor::accentSoft, 30 },
-                                                            QStringLiteral("Rivals"), QString::number(rivals.tracked) + QStringLiteral(" tracked"),
-                                                            openLink(QStringLiteral("Competitors"), AppSection::competitors)));
-    rivalsCard->contentLayout()->addWidget(overviewText(rivalsHeadline(rivals), 15, QFont::DemiBold, RDColor::ink));
-    if (!rivals.passed.isEmpty()) {
-        const auto moves = movesByTerm(m_data.moves);
-        QList<TermText::Part> chips;
-        for (qsizetype i = 0; i < std::min<qsizetype>(3, rivals.passed.size()); ++i) {
-            const QString &term = rivals.passed.at(i).term;
-            const auto move = moves.constFind(term.toLower());
-            chips.append({ term, true, move != moves.cend() ? move->before : std::nullopt, move != moves.cend() ? move->after : std::nullopt });
-            chips.append({ QStringLiteral(" "), false, std::nullopt, std::nullopt });
-        }
-        if (rivals.passed.size() >= 4)
-            chips.append({ QStringLiteral("+%1").arg(rivals.passed.size() - 3), false, std::nullopt, std::nullopt });
-        rivalsCard->contentLayout()->addWidget(termSentence(chips, 12, QFont::Normal));
-    }
-    for (const auto &row : rivals.rows) {
-        auto *line = new QHBoxLayout;
-        line->setSpacing(8);
-        auto *name = new TextLabel(row.name, uiFont(13, QFont::Medium), RDColor::ink);
-        line->addWidget(name, 1);
-        auto *ahead = new TextLabel(QStringLiteral("ahead on %1 of %2").arg(row.ahead).arg(row.shared), uiFont(12, QFont::Normal, 0, true),
-                                    RDColor::secondary);
-        ahead->setKeepsIdealWidth(true);
-        line->addWidget(ahead);
-        rivalsCard->contentLayout()->addLayout(line);
-    }
-    rivalsCard->contentLayout()->addStretch(1);
-    return overviewPair(postsCard, rivalsCard);
+    return postsCard;
 }
 
-QWidget *AppOverviewBody::searchRanksBlock()
+QWidget *AppOverviewBody::rivalsCard(const ShipInput &input)
+{
+    const AppOverviewData::Rivals &rivals = input.ship.rivals;
+    auto *card = new Card(16, 16);
+    card->setObjectName(QStringLiteral("rivals"));
+    card->contentLayout()->setSpacing(12);
+    card->contentLayout()->addWidget(new RDCardHeader(StepIconStyle { QStringLiteral("person.2"), RDColor::accent, RDColor::accentSoft, 30 },
+                                                      QStringLiteral("Rivals"), QString::number(rivals.tracked) + QStringLiteral(" tracked"),
+                                                      openLink(QStringLiteral("Competitors"), AppSection::competitors)));
+    card->contentLayout()->addWidget(overviewText(rivalsHeadline(rivals), 15, QFont::DemiBold, RDColor::ink));
+    if (!rivals.passed.isEmpty())
+        card->contentLayout()->addWidget(passedChips(input.passedChips, rivals.passed.size()));
+    for (const auto &row : rivals.rows)
+        card->contentLayout()->addWidget(rivalRow(row));
+    card->contentLayout()->addStretch(1);
+    return card;
+}
+
+void AppOverviewBody::shipBlock(QStringList &keys)
+{
+    if (!m_data.ship)
+        return;
+    using Block = OverviewFaceBlock<ShipInput>;
+    ensureBlock<Block>(keys, QStringLiteral("ship"), [this] {
+        return new Block([this](const ShipInput &input) { return overviewPair(postsCard(input.ship.posts), rivalsCard(input)); });
+    })->setInput(shipInput(*m_data.ship, m_data.moves));
+}
+
+void AppOverviewBody::searchRanksBlock(QStringList &keys)
 {
     if (!m_data.top10)
-        return nullptr;
-    const AppOverviewData::Top10 &top10 = *m_data.top10;
+        return;
+    using Block = OverviewFaceBlock<AppOverviewData::Top10>;
+    ensureBlock<Block>(keys, QStringLiteral("searchRanks"), [this] {
+        return new Block([this](const AppOverviewData::Top10 &top10) { return searchRanksCard(top10); });
+    })->setInput(*m_data.top10);
+}
+
+QWidget *AppOverviewBody::searchRanksCard(const AppOverviewData::Top10 &top10)
+{
     const qsizetype dim = dimmedCount(top10.points.size(), top10.dimBefore);
     const QList<AppOverviewData::Point> rest = top10.points.mid(dim);
     auto *card = new Card(16, 16);
@@ -530,7 +508,7 @@ QWidget *AppOverviewBody::searchRanksBlock()
     counts.top10Change = top10.change;
     counts.changeHelp = ranksChangeHelp(top10);
     card->contentLayout()->addWidget(new RanksLegend(counts));
-    card->contentLayout()->addWidget(new OverviewDivider);
+    card->contentLayout()->addWidget(new OverviewHairline);
     card->contentLayout()->addWidget(new TextLabel(QStringLiteral("Top 10"), uiFont(13, QFont::DemiBold), RDColor::ink));
 
     TrendChartInput input;
@@ -553,13 +531,18 @@ QWidget *AppOverviewBody::searchRanksBlock()
     return card;
 }
 
-QWidget *AppOverviewBody::footerBlock()
+void AppOverviewBody::footerBlock(QStringList &keys)
 {
     const QList<DataSourceItem> items = dataSources(m_data, m_period, QDateTime::currentDateTime());
-    return new DataSourcesFooter(std::vector<DataSourceItem>(items.cbegin(), items.cend()), std::nullopt, [store = QPointer<MainStore>(m_context.store)] {
-        if (store)
-            store->refresh();
-    });
+    using Block = OverviewFaceBlock<FooterInput>;
+    ensureBlock<Block>(keys, QStringLiteral("footer"), [this] {
+        return new Block([store = QPointer<MainStore>(m_context.store)](const FooterInput &input) {
+            return new DataSourcesFooter(std::vector<DataSourceItem>(input.items.cbegin(), input.items.cend()), std::nullopt, [store] {
+                if (store)
+                    store->refresh();
+            });
+        });
+    })->setInput({ items });
 }
 
 } // namespace velmora::allapps

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/shared/PageContext.h"
 #include "pages/shared/overview/AppOverviewData.h"
 #include "store/OverviewPeriod.h"
@@ -25,12 +26,14 @@ class YesterdayRow;
 namespace velmora::allapps {
 
 class RankMovesChart;
+struct ShipInput;
 
-// One app's overview for one period: the cards built from the decoded answer, the store's dashboard of
-// the same period and the app's page views. The page task (cached page views, the refreshed ones,
-// then the dashboard) runs once per app, period and store generation; an answer of a superseded run
-// writes nothing. A reloaded answer of the same app and period is fed in with setData(): the page
-// views, the open day and funnel details and the shown rank moves stay.
+// One app's overview: the blocks drawn from the decoded answer, the store's dashboard of the same
+// period and the app's page views. Every block is made once for its name and fed again on each draw,
+// so what the user opened in it (the day and funnel details, the funnel mode, the shown rank moves)
+// stays through reloads, dashboard arrivals and period changes; a block whose data left goes. The page
+// task (cached page views, the refreshed ones, then the dashboard) runs once per app, period and store
+// generation; an answer of a superseded run writes nothing.
 class AppOverviewBody final : public QWidget
 {
     Q_OBJECT
@@ -41,7 +44,9 @@ public:
                     QWidget *parent = nullptr);
 
     const AppOverviewData &data() const { return m_data; }
-    // Draws a reloaded answer of the same app and period.
+    // Draws another answer of the app, for the given period, into the blocks there are.
+    void setInput(AppOverviewData data, OverviewPeriod period);
+    // Draws a reloaded answer of the same period.
     void setData(AppOverviewData data);
     OverviewPeriod period() const { return m_period; }
     // The app's id, "|", the period's name, "|", the generation: what identifies a run of the task.
@@ -52,6 +57,7 @@ public:
     const std::optional<PageViewsTrend> &pageViewsTrend() const { return m_pageViewsTrend; }
     // The object names of the blocks shown, in order ("nextAction", "funnelCards", "release", ...).
     QStringList blockNames() const;
+    QWidget *block(const QString &name) const { return m_blocks.find(name); }
     overview::YesterdayRow *dayRow() const;
     overview::OverviewFunnelView *funnelView() const;
     home::FunnelCardHeader *funnelHeader() const;
@@ -59,21 +65,30 @@ public:
     RankMovesChart *rankMoves() const;
 
 private:
-    void rebuild();
+    // Draws now; renderLater() asks for one draw on a later turn of the event loop, however often
+    // it is asked before that turn (a dashboard arrival, a page-views answer, a funnel mode pick).
+    void render();
+    void renderLater();
     const overview::OverviewData *dashboard() const;
     void open(AppSection section) const;
-    QWidget *dayBlock();
-    QWidget *funnelBlock(const overview::OverviewData *dashboard);
-    QWidget *moneyBlock();
-    QWidget *milestonesBlock();
-    QWidget *nextActionBlock(const overview::OverviewData *dashboard);
-    QWidget *funnelCardsBlock(const overview::OverviewData *dashboard);
-    QWidget *releaseBlock(const overview::OverviewData *dashboard);
-    QWidget *whatMovedBlock();
-    QWidget *shipBlock();
-    QWidget *searchRanksBlock();
-    QWidget *footerBlock();
+    // Each puts its block's key in `keys` when the block shows, made or fed.
+    void dayBlock(QStringList &keys);
+    void funnelBlock(QStringList &keys, const overview::OverviewData *board);
+    void moneyBlock(QStringList &keys);
+    void nextActionBlock(QStringList &keys, const overview::OverviewData *board);
+    void funnelCardsBlock(QStringList &keys, const overview::OverviewData *board);
+    void milestonesBlock(QStringList &keys);
+    void releaseBlock(QStringList &keys, const overview::OverviewData *board);
+    void whatMovedBlock(QStringList &keys);
+    void shipBlock(QStringList &keys);
+    void searchRanksBlock(QStringList &keys);
+    void footerBlock(QStringList &keys);
     QWidget *openLink(const QString &page, AppSection section);
+    QWidget *postsCard(const AppOverviewData::Posts &posts);
+    QWidget *rivalsCard(const ShipInput &input);
+    QWidget *searchRanksCard(const AppOverviewData::Top10 &top10);
+    template<class Block, class Make>
+    Block *ensureBlock(QStringList &keys, const QString &key, Make make);
 
     PageContext m_context;
     TrackedApp m_app;
@@ -83,17 +98,10 @@ private:
     std::optional<PageViewsTrend> m_pageViewsTrend;
     QString m_taskIdentity;
     quint64 m_taskSerial = 0;
+    bool m_renderQueued = false;
+
     QVBoxLayout *m_layout;
-    // Blocks fed again rather than rebuilt, so what the user opened in them stays.
-    enum class FunnelForm { plain, snapshotCard, overTimeCard };
-    QPointer<overview::YesterdayRow> m_dayRow;
-    QPointer<QWidget> m_funnel;
-    QPointer<overview::OverviewFunnelView> m_funnelView;
-    QPointer<home::FunnelCardHeader> m_funnelHeader;
-    FunnelForm m_funnelForm = FunnelForm::plain;
-    QPointer<overview::MoneyRow> m_money;
-    QPointer<RankMovesChart> m_rankMoves;
-    bool m_showAllMoves = false;
+    KeyedWidgets m_blocks;
 };
 
 } // namespace velmora::allapps

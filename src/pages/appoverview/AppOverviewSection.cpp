@@ -9,54 +9,60 @@ namespace velmora::allapps {
 
 AppOverviewSection::AppOverviewSection(const PageContext &context, const PageTarget &target, const PageFeed &feed, QWidget *parent)
     : Page(context, target, feed, parent)
-    , m_layout(contentColumn())
+    , m_content(new QWidget)
 {
-    makeLoader();
+    auto *contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    const QString appId = target.apps.isEmpty() ? QString() : target.apps.first().id;
+    m_loader = new RemoteView<AppOverviewData>(*context.store, appId, QStringLiteral("overview"), query(), m_content,
+                                               [this](const AppOverviewData &data) {
+                                                   // The loader presents only answers of its present query.
+                                                   m_presented = data;
+                                                   m_presentedPeriod = period();
+                                                   requestRender();
+                                               });
+    contentColumn()->addWidget(m_loader);
 }
 
 AppOverviewSection::~AppOverviewSection() = default;
 
-void AppOverviewSection::makeLoader()
+ViewQuery AppOverviewSection::query() const
 {
-    delete m_loader; // takes the content and the body with it
-    m_body = nullptr;
-    m_content = new QWidget;
-    auto *contentLayout = new QVBoxLayout(m_content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    const QString appId = target().apps.isEmpty() ? QString() : target().apps.first().id;
     ViewQuery query;
     query.insert(QStringLiteral("period"), overviewPeriodRawValue(period()));
-    m_loader = new RemoteView<AppOverviewData>(*context().store, appId, QStringLiteral("overview"), query, m_content,
-                                               [this](const AppOverviewData &data) { present(data); });
-    m_layout->addWidget(m_loader);
+    return query;
 }
 
-void AppOverviewSection::present(const AppOverviewData &data)
+void AppOverviewSection::render()
 {
     if (target().apps.isEmpty())
         return;
-    // The loader is made anew for every period, so a body that is there shows this app and period:
-    // it takes the reloaded answer and keeps its page views and what the user opened.
-    if (m_body) {
-        m_body->setData(data);
-    } else {
-        m_body = new AppOverviewBody(context(), target().apps.first(), data, period(), m_content);
-        m_content->layout()->addWidget(m_body);
+    const bool firstContent = !m_body && m_presented;
+    if (m_presented) {
+        if (m_body) {
+            m_body->setInput(std::move(*m_presented), m_presentedPeriod);
+        } else {
+            m_body = new AppOverviewBody(context(), target().apps.first(), std::move(*m_presented), m_presentedPeriod, m_content);
+            m_content->layout()->addWidget(m_body);
+        }
+        m_presented.reset();
     }
+    if (!m_body)
+        return;
     m_body->runTask(generation());
+    // Opened at a place in the page (the funnel, say): the window scrolls there once the content is in.
+    if (firstContent && context().contentShown)
+        context().contentShown(m_body);
 }
 
 void AppOverviewSection::periodChanged()
 {
-    makeLoader();
-    if (isVisible())
-        m_loader->show();
+    m_loader->setQuery(query());
 }
 
 void AppOverviewSection::generationChanged()
 {
-    if (m_body)
-        m_body->runTask(generation());
+    requestRender();
 }
 
 } // namespace velmora::allapps

@@ -3,8 +3,11 @@
 #include "pages/appoverview/AppOverviewBody.h"
 #include "pages/shared/Page.h"
 #include "pages/shared/overview/AppOverviewData.h"
+#include "store/ViewKeys.h"
 
 #include <QPointer>
+
+#include <optional>
 
 class QVBoxLayout;
 
@@ -15,9 +18,9 @@ class RemoteView;
 
 namespace velmora::allapps {
 
-// One app's overview page: the service's "overview" view for the page's period, drawn by a body that
-// is made fresh for every period and fed every reloaded answer of it, while a new store generation
-// reruns its task.
+// One app's overview page: the service's "overview" view for the page's period, drawn by one body that
+// takes every answer. A period change gives the one loader its new query: the last period's content
+// stays on screen until the new one's arrives, and the body keeps what the user opened in it.
 class AppOverviewSection final : public Page
 {
     Q_OBJECT
@@ -34,15 +37,17 @@ public:
 protected:
     void periodChanged() override;
     void generationChanged() override;
+    void render() override;
 
 private:
-    void makeLoader();
-    void present(const AppOverviewData &data);
+    ViewQuery query() const;
 
-    QVBoxLayout *m_layout;
-    QWidget *m_content = nullptr;
+    QWidget *m_content;
     RemoteView<AppOverviewData> *m_loader = nullptr;
     QPointer<AppOverviewBody> m_body;
+    // The answer the loader put on screen last, for the period it was asked for, until it is drawn.
+    std::optional<AppOverviewData> m_presented;
+    OverviewPeriod m_presentedPeriod = OverviewPeriod::month;
 };
 
 } // namespace velmora::allapps

@@ -22,6 +22,7 @@ public:
                           IconImageCache *cache = nullptr);
 
     void setUrl(const std::optional<QUrl> &url);
+    const std::optional<QUrl> &url() const { return m_url; }
     bool hasImage() const { return !m_image.isNull(); }
     QSize sizeHint() const override { return QSize(m_size, m_size); }
 

@@ -42,6 +42,10 @@ struct PageContext
     std::function<void(const QString &appId, AppSection page)> openApp;
     // Opens the keyword deep dive of one search of an app.
     std::function<void(const QString &appId, const QString &keywordId, const QString &term)> openKeyword;
+    // Shows one app's Overview scrolled to its funnel.
+    std::function<void(const QString &appId)> openFunnel;
+    // A page's content came on screen: the window scrolls it to the place it was opened at, if any, once.
+    std::function<void(QWidget *content)> contentShown;
     // Drills down into a competitor's pages.
     std::function<void(const QString &competitorId)> openCompetitor;
     // Hands an http(s) address to the browser; anything else is refused.

@@ -87,6 +87,7 @@ struct Part
     bool term = false;
     std::optional<qint64> before;
     std::optional<qint64> after;
+    friend bool operator==(const Part &, const Part &) = default;
 };
 // Rich text with every piece escaped; terms keep together (no-break spaces) and carry a margin.
 QString html(const QList<Part> &parts, bool onInk, double size, int weight);

@@ -27,12 +27,14 @@ struct AppOverviewData
         QString shortName;
         std::optional<QString> iconUrl;
         static App fromJson(const JsonReader &in);
+        friend bool operator==(const App &, const App &) = default;
     };
     struct Span
     {
         QString from;
         QString to;
         static Span fromJson(const JsonReader &in);
+        friend bool operator==(const Span &, const Span &) = default;
     };
     struct Version
     {
@@ -40,18 +42,21 @@ struct AppOverviewData
         QString on;
         bool inWindow = false;
         static Version fromJson(const JsonReader &in);
+        friend bool operator==(const Version &, const Version &) = default;
     };
     struct Point
     {
         QString date;
         double value = 0;
         static Point fromJson(const JsonReader &in);
+        friend bool operator==(const Point &, const Point &) = default;
     };
     struct Marker
     {
         QString date;
         QString version;
         static Marker fromJson(const JsonReader &in);
+        friend bool operator==(const Marker &, const Marker &) = default;
     };
     struct Top10
     {
@@ -66,6 +71,7 @@ struct AppOverviewData
         std::optional<qint64> dimBefore;
         QList<Marker> releases;
         static Top10 fromJson(const JsonReader &in);
+        friend bool operator==(const Top10 &, const Top10 &) = default;
     };
     struct Downloads
     {
@@ -77,6 +83,7 @@ struct AppOverviewData
         QList<Marker> releases;
         std::optional<overview::OverviewData::Conversion> paid;
         static Downloads fromJson(const JsonReader &in);
+        friend bool operator==(const Downloads &, const Downloads &) = default;
     };
     struct Seen
     {
@@ -87,6 +94,7 @@ struct AppOverviewData
         double got = 0;
         QList<overview::Funnel::Part> parts;
         static Seen fromJson(const JsonReader &in);
+        friend bool operator==(const Seen &, const Seen &) = default;
     };
     struct Move
     {
@@ -109,6 +117,7 @@ struct AppOverviewData
         std::optional<QList<Move>> allSlipping;
         QString headline;
         static Moves fromJson(const JsonReader &in);
+        friend bool operator==(const Moves &, const Moves &) = default;
     };
     struct ReleaseCard
     {
@@ -116,6 +125,7 @@ struct AppOverviewData
         QString text;
         bool inWindow = false;
         static ReleaseCard fromJson(const JsonReader &in);
+        friend bool operator==(const ReleaseCard &, const ReleaseCard &) = default;
     };
     struct Posts
     {
@@ -125,12 +135,14 @@ struct AppOverviewData
             QString platform;
             double views = 0;
             static Best fromJson(const JsonReader &in);
+            friend bool operator==(const Best &, const Best &) = default;
         };
         qint64 count = 0;
         std::optional<double> views;
         std::optional<double> before;
         std::optional<Best> best;
         static Posts fromJson(const JsonReader &in);
+        friend bool operator==(const Posts &, const Posts &) = default;
     };
     struct Rivals
     {
@@ -139,6 +151,7 @@ struct AppOverviewData
             QString rival;
             QString term;
             static Passed fromJson(const JsonReader &in);
+            friend bool operator==(const Passed &, const Passed &) = default;
         };
         struct Row
         {
@@ -148,11 +161,13 @@ struct AppOverviewData
             qint64 ahead = 0;
             qint64 shared = 0;
             static Row fromJson(const JsonReader &in);
+            friend bool operator==(const Row &, const Row &) = default;
         };
         qint64 tracked = 0;
         QList<Passed> passed;
         QList<Row> rows;
         static Rivals fromJson(const JsonReader &in);
+        friend bool operator==(const Rivals &, const Rivals &) = default;
     };
     struct Ship
     {
@@ -161,6 +176,7 @@ struct AppOverviewData
         Posts posts;
         Rivals rivals;
         static Ship fromJson(const JsonReader &in);
+        friend bool operator==(const Ship &, const Ship &) = default;
     };
     struct Cause
     {
@@ -169,6 +185,7 @@ struct AppOverviewData
         QStringList searches;
         QString insight;
         static Cause fromJson(const JsonReader &in);
+        friend bool operator==(const Cause &, const Cause &) = default;
     };
     struct Brief
     {
@@ -176,6 +193,7 @@ struct AppOverviewData
         QString next_step;
         QStringList next_searches;
         static Brief fromJson(const JsonReader &in);
+        friend bool operator==(const Brief &, const Brief &) = default;
     };
     struct Why
     {
@@ -183,6 +201,7 @@ struct AppOverviewData
         QList<Cause> down;
         QList<Cause> other;
         static Why fromJson(const JsonReader &in);
+        friend bool operator==(const Why &, const Why &) = default;
     };
 
     App app;
@@ -205,6 +224,7 @@ struct AppOverviewData
     std::optional<QList<overview::LifetimeEntry>> lifetime;
 
     static AppOverviewData fromJson(const JsonReader &in);
+    friend bool operator==(const AppOverviewData &, const AppOverviewData &) = default;
 };
 
 } // namespace velmora::allapps

@@ -30,12 +30,14 @@ struct VsBestRow
     bool highlighted = false;
     QString help; // empty without a best
     std::optional<QString> bestTip;
+    friend bool operator==(const VsBestRow &, const VsBestRow &) = default;
 };
 struct VsBestCard
 {
     std::optional<QString> headline;
     std::optional<QString> detail;
     QList<VsBestRow> rows;
+    friend bool operator==(const VsBestCard &, const VsBestCard &) = default;
 };
 VsBestCard vsBestCard(const home::HomeFunnel &funnel);
 
@@ -49,6 +51,7 @@ struct StepChangeBar
     double share = 0.04;
     StepTone tone = StepTone::neutral;
     QString valueText;
+    friend bool operator==(const StepChangeBar &, const StepChangeBar &) = default;
 };
 struct BiggestDropCard
 {
@@ -57,6 +60,7 @@ struct BiggestDropCard
     std::optional<QString> headline;
     std::optional<QString> detail;
     QList<StepChangeBar> bars;
+    friend bool operator==(const BiggestDropCard &, const BiggestDropCard &) = default;
 };
 std::optional<BiggestDropCard> biggestDropCard(const home::HomeFunnel &funnel, OverviewPeriod period,
                                                const overview::Funnel *dashboardFunnel);
@@ -68,6 +72,7 @@ struct ReleaseCardTexts
     QString label;
     QString line1;
     std::optional<QString> line2;
+    friend bool operator==(const ReleaseCardTexts &, const ReleaseCardTexts &) = default;
 };
 QString releaseCountsText(const overview::OverviewData::Verdict &verdict);
 QString releaseTop10Text(const overview::OverviewData::Verdict &verdict, const QString &shippedOn);
@@ -81,6 +86,7 @@ struct NextAction
     std::optional<QString> reason;
     QString button;
     AppSection section = AppSection::rankings;
+    friend bool operator==(const NextAction &, const NextAction &) = default;
 };
 std::optional<NextAction> nextAction(const AppOverviewData &data, OverviewPeriod period, const QString &appId,
                                      const overview::OverviewData *dashboard);

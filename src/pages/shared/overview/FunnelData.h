@@ -25,6 +25,7 @@ struct Funnel
             QString label;
             double value = 0;
             static Part fromJson(const JsonReader &in);
+            friend bool operator==(const Part &, const Part &) = default;
         };
         QList<Part> parts;
         QList<double> daily;
@@ -65,6 +66,7 @@ struct Funnel
         std::optional<double> num;
         std::optional<double> den;
         static Month fromJson(const JsonReader &in);
+        friend bool operator==(const Month &, const Month &) = default;
     };
 
     struct Words
@@ -76,6 +78,7 @@ struct Funnel
         std::optional<QString> best;
         std::optional<QString> partial;
         static Words fromJson(const JsonReader &in);
+        friend bool operator==(const Words &, const Words &) = default;
     };
 
     struct StepMonths
@@ -88,6 +91,7 @@ struct Funnel
         std::optional<qint64> best; // index into months
         Words text;
         static StepMonths fromJson(const JsonReader &in);
+        friend bool operator==(const StepMonths &, const StepMonths &) = default;
     };
 
     struct Months
@@ -98,6 +102,7 @@ struct Funnel
         QList<StepMonths> steps;
         std::optional<QList<StepMonths>> more;
         static Months fromJson(const JsonReader &in);
+        friend bool operator==(const Months &, const Months &) = default;
     };
 
     struct ConversionDaily

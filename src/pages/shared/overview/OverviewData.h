@@ -90,6 +90,7 @@ struct OverviewData
         std::optional<double> oneIn;
         std::optional<double> oneInAll;
         static Conversion fromJson(const JsonReader &in);
+        friend bool operator==(const Conversion &, const Conversion &) = default;
     };
     struct Post
     {

@@ -29,6 +29,7 @@ public:
     YesterdayRow(QList<DayGlance> days, QHash<QString, QString> names, Settings *settings, QWidget *parent = nullptr);
 
     void setDays(QList<DayGlance> days, QHash<QString, QString> names);
+    const QList<DayGlance> &days() const { return m_days; }
     const DayGlance &shownDay() const;
     bool isDetailOpen() const { return m_popover != nullptr; }
     DayToggle *toggle() const { return m_toggle; }

@@ -3,9 +3,12 @@
 #include "design/AppIdentity.h"
 #include "design/Buttons.h"
 #include "design/Fonts.h"
+#include "design/KeyedColumn.h"
+#include "design/Motion.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "pages/shared/IconImageCache.h"
+#include "pages/shared/SmallViews.h"
 #include "store/FutureHelpers.h"
 
 #include <QHelpEvent>
@@ -13,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <QVariantAnimation>
 
 namespace velmora::allapps {
 
@@ -26,6 +30,14 @@ constexpr qreal kSpacing = 16;
 constexpr qreal kValueWidth = 100;
 constexpr qreal kIconSize = 18;
 constexpr qreal kIconGap = 8;
+constexpr int kSparkGap = 4;
+constexpr int kShowAllMs = 200;
+
+// The badge's id: the search and the rank it entered at (0 without one).
+QString sparkId(const AppOverviewData::Move &move)
+{
+    return move.keywordId + QLatin1Char('|') + QString::number(move.after.value_or(0));
+}
 
 } // namespace
 
@@ -37,9 +49,18 @@ RankMovesChart::RankMovesChart(rankmoves::MoveLists lists, Open open, Icon icon,
     , m_cache(cache ? cache : IconImageCache::shared())
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    refreshMore();
+    if (m_lists.hasMore()) {
+        m_more = new RDLink(m_lists.showAllTitle(false), this);
+        connect(m_more, &QAbstractButton::clicked, this, &RankMovesChart::toggleShowAll);
+    }
+    m_grow = new QVariantAnimation(this);
+    m_grow->setDuration(kShowAllMs);
+    m_grow->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_grow, &QVariantAnimation::valueChanged, this, [this] { resized(); });
     setMinimumHeight(sizeHint().height());
+    setMaximumHeight(sizeHint().height());
     setMouseTracking(true);
+    placeSparks();
 }
 
 void RankMovesChart::setLists(rankmoves::MoveLists lists)
@@ -47,29 +68,60 @@ void RankMovesChart::setLists(rankmoves::MoveLists lists)
     if (lists == m_lists)
         return;
     m_lists = std::move(lists);
-    refreshMore();
-    setMinimumHeight(sizeHint().height());
-    placeMore();
-    updateGeometry();
-    update();
-}
-
-// The "show all" link while the lists hold more than their first rows; without more, all is shown.
-void RankMovesChart::refreshMore()
-{
-    if (!m_lists.hasMore()) {
+    if (!m_lists.hasMore())
         m_showAll = false;
-        delete m_more;
-        m_more = nullptr;
-        return;
-    }
-    if (!m_more) {
+    if (m_lists.hasMore() && !m_more) {
         m_more = new RDLink(QString(), this);
         connect(m_more, &QAbstractButton::clicked, this, &RankMovesChart::toggleShowAll);
-        if (isVisible())
-            m_more->show();
+        m_more->show();
+    } else if (!m_lists.hasMore() && m_more) {
+        retireWidget(m_more);
+        m_more = nullptr;
     }
-    m_more->setText(m_lists.showAllTitle(m_showAll));
+    if (m_more)
+        m_more->setText(m_lists.showAllTitle(m_showAll));
+    m_grow->stop();
+    resized();
+    placeSparks();
+}
+
+QList<Top10Spark *> RankMovesChart::sparks() const
+{
+    QList<Top10Spark *> shown;
+    for (const auto &spark : m_sparks) {
+        if (spark)
+            shown.append(spark);
+    }
+    return shown;
+}
+
+void RankMovesChart::placeSparks()
+{
+    // One badge per shown row that entered the top 10, kept while its row is shown.
+    QSet<QString> wanted;
+    const Columns cols = columns();
+    for (const Row &row : rows()) {
+        if (row.kind != Row::moveRow || row.move->note != QStringLiteral("entered"))
+            continue;
+        const QString id = sparkId(*row.move);
+        wanted.insert(id);
+        QPointer<Top10Spark> &spark = m_sparks[id];
+        if (!spark) {
+            spark = new Top10Spark(id, reduceMotion(), this);
+            spark->show();
+        }
+        const QSize size = spark->sizeHint();
+        const qreal left = cols.labelX + (iconUrl(*row.move) ? kIconSize + kIconGap : 0);
+        spark->setGeometry(int(left), int(row.top + row.height * 3 / 4.0 - 2 - size.height() / 2.0), size.width(), size.height());
+    }
+    for (auto it = m_sparks.begin(); it != m_sparks.end();) {
+        if (wanted.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        retireWidget(it.value());
+        it = m_sparks.erase(it);
+    }
 }
 
 std::optional<QUrl> RankMovesChart::iconUrl(const AppOverviewData::Move &move) const
@@ -107,10 +159,32 @@ QImage RankMovesChart::iconImage(const QUrl &url)
 
 void RankMovesChart::toggleShowAll()
 {
+    // The rows change at once; the chart's height goes to its new value over a fifth of a second.
+    const int from = shownHeight();
     m_showAll = !m_showAll;
     if (m_more)
         m_more->setText(m_lists.showAllTitle(m_showAll));
-    setMinimumHeight(sizeHint().height());
+    m_grow->stop();
+    if (!reduceMotion()) {
+        m_grow->setStartValue(from);
+        m_grow->setEndValue(sizeHint().height());
+        m_grow->start();
+    }
+    resized();
+    placeSparks();
+}
+
+int RankMovesChart::shownHeight() const
+{
+    if (m_grow && m_grow->state() == QAbstractAnimation::Running)
+        return m_grow->currentValue().toInt();
+    return sizeHint().height();
+}
+
+void RankMovesChart::resized()
+{
+    setMinimumHeight(shownHeight());
+    setMaximumHeight(shownHeight());
     placeMore();
     updateGeometry();
     update();
@@ -153,7 +227,7 @@ QSize RankMovesChart::sizeHint() const
 
 QSize RankMovesChart::minimumSizeHint() const
 {
-    return { 240, sizeHint().height() };
+    return { 240, shownHeight() };
 }
 
 RankMovesChart::Columns RankMovesChart::columns() const
@@ -233,7 +307,11 @@ void RankMovesChart::paintEvent(QPaintEvent *)
             if (tag) {
                 painter.setFont(uiFont(10.5));
                 painter.setPen(RDColor::secondary.color());
-                painter.drawText(text.adjusted(0, row.height / 2.0, 0, -4), Qt::AlignLeft | Qt::AlignVCenter, *tag);
+                // An entered row's badge stands before its tag.
+                qreal tagLeft = 0;
+                if (const auto spark = m_sparks.value(sparkId(move)); spark && move.note == QStringLiteral("entered"))
+                    tagLeft = spark->sizeHint().width() + kSparkGap;
+                painter.drawText(text.adjusted(tagLeft, row.height / 2.0, 0, -4), Qt::AlignLeft | Qt::AlignVCenter, *tag);
             }
             const rankmoves::Arrow arrow = rankmoves::arrow(move, row.climbing, cols.trackW);
             const qreal y = row.top + row.height / 2.0;
@@ -271,13 +349,16 @@ void RankMovesChart::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeMore();
+    placeSparks();
 }
 
 void RankMovesChart::placeMore()
 {
     if (m_more) {
         const QSize size = m_more->sizeHint();
-        m_more->setGeometry(0, chartHeight() + 8, size.width(), size.height());
+        // While the chart shrinks the link rides its bottom edge.
+        const int top = std::min(chartHeight() + 8, shownHeight() - size.height());
+        m_more->setGeometry(0, std::max(0, top), size.width(), size.height());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <QWidget>
@@ -11,9 +12,12 @@
 #include <functional>
 #include <optional>
 
+class QVariantAnimation;
+
 namespace velmora {
 class IconImageCache;
 class RDLink;
+class Top10Spark;
 } // namespace velmora
 
 namespace velmora::allapps {
@@ -34,11 +38,14 @@ public:
 
     explicit RankMovesChart(rankmoves::MoveLists lists, Open open = {}, Icon icon = {}, QWidget *parent = nullptr,
                             IconImageCache *cache = nullptr);
-    // Draws other lists in place; "show all" stays as it was while there is more to show.
-    void setLists(rankmoves::MoveLists lists);
-    const rankmoves::MoveLists &lists() const { return m_lists; }
     // The row's icon address when it may be loaded; none without one.
     std::optional<QUrl> iconUrl(const AppOverviewData::Move &move) const;
+
+    // Draws other lists in place; the complete lists stay shown while there are more to show.
+    void setLists(rankmoves::MoveLists lists);
+    const rankmoves::MoveLists &lists() const { return m_lists; }
+    // The badge of each row that entered the top 10, keyed by its search id and rank now.
+    QList<Top10Spark *> sparks() const;
 
     bool showAll() const { return m_showAll; }
     bool canShowAll() const { return m_more != nullptr; }
@@ -71,7 +78,10 @@ private:
     Columns columns() const;
     bool event(QEvent *event) override;
     void placeMore();
-    void refreshMore();
+    void placeSparks();
+    // The height the chart takes: its rows and the link, or on the way there after a toggle.
+    int shownHeight() const;
+    void resized();
     // The loaded image of the address, asking the cache once per address when it is not there yet.
     QImage iconImage(const QUrl &url);
 
@@ -80,6 +90,8 @@ private:
     Icon m_icon;
     bool m_showAll = false;
     RDLink *m_more = nullptr;
+    QHash<QString, QPointer<Top10Spark>> m_sparks;
+    QVariantAnimation *m_grow = nullptr;
     IconImageCache *m_cache;
     QHash<QUrl, QImage> m_icons;
     QSet<QUrl> m_asked;

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "pages/shared/overview/AppOverviewData.h"
+#include "pages/shared/overview/OverTimeModel.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
+#include "store/OverviewPeriod.h"
+#include "store/PageViews.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace velmora {
+class Card;
+}
+namespace velmora::home {
+class FunnelCardHeader;
+class FunnelOverTimeGrid;
+} // namespace velmora::home
+namespace velmora::overview {
+class OverviewFunnelView;
+}
+
+namespace velmora::allapps {
+
+// What the funnel is drawn from: the answer's funnel, impressions and downloads, the dashboard (told
+// apart by the payload it points at), the page views and the period. The model is worked out again
+// only when one of them changed.
+struct AppFunnelSources
+{
+    std::optional<home::HomeFunnel> funnel;
+    std::optional<AppOverviewData::Seen> seen;
+    std::optional<AppOverviewData::Downloads> downloads;
+    const void *dashboard = nullptr;
+    std::optional<double> pageViews;
+    std::optional<PageViewsTrend> pageViewsTrend;
+    OverviewPeriod period = OverviewPeriod::month;
+    friend bool operator==(const AppFunnelSources &, const AppFunnelSources &) = default;
+};
+
+struct AppFunnelInput
+{
+    AppFunnelSources sources;
+    // Worked out only when the sources changed.
+    std::function<std::optional<overview::OverviewFunnelModel>()> model;
+    // The day-by-day counts and rates: with them the funnel is a card with the mode picker.
+    std::optional<home::OverTimeMetrics> metrics;
+    QString mode;
+};
+
+// The app's funnel: the bars alone, or, when the dashboard has the app's days, a card whose header
+// picks between the bars and the over-time grid. The bars view (with the detail the user opened) and
+// the header (with its picker) are kept through every feed and every pick; only the part a pick
+// leaves goes.
+class AppFunnelBlock final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppFunnelBlock)
+
+public:
+    // `pickMode` receives the user's pick of the mode; it is not called by setInput.
+    explicit AppFunnelBlock(std::function<void(const QString &)> pickMode, QWidget *parent = nullptr);
+
+    void setInput(const AppFunnelInput &input);
+    overview::OverviewFunnelView *view() const { return m_view; }
+    home::FunnelCardHeader *header() const { return m_header; }
+    home::FunnelOverTimeGrid *grid() const { return m_grid; }
+
+private:
+    void showBars(QVBoxLayout *into);
+
+    std::function<void(const QString &)> m_pickMode;
+    QVBoxLayout *m_layout;
+    std::optional<AppFunnelSources> m_sources;
+    std::optional<overview::OverviewFunnelModel> m_model;
+    std::optional<home::OverTimeMetrics> m_gridMetrics;
+    QPointer<overview::OverviewFunnelView> m_view;
+    QPointer<Card> m_card;
+    QPointer<home::FunnelCardHeader> m_header;
+    QPointer<home::FunnelOverTimeGrid> m_grid;
+};
+
+} // namespace velmora::allapps

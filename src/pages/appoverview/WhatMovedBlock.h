@@ -1,0 +1,52 @@
+#pragma once
+
+#include "pages/appoverview/OverviewFaceBlock.h"
+#include "pages/shared/overview/AppOverviewData.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace velmora {
+class TextLabel;
+}
+
+namespace velmora::allapps {
+
+class RankMovesChart;
+
+struct WhatMovedInput
+{
+    AppOverviewData::Moves moves;
+    // Why the searches moved; only for a week with the service's brief.
+    std::optional<AppOverviewData::Why> why;
+    QString emptyText; // shown when nothing climbed or slipped
+    friend bool operator==(const WhatMovedInput &, const WhatMovedInput &) = default;
+};
+
+// "What moved": the section title, then a card with the rank moves chart (or a sentence when nothing
+// moved), the reasons and a link to Rankings. The chart is kept and fed, so the complete lists the
+// user asked for stay shown through reloads.
+class WhatMovedBlock final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WhatMovedBlock)
+
+public:
+    explicit WhatMovedBlock(QWidget *openRankings, QWidget *parent = nullptr);
+
+    void setInput(const WhatMovedInput &input);
+    RankMovesChart *chart() const { return m_chart; }
+
+private:
+    std::optional<WhatMovedInput> m_input;
+    OverviewFaceBlock<QString> *m_title;
+    QWidget *m_moves;
+    QPointer<RankMovesChart> m_chart;
+    TextLabel *m_empty;
+    OverviewFaceBlock<WhatMovedInput> *m_why;
+};
+
+} // namespace velmora::allapps
