@@ -25,6 +25,7 @@ struct Funnel
             QString label;
             double value = 0;
             static Part fromJson(const JsonReader &in);
+            friend bool operator==(const Part &, const Part &) = default;
         };
         QList<Part> parts;
         QList<double> daily;
@@ -47,6 +48,7 @@ struct Funnel
         std::optional<QString> bestEnds;
         bool judged = false;
         static Step fromJson(const JsonReader &in);
+        friend bool operator==(const Step &, const Step &) = default;
     };
 
     struct Focus
@@ -54,6 +56,7 @@ struct Funnel
         QString step;
         QString kind;
         static Focus fromJson(const JsonReader &in);
+        friend bool operator==(const Focus &, const Focus &) = default;
     };
 
     struct Month
@@ -65,6 +68,7 @@ struct Funnel
         std::optional<double> num;
         std::optional<double> den;
         static Month fromJson(const JsonReader &in);
+        friend bool operator==(const Month &, const Month &) = default;
     };
 
     struct Words
@@ -76,6 +80,7 @@ struct Funnel
         std::optional<QString> best;
         std::optional<QString> partial;
         static Words fromJson(const JsonReader &in);
+        friend bool operator==(const Words &, const Words &) = default;
     };
 
     struct StepMonths
@@ -88,6 +93,7 @@ struct Funnel
         std::optional<qint64> best; // index into months
         Words text;
         static StepMonths fromJson(const JsonReader &in);
+        friend bool operator==(const StepMonths &, const StepMonths &) = default;
     };
 
     struct Months
@@ -98,6 +104,7 @@ struct Funnel
         QList<StepMonths> steps;
         std::optional<QList<StepMonths>> more;
         static Months fromJson(const JsonReader &in);
+        friend bool operator==(const Months &, const Months &) = default;
     };
 
     struct ConversionDaily
@@ -107,6 +114,7 @@ struct Funnel
         QList<std::optional<double>> num;
         QList<std::optional<double>> den;
         static ConversionDaily fromJson(const JsonReader &in);
+        friend bool operator==(const ConversionDaily &, const ConversionDaily &) = default;
     };
 
     QString from;
@@ -123,6 +131,7 @@ struct Funnel
     std::optional<home::FunnelSeries> series; // lenient
 
     static Funnel fromJson(const JsonReader &in);
+    friend bool operator==(const Funnel &, const Funnel &) = default;
 };
 
 struct FunnelData
@@ -133,6 +142,7 @@ struct FunnelData
         FunnelApp app;
         Funnel funnel;
         static Entry fromJson(const JsonReader &in);
+        friend bool operator==(const Entry &, const Entry &) = default;
     };
 
     QString period;
@@ -141,6 +151,7 @@ struct FunnelData
     QList<Entry> apps;
 
     static FunnelData fromJson(const JsonReader &in);
+    friend bool operator==(const FunnelData &, const FunnelData &) = default;
 };
 
 } // namespace velmora::overview

@@ -14,12 +14,14 @@ struct HomeFunnel
         std::optional<qint64> pct;
         std::optional<double> was;
         static Change fromJson(const JsonReader &in);
+        friend bool operator==(const Change &, const Change &) = default;
     };
     struct Sample
     {
         double devices = 0;
         double back = 0;
         static Sample fromJson(const JsonReader &in);
+        friend bool operator==(const Sample &, const Sample &) = default;
     };
     struct Using
     {
@@ -29,6 +31,7 @@ struct HomeFunnel
         QString from;
         QString to;
         static Using fromJson(const JsonReader &in);
+        friend bool operator==(const Using &, const Using &) = default;
     };
     struct Stage : overview::FunnelStageHead
     {
@@ -46,6 +49,7 @@ struct HomeFunnel
         bool recent = false;
         QString section;
         static PerApp fromJson(const JsonReader &in);
+        friend bool operator==(const PerApp &, const PerApp &) = default;
     };
     struct Step
     {
@@ -62,6 +66,7 @@ struct HomeFunnel
         QList<PerApp> perApp;
         std::optional<bool> loose;
         static Step fromJson(const JsonReader &in);
+        friend bool operator==(const Step &, const Step &) = default;
     };
 
     QString answer;
@@ -73,6 +78,7 @@ struct HomeFunnel
     std::optional<overview::Funnel::Months> byMonth;
 
     static HomeFunnel fromJson(const JsonReader &in);
+    friend bool operator==(const HomeFunnel &, const HomeFunnel &) = default;
 };
 
 } // namespace velmora::home

@@ -22,6 +22,7 @@ struct AppLifetime
         double proceeds = 0; // dollars after Apple's cut
         double sales = 0; // dollars paid by customers
         static Totals fromJson(const JsonReader &in);
+        friend bool operator==(const Totals &, const Totals &) = default;
     };
     // Running totals up to and including `date`; `day` is a per-day figure and is never carried.
     struct RunningDay
@@ -39,6 +40,7 @@ struct AppLifetime
         QString date;
         qint64 count = 0;
         static DayCount fromJson(const JsonReader &in);
+        friend bool operator==(const DayCount &, const DayCount &) = default;
     };
     struct Ratings
     {
@@ -48,12 +50,14 @@ struct AppLifetime
         qint64 countries = 0;
         std::optional<QString> home; // the store code of `series`
         static Ratings fromJson(const JsonReader &in);
+        friend bool operator==(const Ratings &, const Ratings &) = default;
     };
     struct Release
     {
         QString date;
         QString version;
         static Release fromJson(const JsonReader &in);
+        friend bool operator==(const Release &, const Release &) = default;
     };
     struct Milestone
     {
@@ -65,6 +69,7 @@ struct AppLifetime
         // Rows are keyed by this: milestones differing only in detail or search are one row.
         QString id() const { return key + QLatin1Char('-') + date + QLatin1Char('-') + label; }
         static Milestone fromJson(const JsonReader &in);
+        friend bool operator==(const Milestone &, const Milestone &) = default;
     };
 
     QString appId;
@@ -78,6 +83,7 @@ struct AppLifetime
     QList<Milestone> milestones;
 
     static AppLifetime fromJson(const JsonReader &in);
+    friend bool operator==(const AppLifetime &, const AppLifetime &) = default;
 };
 
 // A tracked app with its since-launch record, absent while the service has none.
@@ -89,6 +95,7 @@ struct LifetimeEntry
 
     const QString &id() const { return app.id; }
     static LifetimeEntry fromJson(const JsonReader &in);
+    friend bool operator==(const LifetimeEntry &, const LifetimeEntry &) = default;
 };
 
 // The overview answer of the period "all" when it has no home block: one entry per tracked app (any
@@ -98,6 +105,7 @@ struct LifetimePayload
     QList<LifetimeEntry> lifetime;
     std::optional<HomeFunnel> funnel;
     static LifetimePayload fromJson(const JsonReader &in);
+    friend bool operator==(const LifetimePayload &, const LifetimePayload &) = default;
 };
 
 } // namespace velmora::home

@@ -32,6 +32,7 @@ struct OverTimeMetric
         std::optional<double> value; // nothing known yet when absent
         std::optional<double> num; // a rate's summed numerator and denominator
         std::optional<double> den;
+        friend bool operator==(const Point &, const Point &) = default;
     };
 
     QString id;
@@ -45,12 +46,14 @@ struct OverTimeMetric
     std::optional<double> level; // the dashed reference line
     bool weekly = false;
     QString levelLabel;
+    friend bool operator==(const OverTimeMetric &, const OverTimeMetric &) = default;
 };
 
 struct OverTimeMetrics
 {
     QList<OverTimeMetric> counts;
     QList<OverTimeMetric> rates;
+    friend bool operator==(const OverTimeMetrics &, const OverTimeMetrics &) = default;
 };
 
 // A rate over some days, with the sums it was made of.
@@ -59,6 +62,7 @@ struct WindowRate
     double rate = 0;
     double num = 0;
     double den = 0;
+    friend bool operator==(const WindowRate &, const WindowRate &) = default;
 };
 
 namespace OverTimeModel {

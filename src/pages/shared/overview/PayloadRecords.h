@@ -54,6 +54,7 @@ struct FunnelStageHead
 
 protected:
     void readHead(const JsonReader &in);
+    friend bool operator==(const FunnelStageHead &, const FunnelStageHead &) = default;
 };
 
 } // namespace velmora::overview
