@@ -280,13 +280,14 @@ private slots:
         QFETCH(QString, arrival);
         QFETCH(QStringList, redrawn);
         OverviewFixture f;
-        const int delay = arrival == QLatin1String("pageViews") ? 300 : 0;
+        const int delay = arrival == QLatin1String("pageViews") ? 500 : 0;
         f.fake.on("GET", "/api/v1/mac/apps/a1/downloads", pageViewsReplyAfter(100, delay));
         f.fake.on("GET", "/api/v1/mac/apps/a2/downloads", pageViewsReplyAfter(50, delay));
         f.fake.on("GET", "/api/v1/mac/apps/a3/downloads", pageViewsReplyAfter(25, delay));
         f.replies.insert("month", FakeReply::json(richOverviewAnswer(QStringLiteral("month"))));
         FakeReply quarter = FakeReply::json(richOverviewAnswer(QStringLiteral("quarter"), 3));
-        quarter.delay = std::chrono::milliseconds(400);
+        // Long enough that the page's prefetch of the quarter is still on its way at the switch.
+        quarter.delay = std::chrono::milliseconds(3000);
         f.replies.insert("quarter", quarter);
         QVERIFY(f.loadApps());
         auto page = f.page(OverviewPeriod::month);
