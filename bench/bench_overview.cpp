@@ -1,9 +1,11 @@
 // The overview answer of a month: decoding it, building the funnel model the stage strips show, and
 // laying out and painting the downloads strip fed by that model; the Overview page's own blocks (day
 // card, funnel, money row) built and painted from the same answer; and the decode of ten apps with a
-// year of daily funnel values against a bare parse.
+// year of daily funnel values against a bare parse; and the all-apps body fed a refresh that answers
+// the same, and one that changes a single card.
 #include "PageBench.h"
 
+#include "pages/allappsoverview/AllAppsOverviewBody.h"
 #include "pages/shared/StageNumbers.h"
 #include "pages/shared/overview/DashboardPayload.h"
 #include "pages/shared/overview/MoneyRow.h"
@@ -61,6 +63,42 @@ QByteArray tenAppsOfAYear()
     return test::overviewSampleBody(options);
 }
 
+// The same answer with the first win of "What moved" dropped (else a dollar more MRR): one card of the
+// body differs.
+std::shared_ptr<const DashboardPayload> withOneCardChanged(const DashboardPayload &payload)
+{
+    DashboardPayload changed = payload;
+    auto *data = std::get_if<OverviewData>(&changed.value);
+    if (data && data->home && data->home->changes && !data->home->changes->wins.isEmpty())
+        data->home->changes->wins.removeFirst();
+    else if (data && data->money)
+        data->money->mrr += 1;
+    return std::make_shared<const DashboardPayload>(std::move(changed));
+}
+
+// A body of the month's answer, fed in turn the payloads `next` gives, one per iteration. Nothing is
+// laid out: a feed only updates the kept blocks.
+void registerRefreshCase(const std::string &name,
+                         std::function<std::shared_ptr<const DashboardPayload>(const DashboardPayload &, qint64 iteration)> next)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [next](benchmark::State &state) {
+        const auto decoded = decodeOverview(pagebench::sample("/api/v1/mac/overview", QStringLiteral("period=month")), DashboardPeriod::Month);
+        if (!decoded || !decoded->home()) {
+            state.SkipWithError("the sample does not decode");
+            return;
+        }
+        const DashboardPayload payload = *decoded;
+        allapps::AllAppsOverviewBody body(PageContext {}, std::make_shared<const DashboardPayload>(payload), OverviewPeriod::month, {}, 0);
+        qint64 iteration = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto fed = next(payload, iteration++);
+            state.ResumeTiming();
+            body.setPayload(std::move(fed));
+        }
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,6 +122,11 @@ int main(int argc, char **argv)
                                     data ? data->money : std::nullopt };
             },
             pageBlocks, QSize(1100, 900));
+        registerRefreshCase("Overview page/refresh with an equal payload",
+                            [](const DashboardPayload &payload, qint64) { return std::make_shared<const DashboardPayload>(payload); });
+        registerRefreshCase("Overview page/refresh with one changed card", [](const DashboardPayload &payload, qint64 iteration) {
+            return iteration % 2 == 0 ? withOneCardChanged(payload) : std::make_shared<const DashboardPayload>(payload);
+        });
         pagebench::registerDecodeCase("Overview/decode, ten apps of a year", tenAppsOfAYear(),
                                       [](const QByteArray &bytes) { return decodeOverview(bytes, DashboardPeriod::Year).has_value(); });
     });

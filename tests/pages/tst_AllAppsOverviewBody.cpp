@@ -5,8 +5,21 @@
 #include "pages/shared/overview/FunnelViewMode.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
+#include "design/CardButton.h"
+#include "design/TextLabel.h"
+#include "pages/allappsoverview/LifetimeOverview.h"
+#include "pages/shared/overview/MoneyRow.h"
+#include "pages/shared/overview/OverviewFunnelView.h"
+#include "pages/shared/overview/OverviewPopover.h"
+#include "pages/shared/overview/YesterdayRow.h"
+#include "store/LoadingState.h"
+#include "store/ProgressLine.h"
+#include "support/WidgetCensus.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -14,6 +27,7 @@
 using namespace velmora;
 using namespace velmora::test;
 using allapps::AllAppsOverviewBody;
+using overview::OverviewSection;
 using overview::OverviewState;
 
 namespace {
@@ -78,6 +92,75 @@ QWidget *onPage(QWidget *content)
     layout->setContentsMargins(20, 20, 20, 20);
     layout->addWidget(content);
     return page;
+}
+
+
+FakeReply pageViewsReplyAfter(double pageViews, int ms)
+{
+    const QByteArray funnel = R"({"funnel":[{"pageViews":)" + QByteArray::number(pageViews) + "}]}";
+    FakeReply reply = FakeReply::json(R"({"periods":{"month":)" + funnel + R"(,"quarter":)" + funnel + "}}");
+    reply.delay = std::chrono::milliseconds(ms);
+    return reply;
+}
+
+QByteArray richOverviewAnswer(const QString &period, int scale = 1)
+{
+    OverviewSampleOptions options;
+    options.rich = true;
+    options.period = period;
+    options.scale = scale;
+    return overviewSampleBody(options);
+}
+
+// The lifetime answer with every funnel stage doubled.
+QByteArray grownLifetimeAnswer()
+{
+    QJsonObject body = QJsonDocument::fromJson(lifetimeSampleBody()).object();
+    QJsonObject funnel = body.value(QStringLiteral("funnel")).toObject();
+    QJsonArray stages = funnel.value(QStringLiteral("stages")).toArray();
+    for (qsizetype i = 0; i < stages.size(); ++i) {
+        QJsonObject stage = stages.at(i).toObject();
+        stage.insert(QStringLiteral("value"), stage.value(QStringLiteral("value")).toDouble() * 2);
+        stages.replace(i, stage);
+    }
+    funnel.insert(QStringLiteral("stages"), stages);
+    body.insert(QStringLiteral("funnel"), funnel);
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+// Marks the store's views stale and feeds the page the new generation, as a refresh does; returns once
+// the period's answer has been asked for again.
+bool refreshOverviewPage(OverviewFixture &f, OverviewSection &page, const QByteArray &period)
+{
+    const int asked = f.periodRequests(period);
+    f.store->invalidateAll();
+    page.setGeneration(f.store->generation());
+    return QTest::qWaitFor([&] { return f.periodRequests(period) > asked; }, 10000);
+}
+
+void deliverPending()
+{
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList pathsOutside(const QStringList &paths, const QStringList &allowed)
+{
+    QStringList left;
+    for (const QString &path : paths) {
+        if (std::none_of(allowed.cbegin(), allowed.cend(), [&path](const QString &part) { return path.contains(part); }))
+            left.append(path);
+    }
+    return left;
+}
+
+QStringList shownLabelTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const TextLabel *label : root->findChildren<TextLabel *>())
+        texts.append(label->text());
+    return texts;
 }
 
 } // namespace
@@ -169,6 +252,140 @@ private slots:
         QCOMPARE(page->findChildren<QAbstractButton *>(QStringLiteral("furtherAction")).size(), 3);
     }
 
+    // The user opens the yesterday detail and a conversion's detail and leaves focus on a funnel row;
+    // then data arrives. Every block stays the widget it was, the details stay open and focus stays
+    // put; only the insides of blocks whose figures changed are drawn again.
+    void whatTheUserLeftSurvives_data()
+    {
+        QTest::addColumn<QString>("arrival");
+        QTest::addColumn<QStringList>("redrawn"); // where widgets may be made and go
+        const QString popover = QStringLiteral("OverviewPopover/");
+        QTest::newRow("the same answer again") << QStringLiteral("equal") << QStringList();
+        // Once every app has its figure, the funnel gains its page-views stage: a label and a bar of their own.
+        const QString pageViewsStage = QStringLiteral("/QAbstractButton#") + QString::number(rawValue(FunnelStep::pageViews));
+        QTest::newRow("page views arrive app by app")
+            << QStringLiteral("pageViews")
+            << QStringList { QStringLiteral("#byApp/"), popover, pageViewsStage, QStringLiteral("FunnelBarColumn/QWidget") };
+        QTest::newRow("a changed answer")
+            << QStringLiteral("changed")
+            << QStringList { QStringLiteral("#byApp/"), QStringLiteral("#insights/"), QStringLiteral("#whatMoved/"),
+                             QStringLiteral("#searchRanks/"), QStringLiteral("#footer/"), popover };
+        QTest::newRow("another period")
+            << QStringLiteral("period")
+            << QStringList { QStringLiteral("#byApp/"), QStringLiteral("#insights/"), QStringLiteral("#whatMoved/"),
+                             QStringLiteral("#searchRanks/"), QStringLiteral("#footer/"), popover };
+    }
+    void whatTheUserLeftSurvives()
+    {
+        QFETCH(QString, arrival);
+        QFETCH(QStringList, redrawn);
+        OverviewFixture f;
+        const int delay = arrival == QLatin1String("pageViews") ? 500 : 0;
+        f.fake.on("GET", "/api/v1/mac/apps/a1/downloads", pageViewsReplyAfter(100, delay));
+        f.fake.on("GET", "/api/v1/mac/apps/a2/downloads", pageViewsReplyAfter(50, delay));
+        f.fake.on("GET", "/api/v1/mac/apps/a3/downloads", pageViewsReplyAfter(25, delay));
+        f.replies.insert("month", FakeReply::json(richOverviewAnswer(QStringLiteral("month"))));
+        FakeReply quarter = FakeReply::json(richOverviewAnswer(QStringLiteral("quarter"), 3));
+        // Long enough that the page's prefetch of the quarter is still on its way at the switch.
+        quarter.delay = std::chrono::milliseconds(3000);
+        f.replies.insert("quarter", quarter);
+        QVERIFY(f.loadApps());
+        auto page = f.page(OverviewPeriod::month);
+        page->resize(1180, 2400);
+        page->show();
+        QVERIFY(QTest::qWaitFor([&] { return page->state() == OverviewState::ready && page->body(); }, 10000));
+        AllAppsOverviewBody *body = page->body();
+        if (arrival != QLatin1String("pageViews"))
+            QVERIFY(QTest::qWaitFor([&] { return body->pageViews().size() == 3; }, 10000));
+        QVERIFY(body->pageViews().size() < 3 || arrival != QLatin1String("pageViews"));
+
+        // The user's doing.
+        overview::YesterdayRow *yesterday = body->yesterdayRow();
+        overview::OverviewFunnelView *funnel = body->funnelView();
+        QVERIFY(yesterday && funnel && body->moneyRow());
+        yesterday->card()->click();
+        funnel->openChipDetail(FunnelStep::downloads);
+        QPointer<overview::OverviewPopover> dayDetail = yesterday->detail();
+        QPointer<overview::OverviewPopover> chipDetail = funnel->chipPopover();
+        QVERIFY(yesterday->isDetailOpen() && chipDetail && chipDetail->isVisible());
+        auto *focused = funnel->findChild<QAbstractButton *>(QString::number(rawValue(FunnelStep::downloads)));
+        QVERIFY(focused);
+        focused->setFocus(Qt::TabFocusReason);
+        QCOMPARE(page->focusWidget(), focused);
+        const QList<QPointer<QWidget>> kept { body, yesterday, yesterday->card(), funnel, body->funnelHeader(), body->moneyRow(),
+                                              body->block(QStringLiteral("insights")), body->block(QStringLiteral("searchRanks")),
+                                              body->block(QStringLiteral("footer")) };
+        deliverPending();
+        WidgetCensus census(page.get());
+
+        if (arrival == QLatin1String("equal")) {
+            QVERIFY(refreshOverviewPage(f, *page, "month"));
+            QVERIFY(QTest::qWaitFor([&] { return !f.store->loadingApps(); }, 10000));
+        } else if (arrival == QLatin1String("pageViews")) {
+            QVERIFY(QTest::qWaitFor([&] { return body->pageViews().size() == 3; }, 10000));
+            QVERIFY(body->funnelView()->model().row(FunnelStep::pageViews)->value);
+        } else if (arrival == QLatin1String("changed")) {
+            const double downloads = *funnel->model().row(FunnelStep::downloads)->value;
+            f.replies.insert("month", FakeReply::json(richOverviewAnswer(QStringLiteral("month"), 2)));
+            QVERIFY(refreshOverviewPage(f, *page, "month"));
+            QVERIFY(QTest::qWaitFor([&] { return funnel->model().row(FunnelStep::downloads)->value != downloads; }, 10000));
+        } else {
+            page->setPeriod(OverviewPeriod::quarter);
+            QCoreApplication::sendPostedEvents();
+            // While the quarter loads, the month stays on screen under a progress line: no spinner.
+            QCOMPARE(page->state(), OverviewState::loading);
+            QCOMPARE(page->body(), body);
+            QVERIFY(page->progressLine()->isVisible());
+            QVERIFY(!page->findChild<LoadingState *>());
+            QVERIFY(QTest::qWaitFor([&] { return page->state() == OverviewState::ready; }, 10000));
+            QVERIFY(!page->progressLine()->isVisible());
+            QCOMPARE(body->period(), OverviewPeriod::quarter);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return body->pageViews().size() == 3; }, 10000));
+        deliverPending();
+
+        QCOMPARE(page->body(), body);
+        for (const auto &widget : kept)
+            QVERIFY2(widget && widget->isVisible(), qPrintable(census.pathOf(widget)));
+        QCOMPARE(body->yesterdayRow(), yesterday);
+        QCOMPARE(body->funnelView(), funnel);
+        QVERIFY(yesterday->isDetailOpen());
+        QCOMPARE(yesterday->detail(), dayDetail.data());
+        QVERIFY(chipDetail && chipDetail->isVisible());
+        QCOMPARE(funnel->chipPopover(), chipDetail.data());
+        QCOMPARE(page->focusWidget(), focused);
+        const QStringList gone = pathsOutside(census.gone(), redrawn);
+        const QStringList born = pathsOutside(census.born(), redrawn);
+        QVERIFY2(gone.isEmpty(), qPrintable(gone.join(QLatin1Char('\n'))));
+        QVERIFY2(born.isEmpty(), qPrintable(born.join(QLatin1Char('\n'))));
+        dayDetail->close();
+        chipDetail->close();
+    }
+
+    // The since-launch state shows a refresh's figures, in the same view with its funnel kept.
+    void sinceLaunchShowsARefreshsFigures()
+    {
+        OverviewFixture f;
+        f.replies.insert("all", FakeReply::json(lifetimeSampleBody()));
+        QVERIFY(f.loadApps());
+        auto page = f.page(OverviewPeriod::all);
+        page->show();
+        QVERIFY(QTest::qWaitFor([&] { return page->state() == OverviewState::sinceLaunch; }, 10000));
+        overview::LifetimeOverview *lifetime = page->lifetimeOverview();
+        QVERIFY(lifetime && lifetime->funnelView());
+        overview::OverviewFunnelView *funnel = lifetime->funnelView();
+        const QStringList before = shownLabelTexts(lifetime);
+
+        f.replies.insert("all", FakeReply::json(grownLifetimeAnswer()));
+        QVERIFY(refreshOverviewPage(f, *page, "all"));
+        QVERIFY(QTest::qWaitFor([&] { return shownLabelTexts(lifetime) != before; }, 10000));
+        deliverPending();
+        QCOMPARE(page->lifetimeOverview(), lifetime);
+        QCOMPARE(lifetime->funnelView(), funnel);
+        const auto sentence = std::find_if(before.cbegin(), before.cend(), [](const QString &t) { return t.contains(QStringLiteral(" downloads from ")); });
+        QVERIFY(sentence != before.cend());
+        QVERIFY(!shownLabelTexts(lifetime).contains(*sentence));
+    }
     void gallery_data() { addAppearanceRows(); }
     void gallery()
     {

@@ -356,6 +356,30 @@ private slots:
         QCOMPARE(rankTotals(rankApps({ huge }, {}, std::nullopt)).top3Change, std::optional<qint64>());
     }
 
+    // A row's name is the app's short name, else its overview entry's name: never empty while the
+    // app has any name (no "Open 's Rankings").
+    void rankRowNames_data()
+    {
+        QTest::addColumn<QString>("shortName"); // "-" for an app the home block does not list
+        QTest::addColumn<QString>("overviewName");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short name") << QStringLiteral("Tides") << QStringLiteral("Calm Tides: Sleep") << QStringLiteral("Tides");
+        QTest::newRow("empty short name") << QString() << QStringLiteral("Calm Tides: Sleep") << QStringLiteral("Sleep");
+        QTest::newRow("not in the home block") << QStringLiteral("-") << QStringLiteral("Pocket Ledger") << QStringLiteral("Pocket Ledger");
+    }
+    void rankRowNames()
+    {
+        QFETCH(QString, shortName);
+        QFETCH(QString, overviewName);
+        QFETCH(QString, shown);
+        auto overview = appOverview(QStringLiteral("a1"), false, 1, 1);
+        overview.app.name = overviewName;
+        QHash<QString, QString> shortNames;
+        if (shortName != QLatin1String("-"))
+            shortNames.insert(QStringLiteral("a1"), shortName);
+        QCOMPARE(rankRowName({ overview }, shortNames, QStringLiteral("a1")), shown);
+    }
+
     void whatMoved_data()
     {
         QTest::addColumn<home::HomeData::ChangeItem>("item");

@@ -1,19 +1,31 @@
+#include "design/Fonts.h"
+#include "design/Palette.h"
 #include "design/SegmentedControl.h"
 #include "pages/shared/overview/FunnelCardHeader.h"
 #include "pages/shared/overview/FunnelViewMode.h"
 #include "pages/shared/overview/GrowthSection.h"
 #include "pages/shared/overview/HomeSpark.h"
 #include "pages/shared/overview/LifetimeView.h"
+#include "pages/shared/overview/OverviewFunnelView.h"
+#include "pages/shared/overview/OverviewMarks.h"
+#include "pages/shared/overview/OverviewPopover.h"
 #include "pages/shared/overview/StepMonthsModel.h"
 #include "pages/shared/overview/WeightedColumns.h"
 #include "support/TestMain.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
 
 using namespace velmora;
 using namespace velmora::home;
+using overview::AllAppsIcon;
+using overview::FunnelBarColumn;
+using overview::OverviewFunnelModel;
+using overview::OverviewFunnelView;
+using overview::OverviewPopover;
 
 using Columns = QList<WeightedColumn>;
 using Widths = std::vector<qreal>;
@@ -61,6 +73,49 @@ public:
 private:
     int m_height;
 };
+
+
+OverviewFunnelModel::Row funnelViewRow(FunnelStep step, std::optional<double> value, bool estimate = false)
+{
+    OverviewFunnelModel::Row row;
+    row.step = step;
+    row.value = value;
+    row.estimate = estimate;
+    return row;
+}
+
+OverviewFunnelModel::Chip funnelViewChip(FunnelStep from, FunnelStep to, const QString &text)
+{
+    OverviewFunnelModel::Chip chip;
+    chip.from = from;
+    chip.to = to;
+    chip.text = text;
+    chip.label = funnelStepTitle(from) + QStringLiteral(" to ") + funnelStepTitle(to);
+    return chip;
+}
+
+// Impressions, page views (not in yet), downloads (estimated) and retained, with a chip between each two.
+OverviewFunnelModel fourStageFunnel(double downloads = 1234)
+{
+    OverviewFunnelModel model;
+    model.rows = { funnelViewRow(FunnelStep::impressions, 48000), funnelViewRow(FunnelStep::pageViews, std::nullopt),
+                   funnelViewRow(FunnelStep::downloads, downloads, true), funnelViewRow(FunnelStep::retained, 300) };
+    model.chips = { funnelViewChip(FunnelStep::impressions, FunnelStep::pageViews, QStringLiteral("–")),
+                    funnelViewChip(FunnelStep::pageViews, FunnelStep::downloads, QStringLiteral("–")),
+                    funnelViewChip(FunnelStep::downloads, FunnelStep::retained, QStringLiteral("24%")) };
+    return model;
+}
+
+QStringList accessibleChildNames(QWidget *widget)
+{
+    QStringList names;
+    QAccessibleInterface *whole = QAccessible::queryAccessibleInterface(widget);
+    for (int i = 0; whole && i < whole->childCount(); ++i) {
+        if (QAccessibleInterface *child = whole->child(i); child && !child->state().invisible)
+            names.append(child->text(QAccessible::Name));
+    }
+    return names;
+}
 
 } // namespace
 
@@ -320,6 +375,75 @@ private slots:
         QCOMPARE(row->toolTip(), QStringLiteral("Open Budget's Downloads"));
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, 2));
         QCOMPARE(opened, (QList<QPair<QString, AppSection>>{{QStringLiteral("a7"), AppSection::downloads}}));
+    }
+    // A conversion's detail opens beside its own chip, whichever chip it is.
+    void chipDetailOpensBesideItsChip_data()
+    {
+        QTest::addColumn<int>("chip");
+        QTest::newRow("first chip") << 0;
+        QTest::newRow("last chip") << 2;
+    }
+    void chipDetailOpensBesideItsChip()
+    {
+        QFETCH(int, chip);
+        OverviewFunnelView view(fourStageFunnel(), false, {}, {});
+        view.resize(480, view.sizeHint().height());
+        view.move(0, 0);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *bars = view.findChild<FunnelBarColumn *>();
+        QVERIFY(bars);
+        view.openChipDetail(fourStageFunnel().chips.at(chip).to);
+        OverviewPopover *popover = view.chipPopover();
+        QVERIFY(popover && popover->isVisible());
+        const QRect area = bars->chipRect(chip).toAlignedRect();
+        const QPoint expected = bars->mapToGlobal(QPoint(area.right() + 1 + 6, area.top()));
+        QCOMPARE(popover->pos().y(), expected.y());
+        QVERIFY(popover->pos().x() <= expected.x()); // left of it only when the screen's edge is near
+        popover->close();
+    }
+
+    // Assistive tools read each bar as its step and figure, each label as its step; a placeholder bar
+    // has no element of its own. Fed again, the same elements carry the new figures.
+    void barsAndLabelsHaveNames()
+    {
+        OverviewFunnelView view(fourStageFunnel(), false, {}, {});
+        view.resize(480, view.sizeHint().height());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *bars = view.findChild<FunnelBarColumn *>();
+        QCOMPARE(accessibleChildNames(bars), (QStringList { QStringLiteral("Impressions 48k"), QStringLiteral("Downloads ~1,234"),
+                                                  QStringLiteral("Retained 300") }));
+        auto *label = view.findChild<QAbstractButton *>(QString::number(rawValue(FunnelStep::downloads)));
+        QVERIFY(label);
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), QStringLiteral("Downloads"));
+
+        const QList<QWidget *> before = bars->findChildren<QWidget *>();
+        view.setModel(fourStageFunnel(2468));
+        QCOMPARE(bars->findChildren<QWidget *>(), before);
+        QVERIFY(accessibleChildNames(bars).contains(QStringLiteral("Downloads ~2,468")));
+        QCOMPARE(view.findChild<QAbstractButton *>(QString::number(rawValue(FunnelStep::downloads))), label);
+    }
+
+    // Each icon of the stack wears its card-coloured rim inside its own square, and the second icon
+    // lies over the first, rim and all.
+    void stackedIconRimsSitInsideTheirIcons()
+    {
+        AllAppsIcon icon({ std::nullopt, std::nullopt }, 64);
+        icon.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&icon));
+        const QImage image = icon.grab().toImage();
+        const QColor card = RDColor::card.color();
+        auto isCard = [&](QPoint at) {
+            const QColor seen = image.pixelColor(at);
+            return std::abs(seen.red() - card.red()) <= 8 && std::abs(seen.green() - card.green()) <= 8
+                && std::abs(seen.blue() - card.blue()) <= 8;
+        };
+        // The icons are 38 points wide, at (2, 2) and (24, 24).
+        QVERIFY(isCard({ 24, 50 })); // the second icon's own left edge
+        QVERIFY(isCard({ 50, 24 })); // and its top edge
+        QVERIFY(!isCard({ 32, 39 })); // the first icon's bottom rim, under the second icon
+        QVERIFY(!isCard({ 23, 50 })); // nothing outside the second icon
     }
 };
 

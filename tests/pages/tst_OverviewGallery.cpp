@@ -107,6 +107,7 @@ private Q_SLOTS:
         auto *marks = new QWidget;
         auto *line = new QHBoxLayout(marks);
         line->addWidget(new overview::AllAppsIcon({ std::nullopt, std::nullopt }, 28));
+        line->addWidget(new overview::AllAppsIcon({ std::nullopt, std::nullopt }, 56));
         auto *spark = new overview::MiniSpark({ 3, 5, 4, 8, 6, 9 }, RDColor::accent);
         spark->setFixedSize(80, 24);
         line->addWidget(spark);

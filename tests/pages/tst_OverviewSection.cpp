@@ -172,6 +172,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return f.periodRequests("year") == 1 && f.periodRequests("all") == 1; }, 10000));
         // A prefetched period is drawn at once, without a loading state.
         page->setPeriod(OverviewPeriod::year);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(page->state(), OverviewState::ready);
     }
 

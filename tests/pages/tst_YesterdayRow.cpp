@@ -5,6 +5,10 @@
 #include "platform/Settings.h"
 #include "support/TestMain.h"
 
+#include "design/TextLabel.h"
+#include "support/WidgetCensus.h"
+
+#include <QAccessible>
 #include <QLocale>
 #include <QTest>
 
@@ -111,6 +115,79 @@ private Q_SLOTS:
         YesterdayRow single(days({ 4 }), {}, &settings);
         QVERIFY(!single.toggle());
         QCOMPARE(single.shownDay().daysBack(), qint64(4));
+    }
+
+    // Each segment is its own control: its day's tooltip, the day's name for assistive tools and a
+    // selected state; a pick keeps the switch and its segments and moves the selection.
+    void segmentsSpeakForTheirDay()
+    {
+        MemorySettings settings;
+        settings.setValue(SettingKey::dayCardBack, qint64(1));
+        const QList<DayGlance> list = days({ 2, 1, 0 });
+        YesterdayRow row(list, {}, &settings);
+        row.show();
+        DayToggle *toggle = row.toggle();
+        const QList<DaySegment *> segments = toggle->segments();
+        QCOMPARE(segments.size(), 3);
+        for (qsizetype i = 0; i < segments.size(); ++i) {
+            QCOMPARE(segments.at(i)->toolTip(), yesterday::segmentTooltip(list.at(i)));
+            QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(segments.at(i));
+            QVERIFY(spoken);
+            QCOMPARE(spoken->text(QAccessible::Name), list.at(i).dayLabel());
+            QCOMPARE(bool(spoken->state().checked), i == 1);
+        }
+        QVERIFY(toggle->toolTip().isEmpty()); // no joined tooltip over the whole switch
+
+        test::WidgetCensus census(&row);
+        QTest::mouseClick(segments.at(0), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(row.toggle(), toggle);
+        QCOMPARE(toggle->segments(), segments);
+        QVERIFY(QAccessible::queryAccessibleInterface(segments.at(0))->state().checked);
+        QVERIFY(!QAccessible::queryAccessibleInterface(segments.at(1))->state().checked);
+        // Only the figures of the card are drawn again for the other day.
+        for (const QString &path : census.gone())
+            QVERIFY2(path.contains(QStringLiteral("#dayFigures")), qPrintable(path));
+    }
+
+    // An open detail stays open, the same popover, whatever the card is fed; it shows the shown day.
+    void detailStaysOpenWhenFed_data()
+    {
+        QTest::addColumn<QList<std::optional<qint64>>>("next");
+        QTest::addColumn<qint64>("downloads"); // of every day fed
+        using B = QList<std::optional<qint64>>;
+        QTest::newRow("the same days") << B { 1, 0 } << qint64(0);
+        QTest::newRow("new figures of the shown day") << B { 1, 0 } << qint64(640);
+        QTest::newRow("the shown day leaves") << B { 0 } << qint64(0);
+    }
+    void detailStaysOpenWhenFed()
+    {
+        QFETCH(QList<std::optional<qint64>>, next);
+        QFETCH(qint64, downloads);
+        MemorySettings settings;
+        YesterdayRow row(days({ 1, 0 }), {}, &settings);
+        row.show();
+        row.card()->click();
+        QVERIFY(row.isDetailOpen());
+        OverviewPopover *detail = row.detail();
+        QList<DayGlance> fed = days(next);
+        for (DayGlance &day : fed) {
+            if (downloads > 0)
+                day.metrics.downloads.value = double(downloads);
+        }
+        row.setDays(fed, {});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(row.isDetailOpen());
+        QCOMPARE(row.detail(), detail);
+        const auto *title = detail->content()->findChild<TextLabel *>();
+        QVERIFY(title);
+        QCOMPARE(title->text(), yesterday::detailTitle(row.shownDay()));
+        if (downloads > 0) {
+            QStringList shown;
+            for (const TextLabel *label : row.card()->findChildren<TextLabel *>())
+                shown.append(label->text());
+            QVERIFY(shown.contains(yesterday::valueText(DayGlance::Key::downloads, double(downloads))));
+        }
     }
 
     void detailFollowsTheShownDay()

@@ -20,6 +20,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <utility>
 #include <QVBoxLayout>
 
 namespace velmora::allapps {
@@ -43,6 +44,34 @@ bool showsMilestones(const OverviewData &data, OverviewPeriod period)
     return std::any_of(data.lifetime->cbegin(), data.lifetime->cend(), [](const home::LifetimeEntry &e) { return e.lifetime.has_value(); });
 }
 
+// A block that keeps no view state of its own: a holder kept for its key, whose inside is made again
+// only when its input changed. A block without an input leaves the page.
+template<class Input, class Make>
+void feedStatelessBlock(KeyedWidgets &blocks, QWidget *parent, const QString &key, std::optional<Input> &drawn,
+                        std::optional<Input> input, Make make, QStringList &keys)
+{
+    if (!input) {
+        drawn.reset();
+        return;
+    }
+    keys.append(key);
+    QWidget *holder = blocks.ensure(key, [parent, &key] {
+        auto *made = new QWidget(parent);
+        made->setObjectName(key);
+        bareColumn(made, 0);
+        return made;
+    });
+    if (drawn == input && holder->layout()->count() > 0)
+        return;
+    drawn = std::move(input);
+    while (QLayoutItem *item = holder->layout()->takeAt(0)) {
+        retireWidget(item->widget());
+        delete item;
+    }
+    if (QWidget *content = make(holder))
+        holder->layout()->addWidget(content);
+}
+
 } // namespace
 
 AllAppsOverviewBody::AllAppsOverviewBody(const PageContext &context, std::shared_ptr<const overview::DashboardPayload> payload,
@@ -54,24 +83,43 @@ AllAppsOverviewBody::AllAppsOverviewBody(const PageContext &context, std::shared
     , m_ownApps(std::move(ownApps))
     , m_generation(generation)
     , m_column(bareColumn(this, kBodySpacing))
+    , m_blocks(boxPlacer(m_column))
 {
     setObjectName(QStringLiteral("allAppsOverviewBody"));
-    rebuild();
+    redraw();
     startPageViews();
 }
 
 void AllAppsOverviewBody::setPayload(std::shared_ptr<const overview::DashboardPayload> payload)
 {
-    if (!payload || !payload->home() || payload == m_payload)
+    if (!payload || !payload->home() || overview::sameAnswer(payload, m_payload))
         return;
     m_payload = std::move(payload);
-    rebuild();
+    redraw();
+}
+
+void AllAppsOverviewBody::setPeriod(OverviewPeriod period, std::shared_ptr<const overview::DashboardPayload> payload)
+{
+    if (period == m_period) {
+        setPayload(std::move(payload));
+        return;
+    }
+    if (!payload || !payload->home())
+        return;
+    m_period = period;
+    m_payload = std::move(payload);
+    // The page views belong to the old period: the new one's load from its cache, then app by app.
+    m_pageViews.clear();
+    m_trend.reset();
+    startPageViews();
 }
 
 void AllAppsOverviewBody::setOwnApps(QList<TrackedApp> apps)
 {
+    if (apps == m_ownApps)
+        return;
     m_ownApps = std::move(apps);
-    rebuild();
+    redraw();
 }
 
 void AllAppsOverviewBody::setGeneration(qint64 generation)
@@ -103,117 +151,159 @@ AllAppsInputs AllAppsOverviewBody::inputs() const
     return in;
 }
 
-void AllAppsOverviewBody::rebuild()
+void AllAppsOverviewBody::redraw()
 {
     if (!m_payload || !m_payload->home() || !data().home)
         return;
     const AllAppsInputs in = inputs();
-
-    // The yesterday row, the funnel and the money row stay when they are still shown and are fed again,
-    // so that their hover and open details survive; the other blocks keep no state and are built anew.
-    const auto days = overview::glanceDays(data().days, data().yesterday);
-    if (days.isEmpty()) {
-        delete m_yesterday;
-    } else if (m_yesterday) {
-        m_yesterday->setDays(days, in.shortNames);
-    } else {
-        m_yesterday = new overview::YesterdayRow(days, in.shortNames, m_context.settings, this);
-        m_column->insertWidget(0, m_yesterday);
-    }
-
-    fillFunnelCard(in);
-
-    if (!data().money || !moneyWorthShowing(*data().money)) {
-        delete m_money;
-    } else if (m_money) {
-        m_money->setMoney(*data().money, m_period);
-    } else {
-        m_money = new overview::MoneyRow(*data().money, m_period, {}, this);
-        m_column->insertWidget(int(m_yesterday ? 1 : 0) + int(m_funnelCard ? 1 : 0), m_money);
-    }
-
-    rebuildRest(in);
+    QStringList keys;
+    drawYesterday(in, keys);
+    drawFunnelCard(in, keys);
+    drawMoney(keys);
+    drawRest(in, keys);
+    m_blocks.reconcile(keys);
 }
 
-void AllAppsOverviewBody::fillFunnelCard(const AllAppsInputs &in)
+void AllAppsOverviewBody::drawYesterday(const AllAppsInputs &in, QStringList &keys)
+{
+    const auto days = overview::glanceDays(data().days, data().yesterday);
+    if (days.isEmpty()) {
+        m_yesterday = nullptr; // retired by the reconcile
+        return;
+    }
+    keys.append(QStringLiteral("yesterday"));
+    if (m_yesterday) {
+        m_yesterday->setDays(days, in.shortNames);
+        return;
+    }
+    m_blocks.ensure(keys.last(), [&] {
+        m_yesterday = new overview::YesterdayRow(days, in.shortNames, m_context.settings, this);
+        return m_yesterday.data();
+    });
+}
+
+void AllAppsOverviewBody::drawFunnelCard(const AllAppsInputs &in, QStringList &keys)
 {
     const auto model = allAppsFunnelModel(data(), m_period, m_pageViews, m_trend);
     if (!model) {
-        delete m_funnelCard;
+        // The card leaves with everything in it.
+        m_header = nullptr;
+        m_funnelHolder = nullptr;
+        m_funnel = nullptr;
+        m_overTime = nullptr;
+        m_headerInput.reset();
+        m_overTimeInput.reset();
         return;
     }
-    if (!m_funnelCard) {
-        auto *card = new Card(16, 16, this);
-        card->setObjectName(QStringLiteral("funnelCard"));
-        card->contentLayout()->setSpacing(16);
-        m_funnelHolder = new QWidget(card);
+    keys.append(QStringLiteral("funnel"));
+    auto *card = static_cast<Card *>(m_blocks.ensure(keys.last(), [this] {
+        auto *made = new Card(16, 16, this);
+        made->setObjectName(QStringLiteral("funnelCard"));
+        made->contentLayout()->setSpacing(16);
+        m_funnelHolder = new QWidget(made);
         bareColumn(m_funnelHolder, 0);
-        card->contentLayout()->addWidget(m_funnelHolder);
-        m_funnelCard = card;
-        m_column->insertWidget(m_yesterday ? 1 : 0, card);
-    }
-    auto *card = static_cast<Card *>(m_funnelCard.data());
+        made->contentLayout()->addWidget(m_funnelHolder);
+        return made;
+    }));
 
     const auto metrics = allAppsOverTimeMetrics(data(), m_period);
     const QString mode = funnelMode();
-    auto *legend = new overview::FunnelAppLegend(model->apps, in.icons);
-    delete m_header;
-    m_header = new home::FunnelCardHeader(mode, [this](const QString &raw) { writeFunnelMode(raw); }, metrics.has_value(), legend, card);
-    card->contentLayout()->insertWidget(0, m_header);
+    const HeaderInput header { model->apps, in.icons, metrics.has_value() };
+    if (!m_header || header != m_headerInput) {
+        // The legend and whether the picker is offered changed: the title row is made again.
+        retireWidget(std::exchange(m_header, nullptr));
+        m_headerInput = header;
+        auto *legend = new overview::FunnelAppLegend(model->apps, in.icons);
+        m_header = new home::FunnelCardHeader(mode, [this](const QString &raw) { writeFunnelMode(raw); }, metrics.has_value(), legend, card);
+        card->contentLayout()->insertWidget(0, m_header);
+    } else if (m_header->mode() != mode) {
+        m_header->setMode(mode);
+    }
 
-    const bool overTime = mode == home::funnelViewModeRawValue(home::FunnelViewMode::overTime) && metrics;
     auto *holder = m_funnelHolder->layout();
-    if (overTime) {
-        delete m_funnel;
-        delete m_overTime;
+    if (mode == home::funnelViewModeRawValue(home::FunnelViewMode::overTime) && metrics) {
+        retireWidget(std::exchange(m_funnel, nullptr));
+        if (m_overTime && m_overTimeInput == metrics)
+            return;
+        retireWidget(std::exchange(m_overTime, nullptr));
+        m_overTimeInput = metrics;
         m_overTime = new home::FunnelOverTimeGrid(metrics->counts, metrics->rates, m_funnelHolder);
         holder->addWidget(m_overTime);
-    } else if (m_funnel) {
+        return;
+    }
+    retireWidget(std::exchange(m_overTime, nullptr));
+    m_overTimeInput.reset();
+    if (m_funnel) {
         m_funnel->setModel(*model);
     } else {
-        delete m_overTime;
         m_funnel = new overview::OverviewFunnelView(*model, true, in.icons, m_context.openApp, m_funnelHolder);
         holder->addWidget(m_funnel);
     }
+}
+
+void AllAppsOverviewBody::drawMoney(QStringList &keys)
+{
+    if (!data().money || !moneyWorthShowing(*data().money)) {
+        m_money = nullptr; // retired by the reconcile
+        return;
+    }
+    keys.append(QStringLiteral("money"));
+    if (m_money) {
+        m_money->setMoney(*data().money, m_period);
+        return;
+    }
+    m_blocks.ensure(keys.last(), [this] {
+        m_money = new overview::MoneyRow(*data().money, m_period, {}, this);
+        return m_money.data();
+    });
 }
 
 void AllAppsOverviewBody::writeFunnelMode(const QString &mode)
 {
     if (m_context.settings)
         m_context.settings->setValue(SettingKey::funnelViewMode, mode);
-    // The header's picker is mid-signal: the card is refilled once it returns.
-    QMetaObject::invokeMethod(this, [this] { fillFunnelCard(inputs()); }, Qt::QueuedConnection);
+    // The header that sent this stays; only the content below it changes.
+    redraw();
 }
 
-void AllAppsOverviewBody::rebuildRest(const AllAppsInputs &in)
+void AllAppsOverviewBody::drawRest(const AllAppsInputs &in, QStringList &keys)
 {
-    delete m_rest;
-    m_rest = new QWidget(this);
-    auto *column = bareColumn(m_rest, kBodySpacing);
-    column->addWidget(makeAllAppsInsights(in, m_rest));
+    feedStatelessBlock(m_blocks, this, QStringLiteral("insights"), m_insightsInput, std::optional(insightsInput(in)),
+                       [&in](QWidget *parent) { return makeAllAppsInsights(in, parent); }, keys);
+    std::optional<QList<home::LifetimeEntry>> milestones;
     if (showsMilestones(data(), m_period))
-        column->addWidget(new home::MilestonesCard(*data().lifetime, m_context.openApp, m_rest));
-    for (QWidget *block : { makeByAppSection(in, m_rest), makeWhatMovedSection(in, m_rest), makeSearchRanksCard(in, m_rest) }) {
-        if (block)
-            column->addWidget(block);
-    }
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const std::optional<QDateTime> updated = m_context.settings ? m_context.settings->date(SettingKey::lastSuccessfulSync) : std::nullopt;
-    auto *footer = new DataSourcesFooter(allAppsSourceItems(data(), *in.home, m_period, now), updated,
-                                         [store = QPointer<MainStore>(m_context.store)] {
-                                             if (store)
-                                                 store->refresh();
-                                         },
-                                         m_rest);
-    column->addWidget(footer);
-    m_column->addWidget(m_rest);
+        milestones = *data().lifetime;
+    feedStatelessBlock(m_blocks, this, QStringLiteral("milestones"), m_milestonesInput, milestones,
+                       [this](QWidget *parent) { return new home::MilestonesCard(*data().lifetime, m_context.openApp, parent); }, keys);
+    feedStatelessBlock(m_blocks, this, QStringLiteral("byApp"), m_byAppInput, byAppInput(in),
+                       [&in](QWidget *parent) { return makeByAppSection(in, parent); }, keys);
+    feedStatelessBlock(m_blocks, this, QStringLiteral("whatMoved"), m_whatMovedInput, whatMovedInput(in),
+                       [&in](QWidget *parent) { return makeWhatMovedSection(in, parent); }, keys);
+    feedStatelessBlock(m_blocks, this, QStringLiteral("searchRanks"), m_searchRanksInput, searchRanksInput(in),
+                       [&in](QWidget *parent) { return makeSearchRanksCard(in, parent); }, keys);
+
+    FooterInput footer;
+    footer.items = allAppsSourceItems(data(), *in.home, m_period, QDateTime::currentDateTimeUtc());
+    footer.updated = m_context.settings ? m_context.settings->date(SettingKey::lastSuccessfulSync) : std::nullopt;
+    feedStatelessBlock(m_blocks, this, QStringLiteral("footer"), m_footerInput, std::optional(footer),
+                       [this, &footer](QWidget *parent) {
+                           return new DataSourcesFooter(footer.items, footer.updated,
+                                                        [store = QPointer<MainStore>(m_context.store)] {
+                                                            if (store)
+                                                                store->refresh();
+                                                        },
+                                                        parent);
+                       },
+                       keys);
 }
 
 void AllAppsOverviewBody::startPageViews()
 {
     MainStore *store = m_context.store;
-    if (!store)
+    if (!store) {
+        redraw();
         return;
+    }
     const quint64 run = ++m_run;
     const QStringList ids = appIdsOf(m_ownApps);
     const QString period = overviewPeriodRawValue(m_period);
@@ -225,13 +315,10 @@ void AllAppsOverviewBody::startPageViews()
         if (const auto views = sumPeriodPageViews(*bytes, period))
             cached.insert(id, *views);
     }
-    // The blocks are redrawn only when the figures change, so open details stay put.
-    auto trend = store->pageViewsTrends(ids, period);
-    if (cached != m_pageViews || trend != m_trend) {
-        m_pageViews = std::move(cached);
-        m_trend = std::move(trend);
-        rebuild();
-    }
+    m_pageViews = std::move(cached);
+    m_trend = store->pageViewsTrends(ids, period);
+    // Only the blocks whose figures changed are drawn again, so open details stay put.
+    redraw();
     loadPageViews(run, ids, 0);
 }
 
@@ -244,7 +331,7 @@ void AllAppsOverviewBody::loadPageViews(quint64 run, QStringList ids, qsizetype 
     if (index >= ids.size()) {
         if (auto trend = store->pageViewsTrends(ids, period); trend != m_trend) {
             m_trend = std::move(trend);
-            rebuild();
+            redraw();
         }
         emit pageViewsSettled();
         return;
@@ -255,7 +342,7 @@ void AllAppsOverviewBody::loadPageViews(quint64 run, QStringList ids, qsizetype 
             return;
         if (views && m_pageViews.value(id, std::nan("")) != *views) {
             m_pageViews.insert(id, *views);
-            rebuild();
+            redraw();
         }
         loadPageViews(run, std::move(ids), index + 1);
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
+#include "pages/allappsoverview/AllAppsBlockInputs.h"
 #include "pages/allappsoverview/AllAppsSections.h"
 #include "pages/shared/PageContext.h"
 #include "pages/shared/overview/DashboardPayload.h"
@@ -33,8 +35,11 @@ public:
     AllAppsOverviewBody(const PageContext &context, std::shared_ptr<const overview::DashboardPayload> payload,
                         OverviewPeriod period, QList<TrackedApp> ownApps, qint64 generation, QWidget *parent = nullptr);
 
-    // A newer answer of the same period: the blocks are fed again, keeping their hover and open details.
+    // A newer answer of the same period: the blocks are fed again, keeping their hover and open details;
+    // an answer equal to the shown one changes nothing.
     void setPayload(std::shared_ptr<const overview::DashboardPayload> payload);
+    // Another period's answer: the blocks stay and are fed it, and the page views load for that period.
+    void setPeriod(OverviewPeriod period, std::shared_ptr<const overview::DashboardPayload> payload);
     void setOwnApps(QList<TrackedApp> apps);
     // A refresh: the page views load again, starting from the refreshed cache.
     void setGeneration(qint64 generation);
@@ -47,6 +52,9 @@ public:
     home::FunnelOverTimeGrid *overTimeGrid() const { return m_overTime; }
     home::FunnelCardHeader *funnelHeader() const { return m_header; }
     overview::MoneyRow *moneyRow() const { return m_money; }
+    // The block of a key ("yesterday", "funnel", "money", "insights", "milestones", "byApp", "whatMoved",
+    // "searchRanks", "footer"); none while it is not shown.
+    QWidget *block(const QString &key) const { return m_blocks.find(key); }
 
 signals:
     // Every page-views run that ran to its end (tests wait for it).
@@ -55,10 +63,13 @@ signals:
 private:
     const overview::OverviewData &data() const { return *m_payload->home(); }
     AllAppsInputs inputs() const;
-    void rebuild();
-    void fillFunnelCard(const AllAppsInputs &in);
+    // Draws the present answer and figures into the kept blocks, in their order.
+    void redraw();
+    void drawYesterday(const AllAppsInputs &in, QStringList &keys);
+    void drawFunnelCard(const AllAppsInputs &in, QStringList &keys);
+    void drawMoney(QStringList &keys);
+    void drawRest(const AllAppsInputs &in, QStringList &keys);
     void writeFunnelMode(const QString &mode);
-    void rebuildRest(const AllAppsInputs &in);
     void startPageViews();
     void loadPageViews(quint64 run, QStringList ids, qsizetype index);
 
@@ -72,14 +83,30 @@ private:
     std::optional<PageViewsTrend> m_trend;
 
     QVBoxLayout *m_column;
+    KeyedWidgets m_blocks;
     QPointer<overview::YesterdayRow> m_yesterday;
-    QPointer<QWidget> m_funnelCard;
     QPointer<home::FunnelCardHeader> m_header;
     QPointer<QWidget> m_funnelHolder;
     QPointer<overview::OverviewFunnelView> m_funnel;
     QPointer<home::FunnelOverTimeGrid> m_overTime;
     QPointer<overview::MoneyRow> m_money;
-    QPointer<QWidget> m_rest;
+
+    // What each block shows now; a block is drawn again only when its input differs.
+    struct HeaderInput
+    {
+        QList<overview::OverviewFunnelModel::Share> apps;
+        QHash<QString, QUrl> icons;
+        bool canShowOverTime = false;
+        friend bool operator==(const HeaderInput &, const HeaderInput &) = default;
+    };
+    std::optional<HeaderInput> m_headerInput;
+    std::optional<home::OverTimeMetrics> m_overTimeInput;
+    std::optional<InsightsInput> m_insightsInput;
+    std::optional<QList<home::LifetimeEntry>> m_milestonesInput;
+    std::optional<ByAppInput> m_byAppInput;
+    std::optional<WhatMovedInput> m_whatMovedInput;
+    std::optional<SearchRanksInput> m_searchRanksInput;
+    std::optional<FooterInput> m_footerInput;
 };
 
 } // namespace velmora::allapps

@@ -553,4 +553,14 @@ std::vector<DataSourceItem> allAppsSourceItems(const OverviewData &data, const h
     return items;
 }
 
+QString rankRowName(const QList<overview::OverviewData::AppOverview> &overviews, const QHash<QString, QString> &shortNames,
+                    const QString &id)
+{
+    const auto found = shortNames.constFind(id);
+    if (found != shortNames.cend() && !found->isEmpty())
+        return *found;
+    const auto entry = std::find_if(overviews.cbegin(), overviews.cend(), [&id](const auto &overview) { return overview.app.id == id; });
+    return entry == overviews.cend() ? QString() : shortAppName(entry->app.name);
+}
+
 } // namespace velmora::allapps

@@ -57,6 +57,7 @@ struct FunnelDrop
     qsizetype step = 0; // index in that app's steps
     double rate = 0;
     double before = 0;
+    friend bool operator==(const FunnelDrop &, const FunnelDrop &) = default;
 };
 // The judged step (posts to impressions aside) that fell the most against its earlier rate, relative
 // to that rate; on a tie the earlier app, then the earlier step, stays.
@@ -70,6 +71,7 @@ struct FunnelStepBar
     double share = 0.04;
     StepTone tone = StepTone::neutral; // neutral is drawn muted
     QString valueText;
+    friend bool operator==(const FunnelStepBar &, const FunnelStepBar &) = default;
 };
 QList<FunnelStepBar> funnelStepBars(const overview::Funnel &funnel);
 
@@ -80,6 +82,7 @@ struct AllAppsDropCard
     std::optional<QString> headline;
     std::optional<QString> detail;
     std::optional<QList<FunnelStepBar>> bars;
+    friend bool operator==(const AllAppsDropCard &, const AllAppsDropCard &) = default;
 };
 AllAppsDropCard allAppsDropCard(const overview::OverviewData &data, const home::HomeData &home, OverviewPeriod period,
                                 const QHash<QString, QString> &shortNames);
@@ -93,12 +96,14 @@ struct BestAppBar
     bool inkValue = false;
     QString valueText;
     QString help;
+    friend bool operator==(const BestAppBar &, const BestAppBar &) = default;
 };
 struct BestAppCard
 {
     std::optional<QString> headline;
     std::optional<QString> detail;
     QList<BestAppBar> bars;
+    friend bool operator==(const BestAppCard &, const BestAppCard &) = default;
 };
 BestAppCard bestAppCard(const overview::OverviewData &data, const home::HomeData &home, const QHash<QString, QString> &shortNames);
 
@@ -130,6 +135,7 @@ struct MetricCell
     bool highlighted = false;
     bool filled = false; // a bar in the step colour over the track
     double barShare = 0;
+    friend bool operator==(const MetricCell &, const MetricCell &) = default;
 };
 // The metric's cell of every entry, in order: the best value of the column is highlighted when more
 // than one app has a value and the best is above 0; ties are all highlighted.
@@ -156,6 +162,7 @@ struct RankApp
     qint64 top50 = 0;
     std::optional<qint64> change; // none only when the difference does not fit
     std::optional<qint64> top3Change;
+    friend bool operator==(const RankApp &, const RankApp &) = default;
 };
 // The own apps of the overview (competitors never; with no own apps known, every non-competitor).
 QList<RankApp> rankApps(const QList<overview::OverviewData::AppOverview> &overviews, const QList<TrackedApp> &ownApps,
@@ -168,8 +175,12 @@ struct RankTotals
     qint64 top10 = 0;
     qint64 top50 = 0;
     std::optional<qint64> top3Change; // none when a row has none or the sum does not fit
+    friend bool operator==(const RankTotals &, const RankTotals &) = default;
 };
 RankTotals rankTotals(const QList<RankApp> &apps);
+// The name of an app's search-ranks row: its short name, else the name of its overview entry.
+QString rankRowName(const QList<overview::OverviewData::AppOverview> &overviews, const QHash<QString, QString> &shortNames,
+                    const QString &id);
 
 // ---- Footer.
 

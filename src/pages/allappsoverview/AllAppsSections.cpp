@@ -283,7 +283,7 @@ QWidget *changesCard(const AllAppsInputs &in, const QList<home::HomeData::Change
 
 QWidget *rankRow(const AllAppsInputs &in, const RankApp &app, const QList<home::HomeData::AppRows::Row> &rows, QWidget *parent)
 {
-    const QString name = in.name(app.id, QString());
+    const QString name = rankRowName(in.data->overviews, in.shortNames, app.id);
     auto *button = new AllAppsRowButton(parent);
     button->setObjectName(QStringLiteral("rankRow-") + app.id);
     button->setToolTip(plainToolTip(QStringLiteral("Open ") + name + QStringLiteral("'s Rankings")));

@@ -1,11 +1,14 @@
 #include "pages/allappsoverview/LifetimeOverview.h"
 
 #include "design/Headers.h"
+#include "design/KeyedColumn.h"
 #include "design/TextFormat.h"
 #include "pages/shared/overview/LifetimeView.h"
 #include "pages/shared/overview/OverviewFunnelView.h"
 
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace velmora::overview {
 
@@ -37,19 +40,45 @@ std::optional<QString> lifetimeSentence(const home::HomeFunnel &funnel, const QS
 LifetimeOverview::LifetimeOverview(const DashboardPayload::Lifetime &lifetime, const QString &subject, AppOpener openApp,
                                    QWidget *parent)
     : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+    , m_subject(subject)
+    , m_openApp(std::move(openApp))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(24);
-    if (lifetime.funnel) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(24);
+    m_layout->addStretch(1);
+    setLifetime(lifetime);
+}
+
+void LifetimeOverview::setLifetime(const DashboardPayload::Lifetime &lifetime)
+{
+    if (lifetime == m_lifetime)
+        return;
+    const bool funnelChanged = !m_lifetime || lifetime.funnel != m_lifetime->funnel;
+    const bool entriesChanged = !m_lifetime || lifetime.entries != m_lifetime->entries;
+    m_lifetime = lifetime;
+    if (!lifetime.funnel) {
+        retireWidget(std::exchange(m_headline, nullptr));
+        retireWidget(std::exchange(m_funnel, nullptr));
+    } else if (funnelChanged) {
         const auto &funnel = *lifetime.funnel;
-        layout->addWidget(new OverviewHeadline(QStringLiteral("Conversion"), QStringLiteral("Since launch"),
-                                               lifetimeConversionMetric(funnel), lifetimeSentence(funnel, subject)));
+        retireWidget(std::exchange(m_headline, nullptr));
+        m_headline = new OverviewHeadline(QStringLiteral("Conversion"), QStringLiteral("Since launch"), lifetimeConversionMetric(funnel),
+                                          lifetimeSentence(funnel, m_subject));
+        m_layout->insertWidget(0, m_headline);
         auto model = buildFunnelModel(funnel, std::nullopt, {}, std::nullopt, {}, funnel.byMonth, {});
-        layout->addWidget(new OverviewFunnelView(std::move(model), false, {}, openApp, this));
+        if (m_funnel) {
+            m_funnel->setModel(std::move(model));
+        } else {
+            m_funnel = new OverviewFunnelView(std::move(model), false, {}, m_openApp, this);
+            m_layout->insertWidget(1, m_funnel);
+        }
     }
-    layout->addWidget(new home::LifetimeView(lifetime.entries, openApp, this));
-    layout->addStretch(1);
+    if (entriesChanged) {
+        retireWidget(std::exchange(m_entries, nullptr));
+        m_entries = new home::LifetimeView(lifetime.entries, m_openApp, this);
+        m_layout->insertWidget(m_layout->count() - 1, m_entries);
+    }
 }
 
 } // namespace velmora::overview

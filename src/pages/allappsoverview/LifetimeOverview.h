@@ -3,11 +3,16 @@
 #include "pages/shared/overview/DashboardPayload.h"
 #include "pages/shared/overview/FunnelDetails.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
+class QVBoxLayout;
+
 namespace velmora::overview {
+
+class OverviewFunnelView;
 
 // The since-launch headline: "seen_downloads" step's rate, "–" without one.
 QString lifetimeConversionMetric(const home::HomeFunnel &funnel);
@@ -24,6 +29,20 @@ class LifetimeOverview final : public QWidget
 public:
     LifetimeOverview(const DashboardPayload::Lifetime &lifetime, const QString &subject, AppOpener openApp,
                      QWidget *parent = nullptr);
+
+    // Newer figures: the headline and the lifetime rows are drawn again, the funnel is fed in place so
+    // its open details stay. Equal figures change nothing.
+    void setLifetime(const DashboardPayload::Lifetime &lifetime);
+    OverviewFunnelView *funnelView() const { return m_funnel; }
+
+private:
+    QVBoxLayout *m_layout;
+    std::optional<DashboardPayload::Lifetime> m_lifetime;
+    QString m_subject;
+    AppOpener m_openApp;
+    QPointer<QWidget> m_headline;
+    QPointer<OverviewFunnelView> m_funnel;
+    QPointer<QWidget> m_entries;
 };
 
 } // namespace velmora::overview

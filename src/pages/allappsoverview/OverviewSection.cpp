@@ -1,6 +1,7 @@
 #include "pages/allappsoverview/OverviewSection.h"
 
 #include "design/Fonts.h"
+#include "design/KeyedColumn.h"
 #include "design/TextLabel.h"
 #include "pages/allappsoverview/AllAppsOverviewBody.h"
 #include "pages/allappsoverview/LifetimeOverview.h"
@@ -12,6 +13,7 @@
 #include "store/FutureHelpers.h"
 #include "store/LoadingState.h"
 #include "store/MainStore.h"
+#include "store/ProgressLine.h"
 #include "store/StoreError.h"
 
 #include <QHBoxLayout>
@@ -31,6 +33,7 @@ OverviewSection::OverviewSection(const PageContext &context, const PageTarget &t
     : Page(context, target, feed, parent)
     , m_showsPeriods(showsPeriods)
     , m_column(new QWidget(this))
+    , m_progress(new ProgressLine(m_column))
 {
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -48,19 +51,21 @@ OverviewSection::OverviewSection(const PageContext &context, const PageTarget &t
         header->addWidget(new TextLabel(overviewPeriodTitle(OverviewPeriod::week), uiFont(13), RDColor::secondary, m_column));
         column->addLayout(header);
     }
+    m_progress->hide();
+    column->addWidget(m_progress);
     column->addStretch(1);
 
     if (MainStore *store = context.store) {
-        connect(store, &MainStore::dashboardsChanged, this, &OverviewSection::refresh);
-        connect(store, &MainStore::appsChanged, this, &OverviewSection::refresh);
-        connect(store, &MainStore::overviewChanged, this, &OverviewSection::refresh);
+        connect(store, &MainStore::dashboardsChanged, this, &OverviewSection::requestRender);
+        connect(store, &MainStore::appsChanged, this, &OverviewSection::requestRender);
+        connect(store, &MainStore::overviewChanged, this, &OverviewSection::requestRender);
         if (!m_showsPeriods) {
             // Nobody feeds the preview: it follows the store itself.
             connect(store, &MainStore::appsChanged, this, [this, store] { setOwnApps(store->ownApps()); });
             connect(store, &MainStore::generationChanged, this, [this](qint64 g) { setGeneration(g); });
         }
     }
-    refresh();
+    render();
     startTask();
 }
 
@@ -100,6 +105,11 @@ allapps::AllAppsOverviewBody *OverviewSection::body() const
     return m_body;
 }
 
+LifetimeOverview *OverviewSection::lifetimeOverview() const
+{
+    return m_lifetime;
+}
+
 QList<TrackedApp> OverviewSection::bodyApps() const
 {
     return ownApps().isEmpty() && context().store ? context().store->ownApps() : ownApps();
@@ -110,9 +120,14 @@ QString OverviewSection::subtitle() const
     return allAppsSubtitle(ownApps().size());
 }
 
+OverviewPeriod OverviewSection::shownPeriod() const
+{
+    return m_showsPeriods ? period() : OverviewPeriod::week;
+}
+
 void OverviewSection::periodChanged()
 {
-    refresh();
+    requestRender();
     startTask();
 }
 
@@ -125,7 +140,7 @@ void OverviewSection::generationChanged()
 
 void OverviewSection::ownAppsChanged()
 {
-    refresh();
+    requestRender();
     if (m_body)
         m_body->setOwnApps(bodyApps());
 }
@@ -161,7 +176,7 @@ void OverviewSection::load(DashboardPeriod p, std::function<void()> then)
     const LoadToken token { p, generation(), ++m_serial };
     m_latestLoad.insert(p, token.serial);
     if (m_errors.remove(p) > 0)
-        refresh();
+        requestRender();
     continueOn(store->loadDashboard(p), this, [this, token, then = std::move(then)](const ViewAnswer &answer) {
         if (answer.error && answer.error->isCancelled())
             return;
@@ -171,14 +186,14 @@ void OverviewSection::load(DashboardPeriod p, std::function<void()> then)
         if (current && !store->dashboards().contains(token.period)) {
             m_errors.insert(token.period, answer.error ? userMessage(*answer.error)
                                                        : missingPayloadMessage(token.period, store->appsError()));
-            refresh();
+            requestRender();
         }
         if (then)
             then();
     });
 }
 
-void OverviewSection::refresh()
+void OverviewSection::render()
 {
     MainStore *store = context().store;
     if (!store)
@@ -192,35 +207,49 @@ void OverviewSection::refresh()
 
 void OverviewSection::clearMain()
 {
-    if (m_main) {
-        m_main->hide();
-        m_main->deleteLater();
-    }
+    retireWidget(m_main);
     m_main = nullptr;
-    m_bodyPeriod.reset();
     m_body = nullptr;
+    m_lifetime = nullptr;
 }
 
 void OverviewSection::showState(OverviewState next, const std::shared_ptr<const DashboardPayload> &payload)
 {
-    const bool samePeriod = m_bodyPeriod == period();
-    if (next == m_state && m_main && samePeriod) {
-        if (next == OverviewState::failed) {
-            if (auto *failed = qobject_cast<ErrorState *>(m_main))
-                failed->setMessage(m_errors.value(requestPeriod()));
-            return;
-        }
-        if (next != OverviewState::ready || payload == m_shownPayload)
-            return;
-        m_shownPayload = payload;
-        fillReady(payload);
+    const bool contentShown = m_body || m_lifetime;
+    // Content on screen is fed in place: a newer answer of its period, or the answer of another one.
+    if (next == OverviewState::ready && m_body) {
+        m_state = next;
+        m_progress->hide();
+        m_body->setPeriod(shownPeriod(), payload);
+        return;
+    }
+    if (next == OverviewState::sinceLaunch && m_lifetime) {
+        m_state = next;
+        m_progress->hide();
+        m_lifetime->setLifetime(*payload->lifetime());
+        return;
+    }
+    // Another period is on its way: the last content stays, with a thin line saying it is loading.
+    if (next == OverviewState::loading && contentShown) {
+        m_state = next;
+        m_progress->show();
+        return;
+    }
+    m_progress->hide();
+    if (next == m_state && m_main && !contentShown) {
+        if (auto *failed = qobject_cast<ErrorState *>(m_main))
+            failed->setMessage(m_errors.value(requestPeriod()));
         return;
     }
     clearMain();
     m_state = next;
-    m_shownPayload = payload;
-    m_bodyPeriod = period();
+    makeMain(next, payload);
     auto *column = static_cast<QVBoxLayout *>(m_column->layout());
+    column->insertWidget(column->count() - 1, m_main);
+}
+
+void OverviewSection::makeMain(OverviewState next, const std::shared_ptr<const DashboardPayload> &payload)
+{
     switch (next) {
     case OverviewState::noApps:
         m_main = new EmptyState(QStringLiteral("No apps tracked yet"),
@@ -237,31 +266,18 @@ void OverviewSection::showState(OverviewState next, const std::shared_ptr<const 
         break;
     }
     case OverviewState::sinceLaunch:
-        m_main = new LifetimeOverview(*payload->lifetime(), QStringLiteral("your apps"), context().openApp);
+        m_lifetime = new LifetimeOverview(*payload->lifetime(), QStringLiteral("your apps"), context().openApp);
+        m_main = m_lifetime;
         break;
     case OverviewState::incomplete:
         m_main = new EmptyState(QStringLiteral("The Overview couldn't load"),
                                 QStringLiteral("Refresh to try again, or open it in the browser."), QStringLiteral("square.grid.2x2"));
         break;
     case OverviewState::ready:
-        m_main = new QWidget;
-        (new QVBoxLayout(m_main))->setContentsMargins(0, 0, 0, 0);
-        fillReady(payload);
+        m_body = new allapps::AllAppsOverviewBody(context(), payload, shownPeriod(), bodyApps(), generation());
+        m_main = m_body;
         break;
     }
-    column->insertWidget(column->count() - 1, m_main);
-}
-
-void OverviewSection::fillReady(const std::shared_ptr<const DashboardPayload> &payload)
-{
-    // The body stays for its period and is fed the newer answer, so its blocks keep their state.
-    if (m_body) {
-        m_body->setPayload(payload);
-        return;
-    }
-    m_body = new allapps::AllAppsOverviewBody(context(), payload, m_showsPeriods ? period() : OverviewPeriod::week, bodyApps(),
-                                              generation(), m_main);
-    m_main->layout()->addWidget(m_body);
 }
 
 QWidget *makeOverviewPreview(MainStore &store, Settings *settings, QWidget *parent)

@@ -8,12 +8,17 @@
 
 #include <stop_token>
 
+namespace velmora {
+class ProgressLine;
+}
+
 namespace velmora::allapps {
 class AllAppsOverviewBody;
 }
 
 namespace velmora::overview {
 
+class LifetimeOverview;
 class MoneyRow;
 class OverviewFunnelView;
 class YesterdayRow;
@@ -21,7 +26,9 @@ class YesterdayRow;
 // The Overview of every own app for the page period. It never touches the network itself: it asks
 // the store to load its period, then prefetches the others, and draws one state from what the store
 // holds. Loads carry a token (period, generation, serial): an answer that is no longer the latest
-// for its period, or that comes after a refresh, writes nothing.
+// for its period, or that comes after a refresh, writes nothing. What is on screen stays while another
+// period loads (with a thin progress line) and is fed the new answer in place; store changes and
+// answers draw once per turn of the event loop.
 class OverviewSection final : public Page
 {
     Q_OBJECT
@@ -42,12 +49,16 @@ public:
     OverviewFunnelView *funnelView() const;
     MoneyRow *moneyRow() const;
     allapps::AllAppsOverviewBody *body() const;
+    LifetimeOverview *lifetimeOverview() const;
+    // Shown while another period loads behind content that is still on screen.
+    ProgressLine *progressLine() const { return m_progress; }
     void retry();
 
 protected:
     void periodChanged() override;
     void ownAppsChanged() override;
     void generationChanged() override;
+    void render() override;
 
 private:
     struct LoadToken
@@ -59,10 +70,10 @@ private:
 
     void startTask();
     void load(DashboardPeriod period, std::function<void()> then);
-    void refresh();
     void showState(OverviewState state, const std::shared_ptr<const DashboardPayload> &payload);
-    void fillReady(const std::shared_ptr<const DashboardPayload> &payload);
+    void makeMain(OverviewState state, const std::shared_ptr<const DashboardPayload> &payload);
     QList<TrackedApp> bodyApps() const;
+    OverviewPeriod shownPeriod() const;
     void clearMain();
 
     bool m_showsPeriods;
@@ -72,11 +83,11 @@ private:
     quint64 m_task = 0;
     std::stop_source m_prefetchStop;
     QWidget *m_column;
+    ProgressLine *m_progress;
     QWidget *m_main = nullptr;
     OverviewState m_state = OverviewState::loading;
-    std::optional<OverviewPeriod> m_bodyPeriod;
-    std::shared_ptr<const DashboardPayload> m_shownPayload;
     QPointer<allapps::AllAppsOverviewBody> m_body;
+    QPointer<LifetimeOverview> m_lifetime;
 };
 
 // The setup guide's preview of the Overview: the week only, with its own header, fed by the store.

@@ -42,4 +42,9 @@ DashboardCodec overviewDashboardCodec()
     return codec;
 }
 
+bool sameAnswer(const std::shared_ptr<const DashboardPayload> &a, const std::shared_ptr<const DashboardPayload> &b)
+{
+    return a == b || (a && b && *a == *b);
+}
+
 } // namespace velmora::overview

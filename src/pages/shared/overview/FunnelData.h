@@ -48,6 +48,7 @@ struct Funnel
         std::optional<QString> bestEnds;
         bool judged = false;
         static Step fromJson(const JsonReader &in);
+        friend bool operator==(const Step &, const Step &) = default;
     };
 
     struct Focus
@@ -55,6 +56,7 @@ struct Funnel
         QString step;
         QString kind;
         static Focus fromJson(const JsonReader &in);
+        friend bool operator==(const Focus &, const Focus &) = default;
     };
 
     struct Month
@@ -112,6 +114,7 @@ struct Funnel
         QList<std::optional<double>> num;
         QList<std::optional<double>> den;
         static ConversionDaily fromJson(const JsonReader &in);
+        friend bool operator==(const ConversionDaily &, const ConversionDaily &) = default;
     };
 
     QString from;
@@ -128,6 +131,7 @@ struct Funnel
     std::optional<home::FunnelSeries> series; // lenient
 
     static Funnel fromJson(const JsonReader &in);
+    friend bool operator==(const Funnel &, const Funnel &) = default;
 };
 
 struct FunnelData
@@ -138,6 +142,7 @@ struct FunnelData
         FunnelApp app;
         Funnel funnel;
         static Entry fromJson(const JsonReader &in);
+        friend bool operator==(const Entry &, const Entry &) = default;
     };
 
     QString period;
@@ -146,6 +151,7 @@ struct FunnelData
     QList<Entry> apps;
 
     static FunnelData fromJson(const JsonReader &in);
+    friend bool operator==(const FunnelData &, const FunnelData &) = default;
 };
 
 } // namespace velmora::overview

@@ -17,18 +17,21 @@ struct HomeData
         QString shortName;
         std::optional<QString> iconUrl;
         static App fromJson(const JsonReader &in);
+        friend bool operator==(const App &, const App &) = default;
     };
     struct Day
     {
         QString date;
         double value = 0;
         static Day fromJson(const JsonReader &in);
+        friend bool operator==(const Day &, const Day &) = default;
     };
     struct Series
     {
         QList<Day> before;
         QList<Day> now;
         static Series fromJson(const JsonReader &in);
+        friend bool operator==(const Series &, const Series &) = default;
     };
     using Release = overview::VersionDay;
     struct Search
@@ -40,6 +43,7 @@ struct HomeData
             std::optional<qint64> now;
             std::optional<qint64> change;
             static SearchApp fromJson(const JsonReader &in);
+            friend bool operator==(const SearchApp &, const SearchApp &) = default;
         };
         QString title;
         qint64 total = 0;
@@ -48,6 +52,7 @@ struct HomeData
         Series series;
         QList<Release> releases;
         static Search fromJson(const JsonReader &in);
+        friend bool operator==(const Search &, const Search &) = default;
     };
     struct Downloads
     {
@@ -57,6 +62,7 @@ struct HomeData
             QString name;
             std::optional<qint64> downloads;
             static DownloadApp fromJson(const JsonReader &in);
+            friend bool operator==(const DownloadApp &, const DownloadApp &) = default;
         };
         QString title;
         qint64 total = 0;
@@ -67,12 +73,14 @@ struct HomeData
         Series series;
         QList<Release> releases;
         static Downloads fromJson(const JsonReader &in);
+        friend bool operator==(const Downloads &, const Downloads &) = default;
     };
     struct Segment
     {
         QString text;
         std::optional<bool> term;
         static Segment fromJson(const JsonReader &in);
+        friend bool operator==(const Segment &, const Segment &) = default;
     };
     struct Action
     {
@@ -81,6 +89,7 @@ struct HomeData
             QString appId;
             QString section; // an app page's raw value
             static Target fromJson(const JsonReader &in);
+            friend bool operator==(const Target &, const Target &) = default;
         };
         std::optional<QString> appId;
         std::optional<QString> source; // "brief" for a brief's suggestion
@@ -89,6 +98,7 @@ struct HomeData
         Target target;
         QString button;
         static Action fromJson(const JsonReader &in);
+        friend bool operator==(const Action &, const Action &) = default;
     };
     struct AppRows
     {
@@ -98,12 +108,14 @@ struct HomeData
             QString now;
             QString click;
             static Words fromJson(const JsonReader &in);
+            friend bool operator==(const Words &, const Words &) = default;
         };
         struct Version
         {
             QString text;
             bool shipped = false;
             static Version fromJson(const JsonReader &in);
+            friend bool operator==(const Version &, const Version &) = default;
         };
         struct Top10
         {
@@ -111,6 +123,7 @@ struct HomeData
             std::optional<qint64> change;
             Series series;
             static Top10 fromJson(const JsonReader &in);
+            friend bool operator==(const Top10 &, const Top10 &) = default;
         };
         struct RowDownloads
         {
@@ -118,6 +131,7 @@ struct HomeData
             std::optional<qint64> pct;
             Series series;
             static RowDownloads fromJson(const JsonReader &in);
+            friend bool operator==(const RowDownloads &, const RowDownloads &) = default;
         };
         struct Move
         {
@@ -125,6 +139,7 @@ struct HomeData
             std::optional<qint64> before;
             std::optional<qint64> after;
             static Move fromJson(const JsonReader &in);
+            friend bool operator==(const Move &, const Move &) = default;
         };
         struct Row
         {
@@ -138,6 +153,7 @@ struct HomeData
             std::optional<qint64> moreMoves;
             QList<Release> releases;
             static Row fromJson(const JsonReader &in);
+            friend bool operator==(const Row &, const Row &) = default;
         };
         QString answer;
         Words words;
@@ -145,6 +161,7 @@ struct HomeData
         std::optional<QString> noMove;
         QList<Row> rows;
         static AppRows fromJson(const JsonReader &in);
+        friend bool operator==(const AppRows &, const AppRows &) = default;
     };
     struct ChangeItem
     {
@@ -157,6 +174,7 @@ struct HomeData
         std::optional<QString> version;
         std::optional<QString> on;
         static ChangeItem fromJson(const JsonReader &in);
+        friend bool operator==(const ChangeItem &, const ChangeItem &) = default;
     };
     struct Changes
     {
@@ -164,6 +182,7 @@ struct HomeData
         QList<ChangeItem> wins;
         QList<ChangeItem> watch;
         static Changes fromJson(const JsonReader &in);
+        friend bool operator==(const Changes &, const Changes &) = default;
     };
     struct Posts
     {
@@ -172,6 +191,7 @@ struct HomeData
             QString label;
             qint64 pct = 0;
             static Share fromJson(const JsonReader &in);
+            friend bool operator==(const Share &, const Share &) = default;
         };
         struct Best
         {
@@ -179,12 +199,14 @@ struct HomeData
             double views = 0;
             QString platform;
             static Best fromJson(const JsonReader &in);
+            friend bool operator==(const Best &, const Best &) = default;
         };
         qint64 count = 0;
         double views = 0;
         QList<Share> shares;
         std::optional<Best> best;
         static Posts fromJson(const JsonReader &in);
+        friend bool operator==(const Posts &, const Posts &) = default;
     };
 
     QString period;
@@ -201,6 +223,7 @@ struct HomeData
     std::optional<Posts> posts;
 
     static HomeData fromJson(const JsonReader &in);
+    friend bool operator==(const HomeData &, const HomeData &) = default;
 };
 
 } // namespace velmora::home

@@ -105,6 +105,7 @@ struct LifetimePayload
     QList<LifetimeEntry> lifetime;
     std::optional<HomeFunnel> funnel;
     static LifetimePayload fromJson(const JsonReader &in);
+    friend bool operator==(const LifetimePayload &, const LifetimePayload &) = default;
 };
 
 } // namespace velmora::home

@@ -196,13 +196,22 @@ MoneyRow::MoneyRow(const OverviewMoney &money, OverviewPeriod period, std::funct
     row->addStretch(1);
     cardLayout->addWidget(m_body);
     connect(m_chart, &MoneyBarsChart::hoveredChanged, this, &MoneyRow::refreshCaption);
-    setMoney(money, period);
+    fill();
 }
 
 void MoneyRow::setMoney(const OverviewMoney &money, OverviewPeriod period)
 {
+    if (money == m_money && period == m_period)
+        return;
     m_money = money;
     m_period = period;
+    fill();
+}
+
+void MoneyRow::fill()
+{
+    const OverviewMoney &money = m_money;
+    const OverviewPeriod period = m_period;
     m_mrrValue->setText(formatDollars(money.mrr));
     m_mrrCaption->setText(mrrCaption(money));
     m_earnedLabel->setText(earnedLabel(period));

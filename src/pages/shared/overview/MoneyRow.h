@@ -56,6 +56,7 @@ public:
 
 private:
     void refreshCaption();
+    void fill();
 
     OverviewMoney m_money;
     OverviewPeriod m_period;

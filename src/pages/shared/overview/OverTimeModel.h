@@ -62,6 +62,7 @@ struct WindowRate
     double rate = 0;
     double num = 0;
     double den = 0;
+    friend bool operator==(const WindowRate &, const WindowRate &) = default;
 };
 
 namespace OverTimeModel {

@@ -25,12 +25,14 @@ struct OverviewData
         std::optional<QString> iconUrl;
         std::optional<bool> isCompetitor; // absent: not a competitor
         static App fromJson(const JsonReader &in);
+        friend bool operator==(const App &, const App &) = default;
     };
     struct Count
     {
         qint64 now = 0;
         qint64 before = 0;
         static Count fromJson(const JsonReader &in);
+        friend bool operator==(const Count &, const Count &) = default;
     };
     struct Mover
     {
@@ -39,6 +41,7 @@ struct OverviewData
         std::optional<qint64> before;
         std::optional<qint64> after;
         static Mover fromJson(const JsonReader &in);
+        friend bool operator==(const Mover &, const Mover &) = default;
     };
     struct Week
     {
@@ -52,6 +55,7 @@ struct OverviewData
         QList<Mover> entered;
         QList<Mover> left;
         static Week fromJson(const JsonReader &in);
+        friend bool operator==(const Week &, const Week &) = default;
     };
     struct Verdict
     {
@@ -60,6 +64,7 @@ struct OverviewData
         qint64 top10Before = 0;
         qint64 top10After = 0;
         static Verdict fromJson(const JsonReader &in);
+        friend bool operator==(const Verdict &, const Verdict &) = default;
     };
     struct Release
     {
@@ -68,6 +73,7 @@ struct OverviewData
         qint64 daysAgo = 0;
         std::optional<Verdict> verdict;
         static Release fromJson(const JsonReader &in);
+        friend bool operator==(const Release &, const Release &) = default;
     };
     using Update = VersionDay;
     struct Rival
@@ -81,6 +87,7 @@ struct OverviewData
         std::optional<QList<Mover>> youPassed;
         std::optional<Update> update;
         static Rival fromJson(const JsonReader &in);
+        friend bool operator==(const Rival &, const Rival &) = default;
     };
     struct Conversion
     {
@@ -99,6 +106,7 @@ struct OverviewData
         std::optional<qint64> views;
         std::optional<QString> on;
         static Post fromJson(const JsonReader &in);
+        friend bool operator==(const Post &, const Post &) = default;
     };
     struct Marketing
     {
@@ -107,6 +115,7 @@ struct OverviewData
         std::optional<QList<Post>> posts;
         std::optional<Conversion> paid;
         static Marketing fromJson(const JsonReader &in);
+        friend bool operator==(const Marketing &, const Marketing &) = default;
     };
     struct TrendDay
     {
@@ -116,18 +125,21 @@ struct OverviewData
         qint64 top10 = 0;
         qint64 top50 = 0;
         static TrendDay fromJson(const JsonReader &in);
+        friend bool operator==(const TrendDay &, const TrendDay &) = default;
     };
     struct DownloadsDay
     {
         QString end;
         qint64 downloads = 0;
         static DownloadsDay fromJson(const JsonReader &in);
+        friend bool operator==(const DownloadsDay &, const DownloadsDay &) = default;
     };
     struct DailyRank
     {
         QString date;
         std::optional<qint64> rank;
         static DailyRank fromJson(const JsonReader &in);
+        friend bool operator==(const DailyRank &, const DailyRank &) = default;
     };
     struct AppOverview
     {
@@ -142,6 +154,7 @@ struct OverviewData
         std::optional<QMap<QString, QList<DailyRank>>> daily;
         std::optional<QList<Update>> releases;
         static AppOverview fromJson(const JsonReader &in);
+        friend bool operator==(const AppOverview &, const AppOverview &) = default;
     };
     struct Plan
     {
@@ -149,6 +162,7 @@ struct OverviewData
         QString windowTo;
         std::optional<QString> trendSince;
         static Plan fromJson(const JsonReader &in);
+        friend bool operator==(const Plan &, const Plan &) = default;
     };
 
     QList<AppOverview> overviews;
@@ -161,6 +175,7 @@ struct OverviewData
     std::optional<QList<home::LifetimeEntry>> lifetime; // lenient: one bad entry drops the list
 
     static OverviewData fromJson(const JsonReader &in);
+    friend bool operator==(const OverviewData &, const OverviewData &) = default;
 };
 
 } // namespace velmora::overview

@@ -57,6 +57,7 @@ struct OverviewFunnelModel
 
         // "Too early" without a value; otherwise the change against the period before, if any.
         std::optional<ChangeText> changeText() const;
+        friend bool operator==(const Row &, const Row &) = default;
     };
 
     struct Chip
@@ -70,6 +71,7 @@ struct OverviewFunnelModel
         QString counts; // "12.3k downloads from 304k page views"
         std::optional<home::HomeFunnel::Step> serverStep;
         std::optional<Funnel::StepMonths> months;
+        friend bool operator==(const Chip &, const Chip &) = default;
     };
 
     QList<Row> rows;
@@ -80,6 +82,7 @@ struct OverviewFunnelModel
     // Page views come from the downloads views, not from the funnel: their change and days are added
     // once those views are in.
     void applyPageViewsTrend(const std::optional<PageViewsTrend> &trend);
+    friend bool operator==(const OverviewFunnelModel &, const OverviewFunnelModel &) = default;
 };
 
 // The model of a period. The home funnel gives the figures, changes and conversions; the server

@@ -27,7 +27,8 @@ namespace geo = funnelGeometry;
 
 namespace {
 
-// The label of one stage: its icon, title and change line; a click opens the stage's detail.
+// The label of one stage: its icon, title and change line; a click opens the stage's detail. It is
+// kept for its step and fed the row again.
 class FunnelRowLabel final : public QAbstractButton
 {
 public:
@@ -36,7 +37,7 @@ public:
     {
         setFixedHeight(int(geo::rowHeight));
         setCursor(Qt::PointingHandCursor);
-        setToolTip(plainToolTip(row.detail.value_or(funnelStepTitle(row.step))));
+        setAccessibleName(funnelStepTitle(row.step));
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(10);
@@ -47,13 +48,25 @@ public:
         texts->setSpacing(1);
         texts->addStretch(1);
         texts->addWidget(new TextLabel(funnelStepTitle(row.step), uiFont(13, QFont::DemiBold), RDColor::ink, m_inner));
-        if (const auto change = row.changeText())
-            texts->addWidget(new TextLabel(change->text, uiFont(11.5, QFont::Medium, 0, true), toneColour(ToneText::Tone(int(change->tone))), m_inner));
+        m_change = new TextLabel(QString(), uiFont(11.5, QFont::Medium, 0, true), RDColor::muted, m_inner);
+        texts->addWidget(m_change);
         texts->addStretch(1);
         layout->addWidget(m_inner);
         layout->addStretch(1);
         for (QWidget *child : findChildren<QWidget *>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setRow(row);
+    }
+    void setRow(const OverviewFunnelModel::Row &row)
+    {
+        setToolTip(plainToolTip(row.detail.value_or(funnelStepTitle(row.step))));
+        const auto change = row.changeText();
+        m_change->setVisible(change.has_value());
+        if (change) {
+            m_change->setText(change->text);
+            m_change->setColour(toneColour(ToneText::Tone(int(change->tone))));
+        }
+        setAccessibleDescription(change ? change->text : QString());
     }
     QWidget *anchor() const { return m_inner; }
     QSize sizeHint() const override { return { int(geo::labelColumnWidth), int(geo::rowHeight) }; }
@@ -63,7 +76,24 @@ protected:
 
 private:
     QWidget *m_inner;
+    TextLabel *m_change;
 };
+
+// Rows are kept by their step, which stays when the figures change.
+QString stepKey(FunnelStep step)
+{
+    return QString::number(rawValue(step));
+}
+
+QStringList stepKeys(const OverviewFunnelModel &model)
+{
+    QStringList keys;
+    for (const auto &row : model.rows) {
+        if (!keys.contains(stepKey(row.step)))
+            keys.append(stepKey(row.step));
+    }
+    return keys;
+}
 
 // The shade of one app in the legend.
 class LegendSwatch final : public QWidget
@@ -109,15 +139,19 @@ OverviewFunnelView::OverviewFunnelView(OverviewFunnelModel model, bool split, QH
     auto *labels = new QVBoxLayout(m_labels);
     labels->setContentsMargins(0, 0, 0, 0);
     labels->setSpacing(int(geo::rowGap));
+    m_labelWidgets.setPlacer(boxPlacer(labels));
     layout->addWidget(m_labels, 0, Qt::AlignTop);
     layout->addWidget(m_bars, 1, Qt::AlignTop);
     connect(m_bars, &FunnelBarColumn::rowClicked, this, &OverviewFunnelView::openRowDetail);
     connect(m_bars, &FunnelBarColumn::chipClicked, this, &OverviewFunnelView::openChipDetail);
-    setModel(m_model);
+    rebuildLabels();
+    m_bars->setModel(m_model, m_split);
 }
 
 void OverviewFunnelView::setModel(OverviewFunnelModel model)
 {
+    if (model == m_model)
+        return;
     m_model = std::move(model);
     rebuildLabels();
     m_bars->setModel(m_model, m_split);
@@ -130,26 +164,23 @@ void OverviewFunnelView::setModel(OverviewFunnelModel model)
 
 void OverviewFunnelView::rebuildLabels()
 {
-    auto *layout = m_labels->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     for (const auto &row : m_model.rows) {
-        auto *label = new FunnelRowLabel(row, m_labels);
-        label->setObjectName(QString::number(rawValue(row.step)));
-        connect(label, &QAbstractButton::clicked, this, [this, step = row.step] { openRowDetail(step); });
-        layout->addWidget(label);
+        QWidget *label = m_labelWidgets.ensure(stepKey(row.step), [this, &row] {
+            auto *made = new FunnelRowLabel(row, m_labels);
+            made->setObjectName(stepKey(row.step));
+            connect(made, &QAbstractButton::clicked, this, [this, step = row.step] { openRowDetail(step); });
+            return made;
+        });
+        static_cast<FunnelRowLabel *>(label)->setRow(row);
     }
+    m_labelWidgets.reconcile(stepKeys(m_model));
     m_labels->setFixedHeight(int(geo::columnHeight(m_model.rows.size())));
 }
 
 QWidget *OverviewFunnelView::rowAnchor(int step) const
 {
-    for (auto *label : m_labels->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (label->objectName() == QString::number(step))
-            return static_cast<FunnelRowLabel *>(label)->anchor();
-    }
+    if (QWidget *label = m_labelWidgets.find(QString::number(step)))
+        return static_cast<FunnelRowLabel *>(label)->anchor();
     return m_labels;
 }
 
@@ -167,12 +198,18 @@ void OverviewFunnelView::openChipDetail(FunnelStep to)
 
 void OverviewFunnelView::showRowPopover()
 {
+    const auto step = m_openRow ? funnelStepFromRaw(*m_openRow) : std::nullopt;
+    const OverviewFunnelModel::Row *row = step ? m_model.row(*step) : nullptr;
+    if (m_rowPopover && row) {
+        // The open detail stays open and shows the new figures.
+        m_rowPopover->setContent(new StageDetail(*row, m_icons));
+        m_rowPopover->showAt(rowAnchor(*m_openRow), OverviewPopover::Edge::trailing);
+        return;
+    }
     if (m_rowPopover) {
         m_rowPopover->disconnect(this);
         m_rowPopover->close();
     }
-    const auto step = m_openRow ? funnelStepFromRaw(*m_openRow) : std::nullopt;
-    const OverviewFunnelModel::Row *row = step ? m_model.row(*step) : nullptr;
     if (!row)
         return;
     auto *popover = new OverviewPopover(new StageDetail(*row, m_icons), this);
@@ -186,18 +223,26 @@ void OverviewFunnelView::showRowPopover()
 
 void OverviewFunnelView::showChipPopover()
 {
-    if (m_chipPopover) {
+    const auto chip = std::find_if(m_model.chips.cbegin(), m_model.chips.cend(),
+                                   [this](const auto &c) { return m_openChip && rawValue(c.to) == *m_openChip; });
+    const bool found = chip != m_model.chips.cend();
+    if (m_chipPopover && !found) {
         m_chipPopover->disconnect(this);
         m_chipPopover->close();
     }
-    const auto chip = std::find_if(m_model.chips.cbegin(), m_model.chips.cend(),
-                                   [this](const auto &c) { return m_openChip && rawValue(c.to) == *m_openChip; });
-    if (chip == m_model.chips.cend())
+    if (!found)
         return;
     QHash<QString, QString> names;
     for (const auto &app : m_model.apps) {
         if (!names.contains(app.id))
             names.insert(app.id, app.name);
+    }
+    // Beside the chip itself, not the top of the bar column.
+    const QRect chipArea = m_bars->chipRect(chip - m_model.chips.cbegin()).toAlignedRect();
+    if (m_chipPopover) {
+        m_chipPopover->setContent(new ChipDetail(*chip, names, m_icons, m_open));
+        m_chipPopover->showAt(m_bars, chipArea, OverviewPopover::Edge::trailing);
+        return;
     }
     auto *popover = new OverviewPopover(new ChipDetail(*chip, names, m_icons, m_open), this);
     connect(popover, &OverviewPopover::dismissed, this, [this, popover] {
@@ -205,7 +250,7 @@ void OverviewFunnelView::showChipPopover()
             m_openChip.reset();
     });
     m_chipPopover = popover;
-    popover->showAt(m_bars, OverviewPopover::Edge::trailing);
+    popover->showAt(m_bars, chipArea, OverviewPopover::Edge::trailing);
 }
 
 FunnelBarColumn::FunnelBarColumn(QWidget *parent)
@@ -220,8 +265,35 @@ void FunnelBarColumn::setModel(const OverviewFunnelModel &model, bool split)
     m_model = model;
     m_split = split;
     setFixedHeight(int(geo::columnHeight(m_model.rows.size())));
+    for (const auto &row : m_model.rows) {
+        QWidget *mark = m_marks.ensure(stepKey(row.step), [this] {
+            auto *made = new QWidget(this);
+            made->setAttribute(Qt::WA_TransparentForMouseEvents);
+            made->show();
+            return made;
+        });
+        // Assistive tools read a painted bar as one element: the step and its figure; a placeholder says nothing.
+        if (row.value)
+            mark->setAccessibleName(funnelStepTitle(row.step) + QLatin1Char(' ') + geo::valueText(*row.value, row.estimate));
+        mark->setVisible(row.value.has_value());
+    }
+    m_marks.reconcile(stepKeys(m_model));
+    placeMarks();
     updateGeometry();
     update();
+}
+
+void FunnelBarColumn::placeMarks()
+{
+    const QList<QWidget *> marks = m_marks.widgets();
+    for (qsizetype i = 0; i < marks.size() && i < m_model.rows.size(); ++i)
+        marks.at(i)->setGeometry(barRect(i).toAlignedRect());
+}
+
+void FunnelBarColumn::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeMarks();
 }
 
 QSize FunnelBarColumn::sizeHint() const

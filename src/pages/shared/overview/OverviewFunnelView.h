@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/shared/overview/FunnelDetails.h"
 #include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/shared/overview/OverviewPopover.h"
@@ -50,6 +51,7 @@ private:
     QHash<QString, QUrl> m_icons;
     AppOpener m_open;
     QWidget *m_labels;
+    KeyedWidgets m_labelWidgets; // the row labels by step
     FunnelBarColumn *m_bars;
     std::optional<int> m_openRow;
     std::optional<int> m_openChip;
@@ -79,12 +81,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QString toolTipAt(QPointF at) const;
+    void placeMarks();
 
     OverviewFunnelModel m_model;
     bool m_split = false;
+    // One unpainted element over each bar, keyed by its step, that names the bar to assistive tools.
+    KeyedWidgets m_marks;
 };
 
 // A row of the apps of a split with their shades, so legend and bars agree.

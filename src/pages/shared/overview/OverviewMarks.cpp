@@ -11,6 +11,33 @@
 
 namespace velmora::overview {
 
+namespace {
+
+// The card-coloured rim of one icon of the stack, drawn inside the icon's square and over it, so the
+// next icon of the stack covers this one rim and all.
+class StackedIconRim final : public QWidget
+{
+public:
+    explicit StackedIconRim(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(RDColor::card.color(), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        const qreal radius = 0.225 * width();
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+    }
+};
+
+} // namespace
+
 StillChangingIcon::StillChangingIcon(qreal size, QWidget *parent)
     : QWidget(parent)
     , m_size(size)
@@ -66,7 +93,12 @@ void AllAppsIcon::setUrls(const QList<std::optional<QUrl>> &urls)
         icon->move(int(std::lround((m_size - iconSize) / 2.0 + shift)), int(std::lround((m_size - iconSize) / 2.0 + shift)));
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         icon->show();
+        // Made right after its icon, so it lies over that icon and under the next one.
+        auto *rim = new StackedIconRim(this);
+        rim->setGeometry(icon->geometry());
+        rim->show();
         m_icons.append(icon);
+        m_icons.append(rim);
     }
 }
 
@@ -77,13 +109,6 @@ void AllAppsIcon::paintEvent(QPaintEvent *)
     QPainterPath square;
     square.addRoundedRect(QRectF(rect()), 0.25 * m_size, 0.25 * m_size);
     painter.fillPath(square, RDColor::track.color());
-    // The icons' card-coloured rims are drawn by the icons' own painters over this square.
-    for (QWidget *icon : std::as_const(m_icons)) {
-        const QRectF rim = QRectF(icon->geometry()).adjusted(-0.75, -0.75, 0.75, 0.75);
-        painter.setPen(QPen(RDColor::card.color(), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(rim, 0.225 * icon->width(), 0.225 * icon->width());
-    }
 }
 
 QList<QPointF> miniSparkPoints(const QList<double> &values, QSizeF box)

@@ -1,5 +1,6 @@
 #include "pages/shared/overview/OverviewPopover.h"
 
+#include "design/KeyedColumn.h"
 #include "design/Palette.h"
 
 #include <QGuiApplication>
@@ -12,6 +13,7 @@ namespace velmora::overview {
 
 OverviewPopover::OverviewPopover(QWidget *content, QWidget *anchor)
     : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint)
+    , m_content(content)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -22,9 +24,14 @@ OverviewPopover::OverviewPopover(QWidget *content, QWidget *anchor)
 
 void OverviewPopover::showAt(QWidget *anchor, Edge edge)
 {
+    showAt(anchor, anchor->rect(), edge);
+}
+
+void OverviewPopover::showAt(QWidget *anchor, const QRect &area, Edge edge)
+{
     adjustSize();
-    QPoint at = edge == Edge::trailing ? anchor->mapToGlobal(QPoint(anchor->width() + 6, 0))
-                                       : anchor->mapToGlobal(QPoint((anchor->width() - width()) / 2, anchor->height() + 6));
+    QPoint at = edge == Edge::trailing ? anchor->mapToGlobal(QPoint(area.right() + 1 + 6, area.top()))
+                                       : anchor->mapToGlobal(QPoint(area.left() + (area.width() - width()) / 2, area.bottom() + 1 + 6));
     if (const QScreen *screen = anchor->screen()) {
         const QRect room = screen->availableGeometry();
         at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
@@ -32,6 +39,14 @@ void OverviewPopover::showAt(QWidget *anchor, Edge edge)
     }
     move(at);
     show();
+}
+
+void OverviewPopover::setContent(QWidget *content)
+{
+    retireWidget(m_content);
+    m_content = content;
+    layout()->addWidget(content);
+    adjustSize();
 }
 
 void OverviewPopover::paintEvent(QPaintEvent *)

@@ -15,6 +15,11 @@ public:
     enum class Edge { trailing, bottom };
     OverviewPopover(QWidget *content, QWidget *anchor);
     void showAt(QWidget *anchor, Edge edge);
+    // Beside one area of the anchor (in its coordinates), such as a chip painted on it.
+    void showAt(QWidget *anchor, const QRect &area, Edge edge);
+    // Shows other content in the open popover, which stays where it is.
+    void setContent(QWidget *content);
+    QWidget *content() const { return m_content; }
 
 signals:
     void dismissed();
@@ -22,6 +27,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+
+private:
+    QWidget *m_content;
 };
 
 } // namespace velmora::overview

@@ -1,6 +1,7 @@
 #include "pages/shared/overview/YesterdayRow.h"
 
 #include "design/CardButton.h"
+#include "design/KeyedColumn.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
@@ -93,16 +94,16 @@ YesterdayRow::YesterdayRow(QList<DayGlance> days, QHash<QString, QString> names,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_card);
     connect(m_card, &QAbstractButton::clicked, this, &YesterdayRow::toggleDetail);
-    rebuild();
+    render();
 }
 
 void YesterdayRow::setDays(QList<DayGlance> days, QHash<QString, QString> names)
 {
-    if (days.isEmpty())
+    if (days.isEmpty() || (days == m_days && names == m_names))
         return;
     m_days = std::move(days);
     m_names = std::move(names);
-    rebuild();
+    render();
 }
 
 qint64 YesterdayRow::stored() const
@@ -114,7 +115,7 @@ void YesterdayRow::store(qint64 back)
 {
     if (m_settings)
         m_settings->setValue(SettingKey::dayCardBack, back);
-    rebuild();
+    render();
 }
 
 const DayGlance &YesterdayRow::shownDay() const
@@ -122,29 +123,35 @@ const DayGlance &YesterdayRow::shownDay() const
     return m_days.at(yesterday::shownDayIndex(m_days, stored()));
 }
 
-void YesterdayRow::rebuild()
+void YesterdayRow::render()
 {
-    if (m_content)
-        m_content->deleteLater();
-    m_content = buildContent();
-    m_card->contentLayout()->addWidget(m_content);
     const DayGlance &day = shownDay();
-    m_card->setToolTip(yesterday::cardTooltip(day));
-    m_card->setAccessibleName(yesterday::spokenSummary(day));
+    const Drawn drawn { day, m_days.size() >= 2 };
+    if (drawn != m_drawn) {
+        retireWidget(m_content);
+        m_drawn = drawn;
+        m_content = buildContent();
+        m_card->contentLayout()->addWidget(m_content);
+        m_card->setToolTip(yesterday::cardTooltip(day));
+        m_card->setAccessibleName(yesterday::spokenSummary(day));
+    }
 
-    delete m_toggle;
-    m_toggle = nullptr;
-    if (m_days.size() >= 2) {
+    if (m_days.size() < 2) {
+        retireWidget(m_toggle);
+        m_toggle = nullptr;
+    } else if (m_toggle) {
+        m_toggle->setDays(m_days, yesterday::currentBack(m_days, stored()));
+    } else {
         m_toggle = new DayToggle(m_days, yesterday::currentBack(m_days, stored()), this);
         connect(m_toggle, &DayToggle::picked, this, &YesterdayRow::store);
         m_toggle->move(16, 16);
         m_toggle->show();
         m_toggle->raise();
     }
-    if (m_popover) {
-        // The open detail follows the day the card shows.
-        m_popover->close();
-        toggleDetail();
+    // The open detail stays open and follows the day the card shows.
+    if (m_popover && m_popoverDay != day) {
+        m_popoverDay = day;
+        m_popover->setContent(new YesterdayDetail(day, m_names));
     }
 }
 
@@ -152,6 +159,7 @@ QWidget *YesterdayRow::buildContent()
 {
     const DayGlance &day = shownDay();
     auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("dayFigures"));
     auto *layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -188,10 +196,11 @@ QWidget *YesterdayRow::buildContent()
 
 void YesterdayRow::toggleDetail()
 {
-    if (m_popover) {
+    if (isDetailOpen()) {
         m_popover->close();
         return;
     }
+    m_popoverDay = shownDay();
     auto *popover = new OverviewPopover(new YesterdayDetail(shownDay(), m_names), this);
     m_popover = popover;
     popover->showAt(m_card, OverviewPopover::Edge::bottom);
@@ -206,37 +215,48 @@ void YesterdayRow::resizeEvent(QResizeEvent *event)
 
 DayToggle::DayToggle(const QList<DayGlance> &days, qint64 currentBack, QWidget *parent)
     : QWidget(parent)
-    , m_current(currentBack)
 {
-    QStringList tips;
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    m_segments.setPlacer(boxPlacer(row));
+    setDays(days, currentBack);
+}
+
+void DayToggle::setDays(const QList<DayGlance> &days, qint64 currentBack)
+{
+    m_current = currentBack;
+    QStringList keys;
     for (const DayGlance &day : days) {
-        m_backs.append(day.daysBack());
-        tips.append(yesterday::segmentTooltip(day));
+        const QString key = QString::number(day.daysBack());
+        if (keys.contains(key))
+            continue;
+        keys.append(key);
+        DaySegment *segment = m_segments.ensure(key, [this, &day] {
+            auto *made = new DaySegment(day.daysBack(), this);
+            connect(made, &QAbstractButton::clicked, this, [this, back = day.daysBack()] { emit picked(back); });
+            return made;
+        });
+        segment->setDay(day, day.daysBack() == currentBack);
     }
-    setFixedSize(int(m_backs.size()) * 32 + 2, 20);
-    setToolTip(tips.join(QLatin1Char('\n')));
-    setCursor(Qt::PointingHandCursor);
+    m_segments.reconcile(keys);
+    setFixedSize(int(keys.size()) * 32 + 2, 20);
+    update();
 }
 
 QStringList DayToggle::labels() const
 {
     QStringList labels;
-    for (qint64 back : m_backs)
-        labels.append(yesterday::segmentLabel(back));
+    for (const DaySegment *segment : m_segments.widgets())
+        labels.append(segment->text());
     return labels;
 }
 
 void DayToggle::click(qsizetype segment)
 {
-    if (segment < 0 || segment >= m_backs.size())
-        return;
-    emit picked(m_backs.at(segment));
-}
-
-void DayToggle::mousePressEvent(QMouseEvent *event)
-{
-    click(qsizetype(std::floor((event->position().x() - 2) / 32)));
-    event->accept();
+    const QList<DaySegment *> all = m_segments.widgets();
+    if (segment >= 0 && segment < all.size())
+        all.at(segment)->click();
 }
 
 void DayToggle::paintEvent(QPaintEvent *)
@@ -246,19 +266,43 @@ void DayToggle::paintEvent(QPaintEvent *)
     QPainterPath back;
     back.addRoundedRect(QRectF(rect()), 7, 7);
     painter.fillPath(back, RDColor::track.color());
-    painter.setFont(uiFont(11, QFont::DemiBold, 0, true));
-    const QStringList texts = labels();
-    for (qsizetype i = 0; i < m_backs.size(); ++i) {
-        const QRectF segment(2 + 32 * double(i), 2, 30, 16);
-        const bool selected = m_backs.at(i) == m_current;
-        if (selected) {
-            QPainterPath pill;
-            pill.addRoundedRect(segment, 5, 5);
-            painter.fillPath(pill, RDColor::brandPurple.color());
-        }
-        painter.setPen(selected ? QColor(Qt::white) : RDColor::secondary.color());
-        painter.drawText(segment, Qt::AlignCenter, texts.at(i));
+}
+
+DaySegment::DaySegment(qint64 back, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_back(back)
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setText(yesterday::segmentLabel(back));
+}
+
+void DaySegment::setDay(const DayGlance &day, bool selected)
+{
+    setToolTip(plainToolTip(yesterday::segmentTooltip(day)));
+    setAccessibleName(day.dayLabel());
+    setChecked(selected);
+    update();
+}
+
+QSize DaySegment::sizeHint() const
+{
+    return { 30, 16 };
+}
+
+void DaySegment::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isChecked()) {
+        QPainterPath pill;
+        pill.addRoundedRect(QRectF(rect()), 5, 5);
+        painter.fillPath(pill, RDColor::brandPurple.color());
     }
+    painter.setFont(uiFont(11, QFont::DemiBold, 0, true));
+    painter.setPen(isChecked() ? QColor(Qt::white) : RDColor::secondary.color());
+    painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
 }
 
 YesterdayDetail::YesterdayDetail(const DayGlance &day, const QHash<QString, QString> &names, QWidget *parent)
