@@ -419,7 +419,7 @@ void AppOverviewBody::releaseBlock(QStringList &keys, const overview::OverviewDa
 
 void AppOverviewBody::whatMovedBlock(QStringList &keys)
 {
-    WhatMovedInput input { m_data.moves, std::nullopt, whatMovedEmptyText(m_data, m_period) };
+    AppMovesInput input { m_data.moves, std::nullopt, whatMovedEmptyText(m_data, m_period) };
     if (m_period == OverviewPeriod::week && m_data.brief && m_data.why)
         input.why = m_data.why;
     ensureBlock<WhatMovedBlock>(keys, QStringLiteral("whatMoved"), [this] {

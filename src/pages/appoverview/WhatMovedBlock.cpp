@@ -19,7 +19,7 @@ namespace velmora::allapps {
 namespace {
 
 // The reasons, one tagged sentence per direction, under a divider; nothing without reasons.
-QWidget *whyRows(const WhatMovedInput &input)
+QWidget *whyRows(const AppMovesInput &input)
 {
     if (!input.why)
         return nullptr;
@@ -67,7 +67,7 @@ WhatMovedBlock::WhatMovedBlock(QWidget *openRankings, QWidget *parent)
           [](const QString &headline) { return new RDSectionTitle(QStringLiteral("What moved"), headline); }))
     , m_moves(new QWidget)
     , m_empty(new TextLabel(QString(), uiFont(13), RDColor::secondary))
-    , m_why(new OverviewFaceBlock<WhatMovedInput>(whyRows))
+    , m_why(new OverviewFaceBlock<AppMovesInput>(whyRows))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,7 +88,7 @@ WhatMovedBlock::WhatMovedBlock(QWidget *openRankings, QWidget *parent)
     layout->addWidget(card);
 }
 
-void WhatMovedBlock::setInput(const WhatMovedInput &input)
+void WhatMovedBlock::setInput(const AppMovesInput &input)
 {
     if (m_input && *m_input == input)
         return;

@@ -17,13 +17,13 @@ namespace velmora::allapps {
 
 class RankMovesChart;
 
-struct WhatMovedInput
+struct AppMovesInput
 {
     AppOverviewData::Moves moves;
     // Why the searches moved; only for a week with the service's brief.
     std::optional<AppOverviewData::Why> why;
     QString emptyText; // shown when nothing climbed or slipped
-    friend bool operator==(const WhatMovedInput &, const WhatMovedInput &) = default;
+    friend bool operator==(const AppMovesInput &, const AppMovesInput &) = default;
 };
 
 // "What moved": the section title, then a card with the rank moves chart (or a sentence when nothing
@@ -37,16 +37,16 @@ class WhatMovedBlock final : public QWidget
 public:
     explicit WhatMovedBlock(QWidget *openRankings, QWidget *parent = nullptr);
 
-    void setInput(const WhatMovedInput &input);
+    void setInput(const AppMovesInput &input);
     RankMovesChart *chart() const { return m_chart; }
 
 private:
-    std::optional<WhatMovedInput> m_input;
+    std::optional<AppMovesInput> m_input;
     OverviewFaceBlock<QString> *m_title;
     QWidget *m_moves;
     QPointer<RankMovesChart> m_chart;
     TextLabel *m_empty;
-    OverviewFaceBlock<WhatMovedInput> *m_why;
+    OverviewFaceBlock<AppMovesInput> *m_why;
 };
 
 } // namespace velmora::allapps
