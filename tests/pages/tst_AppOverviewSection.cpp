@@ -3,6 +3,7 @@
 #include "pages/appoverview/AppOverviewSection.h"
 #include "OverviewFixture.h"
 #include "design/CardButton.h"
+#include "design/DataSourcesFooter.h"
 #include "design/SegmentedControl.h"
 #include "pages/shared/overview/DashboardPayload.h"
 #include "pages/shared/overview/FunnelCardHeader.h"
@@ -13,9 +14,11 @@
 #include "pages/shared/overview/YesterdayRow.h"
 #include "pages/shared/ranks/RankMovesChart.h"
 #include "platform/CurlTransport.h"
+#include "platform/Settings.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
+#include "support/FakeTime.h"
 #include "support/HomeSamples.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
@@ -159,6 +162,8 @@ struct UpdatesFixture
     QByteArray week;
     QByteArray month;
     QList<QWidget *> shown; // what the page reported as its new content
+    MemorySettings settings;
+    FakeClock clock;
 
     UpdatesFixture()
     {
@@ -188,6 +193,8 @@ struct UpdatesFixture
         PageContext context;
         context.store = store.get();
         context.contentShown = [this](QWidget *content) { shown.append(content); };
+        context.settings = &settings;
+        context.clock = &clock;
         PageTarget target;
         target.section = AppSection::overview;
         target.apps = { TrackedApp { QStringLiteral("a1"), QStringLiteral("Photo Lab") } };
@@ -566,6 +573,27 @@ private slots:
 
     // The page tells the window once that its content came on screen, so an overview opened at its
     // funnel scrolls there once; the funnel is the block the window looks for.
+    // The footer says when the last sync went through, on the page's clock, and is the same widget
+    // after a reload that brings a newer time.
+    void footerSaysWhenTheLastSyncEnded()
+    {
+        UpdatesFixture fixture;
+        fixture.settings.setValue(SettingKey::lastSuccessfulSync, fixture.clock.now().addSecs(-5 * 60));
+        AppOverviewSection *page = fixture.open();
+        QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->findChild<DataSourcesFooter *>(QStringLiteral("footer")), 10000);
+        const QPointer<DataSourcesFooter> footer = page->body()->findChild<DataSourcesFooter *>(QStringLiteral("footer"));
+        QCOMPARE(footer->updatedText(), QStringLiteral("Updated 5 minutes ago"));
+
+        fixture.settings.setValue(SettingKey::lastSuccessfulSync, fixture.clock.now());
+        fixture.clock.advance(std::chrono::hours(2));
+        QJsonObject answer = updatesWeek();
+        answer.insert(QStringLiteral("shipAnswer"), QStringLiteral("A newer answer"));
+        fixture.answerWeek(answer);
+        fixture.reload(page);
+        QCOMPARE(page->body()->findChild<DataSourcesFooter *>(QStringLiteral("footer")), footer.data());
+        QCOMPARE(footer->updatedText(), QStringLiteral("Updated 2 hours ago"));
+    }
+
     void contentShownOnceWithTheFunnel()
     {
         UpdatesFixture fixture;

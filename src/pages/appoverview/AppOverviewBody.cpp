@@ -34,6 +34,7 @@
 #include "pages/shared/overview/OverviewTexts.h"
 #include "pages/shared/overview/YesterdayRow.h"
 #include "pages/shared/ranks/RankMovesChart.h"
+#include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "store/FutureHelpers.h"
 #include "store/MainStore.h"
@@ -379,16 +380,6 @@ QWidget *funnelCards(const FunnelCardsInput &input)
     return overviewPair(vsBestInsight(input.best), input.drop ? biggestDropInsight(*input.drop) : nullptr);
 }
 
-struct FooterInput
-{
-    QList<DataSourceItem> items;
-    friend bool operator==(const FooterInput &a, const FooterInput &b)
-    {
-        return std::equal(a.items.cbegin(), a.items.cend(), b.items.cbegin(), b.items.cend(), [](const DataSourceItem &x, const DataSourceItem &y) {
-            return x.title == y.title && x.symbol == y.symbol && x.line == y.line && x.fresh == y.fresh;
-        });
-    }
-};
 
 } // namespace
 
@@ -533,16 +524,21 @@ QWidget *AppOverviewBody::searchRanksCard(const AppOverviewData::Top10 &top10)
 
 void AppOverviewBody::footerBlock(QStringList &keys)
 {
-    const QList<DataSourceItem> items = dataSources(m_data, m_period, QDateTime::currentDateTime());
-    using Block = OverviewFaceBlock<FooterInput>;
-    ensureBlock<Block>(keys, QStringLiteral("footer"), [this] {
-        return new Block([store = QPointer<MainStore>(m_context.store)](const FooterInput &input) {
-            return new DataSourcesFooter(std::vector<DataSourceItem>(input.items.cbegin(), input.items.cend()), std::nullopt, [store] {
-                if (store)
-                    store->refresh();
-            });
+    // The footer's times are the page's clock, and "Updated …" is the last sync that went through.
+    const auto now = [clock = m_context.clock] { return clock ? clock->now() : QDateTime::currentDateTimeUtc(); };
+    const QList<DataSourceItem> items = dataSources(m_data, m_period, now().toLocalTime());
+    const std::optional<QDateTime> updated =
+        m_context.settings ? m_context.settings->date(SettingKey::lastSuccessfulSync) : std::nullopt;
+    auto *footer = ensureBlock<DataSourcesFooter>(keys, QStringLiteral("footer"), [this, now] {
+        auto *made = new DataSourcesFooter([store = QPointer<MainStore>(m_context.store)] {
+            if (store)
+                store->refresh();
         });
-    })->setInput({ items });
+        made->setObjectName(QStringLiteral("footer"));
+        made->setNow(now);
+        return made;
+    });
+    footer->setInput({ std::vector<DataSourceItem>(items.cbegin(), items.cend()), updated });
 }
 
 } // namespace velmora::allapps
