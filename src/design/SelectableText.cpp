@@ -83,7 +83,10 @@ void SelectableText::setColour(DynamicColor colour)
 
 QString SelectableText::selectedText() const
 {
-    return m_text.mid(qMin(m_anchor, m_cursor), qAbs(m_cursor - m_anchor));
+    // Zero-width spaces only mark where a line may break; they are never part of what is copied.
+    QString selected = m_text.mid(qMin(m_anchor, m_cursor), qAbs(m_cursor - m_anchor));
+    selected.remove(QChar(0x200B));
+    return selected;
 }
 
 void SelectableText::selectAll()

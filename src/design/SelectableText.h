@@ -33,6 +33,7 @@ public:
     void setMaxLines(int lines);
 
     bool hasSelection() const { return m_anchor != m_cursor; }
+    // The selection without the zero-width spaces a text may carry as break hints.
     QString selectedText() const;
     void selectAll();
     void clearSelection();

@@ -182,6 +182,20 @@ private slots:
         QCOMPARE(row.findChildren<KeywordsFieldRow *>().isEmpty(), competitor);
     }
 
+    // The recorded keywords field can be selected and copied as it was sent, without the break hints
+    // that let it wrap at its commas.
+    void keywordsFieldCopiesAsRecorded()
+    {
+        KeywordsFieldState state;
+        state.kind = QStringLiteral("recorded");
+        state.value = QStringLiteral("notes,journal,daily,planner");
+        KeywordsFieldRow row(state, std::nullopt, QStringLiteral("2.3"), true, QStringLiteral("Velmora"));
+        auto *value = row.findChild<SelectableText *>(QStringLiteral("keywordsFieldValue"));
+        QVERIFY(value);
+        value->selectAll();
+        QCOMPARE(value->selectedText(), QStringLiteral("notes,journal,daily,planner"));
+    }
+
     // A competitor gets no keywords-field row and no next step; an own app gets both.
     void competitorPage()
     {

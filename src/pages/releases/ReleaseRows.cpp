@@ -264,8 +264,9 @@ KeywordsFieldRow::KeywordsFieldRow(const std::optional<KeywordsFieldState> &stat
     const std::optional<QString> recorded =
         state && state->kind == QLatin1String("recorded") ? state->value : std::nullopt;
     const auto addValue = [&](const QString &value) {
-        auto *text = releaseText(commaBreakable(value), 11, QFont::Normal, RDColor::ink, this, true);
-        releaseWrap(text);
+        // Selectable, so the field can be copied back into App Store Connect; it wraps at its commas.
+        auto *text = new SelectableText(commaBreakable(value), uiFont(11, QFont::Normal, 0.0, true), RDColor::ink, this);
+        text->setObjectName(QStringLiteral("keywordsFieldValue"));
         text->setToolTip(plainToolTip(value));
         content->addWidget(text);
     };
