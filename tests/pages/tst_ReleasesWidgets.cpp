@@ -2,21 +2,24 @@
 #include "design/Buttons.h"
 #include "design/CrossFade.h"
 #include "design/InsightCard.h"
+#include "design/SelectableText.h"
 #include "design/TextLabel.h"
 #include "pages/releases/ReleaseCards.h"
 #include "pages/releases/ReleasePage.h"
 #include "pages/releases/ReleasesAllApps.h"
-#include "design/SelectableText.h"
 #include "pages/releases/ReleaseRows.h"
 #include "pages/releases/VersionStrip.h"
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace velmora;
@@ -180,6 +183,34 @@ private slots:
             unknown = unknown || label->text() == QLatin1String("Unknown");
         QVERIFY(unknown); // the missing subtitle
         QCOMPARE(row.findChildren<KeywordsFieldRow *>().isEmpty(), competitor);
+    }
+
+    // A listing line takes at most two lines and ends in an ellipsis when cut; its text can be selected
+    // with the mouse and copied.
+    void listingTextCutsAtTwoLinesAndSelects()
+    {
+        const QString text = QStringLiteral("Fieldnotes: a nature journal for birds, plants, trails and every walk you take outside");
+        ListingTextView view(text, {QStringLiteral("journal")}, QFont(), RDColor::ink, RDColor::good, false);
+        view.resize(160, view.heightForWidth(160));
+        view.show();
+        const qreal line = QFontMetricsF(QFont()).lineSpacing();
+        QVERIFY(view.heightForWidth(160) <= std::ceil(2 * line));
+        const QString shown = view.shownText();
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < text.size(), qPrintable(shown));
+        QVERIFY(text.startsWith(shown.chopped(1).trimmed()));
+
+        view.resize(2000, view.heightForWidth(2000));
+        QCOMPARE(view.shownText(), text); // all of it where it fits
+
+        QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(1, 3));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(view.width() - 1, 3), view.mapToGlobal(QPointF(view.width() - 1, 3)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &drag);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(view.width() - 1, 3));
+        QCOMPARE(view.selectedText(), text);
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
     }
 
     // The recorded keywords field can be selected and copied as it was sent, without the break hints

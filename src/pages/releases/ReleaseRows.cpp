@@ -20,11 +20,18 @@
 #include "service/TextTrim.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 
 #include <algorithm>
@@ -151,6 +158,8 @@ ListingTextView::ListingTextView(const QString &text, const QStringList &marks, 
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setToolTip(plainToolTip(text));
+    setFocusPolicy(Qt::ClickFocus); // selected by mouse, copied with the keyboard
+    setCursor(Qt::IBeamCursor);
 }
 
 ListingTextView::~ListingTextView()
@@ -166,10 +175,67 @@ QString ListingTextView::plainText() const
     return text;
 }
 
+namespace {
+
+// The first `length` characters of the pieces, marks kept, and an ellipsis after them.
+std::vector<ListingPiece> cutPieces(const std::vector<ListingPiece> &pieces, int length)
+{
+    std::vector<ListingPiece> cut;
+    for (const ListingPiece &piece : pieces) {
+        if (length <= 0)
+            break;
+        int take = std::min(length, int(piece.text.size()));
+        if (take < piece.text.size() && take > 0 && piece.text.at(take - 1).isHighSurrogate())
+            --take; // never half a character
+        cut.push_back({piece.text.left(take), piece.marked});
+        length -= int(piece.text.size());
+    }
+    while (!cut.empty() && cut.back().text.trimmed().isEmpty())
+        cut.pop_back();
+    if (!cut.empty())
+        cut.back().text = cut.back().text.trimmed();
+    cut.push_back({QStringLiteral("\u2026"), false});
+    return cut;
+}
+
+int lineCount(const QTextDocument &document)
+{
+    int lines = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        lines += block.layout() ? block.layout()->lineCount() : 0;
+    return lines;
+}
+
+} // namespace
+
 void ListingTextView::prepare(int width) const
 {
-    m_document->setHtml(highlightedListingText(m_pieces, m_colour.color(), m_tone.color(), m_strike));
-    m_document->setTextWidth(width);
+    const auto lay = [this, width](const std::vector<ListingPiece> &pieces) {
+        m_document->setHtml(highlightedListingText(pieces, m_colour.color(), m_tone.color(), m_strike));
+        m_document->setTextWidth(width);
+        (void)m_document->size(); // lays the text out
+    };
+    m_shown = m_pieces;
+    lay(m_shown);
+    if (width <= 0 || lineCount(*m_document) <= 2)
+        return;
+    // Cut where the second line ends, then step back until the ellipsis fits on it too.
+    const QTextLine second = m_document->firstBlock().layout()->lineAt(1);
+    for (int keep = second.textStart() + second.textLength(); keep > 0; --keep) {
+        m_shown = cutPieces(m_pieces, keep);
+        lay(m_shown);
+        if (lineCount(*m_document) <= 2)
+            return;
+    }
+}
+
+QString ListingTextView::shownText() const
+{
+    prepare(width());
+    QString text;
+    for (const ListingPiece &piece : m_shown)
+        text += piece.text;
+    return text;
 }
 
 QSize ListingTextView::sizeHint() const
@@ -188,8 +254,25 @@ int ListingTextView::heightForWidth(int width) const
 {
     prepare(width);
     // At most two lines.
-    const int lines = std::min(2, std::max(1, int(std::round(m_document->size().height() / QFontMetricsF(m_font).lineSpacing()))));
+    const int lines = std::min(2, std::max(1, lineCount(*m_document)));
     return int(std::ceil(QFontMetricsF(m_font).lineSpacing() * lines));
+}
+
+int ListingTextView::positionAt(const QPointF &point) const
+{
+    prepare(width());
+    return std::max(0, m_document->documentLayout()->hitTest(point, Qt::FuzzyHit));
+}
+
+QString ListingTextView::selectedText() const
+{
+    if (m_anchor == m_cursor)
+        return {};
+    prepare(width());
+    QTextCursor cursor(m_document);
+    cursor.setPosition(std::min(m_anchor, m_cursor));
+    cursor.setPosition(std::max(m_anchor, m_cursor), QTextCursor::KeepAnchor);
+    return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
 void ListingTextView::paintEvent(QPaintEvent *)
@@ -197,7 +280,56 @@ void ListingTextView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setClipRect(rect());
     prepare(width());
-    m_document->drawContents(&painter, QRectF(rect()));
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(rect());
+    if (m_anchor != m_cursor) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = QTextCursor(m_document);
+        selection.cursor.setPosition(std::min(m_anchor, m_cursor));
+        selection.cursor.setPosition(std::max(m_anchor, m_cursor), QTextCursor::KeepAnchor);
+        selection.format.setBackground(palette().color(QPalette::Highlight));
+        selection.format.setForeground(palette().color(QPalette::HighlightedText));
+        context.selections.append(selection);
+    }
+    m_document->documentLayout()->draw(&painter, context);
+}
+
+void ListingTextView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_anchor = m_cursor = positionAt(event->position());
+    update();
+}
+
+void ListingTextView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return QWidget::mouseMoveEvent(event);
+    m_cursor = positionAt(event->position());
+    update();
+}
+
+void ListingTextView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy) && m_anchor != m_cursor) {
+        QGuiApplication::clipboard()->setText(selectedText());
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        m_anchor = 0;
+        m_cursor = int(shownText().size());
+        update();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ListingTextView::focusOutEvent(QFocusEvent *event)
+{
+    m_anchor = m_cursor;
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 ReleaseListingRow::ReleaseListingRow(const std::optional<QString> &iconUrl, const ReleaseListing &listing,

@@ -44,14 +44,25 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QString plainText() const;
+    // The text as drawn at the present width: at most two lines, the second ending in "…" when cut.
+    QString shownText() const;
+    QString selectedText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void prepare(int width) const;
+    int positionAt(const QPointF &point) const;
 
     std::vector<ListingPiece> m_pieces;
+    mutable std::vector<ListingPiece> m_shown; // m_pieces, cut to two lines at the last width laid out
+    int m_anchor = 0;
+    int m_cursor = 0;
     QFont m_font;
     DynamicColor m_colour, m_tone;
     bool m_strike;
