@@ -103,8 +103,14 @@ void FlowLayout::setGeometry(const QRect &rect)
     const std::vector<QLayoutItem *> items = shownItems();
     const QRect inner = rect.marginsRemoved(contentsMargins());
     const std::vector<QRectF> placed = flowPlacements(idealSizes(items), QRectF(inner), m_spacing);
-    for (std::size_t i = 0; i < items.size(); ++i)
-        items[i]->setGeometry(placed[i].toRect());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QRect at = placed[i].toRect();
+        // An item narrower than the row gets its width; one that is wider is cut to the row, unless
+        // its widget has a minimum width of its own, which it keeps and so runs past the row's end.
+        if (const QWidget *widget = items[i]->widget(); widget && widget->minimumWidth() > at.width())
+            at.setWidth(widget->minimumWidth());
+        items[i]->setGeometry(at);
+    }
 }
 
 } // namespace velmora

@@ -146,6 +146,16 @@ private Q_SLOTS:
         // A hidden child takes no room.
         b->hide();
         QCOMPARE(flow->heightForWidth(127), 20);
+
+        // Wider than the row: cut to it, unless the widget holds a minimum width of its own.
+        auto *wide = new Block(QSize(200, 20));
+        auto *whole = new Block(QSize(200, 20));
+        whole->setMinimumWidth(200);
+        flow->addWidget(wide);
+        flow->addWidget(whole);
+        flow->setGeometry(QRect(0, 0, 127, 200));
+        QCOMPARE(wide->width(), 127);
+        QCOMPARE(whole->width(), 200);
     }
 
     void flowInATopAlignedColumnGetsItsWrappedHeight()

@@ -85,6 +85,7 @@ public:
         : QWidget(parent), m_text(text), m_tint(tint)
     {
         setToolTip(plainToolTip(text));
+        setMinimumWidth(sizeHint().width()); // a word is shown whole, even past the end of its row
     }
     QSize sizeHint() const override { return capsuleSize(m_text, style()); }
 
