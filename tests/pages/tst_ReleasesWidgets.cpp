@@ -1,4 +1,5 @@
 #include "ReleasesFixture.h"
+#include "design/Appearance.h"
 #include "design/Buttons.h"
 #include "design/CrossFade.h"
 #include "design/InsightCard.h"
@@ -9,6 +10,7 @@
 #include "pages/releases/ReleasesAllApps.h"
 #include "pages/releases/ReleaseRows.h"
 #include "pages/releases/VersionStrip.h"
+#include "support/Gallery.h"
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
 
@@ -183,6 +185,25 @@ private slots:
             unknown = unknown || label->text() == QLatin1String("Unknown");
         QVERIFY(unknown); // the missing subtitle
         QCOMPARE(row.findChildren<KeywordsFieldRow *>().isEmpty(), competitor);
+    }
+
+    // The baseline row as a person sees it, in light and dark.
+    void baselineGallery_data() { addAppearanceRows(); }
+    void baselineGallery()
+    {
+        QFETCH(bool, dark);
+        const QString suffix = useAppearance(dark);
+        Baseline baseline;
+        baseline.date = QStringLiteral("2024-03-05");
+        baseline.dateKind = QStringLiteral("prepared");
+        baseline.fromHistory = true;
+        baseline.version = QStringLiteral("2.3");
+        baseline.title = QStringLiteral("Fieldnotes: Nature Journal");
+        baseline.keywordsField = KeywordsFieldState{QStringLiteral("recorded"), QStringLiteral("notes,journal,birds,plants,trails"), std::nullopt};
+        BaselineRow row(baseline, false, QStringLiteral("Velmora"));
+        row.resize(640, row.heightForWidth(640) > 0 ? row.heightForWidth(640) : row.sizeHint().height());
+        saveToGallery(row, QStringLiteral("releases-baseline") + suffix);
+        AppearanceManager::instance().setChoice(AppAppearance::system);
     }
 
     // A listing line takes at most two lines and ends in an ellipsis when cut; its text can be selected
