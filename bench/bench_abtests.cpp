@@ -100,5 +100,24 @@ int main(int argc, char **argv)
                 return card;
             },
             QSize(960, 520));
+
+        // A card fed the same test again, or with its insight arriving and leaving in turn.
+        static const CardInput plain = [] {
+            auto titles = decodeJson<PageTitles>(pagesPayload(120));
+            return CardInput { runningTest(), {}, titles ? std::optional<PageTitles>(*titles) : std::nullopt, std::nullopt, kNow };
+        }();
+        static const CardInput withInsight = [] {
+            CardInput in = plain;
+            in.insight = insightStateFromAnswer(R"({"state":"none","reason":"budget"})");
+            return in;
+        }();
+        pagebench::registerRefreshCases(
+            "ABTests",
+            [] {
+                auto card = std::make_unique<ABTestCard>(CardActions {}, nullptr);
+                card->setInput(plain);
+                return std::unique_ptr<QWidget>(std::move(card));
+            },
+            [](QWidget &card, bool changed) { static_cast<ABTestCard &>(card).setInput(changed ? withInsight : plain); }, QSize(960, 520));
     });
 }

@@ -5,6 +5,7 @@
 #include "PageBench.h"
 
 #include "pages/competitors/AlsoTrackedGrid.h"
+#include "pages/competitors/AppRivalsBlock.h"
 #include "pages/competitors/CompetitorsModel.h"
 #include "pages/competitors/HeadToHeadCard.h"
 #include "pages/competitors/RivalCards.h"
@@ -118,6 +119,35 @@ struct PageFigures
     PassesCard passes;
 };
 
+// The parts of the page a store change feeds: head to head and every app's role cards, fed from the
+// overview's rival tables.
+class RefreshedRivals final : public QWidget
+{
+public:
+    RefreshedRivals()
+    {
+        auto *column = new QVBoxLayout(this);
+        m_headToHead = new HeadToHeadCard({}, true, nullptr, this);
+        column->addWidget(m_headToHead);
+        for (int a = 0; a < kApps; ++a) {
+            m_blocks.append(new AppRivalsBlock({}, PageContext {}, this));
+            column->addWidget(m_blocks.last());
+        }
+    }
+
+    void feed(const QList<TrackedApp> &tracked, const RivalData &data)
+    {
+        const QList<TrackedApp> own = ownAppsOf(tracked);
+        m_headToHead->setInput({ headToHead(rivalPairs(own, tracked, data)), true });
+        for (qsizetype a = 0; a < own.size() && a < m_blocks.size(); ++a)
+            m_blocks.at(a)->setInput({ own.at(a), true, roleSlots(own.at(a), tracked, data) });
+    }
+
+private:
+    HeadToHeadCard *m_headToHead;
+    QList<AppRivalsBlock *> m_blocks;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -169,5 +199,22 @@ int main(int argc, char **argv)
                 return std::make_unique<AlsoTrackedGrid>(others, true, OpenCompetitor {}, PageContext {});
             },
             QSize(1100, 6000));
+
+        // The overview as read, and a copy in which the first app's leader gained one search.
+        static const std::pair<RivalData, RivalData> datas = [] {
+            const RivalData data = RivalData::from(*decodeJson<OverviewRivals>(largeOverview()));
+            RivalData changed = data;
+            changed.weeks[appId(0)][rivalId(0, 0)].ahead += 1;
+            return std::pair { data, changed };
+        }();
+        pagebench::registerRefreshCases(
+            "Competitors",
+            [] {
+                auto page = std::make_unique<RefreshedRivals>();
+                page->feed(tracked, datas.first);
+                return std::unique_ptr<QWidget>(std::move(page));
+            },
+            [](QWidget &page, bool changed) { static_cast<RefreshedRivals &>(page).feed(tracked, changed ? datas.second : datas.first); },
+            QSize(1100, 5200));
     });
 }

@@ -149,6 +149,7 @@ private slots:
         QCOMPARE(page->findChildren<RivalCard *>().size() + page->findChildren<EmptyRoleCard *>().size(), 9);
 
         page->setFilter(QStringLiteral("b"));
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(page->findChildren<RivalCard *>().size() + page->findChildren<EmptyRoleCard *>().size(), 3);
         QCOMPARE(page->findChild<AlsoTrackedGrid *>()->count(), 1); // b's capitalised "Peer"

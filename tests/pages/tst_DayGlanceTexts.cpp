@@ -16,7 +16,7 @@ using OptTone = std::optional<ToneText>;
 
 Q_DECLARE_METATYPE(OptTone)
 Q_DECLARE_METATYPE(OptDouble)
-Q_DECLARE_METATYPE(std::optional<qint64>)
+#include "support/OptionalInt64MetaType.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ using namespace velmora::home;
 
 using Running = QList<AppLifetime::RunningDay>;
 Q_DECLARE_METATYPE(Running)
-Q_DECLARE_METATYPE(std::optional<qint64>)
+#include "support/OptionalInt64MetaType.h"
 
 namespace {
 

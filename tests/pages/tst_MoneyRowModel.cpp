@@ -14,7 +14,7 @@ using OptDouble = std::optional<double>;
 
 Q_DECLARE_METATYPE(OptTone)
 Q_DECLARE_METATYPE(velmora::overview::OverviewMoney)
-Q_DECLARE_METATYPE(std::optional<qint64>)
+#include "support/OptionalInt64MetaType.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
+#include "support/OptionalInt64MetaType.h"
 
 using namespace velmora;
 using namespace velmora::opportunities;

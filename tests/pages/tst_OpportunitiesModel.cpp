@@ -85,7 +85,7 @@ QList<AppMove> appMoves(const QList<RivalMove> &moves)
 
 } // namespace oppmodel
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
+#include "support/OptionalInt64MetaType.h"
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<bool>)
 Q_DECLARE_METATYPE(QList<velmora::opportunities::OppItem>)

@@ -89,7 +89,7 @@ using ScoreMap = std::optional<QMap<QString, SearchScore>>;
 using OptionalScore = std::optional<SearchScore>;
 Q_DECLARE_METATYPE(ScoreMap)
 Q_DECLARE_METATYPE(OptionalScore)
-Q_DECLARE_METATYPE(std::optional<qint64>)
+#include "support/OptionalInt64MetaType.h"
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 class tst_RankingsData : public QObject

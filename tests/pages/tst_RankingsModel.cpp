@@ -87,7 +87,7 @@ QStringList terms(const QList<Row> &rows)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Rank)
+#include "support/OptionalInt64MetaType.h" // Rank
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(OverviewPeriod)
 Q_DECLARE_METATYPE(SortKey)

@@ -14,9 +14,9 @@ using namespace velmora::ratings;
 
 namespace ratings_cards_test {
 
-Payload basePayload()
+ratings::Payload basePayload()
 {
-    return test::loadFixture<Payload>(QJsonValue(test::ratingsPayload()));
+    return test::loadFixture<ratings::Payload>(QJsonValue(test::ratingsPayload()));
 }
 
 TrackedApp cardsApp(const QString &id, const QString &name)
@@ -40,7 +40,7 @@ RivalRating rival(const char *name, std::optional<std::int64_t> count, bool own 
 // A part whose range gained `added` at `average`.
 RatingsPart partGaining(const QString &id, const QString &name, std::int64_t added, std::optional<double> average = std::nullopt)
 {
-    Payload data = basePayload();
+    ratings::Payload data = basePayload();
     data.range->added = added;
     data.range->average = average;
     return RatingsPart{cardsApp(id, name), data};
@@ -112,7 +112,7 @@ private slots:
         QFETCH(std::int64_t, after);
         QFETCH(std::optional<double>, afterStars);
         QFETCH(QString, appId);
-        Payload data = basePayload();
+        ratings::Payload data = basePayload();
         ReleaseEffect newest{QStringLiteral("2.5"), QStringLiteral("2026-03-05"), before, after, afterStars, std::nullopt};
         if (!appId.isEmpty())
             newest.appId = appId;
@@ -205,7 +205,7 @@ private slots:
     void rivalCard()
     {
         QFETCH(std::vector<RivalRating>, rivals);
-        Payload data = basePayload();
+        ratings::Payload data = basePayload();
         data.rivals = rivals;
         const std::optional<RatingsInsight> card = rivalInsight(data);
         QVERIFY(card);
@@ -224,7 +224,7 @@ private slots:
     // One app gets the rival card, several the app card; both sit between the release and the words.
     void cardsInOrder()
     {
-        Payload data = basePayload();
+        ratings::Payload data = basePayload();
         data.rivals = {rival("own", 3, true), rival("A", 5)};
         QStringList labels;
         for (const RatingsInsight &card : ratingsInsights(data, {}, OverviewPeriod::month))
@@ -250,7 +250,7 @@ private slots:
     {
         QFETCH(int, words);
         QFETCH(int, untracked);
-        Payload data = basePayload();
+        ratings::Payload data = basePayload();
         data.words.clear();
         for (int i = 0; i < words; ++i)
             data.words.push_back(RatingsReviewWord{QStringLiteral("w%1").arg(i), i + 1, 3.5, i >= untracked});
@@ -285,7 +285,7 @@ private slots:
     {
         QFETCH(int, countries);
         QFETCH(bool, all);
-        Payload data = basePayload();
+        ratings::Payload data = basePayload();
         data.range->countries.clear();
         for (int i = 0; i < countries; ++i)
             data.range->countries.push_back(RatingsCountryAdd{QStringLiteral("c%1").arg(i), countries - i, std::nullopt});
@@ -317,7 +317,7 @@ private slots:
     {
         QFETCH(std::vector<RatingsCountryAdd>, countries);
         QFETCH(OverviewPeriod, period);
-        Payload data = basePayload();
+        ratings::Payload data = basePayload();
         data.range->countries = countries;
         QStringList rows;
         for (const ByCountryRow &row : byCountryModel(data, period, false).rows)
@@ -328,7 +328,7 @@ private slots:
 
     void byCountryPicking()
     {
-        Payload data = basePayload();
+        ratings::Payload data = basePayload();
         data.range->countries = {RatingsCountryAdd{QStringLiteral("us"), 3, std::nullopt}, RatingsCountryAdd{QStringLiteral("de"), 2, std::nullopt}};
         data.selected = QStringLiteral("de");
         const ByCountryModel model = byCountryModel(data, OverviewPeriod::month, false);
@@ -354,7 +354,7 @@ private slots:
     void byCountryEmpty()
     {
         QFETCH(OverviewPeriod, period);
-        Payload data = basePayload();
+        ratings::Payload data = basePayload();
         data.range->countries.clear();
         const ByCountryModel model = byCountryModel(data, period, false);
         QTEST(*model.empty, "empty");

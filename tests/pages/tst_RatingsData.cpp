@@ -19,17 +19,17 @@ namespace {
 
 const QJsonValue gone;
 
-Payload decodedRatings(const QJsonObject &payload)
+ratings::Payload decodedRatings(const QJsonObject &payload)
 {
-    return test::loadFixture<Payload>(QJsonValue(payload));
+    return test::loadFixture<ratings::Payload>(QJsonValue(payload));
 }
 
-Payload merge(const std::vector<Payload> &payloads)
+ratings::Payload merge(const std::vector<ratings::Payload> &payloads)
 {
-    std::vector<std::pair<QString, Payload>> pairs;
+    std::vector<std::pair<QString, ratings::Payload>> pairs;
     for (std::size_t i = 0; i < payloads.size(); ++i)
         pairs.emplace_back(QStringLiteral("app%1").arg(i + 1), payloads[i]);
-    return *Payload::merged(pairs);
+    return *ratings::Payload::merged(pairs);
 }
 
 RatingsWeekPoint week(std::optional<std::int64_t> count, std::int64_t added, std::optional<double> average,
@@ -47,7 +47,7 @@ class tst_RatingsData : public QObject
 private slots:
     void decodesOptionalMembersAsAbsent()
     {
-        Payload p = decodedRatings(ratingsPayload());
+        ratings::Payload p = decodedRatings(ratingsPayload());
         QCOMPARE(p.reviews.front().rating, std::int64_t(5));
         QCOMPARE(p.arrivals.front().countries->size(), std::size_t(1));
         QCOMPARE(p.words.front().stars, 2.0);
@@ -86,20 +86,20 @@ private slots:
     {
         QFETCH(QJsonObject, payload);
         QFETCH(QString, path);
-        const auto data = decodeJson<Payload>(QJsonValue(payload));
+        const auto data = decodeJson<ratings::Payload>(QJsonValue(payload));
         QVERIFY(!data);
         QCOMPARE(data.error().path, path);
     }
 
     void mergesCountsAndAverages()
     {
-        Payload a = decodedRatings(ratingsPayload());
-        Payload b = a;
+        ratings::Payload a = decodedRatings(ratingsPayload());
+        ratings::Payload b = a;
         a.count = 100;
         a.average = 4.0;
         b.count = 300;
         b.average = 5.0;
-        Payload m = merge({a, b});
+        ratings::Payload m = merge({a, b});
         QCOMPARE(m.count, std::optional<std::int64_t>(400));
         QCOMPARE(m.average, std::optional<double>(4.75));
 
@@ -114,8 +114,8 @@ private slots:
 
     void mergesCountries()
     {
-        Payload a = decodedRatings(ratingsPayload());
-        Payload b = a;
+        ratings::Payload a = decodedRatings(ratingsPayload());
+        ratings::Payload b = a;
         a.countries = {{QStringLiteral("us"), 10, 4.0}, {QStringLiteral("de"), 5, std::nullopt}};
         b.countries = {{QStringLiteral("de"), 20, 3.0}, {QStringLiteral("us"), 10, 5.0}};
         const std::vector<RatingsCountryRating> merged = merge({a, b}).countries;
@@ -124,8 +124,8 @@ private slots:
 
     void mergesWeeksByTheKitsFold()
     {
-        Payload a = decodedRatings(ratingsPayload());
-        Payload b = a, c = a;
+        ratings::Payload a = decodedRatings(ratingsPayload());
+        ratings::Payload b = a, c = a;
         a.weeks = {week(std::nullopt, 1, 4.0)};
         b.weeks = {week(10, 2, 5.0, QStringLiteral("1.1"))};
         c.weeks = {week(10, 3, 3.0)};
@@ -138,14 +138,14 @@ private slots:
 
     void joinsRowsWithTheirApp()
     {
-        Payload a = decodedRatings(ratingsPayload());
-        Payload b = a;
+        ratings::Payload a = decodedRatings(ratingsPayload());
+        ratings::Payload b = a;
         b.arrivals.front().appId = QStringLiteral("sent by the service");
         b.reviews.front().reviewedAt = QStringLiteral("2026-03-09T08:00:00Z");
         b.reviewStars = {0, 0, 0, 0, 4, 1};
         b.words = {{QStringLiteral("sync"), 1, 4.0, true}, {QStringLiteral("tides"), 5, 3.0, false}};
         b.hasConnect = false;
-        const Payload m = merge({a, b});
+        const ratings::Payload m = merge({a, b});
         QCOMPARE(m.arrivals.size(), std::size_t(2));
         QCOMPARE(m.arrivals.at(0).appId, std::optional<QString>(QStringLiteral("app1"))); // same day: app order
         QCOMPARE(m.arrivals.at(1).appId, std::optional<QString>(QStringLiteral("app2")));
@@ -158,14 +158,14 @@ private slots:
 
     void mergesTheRange()
     {
-        Payload a = decodedRatings(ratingsPayload());
-        Payload b = a;
+        ratings::Payload a = decodedRatings(ratingsPayload());
+        ratings::Payload b = a;
         a.range->added = 12;
         a.range->downloads = 1000;
         b.range->added = 8;
         b.range->downloads = 600;
         b.range->addedBefore.reset();
-        Payload m = merge({a, b});
+        ratings::Payload m = merge({a, b});
         QCOMPARE(m.range->per1kDownloads, std::optional<double>(12.5));
         QCOMPARE(m.range->added, std::int64_t(20));
         QVERIFY(!m.range->addedBefore);
@@ -180,10 +180,10 @@ private slots:
 
     void sumsSaturate()
     {
-        Payload a = decodedRatings(ratingsPayload());
+        ratings::Payload a = decodedRatings(ratingsPayload());
         a.count = std::numeric_limits<std::int64_t>::max() - 1;
         a.added30 = std::numeric_limits<std::int64_t>::max();
-        const Payload m = merge({a, a});
+        const ratings::Payload m = merge({a, a});
         QCOMPARE(m.count, std::optional<std::int64_t>(std::numeric_limits<std::int64_t>::max()));
         QCOMPARE(m.added30, std::numeric_limits<std::int64_t>::max());
     }

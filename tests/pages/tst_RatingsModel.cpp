@@ -17,9 +17,9 @@ using namespace velmora::ratings;
 
 namespace {
 
-Payload ratingsFixture()
+ratings::Payload ratingsFixture()
 {
-    return test::loadFixture<Payload>(QJsonValue(test::ratingsPayload()));
+    return test::loadFixture<ratings::Payload>(QJsonValue(test::ratingsPayload()));
 }
 
 PeriodRange rangeOf(std::int64_t added, std::optional<std::int64_t> before, std::optional<double> average = std::nullopt,
@@ -115,7 +115,7 @@ private slots:
 
     void tiles()
     {
-        Payload p = ratingsFixture();
+        ratings::Payload p = ratingsFixture();
         p.reviewStars = {1, 0, 2, 3, 14};
         std::vector<GrowthTile> tiles = ratingsTiles(p, OverviewPeriod::month);
         QCOMPARE(tiles.at(0).value, QStringLiteral("+12"));
@@ -134,7 +134,7 @@ private slots:
 
     void headline()
     {
-        Payload p = ratingsFixture();
+        ratings::Payload p = ratingsFixture();
         RatingsHeadlineTexts h = ratingsHeadlineTexts(p, 2, OverviewPeriod::month);
         QCOMPARE(h.title, QStringLiteral("Last 30 days · all countries"));
         QCOMPARE(h.average, std::optional<double>(4.5));
@@ -159,7 +159,7 @@ private slots:
 
     void countryShare()
     {
-        Payload p = ratingsFixture();
+        ratings::Payload p = ratingsFixture();
         p.range->countries = {{QStringLiteral("us"), 6, {}}, {QStringLiteral("de"), 3, {}}, {QStringLiteral("fr"), 1, {}}};
         QCOMPARE(countryShareSentence(p, OverviewPeriod::month),
                  std::optional<QString>(QStringLiteral("United States gave 60% of new ratings in the last 30 days.")));
@@ -171,7 +171,7 @@ private slots:
 
     void rangeFromThirtyDayFields()
     {
-        Payload p = ratingsFixture();
+        ratings::Payload p = ratingsFixture();
         p.range.reset();
         const PeriodRange r = periodRangeOf(p);
         QCOMPARE(r.period, QStringLiteral("month"));
@@ -184,9 +184,9 @@ private slots:
 
     void emptyStateNeedsNoAppWithACount()
     {
-        Payload merged = ratingsFixture();
+        ratings::Payload merged = ratingsFixture();
         merged.count.reset();
-        Payload newApp = merged;
+        ratings::Payload newApp = merged;
         RatingsParts parts{{TrackedApp{}, newApp}, {TrackedApp{}, ratingsFixture()}};
         QVERIFY(ratingsHasCount(merged, parts)); // one app just added does not blank the others
         parts.back().data.count.reset();
@@ -237,7 +237,7 @@ private slots:
 
     void footer()
     {
-        Payload p = ratingsFixture();
+        ratings::Payload p = ratingsFixture();
         p.countries.resize(1);
         p.hasConnect = false;
         const std::vector<DataSourceItem> items = ratingsSourceItems(p);

@@ -52,7 +52,7 @@ using DataPairs = std::vector<std::pair<QString, RevenueData>>;
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
+#include "support/OptionalInt64MetaType.h"
 
 class tst_RevenueMerge : public QObject
 {

@@ -137,47 +137,84 @@ QWidget *ABTestCard::header()
     return header;
 }
 
+ABTestCard::Moment ABTestCard::moment() const
+{
+    const ABTest &test = m_input.test;
+    return { test.phase(m_input.now), test.dayNumber(m_input.now), test.dayRange(m_input.now) };
+}
+
 void ABTestCard::rebuild()
 {
     ++m_builds;
-    auto *card = static_cast<Card *>(m_body);
-    QVBoxLayout *layout = card->contentLayout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    if (!m_top) {
+        QVBoxLayout *layout = static_cast<Card *>(m_body)->contentLayout();
+        layout->setSpacing(14);
+        m_top = new RedrawnBlock<TopInput>(QStringLiteral("top"), m_body);
+        m_numbers = new RedrawnBlock<NumbersInput>(QStringLiteral("numbers"), m_body);
+        m_shots = new RedrawnBlock<ShotsInput>(QStringLiteral("shots"), m_body);
+        for (QWidget *part : { static_cast<QWidget *>(m_top), static_cast<QWidget *>(m_numbers), static_cast<QWidget *>(m_shots) })
+            layout->addWidget(part);
     }
-    layout->setSpacing(14);
     const ABTest &test = m_input.test;
+    m_top->setInput({ test, m_input.apps, moment() }, [this](const TopInput &) { return top(); });
+    m_numbers->setInput({ test, m_input.pages, moment() }, [this](const NumbersInput &) { return numbers(); });
+    m_shots->setInput({ test, m_input.insight }, [this](const ShotsInput &) -> QWidget * {
+        if (!m_input.test.shots || m_input.test.shots->size() < 2)
+            return nullptr;
+        return new ABShotRows(m_input.test, m_input.insight, m_cache, [this](int position) {
+            if (m_actions.showZoom)
+                m_actions.showZoom(m_input.test, position);
+        });
+    });
+    // A part with nothing to draw takes no room and no spacing.
+    m_numbers->setVisible(m_numbers->block() != nullptr);
+    m_shots->setVisible(m_shots->block() != nullptr);
+}
+
+// The header and, while the test runs, its day bar.
+QWidget *ABTestCard::top()
+{
+    auto *top = new QWidget;
+    auto *layout = bareColumn(top, 14);
     layout->addWidget(header());
+    if (const std::optional<qint64> day = m_input.test.dayNumber(m_input.now))
+        layout->addWidget(new DayProgressBar(*day, m_input.test.plannedDays()));
+    return top;
+}
 
+// The chips or the variants' numbers, then the chart once the pages' numbers are in; nothing when
+// there is nothing to show.
+QWidget *ABTestCard::numbers()
+{
+    const ABTest &test = m_input.test;
     const std::optional<qint64> day = test.dayNumber(m_input.now);
-    if (day)
-        layout->addWidget(new DayProgressBar(*day, test.plannedDays()));
-
     const ABTest::Phase phase = test.phase(m_input.now);
     const bool started = phase == ABTest::Phase::running || phase == ABTest::Phase::finished;
     const PageTitles *pages = m_input.pages ? &*m_input.pages : nullptr;
     const std::optional<QList<ABVariant>> variants = variantsOf(test, pages);
+    QWidget *shown = nullptr;
     if (!started) {
-        layout->addWidget(chipsRow(test));
+        shown = chipsRow(test);
     } else if (variants) {
-        layout->addWidget(new ABVariantTable(*variants));
+        shown = new ABVariantTable(*variants);
     } else if (!pages) {
         auto *note = new QWidget;
         note->setObjectName(QStringLiteral("no-numbers"));
         auto *noteColumn = bareColumn(note, 10);
         noteColumn->addWidget(chipsRow(test));
         noteColumn->addWidget(makeText(noNumbersText(day), 12, QFont::Normal, RDColor::muted));
-        layout->addWidget(note);
+        shown = note;
     }
-    if (started && pages)
-        layout->addWidget(new ABPerformanceView(PerformanceInput { test, variants, *pages, m_input.now }));
-    if (test.shots && test.shots->size() > 1) {
-        layout->addWidget(new ABShotRows(test, m_input.insight, m_cache, [this](int position) {
-            if (m_actions.showZoom)
-                m_actions.showZoom(m_input.test, position);
-        }));
-    }
+    QWidget *chart = started && pages ? new ABPerformanceView(PerformanceInput { test, variants, *pages, m_input.now }) : nullptr;
+    if (!chart)
+        return shown;
+    if (!shown)
+        return chart;
+    auto *both = new QWidget;
+    auto *column = bareColumn(both, 14);
+    column->addWidget(shown);
+    column->addWidget(chart);
+    return both;
 }
 
 ABFinishedRow::ABFinishedRow(CardActions actions, QWidget *parent)

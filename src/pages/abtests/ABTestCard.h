@@ -3,6 +3,7 @@
 #include "pages/abtests/ABInsight.h"
 #include "pages/abtests/ABTest.h"
 #include "pages/abtests/PageTitles.h"
+#include "pages/shared/RedrawnBlock.h"
 #include "store/TrackedApp.h"
 
 #include <QWidget>
@@ -37,7 +38,9 @@ struct CardActions
 };
 
 // The card of an active test: header (opens App Store Connect), day bar, chips or numbers, chart,
-// screenshots. Fed again, it rebuilds only when what it draws changed.
+// screenshots. Fed again, each part is drawn again only when what it shows changed: the pages' numbers
+// arriving leave the header and the screenshots (and the pointer over them) alone, and an insight
+// arriving leaves the numbers and chart alone.
 class ABTestCard final : public QWidget
 {
     Q_OBJECT
@@ -51,8 +54,40 @@ public:
     int builds() const { return m_builds; }
 
 private:
+    // The test's phase, day and dates at the input's moment: all a part reads of the clock.
+    struct Moment
+    {
+        ABTest::Phase phase = ABTest::Phase::running;
+        std::optional<qint64> day;
+        std::optional<std::pair<QString, QString>> range;
+        friend bool operator==(const Moment &, const Moment &) = default;
+    };
+    struct TopInput
+    {
+        ABTest test;
+        QList<TrackedApp> apps;
+        Moment moment;
+        friend bool operator==(const TopInput &, const TopInput &) = default;
+    };
+    struct NumbersInput
+    {
+        ABTest test;
+        std::optional<PageTitles> pages;
+        Moment moment;
+        friend bool operator==(const NumbersInput &, const NumbersInput &) = default;
+    };
+    struct ShotsInput
+    {
+        ABTest test;
+        std::optional<ABInsightState> insight;
+        friend bool operator==(const ShotsInput &, const ShotsInput &) = default;
+    };
+
     void rebuild();
     QWidget *header();
+    QWidget *top();
+    QWidget *numbers();
+    Moment moment() const;
 
     CardActions m_actions;
     IconImageCache *m_cache;
@@ -60,6 +95,9 @@ private:
     bool m_built = false;
     int m_builds = 0;
     QWidget *m_body = nullptr;
+    RedrawnBlock<TopInput> *m_top = nullptr;
+    RedrawnBlock<NumbersInput> *m_numbers = nullptr;
+    RedrawnBlock<ShotsInput> *m_shots = nullptr;
 };
 
 // The one-line row of a finished test: app icon, name, phase, dates, and its winner or "No winner".

@@ -72,11 +72,13 @@ struct HeadToHeadRow
     bool good() const;
     QString figure() const; // "3 of 5"
     QString help() const;
+    friend bool operator==(const HeadToHeadRow &, const HeadToHeadRow &) = default;
 };
 struct HeadToHead
 {
     QList<HeadToHeadRow> rows; // largest shared first, stable
     qint64 scale = 1; // the largest shared
+    friend bool operator==(const HeadToHead &, const HeadToHead &) = default;
 };
 HeadToHead headToHead(const QList<RivalPair> &pairs);
 
@@ -130,6 +132,7 @@ struct RoleSlot
     std::optional<TrackedApp> competitor;
     std::optional<OverviewRivals::Rival> week;
     bool checked = true;
+    friend bool operator==(const RoleSlot &, const RoleSlot &) = default;
 };
 std::array<RoleSlot, 3> roleSlots(const TrackedApp &app, const QList<TrackedApp> &tracked, const RivalData &data);
 

@@ -61,20 +61,25 @@ protected:
 
 CompetitorsSection::CompetitorsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
-    , m_layout(contentColumn())
 {
     refreshApps();
+    m_empty = new RedrawnBlock<EmptyInput>(QStringLiteral("empty"), this);
+    contentColumn()->addWidget(m_empty);
+    contentColumn()->addStretch(1);
     if (MainStore *store = this->context().store) {
-        connect(store, &MainStore::appsChanged, this, [this] { refreshApps(); rebuild(); });
-        connect(store, &MainStore::overviewChanged, this, &CompetitorsSection::rebuild);
+        connect(store, &MainStore::appsChanged, this, [this] {
+            refreshApps();
+            requestRender();
+        });
+        connect(store, &MainStore::overviewChanged, this, &CompetitorsSection::requestRender);
     }
-    rebuild();
+    render();
 }
 
 void CompetitorsSection::ownAppsChanged()
 {
     refreshApps();
-    rebuild();
+    requestRender();
 }
 
 void CompetitorsSection::refreshApps()
@@ -90,23 +95,25 @@ void CompetitorsSection::refreshApps()
         }
     }
     if (appIdsOf(apps) != appIdsOf(m_apps))
-        m_filter.reset();
+        m_view.filter.reset();
     m_apps = apps;
 }
 
 void CompetitorsSection::setFilter(const std::optional<QString> &filter)
 {
-    if (filter == m_filter)
+    if (filter == m_view.filter)
         return;
-    m_filter = filter;
-    rebuild();
+    m_view.filter = filter;
+    requestRender();
 }
 
 CompetitorsInput CompetitorsSection::input() const
 {
     CompetitorsInput in;
     in.apps = m_apps;
-    in.filter = m_filter;
+    // A filter naming an app the page no longer has reads as all apps.
+    if (m_view.filter && appIdsOf(m_apps).contains(*m_view.filter))
+        in.filter = m_view.filter;
     if (MainStore *store = context().store) {
         in.tracked = store->apps();
         in.data = RivalData::fromOverview(store->overview());
@@ -136,12 +143,49 @@ QWidget *CompetitorsSection::addControl(const QList<TrackedApp> &visible)
     return button;
 }
 
-QWidget *CompetitorsSection::content()
+void CompetitorsSection::buildBody()
 {
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
+    QVBoxLayout *layout = contentColumn();
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("body"));
+    layout->insertWidget(layout->indexOf(m_empty) + 1, m_body);
+
+    auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
+    m_headline = new RedrawnBlock<CompetitorsHeadline>(QStringLiteral("headline"), m_body);
+    column->addWidget(m_headline);
+    m_chips = new RedrawnBlock<QList<TrackedApp>>(QStringLiteral("chips"), m_body);
+    m_headToHead = new HeadToHeadCard({}, false, m_chips, m_body);
+    column->addWidget(m_headToHead);
+    m_insights = new RedrawnBlock<QList<Insight>>(QStringLiteral("insights"), m_body);
+    column->addWidget(m_insights);
+
+    m_appsHolder = new QWidget(m_body);
+    m_appsHolder->setObjectName(QStringLiteral("apps"));
+    auto *appColumn = new QVBoxLayout(m_appsHolder);
+    appColumn->setContentsMargins(0, 0, 0, 0);
+    appColumn->setSpacing(16);
+    m_appBlocks.setPlacer(boxPlacer(appColumn));
+    column->addWidget(m_appsHolder);
+
+    auto *alsoRow = new QHBoxLayout;
+    auto *alsoTitle = new RDSectionTitle(QStringLiteral("Also tracked"), std::nullopt, m_body);
+    alsoTitle->setToolTip(QStringLiteral("Rivals belong to one app only. Your other apps keep their own lists."));
+    alsoRow->addWidget(alsoTitle);
+    m_othersCount = new TextLabel(QString(), uiFont(20), RDColor::muted, m_body);
+    alsoRow->addWidget(m_othersCount);
+    alsoRow->addStretch(1);
+    m_addControl = new RedrawnBlock<QList<TrackedApp>>(QStringLiteral("addCompetitor"), m_body);
+    m_addControl->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    alsoRow->addWidget(m_addControl);
+    column->addLayout(alsoRow);
+    m_others = new RedrawnBlock<OthersInput>(QStringLiteral("others"), m_body);
+    column->addWidget(m_others);
+}
+
+void CompetitorsSection::render()
+{
     const CompetitorsInput in = input();
     const bool severalApps = m_apps.size() >= 2;
     const QList<RivalPair> allPairs = rivalPairs(in.apps, in.tracked, in.data);
@@ -149,113 +193,102 @@ QWidget *CompetitorsSection::content()
 
     if (allPairs.isEmpty()) {
         const QString host = context().store ? context().store->serviceAccess().baseURL.host() : QString();
-        column->addWidget(new EmptyState(QStringLiteral("No competitors yet"), emptyPageMessage(in.apps, in.data, host),
-                                         QStringLiteral("person.2"), std::nullopt, page));
-        column->addWidget(addControl(visible), 0, Qt::AlignHCenter);
-        column->addStretch(1);
-        return page;
+        m_empty->setInput({ emptyPageMessage(in.apps, in.data, host), visible }, [this](const EmptyInput &empty) {
+            auto *page = new QWidget;
+            auto *column = new QVBoxLayout(page);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(16);
+            column->addWidget(new EmptyState(QStringLiteral("No competitors yet"), empty.message, QStringLiteral("person.2"), std::nullopt, page));
+            column->addWidget(addControl(empty.visible), 0, Qt::AlignHCenter);
+            return page;
+        });
+        m_empty->show();
+        if (m_body)
+            m_body->hide();
+        return;
     }
+    m_empty->hide();
+    if (!m_body)
+        buildBody(); // the full page's blocks, made the first time there is something to show
+    m_body->show();
 
-    const CompetitorsHeadline headline = competitorsHeadline(rivalWeekTotals(rivalWeeks(allPairs)), in.apps.size());
-    column->addWidget(new OverviewHeadline(QStringLiteral("Competitors"), QStringLiteral("This week"), headline.metric, headline.sentence,
-                                           headline.delta, nullptr, page));
+    m_headline->setInput(competitorsHeadline(rivalWeekTotals(rivalWeeks(allPairs)), in.apps.size()), [](const CompetitorsHeadline &headline) {
+        return new OverviewHeadline(QStringLiteral("Competitors"), QStringLiteral("This week"), headline.metric, headline.sentence, headline.delta);
+    });
+
+    m_chips->setInput(severalApps ? m_apps : QList<TrackedApp> {}, [this](const QList<TrackedApp> &apps) -> QWidget * {
+        if (apps.isEmpty())
+            return nullptr;
+        auto *chips = new AppFilterChips(identities(apps), m_view.filter);
+        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) { setFilter(picked); });
+        return chips;
+    });
+    m_chips->setVisible(m_chips->block() != nullptr);
+    if (auto *chips = qobject_cast<AppFilterChips *>(m_chips->block()))
+        chips->setPicked(in.filter);
 
     const QList<RivalPair> pairs = rivalPairs(visible, in.tracked, in.data);
-    AppFilterChips *chips = nullptr;
-    if (severalApps) {
-        chips = new AppFilterChips(identities(m_apps), m_filter);
-        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
-            // Rebuilding deletes the chips that sent this.
-            QMetaObject::invokeMethod(this, [this, picked] { setFilter(picked); }, Qt::QueuedConnection);
-        });
-    }
-    column->addWidget(new HeadToHeadCard(headToHead(pairs), severalApps, chips, page));
+    m_headToHead->setInput({ headToHead(pairs), severalApps });
+    renderInsights(pairs, severalApps);
+    renderAppBlocks(visible, in, severalApps);
 
-    auto *insights = makeInsightRow();
-    const auto tagFor = [&](InsightCard *card, const TrackedApp &app) {
-        if (severalApps)
-            card->contentLayout()->addWidget(new AppNameTag(appIdentity(app), 16, card), 0, Qt::AlignLeft);
-    };
-    if (const std::optional<ClosestFight> fight = closestFight(pairs)) {
-        auto *card = new InsightCard(InsightKind::neutral, QStringLiteral("Closest fight"), fight->pair.rival.name, fight->detail(), page);
-        tagFor(card, fight->pair.app);
-        insights->addWidget(card, 1);
-    }
-    if (const std::optional<RivalPair> update = latestUpdate(pairs)) {
-        auto *card = new InsightCard(InsightKind::neutral, QStringLiteral("Rival update"),
-                                     update->rival.name + QLatin1Char(' ') + update->week->update->version,
-                                     QStringLiteral("Shipped ") + dayTextOrAsIs(update->week->update->on), page);
-        tagFor(card, update->app);
-        insights->addWidget(card, 1);
-    }
-    const PassesCard passes = passesCard(pairs);
-    auto *passCard = new InsightCard(passes.kind, passes.label, passes.headline, passes.detail, page);
-    if (passes.pair)
-        tagFor(passCard, passes.pair->app);
-    insights->addWidget(passCard, 1);
-    column->addLayout(insights);
-
+    const QList<RivalPair> others = otherRivals(pairs);
+    m_othersCount->setText(plainIntegerText(others.size()));
+    m_addControl->setInput(visible, [this](const QList<TrackedApp> &apps) { return addControl(apps); });
     const OpenCompetitor open = [this](const TrackedApp &competitor) {
         if (context().openCompetitor)
             context().openCompetitor(competitor.id);
     };
-    for (const TrackedApp &app : visible) {
-        auto *block = new QVBoxLayout;
-        block->setSpacing(10);
-        auto *titleRow = new QHBoxLayout;
-        titleRow->setSpacing(10);
-        auto *title = new RDSectionTitle(QStringLiteral("Baseline and targets"), std::nullopt, page);
-        title->setToolTip(plainToolTip(QStringLiteral("Picked from who ranks on ") + app.name
-                                       + QStringLiteral("'s searches and re-checked weekly. Search reach adds up every rank in the top 50, "
-                                                        "weighted by how busy the search is.")));
-        titleRow->addWidget(title);
-        if (severalApps)
-            titleRow->addWidget(new AppNameTag(appIdentity(app), 18, page));
-        titleRow->addStretch(1);
-        block->addLayout(titleRow);
-        auto *roles = new QHBoxLayout;
-        roles->setSpacing(12);
-        for (const RoleSlot &slot : roleSlots(app, in.tracked, in.data)) {
-            if (slot.competitor)
-                roles->addWidget(new RivalCard(slot.role, *slot.competitor, slot.week, open, context(), page), 1);
-            else
-                roles->addWidget(new EmptyRoleCard(slot.role, slot.checked, page), 1);
-        }
-        block->addLayout(roles);
-        column->addLayout(block);
-    }
-
-    const QList<RivalPair> others = otherRivals(pairs);
-    auto *alsoRow = new QHBoxLayout;
-    auto *alsoTitle = new RDSectionTitle(QStringLiteral("Also tracked"), std::nullopt, page);
-    alsoTitle->setToolTip(QStringLiteral("Rivals belong to one app only. Your other apps keep their own lists."));
-    alsoRow->addWidget(alsoTitle);
-    alsoRow->addWidget(new TextLabel(plainIntegerText(others.size()), uiFont(20), RDColor::muted, page));
-    alsoRow->addStretch(1);
-    alsoRow->addWidget(addControl(visible));
-    column->addLayout(alsoRow);
-    if (others.isEmpty()) {
-        column->addWidget(new NoOtherRivals(page));
-    } else {
-        auto *grid = new AlsoTrackedGrid(others, severalApps, open, context(), page);
-        column->addWidget(grid);
-    }
-    column->addStretch(1);
-    return page;
+    m_others->setInput({ others, severalApps }, [this, open](const OthersInput &shown) -> QWidget * {
+        if (shown.others.isEmpty())
+            return new NoOtherRivals(nullptr);
+        return new AlsoTrackedGrid(shown.others, shown.severalApps, open, context());
+    });
 }
 
-void CompetitorsSection::rebuild()
+void CompetitorsSection::renderInsights(const QList<RivalPair> &pairs, bool severalApps)
 {
-    QWidget *next = content();
-    next->setParent(this);
-    if (m_content) {
-        m_layout->replaceWidget(m_content, next);
-        m_content->deleteLater();
-        m_content->hide();
-    } else {
-        m_layout->addWidget(next);
+    QList<Insight> cards;
+    const auto tagOf = [severalApps](const TrackedApp &app) { return severalApps ? std::optional<TrackedApp>(app) : std::nullopt; };
+    if (const std::optional<ClosestFight> fight = closestFight(pairs))
+        cards.append({ InsightKind::neutral, QStringLiteral("Closest fight"), fight->pair.rival.name, fight->detail(), tagOf(fight->pair.app) });
+    if (const std::optional<RivalPair> update = latestUpdate(pairs))
+        cards.append({ InsightKind::neutral, QStringLiteral("Rival update"), update->rival.name + QLatin1Char(' ') + update->week->update->version,
+                       QStringLiteral("Shipped ") + dayTextOrAsIs(update->week->update->on), tagOf(update->app) });
+    const PassesCard passes = passesCard(pairs);
+    cards.append({ passes.kind, passes.label, passes.headline, passes.detail, passes.pair ? tagOf(passes.pair->app) : std::nullopt });
+    m_insights->setInput(cards, [](const QList<Insight> &shown) {
+        auto *row = new QWidget;
+        auto *insights = makeInsightRow();
+        row->setLayout(insights);
+        insights->setContentsMargins(0, 0, 0, 0);
+        for (const Insight &insight : shown) {
+            auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, row);
+            if (insight.tag)
+                card->contentLayout()->addWidget(new AppNameTag(appIdentity(*insight.tag), 16, card), 0, Qt::AlignLeft);
+            insights->addWidget(card, 1);
+        }
+        return row;
+    });
+}
+
+void CompetitorsSection::renderAppBlocks(const QList<TrackedApp> &visible, const CompetitorsInput &in, bool severalApps)
+{
+    const OpenCompetitor open = [this](const TrackedApp &competitor) {
+        if (context().openCompetitor)
+            context().openCompetitor(competitor.id);
+    };
+    QStringList keys;
+    for (const TrackedApp &app : visible) {
+        AppRivalsBlock *block = m_appBlocks.ensure(app.id, [&] {
+            auto *made = new AppRivalsBlock(open, context(), m_appsHolder);
+            made->show();
+            return made;
+        });
+        block->setInput({ app, severalApps, roleSlots(app, in.tracked, in.data) });
+        keys.append(app.id);
     }
-    m_content = next;
+    m_appBlocks.reconcile(keys);
 }
 
 } // namespace velmora::competitors

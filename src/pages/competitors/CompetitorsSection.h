@@ -1,16 +1,33 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
+#include "pages/competitors/AppRivalsBlock.h"
 #include "pages/competitors/CompetitorsModel.h"
 #include "pages/shared/Page.h"
+#include "pages/shared/RedrawnBlock.h"
 
 class QVBoxLayout;
 
+namespace velmora {
+class TextLabel;
+}
+
 namespace velmora::competitors {
+
+class HeadToHeadCard;
+
+// What the user picked on the competitors page; it outlives every store change.
+struct CompetitorsViewState
+{
+    std::optional<QString> filter; // an app id; one that names no app of the page reads as all apps
+    friend bool operator==(const CompetitorsViewState &, const CompetitorsViewState &) = default;
+};
 
 // The competitors page of one app or of all own apps: the week's headline, head to head, the insight
 // row, each app's leader, target and peer, and the other tracked competitors. It fetches nothing: it
-// reads the store's tracked apps and overview and is rebuilt whenever either changes. The app filter
-// survives those rebuilds and is cleared when the page's apps change.
+// reads the store's tracked apps and overview and draws again, in place, whenever either changes. Each
+// block is made once and redrawn only when what it shows changed; the app blocks are kept per app id
+// and their role cards per competitor. The app filter is cleared when the page's apps change.
 class CompetitorsSection final : public Page
 {
     Q_OBJECT
@@ -20,25 +37,65 @@ public:
     CompetitorsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent = nullptr);
 
     const QList<TrackedApp> &apps() const { return m_apps; }
-    const std::optional<QString> &filter() const { return m_filter; }
+    const CompetitorsViewState &viewState() const { return m_view; }
+    const std::optional<QString> &filter() const { return m_view.filter; }
     void setFilter(const std::optional<QString> &filter);
     // Opens the add-competitor sheet for one of the page's apps.
     void addCompetitor(const TrackedApp &app);
 
+    // The blocks, for tests: the app block of an app id (null when it is not shown) and the place of the
+    // other competitors.
+    AppRivalsBlock *appBlock(const QString &appId) const { return m_appBlocks.find(appId); }
+    QWidget *othersBlock() const { return m_others ? m_others->block() : nullptr; }
+
 protected:
     void ownAppsChanged() override;
+    void render() override;
 
 private:
+    // The insight row's cards as they are drawn.
+    struct Insight
+    {
+        InsightKind kind = InsightKind::neutral;
+        QString label;
+        QString headline;
+        QString detail;
+        std::optional<TrackedApp> tag;
+        friend bool operator==(const Insight &, const Insight &) = default;
+    };
+    struct EmptyInput
+    {
+        QString message;
+        QList<TrackedApp> visible;
+        friend bool operator==(const EmptyInput &, const EmptyInput &) = default;
+    };
+    struct OthersInput
+    {
+        QList<RivalPair> others;
+        bool severalApps = false;
+        friend bool operator==(const OthersInput &, const OthersInput &) = default;
+    };
+
     void refreshApps();
-    void rebuild();
     CompetitorsInput input() const;
     QWidget *addControl(const QList<TrackedApp> &visible);
-    QWidget *content();
+    void buildBody();
+    void renderInsights(const QList<RivalPair> &pairs, bool severalApps);
+    void renderAppBlocks(const QList<TrackedApp> &visible, const CompetitorsInput &in, bool severalApps);
 
     QList<TrackedApp> m_apps;
-    std::optional<QString> m_filter;
-    QVBoxLayout *m_layout;
-    QWidget *m_content = nullptr;
+    CompetitorsViewState m_view;
+    RedrawnBlock<EmptyInput> *m_empty = nullptr;
+    QWidget *m_body = nullptr;
+    RedrawnBlock<CompetitorsHeadline> *m_headline = nullptr;
+    RedrawnBlock<QList<TrackedApp>> *m_chips = nullptr;
+    HeadToHeadCard *m_headToHead = nullptr;
+    RedrawnBlock<QList<Insight>> *m_insights = nullptr;
+    QWidget *m_appsHolder = nullptr;
+    KeyedColumn<AppRivalsBlock> m_appBlocks;
+    TextLabel *m_othersCount = nullptr;
+    RedrawnBlock<QList<TrackedApp>> *m_addControl = nullptr;
+    RedrawnBlock<OthersInput> *m_others = nullptr;
 };
 
 } // namespace velmora::competitors

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -211,11 +212,24 @@ HeadToHeadCard::HeadToHeadCard(const HeadToHead &rows, bool severalApps, QWidget
     top->addSpacing(14);
     addLegendItem(top, RDColor::muted, 0.45, QStringLiteral("Them ahead"), header);
     column->addWidget(header);
+    m_rows = new RedrawnBlock<Input>(QStringLiteral("rows"), this);
+    column->addWidget(m_rows);
+    setInput({ rows, severalApps });
+}
 
-    if (rows.rows.isEmpty())
-        column->addWidget(new TextLabel(QStringLiteral("No shared searches this week"), uiFont(13), RDColor::muted, this));
-    for (const HeadToHeadRow &row : rows.rows)
-        column->addWidget(new HeadToHeadRowView(row, rows.scale, severalApps, this));
+void HeadToHeadCard::setInput(const Input &input)
+{
+    m_rows->setInput(input, [](const Input &in) {
+        auto *rows = new QWidget;
+        auto *column = new QVBoxLayout(rows);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+        if (in.rows.rows.isEmpty())
+            column->addWidget(new TextLabel(QStringLiteral("No shared searches this week"), uiFont(13), RDColor::muted, rows));
+        for (const HeadToHeadRow &row : in.rows.rows)
+            column->addWidget(new HeadToHeadRowView(row, in.rows.scale, in.severalApps, rows));
+        return rows;
+    });
 }
 
 } // namespace velmora::competitors

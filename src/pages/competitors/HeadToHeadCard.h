@@ -3,20 +3,33 @@
 #include "pages/competitors/CompetitorsModel.h"
 
 #include "design/Card.h"
+#include "pages/shared/RedrawnBlock.h"
 
 #include <functional>
 
 namespace velmora::competitors {
 
 // The competitors ranked by shared searches, each with a split bar of who ranks higher. `chips` (the
-// app filter, on pages of several apps) goes into the header row.
+// app filter, on pages of several apps) goes into the header row and is kept while the rows change.
 class HeadToHeadCard final : public Card
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HeadToHeadCard)
 
 public:
+    struct Input
+    {
+        HeadToHead rows;
+        bool severalApps = false;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     HeadToHeadCard(const HeadToHead &rows, bool severalApps, QWidget *chips, QWidget *parent = nullptr);
+    // Draws other rows below the same header; equal rows touch nothing.
+    void setInput(const Input &input);
+
+private:
+    RedrawnBlock<Input> *m_rows;
 };
 
 // One competitor's row, drawn in one widget: on pages of several apps the app's icon, then the

@@ -233,6 +233,8 @@ void OpenButton::paintEvent(QPaintEvent *)
 RivalCard::RivalCard(RivalRole role, const TrackedApp &competitor, const std::optional<OverviewRivals::Rival> &week, OpenCompetitor open,
                      const PageContext &context, QWidget *parent)
     : QWidget(parent)
+    , m_role(role)
+    , m_competitor(competitor)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *column = cardColumn(this, 14, 10);
@@ -260,11 +262,22 @@ RivalCard::RivalCard(RivalRole role, const TrackedApp &competitor, const std::op
         column->addWidget(reason);
     }
     column->addStretch(1);
-    if (week)
-        column->addWidget(new WeekSummary(*week, this));
+    m_week = new RedrawnBlock<std::optional<OverviewRivals::Rival>>(QStringLiteral("week"), this);
+    column->addWidget(m_week);
+    setWeek(week);
     column->addWidget(horizontalRule(this));
     column->addWidget(new OpenButton(competitor, std::move(open), this), 0, Qt::AlignLeft);
     attachRivalMenu(this, competitor, context);
+}
+
+void RivalCard::setWeek(const std::optional<OverviewRivals::Rival> &week)
+{
+    m_week->setInput(week, [](const std::optional<OverviewRivals::Rival> &shown) -> QWidget * {
+        return shown ? new WeekSummary(*shown) : nullptr;
+    });
+    // An empty place would still take the column's spacing.
+    m_week->setVisible(m_week->block() != nullptr);
+    fitWrappedHeights(this);
 }
 
 void RivalCard::paintEvent(QPaintEvent *)
@@ -311,7 +324,7 @@ QString EmptyRoleCard::message(RivalRole role, bool checked)
     return {};
 }
 
-EmptyRoleCard::EmptyRoleCard(RivalRole role, bool checked, QWidget *parent) : QWidget(parent)
+EmptyRoleCard::EmptyRoleCard(RivalRole role, bool checked, QWidget *parent) : QWidget(parent), m_role(role), m_checked(checked)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *column = cardColumn(this, 12, 10);

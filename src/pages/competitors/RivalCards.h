@@ -2,6 +2,7 @@
 
 #include "pages/competitors/CompetitorsModel.h"
 #include "pages/shared/PageContext.h"
+#include "pages/shared/RedrawnBlock.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -55,7 +56,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// A competitor holding a role.
+// A competitor holding a role. The card stays while the same competitor holds the role; a new week
+// redraws only the week's part, so its menu button and link keep focus and an open menu.
 class RivalCard final : public QWidget
 {
     Q_OBJECT
@@ -65,9 +67,18 @@ public:
     RivalCard(RivalRole role, const TrackedApp &competitor, const std::optional<OverviewRivals::Rival> &week, OpenCompetitor open,
               const PageContext &context, QWidget *parent = nullptr);
 
+    RivalRole role() const { return m_role; }
+    const TrackedApp &competitor() const { return m_competitor; }
+    void setWeek(const std::optional<OverviewRivals::Rival> &week);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    RivalRole m_role;
+    TrackedApp m_competitor;
+    RedrawnBlock<std::optional<OverviewRivals::Rival>> *m_week;
 };
 
 // A role nobody holds, in a dashed outline, saying why.
@@ -79,10 +90,16 @@ class EmptyRoleCard final : public QWidget
 public:
     EmptyRoleCard(RivalRole role, bool checked, QWidget *parent = nullptr);
     static QString message(RivalRole role, bool checked);
+    RivalRole role() const { return m_role; }
+    bool checked() const { return m_checked; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    RivalRole m_role;
+    bool m_checked;
 };
 
 // Gives each wrapping text below `root` the height its text needs at its present width, for rows and

@@ -1,0 +1,103 @@
+#include "pages/abtests/ABTestCard.h"
+#include "pages/abtests/ShotImage.h"
+#include "support/FixtureLoader.h"
+#include "support/TestMain.h"
+#include "support/WidgetCensus.h"
+
+#include <QPointer>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::abtests;
+using namespace velmora::test;
+
+namespace {
+
+const QDateTime kUpdatesNow(QDate(2024, 3, 10), QTime(20, 0), Qt::UTC);
+
+// A running test with two screenshots on each side, its pages' numbers not in yet and no insight.
+CardInput runningCard()
+{
+    CardInput in;
+    in.test.id = QStringLiteral("e1");
+    in.test.appId = QStringLiteral("a1");
+    in.test.name = QStringLiteral("Icons");
+    in.test.state = QStringLiteral("APPROVED");
+    in.test.startDate = QDateTime(QDate(2024, 3, 5), QTime(15, 0), Qt::UTC);
+    in.test.treatments = { QStringLiteral("Bold") };
+    in.test.shots = VariantShots { { kOriginal, { QStringLiteral("o1"), QStringLiteral("o2") } },
+                                   { QStringLiteral("Bold"), { QStringLiteral("b1"), QStringLiteral("b2") } } };
+    in.now = kUpdatesNow;
+    return in;
+}
+
+} // namespace
+
+class tst_ABTestsUpdates final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A card fed again draws again only the part whose data changed: the pages' numbers arriving keep
+    // the header and the screenshots (the pointer resting on one stays on that widget), the insight
+    // arriving keeps the header and the numbers, and an equal feed or a later minute of the same day
+    // touches nothing.
+    void partsSurviveWhatDidNotChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("redrawn"); // the one part made again, or empty
+        QTest::newRow("the same input again") << QStringLiteral("none") << QString();
+        QTest::newRow("a minute later") << QStringLiteral("minute") << QString();
+        QTest::newRow("the pages' numbers arrive") << QStringLiteral("pages") << QStringLiteral("numbers");
+        QTest::newRow("the insight arrives") << QStringLiteral("insight") << QStringLiteral("shots");
+    }
+
+    void partsSurviveWhatDidNotChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, redrawn);
+        ABTestCard card({}, nullptr);
+        card.resize(900, 900);
+        card.setInput(runningCard());
+        card.show();
+        const QPointer<ShotImage> shot = card.findChild<ShotImage *>();
+        QVERIFY(shot);
+        const QPointer<QWidget> header = card.findChild<QWidget *>(QStringLiteral("card-header"));
+        QVERIFY(header);
+
+        WidgetCensus census(&card);
+        CardInput next = runningCard();
+        if (change == QLatin1String("minute"))
+            next.now = kUpdatesNow.addSecs(60);
+        if (change == QLatin1String("pages"))
+            next.pages = loadFixture<PageTitles>(QByteArray(R"({"pages":[{"page_title":"DEFAULT PRODUCT PAGE","impressions":100},
+                {"page_title":"Bold","impressions":90,"downloads":7}]})"));
+        if (change == QLatin1String("insight"))
+            next.insight = insightStateFromAnswer(R"({"state":"done","insight":{"headline":"Bolder wins","read":"R","next_test":"N",
+                "screenshots":null}})");
+        card.setInput(next);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(card.findChild<QWidget *>(QStringLiteral("card-header")), header.data());
+        if (redrawn.isEmpty()) {
+            QCOMPARE(census.born(), QStringList());
+            QCOMPARE(census.gone(), QStringList());
+            QVERIFY(shot);
+            return;
+        }
+        QVERIFY(!census.born().isEmpty());
+        const QString part = QStringLiteral("#") + redrawn + QLatin1Char('/');
+        for (const QString &path : census.born())
+            QVERIFY2(path.contains(part), qPrintable(path));
+        for (const QString &path : census.gone())
+            QVERIFY2(path.contains(part), qPrintable(path));
+        if (redrawn == QLatin1String("numbers")) {
+            QCOMPARE(card.findChild<ShotImage *>(), shot.data());
+        } else {
+            QVERIFY(card.findChild<QWidget *>(QStringLiteral("insight-header")));
+        }
+    }
+};
+
+VELMORA_TEST_MAIN(tst_ABTestsUpdates)
+#include "tst_ABTestsUpdates.moc"

@@ -1,0 +1,187 @@
+#include "design/AppViews.h"
+#include "design/Buttons.h"
+#include "pages/competitors/AlsoTrackedGrid.h"
+#include "pages/competitors/AppRivalsBlock.h"
+#include "pages/competitors/CompetitorsSection.h"
+#include "pages/competitors/RivalCards.h"
+#include "pages/competitors/RivalMenu.h"
+#include "support/TestMain.h"
+#include "support/WidgetCensus.h"
+#include "CompetitorsFixtures.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::competitors;
+using namespace velmora::test;
+
+namespace {
+
+std::unique_ptr<CompetitorsSection> makeUpdatesPage(CompetitorsFixture &f)
+{
+    PageTarget target;
+    target.section = AppSection::competitors;
+    target.allApps = true;
+    target.apps = f.store->ownApps();
+    PageFeed feed;
+    feed.ownApps = f.store->ownApps();
+    auto page = std::make_unique<CompetitorsSection>(f.context(), target, feed);
+    page->resize(1100, 1600);
+    page->show();
+    return page;
+}
+
+// Has the store load `overview` as its next answer and waits until it has.
+bool reloadCompetitors(CompetitorsFixture &f, const QByteArray &overview)
+{
+    f.service.clearRoutes();
+    f.service.on("GET", "/api/v1/mac/overview", FakeReply::json(overview));
+    const qsizetype asked = f.service.requests("GET", "/api/v1/mac/overview").size();
+    f.store->loadApps(true);
+    return QTest::qWaitFor([&] { return f.service.requests("GET", "/api/v1/mac/overview").size() > asked && !f.store->loadingApps(); }, 10000);
+}
+
+void settleCompetitors()
+{
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+RDFilterChip *competitorsChip(CompetitorsSection &page, int index)
+{
+    return page.findChild<AppFilterChips *>()->findChildren<RDFilterChip *>().at(index);
+}
+
+} // namespace
+
+class tst_CompetitorsUpdates final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The user picks app a's chip, puts focus on the leader's options button and opens its menu; then
+    // the store's overview arrives again. What the user left stays: the chip, the focus, the open menu
+    // and the leader's card itself; an equal overview touches no widget, and a changed one remakes only
+    // what changed.
+    void userStateSurvives_data()
+    {
+        QTest::addColumn<QByteArray>("overview");
+        QTest::addColumn<QStringList>("bornPattern"); // the only kinds of widget the change may make
+        QByteArray leaderWeek = kCompetitorsOverview;
+        leaderWeek.replace(R"("appId": "r1", "ahead": 3)", R"("appId": "r1", "ahead": 1)");
+        QByteArray otherLeft = kCompetitorsOverview;
+        otherLeft.replace(R"(
+    {"id": "r3", "name": "Other Three", "app_store_id": 103, "country": "us", "is_competitor": true, "competes_with_app_id": "a"},)",
+                          "");
+        QVERIFY(otherLeft != kCompetitorsOverview);
+        QByteArray peerArrives = kCompetitorsOverview;
+        peerArrives.replace(R"("competes_with_app_id": "a"},)", R"("competes_with_app_id": "a", "rival_role": "peer"},)");
+        QVERIFY(peerArrives != kCompetitorsOverview);
+
+        QTest::newRow("the same overview again") << kCompetitorsOverview << QStringList {};
+        QTest::newRow("the leader's week changes")
+            << leaderWeek << QStringList { QStringLiteral("headline"), QStringLiteral("rows"), QStringLiteral("insights"), QStringLiteral("week") };
+        QTest::newRow("an unroled rival leaves")
+            << otherLeft << QStringList { QStringLiteral("headline"), QStringLiteral("rows"), QStringLiteral("insights"), QStringLiteral("others") };
+        QTest::newRow("a rival takes the empty peer role")
+            << peerArrives
+            << QStringList { QStringLiteral("headline"), QStringLiteral("rows"), QStringLiteral("insights"), QStringLiteral("RivalCard"),
+                             QStringLiteral("EmptyRoleCard"), QStringLiteral("others") };
+    }
+
+    void userStateSurvives()
+    {
+        QFETCH(QByteArray, overview);
+        QFETCH(QStringList, bornPattern);
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        auto page = makeUpdatesPage(f);
+        QTest::qWait(20);
+
+        competitorsChip(*page, 1)->click(); // app a
+        QCOMPARE(page->filter(), std::optional<QString>(QStringLiteral("a")));
+        settleCompetitors();
+        QVERIFY(page->appBlock(QStringLiteral("a")) && !page->appBlock(QStringLiteral("b")));
+        const QPointer<RivalCard> leader = qobject_cast<RivalCard *>(page->appBlock(QStringLiteral("a"))->slotCard(0));
+        QVERIFY(leader);
+        const QPointer<RivalMoreButton> more = leader->findChild<RivalMoreButton *>();
+        page->activateWindow();
+        more->setFocus();
+        more->menu()->popup(more->mapToGlobal(QPoint(0, more->height())));
+        QVERIFY(QTest::qWaitFor([&] { return more->menu()->isVisible(); }));
+        const QPointer<QWidget> othersBefore = page->othersBlock();
+
+        WidgetCensus census(page.get());
+        QVERIFY(reloadCompetitors(f, overview));
+        settleCompetitors();
+
+        // What the user left.
+        QVERIFY(competitorsChip(*page, 1)->isOn());
+        QVERIFY(!competitorsChip(*page, 0)->isOn());
+        QVERIFY(page->appBlock(QStringLiteral("a")) && !page->appBlock(QStringLiteral("b")));
+        QCOMPARE(page->appBlock(QStringLiteral("a"))->slotCard(0), leader.data());
+        QVERIFY(more);
+        QVERIFY(more->menu()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), more.data());
+        more->menu()->close();
+
+        if (bornPattern.isEmpty()) {
+            QCOMPARE(census.gone(), QStringList());
+            QCOMPARE(census.born(), QStringList());
+            QCOMPARE(page->othersBlock(), othersBefore.data());
+            return;
+        }
+        // Every widget made lies under a block whose input changed, and so does every widget gone.
+        const auto underChanged = [&](const QString &path) {
+            for (const QString &block : bornPattern) {
+                if (path.contains(block))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(!census.born().isEmpty());
+        for (const QString &path : census.born())
+            QVERIFY2(underChanged(path), qPrintable(path));
+        for (const QString &path : census.gone())
+            QVERIFY2(underChanged(path), qPrintable(path));
+    }
+
+    // A filter naming an app the page no longer shows reads as all apps; the chips say so.
+    void filterOfAnAppThatLeftReadsAsAll()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        auto page = makeUpdatesPage(f);
+        page->setFilter(QStringLiteral("gone"));
+        settleCompetitors();
+        QVERIFY(page->appBlock(QStringLiteral("a")) && page->appBlock(QStringLiteral("b")));
+        QVERIFY(competitorsChip(*page, 0)->isOn());
+    }
+
+    // The page draws once per turn however many store signals arrive in it, and a filter pick draws
+    // in place: the head-to-head card and the chips that were clicked stay.
+    void filterPickKeepsTheChips()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        auto page = makeUpdatesPage(f);
+        settleCompetitors();
+        const QPointer<AppFilterChips> chips = page->findChild<AppFilterChips *>();
+        const QPointer<AppRivalsBlock> blockOfA = page->appBlock(QStringLiteral("a"));
+        competitorsChip(*page, 2)->click(); // app b
+        QVERIFY(page->renderRequested());
+        settleCompetitors();
+        QCOMPARE(page->findChild<AppFilterChips *>(), chips.data());
+        QVERIFY(!blockOfA); // a's block left with its key
+        QVERIFY(page->appBlock(QStringLiteral("b")));
+        competitorsChip(*page, 0)->click();
+        settleCompetitors();
+        QVERIFY(page->appBlock(QStringLiteral("a")) && page->appBlock(QStringLiteral("b")));
+    }
+};
+
+VELMORA_TEST_MAIN(tst_CompetitorsUpdates)
+#include "tst_CompetitorsUpdates.moc"
