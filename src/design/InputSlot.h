@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/KeyedColumn.h"
+#include "design/DrawnBlock.h"
 
 #include <QPointer>
 #include <QString>
@@ -24,47 +24,30 @@ struct PayloadBlockInput
     friend bool operator==(const PayloadBlockInput &, const PayloadBlockInput &) = default;
 };
 
-// One block of a page at a fixed place, drawn whole from a value. The slot's host widget is made once
-// and stays in the page's column; an equal value does nothing, another value retires the content and
-// makes it again, and a content of nullptr hides the host. Only for blocks whose content holds no view
-// state (texts, figures, read-only cards): a block with an editor, a scroll area, a popover or a
-// focusable control updates its children in place instead.
+// One block of a page at a fixed place, drawn whole from a value: a DrawnBlock held by the page, whose
+// block starts hidden and shows exactly while it has a drawing.
 template<class Input>
 class InputSlot final
 {
 public:
     using Make = std::function<QWidget *(const Input &, QWidget *parent)>;
 
-    explicit InputSlot(QWidget *parent) : m_host(new QWidget(parent))
-    {
-        auto *layout = new QVBoxLayout(m_host);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        m_host->hide();
-    }
+    explicit InputSlot(QWidget *parent) : m_block(new DrawnBlock<Input>(QString(), {}, parent)) { m_block->hide(); }
 
-    QWidget *host() const { return m_host; }
-    QWidget *content() const { return m_content; }
-    const std::optional<Input> &input() const { return m_input; }
+    QWidget *host() const { return m_block; }
+    QWidget *content() const { return m_block ? m_block->inside() : nullptr; }
+    std::optional<Input> input() const { return m_block ? m_block->input() : std::nullopt; }
 
     // Whether the content was made again.
     bool setInput(const Input &input, const Make &make)
     {
-        if (m_input && *m_input == input)
-            return false;
-        m_input = input;
-        retireWidget(m_content);
-        m_content = make ? make(input, m_host) : nullptr;
-        if (m_content)
-            m_host->layout()->addWidget(m_content);
-        m_host->setVisible(m_content != nullptr);
-        return true;
+        const bool drawn = m_block->setInput(input, make);
+        m_block->setVisible(m_block->inside() != nullptr);
+        return drawn;
     }
 
 private:
-    QPointer<QWidget> m_host;
-    QPointer<QWidget> m_content;
-    std::optional<Input> m_input;
+    QPointer<DrawnBlock<Input>> m_block;
 };
 
 } // namespace velmora

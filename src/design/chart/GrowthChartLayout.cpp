@@ -110,9 +110,14 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
 
     if (input.showsXAxis) {
         double lastRight = -1e9;
+        std::optional<QDateTime> lastDate;
         for (const QDateTime &date : chart::autoDateValues(win.first, win.end, 6)) {
             if (date >= win.end)
                 continue;
+            // Marks finer than the unit (weeks of a monthly chart) would name the same bin twice.
+            if (lastDate && chart::sameUnit(*lastDate, date, input.unit))
+                continue;
+            lastDate = date;
             AxisLabel label{0, x.middle(date), axisDateText(date, input.unit), {}};
             const double width = metrics.width(label.text, axisFontPoints, QFont::Normal);
             label.rect = chart::placeAnnotation(QPointF(label.position, scene.plot.bottom()), QSizeF(width, line),

@@ -149,9 +149,9 @@ void ABTestCard::rebuild()
     if (!m_top) {
         QVBoxLayout *layout = static_cast<Card *>(m_body)->contentLayout();
         layout->setSpacing(14);
-        m_top = new RedrawnBlock<TopInput>(QStringLiteral("top"), m_body);
-        m_numbers = new RedrawnBlock<NumbersInput>(QStringLiteral("numbers"), m_body);
-        m_shots = new RedrawnBlock<ShotsInput>(QStringLiteral("shots"), m_body);
+        m_top = new DrawnBlock<TopInput>(QStringLiteral("top"), {}, m_body);
+        m_numbers = new DrawnBlock<NumbersInput>(QStringLiteral("numbers"), {}, m_body);
+        m_shots = new DrawnBlock<ShotsInput>(QStringLiteral("shots"), {}, m_body);
         for (QWidget *part : { static_cast<QWidget *>(m_top), static_cast<QWidget *>(m_numbers), static_cast<QWidget *>(m_shots) })
             layout->addWidget(part);
     }
@@ -167,8 +167,8 @@ void ABTestCard::rebuild()
         });
     });
     // A part with nothing to draw takes no room and no spacing.
-    m_numbers->setVisible(m_numbers->block() != nullptr);
-    m_shots->setVisible(m_shots->block() != nullptr);
+    m_numbers->setVisible(m_numbers->inside() != nullptr);
+    m_shots->setVisible(m_shots->inside() != nullptr);
 }
 
 // The header and, while the test runs, its day bar.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "design/DrawnBlock.h"
 #include "pages/abtests/ABInsight.h"
 #include "pages/abtests/ABTest.h"
 #include "pages/abtests/PageTitles.h"
-#include "pages/shared/RedrawnBlock.h"
 #include "store/TrackedApp.h"
 
 #include <QWidget>
@@ -95,9 +95,9 @@ private:
     bool m_built = false;
     int m_builds = 0;
     QWidget *m_body = nullptr;
-    RedrawnBlock<TopInput> *m_top = nullptr;
-    RedrawnBlock<NumbersInput> *m_numbers = nullptr;
-    RedrawnBlock<ShotsInput> *m_shots = nullptr;
+    DrawnBlock<TopInput> *m_top = nullptr;
+    DrawnBlock<NumbersInput> *m_numbers = nullptr;
+    DrawnBlock<ShotsInput> *m_shots = nullptr;
 };
 
 // The one-line row of a finished test: app icon, name, phase, dates, and its winner or "No winner".

@@ -1,7 +1,6 @@
 #include "pages/appoverview/AppOverviewBody.h"
 
 #include "pages/appoverview/AppFunnelBlock.h"
-#include "pages/appoverview/OverviewFaceBlock.h"
 #include "pages/appoverview/OverviewHairline.h"
 #include "pages/appoverview/ShipCards.h"
 #include "pages/appoverview/VsBestMeterRow.h"
@@ -11,6 +10,7 @@
 #include "design/Buttons.h"
 #include "design/Card.h"
 #include "design/DataSourcesFooter.h"
+#include "design/DrawnBlock.h"
 #include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
@@ -308,7 +308,7 @@ void AppOverviewBody::milestonesBlock(QStringList &keys)
 {
     if (!showsMilestones(m_period, m_data.lifetime))
         return;
-    using Block = OverviewFaceBlock<QList<overview::LifetimeEntry>>;
+    using Block = DrawnBlock<QList<overview::LifetimeEntry>>;
     ensureBlock<Block>(keys, QStringLiteral("milestones"), [] {
         return new Block([](const QList<overview::LifetimeEntry> &entries) { return new home::MilestonesCard(entries); });
     })->setInput(*m_data.lifetime);
@@ -319,7 +319,7 @@ void AppOverviewBody::nextActionBlock(QStringList &keys, const overview::Overvie
     const auto next = nextAction(m_data, m_period, m_app.id, board);
     if (!next)
         return;
-    using Block = OverviewFaceBlock<NextAction>;
+    using Block = DrawnBlock<NextAction>;
     ensureBlock<Block>(keys, QStringLiteral("nextAction"), [this] {
         return new Block([this](const NextAction &action) {
             auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"));
@@ -387,7 +387,7 @@ void AppOverviewBody::funnelCardsBlock(QStringList &keys, const overview::Overvi
 {
     if (!m_data.funnel || m_data.funnel->steps.isEmpty())
         return;
-    using Block = OverviewFaceBlock<FunnelCardsInput>;
+    using Block = DrawnBlock<FunnelCardsInput>;
     ensureBlock<Block>(keys, QStringLiteral("funnelCards"), [] { return new Block(funnelCards); })
         ->setInput({ vsBestCard(*m_data.funnel), biggestDropCard(*m_data.funnel, m_period, appFunnel(board, m_app.id)) });
 }
@@ -396,7 +396,7 @@ void AppOverviewBody::releaseBlock(QStringList &keys, const overview::OverviewDa
 {
     if (!m_data.version)
         return;
-    using Block = OverviewFaceBlock<ReleaseCardTexts>;
+    using Block = DrawnBlock<ReleaseCardTexts>;
     ensureBlock<Block>(keys, QStringLiteral("release"), [this] {
         return new Block([this](const ReleaseCardTexts &texts) {
             auto *card = new InsightCard(texts.kind, texts.label);
@@ -464,7 +464,7 @@ void AppOverviewBody::shipBlock(QStringList &keys)
 {
     if (!m_data.ship)
         return;
-    using Block = OverviewFaceBlock<ShipInput>;
+    using Block = DrawnBlock<ShipInput>;
     ensureBlock<Block>(keys, QStringLiteral("ship"), [this] {
         return new Block([this](const ShipInput &input) { return overviewPair(postsCard(input.ship.posts), rivalsCard(input)); });
     })->setInput(shipInput(*m_data.ship, m_data.moves));
@@ -474,7 +474,7 @@ void AppOverviewBody::searchRanksBlock(QStringList &keys)
 {
     if (!m_data.top10)
         return;
-    using Block = OverviewFaceBlock<AppOverviewData::Top10>;
+    using Block = DrawnBlock<AppOverviewData::Top10>;
     ensureBlock<Block>(keys, QStringLiteral("searchRanks"), [this] {
         return new Block([this](const AppOverviewData::Top10 &top10) { return searchRanksCard(top10); });
     })->setInput(*m_data.top10);

@@ -63,11 +63,11 @@ QWidget *whyRows(const AppMovesInput &input)
 
 WhatMovedBlock::WhatMovedBlock(QWidget *openRankings, QWidget *parent)
     : QWidget(parent)
-    , m_title(new OverviewFaceBlock<QString>(
+    , m_title(new DrawnBlock<QString>(
           [](const QString &headline) { return new RDSectionTitle(QStringLiteral("What moved"), headline); }))
     , m_moves(new QWidget)
     , m_empty(new TextLabel(QString(), uiFont(13), RDColor::secondary))
-    , m_why(new OverviewFaceBlock<AppMovesInput>(whyRows))
+    , m_why(new DrawnBlock<AppMovesInput>(whyRows))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

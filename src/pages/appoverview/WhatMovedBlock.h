@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/appoverview/OverviewFaceBlock.h"
+#include "design/DrawnBlock.h"
 #include "pages/shared/overview/AppOverviewData.h"
 
 #include <QPointer>
@@ -42,11 +42,11 @@ public:
 
 private:
     std::optional<AppMovesInput> m_input;
-    OverviewFaceBlock<QString> *m_title;
+    DrawnBlock<QString> *m_title;
     QWidget *m_moves;
     QPointer<RankMovesChart> m_chart;
     TextLabel *m_empty;
-    OverviewFaceBlock<AppMovesInput> *m_why;
+    DrawnBlock<AppMovesInput> *m_why;
 };
 
 } // namespace velmora::allapps

@@ -19,7 +19,7 @@ AppRivalsBlock::AppRivalsBlock(OpenCompetitor open, const PageContext &context, 
     auto *block = new QVBoxLayout(this);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(10);
-    m_title = new RedrawnBlock<Title>(QStringLiteral("title"), this);
+    m_title = new DrawnBlock<Title>(QStringLiteral("title"), {}, this);
     block->addWidget(m_title);
     m_roles = new QHBoxLayout;
     m_roles->setSpacing(12);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "design/DrawnBlock.h"
 #include "pages/competitors/CompetitorsModel.h"
 #include "pages/competitors/RivalCards.h"
 #include "pages/shared/PageContext.h"
-#include "pages/shared/RedrawnBlock.h"
 
 #include <QWidget>
 
@@ -49,7 +49,7 @@ private:
 
     OpenCompetitor m_open;
     PageContext m_context;
-    RedrawnBlock<Title> *m_title;
+    DrawnBlock<Title> *m_title;
     QHBoxLayout *m_roles;
     std::array<QWidget *, 3> m_cards {};
     std::optional<Input> m_input;

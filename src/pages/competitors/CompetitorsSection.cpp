@@ -63,7 +63,7 @@ CompetitorsSection::CompetitorsSection(PageContext context, PageTarget target, c
     : Page(std::move(context), std::move(target), feed, parent)
 {
     refreshApps();
-    m_empty = new RedrawnBlock<EmptyInput>(QStringLiteral("empty"), this);
+    m_empty = new DrawnBlock<EmptyInput>(QStringLiteral("empty"), {}, this);
     contentColumn()->addWidget(m_empty);
     contentColumn()->addStretch(1);
     if (MainStore *store = this->context().store) {
@@ -153,12 +153,12 @@ void CompetitorsSection::buildBody()
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    m_headline = new RedrawnBlock<CompetitorsHeadline>(QStringLiteral("headline"), m_body);
+    m_headline = new DrawnBlock<CompetitorsHeadline>(QStringLiteral("headline"), {}, m_body);
     column->addWidget(m_headline);
-    m_chips = new RedrawnBlock<QList<TrackedApp>>(QStringLiteral("chips"), m_body);
+    m_chips = new DrawnBlock<QList<TrackedApp>>(QStringLiteral("chips"), {}, m_body);
     m_headToHead = new HeadToHeadCard({}, false, m_chips, m_body);
     column->addWidget(m_headToHead);
-    m_insights = new RedrawnBlock<QList<Insight>>(QStringLiteral("insights"), m_body);
+    m_insights = new DrawnBlock<QList<Insight>>(QStringLiteral("insights"), {}, m_body);
     column->addWidget(m_insights);
 
     m_appsHolder = new QWidget(m_body);
@@ -176,11 +176,11 @@ void CompetitorsSection::buildBody()
     m_othersCount = new TextLabel(QString(), uiFont(20), RDColor::muted, m_body);
     alsoRow->addWidget(m_othersCount);
     alsoRow->addStretch(1);
-    m_addControl = new RedrawnBlock<QList<TrackedApp>>(QStringLiteral("addCompetitor"), m_body);
+    m_addControl = new DrawnBlock<QList<TrackedApp>>(QStringLiteral("addCompetitor"), {}, m_body);
     m_addControl->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     alsoRow->addWidget(m_addControl);
     column->addLayout(alsoRow);
-    m_others = new RedrawnBlock<OthersInput>(QStringLiteral("others"), m_body);
+    m_others = new DrawnBlock<OthersInput>(QStringLiteral("others"), {}, m_body);
     column->addWidget(m_others);
 }
 
@@ -223,8 +223,8 @@ void CompetitorsSection::render()
         connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) { setFilter(picked); });
         return chips;
     });
-    m_chips->setVisible(m_chips->block() != nullptr);
-    if (auto *chips = qobject_cast<AppFilterChips *>(m_chips->block()))
+    m_chips->setVisible(m_chips->inside() != nullptr);
+    if (auto *chips = qobject_cast<AppFilterChips *>(m_chips->inside()))
         chips->setPicked(in.filter);
 
     const QList<RivalPair> pairs = rivalPairs(visible, in.tracked, in.data);

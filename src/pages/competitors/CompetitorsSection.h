@@ -1,10 +1,10 @@
 #pragma once
 
+#include "design/DrawnBlock.h"
 #include "design/KeyedColumn.h"
 #include "pages/competitors/AppRivalsBlock.h"
 #include "pages/competitors/CompetitorsModel.h"
 #include "pages/shared/Page.h"
-#include "pages/shared/RedrawnBlock.h"
 
 class QVBoxLayout;
 
@@ -46,7 +46,7 @@ public:
     // The blocks, for tests: the app block of an app id (null when it is not shown) and the place of the
     // other competitors.
     AppRivalsBlock *appBlock(const QString &appId) const { return m_appBlocks.find(appId); }
-    QWidget *othersBlock() const { return m_others ? m_others->block() : nullptr; }
+    QWidget *othersBlock() const { return m_others ? m_others->inside() : nullptr; }
 
 protected:
     void ownAppsChanged() override;
@@ -85,17 +85,17 @@ private:
 
     QList<TrackedApp> m_apps;
     CompetitorsViewState m_view;
-    RedrawnBlock<EmptyInput> *m_empty = nullptr;
+    DrawnBlock<EmptyInput> *m_empty = nullptr;
     QWidget *m_body = nullptr;
-    RedrawnBlock<CompetitorsHeadline> *m_headline = nullptr;
-    RedrawnBlock<QList<TrackedApp>> *m_chips = nullptr;
+    DrawnBlock<CompetitorsHeadline> *m_headline = nullptr;
+    DrawnBlock<QList<TrackedApp>> *m_chips = nullptr;
     HeadToHeadCard *m_headToHead = nullptr;
-    RedrawnBlock<QList<Insight>> *m_insights = nullptr;
+    DrawnBlock<QList<Insight>> *m_insights = nullptr;
     QWidget *m_appsHolder = nullptr;
     KeyedColumn<AppRivalsBlock> m_appBlocks;
     TextLabel *m_othersCount = nullptr;
-    RedrawnBlock<QList<TrackedApp>> *m_addControl = nullptr;
-    RedrawnBlock<OthersInput> *m_others = nullptr;
+    DrawnBlock<QList<TrackedApp>> *m_addControl = nullptr;
+    DrawnBlock<OthersInput> *m_others = nullptr;
 };
 
 } // namespace velmora::competitors

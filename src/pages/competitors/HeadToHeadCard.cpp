@@ -212,7 +212,7 @@ HeadToHeadCard::HeadToHeadCard(const HeadToHead &rows, bool severalApps, QWidget
     top->addSpacing(14);
     addLegendItem(top, RDColor::muted, 0.45, QStringLiteral("Them ahead"), header);
     column->addWidget(header);
-    m_rows = new RedrawnBlock<Input>(QStringLiteral("rows"), this);
+    m_rows = new DrawnBlock<Input>(QStringLiteral("rows"), {}, this);
     column->addWidget(m_rows);
     setInput({ rows, severalApps });
 }

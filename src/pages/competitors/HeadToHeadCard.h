@@ -3,7 +3,7 @@
 #include "pages/competitors/CompetitorsModel.h"
 
 #include "design/Card.h"
-#include "pages/shared/RedrawnBlock.h"
+#include "design/DrawnBlock.h"
 
 #include <functional>
 
@@ -29,7 +29,7 @@ public:
     void setInput(const Input &input);
 
 private:
-    RedrawnBlock<Input> *m_rows;
+    DrawnBlock<Input> *m_rows;
 };
 
 // One competitor's row, drawn in one widget: on pages of several apps the app's icon, then the

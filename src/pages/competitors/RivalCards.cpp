@@ -262,7 +262,7 @@ RivalCard::RivalCard(RivalRole role, const TrackedApp &competitor, const std::op
         column->addWidget(reason);
     }
     column->addStretch(1);
-    m_week = new RedrawnBlock<std::optional<OverviewRivals::Rival>>(QStringLiteral("week"), this);
+    m_week = new DrawnBlock<std::optional<OverviewRivals::Rival>>(QStringLiteral("week"), {}, this);
     column->addWidget(m_week);
     setWeek(week);
     column->addWidget(horizontalRule(this));
@@ -276,7 +276,7 @@ void RivalCard::setWeek(const std::optional<OverviewRivals::Rival> &week)
         return shown ? new WeekSummary(*shown) : nullptr;
     });
     // An empty place would still take the column's spacing.
-    m_week->setVisible(m_week->block() != nullptr);
+    m_week->setVisible(m_week->inside() != nullptr);
     fitWrappedHeights(this);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "design/DrawnBlock.h"
 #include "pages/competitors/CompetitorsModel.h"
 #include "pages/shared/PageContext.h"
-#include "pages/shared/RedrawnBlock.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -78,7 +78,7 @@ protected:
 private:
     RivalRole m_role;
     TrackedApp m_competitor;
-    RedrawnBlock<std::optional<OverviewRivals::Rival>> *m_week;
+    DrawnBlock<std::optional<OverviewRivals::Rival>> *m_week;
 };
 
 // A role nobody holds, in a dashed outline, saying why.

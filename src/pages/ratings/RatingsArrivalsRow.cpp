@@ -1,11 +1,11 @@
 #include "pages/ratings/RatingsArrivalsRow.h"
 
+#include "design/DrawnBlock.h"
 #include "pages/ratings/Arrivals.h"
 #include "pages/ratings/ByCountry.h"
 #include "pages/ratings/RatingsModel.h"
 #include "pages/ratings/ReleaseTable.h"
 #include "pages/ratings/Rivals.h"
-#include "pages/shared/RedrawnBlock.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -28,7 +28,7 @@ RatingsArrivalsRow::RatingsArrivalsRow(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    m_arrivals = new RedrawnBlock<RatingsArrivalsInput>(QStringLiteral("ratingsArrivals"), this);
+    m_arrivals = new DrawnBlock<RatingsArrivalsInput>(QStringLiteral("ratingsArrivals"), {}, this);
     layout->addWidget(m_arrivals, 1, Qt::AlignTop);
     auto *side = m_sideColumn = new QWidget(this);
     side->setObjectName(QStringLiteral("ratingsSideColumn"));
@@ -54,7 +54,7 @@ void RatingsArrivalsRow::setInput(const Payload &shown, const QList<TrackedApp> 
     m_shown = shown;
     m_apps = apps;
     m_period = period;
-    static_cast<RedrawnBlock<RatingsArrivalsInput> *>(m_arrivals)
+    static_cast<DrawnBlock<RatingsArrivalsInput> *>(m_arrivals)
         ->setInput(RatingsArrivalsInput{shown.arrivals, ratingsArrivalFlags(shown), apps, period}, [](const RatingsArrivalsInput &in) {
             return new Arrivals(std::get<0>(in), std::get<1>(in), std::get<2>(in), std::get<3>(in));
         });
@@ -74,15 +74,15 @@ void RatingsArrivalsRow::setInput(const Payload &shown, const QList<TrackedApp> 
         keys << QStringLiteral("byCountry");
     }
     if (!shown.releases.empty()) {
-        auto *block = static_cast<RedrawnBlock<RatingsReleaseTableInput> *>(m_side.ensure(
-            QStringLiteral("releases"), [&] { return new RedrawnBlock<RatingsReleaseTableInput>(QStringLiteral("ratingsReleases"), side); }));
+        auto *block = static_cast<DrawnBlock<RatingsReleaseTableInput> *>(m_side.ensure(
+            QStringLiteral("releases"), [&] { return new DrawnBlock<RatingsReleaseTableInput>(QStringLiteral("ratingsReleases"), {}, side); }));
         block->setInput(RatingsReleaseTableInput{shown.releases, apps},
                         [](const RatingsReleaseTableInput &in) { return new ReleaseTable(std::get<0>(in), std::get<1>(in)); });
         keys << QStringLiteral("releases");
     }
     if (shown.rivals.size() >= 2) {
-        auto *block = static_cast<RedrawnBlock<RatingsRivalsInput> *>(
-            m_side.ensure(QStringLiteral("rivals"), [&] { return new RedrawnBlock<RatingsRivalsInput>(QStringLiteral("ratingsRivals"), side); }));
+        auto *block = static_cast<DrawnBlock<RatingsRivalsInput> *>(
+            m_side.ensure(QStringLiteral("rivals"), [&] { return new DrawnBlock<RatingsRivalsInput>(QStringLiteral("ratingsRivals"), {}, side); }));
         block->setInput(RatingsRivalsInput{shown, period}, [](const RatingsRivalsInput &in) { return new Rivals(std::get<0>(in), std::get<1>(in)); });
         keys << QStringLiteral("rivals");
     }

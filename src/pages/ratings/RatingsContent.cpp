@@ -4,17 +4,17 @@
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/DataSourcesFooter.h"
+#include "design/DrawnBlock.h"
 #include "design/Headers.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
-#include "pages/ratings/RatingsArrivalsRow.h"
 #include "pages/ratings/CountryPicker.h"
 #include "pages/ratings/PeriodChart.h"
+#include "pages/ratings/RatingsArrivalsRow.h"
 #include "pages/ratings/RatingsHeadline.h"
 #include "pages/ratings/RatingsInsightRow.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "pages/ratings/Reviews.h"
-#include "pages/shared/RedrawnBlock.h"
 #include "pages/shared/SmallViews.h"
 #include "store/TextFormats.h"
 
@@ -96,14 +96,14 @@ RatingsContent::RatingsContent(QWidget *parent)
 
 GrowthTileRow *RatingsContent::tiles() const
 {
-    const auto *block = static_cast<RedrawnBlock<RatingsTilesInput> *>(m_blocks.find(QStringLiteral("ratingsTiles")));
-    return block ? static_cast<GrowthTileRow *>(block->block()) : nullptr;
+    const auto *block = static_cast<DrawnBlock<RatingsTilesInput> *>(m_blocks.find(QStringLiteral("ratingsTiles")));
+    return block ? static_cast<GrowthTileRow *>(block->inside()) : nullptr;
 }
 
 AppFilterChips *RatingsContent::chips() const
 {
-    const auto *block = static_cast<RedrawnBlock<QList<TrackedApp>> *>(m_blocks.find(QStringLiteral("ratingsChips")));
-    return block ? static_cast<AppFilterChips *>(block->block()) : nullptr;
+    const auto *block = static_cast<DrawnBlock<QList<TrackedApp>> *>(m_blocks.find(QStringLiteral("ratingsChips")));
+    return block ? static_cast<AppFilterChips *>(block->inside()) : nullptr;
 }
 
 RatingsArrivalsRow *RatingsContent::arrivalsRow() const
@@ -127,7 +127,7 @@ void RatingsContent::setInput(const RatingsContentInput &input)
 template<class Input, class Make>
 void RatingsContent::redraw(QStringList &keys, const QString &key, const Input &input, Make make)
 {
-    auto *block = static_cast<RedrawnBlock<Input> *>(m_blocks.ensure(key, [&] { return new RedrawnBlock<Input>(key, this); }));
+    auto *block = static_cast<DrawnBlock<Input> *>(m_blocks.ensure(key, [&] { return new DrawnBlock<Input>(key, {}, this); }));
     block->setInput(input, make);
     keys << key;
 }

@@ -184,7 +184,7 @@ Reviews::Reviews(const Payload &data, const QList<TrackedApp> &apps, OverviewPer
     outer->addWidget(card);
     QVBoxLayout *body = card->bodyLayout();
     body->setSpacing(12);
-    m_top = new RedrawnBlock<TopInput>(QStringLiteral("reviewsTop"), card);
+    m_top = new DrawnBlock<TopInput>(QStringLiteral("reviewsTop"), {}, card);
     body->addWidget(m_top);
     m_list = new ReviewList(card);
     m_listLayout = new QVBoxLayout(m_list);

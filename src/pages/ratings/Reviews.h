@@ -1,8 +1,8 @@
 #pragma once
 
+#include "design/DrawnBlock.h"
 #include "design/KeyedColumn.h"
 #include "pages/ratings/RatingsData.h"
-#include "pages/shared/RedrawnBlock.h"
 #include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
@@ -64,7 +64,7 @@ private:
     OverviewPeriod m_period = OverviewPeriod::month;
     bool m_shown = false;
     std::optional<int> m_stars;
-    RedrawnBlock<TopInput> *m_top;
+    DrawnBlock<TopInput> *m_top;
     QWidget *m_list;
     QVBoxLayout *m_listLayout;
     KeyedColumn<ReviewRow> m_rows;

@@ -18,7 +18,7 @@
 #include "pages/shared/paying/RevenueTableRows.h"
 #include "pages/shared/paying/RevenueTexts.h"
 #include "pages/shared/paying/RevenueTrendCard.h"
-#include "pages/shared/paying/ValueBlock.h"
+#include "pages/shared/paying/BlockColumn.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -47,9 +47,9 @@ struct ProceedsInput
 };
 
 template<class Input>
-ValueBlock<Input> *valueBlockIn(const QWidget *holder, const QString &name)
+DrawnBlock<Input> *valueBlockIn(const QWidget *holder, const QString &name)
 {
-    return static_cast<ValueBlock<Input> *>(holder->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly));
+    return static_cast<DrawnBlock<Input> *>(holder->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly));
 }
 
 QWidget *revenueSectionTitle(const QString &title, const std::optional<QString> &sentence, QWidget *parent)
@@ -214,10 +214,10 @@ QStringList RevenueContent::renderUpper()
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(16);
-        layout->addWidget(new ValueBlock<RevenueHeadline>(QStringLiteral("words"), [](const RevenueHeadline &words, QWidget *parent) {
+        layout->addWidget(new DrawnBlock<RevenueHeadline>(QStringLiteral("words"), [](const RevenueHeadline &words, QWidget *parent) {
             return new GrowthHeadline(QStringLiteral("Revenue"), words.caption, words.metric, std::nullopt, words.sentence, words.change, parent);
         }), 1, Qt::AlignTop);
-        layout->addWidget(new ValueBlock<std::optional<MrrInput>>(QStringLiteral("mrr"),
+        layout->addWidget(new DrawnBlock<std::optional<MrrInput>>(QStringLiteral("mrr"),
                                                                   [](const std::optional<MrrInput> &mrr, QWidget *parent) -> QWidget * {
                                                                       if (!mrr)
                                                                           return nullptr;
@@ -236,16 +236,16 @@ QStringList RevenueContent::renderUpper()
         keys << QStringLiteral("trend");
         ensure<RevenueTrendCard>(keys.back(), [] { return new RevenueTrendCard; })->setInput(data, *data.range, period);
         keys << QStringLiteral("stopped");
-        ensure<ValueBlock<StoppedInput>>(keys.back(), [this] {
-            return new ValueBlock<StoppedInput>(QString(), [this](const StoppedInput &input, QWidget *parent) {
+        ensure<DrawnBlock<StoppedInput>>(keys.back(), [this] {
+            return new DrawnBlock<StoppedInput>(QString(), [this](const StoppedInput &input, QWidget *parent) {
                 const RevenueData &payload = *input.source.first;
                 return new StoppedPayingCard(payload, *payload.range, input.source.second, m_openChurn, parent);
             });
         })->setInput(StoppedInput { { shared, period }, { churnSentence(*data.range, period), churnFigures(data, *data.range) } });
     } else {
         keys << QStringLiteral("summary");
-        ensure<ValueBlock<SummaryInput>>(keys.back(), [] {
-            return new ValueBlock<SummaryInput>(QString(), [](const SummaryInput &input, QWidget *parent) {
+        ensure<DrawnBlock<SummaryInput>>(keys.back(), [] {
+            return new DrawnBlock<SummaryInput>(QString(), [](const SummaryInput &input, QWidget *parent) {
                 return new GrowthTileRow(summaryTiles(*input.source), std::nullopt, false, parent);
             });
         })->setInput(SummaryInput { shared, data }); // the tiles draw most of the payload
@@ -266,21 +266,21 @@ QStringList RevenueContent::renderUpper()
     ensure<QWidget>(keys.back(), [] { return revenueSectionTitle(QStringLiteral("Over time"), std::nullopt, nullptr); });
     if (!parts.empty()) {
         keys << QStringLiteral("appProceeds");
-        ensure<ValueBlock<ProceedsInput>>(keys.back(), [] { return new ValueBlock<ProceedsInput>(QString(), appProceedsChart); })
+        ensure<DrawnBlock<ProceedsInput>>(keys.back(), [] { return new DrawnBlock<ProceedsInput>(QString(), appProceedsChart); })
             ->setInput(proceedsInput(data, parts));
     } else {
         keys << QStringLiteral("months");
         ensure<MonthChart>(keys.back(), [] { return new MonthChart; })->setInput(data, payingPlans(data.plans), planColors(data.plans));
     }
     keys << QStringLiteral("insights");
-    ensure<ValueBlock<std::vector<RevenueInsight>>>(keys.back(), [] {
-        return new ValueBlock<std::vector<RevenueInsight>>(QString(), [](const std::vector<RevenueInsight> &insights, QWidget *parent) {
+    ensure<DrawnBlock<std::vector<RevenueInsight>>>(keys.back(), [] {
+        return new DrawnBlock<std::vector<RevenueInsight>>(QString(), [](const std::vector<RevenueInsight> &insights, QWidget *parent) {
             return makeInsightRow(insights, parent);
         });
     })->setInput(revenueInsights(data, parts));
     keys << QStringLiteral("allTime");
-    ensure<ValueBlock<AllTimeInput>>(keys.back(), [] {
-        return new ValueBlock<AllTimeInput>(QString(), [](const AllTimeInput &input, QWidget *parent) { return new AllTimeCard(*input.source, parent); });
+    ensure<DrawnBlock<AllTimeInput>>(keys.back(), [] {
+        return new DrawnBlock<AllTimeInput>(QString(), [](const AllTimeInput &input, QWidget *parent) { return new AllTimeCard(*input.source, parent); });
     })->setInput(AllTimeInput { shared, allTimeFigures(data) });
     return keys;
 }
@@ -293,16 +293,16 @@ QStringList RevenueContent::renderLower()
     QStringList keys;
 
     keys << QStringLiteral("howTheyPay");
-    ensure<ValueBlock<std::optional<QString>>>(keys.back(), [] {
-        return new ValueBlock<std::optional<QString>>(QString(), [](const std::optional<QString> &sentence, QWidget *parent) {
+    ensure<DrawnBlock<std::optional<QString>>>(keys.back(), [] {
+        return new DrawnBlock<std::optional<QString>>(QString(), [](const std::optional<QString> &sentence, QWidget *parent) {
             return revenueSectionTitle(QStringLiteral("How they pay"), sentence, parent);
         });
     })->setInput(topChannelSentence(section.sources));
 
     if (!parts.empty()) {
         keys << QStringLiteral("appChips");
-        auto *chips = ensure<ValueBlock<std::vector<AppIdentity>>>(keys.back(), [this] {
-            return new ValueBlock<std::vector<AppIdentity>>(QString(), [this](const std::vector<AppIdentity> &identities, QWidget *parent) {
+        auto *chips = ensure<DrawnBlock<std::vector<AppIdentity>>>(keys.back(), [this] {
+            return new DrawnBlock<std::vector<AppIdentity>>(QString(), [this](const std::vector<AppIdentity> &identities, QWidget *parent) {
                 auto *view = new AppFilterChips(identities, m_input.appFilter, parent);
                 connect(view, &AppFilterChips::pickedChanged, this, &RevenueContent::appFilterPicked);
                 return view;
@@ -333,7 +333,7 @@ QStringList RevenueContent::renderLower()
     QWidget *countriesAndTrials = ensure<QWidget>(keys.back(), [] {
         auto *countries = new TableCard(QStringLiteral("Countries"), countryColumns(), false, 6);
         countries->setObjectName(QStringLiteral("countries"));
-        auto *trials = new ValueBlock<std::optional<RevTrials>>(QStringLiteral("trials"),
+        auto *trials = new DrawnBlock<std::optional<RevTrials>>(QStringLiteral("trials"),
                                                                  [](const std::optional<RevTrials> &funnel, QWidget *parent) -> QWidget * {
                                                                      return funnel ? new TrialsCard(*funnel, parent) : nullptr;
                                                                  });

@@ -9,7 +9,7 @@
 #include "pages/shared/paying/ChurnModel.h"
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueTableRows.h"
-#include "pages/shared/paying/ValueBlock.h"
+#include "pages/shared/paying/BlockColumn.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -20,7 +20,6 @@ namespace velmora::subscribers {
 
 namespace {
 
-using revenue::ValueBlock;
 
 QWidget *churnTrendCards(const RevRange &range, QWidget *parent)
 {
@@ -121,30 +120,30 @@ void ChurnContent::setInput(const ChurnInput &input)
     QStringList keys;
 
     keys << QStringLiteral("headline");
-    ensure<ValueBlock<ChurnHeadline>>(keys.back(), [] {
-        return new ValueBlock<ChurnHeadline>(QString(), [](const ChurnHeadline &headline, QWidget *parent) {
+    ensure<DrawnBlock<ChurnHeadline>>(keys.back(), [] {
+        return new DrawnBlock<ChurnHeadline>(QString(), [](const ChurnHeadline &headline, QWidget *parent) {
             return new GrowthHeadline(QStringLiteral("Churn"), headline.caption, headline.metric, QStringLiteral("stopped paying"),
                                       headline.sentence, headline.delta, parent);
         });
     })->setInput(churnHeadline(range, figures, m_input.period));
 
     keys << QStringLiteral("tiles");
-    ensure<ValueBlock<ChurnFigures>>(keys.back(), [] {
-        return new ValueBlock<ChurnFigures>(QString(), [](const ChurnFigures &shown, QWidget *parent) {
+    ensure<DrawnBlock<ChurnFigures>>(keys.back(), [] {
+        return new DrawnBlock<ChurnFigures>(QString(), [](const ChurnFigures &shown, QWidget *parent) {
             return new GrowthTileRow(churnTiles(shown), std::nullopt, false, parent);
         });
     })->setInput(figures);
 
     keys << QStringLiteral("trend");
-    ensure<ValueBlock<ChurnTrendInput>>(keys.back(), [] {
-        return new ValueBlock<ChurnTrendInput>(QString(), [](const ChurnTrendInput &trend, QWidget *parent) {
+    ensure<DrawnBlock<ChurnTrendInput>>(keys.back(), [] {
+        return new DrawnBlock<ChurnTrendInput>(QString(), [](const ChurnTrendInput &trend, QWidget *parent) {
             return churnTrendCards(trend.source, parent);
         });
     })->setInput(churnTrendInput(range));
 
     keys << QStringLiteral("insights");
-    ensure<ValueBlock<std::vector<revenue::RevenueInsight>>>(keys.back(), [] {
-        return new ValueBlock<std::vector<revenue::RevenueInsight>>(QString(), [](const std::vector<revenue::RevenueInsight> &insights,
+    ensure<DrawnBlock<std::vector<revenue::RevenueInsight>>>(keys.back(), [] {
+        return new DrawnBlock<std::vector<revenue::RevenueInsight>>(QString(), [](const std::vector<revenue::RevenueInsight> &insights,
                                                                                   QWidget *parent) {
             return revenue::makeInsightRow(insights, parent);
         });
@@ -164,8 +163,8 @@ void ChurnContent::setInput(const ChurnInput &input)
     }
     if (const std::optional<std::vector<ChurnStat>> stats = sinceLaunchStats(data)) {
         keys << QStringLiteral("sinceLaunch");
-        ensure<ValueBlock<std::vector<ChurnStat>>>(keys.back(), [] {
-            return new ValueBlock<std::vector<ChurnStat>>(QString(), [](const std::vector<ChurnStat> &shown, QWidget *parent) {
+        ensure<DrawnBlock<std::vector<ChurnStat>>>(keys.back(), [] {
+            return new DrawnBlock<std::vector<ChurnStat>>(QString(), [](const std::vector<ChurnStat> &shown, QWidget *parent) {
                 return revenue::makeFiguresCard(QStringLiteral("Since launch"), std::nullopt, shown, parent);
             });
         })->setInput(*stats);

@@ -4,6 +4,7 @@
 #include "design/AppViews.h"
 #include "design/Bars.h"
 #include "design/Card.h"
+#include "design/DrawnBlock.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
@@ -11,7 +12,6 @@
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
-#include "pages/shared/RedrawnBlock.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/top10/Top10Content.h"
 
@@ -100,7 +100,7 @@ public:
     {
         setObjectName(QStringLiteral("positions:") + appId);
         contentLayout()->setSpacing(12);
-        m_header = new RedrawnBlock<std::pair<TrackedApp, bool>>(QStringLiteral("positionsHeader"), this);
+        m_header = new DrawnBlock<std::pair<TrackedApp, bool>>(QStringLiteral("positionsHeader"), {}, this);
         contentLayout()->addWidget(m_header);
     }
 
@@ -122,7 +122,7 @@ public:
     }
 
 private:
-    RedrawnBlock<std::pair<TrackedApp, bool>> *m_header;
+    DrawnBlock<std::pair<TrackedApp, bool>> *m_header;
     Top10Content *m_grid = nullptr;
 };
 
@@ -345,7 +345,7 @@ void Top10Page::render()
     const Top10Inputs filtered{m_input.apps, m_input.releases, m_input.compare, m_input.state.filter};
     const auto redraw = [&](const QString &key, const auto &input, auto make) {
         using Input = std::decay_t<decltype(input)>;
-        auto *block = static_cast<RedrawnBlock<Input> *>(m_blocks.ensure(key, [&] { return new RedrawnBlock<Input>(key, this); }));
+        auto *block = static_cast<DrawnBlock<Input> *>(m_blocks.ensure(key, [&] { return new DrawnBlock<Input>(key, {}, this); }));
         block->setInput(input, make);
         keys << key;
     };

@@ -481,6 +481,23 @@ private slots:
         QVERIFY(scene.xLabels.isEmpty());
     }
 
+    // A monthly chart of two months names each month once, however fine the automatic marks are.
+    void monthlyAxisNamesEachMonthOnce()
+    {
+        GrowthChartInput input;
+        GrowthSeries s{QStringLiteral("a"), QStringLiteral("A"), std::nullopt, RDColor::accent, {}};
+        s.points = {{QDateTime(QDate(2026, 2, 1), QTime(0, 0), QTimeZone::utc()), 120.0},
+                    {QDateTime(QDate(2026, 3, 1), QTime(0, 0), QTimeZone::utc()), 100.0}};
+        input.series = {s};
+        input.unit = chart::TimeUnit::month;
+        const Scene scene = layout(input, QSizeF(600, 200), std::nullopt, FixedMetrics());
+        QStringList texts;
+        for (const AxisLabel &label : scene.xLabels)
+            texts.append(label.text);
+        QCOMPARE(texts.removeDuplicates(), 0);
+        QVERIFY(!texts.isEmpty());
+    }
+
     void emptyWithoutAnyDate()
     {
         GrowthChartInput input;
