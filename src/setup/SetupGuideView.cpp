@@ -217,16 +217,7 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     });
     bannerRow->addWidget(openButton);
 
-    const auto queueRebuild = [this] {
-        if (m_rebuildQueued)
-            return;
-        m_rebuildQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_rebuildQueued = false;
-            rebuildBody();
-            refreshFrame();
-        });
-    };
+    const auto queueRebuild = [this] { m_rebuild.request(); };
     for (auto signal : { &SetupModel::stepChanged, &SetupModel::privateKeyChanged, &SetupModel::fileErrorChanged,
                          &SetupModel::checkErrorChanged, &SetupModel::checkingChanged, &SetupModel::replacingChanged })
         connect(m_model, signal, this, queueRebuild);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/OncePerTurn.h"
 #include "setup/DashboardPreview.h"
 #include "setup/SetupModel.h"
 
@@ -94,7 +95,10 @@ private:
     QLabel *m_summary = nullptr;
     QAbstractButton *m_primary = nullptr;
     QTimer *m_reload = nullptr;
-    bool m_rebuildQueued = false;
+    OncePerTurn m_rebuild { this, [this] {
+        rebuildBody();
+        refreshFrame();
+    } };
 };
 
 } // namespace velmora

@@ -216,16 +216,7 @@ void AppOverviewBody::setData(AppOverviewData data)
 
 void AppOverviewBody::renderLater()
 {
-    if (m_renderQueued)
-        return;
-    m_renderQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_renderQueued = false;
-            render();
-        },
-        Qt::QueuedConnection);
+    m_render.request();
 }
 
 template<class Block, class Make>

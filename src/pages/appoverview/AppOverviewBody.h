@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/KeyedColumn.h"
+#include "design/OncePerTurn.h"
 #include "pages/shared/PageContext.h"
 #include "pages/shared/overview/AppOverviewData.h"
 #include "store/OverviewPeriod.h"
@@ -98,7 +99,7 @@ private:
     std::optional<PageViewsTrend> m_pageViewsTrend;
     QString m_taskIdentity;
     quint64 m_taskSerial = 0;
-    bool m_renderQueued = false;
+    OncePerTurn m_render { this, [this] { render(); } };
 
     QVBoxLayout *m_layout;
     KeyedWidgets m_blocks;

@@ -119,11 +119,8 @@ void CountriesBody::askRemove(const StatRow &row)
 
 void CountriesBody::scheduleRebuild()
 {
-    if (m_rebuildQueued)
-        return;
-    m_rebuildQueued = true;
     // Drawing may retire the button whose signal led here, and a burst of changes draws once.
-    QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+    m_rebuild.request();
 }
 
 QWidget *CountriesBody::addMenu(const TrackedApp &app)
@@ -213,7 +210,6 @@ QWidget *CountriesBody::trackedCard(const QList<TrackedApp> &shown, const QList<
 
 void CountriesBody::rebuild()
 {
-    m_rebuildQueued = false;
     if (!m_loaded)
         return;
     const bool severalApps = m_apps.size() >= 2;

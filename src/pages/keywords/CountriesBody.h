@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/OncePerTurn.h"
 #include "pages/keywords/CountriesModel.h"
 
 #include <QWidget>
@@ -80,7 +81,7 @@ private:
         friend bool operator==(const SummaryInput &, const SummaryInput &) = default;
     };
     std::optional<SummaryInput> m_drawn;
-    bool m_rebuildQueued = false;
+    OncePerTurn m_rebuild { this, [this] { rebuild(); } };
 };
 
 } // namespace velmora::keywords

@@ -11,7 +11,6 @@
 #include "pages/posts/PostsBlocks.h"
 
 #include <QHBoxLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -213,13 +212,8 @@ void PostsList::fillCards()
         ++made;
     }
     m_cards.reconcile(m_cardKeys);
-    if (!missing || m_fillPending)
-        return;
-    m_fillPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_fillPending = false;
-        fillCards();
-    });
+    if (missing)
+        m_fill.request();
 }
 
 } // namespace velmora::posts

@@ -2,6 +2,7 @@
 
 #include "design/AppChipsSlot.h"
 #include "design/KeyedColumn.h"
+#include "design/OncePerTurn.h"
 #include "pages/posts/PostCard.h"
 #include "pages/posts/PostsPageModel.h"
 #include "pages/posts/PostsSections.h"
@@ -82,7 +83,7 @@ private:
     QHash<QString, PostCardData> m_cardData;
     // Each post's card key carries a version that moves on when what the card shows changes.
     QHash<QString, std::pair<PostCardData, int>> m_cardVersions;
-    bool m_fillPending = false;
+    OncePerTurn m_fill { this, [this] { fillCards(); } };
 };
 
 } // namespace velmora::posts

@@ -206,16 +206,7 @@ void PostsPage::openClimb(const KeywordMove &move, const std::optional<QString> 
 
 void PostsPage::requestRender()
 {
-    if (m_renderRequested)
-        return;
-    m_renderRequested = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_renderRequested = false;
-            renderInputs();
-        },
-        Qt::QueuedConnection);
+    m_render.request();
 }
 
 void PostsPage::refreshModel(const QDate &today)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/InputSlot.h"
+#include "design/OncePerTurn.h"
 #include "design/TextFormat.h"
 #include "pages/posts/PostsPageModel.h"
 #include "pages/posts/PostsSections.h"
@@ -78,7 +79,7 @@ public:
     const PostsPageData &page() const { return m_page; }
     OverviewPeriod period() const { return m_period; }
     // A render is queued and has not run yet.
-    bool renderRequested() const { return m_renderRequested; }
+    bool renderRequested() const { return m_render.pending(); }
 
     // Runs a summary card's button: its post's address, nothing for a post without one, else the app's
     // marketing tab on the service's website.
@@ -146,7 +147,7 @@ private:
     OverviewPeriod m_period = OverviewPeriod::month;
     PostsViewState m_state;
     bool m_loaded = false;
-    bool m_renderRequested = false;
+    OncePerTurn m_render { this, [this] { renderInputs(); } };
     bool m_rendered = false;
 
     QVBoxLayout *m_column;

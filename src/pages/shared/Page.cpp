@@ -68,16 +68,7 @@ void Page::setGeneration(qint64 generation)
 
 void Page::requestRender()
 {
-    if (m_renderRequested)
-        return;
-    m_renderRequested = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_renderRequested = false;
-            render();
-        },
-        Qt::QueuedConnection);
+    m_render.request();
 }
 
 QVBoxLayout *Page::contentColumn()

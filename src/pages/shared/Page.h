@@ -4,6 +4,7 @@
 #include "pages/shared/PageContext.h"
 #include "pages/shared/StageNumbers.h"
 #include "pages/shared/ToolbarCountry.h"
+#include "design/OncePerTurn.h"
 #include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
@@ -65,7 +66,7 @@ public:
     // none for most pages. The page keeps it (and deletes it with itself) wherever it is shown.
     QWidget *toolbarAccessory() const { return m_toolbarAccessory; }
     // A render is queued and has not run yet.
-    bool renderRequested() const { return m_renderRequested; }
+    bool renderRequested() const { return m_render.pending(); }
 
     // All four setters in turn.
     void feed(const PageFeed &feed);
@@ -113,7 +114,7 @@ private:
     std::optional<ToolbarCountry> m_toolbarCountry;
     QPointer<QWidget> m_toolbarAccessory;
     QVBoxLayout *m_contentColumn = nullptr;
-    bool m_renderRequested = false;
+    OncePerTurn m_render { this, [this] { render(); } };
 };
 
 } // namespace velmora
