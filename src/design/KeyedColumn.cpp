@@ -17,24 +17,40 @@ void retireWidget(QWidget *widget)
     widget->deleteLater();
 }
 
+namespace {
+
+// Leaves the widgets where they are when `at(i)` already holds the i-th of them; else takes them all out
+// of `layout` and puts each back with `put(i, widget)`, raised so that assistive tools read them in
+// order. `fits` says whether the layout has room for them where `at` looks.
+template<class At, class Put>
+void placeInOrder(QLayout *layout, const QList<QWidget *> &ordered, bool fits, At at, Put put)
+{
+    bool placed = fits;
+    for (qsizetype i = 0; placed && i < ordered.size(); ++i) {
+        const QLayoutItem *item = at(i);
+        placed = item && item->widget() == ordered.at(i);
+    }
+    if (placed)
+        return;
+    for (QWidget *widget : ordered)
+        layout->removeWidget(widget);
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        put(i, ordered.at(i));
+        ordered.at(i)->raise();
+    }
+}
+
+} // namespace
+
 WidgetPlacer boxPlacer(QBoxLayout *layout, int first)
 {
     return [layout = QPointer<QBoxLayout>(layout), first](const QList<QWidget *> &ordered) {
         if (!layout)
             return;
-        bool placed = layout->count() >= first + ordered.size();
-        for (qsizetype i = 0; placed && i < ordered.size(); ++i) {
-            const QLayoutItem *item = layout->itemAt(first + int(i));
-            placed = item && item->widget() == ordered.at(i);
-        }
-        if (placed)
-            return;
-        for (QWidget *widget : ordered)
-            layout->removeWidget(widget);
-        for (qsizetype i = 0; i < ordered.size(); ++i) {
-            layout->insertWidget(first + int(i), ordered.at(i));
-            ordered.at(i)->raise();
-        }
+        placeInOrder(
+            layout, ordered, layout->count() >= first + ordered.size(),
+            [&](qsizetype i) { return layout->itemAt(first + int(i)); },
+            [&](qsizetype i, QWidget *widget) { layout->insertWidget(first + int(i), widget); });
     };
 }
 
@@ -43,19 +59,10 @@ WidgetPlacer gridPlacer(QGridLayout *layout, int columns)
     return [layout = QPointer<QGridLayout>(layout), columns](const QList<QWidget *> &ordered) {
         if (!layout || columns < 1)
             return;
-        bool placed = layout->count() == ordered.size();
-        for (qsizetype i = 0; placed && i < ordered.size(); ++i) {
-            const QLayoutItem *item = layout->itemAtPosition(int(i / columns), int(i % columns));
-            placed = item && item->widget() == ordered.at(i);
-        }
-        if (placed)
-            return;
-        for (QWidget *widget : ordered)
-            layout->removeWidget(widget);
-        for (qsizetype i = 0; i < ordered.size(); ++i) {
-            layout->addWidget(ordered.at(i), int(i / columns), int(i % columns));
-            ordered.at(i)->raise();
-        }
+        placeInOrder(
+            layout, ordered, layout->count() == ordered.size(),
+            [&](qsizetype i) { return layout->itemAtPosition(int(i / columns), int(i % columns)); },
+            [&](qsizetype i, QWidget *widget) { layout->addWidget(widget, int(i / columns), int(i % columns)); });
     };
 }
 
@@ -65,19 +72,9 @@ WidgetPlacer appendPlacer(QLayout *layout)
         if (!layout)
             return;
         const int tail = layout->count() - int(ordered.size());
-        bool placed = tail >= 0;
-        for (qsizetype i = 0; placed && i < ordered.size(); ++i) {
-            const QLayoutItem *item = layout->itemAt(tail + int(i));
-            placed = item && item->widget() == ordered.at(i);
-        }
-        if (placed)
-            return;
-        for (QWidget *widget : ordered)
-            layout->removeWidget(widget);
-        for (QWidget *widget : ordered) {
-            layout->addWidget(widget);
-            widget->raise();
-        }
+        placeInOrder(
+            layout, ordered, tail >= 0, [&](qsizetype i) { return layout->itemAt(tail + int(i)); },
+            [&](qsizetype, QWidget *widget) { layout->addWidget(widget); });
     };
 }
 

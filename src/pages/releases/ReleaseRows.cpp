@@ -4,6 +4,8 @@
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/CapsuleTag.h"
+#include "design/CardPainter.h"
+#include "design/Clipboard.h"
 #include "design/DayText.h"
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
@@ -20,10 +22,8 @@
 #include "service/TextTrim.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QClipboard>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -314,7 +314,7 @@ void ListingTextView::mouseMoveEvent(QMouseEvent *event)
 void ListingTextView::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy) && m_anchor != m_cursor) {
-        QGuiApplication::clipboard()->setText(selectedText());
+        copyToClipboard(selectedText());
         return;
     }
     if (event->matches(QKeySequence::SelectAll)) {
@@ -704,10 +704,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(RDColor::border.color(), 1));
-        painter.setBrush(RDColor::card.color());
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        paintCard(painter, QRectF(rect()), CardLook{16, RDColor::card.color(), RDColor::border.color(), 1, 0});
     }
 };
 
