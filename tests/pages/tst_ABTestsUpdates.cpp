@@ -38,24 +38,25 @@ class tst_ABTestsUpdates final : public QObject
     Q_OBJECT
 
 private slots:
-    // A card fed again draws again only the part whose data changed: the pages' numbers arriving keep
-    // the header and the screenshots (the pointer resting on one stays on that widget), the insight
-    // arriving keeps the header and the numbers, and an equal feed or a later minute of the same day
-    // touches nothing.
+    // A card fed again draws again only what changed: the pages' numbers arriving keep the header and
+    // the screenshots (the pointer resting on one stays on that widget); the insight arriving keeps the
+    // header, the numbers and the screenshots, and draws the insight's header, the rows' notes and the
+    // summary; an equal feed or a later minute of the same day touches nothing.
     void partsSurviveWhatDidNotChange_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("redrawn"); // the one part made again, or empty
-        QTest::newRow("the same input again") << QStringLiteral("none") << QString();
-        QTest::newRow("a minute later") << QStringLiteral("minute") << QString();
-        QTest::newRow("the pages' numbers arrive") << QStringLiteral("pages") << QStringLiteral("numbers");
-        QTest::newRow("the insight arrives") << QStringLiteral("insight") << QStringLiteral("shots");
+        QTest::addColumn<QStringList>("redrawn"); // the parts made again
+        QTest::newRow("the same input again") << QStringLiteral("none") << QStringList();
+        QTest::newRow("a minute later") << QStringLiteral("minute") << QStringList();
+        QTest::newRow("the pages' numbers arrive") << QStringLiteral("pages") << QStringList { QStringLiteral("numbers") };
+        QTest::newRow("the insight arrives")
+            << QStringLiteral("insight") << QStringList { QStringLiteral("header"), QStringLiteral("notes"), QStringLiteral("summary") };
     }
 
     void partsSurviveWhatDidNotChange()
     {
         QFETCH(QString, change);
-        QFETCH(QString, redrawn);
+        QFETCH(QStringList, redrawn);
         ABTestCard card({}, nullptr);
         card.resize(900, 900);
         card.setInput(runningCard());
@@ -86,16 +87,18 @@ private slots:
             return;
         }
         QVERIFY(!census.born().isEmpty());
-        const QString part = QStringLiteral("#") + redrawn + QLatin1Char('/');
+        const auto inRedrawnPart = [&](const QString &path) {
+            return std::any_of(redrawn.cbegin(), redrawn.cend(),
+                               [&](const QString &part) { return path.contains(QLatin1Char('#') + part + QLatin1Char('/')); });
+        };
         for (const QString &path : census.born())
-            QVERIFY2(path.contains(part), qPrintable(path));
+            QVERIFY2(inRedrawnPart(path), qPrintable(path));
         for (const QString &path : census.gone())
-            QVERIFY2(path.contains(part), qPrintable(path));
-        if (redrawn == QLatin1String("numbers")) {
-            QCOMPARE(card.findChild<ShotImage *>(), shot.data());
-        } else {
-            QVERIFY(card.findChild<QWidget *>(QStringLiteral("insight-header")));
-        }
+            QVERIFY2(inRedrawnPart(path), qPrintable(path));
+        if (change == QLatin1String("insight"))
+            QVERIFY(card.findChild<QWidget *>(QStringLiteral("insight-summary")));
+        // The thumbnail under the pointer is the one that was there.
+        QCOMPARE(card.findChild<ShotImage *>(), shot.data());
     }
 };
 
