@@ -1,3 +1,4 @@
+#include "pages/abtests/ABShotRows.h"
 #include "pages/abtests/ABTestCard.h"
 #include "pages/abtests/ShotImage.h"
 #include "support/FixtureLoader.h"
@@ -99,6 +100,40 @@ private slots:
             QVERIFY(card.findChild<QWidget *>(QStringLiteral("insight-summary")));
         // The thumbnail under the pointer is the one that was there.
         QCOMPARE(card.findChild<ShotImage *>(), shot.data());
+    }
+
+    // Rows are known by their two screenshots: a treatment screenshot replaced drops that position's
+    // row alone, and the zoom a click asks for is the row's position at the click.
+    void aReplacedScreenshotDropsOnlyItsRow()
+    {
+        CardInput in = runningCard();
+        QList<int> zoomed;
+        ABShotRows rows(nullptr, [&](int position) { zoomed.append(position); });
+        rows.setInput({ in.test, std::nullopt });
+        const QList<ShotImage *> before = rows.findChildren<ShotImage *>();
+        QCOMPARE(before.size(), 4);
+        const QPointer<ShotImage> first = before.first();
+
+        WidgetCensus census(&rows);
+        (*in.test.shots)[QStringLiteral("Bold")][1] = QStringLiteral("b9");
+        rows.setInput({ in.test, std::nullopt });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!census.gone().isEmpty());
+        for (const QString &path : census.gone() + census.born())
+            QVERIFY2(path.startsWith(QStringLiteral("QWidget#rows/")), qPrintable(path));
+        QVERIFY(first);
+        QCOMPARE(rows.findChildren<ShotImage *>().size(), 4);
+        QVERIFY(rows.findChild<QWidget *>(QStringLiteral("shot-row-0"))->isAncestorOf(first));
+
+        // The pair moved to the front keeps its row, which now zooms at position 0.
+        std::swap((*in.test.shots)[kOriginal][0], (*in.test.shots)[kOriginal][1]);
+        std::swap((*in.test.shots)[QStringLiteral("Bold")][0], (*in.test.shots)[QStringLiteral("Bold")][1]);
+        rows.setInput({ in.test, std::nullopt });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first);
+        QVERIFY(rows.findChild<QWidget *>(QStringLiteral("shot-row-1"))->isAncestorOf(first));
+        emit first->clicked();
+        QCOMPARE(zoomed, QList<int> { 1 });
     }
 };
 
