@@ -1,9 +1,11 @@
 // The Releases page: decoding 40 changes that each read 200 searches against the bare parse of the same
 // bytes, the picks the page makes of them (linked moves, best and worst, the picked change's moves and
-// the searches to watch, the advice), and laying out and painting the page.
+// the searches to watch, the advice), and laying out and painting the page; then the all-apps page fed
+// again the same releases or with one app's latest release changed back and forth.
 #include "PageBench.h"
 #include "pages/ReleasesFixture.h"
 #include "pages/releases/ReleasePage.h"
+#include "pages/releases/ReleasesAllApps.h"
 
 #include <QDate>
 
@@ -88,9 +90,50 @@ std::unique_ptr<QWidget> releasePage(const ReleasePicks &picks)
     return page;
 }
 
+// Six apps, each with the 40 changes above; in the changed copy the fourth app's latest release has
+// another version.
+struct AllAppsFeeds
+{
+    QList<TrackedApp> apps;
+    QHash<QString, ReleasesPayload> same;
+    QHash<QString, ReleasesPayload> changed;
+};
+
+const AllAppsFeeds &allAppsFeeds()
+{
+    static const AllAppsFeeds feeds = [] {
+        AllAppsFeeds made;
+        const ReleasesPayload one = decodedReleases(releasesBytes()).value_or(ReleasesPayload {});
+        for (int i = 0; i < 6; ++i) {
+            TrackedApp app;
+            app.id = QStringLiteral("a%1").arg(i);
+            app.name = QStringLiteral("App %1").arg(i);
+            made.apps.append(app);
+            made.same.insert(app.id, one);
+        }
+        made.changed = made.same;
+        ReleasesPayload &fourth = made.changed[QStringLiteral("a3")];
+        if (const auto latest = latestReleaseIndex(fourth))
+            fourth.events[*latest].version = QStringLiteral("9.9");
+        return made;
+    }();
+    return feeds;
+}
+
 void registerReleases()
 {
     pagebench::registerPage("Releases", releasesBytes(), decodedReleases, releasePicks, releasePage, QSize(1180, 1400));
+    pagebench::registerRefreshCases(
+        "ReleasesAllApps",
+        [] {
+            const AllAppsFeeds &feeds = allAppsFeeds();
+            return std::unique_ptr<QWidget>(std::make_unique<ReleasesAllAppsCards>(feeds.apps, feeds.same, ReleasesAllAppsCards::Open {}));
+        },
+        [](QWidget &cards, bool changed) {
+            const AllAppsFeeds &feeds = allAppsFeeds();
+            static_cast<ReleasesAllAppsCards &>(cards).setData(feeds.apps, changed ? feeds.changed : feeds.same);
+        },
+        QSize(1180, 900));
 }
 
 } // namespace
