@@ -8,30 +8,15 @@ using namespace velmora::recommendations;
 
 namespace {
 
-struct ListingFeeds
+// Six apps showing the sample; in the changed copy the fourth app's changes read differently.
+const pagebench::AppsFeeds<RecommendationsPayload> &listingFeeds()
 {
-    QList<TrackedApp> apps;
-    QHash<QString, RecommendationsPayload> same;
-    QHash<QString, RecommendationsPayload> changed;
-};
-
-const ListingFeeds &listingFeeds()
-{
-    static const ListingFeeds feeds = [] {
-        ListingFeeds made;
+    static const auto feeds = [] {
         auto decoded = decodeJson<RecommendationsPayload>(pagebench::appSample(QStringLiteral("recommendations"), QString()));
-        const RecommendationsPayload one = decoded ? *decoded : RecommendationsPayload {};
-        for (int i = 0; i < 6; ++i) {
-            TrackedApp app;
-            app.id = QStringLiteral("a%1").arg(i);
-            app.name = QStringLiteral("App %1").arg(i);
-            made.apps.append(app);
-            made.same.insert(app.id, one);
-        }
-        made.changed = made.same;
-        for (RecommendationsPayload::Angle &angle : made.changed[QStringLiteral("a3")].angles)
-            angle.headline += QStringLiteral(" again");
-        return made;
+        return pagebench::appsFeeds(6, decoded ? *decoded : RecommendationsPayload {}, 3, [](RecommendationsPayload &fourth) {
+            for (RecommendationsPayload::Angle &angle : fourth.angles)
+                angle.headline += QStringLiteral(" again");
+        });
     }();
     return feeds;
 }
@@ -41,11 +26,11 @@ void registerListing()
     pagebench::registerRefreshCases(
         "ListingAllApps",
         [] {
-            const ListingFeeds &feeds = listingFeeds();
+            const auto &feeds = listingFeeds();
             return std::unique_ptr<QWidget>(std::make_unique<ListingAllApps>(appParts(feeds.apps, feeds.same), ListingAllApps::Open {}));
         },
         [](QWidget &cards, bool changed) {
-            const ListingFeeds &feeds = listingFeeds();
+            const auto &feeds = listingFeeds();
             static_cast<ListingAllApps &>(cards).setParts(appParts(feeds.apps, changed ? feeds.changed : feeds.same));
         },
         QSize(1180, 1400));

@@ -92,31 +92,13 @@ std::unique_ptr<QWidget> releasePage(const ReleasePicks &picks)
 
 // Six apps, each with the 40 changes above; in the changed copy the fourth app's latest release has
 // another version.
-struct AllAppsFeeds
+const pagebench::AppsFeeds<ReleasesPayload> &allAppsFeeds()
 {
-    QList<TrackedApp> apps;
-    QHash<QString, ReleasesPayload> same;
-    QHash<QString, ReleasesPayload> changed;
-};
-
-const AllAppsFeeds &allAppsFeeds()
-{
-    static const AllAppsFeeds feeds = [] {
-        AllAppsFeeds made;
-        const ReleasesPayload one = decodedReleases(releasesBytes()).value_or(ReleasesPayload {});
-        for (int i = 0; i < 6; ++i) {
-            TrackedApp app;
-            app.id = QStringLiteral("a%1").arg(i);
-            app.name = QStringLiteral("App %1").arg(i);
-            made.apps.append(app);
-            made.same.insert(app.id, one);
-        }
-        made.changed = made.same;
-        ReleasesPayload &fourth = made.changed[QStringLiteral("a3")];
-        if (const auto latest = latestReleaseIndex(fourth))
-            fourth.events[*latest].version = QStringLiteral("9.9");
-        return made;
-    }();
+    static const auto feeds = pagebench::appsFeeds(6, decodedReleases(releasesBytes()).value_or(ReleasesPayload {}), 3,
+                                                   [](ReleasesPayload &fourth) {
+                                                       if (const auto latest = latestReleaseIndex(fourth))
+                                                           fourth.events[*latest].version = QStringLiteral("9.9");
+                                                   });
     return feeds;
 }
 
@@ -126,11 +108,11 @@ void registerReleases()
     pagebench::registerRefreshCases(
         "ReleasesAllApps",
         [] {
-            const AllAppsFeeds &feeds = allAppsFeeds();
+            const auto &feeds = allAppsFeeds();
             return std::unique_ptr<QWidget>(std::make_unique<ReleasesAllAppsCards>(feeds.apps, feeds.same, ReleasesAllAppsCards::Open {}));
         },
         [](QWidget &cards, bool changed) {
-            const AllAppsFeeds &feeds = allAppsFeeds();
+            const auto &feeds = allAppsFeeds();
             static_cast<ReleasesAllAppsCards &>(cards).setData(feeds.apps, changed ? feeds.changed : feeds.same);
         },
         QSize(1180, 900));

@@ -40,7 +40,6 @@ QWidget *legendItem(DynamicColor colour, const QString &name)
     return item;
 }
 
-
 QWidget *insightHeader(const std::optional<ABInsightState> &state, QWidget *parent)
 {
     auto *header = new QWidget(parent);
