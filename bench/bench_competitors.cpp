@@ -207,6 +207,18 @@ int main(int argc, char **argv)
             changed.weeks[appId(0)][rivalId(0, 0)].ahead += 1;
             return std::pair { data, changed };
         }();
+        // The grid fed again: the same rivals, or in turn one whose week gained a shared search.
+        static const std::pair<QList<RivalPair>, QList<RivalPair>> others = [] {
+            const QList<RivalPair> same = otherRivals(rivalPairs(ownAppsOf(tracked), tracked, datas.first));
+            QList<RivalPair> changed = same;
+            changed.first().week->shared += 1;
+            return std::pair { same, changed };
+        }();
+        pagebench::registerRefreshCases(
+            "CompetitorsAlsoTracked",
+            [] { return std::unique_ptr<QWidget>(std::make_unique<AlsoTrackedGrid>(others.first, true, OpenCompetitor {}, PageContext {})); },
+            [](QWidget &grid, bool changed) { static_cast<AlsoTrackedGrid &>(grid).setInput({ changed ? others.second : others.first, true }); },
+            QSize(1100, 6000));
         pagebench::registerRefreshCases(
             "Competitors",
             [] {

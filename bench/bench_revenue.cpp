@@ -130,6 +130,19 @@ void feedDrawnPage(benchmark::State &state, const std::function<const RevenueInp
 void registerRevenue()
 {
     const QList<TrackedApp> apps = threeApps();
+    // The page as the window opens it from a merged answer: the body made, fed, laid out and painted.
+    // (The merge runs on the store's pool with the decode: "Revenue/model" is off the main thread.)
+    const auto decoded = std::make_shared<const QHash<QString, RevenueData>>(payloads());
+    auto merged = std::make_shared<RevenueInput>(RevenueInput { *revenuePage(apps, *decoded), OverviewPeriod::month, std::nullopt });
+    pagebench::Hooks hooks;
+    hooks.decode = [](const QByteArray &b) { return decodeJson<RevenueData>(b).hasValue(); };
+    hooks.buildModel = [apps, decoded] { benchmark::DoNotOptimize(revenuePage(apps, *decoded)); };
+    hooks.makeWidget = [merged]() -> std::unique_ptr<QWidget> {
+        auto content = std::make_unique<RevenueContent>([] {});
+        content->setInput(*merged);
+        return content;
+    };
+    pagebench::registerCases("Revenue", bytes(), hooks, QSize(1180, 2400));
     auto a = std::make_shared<RevenueInput>(RevenueInput { *revenuePage(apps, payloads()), OverviewPeriod::month, std::nullopt });
     auto same = std::make_shared<RevenueInput>(*a);
     // One customer of the first app from elsewhere: only the customers table has something new to draw.

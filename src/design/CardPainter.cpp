@@ -1,5 +1,7 @@
 #include "design/CardPainter.h"
 
+#include "design/PictureCache.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -212,6 +214,26 @@ void paintDashedOutline(QPainter &painter, const QRectF &rect, qreal radius)
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+void paintCachedCard(QPainter &painter, const QRect &widgetRect, const CardLook &look)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QColor shadow = RDColor::shadow.color();
+    const QString key = QStringLiteral("velmora-card:%1x%2@%3:%4:%5:%6:%7:%8:%9")
+                            .arg(widgetRect.width())
+                            .arg(widgetRect.height())
+                            .arg(ratio)
+                            .arg(look.radius)
+                            .arg(look.fill.rgba())
+                            .arg(look.border.rgba())
+                            .arg(look.borderWidth)
+                            .arg(look.shadowBlur)
+                            .arg(shadow.rgba());
+    const QSizeF size(widgetRect.size());
+    painter.drawPixmap(widgetRect.topLeft(), cachedPicture(key, size, ratio, [&](QPainter &card) {
+                           paintCard(card, cardPanelRect(QRectF(QPointF(), size)), look);
+                       }));
 }
 
 } // namespace velmora

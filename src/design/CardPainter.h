@@ -33,6 +33,11 @@ void paintCard(QPainter &painter, const QRectF &panel, const CardLook &look);
 // paints a tall panel on whole pixels in bands, so its cost does not grow with the panel's area.
 void paintCardShapes(QPainter &painter, const QRectF &panel, const CardLook &look);
 
+// paintCard for many cards of a few sizes (a grid of cards drawn by one widget): the card with its shadow
+// is painted once per size, pixel ratio and colours, and copied after that. `widgetRect` is the card's
+// whole rectangle, its shadow margin included.
+void paintCachedCard(QPainter &painter, const QRect &widgetRect, const CardLook &look);
+
 // A rounded outline of 4-on 3-off dashes in the border colour, inside the rectangle.
 void paintDashedOutline(QPainter &painter, const QRectF &rect, qreal radius);
 

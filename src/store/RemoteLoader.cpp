@@ -267,11 +267,31 @@ void RemoteLoader::decoded(const LoadToken &token, const QString &appId, const Q
 
 void RemoteLoader::putOnScreen(const LoadToken &token, const LoadedApps &loaded)
 {
+    // The page stays as it is until a combined value is there; a later put supersedes a running combine.
+    const quint64 serial = ++m_combineSerial;
+    const bool alreadyShown = m_shownKey == token.key && sameBytes(m_shown, loaded);
+    if (alreadyShown || !m_combiner) {
+        presentLoaded(token, loaded, {});
+        return;
+    }
+    auto combine = [combiner = m_combiner, models = modelsOf(loaded)] { return combiner(models); };
+    continueOn(m_store->runOnPool<Decoded>(combine), this, [this, token, loaded, serial](const Decoded &combined) {
+        if (serial == m_combineSerial && isCurrent(token))
+            presentLoaded(token, loaded, combined);
+    });
+}
+
+void RemoteLoader::presentLoaded(const LoadToken &token, const LoadedApps &loaded, const Decoded &combined)
+{
     const bool alreadyShown = m_shownKey == token.key && sameBytes(m_shown, loaded);
     m_shown = loaded;
     m_shownKey = token.key;
-    if (!alreadyShown)
-        present(modelsOf(m_shown));
+    if (!alreadyShown) {
+        if (m_combiner)
+            presentCombined(combined);
+        else
+            present(modelsOf(m_shown));
+    }
     updateState();
 }
 

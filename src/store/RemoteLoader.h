@@ -78,6 +78,14 @@ protected:
     // Called with a model for every app of the current key.
     virtual void present(const QHash<QString, Decoded> &models) = 0;
 
+    // Work on every app's models that needs no widget (a merge of several apps, a page's figures). Once
+    // set, it runs on the store's pool after the decode and its result goes to presentCombined() in
+    // place of present(): the main thread receives only the finished value. Called on a worker thread:
+    // it must not touch the loader or the page.
+    using Combiner = std::function<Decoded(const QHash<QString, Decoded> &models)>;
+    void setCombiner(Combiner combiner) { m_combiner = std::move(combiner); }
+    virtual void presentCombined(const Decoded &) { }
+
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -107,6 +115,7 @@ private:
                  LoadedApps working, const DecodeResult &model);
     // Puts every app's model on screen, unless the same bytes of the same key already are.
     void putOnScreen(const LoadToken &token, const LoadedApps &loaded);
+    void presentLoaded(const LoadToken &token, const LoadedApps &loaded, const Decoded &combined);
     void failed(const LoadToken &token, const StoreError &error);
     bool isCurrent(const LoadToken &token) const;
     void updateState();
@@ -118,6 +127,8 @@ private:
     QString m_view;
     ViewQuery m_query;
     Decoder m_decoder;
+    Combiner m_combiner;
+    quint64 m_combineSerial = 0; // the last combine started: an earlier one that ends later writes nothing
 
     LoadedApps m_shown;
     std::optional<QString> m_shownKey;
@@ -197,6 +208,41 @@ protected:
         for (auto it = models.cbegin(); it != models.cend(); ++it)
             typed.insert(it.key(), *static_cast<const Model *>(it.value().get()));
         m_apply(typed);
+    }
+
+private:
+    Apply m_apply;
+};
+
+// The same view of one or several apps, each app's answer decoded into Model, then all of them combined
+// into one Combined value on the store's pool (a merge, the figures a page draws): `apply` receives it on
+// the main thread, ready to draw.
+template<class Model, class Combined>
+class CombinedRemoteView final : public RemoteLoader
+{
+public:
+    using Combine = std::function<Combined(const QHash<QString, Model> &models)>;
+    using Apply = std::function<void(const Combined &)>;
+
+    CombinedRemoteView(MainStore &store, const QStringList &appIds, const QString &view, const ViewQuery &query, QWidget *content,
+                       Combine combine, Apply apply, QWidget *parent = nullptr)
+        : RemoteLoader(store, appIds, view, query, RemoteView<Model>::decoder(), content, parent)
+        , m_apply(std::move(apply))
+    {
+        setCombiner([combine = std::move(combine)](const QHash<QString, Decoded> &models) -> Decoded {
+            QHash<QString, Model> typed;
+            for (auto it = models.cbegin(); it != models.cend(); ++it)
+                typed.insert(it.key(), *static_cast<const Model *>(it.value().get()));
+            return std::make_shared<const Combined>(combine(typed));
+        });
+    }
+
+protected:
+    void present(const QHash<QString, Decoded> &) override { }
+    void presentCombined(const Decoded &combined) override
+    {
+        if (m_apply)
+            m_apply(*static_cast<const Combined *>(combined.get()));
     }
 
 private:

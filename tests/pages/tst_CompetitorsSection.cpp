@@ -2,6 +2,7 @@
 #include "design/AppViews.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
+#include "design/PaintedTargets.h"
 #include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/AppSettingsSheet.h"
 #include "pages/competitors/CompetitorsSection.h"
@@ -51,12 +52,23 @@ QAction *menuAction(QWidget *owner, const QString &text)
     return nullptr;
 }
 
-QStringList menuTexts(RivalMoreButton *button)
+QStringList menuTexts(QMenu *menu)
 {
     QStringList texts;
-    for (QAction *action : button->menu()->actions())
+    for (QAction *action : menu->actions())
         texts.append(action->isSeparator() ? QStringLiteral("—") : action->text());
     return texts;
+}
+
+// The action of the first card's options menu in the "Also tracked" grid, the menu opened as its button does.
+QAction *gridMenuAction(AlsoTrackedGrid *grid, const QString &text)
+{
+    QMenu *menu = grid->openMenu(0, grid->mapToGlobal(grid->parts(0).more.bottomLeft()));
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
 }
 
 // Presses the button of the next modal message box that has the given text.
@@ -123,10 +135,12 @@ private slots:
 
         // The leader was picked by the service: four entries; the unroled one has three.
         auto *leader = page->findChild<RivalCard *>()->findChild<RivalMoreButton *>();
-        QCOMPARE(menuTexts(leader), (QStringList { QStringLiteral("Open in the App Store"), QStringLiteral("—"), QStringLiteral("Not a rival"),
+        QCOMPARE(menuTexts(leader->menu()), (QStringList { QStringLiteral("Open in the App Store"), QStringLiteral("—"), QStringLiteral("Not a rival"),
                                                    QStringLiteral("Remove competitor…") }));
         QCOMPARE(leader->accessibleName(), QStringLiteral("Leader <b>One</b> options"));
-        QCOMPARE(menuTexts(page->findChild<AlsoTrackedGrid *>()->findChild<RivalMoreButton *>()).size(), 3);
+        QMenu *gridMenu = page->findChild<AlsoTrackedGrid *>()->openMenu(0, QPoint());
+        QCOMPARE(menuTexts(gridMenu).size(), 3);
+        gridMenu->close();
 
         menuAction(page->findChild<RivalCard *>(), QStringLiteral("Open in the App Store"))->trigger();
         QCOMPARE(f.opened, (QList<QUrl> { QUrl(QStringLiteral("https://apps.apple.com/us/app/id101")) }));
@@ -264,18 +278,25 @@ private slots:
         QCOMPARE(grid.cardAt(at), 0);
         QCOMPARE(grid.toolTipAt(at), tip);
 
-        // The owner's icon names the app; the link opens the competitor; the options list its actions.
-        auto *ownerIcon = grid.childAt(first.ownerIcon.center());
-        QVERIFY(ownerIcon);
-        QCOMPARE(ownerIcon->toolTip(), plainToolTip(owner.name));
-        QCOMPARE(ownerIcon->accessibleName(), owner.name);
-        auto *open = qobject_cast<OpenButton *>(grid.childAt(first.open.center()));
-        QVERIFY(open);
-        open->click();
+        // The owner's icon names the app; the link opens the competitor; the options list its actions. They
+        // are painted: found by position, and named to assistive tools as the widgets they replace were.
+        const PaintedTarget *ownerIcon = grid.targets()->at(first.ownerIcon.center());
+        QVERIFY(ownerIcon && !ownerIcon->pressable);
+        QCOMPARE(ownerIcon->toolTip, plainToolTip(owner.name));
+        QCOMPARE(ownerIcon->name, owner.name);
+        const PaintedTarget *open = grid.targets()->at(first.open.center());
+        QVERIFY(open && open->pressable);
+        QTest::mouseClick(&grid, Qt::LeftButton, {}, first.open.center());
         QCOMPARE(opened, QStringList { QStringLiteral("r3") });
-        auto *more = qobject_cast<RivalMoreButton *>(grid.childAt(first.more.center()));
+        const PaintedTarget *more = grid.targets()->at(first.more.center());
         QVERIFY(more);
-        QCOMPARE(more->accessibleName(), rival.name + QStringLiteral(" options"));
+        QCOMPARE(more->name, rival.name + QStringLiteral(" options"));
+        QTest::mouseClick(&grid, Qt::LeftButton, {}, first.more.center());
+        auto *menu = grid.findChild<QMenu *>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menuTexts(menu), (QStringList { QStringLiteral("Open in the App Store"), QStringLiteral("—"), QStringLiteral("Remove competitor…") }));
+        menu->close();
     }
 
     void menuActionsRefreshOnlyOnSuccess()
@@ -293,12 +314,12 @@ private slots:
         QCOMPARE(f.actionsSent(QStringLiteral("dismissRival")).first().value(QStringLiteral("appId")).toString(), QStringLiteral("r1"));
 
         answerNextBox(QStringLiteral("Cancel"));
-        menuAction(page->findChild<AlsoTrackedGrid *>(), QStringLiteral("Remove competitor…"))->trigger();
+        gridMenuAction(page->findChild<AlsoTrackedGrid *>(), QStringLiteral("Remove competitor…"))->trigger();
         QTest::qWait(100);
         QCOMPARE(f.actionsSent().size(), 1); // cancelled: nothing sent
 
         answerNextBox(QStringLiteral("Remove"));
-        menuAction(page->findChild<AlsoTrackedGrid *>(), QStringLiteral("Remove competitor…"))->trigger();
+        gridMenuAction(page->findChild<AlsoTrackedGrid *>(), QStringLiteral("Remove competitor…"))->trigger();
         QVERIFY(QTest::qWaitFor([&] { return f.store->generation() != generation; }, 5000));
         const QJsonObject removed = f.actionsSent(QStringLiteral("removeCompetitor")).first();
         QCOMPARE(removed.value(QStringLiteral("appId")).toString(), QStringLiteral("r3"));

@@ -1,5 +1,6 @@
 #include "design/AppViews.h"
 #include "design/Buttons.h"
+#include "design/PaintedTargets.h"
 #include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/AppRivalsBlock.h"
 #include "pages/competitors/CompetitorsSection.h"
@@ -11,6 +12,8 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace velmora;
@@ -85,7 +88,7 @@ private slots:
         QTest::newRow("the leader's week changes")
             << leaderWeek << QStringList { QStringLiteral("headline"), QStringLiteral("rows"), QStringLiteral("insights"), QStringLiteral("week") };
         QTest::newRow("an unroled rival leaves")
-            << otherLeft << QStringList { QStringLiteral("headline"), QStringLiteral("rows"), QStringLiteral("insights"), QStringLiteral("others") };
+            << otherLeft << QStringList { QStringLiteral("headline"), QStringLiteral("rows"), QStringLiteral("insights") };
         QTest::newRow("a rival takes the empty peer role")
             << peerArrives
             << QStringList { QStringLiteral("headline"), QStringLiteral("rows"), QStringLiteral("insights"), QStringLiteral("RivalCard"),
@@ -113,6 +116,8 @@ private slots:
         more->menu()->popup(more->mapToGlobal(QPoint(0, more->height())));
         QVERIFY(QTest::qWaitFor([&] { return more->menu()->isVisible(); }));
         const QPointer<QWidget> othersBefore = page->othersBlock();
+        const QPointer<AlsoTrackedGrid> gridBefore = page->findChild<AlsoTrackedGrid *>();
+        QVERIFY(gridBefore);
 
         WidgetCensus census(page.get());
         QVERIFY(reloadCompetitors(f, overview));
@@ -134,6 +139,7 @@ private slots:
             QCOMPARE(page->othersBlock(), othersBefore.data());
             return;
         }
+        QCOMPARE(page->findChild<AlsoTrackedGrid *>(), gridBefore.data()); // drawn again or hidden, never made again
         // Every widget made lies under a block whose input changed, and so does every widget gone.
         const auto underChanged = [&](const QString &path) {
             for (const QString &block : bornPattern) {
@@ -147,6 +153,80 @@ private slots:
             QVERIFY2(underChanged(path), qPrintable(path));
         for (const QString &path : census.gone())
             QVERIFY2(underChanged(path), qPrintable(path));
+    }
+
+    // The "Also tracked" grid of all apps is one widget fed in place: the user scrolls down to it and tabs
+    // to the options of its second card (Peer Four, app b's). An equal overview touches no widget; a
+    // changed or a departed unroled rival redraws the grid and makes nothing in it, and the scroll and
+    // the focused control stay where the user left them.
+    void alsoTrackedGridKeepsFocusAndScroll_data()
+    {
+        QTest::addColumn<QByteArray>("overview");
+        QTest::addColumn<int>("cards");
+        QByteArray otherWeek = kCompetitorsOverview;
+        otherWeek.replace(R"({"appId": "r3", "ahead": 1, "shared": 4})", R"({"appId": "r3", "ahead": 2, "shared": 4})");
+        QVERIFY(otherWeek != kCompetitorsOverview);
+        QByteArray otherLeft = kCompetitorsOverview;
+        otherLeft.replace(R"(
+    {"id": "r3", "name": "Other Three", "app_store_id": 103, "country": "us", "is_competitor": true, "competes_with_app_id": "a"},)",
+                          "");
+        QVERIFY(otherLeft != kCompetitorsOverview);
+        QTest::newRow("the same overview again") << kCompetitorsOverview << 2;
+        QTest::newRow("an unroled rival's week changes") << otherWeek << 2;
+        QTest::newRow("the unroled rival before the focused card leaves") << otherLeft << 1;
+    }
+
+    void alsoTrackedGridKeepsFocusAndScroll()
+    {
+        QFETCH(QByteArray, overview);
+        QFETCH(int, cards);
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        auto page = makeUpdatesPage(f);
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        area.resize(1100, 400);
+        area.setWidget(page.release());
+        area.show();
+        auto *shown = static_cast<CompetitorsSection *>(area.widget());
+        settleCompetitors();
+        auto *grid = qobject_cast<AlsoTrackedGrid *>(shown->othersBlock());
+        QVERIFY(grid);
+        QCOMPARE(grid->count(), 2);
+        // Half way down: a rival that leaves shortens the page above the grid, but not below this.
+        QVERIFY(area.verticalScrollBar()->maximum() > 200);
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum() / 2);
+        const int scrolled = area.verticalScrollBar()->value();
+
+        // Tab into the grid, then on to the second card's options: owner icons take no focus.
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        grid->targets()->focus(QStringLiteral("a/r3/more")); // the first card's options
+        QVERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        const QString focused = QStringLiteral("b/r4/more");
+        QCOMPARE(grid->targets()->focused(), std::optional<QString>(focused));
+
+        WidgetCensus census(grid);
+        const QPointer<AlsoTrackedGrid> before = grid;
+        QVERIFY(reloadCompetitors(f, overview));
+        settleCompetitors();
+
+        QCOMPARE(shown->othersBlock(), before.data());
+        QCOMPARE(census.born(), QStringList());
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(grid->count(), cards);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->targets()->focused(), std::optional<QString>(focused));
+        QCOMPARE(area.verticalScrollBar()->value(), scrolled);
+        // The focused control still answers the keyboard: Return opens its card's menu.
+        QTest::keyClick(grid, Qt::Key_Return);
+        auto *menu = grid->findChild<QMenu *>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->actions().last()->text(), QStringLiteral("Remove competitor…"));
+        menu->close();
     }
 
     // A filter naming an app the page no longer shows reads as all apps; the chips say so.

@@ -133,6 +133,11 @@ private slots:
         QVERIFY(page.content()->newPaying()->isVisibleTo(&page));
         QCOMPARE(page.findChild<AppFilterChips *>() != nullptr, apps == 2);
         QCOMPARE(page.content()->newPaying()->card(Facet::app)->isVisibleTo(&page), apps == 2);
+        // The loader merges on the store's pool what the page would have merged itself.
+        QHash<QString, RevenueData> payloads { { QStringLiteral("a1"), *decodeJson<RevenueData>(body(revenuePayload())) } };
+        if (apps == 2)
+            payloads.insert(QStringLiteral("a2"), *decodeJson<RevenueData>(body(secondApp())));
+        QVERIFY(page.content()->input().page == *revenuePage(shown, payloads));
         const QList<RecordedRequest> asked = p.fake.requests("GET", revenuePath("a1"));
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().query, QByteArray("period=month"));

@@ -583,6 +583,59 @@ private slots:
             QCOMPARE(page.loader->state(), RemoteLoader::State::Loading);
     }
 
+    // Several apps' models are combined on the pool, and only the combined value reaches the main
+    // thread; a combine still running when the key changes writes nothing.
+    void combinesOffTheMainThread()
+    {
+        StoreFixture f;
+        f.fake.on("GET", "/api/v1/mac/apps/a1/demo", [](const RecordedRequest &request) {
+            return FakeReply::json(titled(request.query == "period=month" ? "slow" : "one"));
+        });
+        f.fake.on("GET", "/api/v1/mac/apps/a2/demo", FakeReply::json(titled("two")));
+        MainStore &store = f.make();
+        QMutex mutex;
+        QList<QThread *> threads;
+        std::atomic<int> running { 0 };
+        QStringList shown;
+        const auto combines = [&] {
+            QMutexLocker lock(&mutex);
+            return threads.size();
+        };
+        {
+            CombinedRemoteView<DemoModel, QString> loader(
+                store, { QStringLiteral("a1"), QStringLiteral("a2") }, QStringLiteral("demo"), { { QStringLiteral("period"), QStringLiteral("month") } },
+                new QLabel,
+                [&](const QHash<QString, DemoModel> &models) {
+                    ++running;
+                    {
+                        QMutexLocker lock(&mutex);
+                        threads.append(QThread::currentThread());
+                    }
+                    const QString joined = models.value(QStringLiteral("a1")).title + QLatin1Char('+') + models.value(QStringLiteral("a2")).title;
+                    if (joined.startsWith(QStringLiteral("slow")))
+                        QThread::msleep(300);
+                    --running;
+                    return joined;
+                },
+                [&](const QString &combined) {
+                    QVERIFY(QThread::currentThread() == qApp->thread());
+                    shown.append(combined);
+                });
+            loader.show();
+            QTRY_COMPARE(combines(), 1); // the month's combine is running
+            loader.setQuery({ { QStringLiteral("period"), QStringLiteral("week") } });
+            QTRY_COMPARE(shown, QStringList { QStringLiteral("one+two") });
+            QTRY_COMPARE(running.load(), 0);
+            spin(50);
+            QCOMPARE(shown, QStringList { QStringLiteral("one+two") });
+            QCOMPARE(loader.state(), RemoteLoader::State::Content);
+        }
+        QTRY_COMPARE(running.load(), 0);
+        QCOMPARE(combines(), 2);
+        for (QThread *thread : std::as_const(threads))
+            QVERIFY(thread != qApp->thread());
+    }
+
     void valueWriterWritesOnlyChanges()
     {
         QList<int> written;

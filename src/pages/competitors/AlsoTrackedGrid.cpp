@@ -7,13 +7,16 @@
 #include "design/CardPainter.h"
 #include "design/Fonts.h"
 #include "design/MarkerDot.h"
+#include "design/PaintedTargets.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/PointToolTip.h"
+#include "design/Symbols.h"
 #include "pages/competitors/RivalMenu.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>
@@ -83,33 +86,76 @@ int trackedChipHeight()
     return passChipSize(QString()).height();
 }
 
+const QString &theirRanksText()
+{
+    static const QString text = QStringLiteral("Their ranks");
+    return text;
+}
+
+QFont openLinkFont()
+{
+    return uiFont(13, QFont::Medium);
+}
+
+// The "Their ranks ›" link: its text, a 3-wide gap and a 10-wide chevron.
+QSize openLinkSize()
+{
+    const QFontMetricsF metrics(openLinkFont());
+    return QSize(qCeil(metrics.horizontalAdvance(theirRanksText()) + 3 + 10), qCeil(metrics.height()));
+}
+
+constexpr QSize kMoreButtonSize(24, 24);
+
+// Where the focus ring of a painted control goes: around it, inside the card's padding.
+QRectF focusRingRect(const QRect &control)
+{
+    return QRectF(control).adjusted(-3, -2, 3, 2);
+}
+
 } // namespace
 
-AlsoTrackedGrid::AlsoTrackedGrid(const QList<RivalPair> &pairs, bool severalApps, OpenCompetitor open, const PageContext &context,
-                                 QWidget *parent)
+AlsoTrackedGrid::AlsoTrackedGrid(OpenCompetitor open, const PageContext &context, QWidget *parent)
     : QWidget(parent)
+    , m_open(std::move(open))
     , m_context(context)
+    , m_targets(new PaintedTargets(this, [this](const PaintedTarget &target, QPoint at) { pressed(target.key, at); }))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     repaintOnAppIcons(this);
-    m_cards.reserve(std::size_t(pairs.size()));
-    for (const RivalPair &pair : pairs) {
+    connect(m_targets, &PaintedTargets::changed, this, qOverload<>(&QWidget::update));
+}
+
+AlsoTrackedGrid::AlsoTrackedGrid(const QList<RivalPair> &pairs, bool severalApps, OpenCompetitor open, const PageContext &context,
+                                 QWidget *parent)
+    : AlsoTrackedGrid(std::move(open), context, parent)
+{
+    setInput({ pairs, severalApps });
+}
+
+QString AlsoTrackedGrid::cardKey(const RivalPair &pair)
+{
+    return pair.app.id + QLatin1Char('/') + pair.rival.id;
+}
+
+void AlsoTrackedGrid::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    std::vector<int> heightsBefore;
+    for (const Card &card : m_cards)
+        heightsBefore.push_back(card.height);
+    m_cards.clear();
+    m_cards.reserve(std::size_t(input.pairs.size()));
+    const TrackedFonts &fonts = trackedFonts();
+    for (const RivalPair &pair : input.pairs) {
         Card card;
         card.pair = pair;
-        card.showsOwner = severalApps;
-        if (severalApps) {
-            auto *owner = new AppIconView(appIconUrl(pair.app.iconUrl), kOwnerIconSide, this);
-            owner->setToolTip(plainToolTip(pair.app.name));
-            owner->setAccessibleName(pair.app.name);
-            card.ownerIcon = owner;
-        }
-        card.open = new OpenButton(pair.rival, open, this);
-        card.more = new RivalMoreButton(pair.rival, context, this);
+        card.showsOwner = input.severalApps;
         if (pair.week) {
             const OverviewRivals::Rival &week = *pair.week;
-            const TrackedFonts &fonts = trackedFonts();
             if (week.update) {
                 card.shipped = shippedText(*week.update);
                 card.shippedWidth = QFontMetrics(fonts.badge).horizontalAdvance(card.shipped);
@@ -129,13 +175,26 @@ AlsoTrackedGrid::AlsoTrackedGrid(const QList<RivalPair> &pairs, bool severalApps
                 }
             }
         }
+        // A card is as tall at every width: its rows do not wrap. Measured once here, not at every ask.
+        card.height = cardParts(card, QRect(0, 0, kGridColumnWidth, 0)).card.height();
         m_cards.push_back(std::move(card));
     }
+    std::vector<int> heightsAfter;
+    for (const Card &card : m_cards)
+        heightsAfter.push_back(card.height);
+    // Cards of the same heights keep the grid's height: only a repaint is due.
+    if (heightsAfter != heightsBefore)
+        updateGeometry();
+    if (width() > 0)
+        layoutCards();
+    else
+        m_laidOutWidth = -1;
+    update();
 }
 
 int AlsoTrackedGrid::cardHeight(const Card &card) const
 {
-    return cardParts(card, QRect(0, 0, kGridColumnWidth, 0)).card.height();
+    return card.height;
 }
 
 AlsoTrackedGrid::Parts AlsoTrackedGrid::cardParts(const Card &card, const QRect &cell) const
@@ -148,8 +207,8 @@ AlsoTrackedGrid::Parts AlsoTrackedGrid::cardParts(const Card &card, const QRect 
     const int width = std::max(right - left, 0);
     int y = cell.top() + kTrackedPadding;
 
-    const QSize openSize = card.open->sizeHint();
-    const QSize moreSize = card.more->sizeHint();
+    const QSize openSize = openLinkSize();
+    const QSize moreSize = kMoreButtonSize;
     const int rowHeight = std::max({ kTrackedIconSide, card.showsOwner ? kOwnerIconSide : 0, QFontMetrics(fonts.name).height(), openSize.height(),
                                      moreSize.height() });
     const auto centred = [&](int x, int w, int h) { return QRect(x, y + (rowHeight - h) / 2, w, h); };
@@ -241,11 +300,49 @@ void AlsoTrackedGrid::layoutCards()
             card.chips[c].shown = passChipShownTerm(card.chips[c].term, card.parts.chips[c].width());
         if (!card.parts.badge.isNull())
             card.shownShipped = badgeMetrics.elidedText(card.shipped, Qt::ElideRight, int(trackedBadgeTextRect(QRectF(card.parts.badge)).width()));
-        if (card.ownerIcon)
-            card.ownerIcon->setGeometry(card.parts.ownerIcon);
-        card.open->setGeometry(card.parts.open);
-        card.more->setGeometry(card.parts.more);
     }
+    std::vector<PaintedTarget> targets;
+    targets.reserve(m_cards.size() * 3);
+    for (const Card &card : m_cards) {
+        const QString key = cardKey(card.pair);
+        if (card.showsOwner)
+            targets.push_back({ key + QStringLiteral("/owner"), card.parts.ownerIcon, card.pair.app.name, plainToolTip(card.pair.app.name),
+                                QAccessible::Graphic, false });
+        targets.push_back({ key + QStringLiteral("/open"), card.parts.open, theirRanksText(),
+                            plainToolTip(QStringLiteral("See how ") + card.pair.rival.name + QStringLiteral(" ranks on your keywords")),
+                            QAccessible::Link, true });
+        targets.push_back({ key + QStringLiteral("/more"), card.parts.more, card.pair.rival.name + QStringLiteral(" options"),
+                            QStringLiteral("App Store page, Not a rival, Remove"), QAccessible::ButtonMenu, true });
+    }
+    m_targets->setTargets(std::move(targets));
+}
+
+void AlsoTrackedGrid::pressed(const QString &key, QPoint at)
+{
+    for (std::size_t i = 0; i < m_cards.size(); ++i) {
+        const QString card = cardKey(m_cards[i].pair);
+        if (key == card + QStringLiteral("/open")) {
+            if (m_open)
+                m_open(m_cards[i].pair.rival);
+            return;
+        }
+        if (key == card + QStringLiteral("/more")) {
+            openMenu(qsizetype(i), at);
+            return;
+        }
+    }
+}
+
+QMenu *AlsoTrackedGrid::openMenu(qsizetype card, QPoint globalPos)
+{
+    if (m_menu)
+        m_menu->close();
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    fillRivalMenu(menu, m_cards.at(std::size_t(card)).pair.rival, m_context, this);
+    m_menu = menu;
+    menu->popup(globalPos);
+    return menu;
 }
 
 void AlsoTrackedGrid::resizeEvent(QResizeEvent *event)
@@ -294,9 +391,7 @@ void AlsoTrackedGrid::contextMenuEvent(QContextMenuEvent *event)
         event->ignore();
         return;
     }
-    QMenu menu(this);
-    fillRivalMenu(&menu, m_cards[std::size_t(at)].pair.rival, m_context, this);
-    menu.exec(event->globalPos());
+    openMenu(at, event->globalPos());
 }
 
 void AlsoTrackedGrid::paintWeek(QPainter &painter, const Card &card) const
@@ -337,6 +432,34 @@ void AlsoTrackedGrid::paintWeek(QPainter &painter, const Card &card) const
         paintShownPassChip(painter, QRectF(parts.chips[i]), card.chips[i].shown, card.chips[i].up);
 }
 
+void AlsoTrackedGrid::paintControls(QPainter &painter, const Card &card) const
+{
+    const Parts &parts = card.parts;
+    if (card.showsOwner)
+        paintAppIcon(painter, QRectF(parts.ownerIcon), appIconUrl(card.pair.app.iconUrl));
+    const QString key = cardKey(card.pair);
+    const std::optional<QString> focused = m_targets->focusRing();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // "Their ranks ›" in the accent colour, a little lighter under the pointer.
+    const QColor link = RDColor::accent.color(m_targets->hovered() == key + QStringLiteral("/open") ? 0.8 : 1.0);
+    painter.setPen(link);
+    painter.setFont(openLinkFont());
+    const qreal textWidth = QFontMetricsF(painter.font()).horizontalAdvance(theirRanksText());
+    const QRectF open(parts.open);
+    painter.drawText(QRectF(open.left(), open.top(), textWidth + 1, open.height()), Qt::AlignLeft | Qt::AlignVCenter, theirRanksText());
+    drawSymbol(painter, QStringLiteral("chevron.right"), QRectF(open.left() + textWidth + 3, open.top(), 10, open.height()), 10, link);
+    drawSymbol(painter, QStringLiteral("ellipsis"), QRectF(parts.more), 14, RDColor::secondary.color());
+    for (const auto &[suffix, rect] : { std::pair { QStringLiteral("/open"), parts.open }, std::pair { QStringLiteral("/more"), parts.more } }) {
+        if (focused != key + suffix)
+            continue;
+        painter.setPen(QPen(RDColor::accent.color(), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(focusRingRect(rect), 5, 5);
+    }
+    painter.restore();
+}
+
 void AlsoTrackedGrid::paintEvent(QPaintEvent *event)
 {
     if (m_laidOutWidth != width())
@@ -344,16 +467,18 @@ void AlsoTrackedGrid::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const TrackedFonts &fonts = trackedFonts();
+    const CardLook look = restingCardLook(16);
     for (const Card &card : m_cards) {
         if (!event->rect().intersects(card.parts.card))
             continue;
-        paintCard(painter, cardPanelRect(QRectF(card.parts.card)), restingCardLook(16));
+        paintCachedCard(painter, card.parts.card, look);
         paintAppIcon(painter, QRectF(card.parts.icon), appIconUrl(card.pair.rival.iconUrl));
         painter.setFont(fonts.name);
         painter.setPen(RDColor::ink.color());
         painter.drawText(card.parts.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, card.shownName);
         if (card.pair.week)
             paintWeek(painter, card);
+        paintControls(painter, card);
     }
 }
 

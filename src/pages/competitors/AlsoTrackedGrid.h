@@ -4,26 +4,51 @@
 #include "pages/competitors/RivalCards.h"
 #include "pages/shared/PageContext.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <vector>
 
+class QMenu;
+
+namespace velmora {
+class PaintedTargets;
+}
+
 namespace velmora::competitors {
 
-// The tracked competitors without a role, as cards in columns at least 300 wide, drawn by one widget.
-// A card shows the owning app's icon (pages of several apps only), the competitor's icon and name, its
-// "Their ranks" link and options button, and its week. The link, the options button and the owner's
-// icon are widgets of their own (they take focus or name the app to assistive tools); tooltips and the
-// context menu are found by position.
+// The tracked competitors without a role, as cards in columns at least 300 wide, all drawn by this one
+// widget. A card shows the owning app's icon (pages of several apps only), the competitor's icon and
+// name, its "Their ranks" link and options button, and its week. The link and the options button are
+// painted controls: they take the focus (Tab walks them), answer Return and clicks, and are named to
+// assistive tools like the owner's icon; tooltips and the context menu are found by position. A new
+// input redraws the grid in place: the widget, its focus, hover and scroll position stay.
 class AlsoTrackedGrid final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AlsoTrackedGrid)
 
 public:
+    struct Input
+    {
+        QList<RivalPair> pairs;
+        bool severalApps = false;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
+    AlsoTrackedGrid(OpenCompetitor open, const PageContext &context, QWidget *parent = nullptr);
     AlsoTrackedGrid(const QList<RivalPair> &pairs, bool severalApps, OpenCompetitor open, const PageContext &context,
                     QWidget *parent = nullptr);
+
+    // An equal input returns at once.
+    void setInput(const Input &input);
+    const Input &input() const { return m_input; }
+    PaintedTargets *targets() const { return m_targets; }
+    // The key of a card's painted controls: "<key>/open", "<key>/more", "<key>/owner".
+    static QString cardKey(const RivalPair &pair);
+    // The options menu of a card, open under its button; it closes itself and goes when used.
+    QMenu *openMenu(qsizetype card, QPoint globalPos);
 
     qsizetype count() const { return m_cards.size(); }
 
@@ -85,9 +110,7 @@ private:
         QString shownShipped; // cut to the badge's laid-out width
         AheadLine ahead;
         std::vector<Chip> chips;
-        QWidget *ownerIcon = nullptr;
-        QWidget *open = nullptr;
-        QWidget *more = nullptr;
+        int height = 0;
         Parts parts;
         QString shownName; // the name elided to its part's width
     };
@@ -96,10 +119,16 @@ private:
     Parts cardParts(const Card &card, const QRect &cell) const;
     void layoutCards();
     void paintWeek(QPainter &painter, const Card &card) const;
+    void paintControls(QPainter &painter, const Card &card) const;
+    void pressed(const QString &key, QPoint at);
 
+    OpenCompetitor m_open;
     PageContext m_context;
+    PaintedTargets *m_targets;
+    Input m_input;
     std::vector<Card> m_cards;
     int m_laidOutWidth = -1;
+    QPointer<QMenu> m_menu;
 };
 
 } // namespace velmora::competitors

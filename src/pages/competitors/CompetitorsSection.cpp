@@ -180,8 +180,23 @@ void CompetitorsSection::buildBody()
     m_addControl->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     alsoRow->addWidget(m_addControl);
     column->addLayout(alsoRow);
-    m_others = new DrawnBlock<OthersInput>(QStringLiteral("others"), {}, m_body);
-    column->addWidget(m_others);
+    m_othersGrid = new AlsoTrackedGrid(
+        [this](const TrackedApp &competitor) {
+            if (context().openCompetitor)
+                context().openCompetitor(competitor.id);
+        },
+        context(), m_body);
+    m_othersGrid->setObjectName(QStringLiteral("others"));
+    column->addWidget(m_othersGrid);
+    m_noOthers = new NoOtherRivals(m_body);
+    column->addWidget(m_noOthers);
+}
+
+QWidget *CompetitorsSection::othersBlock() const
+{
+    if (!m_othersGrid)
+        return nullptr;
+    return m_othersGrid->isVisibleTo(m_body) ? static_cast<QWidget *>(m_othersGrid) : m_noOthers;
 }
 
 void CompetitorsSection::render()
@@ -235,15 +250,9 @@ void CompetitorsSection::render()
     const QList<RivalPair> others = otherRivals(pairs);
     m_othersCount->setText(plainIntegerText(others.size()));
     m_addControl->setInput(visible, [this](const QList<TrackedApp> &apps) { return addControl(apps); });
-    const OpenCompetitor open = [this](const TrackedApp &competitor) {
-        if (context().openCompetitor)
-            context().openCompetitor(competitor.id);
-    };
-    m_others->setInput({ others, severalApps }, [this, open](const OthersInput &shown) -> QWidget * {
-        if (shown.others.isEmpty())
-            return new NoOtherRivals(nullptr);
-        return new AlsoTrackedGrid(shown.others, shown.severalApps, open, context());
-    });
+    m_othersGrid->setInput({ others, severalApps });
+    m_othersGrid->setVisible(!others.isEmpty());
+    m_noOthers->setVisible(others.isEmpty());
 }
 
 void CompetitorsSection::renderInsights(const QList<RivalPair> &pairs, bool severalApps)

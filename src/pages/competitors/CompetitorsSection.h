@@ -14,6 +14,7 @@ class TextLabel;
 
 namespace velmora::competitors {
 
+class AlsoTrackedGrid;
 class HeadToHeadCard;
 
 // What the user picked on the competitors page; it outlives every store change.
@@ -46,7 +47,8 @@ public:
     // The blocks, for tests: the app block of an app id (null when it is not shown) and the place of the
     // other competitors.
     AppRivalsBlock *appBlock(const QString &appId) const { return m_appBlocks.find(appId); }
-    QWidget *othersBlock() const { return m_others ? m_others->inside() : nullptr; }
+    // The "Also tracked" grid, or the note that there is nobody else, whichever is shown.
+    QWidget *othersBlock() const;
 
 protected:
     void ownAppsChanged() override;
@@ -69,12 +71,6 @@ private:
         QList<TrackedApp> visible;
         friend bool operator==(const EmptyInput &, const EmptyInput &) = default;
     };
-    struct OthersInput
-    {
-        QList<RivalPair> others;
-        bool severalApps = false;
-        friend bool operator==(const OthersInput &, const OthersInput &) = default;
-    };
 
     void refreshApps();
     CompetitorsInput input() const;
@@ -95,7 +91,8 @@ private:
     KeyedColumn<AppRivalsBlock> m_appBlocks;
     TextLabel *m_othersCount = nullptr;
     DrawnBlock<QList<TrackedApp>> *m_addControl = nullptr;
-    DrawnBlock<OthersInput> *m_others = nullptr;
+    AlsoTrackedGrid *m_othersGrid = nullptr;
+    QWidget *m_noOthers = nullptr;
 };
 
 } // namespace velmora::competitors

@@ -148,9 +148,20 @@ void PassChip::paintEvent(QPaintEvent *)
     paintPassChip(painter, QRectF(rect()), m_term, m_up);
 }
 
+namespace {
+
+// Grids measure and paint many chips: one font for all of them spares a font lookup for each.
+const QFont &passChipFont()
+{
+    static const QFont font = uiFont(11);
+    return font;
+}
+
+} // namespace
+
 QSize passChipSize(const QString &term)
 {
-    const QFontMetricsF metrics(uiFont(11));
+    const QFontMetricsF metrics(passChipFont());
     return QSize(qCeil(7 + std::min(metrics.horizontalAdvance(term), 160.0) + 2 + 10 + 7), qCeil(metrics.height() + 4));
 }
 
@@ -165,7 +176,7 @@ QRectF passChipTextRect(const QRectF &r)
 
 QString passChipShownTerm(const QString &term, qreal chipWidth)
 {
-    return QFontMetricsF(uiFont(11)).elidedText(term, Qt::ElideRight, passChipTextRect(QRectF(0, 0, chipWidth, 0)).width());
+    return QFontMetricsF(passChipFont()).elidedText(term, Qt::ElideRight, passChipTextRect(QRectF(0, 0, chipWidth, 0)).width());
 }
 
 void paintPassChip(QPainter &painter, const QRectF &r, const QString &term, bool up)
@@ -179,7 +190,7 @@ void paintShownPassChip(QPainter &painter, const QRectF &r, const QString &shown
     paintCapsule(painter, r, insightBackground(up ? InsightKind::good : InsightKind::bad).color());
     const QColor colour = (up ? RDColor::good : RDColor::bad).color();
     painter.setPen(colour);
-    painter.setFont(uiFont(11));
+    painter.setFont(passChipFont());
     const QRectF text = passChipTextRect(r);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shown);
     drawSymbol(painter, up ? QStringLiteral("arrow.up") : QStringLiteral("arrow.down"), QRectF(text.right() + 2, r.top(), 10, r.height()), 10,

@@ -31,22 +31,16 @@ RevenueLoader::RevenueLoader(MainStore &store, const QList<TrackedApp> &apps, Ov
         content->hide();
         return;
     }
-    if (apps.size() == 1) {
-        const TrackedApp app = apps.first();
-        m_remote = new RemoteView<RevenueData>(store, app.id, kRevenueView, periodQuery(period), content,
-                                               [this, apply, app](const RevenueData &data) {
-                                                   apply(RevenuePage { data.taggedWithApp(app.id), {} }, m_period);
-                                               },
-                                               this);
-    } else {
-        const QStringList ids = appIdsOf(apps);
-        m_remote = new MultiRemoteView<RevenueData>(store, ids, kRevenueView, periodQuery(period), content,
-                                                    [this, apply, apps](const QHash<QString, RevenueData> &payloads) {
-                                                        if (const std::optional<RevenuePage> page = revenuePage(apps, payloads))
-                                                            apply(*page, m_period);
-                                                    },
-                                                    this);
-    }
+    // The merge of several apps' payloads runs on the store's pool after their decode: the page receives
+    // the finished page.
+    m_remote = new CombinedRemoteView<RevenueData, std::optional<RevenuePage>>(
+        store, appIdsOf(apps), kRevenueView, periodQuery(period), content,
+        [apps](const QHash<QString, RevenueData> &payloads) { return revenuePage(apps, payloads); },
+        [this, apply](const std::optional<RevenuePage> &page) {
+            if (page)
+                apply(*page, m_period);
+        },
+        this);
     layout->addWidget(m_remote);
 }
 
