@@ -150,16 +150,34 @@ void ConversionChip::paintEvent(QPaintEvent *)
 
 RanksBar::RanksBar(std::int64_t top3, std::int64_t top10, std::int64_t top50, std::int64_t tracked, qreal height,
                    QWidget *parent)
-    : QWidget(parent), m_top3(top3), m_top10(top10), m_top50(top50), m_tracked(tracked), m_height(height)
+    : RanksBar(Input{top3, top10, top50, tracked, height}, parent)
 {
-    setFixedHeight(qRound(height));
+}
+
+RanksBar::RanksBar(const Input &input, QWidget *parent) : QWidget(parent), m_input(input)
+{
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(ranksBarAccessibleText(top3, top10, top50, tracked));
+    showInput();
+}
+
+void RanksBar::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    showInput();
+    update();
+}
+
+void RanksBar::showInput()
+{
+    setFixedHeight(qRound(m_input.height));
+    setAccessibleName(ranksBarAccessibleText(m_input.top3, m_input.top10, m_input.top50, m_input.tracked));
 }
 
 QSize RanksBar::sizeHint() const
 {
-    return QSize(200, qRound(m_height));
+    return QSize(200, qRound(m_input.height));
 }
 
 void RanksBar::paintEvent(QPaintEvent *)
@@ -174,7 +192,7 @@ void RanksBar::paintEvent(QPaintEvent *)
     painter.fillRect(bar, RDColor::track.color());
     const double opacities[3] = {1.0, 0.7, 0.4};
     qreal x = 0;
-    const auto widths = ranksBarSegmentWidths(m_top3, m_top10, m_top50, m_tracked, bar.width());
+    const auto widths = ranksBarSegmentWidths(m_input.top3, m_input.top10, m_input.top50, m_input.tracked, bar.width());
     for (std::size_t i = 0; i < widths.size(); ++i) {
         if (!widths[i])
             continue;

@@ -52,16 +52,31 @@ class RanksBar final : public QWidget
     Q_OBJECT
 
 public:
+    struct Input
+    {
+        std::int64_t top3 = 0;
+        std::int64_t top10 = 0;
+        std::int64_t top50 = 0;
+        std::int64_t tracked = 0;
+        qreal height = 8;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     RanksBar(std::int64_t top3, std::int64_t top10, std::int64_t top50, std::int64_t tracked, qreal height,
              QWidget *parent = nullptr);
+    explicit RanksBar(const Input &input, QWidget *parent = nullptr);
     QSize sizeHint() const override;
+
+    const Input &input() const { return m_input; }
+    void setInput(const Input &input);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::int64_t m_top3, m_top10, m_top50, m_tracked;
-    qreal m_height;
+    void showInput();
+
+    Input m_input;
 };
 
 } // namespace velmora

@@ -10,39 +10,6 @@ namespace velmora {
 
 namespace {
 
-QWidget *titleRow(const QString &title, const QString &caption, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new TextLabel(title, uiFont(17, QFont::DemiBold), RDColor::ink, row), 0, Qt::AlignBottom);
-    layout->addStretch(1);
-    layout->addWidget(new TextLabel(caption, uiFont(11), RDColor::muted, row), 0, Qt::AlignBottom);
-    return row;
-}
-
-TextLabel *bigFigure(const QString &metric, QWidget *parent)
-{
-    auto *figure = new TextLabel(metric, uiFont(56, QFont::Bold, -1.2), RDColor::ink, parent);
-    figure->setKeepsIdealWidth(true);
-    return figure;
-}
-
-void addSentenceAndDelta(QVBoxLayout *stack, const std::optional<QString> &sentence,
-                         const std::optional<ChangeResult> &delta, QWidget *parent)
-{
-    if (sentence) {
-        stack->addSpacing(2);
-        auto *line = new TextLabel(*sentence, uiFont(15), RDColor::secondary, parent);
-        line->setLines(TextLabel::Lines::wrap);
-        stack->addWidget(line);
-    }
-    if (delta) {
-        stack->addSpacing(4);
-        stack->addWidget(new TextLabel(delta->text, uiFont(13, QFont::Medium), toneDynamicColor(delta->good), parent));
-    }
-}
-
 QVBoxLayout *tightStack(QWidget *owner, int spacing)
 {
     auto *stack = new QVBoxLayout(owner);
@@ -51,19 +18,76 @@ QVBoxLayout *tightStack(QWidget *owner, int spacing)
     return stack;
 }
 
+void setOptionalText(TextLabel *label, QSpacerItem *gap, int gapHeight, const std::optional<QString> &text)
+{
+    if (text)
+        label->setText(*text);
+    if (label->isHidden() == text.has_value())
+        label->setVisible(text.has_value());
+    if (gap)
+        gap->changeSize(0, text ? gapHeight : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+}
+
 } // namespace
+
+void HeadlineLines::addHead(QVBoxLayout *stack, QHBoxLayout *figureRow, QWidget *owner)
+{
+    auto *row = new QWidget(owner);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    title = new TextLabel(QString(), uiFont(17, QFont::DemiBold), RDColor::ink, row);
+    layout->addWidget(title, 0, Qt::AlignBottom);
+    layout->addStretch(1);
+    caption = new TextLabel(QString(), uiFont(11), RDColor::muted, row);
+    layout->addWidget(caption, 0, Qt::AlignBottom);
+    stack->addWidget(row);
+    stack->addSpacing(6);
+    figure = new TextLabel(QString(), uiFont(56, QFont::Bold, -1.2), RDColor::ink, owner);
+    figure->setKeepsIdealWidth(true);
+    figureRow->addWidget(figure, 0, Qt::AlignBottom);
+}
+
+void HeadlineLines::addTail(QVBoxLayout *stack, QWidget *owner)
+{
+    // Gaps as addSpacing makes them (no say over the width), sized while their line shows.
+    sentenceGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    stack->addSpacerItem(sentenceGap);
+    sentence = new TextLabel(QString(), uiFont(15), RDColor::secondary, owner);
+    sentence->setLines(TextLabel::Lines::wrap);
+    stack->addWidget(sentence);
+    deltaGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    stack->addSpacerItem(deltaGap);
+    delta = new TextLabel(QString(), uiFont(13, QFont::Medium), RDColor::secondary, owner);
+    stack->addWidget(delta);
+}
+
+void HeadlineLines::show(const QString &titleText, const QString &captionText, const QString &metric,
+                         const std::optional<QString> &sentenceText, const std::optional<ChangeResult> &change)
+{
+    title->setText(titleText);
+    caption->setText(captionText);
+    figure->setText(metric);
+    setOptionalText(sentence, sentenceGap, 2, sentenceText);
+    setOptionalText(delta, deltaGap, 4, change ? std::optional<QString>(change->text) : std::nullopt);
+    if (change)
+        delta->setColour(toneDynamicColor(change->good));
+    if (QLayout *layout = sentence->parentWidget()->layout())
+        layout->invalidate();
+}
 
 OverviewHeadline::OverviewHeadline(const QString &title, const QString &caption, const QString &metric,
                                    const std::optional<QString> &sentence, const std::optional<ChangeResult> &delta,
                                    QWidget *beside, QWidget *parent)
-    : QWidget(parent)
+    : OverviewHeadline(Input{title, caption, metric, sentence, delta}, beside, parent)
+{
+}
+
+OverviewHeadline::OverviewHeadline(const Input &input, QWidget *beside, QWidget *parent) : QWidget(parent), m_input(input)
 {
     QVBoxLayout *stack = tightStack(this, 0);
-    stack->addWidget(titleRow(title, caption, this));
-    stack->addSpacing(6);
     auto *numberRow = new QHBoxLayout;
     numberRow->setSpacing(28);
-    numberRow->addWidget(bigFigure(metric, this), 0, Qt::AlignBottom);
+    m_lines.addHead(stack, numberRow, this);
     if (beside) {
         beside->setParent(this);
         beside->setMaximumWidth(420);
@@ -76,33 +100,54 @@ OverviewHeadline::OverviewHeadline(const QString &title, const QString &caption,
         numberRow->addStretch(1);
     }
     stack->addLayout(numberRow);
-    addSentenceAndDelta(stack, sentence, delta, this);
+    m_lines.addTail(stack, this);
+    m_lines.show(input.title, input.caption, input.metric, input.sentence, input.delta);
+}
+
+void OverviewHeadline::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    m_lines.show(input.title, input.caption, input.metric, input.sentence, input.delta);
 }
 
 GrowthHeadline::GrowthHeadline(const QString &title, const QString &caption, const QString &metric,
                                const std::optional<QString> &unit, const std::optional<QString> &sentence,
                                const std::optional<ChangeResult> &delta, QWidget *parent)
-    : QWidget(parent)
+    : GrowthHeadline(Input{title, caption, metric, unit, sentence, delta}, parent)
+{
+}
+
+GrowthHeadline::GrowthHeadline(const Input &input, QWidget *parent)
+    : QWidget(parent), m_input(input)
 {
     QVBoxLayout *stack = tightStack(this, 0);
-    stack->addWidget(titleRow(title, caption, this));
-    stack->addSpacing(6);
     auto *figureRow = new QHBoxLayout;
     figureRow->setSpacing(10);
-    figureRow->addWidget(bigFigure(metric, this), 0, Qt::AlignBottom);
-    if (unit) {
-        auto *unitLabel = new TextLabel(*unit, uiFont(22, QFont::DemiBold), RDColor::ink, this);
-        // Sit on the figure's baseline rather than on its descent.
-        unitLabel->setContentsMargins(0, 0, 0, 0);
-        auto *holder = new QVBoxLayout;
-        holder->setContentsMargins(0, 0, 0, 12);
-        holder->addWidget(unitLabel);
-        figureRow->addLayout(holder);
-        figureRow->setAlignment(holder, Qt::AlignBottom);
-    }
+    m_lines.addHead(stack, figureRow, this);
+    m_unit = new TextLabel(QString(), uiFont(22, QFont::DemiBold), RDColor::ink, this);
+    // Sit on the figure's baseline rather than on its descent.
+    m_unit->setContentsMargins(0, 0, 0, 0);
+    auto *holder = new QVBoxLayout;
+    holder->setContentsMargins(0, 0, 0, 12);
+    holder->addWidget(m_unit);
+    figureRow->addLayout(holder);
+    figureRow->setAlignment(holder, Qt::AlignBottom);
     figureRow->addStretch(1);
     stack->addLayout(figureRow);
-    addSentenceAndDelta(stack, sentence, delta, this);
+    m_lines.addTail(stack, this);
+    setOptionalText(m_unit, nullptr, 0, input.unit);
+    m_lines.show(input.title, input.caption, input.metric, input.sentence, input.delta);
+}
+
+void GrowthHeadline::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    setOptionalText(m_unit, nullptr, 0, input.unit);
+    m_lines.show(input.title, input.caption, input.metric, input.sentence, input.delta);
 }
 
 RDSectionTitle::RDSectionTitle(const QString &title, const std::optional<QString> &sentence, QWidget *parent)
@@ -119,17 +164,26 @@ RDSectionTitle::RDSectionTitle(const QString &title, const std::optional<QString
 
 RDCardHeader::RDCardHeader(const std::optional<StepIconStyle> &icon, const QString &title,
                            const std::optional<QString> &subtitle, QWidget *trailing, QWidget *parent)
-    : QWidget(parent), m_row(new QHBoxLayout(this))
+    : RDCardHeader(Input{icon, title, subtitle}, trailing, parent)
+{
+}
+
+RDCardHeader::RDCardHeader(const Input &input, QWidget *trailing, QWidget *parent)
+    : QWidget(parent), m_input(input), m_row(new QHBoxLayout(this))
 {
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(10);
-    if (icon)
-        m_row->addWidget(new StepIcon(*icon, this), 0, Qt::AlignVCenter);
+    if (input.icon) {
+        m_icon = new StepIcon(*input.icon, this);
+        m_row->addWidget(m_icon, 0, Qt::AlignVCenter);
+    }
+    m_title = new TextLabel(input.title, uiFont(14, QFont::DemiBold), RDColor::ink, this);
+    m_subtitle = new TextLabel(QString(), uiFont(12), RDColor::muted, this);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(new TextLabel(title, uiFont(14, QFont::DemiBold), RDColor::ink, this));
-    if (subtitle)
-        texts->addWidget(new TextLabel(*subtitle, uiFont(12), RDColor::muted, this));
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    setOptionalText(m_subtitle, nullptr, 0, input.subtitle);
     m_row->addLayout(texts, 1);
     m_row->addSpacing(8);
     setTrailing(trailing);
@@ -143,6 +197,23 @@ void RDCardHeader::setTrailing(QWidget *trailing)
         trailing->setParent(this);
         m_row->addWidget(trailing, 0, Qt::AlignVCenter);
     }
+}
+
+void RDCardHeader::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    if (input.icon && !m_icon) {
+        m_icon = new StepIcon(*input.icon, this);
+        m_row->insertWidget(0, m_icon, 0, Qt::AlignVCenter);
+    } else if (input.icon) {
+        m_icon->setStyleSpec(*input.icon);
+    }
+    if (m_icon)
+        m_icon->setVisible(input.icon.has_value());
+    m_title->setText(input.title);
+    setOptionalText(m_subtitle, nullptr, 0, input.subtitle);
 }
 
 GrowthLabel::GrowthLabel(const QString &text, bool onInk, QWidget *parent) : QWidget(parent)

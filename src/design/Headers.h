@@ -9,9 +9,32 @@
 
 #include <optional>
 
+class QSpacerItem;
+class QVBoxLayout;
+
 namespace velmora {
 
 class TextLabel;
+
+// The lines the page headlines share, kept so that a headline fed again changes their texts in place.
+// The sentence and the change line are made once and hidden while absent, each with the gap above it.
+struct HeadlineLines
+{
+    TextLabel *title = nullptr;
+    TextLabel *caption = nullptr;
+    TextLabel *figure = nullptr;
+    TextLabel *sentence = nullptr;
+    TextLabel *delta = nullptr;
+    QSpacerItem *sentenceGap = nullptr;
+    QSpacerItem *deltaGap = nullptr;
+
+    // Makes the title row and the figure into `owner` (the figure goes in `figureRow`); the sentence and
+    // the change line are added by addTail once whatever sits beside the figure is in place.
+    void addHead(QVBoxLayout *stack, QHBoxLayout *figureRow, QWidget *owner);
+    void addTail(QVBoxLayout *stack, QWidget *owner);
+    void show(const QString &title, const QString &caption, const QString &metric, const std::optional<QString> &sentence,
+              const std::optional<ChangeResult> &delta);
+};
 
 // The headline block of a page: title with a caption at its right, a very large figure (never cut),
 // an optional view beside it (at most 420 wide), an optional sentence and a toned change line.
@@ -20,10 +43,30 @@ class OverviewHeadline final : public QWidget
     Q_OBJECT
 
 public:
+    struct Input
+    {
+        QString title;
+        QString caption;
+        QString metric;
+        std::optional<QString> sentence;
+        std::optional<ChangeResult> delta;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     OverviewHeadline(const QString &title, const QString &caption, const QString &metric,
                      const std::optional<QString> &sentence = std::nullopt,
                      const std::optional<ChangeResult> &delta = std::nullopt, QWidget *beside = nullptr,
                      QWidget *parent = nullptr);
+    // `beside` is the caller's and stays through every setInput.
+    explicit OverviewHeadline(const Input &input, QWidget *beside = nullptr, QWidget *parent = nullptr);
+
+    const Input &input() const { return m_input; }
+    // Changes the texts in place; the view beside the figure is left as it is.
+    void setInput(const Input &input);
+
+private:
+    Input m_input;
+    HeadlineLines m_lines;
 };
 
 // The headline of the growth pages: like OverviewHeadline, with an optional unit after the figure.
@@ -32,10 +75,30 @@ class GrowthHeadline final : public QWidget
     Q_OBJECT
 
 public:
+    struct Input
+    {
+        QString title;
+        QString caption;
+        QString metric;
+        std::optional<QString> unit;
+        std::optional<QString> sentence;
+        std::optional<ChangeResult> delta;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     GrowthHeadline(const QString &title, const QString &caption, const QString &metric,
                    const std::optional<QString> &unit = std::nullopt,
                    const std::optional<QString> &sentence = std::nullopt,
                    const std::optional<ChangeResult> &delta = std::nullopt, QWidget *parent = nullptr);
+    explicit GrowthHeadline(const Input &input, QWidget *parent = nullptr);
+
+    const Input &input() const { return m_input; }
+    void setInput(const Input &input);
+
+private:
+    Input m_input;
+    HeadlineLines m_lines;
+    TextLabel *m_unit = nullptr;
 };
 
 // A section's bold title with an optional explanation (left out when empty).
@@ -54,14 +117,31 @@ class RDCardHeader final : public QWidget
     Q_OBJECT
 
 public:
+    struct Input
+    {
+        std::optional<StepIconStyle> icon;
+        QString title;
+        std::optional<QString> subtitle;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     RDCardHeader(const std::optional<StepIconStyle> &icon, const QString &title,
                  const std::optional<QString> &subtitle = std::nullopt, QWidget *trailing = nullptr,
                  QWidget *parent = nullptr);
+    explicit RDCardHeader(const Input &input, QWidget *trailing = nullptr, QWidget *parent = nullptr);
     // Replaces the trailing content (the old one is deleted).
     void setTrailing(QWidget *trailing);
 
+    const Input &input() const { return m_input; }
+    // Changes the icon and texts in place; the trailing content is left as it is.
+    void setInput(const Input &input);
+
 private:
+    Input m_input;
     QHBoxLayout *m_row;
+    StepIcon *m_icon = nullptr;
+    TextLabel *m_title = nullptr;
+    TextLabel *m_subtitle = nullptr;
     QWidget *m_trailing = nullptr;
 };
 

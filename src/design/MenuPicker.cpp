@@ -22,18 +22,50 @@ constexpr qreal kPickerChevron = 12;
 
 MenuPicker::MenuPicker(const QString &label, std::vector<MenuPickerEntry> entries, const std::optional<QString> &current,
                        const QString &fallback, QWidget *parent)
-    : QAbstractButton(parent)
-    , m_entries(std::move(entries))
-    , m_current(current)
-    , m_menu(new QMenu(this))
+    : MenuPicker(Input{label, std::move(entries), current, fallback}, parent)
 {
-    setAccessibleName(label);
+}
+
+MenuPicker::MenuPicker(const Input &input, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_label(input.label)
+    , m_entries(input.entries)
+    , m_current(input.current)
+    , m_fallback(input.fallback)
+    , m_menu(new QMenu(this))
+    , m_group(new QActionGroup(m_menu))
+{
+    setAccessibleName(m_label);
     setFont(uiFont(12.5, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto *group = new QActionGroup(m_menu);
-    group->setExclusive(true);
-    QString shown = fallback;
+    m_group->setExclusive(true);
+    fillMenu();
+    showCurrent();
+    connect(this, &QAbstractButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
+}
+
+void MenuPicker::setInput(const Input &input)
+{
+    if (input == Input{m_label, m_entries, m_current, m_fallback})
+        return;
+    if (input.label != m_label) {
+        m_label = input.label;
+        setAccessibleName(m_label);
+    }
+    const bool refill = input.entries != m_entries;
+    m_entries = input.entries;
+    m_current = input.current;
+    m_fallback = input.fallback;
+    if (refill)
+        fillMenu();
+    showCurrent();
+}
+
+void MenuPicker::fillMenu()
+{
+    // The menu itself stays, so one that is open stays open with the new choices.
+    m_menu->clear();
     for (const MenuPickerEntry &entry : m_entries) {
         if (entry.divider) {
             m_menu->addSeparator();
@@ -41,16 +73,31 @@ MenuPicker::MenuPicker(const QString &label, std::vector<MenuPickerEntry> entrie
         }
         QAction *action = m_menu->addAction(plainButtonText(entry.text));
         action->setCheckable(true);
-        action->setActionGroup(group);
-        if (entry.value == m_current) {
-            action->setChecked(true);
-            shown = entry.text;
-        }
+        action->setActionGroup(m_group);
         const std::optional<QString> value = entry.value;
         connect(action, &QAction::triggered, this, [this, value] { emit picked(value); });
     }
+}
+
+void MenuPicker::showCurrent()
+{
+    QString shown = m_fallback;
+    bool any = false;
+    const QList<QAction *> actions = m_group->actions();
+    qsizetype at = 0;
+    for (const MenuPickerEntry &entry : m_entries) {
+        if (entry.divider)
+            continue;
+        QAction *action = actions.value(at++);
+        if (action && entry.value == m_current) {
+            action->setChecked(true);
+            shown = entry.text;
+            any = true;
+        }
+    }
+    if (QAction *checked = m_group->checkedAction(); checked && !any)
+        checked->setChecked(false);
     setShownText(shown);
-    connect(this, &QAbstractButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
 }
 
 void MenuPicker::setShownText(const QString &shown)

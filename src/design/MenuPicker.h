@@ -30,8 +30,22 @@ class MenuPicker final : public QAbstractButton
     Q_DISABLE_COPY_MOVE(MenuPicker)
 
 public:
+    struct Input
+    {
+        QString label;
+        std::vector<MenuPickerEntry> entries;
+        std::optional<QString> current;
+        QString fallback;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     MenuPicker(const QString &label, std::vector<MenuPickerEntry> entries, const std::optional<QString> &current,
                const QString &fallback = QString(), QWidget *parent = nullptr);
+    explicit MenuPicker(const Input &input, QWidget *parent = nullptr);
+
+    // Refills the menu in place: an open menu stays open, and picking from it still reports through
+    // picked(); setting the input reports nothing.
+    void setInput(const Input &input);
 
     QMenu *menu() const { return m_menu; }
     const std::vector<MenuPickerEntry> &entries() const { return m_entries; }
@@ -49,9 +63,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void fillMenu();
+    void showCurrent();
+
+    QString m_label;
     std::vector<MenuPickerEntry> m_entries;
     std::optional<QString> m_current;
+    QString m_fallback;
     QMenu *m_menu;
+    QActionGroup *m_group;
     // The button's text() escapes '&' so that outside text makes no shortcut; this is what is drawn.
     QString m_shown;
 };

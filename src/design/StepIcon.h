@@ -16,6 +16,7 @@ struct StepIconStyle
     DynamicColor colour;
     DynamicColor tint;
     qreal size = 20;
+    friend bool operator==(const StepIconStyle &, const StepIconStyle &) = default;
 };
 
 StepIconStyle stepIconStyle(FunnelStep step, qreal size);

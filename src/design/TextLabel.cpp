@@ -31,6 +31,18 @@ void TextLabel::setText(const QString &text)
     update();
 }
 
+void TextLabel::setTextFont(const QFont &font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    setFont(font);
+    m_advance.reset();
+    m_wrappedHeight.reset();
+    updateGeometry();
+    update();
+}
+
 void TextLabel::setColour(DynamicColor colour, double opacity)
 {
     m_colour = colour;

@@ -24,6 +24,8 @@ public:
 
     void setText(const QString &text);
     QString text() const { return m_text; }
+    // Another font for the same label (a figure that turns monospaced, say).
+    void setTextFont(const QFont &font);
     void setColour(DynamicColor colour, double opacity = 1.0);
     DynamicColor colour() const { return m_colour; }
     void setLines(Lines lines);

@@ -21,6 +21,15 @@ MiniLine::MiniLine(const std::vector<std::optional<double>> &values, DynamicColo
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
+void MiniLine::setValues(const std::vector<std::optional<double>> &values, DynamicColor colour)
+{
+    if (values == m_values && colour == m_colour)
+        return;
+    m_values = values;
+    m_colour = colour;
+    update();
+}
+
 void MiniLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -74,43 +83,73 @@ GrowthTileView::GrowthTileView(const GrowthTile &tile, bool on, QWidget *parent)
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(m_icon, 0, Qt::AlignVCenter);
-    header->addWidget(new TextLabel(tile.label, uiFont(12.5, QFont::Medium), RDColor::secondary, this), 1,
-                      Qt::AlignVCenter);
+    m_label = new TextLabel(QString(), uiFont(12.5, QFont::Medium), RDColor::secondary, this);
+    header->addWidget(m_label, 1, Qt::AlignVCenter);
     stack->addLayout(header);
 
+    // Every line a tile may show is made once; a tile fed again shows or hides them.
     const QFont figureFont = uiFont(26, QFont::DemiBold, 0, tile.mono);
-    if (tile.upDown) {
-        auto *figures = new QHBoxLayout;
-        figures->setSpacing(10);
-        for (auto [text, colour] : {std::pair{upText(tile.upDown->up), RDColor::good},
-                                    std::pair{downText(tile.upDown->down), RDColor::bad}}) {
-            auto *label = new TextLabel(text, figureFont, colour, this);
-            label->setMinScale(0.7);
-            figures->addWidget(label);
-        }
-        figures->addStretch(1);
-        stack->addLayout(figures);
-    } else {
-        auto *value = new TextLabel(tile.value, figureFont, RDColor::ink, this);
-        value->setMinScale(0.7);
-        stack->addWidget(value);
+    m_value = new TextLabel(QString(), figureFont, RDColor::ink, this);
+    m_value->setMinScale(0.7);
+    stack->addWidget(m_value);
+    auto *figures = new QHBoxLayout;
+    figures->setSpacing(10);
+    m_up = new TextLabel(QString(), figureFont, RDColor::good, this);
+    m_down = new TextLabel(QString(), figureFont, RDColor::bad, this);
+    for (TextLabel *label : {m_up, m_down}) {
+        label->setMinScale(0.7);
+        figures->addWidget(label);
     }
-    if (tile.delta)
-        stack->addWidget(new TextLabel(tile.delta->text, uiFont(12, QFont::Medium), toneDynamicColor(tile.delta->good), this));
-    else if (tile.note)
-        stack->addWidget(new TextLabel(*tile.note, uiFont(12), RDColor::muted, this));
+    figures->addStretch(1);
+    stack->addLayout(figures);
+    m_delta = new TextLabel(QString(), uiFont(12, QFont::Medium), RDColor::secondary, this);
+    stack->addWidget(m_delta);
+    m_note = new TextLabel(QString(), uiFont(12), RDColor::muted, this);
+    stack->addWidget(m_note);
     stack->addStretch(1);
-    if (showsSparkline(tile.spark)) {
-        auto *spark = new MiniLine(tile.spark, tile.colour, this);
-        spark->setFixedHeight(22);
-        stack->addWidget(spark);
-    }
+    m_spark = new MiniLine(tile.spark, tile.colour, this);
+    m_spark->setFixedHeight(22);
+    stack->addWidget(m_spark);
     setMinimumHeight(118 + 2 * kCardShadowMargin);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    if (tile.help)
-        setToolTip(plainToolTip(*tile.help));
-    setAccessibleName(tile.label + QLatin1Char(' ') + tile.value);
+    showTile();
     setOn(on);
+}
+
+void GrowthTileView::setTile(const GrowthTile &tile)
+{
+    if (tile == m_tile)
+        return;
+    m_tile = tile;
+    m_icon->setStyleSpec(StepIconStyle{tile.symbol, tile.colour, tile.tint, 26});
+    showTile();
+    setOn(m_on);
+}
+
+void GrowthTileView::showTile()
+{
+    const GrowthTile &tile = m_tile;
+    m_label->setText(tile.label);
+    const QFont figureFont = uiFont(26, QFont::DemiBold, 0, tile.mono);
+    for (TextLabel *label : {m_value, m_up, m_down})
+        label->setTextFont(figureFont);
+    m_value->setText(tile.value);
+    m_value->setVisible(!tile.upDown);
+    m_up->setText(tile.upDown ? upText(tile.upDown->up) : QString());
+    m_down->setText(tile.upDown ? downText(tile.upDown->down) : QString());
+    m_up->setVisible(tile.upDown.has_value());
+    m_down->setVisible(tile.upDown.has_value());
+    if (tile.delta) {
+        m_delta->setText(tile.delta->text);
+        m_delta->setColour(toneDynamicColor(tile.delta->good));
+    }
+    m_delta->setVisible(tile.delta.has_value());
+    m_note->setText(tile.note.value_or(QString()));
+    m_note->setVisible(!tile.delta && tile.note);
+    m_spark->setValues(tile.spark, tile.colour);
+    m_spark->setVisible(showsSparkline(tile.spark));
+    setToolTip(tile.help ? plainToolTip(*tile.help) : QString());
+    setAccessibleName(tile.label + QLatin1Char(' ') + tile.value);
 }
 
 void GrowthTileView::setOn(bool on)
@@ -139,48 +178,96 @@ void GrowthTileView::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
+namespace {
+
+// Tile ids as keys; a repeated id gets a suffix, so that each tile keeps a widget of its own.
+QStringList growthTileKeys(const std::vector<GrowthTile> &tiles)
+{
+    QStringList keys;
+    for (const GrowthTile &tile : tiles) {
+        QString key = tile.id;
+        for (int n = 2; keys.contains(key); ++n)
+            key = tile.id + QLatin1Char('#') + QString::number(n);
+        keys.append(key);
+    }
+    return keys;
+}
+
+} // namespace
+
 GrowthTileRow::GrowthTileRow(const std::vector<GrowthTile> &tiles, const std::optional<QString> &selected,
                              bool offersSelection, QWidget *parent)
-    : QWidget(parent), m_selected(selected), m_offersSelection(offersSelection)
+    : GrowthTileRow(Input{tiles, selected, offersSelection}, parent)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+}
+
+GrowthTileRow::GrowthTileRow(const Input &input, QWidget *parent) : QWidget(parent), m_input(input), m_row(new QHBoxLayout(this))
+{
+    m_row->setContentsMargins(0, 0, 0, 0);
     // The tiles' shadow margins add to the gap between their panels.
-    row->setSpacing(12 - 2 * kCardShadowMargin);
-    for (const GrowthTile &tile : tiles) {
-        auto *view = new GrowthTileView(tile, false, this);
-        if (m_offersSelection && tile.selectable) {
-            linkPointer(view);
-            const QString id = tile.id;
-            connect(view, &GrowthTileView::clicked, this, [this, id] {
-                setSelected(id);
-                emit selectedChanged(id);
-            });
-        }
-        m_views.push_back(view);
-        row->addWidget(view, 1);
-    }
+    m_row->setSpacing(12 - 2 * kCardShadowMargin);
+    m_keyed.setPlacer(boxPlacer(m_row));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    showTiles();
+}
+
+void GrowthTileRow::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    showTiles();
+}
+
+void GrowthTileRow::showTiles()
+{
+    const QStringList keys = growthTileKeys(m_input.tiles);
+    m_views.clear();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const GrowthTile &tile = m_input.tiles[std::size_t(i)];
+        GrowthTileView *view = m_keyed.ensure(keys.at(i), [&] {
+            auto *made = new GrowthTileView(tile, false, this);
+            connect(made, &GrowthTileView::clicked, this, [this, made] {
+                const GrowthTile &shown = made->tile();
+                if (!offers(shown))
+                    return;
+                setSelected(shown.id);
+                emit selectedChanged(shown.id);
+            });
+            return made;
+        });
+        view->setTile(tile);
+        if (offers(tile))
+            linkPointer(view);
+        else
+            view->unsetCursor();
+        m_views.push_back(view);
+    }
+    m_keyed.reconcile(keys);
+    for (GrowthTileView *view : m_views)
+        m_row->setStretchFactor(view, 1);
     refresh();
 }
 
 void GrowthTileRow::setSelected(const QString &id)
 {
-    m_selected = id;
+    m_input.selected = id;
     refresh();
 }
 
 void GrowthTileRow::refresh()
 {
-    for (GrowthTileView *view : m_views) {
-        const GrowthTile &tile = view->tile();
-        view->setOn(m_offersSelection && tile.selectable && m_selected == tile.id);
-    }
+    for (GrowthTileView *view : m_views)
+        view->setOn(offers(view->tile()) && m_input.selected == view->tile().id);
 }
 
 RDTile::RDTile(const QString &symbol, const QString &label, const QString &value, const std::optional<ChangeResult> &note,
                DynamicColor colour, DynamicColor tint, QWidget *parent)
-    : QWidget(parent)
+    : RDTile(Input{symbol, label, value, note, colour, tint}, parent)
+{
+}
+
+RDTile::RDTile(const Input &input, QWidget *parent) : QWidget(parent), m_input(input)
 {
     const int m = 14 + kCardShadowMargin;
     auto *stack = new QVBoxLayout(this);
@@ -188,18 +275,42 @@ RDTile::RDTile(const QString &symbol, const QString &label, const QString &value
     stack->setSpacing(6);
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(new StepIcon(StepIconStyle{symbol, colour, tint, 28}, this), 0, Qt::AlignVCenter);
-    header->addWidget(new TextLabel(label, uiFont(12.5, QFont::Medium), RDColor::secondary, this), 1, Qt::AlignVCenter);
+    m_icon = new StepIcon(StepIconStyle{input.symbol, input.colour, input.tint, 28}, this);
+    header->addWidget(m_icon, 0, Qt::AlignVCenter);
+    m_label = new TextLabel(input.label, uiFont(12.5, QFont::Medium), RDColor::secondary, this);
+    header->addWidget(m_label, 1, Qt::AlignVCenter);
     stack->addLayout(header);
     stack->addSpacing(2);
-    auto *figure = new TextLabel(value, uiFont(26, QFont::DemiBold), RDColor::ink, this);
-    figure->setMinScale(0.6);
-    stack->addWidget(figure);
-    if (note)
-        stack->addWidget(new TextLabel(note->text, uiFont(12, QFont::Medium), toneDynamicColor(note->good), this));
+    m_figure = new TextLabel(input.value, uiFont(26, QFont::DemiBold), RDColor::ink, this);
+    m_figure->setMinScale(0.6);
+    stack->addWidget(m_figure);
+    m_note = new TextLabel(QString(), uiFont(12, QFont::Medium), RDColor::secondary, this);
+    stack->addWidget(m_note);
     stack->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setAccessibleName(label + QLatin1Char(' ') + value);
+    showInput();
+}
+
+void RDTile::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    m_icon->setStyleSpec(StepIconStyle{input.symbol, input.colour, input.tint, 28});
+    showInput();
+}
+
+void RDTile::showInput()
+{
+    const Input &input = m_input;
+    m_label->setText(input.label);
+    m_figure->setText(input.value);
+    if (input.note) {
+        m_note->setText(input.note->text);
+        m_note->setColour(toneDynamicColor(input.note->good));
+    }
+    m_note->setVisible(input.note.has_value());
+    setAccessibleName(input.label + QLatin1Char(' ') + input.value);
 }
 
 void RDTile::paintEvent(QPaintEvent *)
@@ -212,7 +323,13 @@ TileRow::TileRow(QWidget *parent) : QWidget(parent), m_row(new QHBoxLayout(this)
 {
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(12 - 2 * kCardShadowMargin);
+    m_keyed.setPlacer(boxPlacer(m_row));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+TileRow::TileRow(const Input &input, QWidget *parent) : TileRow(parent)
+{
+    setInput(input);
 }
 
 void TileRow::addTile(QWidget *tile)
@@ -223,12 +340,38 @@ void TileRow::addTile(QWidget *tile)
 
 void TileRow::finish(int count)
 {
-    for (int i = 0; i < tileRowFillers(count); ++i) {
+    addFillers(tileRowFillers(count));
+}
+
+void TileRow::addFillers(qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
         auto *filler = new QWidget(this);
         filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         filler->setFixedHeight(1);
         m_row->addWidget(filler, 1);
+        m_fillers.append(filler);
     }
+}
+
+void TileRow::setInput(const Input &input)
+{
+    if (m_fed && input == m_input)
+        return;
+    m_fed = true;
+    m_input = input;
+    QStringList keys;
+    for (const Tile &tile : input.tiles) {
+        keys.append(tile.key);
+        m_keyed.ensure(tile.key, [&] { return new RDTile(tile.tile, this); })->setInput(tile.tile);
+    }
+    m_keyed.reconcile(keys);
+    for (RDTile *tile : m_keyed.widgets())
+        m_row->setStretchFactor(tile, 1);
+    const qsizetype fillers = tileRowFillers(input.count.value_or(int(input.tiles.size())));
+    while (m_fillers.size() > fillers)
+        retireWidget(m_fillers.takeLast());
+    addFillers(fillers - m_fillers.size());
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "design/Palette.h"
 #include "design/TextFormat.h"
 
@@ -12,6 +13,7 @@
 namespace velmora {
 
 class StepIcon;
+class TextLabel;
 
 // A sparkline over the frame it is given: an area at 0.1 opacity under a 1.5-point line per run.
 class MiniLine final : public QWidget
@@ -20,6 +22,7 @@ class MiniLine final : public QWidget
 
 public:
     MiniLine(const std::vector<std::optional<double>> &values, DynamicColor colour, QWidget *parent = nullptr);
+    void setValues(const std::vector<std::optional<double>> &values, DynamicColor colour);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,6 +36,7 @@ struct UpDownCounts
 {
     std::int64_t up = 0;
     std::int64_t down = 0;
+    friend bool operator==(const UpDownCounts &, const UpDownCounts &) = default;
 };
 
 // One metric tile of the growth pages.
@@ -51,6 +55,7 @@ struct GrowthTile
     std::optional<QString> help;
     bool selectable = true;
     std::optional<UpDownCounts> upDown;
+    friend bool operator==(const GrowthTile &, const GrowthTile &) = default;
 };
 
 // The figure line of a tile with up and down counts: "▲ 1,234" and "▼ 5".
@@ -66,6 +71,8 @@ public:
     void setOn(bool on);
     bool isOn() const { return m_on; }
     const GrowthTile &tile() const { return m_tile; }
+    // Shows another tile's figures in the same widgets; whether it is on stays.
+    void setTile(const GrowthTile &tile);
 
 signals:
     void clicked();
@@ -75,33 +82,59 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void showTile();
+
     GrowthTile m_tile;
     bool m_on;
     StepIcon *m_icon;
+    TextLabel *m_label;
+    TextLabel *m_value;
+    TextLabel *m_up;
+    TextLabel *m_down;
+    TextLabel *m_delta;
+    TextLabel *m_note;
+    MiniLine *m_spark;
 };
 
 // Tiles side by side (12 apart), one height. With a selection, selectable tiles are clickable and
 // clicking writes their id; without one (nullopt), nothing is clickable or drawn selected.
+// Fed again, each tile is kept by its id, so a tile the user is on stays the same widget.
 class GrowthTileRow final : public QWidget
 {
     Q_OBJECT
 
 public:
+    struct Input
+    {
+        std::vector<GrowthTile> tiles;
+        std::optional<QString> selected;
+        bool offersSelection = false;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     GrowthTileRow(const std::vector<GrowthTile> &tiles, const std::optional<QString> &selected,
                   bool offersSelection, QWidget *parent = nullptr);
-    std::optional<QString> selected() const { return m_selected; }
+    explicit GrowthTileRow(const Input &input, QWidget *parent = nullptr);
+    std::optional<QString> selected() const { return m_input.selected; }
     void setSelected(const QString &id);
     const std::vector<GrowthTileView *> &views() const { return m_views; }
+
+    const Input &input() const { return m_input; }
+    // Updates the kept tiles, makes those of new ids and retires those whose ids left; emits nothing.
+    void setInput(const Input &input);
 
 signals:
     void selectedChanged(const QString &id);
 
 private:
+    void showTiles();
     void refresh();
+    bool offers(const GrowthTile &tile) const { return m_input.offersSelection && tile.selectable; }
 
-    std::optional<QString> m_selected;
-    bool m_offersSelection;
+    Input m_input;
     std::vector<GrowthTileView *> m_views;
+    KeyedColumn<GrowthTileView> m_keyed;
+    QHBoxLayout *m_row;
 };
 
 // A metric tile of the dashboard: icon and caption, a large figure (shrinks to 60 %, then elides) and
@@ -111,28 +144,78 @@ class RDTile final : public QWidget
     Q_OBJECT
 
 public:
+    struct Input
+    {
+        QString symbol;
+        QString label;
+        QString value;
+        std::optional<ChangeResult> note;
+        DynamicColor colour;
+        DynamicColor tint;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     RDTile(const QString &symbol, const QString &label, const QString &value, const std::optional<ChangeResult> &note,
            DynamicColor colour, DynamicColor tint, QWidget *parent = nullptr);
+    explicit RDTile(const Input &input, QWidget *parent = nullptr);
+
+    const Input &input() const { return m_input; }
+    void setInput(const Input &input);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    void showInput();
+
+    Input m_input;
+    StepIcon *m_icon;
+    TextLabel *m_label;
+    TextLabel *m_figure;
+    TextLabel *m_note;
 };
 
 // A row of tiles that keeps the width of a full row of four (fillers for missing tiles) and gives all
-// tiles the height of the tallest. Add tiles in order, then call finish(count).
+// tiles the height of the tallest. Either add tiles in order, then call finish(count), or feed the row
+// its tiles with setInput, which keeps each tile by its key.
 class TileRow final : public QWidget
 {
     Q_OBJECT
 
 public:
+    struct Tile
+    {
+        QString key;
+        RDTile::Input tile;
+        friend bool operator==(const Tile &, const Tile &) = default;
+    };
+    struct Input
+    {
+        std::vector<Tile> tiles;
+        // How many tiles the row stands for, when not as many as it shows.
+        std::optional<int> count;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     explicit TileRow(QWidget *parent = nullptr);
+    explicit TileRow(const Input &input, QWidget *parent = nullptr);
     void addTile(QWidget *tile);
     // Adds the fillers for a row that the caller says holds `count` tiles.
     void finish(int count);
     QHBoxLayout *rowLayout() const { return m_row; }
 
+    const Input &input() const { return m_input; }
+    void setInput(const Input &input);
+    RDTile *tile(const QString &key) const { return m_keyed.find(key); }
+
 private:
+    void addFillers(qsizetype count);
+
     QHBoxLayout *m_row;
+    Input m_input;
+    bool m_fed = false;
+    KeyedColumn<RDTile> m_keyed;
+    QList<QWidget *> m_fillers;
 };
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "design/AppViews.h"
 #include "design/Buttons.h"
+#include "design/Headers.h"
 #include "design/PaintedTargets.h"
 #include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/AppRivalsBlock.h"
@@ -86,12 +87,12 @@ private slots:
 
         QTest::newRow("the same overview again") << kCompetitorsOverview << QStringList {};
         QTest::newRow("the leader's week changes")
-            << leaderWeek << QStringList { QStringLiteral("headline"), QStringLiteral("rows"), QStringLiteral("insights"), QStringLiteral("week") };
+            << leaderWeek << QStringList { QStringLiteral("rows"), QStringLiteral("insights"), QStringLiteral("week") };
         QTest::newRow("an unroled rival leaves")
-            << otherLeft << QStringList { QStringLiteral("headline"), QStringLiteral("rows"), QStringLiteral("insights") };
+            << otherLeft << QStringList { QStringLiteral("rows"), QStringLiteral("insights") };
         QTest::newRow("a rival takes the empty peer role")
             << peerArrives
-            << QStringList { QStringLiteral("headline"), QStringLiteral("rows"), QStringLiteral("insights"), QStringLiteral("RivalCard"),
+            << QStringList { QStringLiteral("rows"), QStringLiteral("insights"), QStringLiteral("RivalCard"),
                              QStringLiteral("EmptyRoleCard"), QStringLiteral("others") };
     }
 
@@ -119,6 +120,8 @@ private slots:
         const QPointer<AlsoTrackedGrid> gridBefore = page->findChild<AlsoTrackedGrid *>();
         QVERIFY(gridBefore);
 
+        const QPointer<OverviewHeadline> headline = page->findChild<OverviewHeadline *>();
+        QVERIFY(headline);
         WidgetCensus census(page.get());
         QVERIFY(reloadCompetitors(f, overview));
         settleCompetitors();
@@ -128,6 +131,7 @@ private slots:
         QVERIFY(!competitorsChip(*page, 0)->isOn());
         QVERIFY(page->appBlock(QStringLiteral("a")) && !page->appBlock(QStringLiteral("b")));
         QCOMPARE(page->appBlock(QStringLiteral("a"))->slotCard(0), leader.data());
+        QCOMPARE(page->findChild<OverviewHeadline *>(), headline.data());
         QVERIFY(more);
         QVERIFY(more->menu()->isVisible());
         QCOMPARE(QApplication::focusWidget(), more.data());

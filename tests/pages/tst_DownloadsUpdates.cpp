@@ -1,6 +1,8 @@
 #include "DownloadsFixture.h"
 #include "design/AppViews.h"
+#include "design/Headers.h"
 #include "design/ShowMoreButton.h"
+#include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/downloads/DownloadsContent.h"
 #include "pages/shared/paying/RevenueTable.h"
@@ -8,6 +10,7 @@
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
 
+#include <QPointer>
 #include <QTest>
 
 using namespace velmora;
@@ -19,7 +22,7 @@ using namespace velmora::test;
 namespace {
 
 // The fixture with fourteen named referrers in the month, so "Who sent them" offers to show more.
-QJsonObject downloadsUpdPayload(int usDownloads = 60)
+QJsonObject downloadsUpdPayload(int usDownloads = 60, int monthDownloads = 130)
 {
     QJsonObject payload = downloadsPayload();
     QJsonObject windows = payload.value(QStringLiteral("sourceWindows")).toObject();
@@ -44,6 +47,9 @@ QJsonObject downloadsUpdPayload(int usDownloads = 60)
     rows.replace(0, us);
     countries.insert(QStringLiteral("rows"), rows);
     period.insert(QStringLiteral("countries"), countries);
+    QJsonObject totals = period.value(QStringLiteral("totals")).toObject();
+    totals.insert(QStringLiteral("downloads"), monthDownloads);
+    period.insert(QStringLiteral("totals"), totals);
     QJsonObject periods = payload.value(QStringLiteral("periods")).toObject();
     periods.insert(QStringLiteral("month"), period);
     payload.insert(QStringLiteral("periods"), periods);
@@ -70,6 +76,19 @@ struct DownloadsUpdFixture
     }
 };
 
+// The texts the headline and the tiles show.
+QStringList downloadsUpdUpperTexts(const DownloadsContent &content)
+{
+    QStringList texts;
+    for (const QWidget *block : {static_cast<const QWidget *>(content.findChild<GrowthHeadline *>()), static_cast<const QWidget *>(content.tileRow())}) {
+        for (const TextLabel *label : block->findChildren<TextLabel *>()) {
+            if (label->isVisibleTo(block))
+                texts.append(label->text());
+        }
+    }
+    return texts;
+}
+
 } // namespace
 
 class tst_DownloadsUpdates : public QObject
@@ -79,48 +98,67 @@ class tst_DownloadsUpdates : public QObject
 private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    // The user picks a tile and an app and leaves the focus on the app chip; then data arrives or the
-    // period changes.
+    // The user picks a tile and an app and leaves the focus on the app chip or on the picked tile; then
+    // data arrives or the period changes. The headline, the tiles and the chart are fed in place: no
+    // widget of theirs is made or goes, whatever changed.
     void feedsKeepTheTileTheChipAndTheFocus_data()
     {
         QTest::addColumn<int>("change");
-        QTest::newRow("same payload again") << 0;
-        QTest::newRow("a country's figure moved") << 1;
-        QTest::newRow("another period") << 2;
+        QTest::addColumn<bool>("focusOnTile");
+        QTest::newRow("same payload again") << 0 << false;
+        QTest::newRow("a country's figure moved") << 1 << false;
+        QTest::newRow("another period") << 2 << false;
+        QTest::newRow("the headline and tile figures moved, focus on the tile") << 3 << true;
     }
 
     void feedsKeepTheTileTheChipAndTheFocus()
     {
         QFETCH(int, change);
+        QFETCH(bool, focusOnTile);
         DownloadsUpdFixture f;
         QVERIFY(QTest::qWaitForWindowActive(&f.content));
         GrowthTileRow *tiles = f.content.tileRow();
-        QTest::mouseClick(tiles->views().at(1), Qt::LeftButton);
-        const QString metric = tiles->views().at(1)->tile().id;
+        const QPointer<GrowthTileView> picked = tiles->views().at(1);
+        QTest::mouseClick(picked, Qt::LeftButton);
+        const QString metric = picked->tile().id;
         QCOMPARE(f.content.metric(), metric);
         AppFilterChips *apps = f.content.appChips();
         RDFilterChip *notes = apps->findChildren<RDFilterChip *>().at(2);
         notes->click();
         notes->setFocus();
+        if (focusOnTile) {
+            picked->setFocusPolicy(Qt::StrongFocus);
+            picked->setFocus();
+        }
+        const QStringList shownBefore = downloadsUpdUpperTexts(f.content);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         WidgetCensus census(&f.content);
         if (change == 2)
             f.content.setPeriodRaw(QStringLiteral("week"));
         else
-            f.feed(downloadsUpdPayload(change == 1 ? 75 : 60));
+            f.feed(downloadsUpdPayload(change == 1 ? 75 : 60, change == 3 ? 150 : 130));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (change == 0) {
             QCOMPARE(census.gone(), QStringList());
             QCOMPARE(census.born(), QStringList());
         }
-        QVERIFY(!census.gone().join(u' ').contains(QStringLiteral("AppFilterChips")));
+        for (const QString &path : census.gone() + census.born()) {
+            for (const char *kept : {"AppFilterChips", "GrowthHeadline", "GrowthTileRow", "GrowthMainCard"})
+                QVERIFY2(!path.contains(QLatin1String(kept)), qPrintable(path));
+        }
         QCOMPARE(f.content.appChips(), apps);
-        QVERIFY(notes->hasFocus());
         QCOMPARE(apps->picked(), std::optional<QString>(QStringLiteral("a2")));
+        QCOMPARE(f.content.tileRow(), tiles);
+        QCOMPARE(tiles->views().at(1), picked.data());
+        QVERIFY(picked->isOn());
         QCOMPARE(f.content.tileRow()->selected(), std::optional<QString>(metric));
-        if (change == 1)
-            QVERIFY(!census.gone().join(u' ').contains(QStringLiteral("GrowthHeadline"))); // the upper half shows the same
+        QVERIFY(focusOnTile ? picked->hasFocus() : notes->hasFocus());
+        // The upper half describes every app: a country's figure leaves it as it was.
+        const QStringList shownAfter = downloadsUpdUpperTexts(f.content);
+        QCOMPARE(shownAfter == shownBefore, change == 0 || change == 1);
+        if (change == 3) // both apps' month: 130 + 150
+            QVERIFY2(shownAfter.contains(QStringLiteral("280")), qPrintable(shownAfter.join(u'|')));
     }
 
     // "Show more" lengthens the table under the button the user pressed; the button keeps the focus.

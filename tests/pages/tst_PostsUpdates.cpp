@@ -3,6 +3,7 @@
 #include "design/AppViews.h"
 #include "design/Buttons.h"
 #include "design/CardButton.h"
+#include "design/Headers.h"
 #include "design/HeightEase.h"
 #include "design/Tiles.h"
 #include "pages/posts/CampaignImpact.h"
@@ -181,6 +182,9 @@ private slots:
             cardsBefore.insert(card->data().post.id, card);
             dataBefore.insert(card->data().post.id, card->data());
         }
+        const QPointer<GrowthTileRow> tileRow = tiles;
+        const QPointer<OverviewHeadline> headline = f.page.findChild<OverviewHeadline *>();
+        QVERIFY(headline);
         WidgetCensus census(&f.page);
         switch (change) {
         case 0:
@@ -214,6 +218,12 @@ private slots:
         }
         if (change == 3)
             QVERIFY(!cardsBefore.value(u"p1"_s));
+        // The headline and the tiles take every payload in place.
+        for (const QString &path : census.gone() + census.born()) {
+            QVERIFY2(!path.contains(u"OverviewHeadline"_s) && !path.contains(u"GrowthTileRow"_s), qPrintable(path));
+        }
+        QCOMPARE(f.page.findChild<GrowthTileRow *>(), tileRow.data());
+        QCOMPARE(f.page.findChild<OverviewHeadline *>(), headline.data());
         QCOMPARE(f.cardIds(), shown);
         // What the user left is as they left it, on the same widgets.
         QCOMPARE(f.page.findChild<PostsList *>(), f.list());

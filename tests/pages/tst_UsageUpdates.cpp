@@ -10,6 +10,7 @@
 #include "support/WidgetCensus.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 
 using namespace velmora;
@@ -100,8 +101,9 @@ private slots:
         UsageUpdFixture f(true);
         QVERIFY(QTest::qWaitForWindowActive(&f.content));
         auto *tiles = f.content.findChild<GrowthTileRow *>();
-        QTest::mouseClick(tiles->views().at(2), Qt::LeftButton);
-        const QString metric = tiles->views().at(2)->tile().id;
+        const QPointer<GrowthTileView> picked = tiles->views().at(2);
+        QTest::mouseClick(picked, Qt::LeftButton);
+        const QString metric = picked->tile().id;
         auto *apps = f.content.findChild<AppFilterChips *>();
         RDFilterChip *notes = apps->findChildren<RDFilterChip *>().at(2);
         notes->click();
@@ -117,8 +119,14 @@ private slots:
             QCOMPARE(census.gone(), QStringList());
             QCOMPARE(census.born(), QStringList());
         }
-        // The chips are the same widgets, the focus stays on the picked app, and the tile stays picked.
-        QVERIFY(!census.gone().join(u' ').contains(QStringLiteral("AppFilterChips")));
+        // The chips, the headline and the tiles are the same widgets, the focus stays on the picked app,
+        // and the tile stays picked.
+        for (const QString &path : census.gone() + census.born()) {
+            for (const char *kept : {"AppFilterChips", "GrowthHeadline", "GrowthTileRow"})
+                QVERIFY2(!path.contains(QLatin1String(kept)), qPrintable(path));
+        }
+        QCOMPARE(f.content.findChild<GrowthTileRow *>(), tiles);
+        QVERIFY(picked && picked->isOn());
         QCOMPARE(f.content.findChild<AppFilterChips *>(), apps);
         QVERIFY(notes->hasFocus());
         QCOMPARE(apps->picked(), std::optional<QString>(QStringLiteral("a2")));

@@ -43,6 +43,8 @@ struct GrowthSeries
     DynamicColor color;
     // Used in the order given; never sorted.
     QList<GrowthPoint> points;
+
+    bool operator==(const GrowthSeries &) const = default;
 };
 
 enum class GrowthChartStyle { bars, line };

@@ -1,6 +1,7 @@
 #include "design/chart/GrowthMainCard.h"
 
 #include "design/Headers.h"
+#include "design/KeyedColumn.h"
 #include "design/StepIcon.h"
 #include "design/chart/GrowthTimeChart.h"
 
@@ -28,26 +29,65 @@ bool GrowthMainCard::showsLegend(const QList<GrowthSeries> &series, const QList<
     return series.size() > 1 || !compare.isEmpty();
 }
 
+bool operator==(const GrowthMainCardInput &a, const GrowthMainCardInput &b)
+{
+    using Plain = QString (*)(double);
+    const Plain *aFormat = a.format.target<Plain>();
+    const Plain *bFormat = b.format.target<Plain>();
+    const bool sameFormat = (!a.format && !b.format) || (aFormat && bFormat && *aFormat == *bFormat);
+    return sameFormat && a.step == b.step && a.title == b.title && a.series == b.series && a.style == b.style && a.unit == b.unit
+           && a.markers == b.markers && a.compare == b.compare && a.compareLabel == b.compareLabel && a.height == b.height;
+}
+
 GrowthMainCard::GrowthMainCard(const GrowthMainCardInput &input, QWidget *trailing, QWidget *parent)
-    : Card(16, 16, parent)
+    : Card(16, 16, parent), m_input(input)
 {
     QVBoxLayout *stack = contentLayout();
     stack->setSpacing(partSpacing);
-    stack->addWidget(new RDCardHeader(stepIconStyle(input.step, headerIconSide), input.title, std::nullopt, trailing, this));
-    if (showsLegend(input.series, input.compare)) {
-        m_legend = new GrowthLegend(legendItems(input.series, input.compare, input.compareLabel), this);
-        stack->addWidget(m_legend);
-    }
-    GrowthChartInput chartInput;
-    chartInput.series = input.series;
-    chartInput.style = input.style;
-    chartInput.unit = input.unit;
-    chartInput.markers = input.markers;
-    chartInput.compare = input.compare;
-    chartInput.height = input.height;
-    chartInput.format = input.format;
-    m_chart = new GrowthTimeChart(std::move(chartInput), this);
+    m_header = new RDCardHeader(stepIconStyle(input.step, headerIconSide), input.title, std::nullopt, trailing, this);
+    stack->addWidget(m_header);
+    showLegend();
+    m_chart = new GrowthTimeChart({}, this);
+    showChart();
     stack->addWidget(m_chart);
+}
+
+void GrowthMainCard::setInput(const GrowthMainCardInput &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    m_header->setInput({stepIconStyle(input.step, headerIconSide), input.title, std::nullopt});
+    showLegend();
+    showChart();
+}
+
+void GrowthMainCard::showLegend()
+{
+    const bool shows = showsLegend(m_input.series, m_input.compare);
+    const QList<GrowthLegendItem> items = legendItems(m_input.series, m_input.compare, m_input.compareLabel);
+    if (m_legend && shows && m_legend->items() == items)
+        return;
+    // A legend holds nothing the user did; another set of entries is drawn anew at the same place.
+    retireWidget(m_legend);
+    m_legend = nullptr;
+    if (shows) {
+        m_legend = new GrowthLegend(items, this);
+        contentLayout()->insertWidget(contentLayout()->indexOf(m_header) + 1, m_legend);
+    }
+}
+
+void GrowthMainCard::showChart()
+{
+    GrowthChartInput chartInput = m_chart->input();
+    chartInput.series = m_input.series;
+    chartInput.style = m_input.style;
+    chartInput.unit = m_input.unit;
+    chartInput.markers = m_input.markers;
+    chartInput.compare = m_input.compare;
+    chartInput.height = m_input.height;
+    chartInput.format = m_input.format;
+    m_chart->setInput(std::move(chartInput));
 }
 
 } // namespace velmora

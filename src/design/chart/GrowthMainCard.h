@@ -10,6 +10,7 @@
 namespace velmora {
 
 class GrowthTimeChart;
+class RDCardHeader;
 
 // What a growth main card shows; `compareLabel` and `format` may be left at their defaults.
 struct GrowthMainCardInput
@@ -24,6 +25,9 @@ struct GrowthMainCardInput
     std::optional<QString> compareLabel;
     double height = 180;
     GrowthValueFormat format = wholeNumberText;
+
+    // Formats are equal only when both are the same plain function; any other pair counts as a change.
+    friend bool operator==(const GrowthMainCardInput &a, const GrowthMainCardInput &b);
 };
 
 // The main chart card of the growth pages: the step's icon and a title, the legend when there is more
@@ -34,8 +38,15 @@ class GrowthMainCard final : public Card
     Q_DISABLE_COPY_MOVE(GrowthMainCard)
 
 public:
+    using Input = GrowthMainCardInput;
+
     // `trailing` (may be null) goes at the trailing end of the header; the card takes ownership.
     explicit GrowthMainCard(const GrowthMainCardInput &input, QWidget *trailing = nullptr, QWidget *parent = nullptr);
+
+    const GrowthMainCardInput &input() const { return m_input; }
+    // Feeds the header, the legend and the chart in place; the chart keeps its hover and the trailing
+    // content stays. The legend is made again only when its entries change.
+    void setInput(const GrowthMainCardInput &input);
 
     // Series first, in order, then the comparison line when there is one and it has a label.
     static QList<GrowthLegendItem> legendItems(const QList<GrowthSeries> &series, const QList<GrowthPoint> &compare,
@@ -47,6 +58,11 @@ public:
     GrowthLegend *legend() const { return m_legend; }
 
 private:
+    void showLegend();
+    void showChart();
+
+    GrowthMainCardInput m_input;
+    RDCardHeader *m_header = nullptr;
     GrowthTimeChart *m_chart = nullptr;
     GrowthLegend *m_legend = nullptr;
 };

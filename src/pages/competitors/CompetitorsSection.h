@@ -1,6 +1,8 @@
 #pragma once
 
+#include "design/BlockSlot.h"
 #include "design/DrawnBlock.h"
+#include "design/Headers.h"
 #include "design/KeyedColumn.h"
 #include "pages/competitors/AppRivalsBlock.h"
 #include "pages/competitors/CompetitorsModel.h"
@@ -83,7 +85,7 @@ private:
     CompetitorsViewState m_view;
     DrawnBlock<EmptyInput> *m_empty = nullptr;
     QWidget *m_body = nullptr;
-    DrawnBlock<CompetitorsHeadline> *m_headline = nullptr;
+    std::optional<BlockSlot<OverviewHeadline>> m_headline;
     DrawnBlock<QList<TrackedApp>> *m_chips = nullptr;
     HeadToHeadCard *m_headToHead = nullptr;
     DrawnBlock<QList<Insight>> *m_insights = nullptr;

@@ -116,7 +116,7 @@ void DownloadsContent::setAppFilter(const std::optional<QString> &appId)
 
 GrowthTileRow *DownloadsContent::tileRow() const
 {
-    return static_cast<GrowthTileRow *>(m_tiles.content());
+    return m_tiles.block();
 }
 
 // Nothing here deletes a widget that holds the user's hover or focus, so clicks render at once.
@@ -140,26 +140,31 @@ void DownloadsContent::renderUpper()
     const BlockInput input{m_revision, m_periodRaw, std::nullopt, QString()};
     if (none) {
         // A payload without downloads shows the empty state alone.
-        m_headline.setInput(DownloadsHeadline{}, {});
-        for (InputSlot<BlockInput> *slot : {&m_tiles, &m_chart, &m_insights})
-            slot->setInput(input, {});
+        m_headline.hide();
+        m_tiles.hide();
+        m_chart.hide();
+        m_chartFed.reset();
+        m_insights.setInput(input, {});
         return;
     }
     const DownloadsFrame frame = DownloadsFrame::fromRaw(m_periodRaw);
     const DLPeriodView &view = m_data.periods->at(frame.dlPeriod());
-    m_headline.setInput(downloadsHeadline(m_data, view, frame, m_parts.size(), m_name), [](const DownloadsHeadline &headline, QWidget *parent) {
-        return new GrowthHeadline(QStringLiteral("Sources"), headline.caption, headline.metric, std::nullopt, headline.sentence, headline.delta,
-                                  parent);
-    });
-    m_tiles.setInput(input, [this, &view, frame](const BlockInput &, QWidget *parent) {
-        auto *tiles = new GrowthTileRow(downloadsTiles(view, frame), m_state.metric, true, parent);
+    // The headline, the tiles and the chart are made once and fed in place, so the tile the user is on
+    // and the chart's hover stay through every payload.
+    const DownloadsHeadline headline = downloadsHeadline(m_data, view, frame, m_parts.size(), m_name);
+    m_headline.show({QStringLiteral("Sources"), headline.caption, headline.metric, std::nullopt, headline.sentence, headline.delta},
+                    [](const GrowthHeadline::Input &in, QWidget *parent) { return new GrowthHeadline(in, parent); });
+    m_tiles.show({downloadsTiles(view, frame), m_state.metric, true}, [this](const GrowthTileRow::Input &in, QWidget *parent) {
+        auto *tiles = new GrowthTileRow(in, parent);
         connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) { setMetric(id); });
         return tiles;
     });
-    tileRow()->setSelected(m_state.metric);
-    m_chart.setInput(BlockInput{m_revision, m_periodRaw, std::nullopt, m_state.metric}, [this, &view, frame](const BlockInput &in, QWidget *parent) {
-        return new GrowthMainCard(dailyChart(view, m_parts, frame, in.metric), nullptr, parent);
-    });
+    const BlockInput chartInput{m_revision, m_periodRaw, std::nullopt, m_state.metric};
+    if (chartInput != m_chartFed) {
+        m_chartFed = chartInput;
+        m_chart.show(dailyChart(view, m_parts, frame, m_state.metric),
+                     [](const GrowthMainCardInput &in, QWidget *parent) { return new GrowthMainCard(in, nullptr, parent); });
+    }
     m_insights.setInput(input, [this, &view, frame](const BlockInput &, QWidget *parent) {
         return revenue::makeInsightRow(downloadsInsights(view, m_parts, frame.dlPeriod()), parent);
     });

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "design/AppChipsSlot.h"
+#include "design/BlockSlot.h"
+#include "design/Headers.h"
 #include "design/InputSlot.h"
+#include "design/Tiles.h"
+#include "design/chart/GrowthMainCard.h"
 #include "pages/downloads/DownloadsModel.h"
 
 #include <QPointer>
@@ -13,7 +17,6 @@ class QVBoxLayout;
 
 namespace velmora {
 class AppFilterChips;
-class GrowthTileRow;
 class ShowMoreButton;
 } // namespace velmora
 
@@ -75,9 +78,11 @@ private:
     std::function<QDateTime()> m_now;
 
     InputSlot<bool> m_empty;
-    InputSlot<DownloadsHeadline> m_headline;
-    InputSlot<BlockInput> m_tiles;
-    InputSlot<BlockInput> m_chart;
+    BlockSlot<GrowthHeadline> m_headline;
+    BlockSlot<GrowthTileRow> m_tiles;
+    BlockSlot<GrowthMainCard> m_chart;
+    // What the chart was last drawn from: its series are worked out only when this changes.
+    std::optional<BlockInput> m_chartFed;
     InputSlot<BlockInput> m_insights;
     InputSlot<BlockInput> m_sourcesTitle;
     QVBoxLayout *m_chipsBox;

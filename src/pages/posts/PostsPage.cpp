@@ -238,20 +238,20 @@ void PostsPage::renderInputs()
     const PostsPeriod period = postsPeriod(m_period);
     const StageNumbers *stage = m_page.stage.get();
 
-    m_headline.setInput(HeadlineInput{headlineCaption(m_model, period), viewsText(m_model, stage),
-                                      headlineSentence(m_model, stage, m_page.parts.size()), viewsChange(m_model, period, stage, true)},
-                        [](const HeadlineInput &in, QWidget *parent) -> QWidget * {
-                            return new OverviewHeadline(QStringLiteral("Posts"), in.caption, in.metric, in.sentence, in.delta, nullptr, parent);
-                        });
-
-    m_tiles.setInput(TilesInput{m_generation, viewsText(m_model, stage), viewsChange(m_model, period, stage, false)},
-                     [this, period, stage](const TilesInput &, QWidget *parent) -> QWidget * {
-                         auto *tiles = new GrowthTileRow(postsTiles(m_model, period, stage), m_state.metric, true, parent);
-                         connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) { setMetric(id); });
-                         return tiles;
-                     });
-    if (auto *tiles = static_cast<GrowthTileRow *>(m_tiles.content()))
-        tiles->setSelected(m_state.metric);
+    // The headline and the tiles are made once and fed in place: the tile the user is on stays.
+    m_headline.show({QStringLiteral("Posts"), headlineCaption(m_model, period), viewsText(m_model, stage),
+                     headlineSentence(m_model, stage, m_page.parts.size()), viewsChange(m_model, period, stage, true)},
+                    [](const OverviewHeadline::Input &in, QWidget *parent) { return new OverviewHeadline(in, nullptr, parent); });
+    const TilesInput tilesInput{m_generation, viewsText(m_model, stage), viewsChange(m_model, period, stage, false)};
+    if (tilesInput != m_tilesFed) {
+        m_tilesFed = tilesInput;
+        m_tiles.show({postsTiles(m_model, period, stage), m_state.metric, true}, [this](const GrowthTileRow::Input &in, QWidget *parent) {
+            auto *tiles = new GrowthTileRow(in, parent);
+            connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) { setMetric(id); });
+            return tiles;
+        });
+    }
+    m_tiles.block()->setSelected(m_state.metric);
 
     m_chart.setInput(ChartInput{m_generation, m_state.metric}, [this](const ChartInput &in, QWidget *parent) {
         return makePostsChartCard(m_model, m_page, in.metric, parent);

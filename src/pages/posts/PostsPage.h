@@ -1,8 +1,11 @@
 #pragma once
 
+#include "design/BlockSlot.h"
+#include "design/Headers.h"
 #include "design/InputSlot.h"
 #include "design/OncePerTurn.h"
 #include "design/TextFormat.h"
+#include "design/Tiles.h"
 #include "pages/posts/PostsInsightCards.h"
 #include "pages/posts/PostsPageModel.h"
 #include "pages/posts/PostsSections.h"
@@ -89,15 +92,7 @@ public:
     void openClimb(const KeywordMove &move, const std::optional<QString> &eventAppId);
 
 private:
-    struct HeadlineInput
-    {
-        QString caption;
-        QString metric;
-        QString sentence;
-        std::optional<ChangeResult> delta;
-        friend bool operator==(const HeadlineInput &, const HeadlineInput &) = default;
-    };
-    // The tiles are drawn from the model and the stage's views figure.
+    // The tiles are worked out from the model and the stage's views figure.
     struct TilesInput
     {
         quint64 generation = 0;
@@ -152,8 +147,9 @@ private:
     bool m_rendered = false;
 
     QVBoxLayout *m_column;
-    InputSlot<HeadlineInput> m_headline;
-    InputSlot<TilesInput> m_tiles;
+    BlockSlot<OverviewHeadline> m_headline;
+    BlockSlot<GrowthTileRow> m_tiles;
+    std::optional<TilesInput> m_tilesFed;
     InputSlot<ChartInput> m_chart;
     InputSlot<ModelInput> m_insights;
     PostsList *m_list;

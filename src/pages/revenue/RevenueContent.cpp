@@ -214,9 +214,10 @@ QStringList RevenueContent::renderUpper()
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(16);
-        layout->addWidget(new DrawnBlock<RevenueHeadline>(QStringLiteral("words"), [](const RevenueHeadline &words, QWidget *parent) {
-            return new GrowthHeadline(QStringLiteral("Revenue"), words.caption, words.metric, std::nullopt, words.sentence, words.change, parent);
-        }), 1, Qt::AlignTop);
+        // The headline is made once and takes every figure in place.
+        auto *words = new GrowthHeadline(GrowthHeadline::Input{QStringLiteral("Revenue")}, row);
+        words->setObjectName(QStringLiteral("words"));
+        layout->addWidget(words, 1, Qt::AlignTop);
         layout->addWidget(new DrawnBlock<std::optional<MrrInput>>(QStringLiteral("mrr"),
                                                                   [](const std::optional<MrrInput> &mrr, QWidget *parent) -> QWidget * {
                                                                       if (!mrr)
@@ -226,7 +227,9 @@ QStringList RevenueContent::renderUpper()
                           0, Qt::AlignTop);
         return row;
     });
-    valueBlockIn<RevenueHeadline>(headline, QStringLiteral("words"))->setInput(revenueHeadline(data, parts.size(), period));
+    const RevenueHeadline words = revenueHeadline(data, parts.size(), period);
+    headline->findChild<GrowthHeadline *>(QStringLiteral("words"), Qt::FindDirectChildrenOnly)
+        ->setInput({QStringLiteral("Revenue"), words.caption, words.metric, std::nullopt, words.sentence, words.change});
     std::optional<MrrInput> mrr;
     if (activity)
         mrr = MrrInput { { shared, period }, { moneyText(data.recurring.monthly), mrrChange(data), mrrExplanation(data, period) } };

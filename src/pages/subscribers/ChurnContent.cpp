@@ -120,19 +120,15 @@ void ChurnContent::setInput(const ChurnInput &input)
     QStringList keys;
 
     keys << QStringLiteral("headline");
-    ensure<DrawnBlock<ChurnHeadline>>(keys.back(), [] {
-        return new DrawnBlock<ChurnHeadline>(QString(), [](const ChurnHeadline &headline, QWidget *parent) {
-            return new GrowthHeadline(QStringLiteral("Churn"), headline.caption, headline.metric, QStringLiteral("stopped paying"),
-                                      headline.sentence, headline.delta, parent);
-        });
-    })->setInput(churnHeadline(range, figures, m_input.period));
+    // The headline and the tiles are made once and take every figure in place.
+    const ChurnHeadline headline = churnHeadline(range, figures, m_input.period);
+    const GrowthHeadline::Input headlineInput{QStringLiteral("Churn"), headline.caption, headline.metric, QStringLiteral("stopped paying"),
+                                              headline.sentence, headline.delta};
+    ensure<GrowthHeadline>(keys.back(), [&] { return new GrowthHeadline(headlineInput); })->setInput(headlineInput);
 
     keys << QStringLiteral("tiles");
-    ensure<DrawnBlock<ChurnFigures>>(keys.back(), [] {
-        return new DrawnBlock<ChurnFigures>(QString(), [](const ChurnFigures &shown, QWidget *parent) {
-            return new GrowthTileRow(churnTiles(shown), std::nullopt, false, parent);
-        });
-    })->setInput(figures);
+    const GrowthTileRow::Input tiles{churnTiles(figures), std::nullopt, false};
+    ensure<GrowthTileRow>(keys.back(), [&] { return new GrowthTileRow(tiles); })->setInput(tiles);
 
     keys << QStringLiteral("trend");
     ensure<DrawnBlock<ChurnTrendInput>>(keys.back(), [] {

@@ -62,17 +62,18 @@ struct Top10SummaryInput
     friend bool operator==(const Top10SummaryInput &, const Top10SummaryInput &) = default;
 };
 
-QWidget *top10Tiles(const Top10Summary &summary)
+TileRow::Input top10Tiles(const Top10Summary &summary)
 {
-    auto *tiles = new TileRow;
+    TileRow::Input row;
     const std::vector<Top10Tile> values = summary.tiles();
     const QStringList symbols { QStringLiteral("arrow.up.right"), QStringLiteral("arrow.down.right"), QStringLiteral("trophy"), QStringLiteral("star") };
     const std::vector<std::pair<DynamicColor, DynamicColor>> colours { { RDColor::good, kEnteredTint }, { RDColor::bad, kLeftTint },
                                                                        { RDColor::accent, RDColor::accentSoft }, { RDColor::accent, RDColor::accentSoft } };
+    // Each tile stands for one figure, named by its symbol.
     for (std::size_t i = 0; i < values.size(); ++i)
-        tiles->addTile(new RDTile(symbols.at(qsizetype(i)), values[i].label, values[i].value, values[i].note, colours[i].first, colours[i].second, tiles));
-    tiles->finish(int(values.size()));
-    return tiles;
+        row.tiles.push_back({ symbols.at(qsizetype(i)),
+                              { symbols.at(qsizetype(i)), values[i].label, values[i].value, values[i].note, colours[i].first, colours[i].second } });
+    return row;
 }
 
 class Top10Divider final : public QWidget
@@ -349,11 +350,27 @@ void Top10Page::render()
         block->setInput(input, make);
         keys << key;
     };
-    redraw(QStringLiteral("top10Headline"), Top10SummaryInput{all}, [](const Top10SummaryInput &in) -> QWidget * {
-        const Top10Headline headline = Top10Summary(in.inputs()).headline();
-        return new OverviewHeadline(QStringLiteral("Top 10"), headline.caption, headline.metric, headline.sentence, headline.delta, nullptr);
-    });
-    redraw(QStringLiteral("top10Tiles"), Top10SummaryInput{all}, [](const Top10SummaryInput &in) -> QWidget * { return top10Tiles(Top10Summary(in.inputs())); });
+    // The headline and the tiles are made once and take the all-apps figures in place.
+    const QString headlineKey = QStringLiteral("top10Headline");
+    const QString tilesKey = QStringLiteral("top10Tiles");
+    if (!m_allFed || !(Top10SummaryInput{*m_allFed} == Top10SummaryInput{all}) || !m_blocks.find(headlineKey) || !m_blocks.find(tilesKey)) {
+        m_allFed = all;
+        const Top10Summary allSummary(all);
+        const Top10Headline words = allSummary.headline();
+        const OverviewHeadline::Input headline{QStringLiteral("Top 10"), words.caption, words.metric, words.sentence, words.delta};
+        const TileRow::Input tiles = top10Tiles(allSummary);
+        static_cast<OverviewHeadline *>(m_blocks.ensure(headlineKey, [&] {
+            auto *made = new OverviewHeadline(headline, nullptr, this);
+            made->setObjectName(headlineKey);
+            return made;
+        }))->setInput(headline);
+        static_cast<TileRow *>(m_blocks.ensure(tilesKey, [&] {
+            auto *made = new TileRow(tiles, this);
+            made->setObjectName(tilesKey);
+            return made;
+        }))->setInput(tiles);
+    }
+    keys << headlineKey << tilesKey;
     redraw(QStringLiteral("changesCard"), std::pair{Top10SummaryInput{filtered}, m_input.state.showAll},
            [this](const std::pair<Top10SummaryInput, bool> &in) { return changesCard(Top10Summary(in.first.inputs()), in.second); });
     redraw(QStringLiteral("top10Insights"), Top10SummaryInput{filtered},

@@ -69,6 +69,8 @@ private:
     bool m_rendered = false;
     QVBoxLayout *m_layout;
     KeyedWidgets m_blocks;
+    // What the headline and the tiles were last fed from: every app, whatever the filter.
+    std::optional<Top10Inputs> m_allFed;
     QShortcut *m_escape;
 };
 

@@ -171,27 +171,26 @@ void UsageContent::renderInputs()
                               QStringLiteral("iphone"), std::nullopt, parent);
     });
     const BlockInput whole{m_revision, QString(), std::nullopt, QString()};
-    const BlockInput inPeriod{m_revision, m_periodRaw, std::nullopt, QString()};
     const BlockInput chart{m_revision, m_periodRaw, std::nullopt, m_state.metric};
     const BlockInput filtered{m_revision, QString(), m_state.appFilter, QString()};
     renderAppChips(!none);
     if (none) {
         // The empty state stands alone.
-        m_headline.setInput(UsageHeadlineTexts{}, {});
-        for (InputSlot<BlockInput> *slot : {&m_tiles, &m_chart, &m_miniStats, &m_insights, &m_returnTitle, &m_retention, &m_effects, &m_footer})
+        m_headline.hide();
+        m_tiles.hide();
+        for (InputSlot<BlockInput> *slot : {&m_chart, &m_miniStats, &m_insights, &m_returnTitle, &m_retention, &m_effects, &m_footer})
             slot->setInput(BlockInput{m_revision, m_periodRaw, m_state.appFilter, m_state.metric}, {});
         return;
     }
-    m_headline.setInput(usageHeadlineTexts(m_data, m_parts.size()), [](const UsageHeadlineTexts &headline, QWidget *parent) {
-        return new GrowthHeadline(QStringLiteral("Retention"), headline.caption, headline.metric, std::nullopt, headline.sentence, headline.delta,
-                                  parent);
-    });
-    m_tiles.setInput(inPeriod, [this](const BlockInput &in, QWidget *parent) {
-        auto *tiles = new GrowthTileRow(usageTiles(m_data, in.period), m_state.metric, true, parent);
+    // The headline and the tiles are made once and fed in place: the tile the user is on stays.
+    const UsageHeadlineTexts headline = usageHeadlineTexts(m_data, m_parts.size());
+    m_headline.show({QStringLiteral("Retention"), headline.caption, headline.metric, std::nullopt, headline.sentence, headline.delta},
+                    [](const GrowthHeadline::Input &in, QWidget *parent) { return new GrowthHeadline(in, parent); });
+    m_tiles.show({usageTiles(m_data, m_periodRaw), m_state.metric, true}, [this](const GrowthTileRow::Input &in, QWidget *parent) {
+        auto *tiles = new GrowthTileRow(in, parent);
         connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) { setMetric(id); });
         return tiles;
     });
-    static_cast<GrowthTileRow *>(m_tiles.content())->setSelected(m_state.metric);
     m_chart.setInput(chart, [this](const BlockInput &in, QWidget *parent) -> QWidget * {
         const UsageMetric metric = usageMetricFromRaw(in.metric).value_or(UsageMetric::active);
         if (!m_parts.empty())

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "design/AppChipsSlot.h"
+#include "design/BlockSlot.h"
+#include "design/Headers.h"
 #include "design/InputSlot.h"
+#include "design/Tiles.h"
 #include "pages/usage/UsageModel.h"
 
 #include <QPointer>
@@ -64,8 +67,8 @@ private:
 
     QVBoxLayout *m_column;
     InputSlot<bool> m_empty;
-    InputSlot<UsageHeadlineTexts> m_headline;
-    InputSlot<BlockInput> m_tiles;
+    BlockSlot<GrowthHeadline> m_headline;
+    BlockSlot<GrowthTileRow> m_tiles;
     InputSlot<BlockInput> m_chart;
     InputSlot<BlockInput> m_miniStats;
     InputSlot<BlockInput> m_insights;

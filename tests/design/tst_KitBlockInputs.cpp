@@ -1,0 +1,366 @@
+#include "design/Bars.h"
+#include "design/Headers.h"
+#include "design/InsightCard.h"
+#include "design/KitGeometry.h"
+#include "design/MenuPicker.h"
+#include "design/Tiles.h"
+#include "design/TextLabel.h"
+#include "design/chart/GrowthMainCard.h"
+#include "design/chart/GrowthTimeChart.h"
+#include "support/TestMain.h"
+#include "support/WidgetCensus.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace velmora;
+using velmora::test::WidgetCensus;
+
+namespace {
+
+// One kit block fed two inputs: made from A, fed A again, then fed B. `fresh` makes the block from B
+// directly, to compare the one fed in place against.
+struct KitBlockCase
+{
+    std::function<QWidget *()> make;
+    std::function<void(QWidget *)> feedA;
+    std::function<void(QWidget *)> feedB;
+    std::function<QWidget *()> fresh;
+    QStringList shownAfter;  // texts B shows
+    QStringList hiddenAfter; // texts only A showed
+};
+
+template<class Block>
+KitBlockCase kitCase(typename Block::Input a, typename Block::Input b, QStringList shown, QStringList hidden)
+{
+    return {[a] { return new Block(a); }, [a](QWidget *w) { static_cast<Block *>(w)->setInput(a); },
+            [b](QWidget *w) { static_cast<Block *>(w)->setInput(b); }, [b] { return new Block(b); }, shown, hidden};
+}
+
+// What the block shows as text: its visible labels, a picker's button, and what assistive tools read
+// of a painted block.
+QStringList kitShownTexts(QWidget *root)
+{
+    QStringList texts{root->accessibleName()};
+    for (const TextLabel *label : root->findChildren<TextLabel *>()) {
+        if (label->isVisibleTo(root))
+            texts.append(label->text());
+    }
+    if (const auto *picker = qobject_cast<MenuPicker *>(root))
+        texts.append(picker->shownText());
+    for (const QWidget *child : root->findChildren<QWidget *>()) {
+        if (child->isVisibleTo(root))
+            texts.append(child->accessibleName());
+    }
+    return texts;
+}
+
+QImage kitPicture(QWidget *block, QSize size)
+{
+    block->resize(size);
+    block->show();
+    QCoreApplication::sendPostedEvents();
+    return block->grab().toImage();
+}
+
+std::vector<GrowthTile> kitGrowthTiles(const QString &downloads, std::optional<ChangeResult> delta, std::optional<QString> note)
+{
+    GrowthTile first{QStringLiteral("downloads"), QStringLiteral("Downloads"), downloads, delta, note, {1.0, 3.0, 2.0},
+                     QStringLiteral("arrow.down.circle"), RDColor::accent, RDColor::accentSoft};
+    GrowthTile second{QStringLiteral("updates"), QStringLiteral("Updates"), QStringLiteral("88"), std::nullopt, std::nullopt, {},
+                      QStringLiteral("arrow.clockwise"), RDColor::accent, RDColor::accentSoft};
+    return {first, second};
+}
+
+GrowthTile kitTile(const QString &id, const QString &value)
+{
+    return GrowthTile{id, id.toUpper(), value, std::nullopt, std::nullopt, {}, QStringLiteral("star"), RDColor::accent, RDColor::accentSoft};
+}
+
+TileRow::Tile kitRdTile(const QString &key, const QString &value, std::optional<ChangeResult> note = std::nullopt)
+{
+    return {key, RDTile::Input{QStringLiteral("star"), key.toUpper(), value, note, RDColor::accent, RDColor::accentSoft}};
+}
+
+GrowthMainCardInput kitChartInput(const QString &title, double last)
+{
+    GrowthMainCardInput input;
+    input.title = title;
+    GrowthSeries series{QStringLiteral("all"), QStringLiteral("All"), std::nullopt, RDColor::accent, {}};
+    const QDateTime start(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
+    for (int day = 0; day < 7; ++day)
+        series.points.append({start.addDays(day), day == 6 ? last : 10.0 + day});
+    input.series = {series};
+    return input;
+}
+
+std::vector<MenuPickerEntry> kitPeriods(const QString &monthText)
+{
+    return {{QStringLiteral("Last 7 days"), QStringLiteral("week")},
+            {monthText, QStringLiteral("month")},
+            {QString(), std::nullopt, true},
+            {QStringLiteral("All time"), std::nullopt}};
+}
+
+KitBlockCase kitBlockCase(const QString &name)
+{
+    const ChangeResult up{QStringLiteral("+12% from last month"), true};
+    const ChangeResult down{QStringLiteral("-3% from last month"), false};
+    const QString month = QStringLiteral("Last 30 days");
+    if (name == u"overview headline")
+        return kitCase<OverviewHeadline>({QStringLiteral("Downloads"), month, QStringLiteral("1,234"), QStringLiteral("Most came from search."), up},
+                                         {QStringLiteral("Downloads"), month, QStringLiteral("1,300"), std::nullopt, down},
+                                         {QStringLiteral("1,300"), down.text}, {QStringLiteral("1,234"), QStringLiteral("Most came from search."), up.text});
+    if (name == u"growth headline")
+        return kitCase<GrowthHeadline>({QStringLiteral("Retention"), month, QStringLiteral("42"), QStringLiteral("%"), std::nullopt, up},
+                                       {QStringLiteral("Retention"), QStringLiteral("Last 7 days"), QStringLiteral("40"), std::nullopt,
+                                        QStringLiteral("Fewer came back."), std::nullopt},
+                                       {QStringLiteral("40"), QStringLiteral("Fewer came back."), QStringLiteral("Last 7 days")},
+                                       {QStringLiteral("%"), up.text, month});
+    if (name == u"card header")
+        return kitCase<RDCardHeader>({accentIconStyle(QStringLiteral("star"), 26), QStringLiteral("Channels"), QStringLiteral("By source")},
+                                     {std::nullopt, QStringLiteral("Countries"), std::nullopt}, {QStringLiteral("Countries")},
+                                     {QStringLiteral("Channels"), QStringLiteral("By source")});
+    if (name == u"insight card")
+        return kitCase<InsightCard>({InsightKind::good, QStringLiteral("Going well"), QStringLiteral("Search brings most downloads"), std::nullopt},
+                                    {InsightKind::bad, QStringLiteral("Watch"), std::nullopt, QStringLiteral("Page views fell by a third.")},
+                                    {QStringLiteral("WATCH"), QStringLiteral("Page views fell by a third.")},
+                                    {QStringLiteral("GOING WELL"), QStringLiteral("Search brings most downloads")});
+    if (name == u"growth main card") {
+        KitBlockCase c;
+        const GrowthMainCardInput a = kitChartInput(QStringLiteral("Daily downloads"), 16);
+        const GrowthMainCardInput b = kitChartInput(QStringLiteral("Daily page views"), 40);
+        c.make = [a] { return new GrowthMainCard(a); };
+        c.feedA = [a](QWidget *w) { static_cast<GrowthMainCard *>(w)->setInput(a); };
+        c.feedB = [b](QWidget *w) { static_cast<GrowthMainCard *>(w)->setInput(b); };
+        c.fresh = [b] { return new GrowthMainCard(b); };
+        c.shownAfter = {QStringLiteral("Daily page views")};
+        c.hiddenAfter = {QStringLiteral("Daily downloads")};
+        return c;
+    }
+    if (name == u"growth tile row")
+        return kitCase<GrowthTileRow>({kitGrowthTiles(QStringLiteral("1,234"), up, std::nullopt), QStringLiteral("downloads"), true},
+                                      {kitGrowthTiles(QStringLiteral("1,300"), std::nullopt, QStringLiteral("No change yet")),
+                                       QStringLiteral("updates"), true},
+                                      {QStringLiteral("1,300"), QStringLiteral("No change yet")}, {QStringLiteral("1,234"), up.text});
+    if (name == u"tile row")
+        return kitCase<TileRow>({{kitRdTile(QStringLiteral("tracked"), QStringLiteral("12"), up), kitRdTile(QStringLiteral("top10"), QStringLiteral("3"))}, 4},
+                                {{kitRdTile(QStringLiteral("tracked"), QStringLiteral("14")), kitRdTile(QStringLiteral("top10"), QStringLiteral("5"), down)}, 4},
+                                {QStringLiteral("14"), QStringLiteral("5"), down.text}, {QStringLiteral("12"), up.text});
+    if (name == u"menu picker")
+        return kitCase<MenuPicker>({QStringLiteral("Period"), kitPeriods(month), QStringLiteral("month"), QString()},
+                                   {QStringLiteral("Period"), kitPeriods(QStringLiteral("Last 4 weeks")), QStringLiteral("month"), QString()},
+                                   {QStringLiteral("Last 4 weeks")}, {month});
+    if (name == u"ranks bar")
+        return kitCase<RanksBar>({2, 5, 9, 20, 8}, {3, 6, 9, 20, 8}, {ranksBarAccessibleText(3, 6, 9, 20)}, {ranksBarAccessibleText(2, 5, 9, 20)});
+    return {};
+}
+
+} // namespace
+
+class tst_KitBlockInputs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // Fed its own input, a block makes and deletes nothing; fed another, it shows the new texts in the
+    // widgets it already had and looks exactly like a block made from the new input.
+    void feedingUpdatesInPlace_data()
+    {
+        QTest::addColumn<QString>("block");
+        for (const char *name : {"overview headline", "growth headline", "card header", "insight card", "growth main card", "growth tile row",
+                                 "tile row", "menu picker", "ranks bar"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void feedingUpdatesInPlace()
+    {
+        QFETCH(QString, block);
+        const KitBlockCase c = kitBlockCase(block);
+        QWidget window;
+        QWidget *fed = c.make();
+        fed->setParent(&window);
+        window.show();
+        const QSize size = fed->sizeHint().expandedTo(QSize(520, 40));
+        kitPicture(fed, size);
+
+        WidgetCensus census(fed);
+        c.feedA(fed);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.born(), QStringList());
+        QCOMPARE(census.gone(), QStringList());
+
+        c.feedB(fed);
+        QCoreApplication::sendPostedEvents(); // the deferred deletes and the layout requests
+        QCOMPARE(census.born(), QStringList());
+        QCOMPARE(census.gone(), QStringList());
+        const QStringList shown = kitShownTexts(fed);
+        for (const QString &text : c.shownAfter)
+            QVERIFY2(shown.contains(text), qPrintable(text));
+        for (const QString &text : c.hiddenAfter)
+            QVERIFY2(!shown.contains(text), qPrintable(text));
+
+        QWidget other;
+        QWidget *fresh = c.fresh();
+        fresh->setParent(&other);
+        other.show();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(fed->sizeHint(), fresh->sizeHint());
+        QCOMPARE(kitPicture(fed, size), kitPicture(fresh, size));
+    }
+
+    // Tiles whose ids stay are kept (the focused one keeps the focus), new ids get tiles in order, tiles of
+    // ids that left go; feeding never reports a pick, and a kept tile still reports its own.
+    void growthTilesAreKeptById()
+    {
+        QWidget window;
+        auto *row = new GrowthTileRow(GrowthTileRow::Input{{kitTile(QStringLiteral("a"), QStringLiteral("1")), kitTile(QStringLiteral("b"), QStringLiteral("2")),
+                                                            kitTile(QStringLiteral("c"), QStringLiteral("3"))},
+                                                           QStringLiteral("b"), true},
+                                      &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QSignalSpy picks(row, &GrowthTileRow::selectedChanged);
+        const QPointer<GrowthTileView> b = row->views().at(1);
+        const QPointer<GrowthTileView> c = row->views().at(2);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setFocus();
+
+        row->setInput({{kitTile(QStringLiteral("d"), QStringLiteral("4")), kitTile(QStringLiteral("b"), QStringLiteral("20")),
+                        kitTile(QStringLiteral("a"), QStringLiteral("10"))},
+                       QStringLiteral("a"), true});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!c);
+        QCOMPARE(row->views().size(), std::size_t(3));
+        QStringList order;
+        for (GrowthTileView *view : row->views())
+            order.append(view->tile().id);
+        QCOMPARE(order, QStringList({QStringLiteral("d"), QStringLiteral("b"), QStringLiteral("a")}));
+        QCOMPARE(row->views().at(1), b.data());
+        QCOMPARE(b->tile().value, QStringLiteral("20"));
+        QVERIFY(b->hasFocus());
+        QVERIFY(!b->isOn());
+        QVERIFY(row->views().at(2)->isOn());
+        QCOMPARE(picks.count(), 0);
+
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(picks.count(), 1);
+        QCOMPARE(picks.at(0).at(0).toString(), QStringLiteral("b"));
+        QVERIFY(b->isOn());
+
+        // Once the row stops offering a pick, a click on the same tile does nothing.
+        GrowthTileRow::Input still = row->input();
+        still.offersSelection = false;
+        row->setInput(still);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(picks.count(), 1);
+        QVERIFY(!b->isOn());
+    }
+
+    // The row keeps the width of four: fillers follow the tiles as they come and go.
+    void tileRowKeepsItsTilesAndFillers()
+    {
+        QWidget window;
+        auto *row = new TileRow(TileRow::Input{{kitRdTile(QStringLiteral("a"), QStringLiteral("1"))}, std::nullopt}, &window);
+        window.show();
+        const QPointer<RDTile> a = row->tile(QStringLiteral("a"));
+        QCOMPARE(row->rowLayout()->count(), 4);
+        row->setInput({{kitRdTile(QStringLiteral("b"), QStringLiteral("2")), kitRdTile(QStringLiteral("a"), QStringLiteral("9")),
+                        kitRdTile(QStringLiteral("c"), QStringLiteral("3"))},
+                       std::nullopt});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(row->rowLayout()->count(), 4);
+        QCOMPARE(row->tile(QStringLiteral("a")), a.data());
+        QCOMPARE(row->rowLayout()->itemAt(0)->widget(), row->tile(QStringLiteral("b")));
+        QCOMPARE(row->rowLayout()->itemAt(1)->widget(), a.data());
+        QCOMPARE(a->input().value, QStringLiteral("9"));
+        QVERIFY(!row->rowLayout()->itemAt(3)->widget()->inherits("velmora::RDTile"));
+        row->setInput({{}, std::nullopt});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!a);
+        QCOMPARE(row->rowLayout()->count(), 4);
+    }
+
+    // A menu the user opened stays open through a new input: the current pick shows its new label and
+    // stays checked, a new entry is there to pick, and only a pick by the user is reported.
+    void openMenuSurvivesANewInput()
+    {
+        QWidget window;
+        auto *picker = new MenuPicker(MenuPicker::Input{QStringLiteral("Period"), kitPeriods(QStringLiteral("Last 30 days")), QStringLiteral("month"), QString()},
+                                      &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy picks(picker, &MenuPicker::picked);
+        picker->click();
+        QMenu *menu = picker->menu();
+        QTRY_VERIFY(menu->isVisible());
+
+        std::vector<MenuPickerEntry> entries = kitPeriods(QStringLiteral("Last 4 weeks"));
+        entries.insert(entries.begin() + 2, {QStringLiteral("Last 90 days"), QStringLiteral("quarter")});
+        picker->setInput({QStringLiteral("Period"), entries, QStringLiteral("month"), QString()});
+        QCOMPARE(picker->menu(), menu);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(picker->shownText(), QStringLiteral("Last 4 weeks"));
+        QStringList checked;
+        for (const QAction *action : menu->actions()) {
+            if (action->isChecked())
+                checked.append(action->text());
+        }
+        QCOMPARE(checked, QStringList{QStringLiteral("Last 4 weeks")});
+        QCOMPARE(picks.count(), 0);
+
+        menu->actions().at(2)->trigger();
+        QCOMPARE(picks.count(), 1);
+        QCOMPARE(picks.at(0).at(0).value<std::optional<QString>>(), std::optional<QString>(QStringLiteral("quarter")));
+
+        // A current value no entry carries shows the fallback and checks nothing.
+        picker->setInput({QStringLiteral("Period"), entries, QStringLiteral("year"), QStringLiteral("Custom")});
+        QCOMPARE(picker->shownText(), QStringLiteral("Custom"));
+        for (const QAction *action : menu->actions())
+            QVERIFY(!action->isChecked());
+    }
+
+    // A main card keeps its chart (and the hover on it) and its trailing content; the legend follows the
+    // series.
+    void mainCardKeepsItsChart()
+    {
+        QWidget window;
+        auto *trailing = new QWidget;
+        auto *card = new GrowthMainCard(kitChartInput(QStringLiteral("Daily"), 16), trailing, &window);
+        window.show();
+        GrowthTimeChart *chart = card->chart();
+        const QDateTime hover = chart->input().series.front().points.at(3).date;
+        chart->setHover(hover);
+        QVERIFY(!card->legend());
+
+        GrowthMainCardInput two = kitChartInput(QStringLiteral("Daily"), 30);
+        GrowthSeries second = two.series.front();
+        second.id = QStringLiteral("other");
+        second.label = QStringLiteral("Other");
+        two.series.append(second);
+        card->setInput(two);
+        QCOMPARE(card->chart(), chart);
+        QCOMPARE(chart->hover(), std::optional<QDateTime>(hover));
+        QCOMPARE(chart->input().series.size(), 2);
+        QVERIFY(card->legend());
+        QCOMPARE(card->legend()->items().size(), 2);
+        QCOMPARE(trailing->parentWidget()->parentWidget(), card);
+
+        card->setInput(kitChartInput(QStringLiteral("Daily"), 30));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!card->legend());
+        QVERIFY(trailing->isVisibleTo(card));
+    }
+};
+
+VELMORA_TEST_MAIN(tst_KitBlockInputs)
+#include "tst_KitBlockInputs.moc"
