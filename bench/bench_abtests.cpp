@@ -98,8 +98,7 @@ int main(int argc, char **argv)
                 auto card = std::make_unique<ABTestCard>(CardActions {}, nullptr);
                 card->setInput(CardInput { runningTest(), {}, figures.titles, std::nullopt, kNow });
                 return card;
-            },
-            QSize(960, 520));
+            });
 
         // A card fed the same test again, or with its insight arriving and leaving in turn.
         static const CardInput plain = [] {
@@ -118,6 +117,6 @@ int main(int argc, char **argv)
                 card->setInput(plain);
                 return std::unique_ptr<QWidget>(std::move(card));
             },
-            [](QWidget &card, bool changed) { static_cast<ABTestCard &>(card).setInput(changed ? withInsight : plain); }, QSize(960, 520));
+            [](QWidget &card, bool changed) { static_cast<ABTestCard &>(card).setInput(changed ? withInsight : plain); });
     });
 }
