@@ -145,6 +145,9 @@ void registerRefreshCases(const std::string &page, const std::function<std::uniq
             for (auto _ : state) {
                 changed = changes && !changed;
                 feed(*widget, changed);
+                // What the event loop does next: the layouts the feed asked for, the updates, and the
+                // deletes. Left in the queue, they would pile up and every later post search them.
+                QCoreApplication::sendPostedEvents();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         })->Unit(benchmark::kMicrosecond);

@@ -28,7 +28,11 @@ def medians(paths):
             if run.get("error_occurred"):
                 print(f"{run.get('run_name', run['name'])}: {run.get('error_message', 'failed')}", file=sys.stderr)
                 continue
-            page, _, case = run.get("run_name", run["name"]).rpartition("/")
+            name = run.get("run_name", run["name"])
+            # A case timed by hand is reported as "<page>/<case>/manual_time".
+            for suffix in ("/manual_time", "/real_time"):
+                name = name.removesuffix(suffix)
+            page, _, case = name.rpartition("/")
             if case not in CASES:
                 continue
             scale = TO_MS[run.get("time_unit", "ns")]
@@ -47,7 +51,7 @@ def cell(value, digits=2):
 
 def main(paths):
     pages, contexts = medians(paths)
-    header = ("page", "decode ms", "parse ms", "decode/parse", "model ms", "paint ms", "total ms",
+    header = ("page", "decode ms", "parse ms", "decode/parse same loop", "model ms", "paint ms", "total ms",
               "refresh equal ms", "refresh changed ms", "16 ms frame")
     rows = []
     failed = 0

@@ -3,6 +3,7 @@
 #include "design/Fonts.h"
 #include "desktop/AppDelegate.h"
 #include "desktop/DesktopProcess.h"
+#include "platform/HeapTuning.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -12,6 +13,7 @@ using namespace velmora;
 int main(int argc, char *argv[])
 {
     launchMark("main");
+    tuneHeapForLongRuns();
     QApplication app(argc, argv);
     launchMark("application object");
     // A session without a language (the C locale) would write money as "813$" and dates day first; the

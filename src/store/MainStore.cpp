@@ -27,6 +27,12 @@ struct MainStore::Flight
     }
 };
 
+namespace {
+
+constexpr int kIdleWorkerMs = 1000;
+
+} // namespace
+
 MainStore::MainStore(StoreContext context, QObject *parent)
     : QObject(parent)
     , m_context(std::move(context))
@@ -36,6 +42,9 @@ MainStore::MainStore(StoreContext context, QObject *parent)
     if (!m_context.sleeper)
         m_context.sleeper = std::make_shared<RealSleeper>();
     m_pool.setMaxThreadCount(std::max(1, m_context.maxThreads));
+    // Each worker keeps the JSON parser's buffers of the largest answer it decoded; an idle worker
+    // leaves soon, and those megabytes with it, rather than after Qt's half a minute.
+    m_pool.setExpiryTimeout(kIdleWorkerMs);
 }
 
 MainStore::~MainStore()
@@ -101,7 +110,7 @@ std::optional<QByteArray> MainStore::cachedData(const QString &key)
     auto entry = m_disk.read(key);
     if (!entry)
         return std::nullopt;
-    m_memory.insert(key, *entry);
+    remember(key, *entry);
     return entry->data;
 }
 
@@ -183,12 +192,31 @@ void MainStore::finishFlight(const QString &key, const std::shared_ptr<Flight> &
     if (flight->stop.stop_requested()) {
         answer = ViewAnswer::failed(StoreError::cancelled());
     } else if (answer) {
-        m_memory.insert(key, ViewCache::Entry { now(), answer.data });
+        remember(key, ViewCache::Entry { now(), answer.data });
         m_disk.write(answer.data, key);
     }
     if (m_inflight.value(key) == flight)
         m_inflight.remove(key);
     flight->answerAll(answer);
+}
+
+void MainStore::remember(const QString &key, const ViewCache::Entry &entry)
+{
+    m_memory.insert(key, entry);
+    qint64 total = 0;
+    for (const ViewCache::Entry &kept : std::as_const(m_memory))
+        total += kept.data.size();
+    while (total > m_context.memoryBytes) {
+        auto oldest = m_memory.end();
+        for (auto it = m_memory.begin(); it != m_memory.end(); ++it) {
+            if (it.key() != key && (oldest == m_memory.end() || it->at < oldest->at))
+                oldest = it;
+        }
+        if (oldest == m_memory.end())
+            break;
+        total -= oldest->data.size();
+        m_memory.erase(oldest);
+    }
 }
 
 void MainStore::syncDiskAccount()

@@ -214,6 +214,37 @@ private slots:
         QVERIFY(!store.isFresh(QStringLiteral("a1|rankings")));
     }
 
+    void memoryStaysWithinItsBudget_data()
+    {
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<bool>("olderKept");
+        // Each answer weighs 26 bytes.
+        QTest::newRow("both within the budget") << qint64(52) << true;
+        QTest::newRow("past the budget the older answer goes") << qint64(51) << false;
+        QTest::newRow("the newest stays though it alone is too heavy") << qint64(10) << false;
+    }
+    void memoryStaysWithinItsBudget()
+    {
+        QFETCH(qint64, budget);
+        QFETCH(bool, olderKept);
+        StoreFixture f;
+        f.memoryBytes = budget;
+        const QByteArray body = R"({"rows":[1,2,3,4,5,6,7,8]})";
+        f.fake.onPrefix("GET", "/api/v1/mac/apps/", [body](const RecordedRequest &) { return FakeReply::json(body); });
+        MainStore &store = f.make();
+        QVERIFY(waitFor(store.loadView(QStringLiteral("a1"), QStringLiteral("rankings"))));
+        f.clock->advance(1s);
+        QVERIFY(waitFor(store.loadView(QStringLiteral("a2"), QStringLiteral("rankings"))));
+
+        QCOMPARE(store.memoryEntry(QStringLiteral("a1|rankings")).has_value(), olderKept);
+        QCOMPARE(store.isFresh(QStringLiteral("a1|rankings")), olderKept);
+        QCOMPARE(store.memoryEntry(QStringLiteral("a2|rankings"))->data, body);
+        // An answer the memory let go is read from the disk again.
+        QTRY_VERIFY(QFileInfo::exists(store.disk().filePath(QStringLiteral("a1|rankings"))));
+        QCOMPARE(store.cachedData(QStringLiteral("a1|rankings")), std::optional<QByteArray>(body));
+        QCOMPARE(f.fake.count("GET", "/api/v1/mac/apps/a1/rankings"), 1);
+    }
+
     void invalidateIsAPrefixTest()
     {
         StoreFixture f;

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 
 #include <malloc.h>
 
@@ -30,6 +31,28 @@ constexpr int kLaunchLimitMs = 60000;
 qint64 residentNow()
 {
     return residentKilobytes().value_or(0);
+}
+
+// What the program's heap holds in use, in kB (small blocks and mapped large ones): its live allocations.
+qint64 heapInUseKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64((info.uordblks + info.hblkhd) / 1024);
+}
+
+// The resident memory by kind, from /proc/self/status: anonymous (the heap, stacks), file-backed (the
+// program, its libraries and mapped fonts) and shared memory (the window's image shared with X).
+QByteArray residentKinds()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray kinds;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("RssAnon:") || line.startsWith("RssFile:") || line.startsWith("RssShmem:"))
+            kinds += line.simplified() + ' ';
+    }
+    return kinds.trimmed();
 }
 
 } // namespace
@@ -154,6 +177,8 @@ void PageWalk::tick()
             return;
         m_firstRead = true;
         m_firstKb = residentNow();
+        m_firstHeapKb = heapInUseKb();
+        m_firstKinds = residentKinds();
         m_firstWidgets = int(QApplication::allWidgets().size());
         const int apps = int(sidebarButtons(QStringLiteral("tile-app")).size());
         for (int pass = 1; pass <= m_passes; ++pass) {
@@ -193,6 +218,8 @@ void PageWalk::report()
 {
     m_ticks.stop();
     const qint64 walkedKb = residentNow();
+    const qint64 walkedHeapKb = heapInUseKb();
+    const QByteArray walkedKinds = residentKinds();
     const int walkedWidgets = int(QApplication::allWidgets().size());
     const int pagesAlive = m_view ? int(m_view->findChildren<Page *>().size()) : 0;
     // What stays once freed heap goes back to the system: the part of the growth that is held memory
@@ -201,6 +228,9 @@ void PageWalk::report()
     const qint64 trimmedKb = residentNow();
     std::printf("first_rss_kb=%lld\nwalked_rss_kb=%lld\nwalked_trimmed_rss_kb=%lld\n", static_cast<long long>(m_firstKb),
                 static_cast<long long>(walkedKb), static_cast<long long>(trimmedKb));
+    std::printf("first_heap_kb=%lld\nwalked_heap_kb=%lld\n", static_cast<long long>(m_firstHeapKb),
+                static_cast<long long>(walkedHeapKb));
+    std::printf("first_kinds=%s\nwalked_kinds=%s\n", m_firstKinds.constData(), walkedKinds.constData());
     std::printf("first_widgets=%d\nwalked_widgets=%d\npages_alive=%d\nsteps=%d\n", m_firstWidgets, walkedWidgets, pagesAlive,
                 m_pagesVisited);
     for (const QString &step : std::as_const(m_timeouts))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -61,6 +62,8 @@ private:
     int m_pagesVisited = 0;
     QStringList m_timeouts;
     qint64 m_firstKb = 0;
+    qint64 m_firstHeapKb = 0;
+    QByteArray m_firstKinds;
     int m_firstWidgets = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "design/Fonts.h"
 #include "desktop/DesktopProcess.h"
+#include "platform/HeapTuning.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -15,6 +16,7 @@ using namespace velmora;
 
 int main(int argc, char *argv[])
 {
+    tuneHeapForLongRuns(); // as the application does
     QApplication app(argc, argv);
     if (QLocale().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
