@@ -31,6 +31,29 @@ namespace {
 
 constexpr int kIdleWorkerMs = 1000;
 
+// What the answers kept in memory may weigh together: past it, the ones stored longest ago leave (the
+// disk still has them). The newest answer stays even when it alone weighs more.
+constexpr qint64 kMemoryBytes = 24 * 1024 * 1024;
+
+void remember(QHash<QString, ViewCache::Entry> &memory, const QString &key, const ViewCache::Entry &entry)
+{
+    memory.insert(key, entry);
+    qint64 total = 0;
+    for (const ViewCache::Entry &kept : std::as_const(memory))
+        total += kept.data.size();
+    while (total > kMemoryBytes) {
+        auto oldest = memory.end();
+        for (auto it = memory.begin(); it != memory.end(); ++it) {
+            if (it.key() != key && (oldest == memory.end() || it->at < oldest->at))
+                oldest = it;
+        }
+        if (oldest == memory.end())
+            break;
+        total -= oldest->data.size();
+        memory.erase(oldest);
+    }
+}
+
 } // namespace
 
 MainStore::MainStore(StoreContext context, QObject *parent)
@@ -110,7 +133,7 @@ std::optional<QByteArray> MainStore::cachedData(const QString &key)
     auto entry = m_disk.read(key);
     if (!entry)
         return std::nullopt;
-    remember(key, *entry);
+    remember(m_memory, key, *entry);
     return entry->data;
 }
 
@@ -192,31 +215,12 @@ void MainStore::finishFlight(const QString &key, const std::shared_ptr<Flight> &
     if (flight->stop.stop_requested()) {
         answer = ViewAnswer::failed(StoreError::cancelled());
     } else if (answer) {
-        remember(key, ViewCache::Entry { now(), answer.data });
+        remember(m_memory, key, ViewCache::Entry { now(), answer.data });
         m_disk.write(answer.data, key);
     }
     if (m_inflight.value(key) == flight)
         m_inflight.remove(key);
     flight->answerAll(answer);
-}
-
-void MainStore::remember(const QString &key, const ViewCache::Entry &entry)
-{
-    m_memory.insert(key, entry);
-    qint64 total = 0;
-    for (const ViewCache::Entry &kept : std::as_const(m_memory))
-        total += kept.data.size();
-    while (total > m_context.memoryBytes) {
-        auto oldest = m_memory.end();
-        for (auto it = m_memory.begin(); it != m_memory.end(); ++it) {
-            if (it.key() != key && (oldest == m_memory.end() || it->at < oldest->at))
-                oldest = it;
-        }
-        if (oldest == m_memory.end())
-            break;
-        total -= oldest->data.size();
-        m_memory.erase(oldest);
-    }
 }
 
 void MainStore::syncDiskAccount()

@@ -182,8 +182,6 @@ private:
     void setAppsError(const std::optional<QString> &error);
     void setRefreshing(bool refreshing);
     void finishFlight(const QString &key, const std::shared_ptr<Flight> &flight, ViewAnswer answer);
-    // Keeps an answer in memory, within the context's memoryBytes.
-    void remember(const QString &key, const ViewCache::Entry &entry);
     // The call on the pool with the service as it is now.
     QFuture<ViewAnswer> startCall(ServiceCall call, std::stop_token stop);
     void actionSucceeded(const std::shared_ptr<Flight> &action, const AfterAction &after, const ActionAnswer &answer);

@@ -76,9 +76,6 @@ struct StoreContext
     std::shared_ptr<Sleeper> sleeper;
     // The workers of the store's own pool.
     int maxThreads = 4;
-    // What the answers the store keeps in memory may weigh together: past it, the ones stored longest
-    // ago leave (the disk still has them). The newest answer stays even when it alone weighs more.
-    qint64 memoryBytes = 24 * 1024 * 1024;
 };
 
 } // namespace velmora

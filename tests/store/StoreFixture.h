@@ -65,7 +65,6 @@ struct StoreFixture
     std::optional<QString> token = QStringLiteral("token-1");
     std::optional<QDateTime> sentDataAt;
     QUrl base = fake.url();
-    qint64 memoryBytes = StoreContext {}.memoryBytes;
     std::unique_ptr<MainStore> store;
 
     MainStore &make()
@@ -80,7 +79,6 @@ struct StoreFixture
         context.dashboards = testDashboardCodec();
         context.clock = clock;
         context.sleeper = sleeper;
-        context.memoryBytes = memoryBytes;
         store = std::make_unique<MainStore>(std::move(context));
         return *store;
     }

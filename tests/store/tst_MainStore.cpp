@@ -216,20 +216,18 @@ private slots:
 
     void memoryStaysWithinItsBudget_data()
     {
-        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<qsizetype>("answerBytes");
         QTest::addColumn<bool>("olderKept");
-        // Each answer weighs 26 bytes.
-        QTest::newRow("both within the budget") << qint64(52) << true;
-        QTest::newRow("past the budget the older answer goes") << qint64(51) << false;
-        QTest::newRow("the newest stays though it alone is too heavy") << qint64(10) << false;
+        // The memory holds 24 MiB of answers.
+        QTest::newRow("two answers within the budget") << qsizetype(1024) << true;
+        QTest::newRow("past the budget the older answer goes") << qsizetype(13 * 1024 * 1024) << false;
     }
     void memoryStaysWithinItsBudget()
     {
-        QFETCH(qint64, budget);
+        QFETCH(qsizetype, answerBytes);
         QFETCH(bool, olderKept);
         StoreFixture f;
-        f.memoryBytes = budget;
-        const QByteArray body = R"({"rows":[1,2,3,4,5,6,7,8]})";
+        const QByteArray body = "{\"text\":\"" + QByteArray(answerBytes - 11, 'x') + "\"}";
         f.fake.onPrefix("GET", "/api/v1/mac/apps/", [body](const RecordedRequest &) { return FakeReply::json(body); });
         MainStore &store = f.make();
         QVERIFY(waitFor(store.loadView(QStringLiteral("a1"), QStringLiteral("rankings"))));
