@@ -67,12 +67,12 @@ void layOut(benchmark::State &state, const Hooks &hooks, QSize size)
     state.counters["height"] = height;
 }
 
-void paint(benchmark::State &state, const Hooks &hooks, QSize size)
+void paint(benchmark::State &state, const std::function<std::unique_ptr<QWidget>()> &make, QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(RDColor::card.color());
-        std::unique_ptr<QWidget> widget = hooks.makeWidget();
+        std::unique_ptr<QWidget> widget = make();
         widget->resize(size);
         widget->ensurePolished();
         if (QLayout *layout = widget->layout())
@@ -88,7 +88,38 @@ void paint(benchmark::State &state, const Hooks &hooks, QSize size)
     }
 }
 
+void parse(benchmark::State &state, const QByteArray &bytes)
+{
+    for (auto _ : state) {
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
+}
+
 } // namespace
+
+const DemoSize &demoSize()
+{
+    static const DemoSize size = [] {
+        const dev::DemoAccount account = dev::DemoState(QStringLiteral("http://127.0.0.1:3000")).snapshot();
+        DemoSize counted;
+        const QList<dev::TrackedDemoApp> own = account.ownApps();
+        counted.ownApps = int(own.size());
+        for (const dev::TrackedDemoApp &app : own) {
+            counted.rivals += int(account.competitorsOf(app.id).size());
+            counted.searches += int(account.keywordsOf(app.id).size());
+        }
+        if (!own.isEmpty()) {
+            const QString heaviest = own.first().id;
+            counted.heaviestRivals = int(account.competitorsOf(heaviest).size());
+            counted.heaviestSearches = int(account.keywordsOf(heaviest).size());
+            counted.heaviestStorefronts = 1 + int(account.countries.value(heaviest).size());
+        }
+        return counted;
+    }();
+    return size;
+}
 
 void layOutWhole(QWidget &page, int width, int minHeight)
 {
@@ -106,7 +137,7 @@ void registerRefreshCases(const std::string &page, const std::function<std::uniq
                           const std::function<void(QWidget &, bool changed)> &feed, QSize size)
 {
     for (const bool changes : {false, true}) {
-        const std::string name = page + (changes ? "/refresh_one_changed" : "/refresh_equal");
+        const std::string name = page + (changes ? "/refresh_changed" : "/refresh_equal");
         benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State &state) {
             const std::unique_ptr<QWidget> widget = make();
             layOutWhole(*widget, size.width(), size.height());
@@ -114,6 +145,9 @@ void registerRefreshCases(const std::string &page, const std::function<std::uniq
             for (auto _ : state) {
                 changed = changes && !changed;
                 feed(*widget, changed);
+                // What the event loop does next: the layouts the feed asked for, the updates, and the
+                // deletes. Left in the queue, they would pile up and every later post search them.
+                QCoreApplication::sendPostedEvents();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
         })->Unit(benchmark::kMicrosecond);
@@ -128,8 +162,25 @@ void registerDecodeCase(const std::string &name, const QByteArray &bytes,
         ->Unit(benchmark::kMicrosecond);
 }
 
+void registerParseCase(const std::string &page, const QByteArray &bytes)
+{
+    benchmark::RegisterBenchmark((page + "/parse").c_str(), [=](benchmark::State &state) { parse(state, bytes); })
+        ->Unit(benchmark::kMicrosecond);
+}
+
+void registerPaintCases(const std::string &page, const std::function<std::unique_ptr<QWidget>()> &make,
+                        const std::function<std::unique_ptr<QWidget>()> &makeFromPayload, QSize size)
+{
+    benchmark::RegisterBenchmark((page + "/paint").c_str(), [=](benchmark::State &state) { paint(state, make, size); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((page + "/total").c_str(),
+                                 [=](benchmark::State &state) { paint(state, makeFromPayload, size); })
+        ->Unit(benchmark::kMicrosecond);
+}
+
 void registerCases(const std::string &page, const QByteArray &fixture, const Hooks &hooks, QSize size)
 {
+    registerParseCase(page, fixture);
     registerDecodeCase(page + "/decode", fixture, hooks.decode);
     benchmark::RegisterBenchmark((page + "/model").c_str(),
                                  [=](benchmark::State &state) {
@@ -140,9 +191,7 @@ void registerCases(const std::string &page, const QByteArray &fixture, const Hoo
     benchmark::RegisterBenchmark((page + "/layout").c_str(),
                                  [=](benchmark::State &state) { layOut(state, hooks, size); })
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((page + "/paint").c_str(),
-                                 [=](benchmark::State &state) { paint(state, hooks, size); })
-        ->Unit(benchmark::kMicrosecond);
+    registerPaintCases(page, hooks.makeWidget, hooks.makeFromPayload, size);
 }
 
 QByteArray sample(const QByteArray &path, const QString &query)
@@ -156,7 +205,7 @@ QByteArray sample(const QByteArray &path, const QString &query)
     return QJsonDocument(view(context)).toJson(QJsonDocument::Compact);
 }
 
-QByteArray appSample(const QString &view, const QString &query)
+QByteArray appSample(const QString &view, const QString &query, int index)
 {
     const auto build = dev::views::appViews().value(view);
     if (!build)
@@ -165,9 +214,9 @@ QByteArray appSample(const QString &view, const QString &query)
     const dev::DemoState state(base);
     dev::views::ViewContext context { QDate(2026, 6, 15), base, state.snapshot(), QUrlQuery(query) };
     const QList<dev::TrackedDemoApp> own = context.account.ownApps();
-    if (own.isEmpty())
-        qFatal("the demo account has no own app");
-    context.app = &own.first();
+    if (index < 0 || index >= own.size())
+        qFatal("the demo account has no own app %d", index);
+    context.app = &own.at(index);
     return QJsonDocument(build(context)).toJson(QJsonDocument::Compact);
 }
 
@@ -177,6 +226,11 @@ int run(int argc, char **argv, const std::function<void()> &registerPages)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installDesignFonts();
+    const DemoSize &demo = demoSize();
+    benchmark::AddCustomContext("sample", QStringLiteral("the demo account: %1 own apps, %2 rivals, %3 searches; its heaviest app %4 rivals, "
+                                                         "%5 searches, %6 storefronts")
+                                              .arg(demo.ownApps).arg(demo.rivals).arg(demo.searches).arg(demo.heaviestRivals)
+                                              .arg(demo.heaviestSearches).arg(demo.heaviestStorefronts).toStdString());
     registerPages();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -99,8 +99,7 @@ int main(int argc, char **argv)
                 auto card = std::make_unique<ABTestCard>(CardActions {}, nullptr);
                 card->setInput(CardInput { runningTest(), {}, figures.titles, std::nullopt, kNow });
                 return card;
-            },
-            QSize(960, 520));
+            });
 
         // A card fed the same test again, or with its insight arriving and leaving in turn.
         static const CardInput plain = [] {

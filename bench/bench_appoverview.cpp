@@ -39,15 +39,15 @@ void registerRefreshCases()
     second->version->version += QStringLiteral(".1");
     const auto makeBody = [first] {
         auto body = std::make_unique<AppOverviewBody>(PageContext {}, TrackedApp { first->app.id, first->app.name }, *first, OverviewPeriod::week);
-        pagebench::layOutWhole(*body, 900, 1500);
+        pagebench::layOutWhole(*body, pagebench::kPageArea.width(), pagebench::kPageArea.height());
         return body;
     };
-    benchmark::RegisterBenchmark("AppOverview/refreshEqual", [first, makeBody](benchmark::State &state) {
+    benchmark::RegisterBenchmark("AppOverview/refresh_equal", [first, makeBody](benchmark::State &state) {
         const auto body = makeBody();
         for (auto _ : state)
             body->setInput(*first, OverviewPeriod::week);
     });
-    benchmark::RegisterBenchmark("AppOverview/refreshOneCard", [first, second, makeBody](benchmark::State &state) {
+    benchmark::RegisterBenchmark("AppOverview/refresh_changed", [first, second, makeBody](benchmark::State &state) {
         const auto body = makeBody();
         bool flip = false;
         for (auto _ : state) {
@@ -85,8 +85,7 @@ int main(int argc, char **argv)
             [](const AppOverviewCards &cards) {
                 return std::make_unique<AppOverviewBody>(PageContext {}, TrackedApp { cards.data.app.id, cards.data.app.name }, cards.data,
                                                          OverviewPeriod::week);
-            },
-            QSize(900, 1500));
+            });
         registerRefreshCases();
     });
 }

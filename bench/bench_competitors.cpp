@@ -1,5 +1,5 @@
-// The competitors page over a large overview answer (about 300 KB): reading the rival tables out of it
-// against a bare parse of the same bytes, building the page's figures, and laying out and painting the
+// The competitors page over an overview answer of the demo account's size: reading the rival tables out
+// of it against a bare parse of the same bytes, building the page's figures, and laying out and painting the
 // head-to-head card with one app's role cards; and the "Also tracked" grid of every app's competitors
 // without a role, as the page of all apps shows it.
 #include "PageBench.h"
@@ -21,8 +21,23 @@ using namespace velmora::competitors;
 
 namespace {
 
-constexpr int kApps = 12;
-constexpr int kRivalsPerApp = 12;
+// The demo account's own apps, each followed against as many rivals as its heaviest app; the last app's
+// last rival holds no role, so that the grid of rivals without one is not empty.
+int appCount()
+{
+    return pagebench::demoSize().ownApps;
+}
+
+int rivalsPerApp()
+{
+    return pagebench::demoSize().heaviestRivals;
+}
+
+bool holdsRole(int app, int rival)
+{
+    return rival < 3 && !(app == appCount() - 1 && rival == rivalsPerApp() - 1);
+}
+
 constexpr int kMoversEachWay = 6;
 
 QString appId(int app)
@@ -40,24 +55,24 @@ QList<TrackedApp> trackedApps()
 {
     static const QStringList roles { QStringLiteral("leader"), QStringLiteral("target"), QStringLiteral("peer") };
     QList<TrackedApp> apps;
-    for (int a = 0; a < kApps; ++a) {
+    for (int a = 0; a < appCount(); ++a) {
         TrackedApp own;
         own.id = appId(a);
         own.name = QStringLiteral("Own app %1").arg(a);
         own.appStoreId = 1000 + a;
         own.country = QStringLiteral("us");
         apps.append(own);
-        for (int r = 0; r < kRivalsPerApp; ++r) {
+        for (int r = 0; r < rivalsPerApp(); ++r) {
             TrackedApp rival = own;
             rival.id = rivalId(a, r);
             rival.name = QStringLiteral("Rival %1 of app %2").arg(r).arg(a);
             rival.appStoreId = 100000 + a * 100 + r;
             rival.isCompetitor = true;
             rival.competesWithAppId = own.id;
-            if (r < 3)
+            if (holdsRole(a, r))
                 rival.rivalRole = roles.at(r);
             rival.rivalReason = QStringLiteral("Ranks ahead of you on most of the searches you share.");
-            rival.autoPicked = r < 3;
+            rival.autoPicked = holdsRole(a, r);
             apps.append(rival);
         }
     }
@@ -87,9 +102,9 @@ QByteArray largeOverview()
                                   { QStringLiteral("is_competitor"), app.isCompetitor },
                                   { QStringLiteral("auto_rivals_checked_at"), QStringLiteral("2026-03-01") } });
     QJsonArray overviews;
-    for (int a = 0; a < kApps; ++a) {
+    for (int a = 0; a < appCount(); ++a) {
         QJsonArray rivals;
-        for (int r = 0; r < kRivalsPerApp; ++r)
+        for (int r = 0; r < rivalsPerApp(); ++r)
             rivals.append(QJsonObject { { QStringLiteral("appId"), rivalId(a, r) },
                                         { QStringLiteral("name"), QStringLiteral("Rival %1").arg(r) },
                                         { QStringLiteral("ahead"), r % 7 },
@@ -129,7 +144,7 @@ public:
         auto *column = new QVBoxLayout(this);
         m_headToHead = new HeadToHeadCard({}, true, nullptr, this);
         column->addWidget(m_headToHead);
-        for (int a = 0; a < kApps; ++a) {
+        for (int a = 0; a < appCount(); ++a) {
             m_blocks.append(new AppRivalsBlock({}, PageContext {}, this));
             column->addWidget(m_blocks.last());
         }
@@ -186,8 +201,7 @@ int main(int argc, char **argv)
                 }
                 column->addLayout(roles);
                 return page;
-            },
-            QSize(1100, 5200));
+            });
         pagebench::registerPage(
             "CompetitorsAlsoTracked", largeOverview(),
             [](const QByteArray &bytes) -> std::optional<RivalData> {
@@ -197,8 +211,7 @@ int main(int argc, char **argv)
             [](const RivalData &data) { return otherRivals(rivalPairs(ownAppsOf(tracked), tracked, data)); },
             [](const QList<RivalPair> &others) {
                 return std::make_unique<AlsoTrackedGrid>(others, true, OpenCompetitor {}, PageContext {});
-            },
-            QSize(1100, 6000));
+            });
 
         // The overview as read, and a copy in which the first app's leader gained one search.
         static const std::pair<RivalData, RivalData> datas = [] {
@@ -226,7 +239,6 @@ int main(int argc, char **argv)
                 page->feed(tracked, datas.first);
                 return std::unique_ptr<QWidget>(std::move(page));
             },
-            [](QWidget &page, bool changed) { static_cast<RefreshedRivals &>(page).feed(tracked, changed ? datas.second : datas.first); },
-            QSize(1100, 5200));
+            [](QWidget &page, bool changed) { static_cast<RefreshedRivals &>(page).feed(tracked, changed ? datas.second : datas.first); });
     });
 }

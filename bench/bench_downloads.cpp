@@ -1,16 +1,13 @@
-// The downloads page of four apps with a year of days each: decoding against the bare parse of the
-// same bytes, the merge of four payloads, and what the page works out from the merged answer.
+// The downloads page of every own app of the demo account over a year: decoding the heaviest app's
+// answer against the bare parse of the same bytes, the merge with the other apps' answers and what the
+// page works out from the merged answer, the page laid out and painted, and fed again.
 #include "PageBench.h"
-#include "pages/DownloadsFixture.h"
 #include "pages/downloads/DownloadsContent.h"
 #include "pages/downloads/DownloadsData.h"
 #include "pages/downloads/DownloadsModel.h"
 #include "pages/downloads/DownloadsTables.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QLayout>
-#include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -19,146 +16,85 @@ using namespace velmora::downloads;
 
 namespace {
 
-QJsonObject yearPeriod()
+const QString kYear = QStringLiteral("year");
+
+QByteArray downloadsBytes()
 {
-    QJsonObject period = test::downloadsPeriod();
-    QJsonArray points;
-    const QDate first(2025, 3, 16);
-    for (int i = 0; i < 365; ++i) {
-        QJsonObject day { { QStringLiteral("date"), first.addDays(i).toString(Qt::ISODate) },
-                          { QStringLiteral("downloads"), 20 + i % 17 },
-                          { QStringLiteral("redownloads"), 3 + i % 5 } };
-        day.insert(QStringLiteral("search"), i % 9 == 4 ? QJsonValue(QJsonValue::Null) : QJsonValue(10 + i % 7));
-        day.insert(QStringLiteral("top10"), i % 11 == 6 ? QJsonValue(QJsonValue::Null) : QJsonValue(4 + i % 6));
-        points.append(day);
-    }
-    period.insert(QStringLiteral("points"), points);
-    period.insert(QStringLiteral("window"), QJsonObject { { QStringLiteral("from"), QStringLiteral("2025-03-16") },
-                                                          { QStringLiteral("to"), QStringLiteral("2026-03-15") },
-                                                          { QStringLiteral("days"), 365 } });
-    QJsonObject countries = period.value(QStringLiteral("countries")).toObject();
-    QJsonArray rows;
-    const char *codes[] = { "us", "gb", "de", "fr", "jp", "ca", "au", "br", "it", "es" };
-    for (const char *code : codes) {
-        QJsonArray daily;
-        for (int i = 0; i < 365; ++i)
-            daily.append(i % 13 == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(i % 5));
-        rows.append(QJsonObject { { QStringLiteral("country"), QLatin1String(code) }, { QStringLiteral("downloads"), 300 },
-                                  { QStringLiteral("redownloads"), 20 }, { QStringLiteral("share"), 0.1 }, { QStringLiteral("daily"), daily } });
-    }
-    countries.insert(QStringLiteral("rows"), rows);
-    period.insert(QStringLiteral("countries"), countries);
-    return period;
+    return pagebench::appSample(QStringLiteral("downloads"), QString());
 }
 
-const QByteArray &yearBytes()
+struct DownloadsPage
 {
-    static const QByteArray bytes = [] {
-        QJsonObject payload = test::downloadsPayload();
-        const QJsonObject year = yearPeriod();
-        payload.insert(QStringLiteral("periods"), QJsonObject { { QStringLiteral("week"), test::downloadsPeriod() },
-                                                                { QStringLiteral("month"), test::downloadsPeriod() },
-                                                                { QStringLiteral("year"), year } });
-        return QJsonDocument(payload).toJson(QJsonDocument::Compact);
-    }();
-    return bytes;
-}
-
-DownloadsParts fourApps()
-{
+    DownloadsData merged;
     DownloadsParts parts;
-    const DownloadsData data = *decodeJson<DownloadsData>(yearBytes());
-    for (int i = 0; i < 4; ++i) {
+};
+
+// The page of all apps: the heaviest app's answer decoded on the pool, the others' as they came; the
+// merged answer and what the page works out for its year (headline, tiles, chart, insights and tables).
+DownloadsPage downloadsModel(const DownloadsData &heaviest)
+{
+    static const QList<DownloadsData> others = pagebench::otherAppPayloads(QStringLiteral("downloads"), QString(),
+                                                                            pagebench::decoded<DownloadsData>);
+    DownloadsPage page;
+    std::vector<DownloadsData> payloads { heaviest };
+    payloads.insert(payloads.end(), others.cbegin(), others.cend());
+    for (std::size_t i = 0; i < payloads.size(); ++i) {
         DownloadsPart part;
         part.app.id = QStringLiteral("app-%1").arg(i);
         part.app.name = QStringLiteral("App %1").arg(i);
-        part.data = data;
-        parts.push_back(part);
+        part.data = payloads[i];
+        page.parts.push_back(part);
     }
-    return parts;
-}
-
-void BM_DownloadsBareParse(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(yearBytes()));
-}
-BENCHMARK(BM_DownloadsBareParse)->Unit(benchmark::kMillisecond);
-
-void BM_DownloadsDecode(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(decodeJson<DownloadsData>(yearBytes()));
-}
-BENCHMARK(BM_DownloadsDecode)->Unit(benchmark::kMillisecond);
-
-void BM_DownloadsMergeFour(benchmark::State &state)
-{
-    const DownloadsParts parts = fourApps();
-    std::vector<DownloadsData> payloads;
-    for (const DownloadsPart &part : parts)
-        payloads.push_back(part.data);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(DownloadsData::merged(payloads));
-}
-BENCHMARK(BM_DownloadsMergeFour)->Unit(benchmark::kMillisecond);
-
-// What the page works out for the year of four merged apps: headline, tiles, chart, insights and tables.
-void BM_DownloadsPageModel(benchmark::State &state)
-{
-    const DownloadsParts parts = fourApps();
-    std::vector<DownloadsData> payloads;
-    for (const DownloadsPart &part : parts)
-        payloads.push_back(part.data);
-    const DownloadsData merged = DownloadsData::merged(payloads);
-    const DownloadsFrame frame = DownloadsFrame::fromRaw(QStringLiteral("year"));
-    const DLPeriodView &view = merged.periods->year;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(downloadsHeadline(merged, view, frame, parts.size(), std::nullopt));
+    page.merged = DownloadsData::merged(payloads);
+    const DownloadsFrame frame = DownloadsFrame::fromRaw(kYear);
+    if (page.merged.periods) {
+        const DLPeriodView &view = page.merged.periods->year;
+        benchmark::DoNotOptimize(downloadsHeadline(page.merged, view, frame, page.parts.size(), std::nullopt));
         benchmark::DoNotOptimize(downloadsTiles(view, frame));
-        benchmark::DoNotOptimize(dailyChart(view, parts, frame, QStringLiteral("downloads")));
-        benchmark::DoNotOptimize(downloadsInsights(view, parts, DLPeriod::year));
+        benchmark::DoNotOptimize(dailyChart(view, page.parts, frame, QStringLiteral("downloads")));
+        benchmark::DoNotOptimize(downloadsInsights(view, page.parts, DLPeriod::year));
         benchmark::DoNotOptimize(funnelTableRows(view.funnel));
-        benchmark::DoNotOptimize(countryTableRows(*view.countries, DLPeriod::year, {}, {}));
+        if (view.countries)
+            benchmark::DoNotOptimize(countryTableRows(*view.countries, DLPeriod::year, {}, {}));
     }
+    return page;
 }
-BENCHMARK(BM_DownloadsPageModel)->Unit(benchmark::kMillisecond);
 
-// The page of four apps fed again: with the payload it shows (nothing is made again), and with one
-// country's figure changed in one app.
-void registerDownloadsRefresh()
+std::unique_ptr<QWidget> downloadsWidget(const DownloadsPage &page)
 {
-    const auto refresh = [](bool changed) {
-        return [changed](benchmark::State &state) {
-            DownloadsParts parts = fourApps();
-            const auto merged = [](const DownloadsParts &from) {
-                std::vector<DownloadsData> payloads;
-                for (const DownloadsPart &part : from)
-                    payloads.push_back(part.data);
-                return DownloadsData::merged(payloads);
-            };
-            DownloadsContent content;
-            content.setPeriodRaw(QStringLiteral("year"));
-            content.resize(1180, 3000);
-            content.setPayload(merged(parts), parts, std::nullopt);
-            content.layout()->activate();
-            int round = 0;
-            for (auto _ : state) {
-                DownloadsParts next = parts;
-                if (changed && next.back().data.periods && next.back().data.periods->year.countries)
-                    next.back().data.periods->year.countries->rows.front().downloads = 300 + (++round % 2);
-                content.setPayload(merged(next), next, std::nullopt);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            }
-        };
-    };
-    benchmark::RegisterBenchmark("Downloads/refreshEqualPayload", refresh(false))->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Downloads/refreshOneChangedCard", refresh(true))->Unit(benchmark::kMillisecond);
+    auto content = std::make_unique<DownloadsContent>();
+    content->setPeriodRaw(kYear);
+    content->setPayload(page.merged, page.parts, std::nullopt);
+    return content;
+}
+
+void registerDownloads()
+{
+    pagebench::registerPage("Downloads", downloadsBytes(), pagebench::decoded<DownloadsData>, downloadsModel, downloadsWidget);
+    // Fed again: the answer it shows (nothing is made again), or in turn one with a country's figure
+    // changed in one app.
+    const auto pages = pagebench::equalAndChanged<DownloadsPage>(
+        [] { return downloadsModel(pagebench::decoded<DownloadsData>(downloadsBytes()).value()); },
+        [](DownloadsPage &page) {
+            DownloadsData &last = page.parts.back().data;
+            if (last.periods && last.periods->year.countries && !last.periods->year.countries->rows.empty())
+                last.periods->year.countries->rows.front().downloads += 1;
+            std::vector<DownloadsData> payloads;
+            for (const DownloadsPart &part : page.parts)
+                payloads.push_back(part.data);
+            page.merged = DownloadsData::merged(payloads);
+        });
+    pagebench::registerRefreshCases(
+        "Downloads", [pages] { return downloadsWidget(pages(false)); },
+        [pages](QWidget &content, bool changed) {
+            const DownloadsPage &page = pages(changed);
+            static_cast<DownloadsContent &>(content).setPayload(page.merged, page.parts, std::nullopt);
+        });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return pagebench::run(argc, argv, registerDownloadsRefresh);
+    return pagebench::run(argc, argv, registerDownloads);
 }

@@ -61,8 +61,7 @@ void registerKeywords()
             for (const qint64 id : benchCompared(model.first))
                 content->toggleCompared(id);
             return content;
-        },
-        QSize(1052, 1400));
+        });
 }
 
 } // namespace

@@ -102,14 +102,14 @@ std::optional<Payload> benchDecoded(const QByteArray &bytes)
 void registerMarketing()
 {
     const QByteArray bytes = marketingBytes();
-    pagebench::registerDecodeCase("Marketing/decode", bytes, [](const QByteArray &b) { return benchDecoded(b).has_value(); });
-    benchmark::RegisterBenchmark("Marketing/merge3", [bytes](benchmark::State &state) {
+    pagebench::registerDecodeCase("MarketingRecords/decode", bytes, [](const QByteArray &b) { return benchDecoded(b).has_value(); });
+    benchmark::RegisterBenchmark("MarketingRecords/merge3", [bytes](benchmark::State &state) {
         const Payload one = *benchDecoded(bytes);
         const std::vector<AppPayload> parts{{QStringLiteral("a1"), one}, {QStringLiteral("a2"), one}, {QStringLiteral("a3"), one}};
         for (auto _ : state)
             benchmark::DoNotOptimize(Payload::merged(parts));
     })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Marketing/barsLanesPosts", [bytes](benchmark::State &state) {
+    benchmark::RegisterBenchmark("MarketingRecords/bars_lanes_posts", [bytes](benchmark::State &state) {
         const Payload data = *benchDecoded(bytes);
         for (auto _ : state) {
             benchmark::DoNotOptimize(growthBars(data.growth.days));

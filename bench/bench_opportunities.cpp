@@ -1,5 +1,6 @@
-// The Opportunities page: decoding an answer of 300 scored searches against the bare parse of the same
-// bytes, then for three such apps the groups, headline, tiles and insight cards, and the body widget.
+// The Opportunities page of all the demo's apps: decoding the heaviest app's scored searches against the
+// bare parse of the same bytes, then for every app the groups, headline, tiles and insight cards, the
+// body widget, and the body fed again.
 #include "PageBench.h"
 #include "pages/OpportunitiesFixture.h"
 #include "pages/opportunities/OpportunitiesBody.h"
@@ -15,29 +16,10 @@ using namespace velmora::opportunities;
 
 namespace {
 
+// The development service's scored searches of the demo's heaviest app.
 QByteArray opportunitiesBytes()
 {
-    static const QStringList verdicts{QStringLiteral("opportunity"), QStringLiteral("hold"), QStringLiteral("incumbents"),
-                                      QStringLiteral("crowded"), QStringLiteral("no_demand"), QStringLiteral("pending"),
-                                      QStringLiteral("other_language")};
-    QJsonArray rows;
-    for (int i = 0; i < 300; ++i) {
-        QJsonObject row = test::oppRowJson(QStringLiteral("k%1").arg(i), QStringLiteral("search %1").arg(i),
-                                           verdicts.at(i % verdicts.size()), (i * 37 % 100) / 100.0);
-        row.insert(QStringLiteral("rank"), 1 + i * 13 % 120);
-        rows.append(row);
-    }
-    QJsonArray moves;
-    for (int i = 0; i < 40; ++i)
-        moves.append(test::oppMoveJson(i % 2 ? QStringLiteral("overtook") : QStringLiteral("renamed"),
-                                       QStringLiteral("2026-03-%1").arg(1 + i % 14, 2, 10, QLatin1Char('0')), i % 9, i % 3 != 0));
-    return QJsonDocument(test::oppPayloadJson(rows, moves)).toJson(QJsonDocument::Compact);
-}
-
-std::optional<OpportunitiesPayload> oppDecoded(const QByteArray &bytes)
-{
-    auto decoded = decodeJson<OpportunitiesPayload>(bytes);
-    return decoded ? std::optional<OpportunitiesPayload>(std::move(*decoded)) : std::nullopt;
+    return pagebench::appSample(QStringLiteral("opportunities"), QString());
 }
 
 struct OppBenchModel
@@ -49,46 +31,48 @@ struct OppBenchModel
     QList<OppInsight> insights;
 };
 
+// The page of all apps: the heaviest app's payload decoded on the pool, the others' as they came.
 OppBenchModel oppModel(const OpportunitiesPayload &payload)
 {
+    static const QList<OpportunitiesPayload> others
+        = pagebench::otherAppPayloads(QStringLiteral("opportunities"), QString(), pagebench::decoded<OpportunitiesPayload>);
     OppBenchModel model;
     QList<RivalMove> moves;
-    QList<OpportunitiesPayload> payloads;
-    for (int i = 0; i < 3; ++i) {
+    QList<OpportunitiesPayload> payloads { payload };
+    payloads += others;
+    for (qsizetype i = 0; i < payloads.size(); ++i) {
         TrackedApp app;
         app.id = QStringLiteral("app-%1").arg(i);
         app.name = QStringLiteral("App %1").arg(i);
         model.apps.append(app);
-        model.all.insert(app.id, payload);
-        moves += payload.moves;
-        payloads.append(payload);
+        model.all.insert(app.id, payloads.at(i));
+        moves += payloads.at(i).moves;
     }
     model.grouped = groupOppItems(makeOppItems(model.apps, model.all));
     model.tiles = oppTiles(model.grouped);
     model.insights = oppInsights(model.grouped, moves, true);
-    benchmark::DoNotOptimize(oppHeadline(model.grouped, 3, payloads));
+    benchmark::DoNotOptimize(oppHeadline(model.grouped, int(payloads.size()), payloads));
     benchmark::DoNotOptimize(oppHelpText(payloads));
     return model;
 }
 
 void registerOpportunities()
 {
-    pagebench::registerPage("Opportunities", opportunitiesBytes(), oppDecoded, oppModel,
+    pagebench::registerPage("Opportunities", opportunitiesBytes(), pagebench::decoded<OpportunitiesPayload>, oppModel,
                             [](const OppBenchModel &model) {
                                 auto body = std::make_unique<OpportunitiesBody>(OppIntents{});
                                 body->setInput(model.apps, model.all, OppViewState{});
                                 return body;
-                            },
-                            QSize(1180, 2400));
+                            });
 
     // A refresh hands the laid-out body its payloads again: an equal one draws nothing, one changed search
     // remakes that row alone.
     const auto refresh = [](benchmark::State &state, bool changed) {
-        const std::optional<OpportunitiesPayload> payload = oppDecoded(opportunitiesBytes());
+        const std::optional<OpportunitiesPayload> payload = pagebench::decoded<OpportunitiesPayload>(opportunitiesBytes());
         const OppBenchModel model = oppModel(*payload);
         OpportunitiesBody body({});
         body.setInput(model.apps, model.all, OppViewState{});
-        pagebench::layOutWhole(body, 1180, 2400);
+        pagebench::layOutWhole(body, pagebench::kPageArea.width(), pagebench::kPageArea.height());
         QHash<QString, OpportunitiesPayload> other = model.all;
         OpportunityRow &row = other[model.apps.first().id].rows.first();
         row.rank = row.rank.value_or(0) + 1;
@@ -100,7 +84,7 @@ void registerOpportunities()
         }
     };
     benchmark::RegisterBenchmark("Opportunities/refresh_equal", refresh, false)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Opportunities/refresh_one_changed", refresh, true)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Opportunities/refresh_changed", refresh, true)->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace

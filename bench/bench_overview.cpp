@@ -8,14 +8,10 @@
 #include "pages/allappsoverview/AllAppsOverviewBody.h"
 #include "pages/shared/StageNumbers.h"
 #include "pages/shared/overview/DashboardPayload.h"
-#include "pages/shared/overview/MoneyRow.h"
 #include "pages/shared/overview/OverviewFunnelView.h"
-#include "pages/shared/overview/YesterdayRow.h"
-#include "platform/Settings.h"
 #include "support/OverviewSamples.h"
 #include "window/StageViews.h"
 
-#include <QVBoxLayout>
 
 using namespace velmora;
 using namespace velmora::overview;
@@ -33,25 +29,19 @@ OverviewFunnelModel funnelModel(const DashboardPayload &payload)
                             funnel && funnel->all ? funnel->all->byMonth : std::nullopt, {});
 }
 
-// What the ready page draws below its header.
+// What the ready page is made from: the answer it keeps, and the funnel, day cards and money row its
+// blocks draw.
 struct PageBlocks
 {
+    std::shared_ptr<const DashboardPayload> payload;
     OverviewFunnelModel funnel;
     QList<DayGlance> days;
     std::optional<OverviewMoney> money;
 };
 
-std::unique_ptr<QWidget> pageBlocks(const PageBlocks &blocks)
+std::unique_ptr<QWidget> pageBody(const PageBlocks &blocks)
 {
-    static MemorySettings settings;
-    auto page = std::make_unique<QWidget>();
-    auto *column = new QVBoxLayout(page.get());
-    if (!blocks.days.isEmpty())
-        column->addWidget(new YesterdayRow(blocks.days, {}, &settings));
-    column->addWidget(new OverviewFunnelView(blocks.funnel, true, {}, {}));
-    if (blocks.money)
-        column->addWidget(new MoneyRow(*blocks.money, OverviewPeriod::month));
-    return page;
+    return std::make_unique<allapps::AllAppsOverviewBody>(PageContext {}, blocks.payload, OverviewPeriod::month, QList<TrackedApp> {}, 0);
 }
 
 QByteArray tenAppsOfAYear()
@@ -105,7 +95,7 @@ int main(int argc, char **argv)
 {
     return pagebench::run(argc, argv, [] {
         pagebench::registerPage(
-            "Overview", pagebench::sample("/api/v1/mac/overview", QStringLiteral("period=month")),
+            "OverviewStrip", pagebench::sample("/api/v1/mac/overview", QStringLiteral("period=month")),
             [](const QByteArray &bytes) { return decodeOverview(bytes, DashboardPeriod::Month); },
             funnelModel,
             [](const OverviewFunnelModel &model) {
@@ -114,20 +104,20 @@ int main(int argc, char **argv)
             },
             QSize(960, 96));
         pagebench::registerPage(
-            "Overview page", pagebench::sample("/api/v1/mac/overview", QStringLiteral("period=month")),
+            "Overview", pagebench::sample("/api/v1/mac/overview", QStringLiteral("period=month")),
             [](const QByteArray &bytes) { return decodeOverview(bytes, DashboardPeriod::Month); },
             [](const DashboardPayload &payload) {
                 const OverviewData *data = payload.home();
-                return PageBlocks { funnelModel(payload), data ? glanceDays(data->days, data->yesterday) : QList<DayGlance> {},
-                                    data ? data->money : std::nullopt };
+                return PageBlocks { std::make_shared<const DashboardPayload>(payload), funnelModel(payload),
+                                    data ? glanceDays(data->days, data->yesterday) : QList<DayGlance> {}, data ? data->money : std::nullopt };
             },
-            pageBlocks, QSize(1100, 900));
-        registerRefreshCase("Overview page/refresh with an equal payload",
+            pageBody);
+        registerRefreshCase("Overview/refresh_equal",
                             [](const DashboardPayload &payload, qint64) { return std::make_shared<const DashboardPayload>(payload); });
-        registerRefreshCase("Overview page/refresh with one changed card", [](const DashboardPayload &payload, qint64 iteration) {
+        registerRefreshCase("Overview/refresh_changed", [](const DashboardPayload &payload, qint64 iteration) {
             return iteration % 2 == 0 ? withOneCardChanged(payload) : std::make_shared<const DashboardPayload>(payload);
         });
-        pagebench::registerDecodeCase("Overview/decode, ten apps of a year", tenAppsOfAYear(),
+        pagebench::registerDecodeCase("OverviewTenAppsOfAYear/decode", tenAppsOfAYear(),
                                       [](const QByteArray &bytes) { return decodeOverview(bytes, DashboardPeriod::Year).has_value(); });
     });
 }

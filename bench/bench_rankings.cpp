@@ -1,7 +1,7 @@
-// The All apps Rankings page of five apps, 300 searches over 90 days in all: decoding each app's
-// answer against the bare parse of the same bytes, then what the page works out from the five
-// payloads (merge, labels, metas, the row order and the grid's column marks), and the grid widget
-// laid out and painted.
+// The All apps Rankings page of the demo account, every own app's searches over a month a day at a
+// time: decoding the heaviest app's answer against the bare parse of the same bytes, then what the page
+// works out from the payloads (merge, labels, metas, the row order and the grid's column marks), the
+// page's content laid out and painted, and fed again.
 #include "PageBench.h"
 #include "pages/rankings/PivotGrid.h"
 #include "pages/rankings/RankingsContent.h"
@@ -19,66 +19,21 @@ using namespace velmora::rankings;
 
 namespace {
 
-constexpr int kApps = 5;
-constexpr int kSearchesPerApp = 60;
-constexpr int kDays = 90;
+const QString kQuery = QStringLiteral("window=30d&against=week");
 
-QByteArray appPayload(int app)
+// The development service's rankings of the demo's heaviest app over the month, a column a day.
+QByteArray heaviestBytes()
 {
-    const QDate last(2026, 6, 14);
-    QJsonArray dates;
-    for (int d = kDays - 1; d >= 0; --d)
-        dates.append(last.addDays(-d).toString(Qt::ISODate));
-    QJsonArray rows;
-    QJsonObject ranks;
-    QJsonObject scores;
-    for (int s = 0; s < kSearchesPerApp; ++s) {
-        QJsonObject byDate;
-        for (int d = 0; d < kDays; ++d) {
-            const int rank = 1 + (s * 7 + d * (s % 5) + app * 3) % 140;
-            byDate.insert(dates.at(d).toString(), rank > 120 ? QJsonValue(QJsonValue::Null) : QJsonValue(rank));
-        }
-        const QString id = QStringLiteral("a%1-k%2").arg(app).arg(s);
-        const QString term = QStringLiteral("search term %1").arg(s);
-        rows.append(QJsonObject { { QStringLiteral("keywordId"), id }, { QStringLiteral("term"), term },
-                                  { QStringLiteral("starred"), s % 9 == 0 }, { QStringLiteral("ranksByDate"), byDate } });
-        ranks.insert(id, QJsonObject { { QStringLiteral("before"), 1 + (s * 11) % 90 }, { QStringLiteral("after"), 1 + (s * 7) % 90 } });
-        scores.insert(term, QJsonObject { { QStringLiteral("demand"), 1 + s % 5 }, { QStringLiteral("difficulty"), QStringLiteral("Medium") } });
-    }
-    const QJsonObject week { { QStringLiteral("key"), QStringLiteral("week") }, { QStringLiteral("label"), QStringLiteral("A week ago") },
-                             { QStringLiteral("kind"), QStringLiteral("time") }, { QStringLiteral("date"), last.addDays(-7).toString(Qt::ISODate) } };
-    const QJsonObject compare { { QStringLiteral("latest"), last.toString(Qt::ISODate) },
-                                { QStringLiteral("now"), QJsonObject { { QStringLiteral("from"), last.toString(Qt::ISODate) }, { QStringLiteral("to"), last.toString(Qt::ISODate) } } },
-                                { QStringLiteral("against"), week },
-                                { QStringLiteral("options"), QJsonArray { week } },
-                                { QStringLiteral("moves"), QJsonObject { { QStringLiteral("compared"), kSearchesPerApp }, { QStringLiteral("climbed"), 0 },
-                                                                         { QStringLiteral("slipped"), 0 }, { QStringLiteral("allClimbing"), QJsonArray() },
-                                                                         { QStringLiteral("allSlipping"), QJsonArray() } } },
-                                { QStringLiteral("ranks"), ranks },
-                                { QStringLiteral("counts"), QJsonObject { { QStringLiteral("now"), 10 }, { QStringLiteral("top3"), 3 }, { QStringLiteral("top50"), 30 } } } };
-    const QJsonObject payload { { QStringLiteral("dates"), dates }, { QStringLiteral("rows"), rows },
-                                { QStringLiteral("compare"), compare }, { QStringLiteral("scores"), scores } };
-    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+    return pagebench::appSample(QStringLiteral("rankings"), kQuery);
 }
 
-// The five answers as one JSON array; the page case reads it with the decoder each app's loader uses.
-QByteArray fiveAppsBytes()
+// Every own app's rankings: the heaviest app's decoded on the pool, the others' as they came.
+QList<AppRankings> allApps(const RankingsData &heaviest)
 {
-    QByteArray joined = "[";
-    for (int app = 0; app < kApps; ++app)
-        joined += (app ? "," : "") + appPayload(app);
-    return joined + "]";
-}
-
-QList<AppRankings> decodeFive(const QByteArray &bytes)
-{
-    auto decoded = decodeJson<QList<RankingsData>>(bytes);
-    if (!decoded)
-        return {};
-    QList<AppRankings> apps;
-    apps.reserve(decoded->size());
-    for (qsizetype app = 0; app < decoded->size(); ++app)
-        apps.append({ QStringLiteral("app-%1").arg(app), std::move((*decoded)[app]) });
+    static const QList<RankingsData> others = pagebench::otherAppPayloads(QStringLiteral("rankings"), kQuery, pagebench::decoded<RankingsData>);
+    QList<AppRankings> apps { { QStringLiteral("app-0"), heaviest } };
+    for (qsizetype app = 0; app < others.size(); ++app)
+        apps.append({ QStringLiteral("app-%1").arg(app + 1), others.at(app) });
     return apps;
 }
 
@@ -90,8 +45,9 @@ struct RankingsPageModel
     PivotInput grid;
 };
 
-RankingsPageModel pageModel(const QList<AppRankings> &apps)
+RankingsPageModel pageModel(const RankingsData &heaviest)
 {
+    const QList<AppRankings> apps = allApps(heaviest);
     RankingsPageModel model;
     const RankingsData merged = *mergeRankingsData(apps);
     model.shown = trendRows(merged);
@@ -124,23 +80,23 @@ RankingsContent::Input contentInput(const RankingsPageModel &model)
 // search moved a place (the grid draws the new rows; no widget is made).
 void registerRefreshCases(const QByteArray &bytes)
 {
-    benchmark::RegisterBenchmark("Rankings/refresh with an equal payload", [bytes](benchmark::State &state) {
-        const RankingsContent::Input input = contentInput(pageModel(decodeFive(bytes)));
+    benchmark::RegisterBenchmark("Rankings/refresh_equal", [bytes](benchmark::State &state) {
+        const RankingsContent::Input input = contentInput(pageModel(pagebench::decoded<RankingsData>(bytes).value()));
         RankingsContent content(input, {});
-        pagebench::layOutWhole(content, 1200, 900);
+        pagebench::layOutWhole(content, pagebench::kPageArea.width(), pagebench::kPageArea.height());
         for (auto _ : state) {
             RankingsContent::Input again = input;
             content.setInput(again);
             QCoreApplication::sendPostedEvents();
         }
     })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Rankings/refresh with one changed card", [bytes](benchmark::State &state) {
-        const RankingsContent::Input a = contentInput(pageModel(decodeFive(bytes)));
+    benchmark::RegisterBenchmark("Rankings/refresh_changed", [bytes](benchmark::State &state) {
+        const RankingsContent::Input a = contentInput(pageModel(pagebench::decoded<RankingsData>(bytes).value()));
         RankingsContent::Input b = a;
         RankingsData::Row &moved = b.data.rows.first();
         moved.currentRank = moved.currentRank.value_or(50) + 1;
         RankingsContent content(a, {});
-        pagebench::layOutWhole(content, 1200, 900);
+        pagebench::layOutWhole(content, pagebench::kPageArea.width(), pagebench::kPageArea.height());
         bool flip = false;
         for (auto _ : state) {
             content.setInput(flip ? a : b);
@@ -155,20 +111,10 @@ void registerRefreshCases(const QByteArray &bytes)
 int main(int argc, char **argv)
 {
     return pagebench::run(argc, argv, [] {
-        const QByteArray bytes = fiveAppsBytes();
-        // Each app's answer alone, as the loader decodes it, against its bare parse.
-        pagebench::registerDecodeCase("Rankings/decode one app", appPayload(0), [](const QByteArray &one) {
-            return decodeJson<RankingsData>(one).hasValue();
-        });
+        const QByteArray bytes = heaviestBytes();
         pagebench::registerPage(
-            "Rankings", bytes,
-            [](const QByteArray &b) -> std::optional<QList<AppRankings>> {
-                QList<AppRankings> apps = decodeFive(b);
-                return apps.isEmpty() ? std::nullopt : std::optional<QList<AppRankings>>(apps);
-            },
-            pageModel,
-            [](const RankingsPageModel &model) { return std::make_unique<PivotGrid>(model.grid, RowActions {}); },
-            QSize(1200, 900));
+            "Rankings", bytes, pagebench::decoded<RankingsData>, pageModel,
+            [](const RankingsPageModel &model) { return std::make_unique<RankingsContent>(contentInput(model), RankingsContent::Hooks {}); });
         registerRefreshCases(bytes);
     });
 }

@@ -17,12 +17,6 @@ QByteArray ratingsBenchBytes()
     return pagebench::appSample(QStringLiteral("ratings"), QStringLiteral("period=month"));
 }
 
-std::optional<Payload> decodedRatings(const QByteArray &bytes)
-{
-    auto decoded = decodeJson<Payload>(bytes);
-    return decoded ? std::optional<Payload>(std::move(*decoded)) : std::nullopt;
-}
-
 // What one drawing of the page computes besides its widgets.
 RatingsContentInput ratingsBenchInput(const Payload &payload)
 {
@@ -42,25 +36,17 @@ std::unique_ptr<QWidget> ratingsWidget(const RatingsContentInput &input)
 
 void registerRatings()
 {
-    pagebench::registerPage("Ratings", ratingsBenchBytes(), decodedRatings, ratingsBenchInput, ratingsWidget, QSize(1180, 2000));
+    pagebench::registerPage("Ratings", ratingsBenchBytes(), pagebench::decoded<Payload>, ratingsBenchInput, ratingsWidget);
     // Fed again: the same payload, or in turn one whose first review reads otherwise.
-    const auto inputs = std::make_shared<std::optional<std::pair<RatingsContentInput, RatingsContentInput>>>();
-    const auto inputsOnce = [inputs]() -> const std::pair<RatingsContentInput, RatingsContentInput> & {
-        if (!*inputs) {
-            const RatingsContentInput a = ratingsBenchInput(decodedRatings(ratingsBenchBytes()).value());
-            RatingsContentInput b = a;
-            if (!b.data.reviews.empty())
-                b.data.reviews.front().title = QStringLiteral("Edited after a week");
-            *inputs = std::pair{a, b};
-        }
-        return **inputs;
-    };
+    const auto inputs = pagebench::equalAndChanged<RatingsContentInput>(
+        [] { return ratingsBenchInput(pagebench::decoded<Payload>(ratingsBenchBytes()).value()); },
+        [](RatingsContentInput &input) {
+            if (!input.data.reviews.empty())
+                input.data.reviews.front().title = QStringLiteral("Edited after a week");
+        });
     pagebench::registerRefreshCases(
-        "Ratings", [inputsOnce] { return ratingsWidget(inputsOnce().first); },
-        [inputsOnce](QWidget &page, bool changed) {
-            static_cast<RatingsContent &>(page).setInput(changed ? inputsOnce().second : inputsOnce().first);
-        },
-        QSize(1180, 2000));
+        "Ratings", [inputs] { return ratingsWidget(inputs(false)); },
+        [inputs](QWidget &page, bool changed) { static_cast<RatingsContent &>(page).setInput(inputs(changed)); });
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-// The Releases page: decoding 40 changes that each read 200 searches against the bare parse of the same
-// bytes, the picks the page makes of them (linked moves, best and worst, the picked change's moves and
-// the searches to watch, the advice), and laying out and painting the page; then the all-apps page fed
-// again the same releases or with one app's latest release changed back and forth.
+// The Releases page of the demo's heaviest app, and the releases of all its apps: decoding its changes, each with every search it tracks,
+// against the bare parse of the same bytes, the picks the page makes of them (linked moves, best and
+// worst, the picked change's moves and the searches to watch, the advice), laying out and painting the
+// page, and feeding it again.
 #include "PageBench.h"
 #include "pages/ReleasesFixture.h"
 #include "pages/releases/ReleasePage.h"
@@ -14,42 +14,11 @@ using namespace velmora::releases;
 
 namespace {
 
+// The development service's releases of the demo's heaviest app, each with what it did to every search
+// the app tracks.
 QByteArray releasesBytes()
 {
-    QJsonArray events;
-    const QDate first(2024, 1, 8);
-    for (int e = 0; e < 40; ++e) {
-        const QDate day = first.addDays(e * 17);
-        QJsonObject event = test::releaseEventJson(day.toString(Qt::ISODate), QStringLiteral("2.%1").arg(e));
-        QJsonObject impact = event.value(QStringLiteral("impact")).toObject();
-        QJsonArray keywords;
-        for (int k = 0; k < 200; ++k) {
-            const int before = 1 + (k * 7 + e) % 120;
-            const int after = 1 + (k * 11 + e * 3) % 120;
-            QJsonObject keyword { { QStringLiteral("keywordId"), QStringLiteral("k%1").arg(k) },
-                                  { QStringLiteral("term"), QStringLiteral("search term %1").arg(k) },
-                                  { QStringLiteral("before"), QJsonObject { { QStringLiteral("rank"), before } } },
-                                  { QStringLiteral("after"), QJsonObject { { QStringLiteral("rank"), after } } },
-                                  { QStringLiteral("movement"), after < before ? QStringLiteral("up") : after > before ? QStringLiteral("down") : QStringLiteral("steady") },
-                                  { QStringLiteral("delta"), before - after },
-                                  { QStringLiteral("linkedWords"),
-                                    k % 9 == 0 ? QJsonArray { QJsonObject { { QStringLiteral("word"), QStringLiteral("term") },
-                                                                            { QStringLiteral("field"), QStringLiteral("subtitle") },
-                                                                            { QStringLiteral("kind"), QStringLiteral("added") } } }
-                                               : QJsonArray {} } };
-            keywords.append(keyword);
-        }
-        impact.insert(QStringLiteral("keywords"), keywords);
-        event.insert(QStringLiteral("impact"), impact);
-        events.append(event);
-    }
-    return QJsonDocument(test::releasesPayloadJson(events)).toJson(QJsonDocument::Compact);
-}
-
-std::optional<ReleasesPayload> decodedReleases(const QByteArray &bytes)
-{
-    auto decoded = decodeJson<ReleasesPayload>(bytes);
-    return decoded ? std::optional<ReleasesPayload>(std::move(*decoded)) : std::nullopt;
+    return pagebench::appSample(QStringLiteral("releases"), QString());
 }
 
 // What the page picks out of a payload before it draws.
@@ -90,32 +59,60 @@ std::unique_ptr<QWidget> releasePage(const ReleasePicks &picks)
     return page;
 }
 
-// Six apps, each with the 40 changes above; in the changed copy the fourth app's latest release has
-// another version.
-const pagebench::AppsFeeds<ReleasesPayload> &allAppsFeeds()
+// The page of all apps: the heaviest app's releases decoded on the pool, the others' as they came.
+struct AllAppsReleases
 {
-    static const auto feeds = pagebench::appsFeeds(6, decodedReleases(releasesBytes()).value_or(ReleasesPayload {}), 3,
-                                                   [](ReleasesPayload &fourth) {
-                                                       if (const auto latest = latestReleaseIndex(fourth))
-                                                           fourth.events[*latest].version = QStringLiteral("9.9");
-                                                   });
-    return feeds;
+    QList<TrackedApp> apps;
+    QHash<QString, ReleasesPayload> data;
+};
+
+AllAppsReleases allAppsReleases(const ReleasesPayload &heaviest)
+{
+    static const QList<ReleasesPayload> others = pagebench::otherAppPayloads(QStringLiteral("releases"), QString(), pagebench::decoded<ReleasesPayload>);
+    AllAppsReleases page;
+    for (qsizetype i = 0; i <= others.size(); ++i) {
+        const TrackedApp app { QStringLiteral("app-%1").arg(i), QStringLiteral("App %1").arg(i) };
+        page.apps.append(app);
+        page.data.insert(app.id, i == 0 ? heaviest : others.at(i - 1));
+    }
+    return page;
 }
 
 void registerReleases()
 {
-    pagebench::registerPage("Releases", releasesBytes(), decodedReleases, releasePicks, releasePage, QSize(1180, 1400));
+    pagebench::registerPage("ReleasesAllApps", releasesBytes(), pagebench::decoded<ReleasesPayload>, allAppsReleases, [](const AllAppsReleases &page) {
+        return std::make_unique<ReleasesAllAppsCards>(page.apps, page.data, ReleasesAllAppsCards::Open {});
+    });
+    // The cards of all apps fed again: the same releases, or the heaviest app's latest release with
+    // another version.
+    const auto allApps = pagebench::equalAndChanged<AllAppsReleases>(
+        [] { return allAppsReleases(pagebench::decoded<ReleasesPayload>(releasesBytes()).value()); },
+        [](AllAppsReleases &page) {
+            ReleasesPayload &first = page.data[page.apps.first().id];
+            if (const auto latest = latestReleaseIndex(first))
+                first.events[*latest].version = QStringLiteral("9.9");
+        });
     pagebench::registerRefreshCases(
         "ReleasesAllApps",
-        [] {
-            const auto &feeds = allAppsFeeds();
-            return std::unique_ptr<QWidget>(std::make_unique<ReleasesAllAppsCards>(feeds.apps, feeds.same, ReleasesAllAppsCards::Open {}));
+        [allApps] {
+            const AllAppsReleases &page = allApps(false);
+            return std::unique_ptr<QWidget>(std::make_unique<ReleasesAllAppsCards>(page.apps, page.data, ReleasesAllAppsCards::Open {}));
         },
-        [](QWidget &cards, bool changed) {
-            const auto &feeds = allAppsFeeds();
-            static_cast<ReleasesAllAppsCards &>(cards).setData(feeds.apps, changed ? feeds.changed : feeds.same);
-        },
-        QSize(1180, 900));
+        [allApps](QWidget &cards, bool changed) {
+            const AllAppsReleases &page = allApps(changed);
+            static_cast<ReleasesAllAppsCards &>(cards).setData(page.apps, page.data);
+        });
+    pagebench::registerPage("Releases", releasesBytes(), pagebench::decoded<ReleasesPayload>, releasePicks, releasePage);
+    // Fed again: the same payload, or in turn one whose newest change carries another note.
+    const auto payloads = pagebench::equalAndChanged<ReleasesPayload>(
+        [] { return pagebench::decoded<ReleasesPayload>(releasesBytes()).value(); },
+        [](ReleasesPayload &payload) {
+            if (!payload.events.empty())
+                payload.events.back().note = QStringLiteral("Shipped after a week in review");
+        });
+    pagebench::registerRefreshCases(
+        "Releases", [payloads] { return releasePage(releasePicks(payloads(false))); },
+        [payloads](QWidget &page, bool changed) { static_cast<ReleasePageView &>(page).setData(payloads(changed)); });
 }
 
 } // namespace

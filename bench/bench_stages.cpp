@@ -1,7 +1,8 @@
 // The models of a stage page for five apps, from payloads decoded once: the funnel, the day series,
 // the month counts, the detail panels, the insight row and the facts of every page card, as the page
-// computes them on each redraw. Then the kept body of the downloads stage fed again: with nothing
-// changed, and with one app's overview changed.
+// computes them on each redraw. Then the downloads stage of every own app of the demo account: its
+// overviews decoded, the body made, laid out and painted, and fed again with nothing changed and with
+// one app's overview changed.
 #include "PageBench.h"
 #include "pages/stages/StageOverviewBody.h"
 #include "platform/Json.h"
@@ -126,54 +127,60 @@ void BM_StageModels(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_StageModels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageModels)->Name("StageModelsFiveApps/model")->Unit(benchmark::kMicrosecond);
 
-// A downloads stage body of one app, drawn once from the development service's overview.
-struct KeptBody
+QByteArray stageOverviewBytes()
 {
-    std::unique_ptr<StageOverviewBody> body;
-    QHash<QString, allapps::AppOverviewData> overviews;
+    return pagebench::appSample(QStringLiteral("overview"), QStringLiteral("period=month"));
+}
 
-    KeptBody()
-    {
-        const QByteArray bytes = pagebench::appSample(QStringLiteral("overview"), QStringLiteral("period=month"));
-        auto decoded = decodeJson<allapps::AppOverviewData>(bytes);
-        if (!decoded)
-            qFatal("the overview sample does not decode");
-        const QString id = decoded->app.id;
-        overviews.insert(id, *decoded);
-        body = std::make_unique<StageOverviewBody>(PageContext {}, FunnelStep::downloads, QList<TrackedApp> { TrackedApp { id, decoded->app.name } },
-                                                   OverviewPeriod::month, PayingSlots {});
-        body->setOverviews(OverviewPeriod::month, overviews);
-        body->render();
-        pagebench::layOutWhole(*body, 1100, 900);
-    }
+// The downloads stage of every own app: the heaviest app's overview decoded on the pool, the others' as
+// they came.
+struct StagePage
+{
+    QList<TrackedApp> apps;
+    QHash<QString, allapps::AppOverviewData> overviews;
 };
 
-void registerKeptBody()
+StagePage stagePage(const allapps::AppOverviewData &heaviest)
 {
-    benchmark::RegisterBenchmark("StageBody/refresh equal", [](benchmark::State &state) {
-        KeptBody kept;
-        for (auto _ : state)
-            kept.body->render();
-    })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("StageBody/refresh one changed", [](benchmark::State &state) {
-        KeptBody kept;
-        QHash<QString, allapps::AppOverviewData> changed = kept.overviews;
-        changed.begin()->storeTo = QStringLiteral("2026-06-16");
-        bool flip = false;
-        for (auto _ : state) {
-            flip = !flip;
-            kept.body->setOverviews(OverviewPeriod::month, flip ? changed : kept.overviews);
-            kept.body->render();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    })->Unit(benchmark::kMicrosecond);
+    static const QList<allapps::AppOverviewData> others
+        = pagebench::otherAppPayloads(QStringLiteral("overview"), QStringLiteral("period=month"), pagebench::decoded<allapps::AppOverviewData>);
+    StagePage page;
+    for (const allapps::AppOverviewData &data : QList<allapps::AppOverviewData> { heaviest } + others) {
+        page.apps.append(TrackedApp { data.app.id, data.app.name });
+        page.overviews.insert(data.app.id, data);
+    }
+    return page;
+}
+
+std::unique_ptr<QWidget> stageBody(const StagePage &page)
+{
+    auto body = std::make_unique<StageOverviewBody>(PageContext {}, FunnelStep::downloads, page.apps, OverviewPeriod::month, PayingSlots {});
+    body->setOverviews(OverviewPeriod::month, page.overviews);
+    body->render();
+    return body;
+}
+
+void registerStages()
+{
+    pagebench::registerPage("Stages", stageOverviewBytes(), pagebench::decoded<allapps::AppOverviewData>, stagePage, stageBody);
+    // The body fed again: with nothing changed, and in turn with one app's overview changed.
+    const auto pages = pagebench::equalAndChanged<StagePage>(
+        [] { return stagePage(pagebench::decoded<allapps::AppOverviewData>(stageOverviewBytes()).value()); },
+        [](StagePage &page) { page.overviews.begin()->storeTo = QStringLiteral("2026-06-16"); });
+    pagebench::registerRefreshCases(
+        "Stages", [pages] { return stageBody(pages(false)); },
+        [pages](QWidget &body, bool changed) {
+            auto &stage = static_cast<StageOverviewBody &>(body);
+            stage.setOverviews(OverviewPeriod::month, pages(changed).overviews);
+            stage.render();
+        });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return pagebench::run(argc, argv, registerKeptBody);
+    return pagebench::run(argc, argv, registerStages);
 }

@@ -1,6 +1,6 @@
-// The Top 10 page for one app with 15 release columns over 400 searches: decoding the "releases"
-// answer against the bare parse of the same bytes, the summary's values with the release grid's tables
-// and its layout, and the page laid out and painted with its grid.
+// The Top 10 page for the demo's heaviest app, its release columns over every search it tracks: decoding
+// the "releases" answer against the bare parse of the same bytes, the summary's values with the release
+// grid's tables and its layout, the page laid out and painted with its grid, and fed again.
 #include "PageBench.h"
 #include "design/Fonts.h"
 #include "pages/Top10Fixture.h"
@@ -18,53 +18,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kTop10BenchColumns = 15;
-constexpr int kTop10BenchSearches = 400;
-
-// Each column puts about twenty searches in its top 10; every 13th search is unranked in a column.
-std::optional<qint64> top10BenchRank(int column, int search)
-{
-    if ((search + column) % 13 == 0)
-        return std::nullopt;
-    return 1 + (search * 37 + column * 11) % 200;
-}
-
+// The development service's release columns of the demo's heaviest app: its last releases with the
+// ranks of every search it tracks.
 QByteArray top10BenchBytes()
 {
-    QJsonArray columns;
-    const QDate first(2025, 1, 6);
-    for (int j = 0; j < kTop10BenchColumns; ++j) {
-        QJsonObject ranks;
-        for (int k = 0; k < kTop10BenchSearches; ++k) {
-            const std::optional<qint64> rank = top10BenchRank(j, k);
-            ranks.insert(QStringLiteral("k%1").arg(k), rank ? QJsonValue(*rank) : QJsonValue(QJsonValue::Null));
-        }
-        columns.append(test::releaseColumnJson(QStringLiteral("2.%1").arg(j), first.addDays(j * 21).toString(Qt::ISODate), ranks, j == 0,
-                                               j == kTop10BenchColumns - 1));
-    }
-    QJsonArray keywords;
-    for (int k = 0; k < kTop10BenchSearches; ++k)
-        keywords.append(QJsonObject { { u"id"_s, QStringLiteral("k%1").arg(k) }, { u"term"_s, QStringLiteral("search term %1").arg(k) } });
-    QJsonObject json = test::releasesJson();
-    json.insert(u"releaseColumns"_s, columns);
-    json.insert(u"keywords"_s, keywords);
-    return QJsonDocument(json).toJson(QJsonDocument::Compact);
+    return pagebench::appSample(QStringLiteral("releases"), QString());
 }
 
-std::optional<Top10Payload> decodedTop10(const QByteArray &bytes)
-{
-    auto decoded = decodeJson<Top10Payload>(bytes);
-    return decoded ? std::optional<Top10Payload>(std::move(*decoded)) : std::nullopt;
-}
-
-// The comparison against the first column's ranks.
-rankings::RankCompareData top10BenchCompare()
+// The comparison of the oldest column's ranks against the newest's.
+rankings::RankCompareData top10BenchCompare(const Top10Payload &payload)
 {
     rankings::RankCompareData data;
-    data.latest = u"2025-10-20"_s;
+    data.latest = u"2026-06-15"_s;
     QMap<QString, rankings::RankCompareData::Pair> ranks;
-    for (int k = 0; k < kTop10BenchSearches; ++k)
-        ranks.insert(QStringLiteral("k%1").arg(k), test::rankPair(top10BenchRank(0, k), top10BenchRank(kTop10BenchColumns - 1, k)));
+    if (!payload.releaseColumns.empty()) {
+        const auto &first = payload.releaseColumns.front().ranks;
+        const auto &last = payload.releaseColumns.back().ranks;
+        for (const auto &keyword : payload.keywords)
+            ranks.insert(keyword.id, test::rankPair(first.value(keyword.id), last.value(keyword.id)));
+    }
     data.ranks = ranks;
     return data;
 }
@@ -87,7 +59,7 @@ Top10Values top10Values(const Top10Payload &payload)
     Top10Values values;
     values.inputs.apps = { test::top10App(u"a"_s) };
     values.inputs.releases.insert(u"a"_s, payload);
-    values.inputs.compare.insert(u"a"_s, top10BenchCompare());
+    values.inputs.compare.insert(u"a"_s, top10BenchCompare(payload));
     const Top10Summary summary(values.inputs);
     values.headline = summary.headline();
     values.tiles = summary.tiles();
@@ -124,28 +96,24 @@ std::unique_ptr<QWidget> top10Widget(const Top10Values &values)
 
 void registerTop10()
 {
-    pagebench::registerPage("Top10", top10BenchBytes(), decodedTop10, top10Values, top10Widget, QSize(1180, 2000));
+    pagebench::registerPage("Top10", top10BenchBytes(), pagebench::decoded<Top10Payload>, top10Values, top10Widget);
     // Fed again: the same payload, or in turn one with a search renamed (the blocks it reaches are drawn
     // again, the grid is fed in place).
-    const auto inputs = std::make_shared<std::optional<std::pair<Top10PageInput, Top10PageInput>>>();
-    const auto inputsOnce = [inputs]() -> const std::pair<Top10PageInput, Top10PageInput> & {
-        if (!*inputs) {
-            const Top10PageInput a = top10Input(top10Values(decodedTop10(top10BenchBytes()).value()).inputs);
-            Top10PageInput b = a;
-            b.releases[u"a"_s].keywords[0].term = u"renamed search"_s;
-            *inputs = std::pair{a, b};
-        }
-        return **inputs;
-    };
+    const auto inputs = pagebench::equalAndChanged<Top10PageInput>(
+        [] { return top10Input(top10Values(pagebench::decoded<Top10Payload>(top10BenchBytes()).value()).inputs); },
+        [](Top10PageInput &input) {
+            Top10Payload &payload = input.releases[u"a"_s];
+            if (!payload.keywords.isEmpty())
+                payload.keywords[0].term = u"renamed search"_s;
+        });
     pagebench::registerRefreshCases(
         "Top10",
-        [inputsOnce] {
+        [inputs] {
             auto page = std::make_unique<Top10Page>();
-            page->setInput(inputsOnce().first);
+            page->setInput(inputs(false));
             return std::unique_ptr<QWidget>(std::move(page));
         },
-        [inputsOnce](QWidget &page, bool changed) { static_cast<Top10Page &>(page).setInput(changed ? inputsOnce().second : inputsOnce().first); },
-        QSize(1180, 2000));
+        [inputs](QWidget &page, bool changed) { static_cast<Top10Page &>(page).setInput(inputs(changed)); });
 }
 
 } // namespace

@@ -1,12 +1,13 @@
-// The usage and ratings pages: decoding a 500-day usage answer and a ratings answer of 500 reviews
-// against the bare parse of the same bytes, merging four apps, the usage chart model and a reviews card
-// of 100 rows.
+// The usage page of every own app of the demo account: decoding the heaviest app's "usage" answer against
+// the bare parse of the same bytes, the merge with the other apps' answers and the chart model, the page
+// laid out and painted, and fed again. Beside it a ratings answer of 500 reviews merged for four apps,
+// and the reviews card it fills.
 #include "PageBench.h"
 #include "pages/RatingsFixture.h"
-#include "pages/UsageFixture.h"
 #include "pages/ratings/Reviews.h"
 #include "pages/usage/UsageContent.h"
 #include "pages/usage/UsageModel.h"
+#include "pages/usage/UsageSection.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -22,19 +23,7 @@ namespace {
 
 QByteArray usageBytes()
 {
-    QJsonObject payload = test::usagePayload();
-    QJsonArray days;
-    const QDate first(2025, 1, 1);
-    for (int i = 0; i < 500; ++i)
-        days.append(QJsonObject{{QStringLiteral("date"), first.addDays(i).toString(Qt::ISODate)},
-                                {QStringLiteral("activeDevices"), 300 + i % 40},
-                                {QStringLiteral("sessions"), 700 + i % 90},
-                                {QStringLiteral("sessionSeconds"), 84000 + i},
-                                {QStringLiteral("installs"), 40},
-                                {QStringLiteral("deletions"), 4},
-                                {QStringLiteral("crashes"), i % 3}});
-    payload.insert(QStringLiteral("days"), days);
-    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+    return pagebench::appSample(QStringLiteral("usage"), QString());
 }
 
 QByteArray ratingsBytes()
@@ -54,48 +43,60 @@ QByteArray ratingsBytes()
 }
 
 template <typename T>
-std::optional<T> decodedOrNone(const QByteArray &bytes)
-{
-    auto decoded = decodeJson<T>(bytes);
-    return decoded ? std::optional<T>(std::move(*decoded)) : std::nullopt;
-}
-
-template <typename T>
 std::vector<std::pair<QString, T>> fourApps(const QByteArray &bytes)
 {
     std::vector<std::pair<QString, T>> pairs;
     for (int i = 0; i < 4; ++i)
-        pairs.emplace_back(QStringLiteral("app-%1").arg(i), *decodedOrNone<T>(bytes));
+        pairs.emplace_back(QStringLiteral("app-%1").arg(i), *pagebench::decoded<T>(bytes));
     return pairs;
+}
+
+// What the page shows of all apps: the heaviest app's answer decoded on the pool, the others' as they came.
+struct UsagePage
+{
+    usage::UsageData data;
+    usage::UsageParts parts;
+};
+
+UsagePage usageModel(const usage::UsageData &heaviest)
+{
+    static const QList<usage::UsageData> others = pagebench::otherAppPayloads(QStringLiteral("usage"), QString(),
+                                                                               pagebench::decoded<usage::UsageData>);
+    QList<TrackedApp> apps;
+    QHash<QString, usage::UsageData> models;
+    for (qsizetype i = 0; i <= others.size(); ++i) {
+        TrackedApp app;
+        app.id = QStringLiteral("app-%1").arg(i);
+        app.name = QStringLiteral("App %1").arg(i);
+        apps.append(app);
+        models.insert(app.id, i == 0 ? heaviest : others.at(i - 1));
+    }
+    auto page = usage::UsageSection::pageOf(apps, models).value();
+    benchmark::DoNotOptimize(usage::activeChartModel(page.first, usage::UsageMetric::session, usage::UsageRange::all));
+    return { std::move(page.first), std::move(page.second) };
+}
+
+std::unique_ptr<QWidget> usageWidget(const UsagePage &page)
+{
+    auto content = std::make_unique<usage::UsageContent>();
+    content->setPage(page.data, page.parts, QStringLiteral("quarter"));
+    return content;
 }
 
 void registerUsageAndRatings()
 {
-    const QByteArray usage = usageBytes();
+    pagebench::registerPage("Usage", usageBytes(), pagebench::decoded<usage::UsageData>, usageModel, usageWidget);
     const QByteArray ratings = ratingsBytes();
-    pagebench::registerDecodeCase("Usage/decode", usage, [](const QByteArray &b) { return decodedOrNone<usage::UsageData>(b).has_value(); });
-    pagebench::registerDecodeCase("Ratings/decode", ratings,
-                                  [](const QByteArray &b) { return decodedOrNone<ratings::Payload>(b).has_value(); });
-    benchmark::RegisterBenchmark("Usage/merge4", [usage](benchmark::State &state) {
-        const auto pairs = fourApps<usage::UsageData>(usage);
-        for (auto _ : state)
-            benchmark::DoNotOptimize(usage::UsageData::merged(pairs));
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Ratings/merge4", [ratings](benchmark::State &state) {
+    benchmark::RegisterBenchmark("RatingsReviews/merge4", [ratings](benchmark::State &state) {
         const auto pairs = fourApps<ratings::Payload>(ratings);
         for (auto _ : state)
             benchmark::DoNotOptimize(ratings::Payload::merged(pairs));
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Usage/chartModel", [usage](benchmark::State &state) {
-        const usage::UsageData data = *decodedOrNone<usage::UsageData>(usage);
-        for (auto _ : state)
-            benchmark::DoNotOptimize(usage::activeChartModel(data, usage::UsageMetric::session, usage::UsageRange::all));
     })->Unit(benchmark::kMillisecond);
     // The card of 100 reviews built and laid out whole at 960 px, then painted: whole, as a window tall
     // enough to show every row would, or only the top 960 by 900 a window shows.
     const auto reviewsCard = [ratings](bool whole) {
         return [ratings, whole](benchmark::State &state) {
-            const ratings::Payload data = *decodedOrNone<ratings::Payload>(ratings);
+            const ratings::Payload data = *pagebench::decoded<ratings::Payload>(ratings);
             QImage image;
             for (auto _ : state) {
                 ratings::Reviews card(data, {}, OverviewPeriod::month);
@@ -113,27 +114,20 @@ void registerUsageAndRatings()
     };
     // The page fed again: with the payload it shows (nothing is made again), and with one card's figures
     // changed (one effect's numbers).
-    const auto refresh = [usage](bool changed) {
-        return [usage, changed](benchmark::State &state) {
-            const usage::UsageData data = *decodedOrNone<usage::UsageData>(usage);
-            usage::UsageContent content;
-            content.resize(1180, 3000);
-            content.setPage(data, {}, QStringLiteral("quarter"));
-            content.layout()->activate();
-            int round = 0;
-            for (auto _ : state) {
-                usage::UsageData next = data;
-                if (changed && !next.effects.empty())
-                    next.effects.front().activeAfter = 300 + (++round % 2);
-                content.setPage(next, {}, QStringLiteral("quarter"));
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            }
-        };
-    };
-    benchmark::RegisterBenchmark("Usage/refreshEqualPayload", refresh(false))->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Usage/refreshOneChangedCard", refresh(true))->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Ratings/reviewsCard", reviewsCard(true))->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Ratings/reviewsCardWindow", reviewsCard(false))->Unit(benchmark::kMillisecond);
+    const auto pages = pagebench::equalAndChanged<UsagePage>(
+        [] { return usageModel(pagebench::decoded<usage::UsageData>(usageBytes()).value()); },
+        [](UsagePage &page) {
+            if (!page.data.effects.empty())
+                page.data.effects.front().activeAfter = page.data.effects.front().activeAfter.value_or(300) + 1;
+        });
+    pagebench::registerRefreshCases(
+        "Usage", [pages] { return usageWidget(pages(false)); },
+        [pages](QWidget &content, bool changed) {
+            const UsagePage &page = pages(changed);
+            static_cast<usage::UsageContent &>(content).setPage(page.data, page.parts, QStringLiteral("quarter"));
+        });
+    benchmark::RegisterBenchmark("RatingsReviews/paint_whole", reviewsCard(true))->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RatingsReviews/paint", reviewsCard(false))->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

@@ -27,6 +27,35 @@ struct MainStore::Flight
     }
 };
 
+namespace {
+
+constexpr int kIdleWorkerMs = 1000;
+
+// What the answers kept in memory may weigh together: past it, the ones stored longest ago leave (the
+// disk still has them). The newest answer stays even when it alone weighs more.
+constexpr qint64 kMemoryBytes = 24 * 1024 * 1024;
+
+void remember(QHash<QString, ViewCache::Entry> &memory, const QString &key, const ViewCache::Entry &entry)
+{
+    memory.insert(key, entry);
+    qint64 total = 0;
+    for (const ViewCache::Entry &kept : std::as_const(memory))
+        total += kept.data.size();
+    while (total > kMemoryBytes) {
+        auto oldest = memory.end();
+        for (auto it = memory.begin(); it != memory.end(); ++it) {
+            if (it.key() != key && (oldest == memory.end() || it->at < oldest->at))
+                oldest = it;
+        }
+        if (oldest == memory.end())
+            break;
+        total -= oldest->data.size();
+        memory.erase(oldest);
+    }
+}
+
+} // namespace
+
 MainStore::MainStore(StoreContext context, QObject *parent)
     : QObject(parent)
     , m_context(std::move(context))
@@ -36,6 +65,9 @@ MainStore::MainStore(StoreContext context, QObject *parent)
     if (!m_context.sleeper)
         m_context.sleeper = std::make_shared<RealSleeper>();
     m_pool.setMaxThreadCount(std::max(1, m_context.maxThreads));
+    // Each worker keeps the JSON parser's buffers of the largest answer it decoded; an idle worker
+    // leaves soon, and those megabytes with it, rather than after Qt's half a minute.
+    m_pool.setExpiryTimeout(kIdleWorkerMs);
 }
 
 MainStore::~MainStore()
@@ -101,7 +133,7 @@ std::optional<QByteArray> MainStore::cachedData(const QString &key)
     auto entry = m_disk.read(key);
     if (!entry)
         return std::nullopt;
-    m_memory.insert(key, *entry);
+    remember(m_memory, key, *entry);
     return entry->data;
 }
 
@@ -183,7 +215,7 @@ void MainStore::finishFlight(const QString &key, const std::shared_ptr<Flight> &
     if (flight->stop.stop_requested()) {
         answer = ViewAnswer::failed(StoreError::cancelled());
     } else if (answer) {
-        m_memory.insert(key, ViewCache::Entry { now(), answer.data });
+        remember(m_memory, key, ViewCache::Entry { now(), answer.data });
         m_disk.write(answer.data, key);
     }
     if (m_inflight.value(key) == flight)

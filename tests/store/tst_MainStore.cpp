@@ -214,6 +214,35 @@ private slots:
         QVERIFY(!store.isFresh(QStringLiteral("a1|rankings")));
     }
 
+    void memoryStaysWithinItsBudget_data()
+    {
+        QTest::addColumn<qsizetype>("answerBytes");
+        QTest::addColumn<bool>("olderKept");
+        // The memory holds 24 MiB of answers.
+        QTest::newRow("two answers within the budget") << qsizetype(1024) << true;
+        QTest::newRow("past the budget the older answer goes") << qsizetype(13 * 1024 * 1024) << false;
+    }
+    void memoryStaysWithinItsBudget()
+    {
+        QFETCH(qsizetype, answerBytes);
+        QFETCH(bool, olderKept);
+        StoreFixture f;
+        const QByteArray body = "{\"text\":\"" + QByteArray(answerBytes - 11, 'x') + "\"}";
+        f.fake.onPrefix("GET", "/api/v1/mac/apps/", [body](const RecordedRequest &) { return FakeReply::json(body); });
+        MainStore &store = f.make();
+        QVERIFY(waitFor(store.loadView(QStringLiteral("a1"), QStringLiteral("rankings"))));
+        f.clock->advance(1s);
+        QVERIFY(waitFor(store.loadView(QStringLiteral("a2"), QStringLiteral("rankings"))));
+
+        QCOMPARE(store.memoryEntry(QStringLiteral("a1|rankings")).has_value(), olderKept);
+        QCOMPARE(store.isFresh(QStringLiteral("a1|rankings")), olderKept);
+        QCOMPARE(store.memoryEntry(QStringLiteral("a2|rankings"))->data, body);
+        // An answer the memory let go is read from the disk again.
+        QTRY_VERIFY(QFileInfo::exists(store.disk().filePath(QStringLiteral("a1|rankings"))));
+        QCOMPARE(store.cachedData(QStringLiteral("a1|rankings")), std::optional<QByteArray>(body));
+        QCOMPARE(f.fake.count("GET", "/api/v1/mac/apps/a1/rankings"), 1);
+    }
+
     void invalidateIsAPrefixTest()
     {
         StoreFixture f;
