@@ -14,4 +14,11 @@ QList<TrackedApp> filteredApps(const QList<TrackedApp> &apps, const std::optiona
     return shown;
 }
 
+std::optional<QString> shownAppFilter(const QList<TrackedApp> &apps, const std::optional<QString> &filter)
+{
+    if (filter && appIdsOf(apps).contains(*filter))
+        return filter;
+    return std::nullopt;
+}
+
 } // namespace velmora

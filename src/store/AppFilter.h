@@ -13,4 +13,8 @@ namespace velmora {
 // names (none when it names no app of the page).
 QList<TrackedApp> filteredApps(const QList<TrackedApp> &apps, const std::optional<QString> &filter);
 
+// The filter as a page shows it: one naming an app the page no longer has reads as all apps (the pick
+// is kept by the page and comes back with the app).
+std::optional<QString> shownAppFilter(const QList<TrackedApp> &apps, const std::optional<QString> &filter);
+
 } // namespace velmora

@@ -7,12 +7,14 @@
 #include "pages/listing/MetadataSection.h"
 #include "pages/listing/WordingPage.h"
 #include "pages/listing/WordingSection.h"
+#include "pages/shared/listing/AuditPayload.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,6 +162,37 @@ private slots:
         QTRY_COMPARE(shownBlocks(*pairs, u"pairsBlock-"_s), (QStringList { u"a"_s, u"b"_s, u"c"_s }));
         words = tabs.open(AppSection::metadata, apps);
         QTRY_COMPARE(shownBlocks(*words, u"wordsBlock-"_s), (QStringList { u"a"_s, u"b"_s, u"c"_s }));
+    }
+
+    void aPickedAppThatLeavesReadsAsAllUntilItComesBack()
+    {
+        const AuditPayload audit = decodeJson<AuditPayload>(QJsonDocument::fromJson(tabsAudit).object()).value();
+        const QList<TrackedApp> three { tabsApp(u"a"_s), tabsApp(u"b"_s), tabsApp(u"c"_s) };
+        const QList<TrackedApp> withoutB { three.at(0), three.at(2) };
+        AuditMap all;
+        for (const TrackedApp &app : three)
+            all.insert(app.id, audit);
+
+        MetadataContent words(nullptr);
+        words.resize(1200, 900);
+        words.show();
+        const std::optional<QString> pick = u"b"_s;
+        const auto chipsPick = [&words] {
+            const auto *chips = words.findChild<AppFilterChips *>(u"wordsFilter"_s);
+            return chips ? chips->picked() : std::optional<QString>(u"no chips"_s);
+        };
+
+        words.setPayloads(three, all, pick);
+        QCOMPARE(shownBlocks(words, u"wordsBlock-"_s), QStringList { u"b"_s });
+        QCOMPARE(chipsPick(), pick);
+
+        words.setPayloads(withoutB, all, pick);
+        QCOMPARE(shownBlocks(words, u"wordsBlock-"_s), (QStringList { u"a"_s, u"c"_s }));
+        QCOMPARE(chipsPick(), std::nullopt);
+
+        words.setPayloads(three, all, pick);
+        QCOMPARE(shownBlocks(words, u"wordsBlock-"_s), QStringList { u"b"_s });
+        QCOMPARE(chipsPick(), pick);
     }
 
     void aCompetitorsKeywordsFieldHasNoEdit()

@@ -17,6 +17,7 @@
 #include "pages/competitors/HeadToHeadCard.h"
 #include "pages/competitors/RivalCards.h"
 #include "pages/shared/SmallViews.h"
+#include "store/AppFilter.h"
 #include "store/MainStore.h"
 
 #include <QMenu>
@@ -111,9 +112,7 @@ CompetitorsInput CompetitorsSection::input() const
 {
     CompetitorsInput in;
     in.apps = m_apps;
-    // A filter naming an app the page no longer has reads as all apps.
-    if (m_view.filter && appIdsOf(m_apps).contains(*m_view.filter))
-        in.filter = m_view.filter;
+    in.filter = shownAppFilter(m_apps, m_view.filter);
     if (MainStore *store = context().store) {
         in.tracked = store->apps();
         in.data = RivalData::fromOverview(store->overview());

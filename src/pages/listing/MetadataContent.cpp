@@ -7,6 +7,7 @@
 #include "design/InsightCard.h"
 #include "design/Tiles.h"
 #include "pages/listing/FieldCard.h"
+#include "store/AppFilter.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -145,7 +146,8 @@ void MetadataContent::setFilter(const std::optional<QString> &filter)
 
 void MetadataContent::render()
 {
-    const QList<TrackedApp> visible = filteredApps(m_apps, m_filter);
+    // A pick of an app that left shows all apps until the app comes back.
+    const QList<TrackedApp> visible = filteredApps(m_apps, shownAppFilter(m_apps, m_filter));
     renderSummary(visible);
     renderHeader();
     const bool several = m_apps.size() >= 2;
@@ -206,7 +208,7 @@ void MetadataContent::renderHeader()
 {
     if (m_header && m_headerApps == m_apps) {
         if (m_chips)
-            m_chips->setPicked(m_filter);
+            m_chips->setPicked(shownAppFilter(m_apps, m_filter));
         return;
     }
     m_headerApps = m_apps;
@@ -224,7 +226,7 @@ void MetadataContent::renderHeader()
         std::vector<AppIdentity> identities;
         for (const TrackedApp &app : m_apps)
             identities.push_back(appIdentity(app));
-        m_chips = new AppFilterChips(identities, m_filter, header);
+        m_chips = new AppFilterChips(identities, shownAppFilter(m_apps, m_filter), header);
         m_chips->setObjectName(QStringLiteral("wordsFilter"));
         connect(m_chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
             m_filter = picked;

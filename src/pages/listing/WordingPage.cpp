@@ -141,9 +141,7 @@ void WordingPage::setFilter(const std::optional<QString> &filter)
 
 std::optional<QString> WordingPage::shownFilter() const
 {
-    if (m_state.filter && appIdsOf(m_apps).contains(*m_state.filter))
-        return m_state.filter;
-    return std::nullopt;
+    return shownAppFilter(m_apps, m_state.filter);
 }
 
 void WordingPage::render()

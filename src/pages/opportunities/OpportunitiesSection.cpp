@@ -4,6 +4,7 @@
 #include "pages/opportunities/OpportunitiesBody.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/shared/search/SearchSuggestionsCard.h"
+#include "store/AppFilter.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 
@@ -82,11 +83,7 @@ void OpportunitiesSection::update(const std::function<void(OppViewState &)> &cha
 
 std::optional<QString> OpportunitiesSection::shownFilter() const
 {
-    const QList<TrackedApp> &apps = target().apps;
-    const bool known = m_state.filter && std::any_of(apps.cbegin(), apps.cend(), [this](const TrackedApp &app) {
-        return app.id == *m_state.filter;
-    });
-    return known ? m_state.filter : std::nullopt;
+    return shownAppFilter(target().apps, m_state.filter);
 }
 
 void OpportunitiesSection::render()

@@ -16,6 +16,7 @@
 #include "pages/ratings/RatingsTexts.h"
 #include "pages/ratings/Reviews.h"
 #include "pages/shared/SmallViews.h"
+#include "store/AppFilter.h"
 #include "store/TextFormats.h"
 
 #include <QHBoxLayout>
@@ -172,9 +173,7 @@ void RatingsContent::render(const RatingsContentInput &in)
     QList<TrackedApp> apps;
     for (const RatingsPart &part : in.parts)
         apps.append(part.app);
-    std::optional<QString> filter = in.state.appFilter;
-    if (filter && !appIdsOf(apps).contains(*filter))
-        filter.reset();
+    const std::optional<QString> filter = shownAppFilter(apps, in.state.appFilter);
     if (!in.parts.empty()) {
         redraw(keys, QStringLiteral("ratingsChips"), apps, [this](const QList<TrackedApp> &shownApps) {
             std::vector<AppIdentity> identities;
