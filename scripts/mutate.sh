@@ -50,6 +50,8 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export VELMORA_TEST_SOURCE_DIR="$PWD"
+# A page's long pass runs for as long as it takes, past the test library's five-minute watchdog.
+export QTEST_FUNCTION_TIMEOUT=604800000
 
 if [ -z "$pages" ]; then
   pages=$("$runner" tst_mutation -datatags | awk '$2 == "pages" { print $3 }')

@@ -247,11 +247,14 @@ Mutant mutate(const QByteArray &sample, std::uint64_t seed, std::uint64_t index)
 QByteArray grown(const QByteArray &sample, int copies)
 {
     const QList<JsonSpan> spans = jsonSpans(sample);
+    QList<int> elementCounts(spans.size(), 0);
+    for (const JsonSpan &span : spans) {
+        if (span.parent >= 0 && spans.at(span.parent).kind == JsonKind::array)
+            ++elementCounts[span.parent];
+    }
     int longest = -1;
     for (int i = 0; i < spans.size(); ++i) {
-        const JsonSpan &span = spans.at(i);
-        if (span.kind == JsonKind::array && (longest < 0 || span.end - span.begin > spans.at(longest).end - spans.at(longest).begin)
-            && i + 1 < spans.size() && spans.at(i + 1).parent == i)
+        if (elementCounts.at(i) > 0 && (longest < 0 || elementCounts.at(i) > elementCounts.at(longest)))
             longest = i;
     }
     if (longest < 0)

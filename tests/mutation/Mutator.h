@@ -21,8 +21,8 @@ struct Mutant
 // extreme), and some then a flipped bit or a cut.
 Mutant mutate(const QByteArray &sample, std::uint64_t seed, std::uint64_t index);
 
-// The sample with its longest list (by bytes) holding `copies` elements, its own repeated in turn; the
-// sample unchanged when it has no list with an element.
+// The sample with its longest list (the one of most elements) holding `copies` elements, its own
+// repeated in turn; the sample unchanged when it has no list with an element.
 QByteArray grown(const QByteArray &sample, int copies);
 
 } // namespace velmora::mutation

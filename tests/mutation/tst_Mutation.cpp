@@ -71,17 +71,6 @@ std::uint64_t pageSeed(std::uint64_t seed, const char *page)
     return seed ^ hash;
 }
 
-// The target whose sample is largest: the page's own view rather than what the store asks on the side.
-QByteArray largestTarget(const MutationRig &rig, const QList<QByteArray> &targets)
-{
-    QByteArray largest = targets.first();
-    for (const QByteArray &target : targets) {
-        if (rig.sample(target).size() > rig.sample(largest).size())
-            largest = target;
-    }
-    return largest;
-}
-
 } // namespace
 
 class tst_Mutation : public QObject
@@ -123,7 +112,7 @@ private slots:
             std::printf("mutation %s mangles %s (%lld bytes)\n", shown.name, target.constData(),
                         static_cast<long long>(m_rig->sample(target).size()));
         if (qEnvironmentVariable("VELMORA_MUTATION_MODE") == QStringLiteral("grow"))
-            grow(shown, largestTarget(*m_rig, targets));
+            grow(shown, targets.first()); // the page's own view: what it asks for first
         else
             mangle(shown, targets);
     }

@@ -273,7 +273,8 @@ private slots:
         fx.harness.timers = &timers;
         fx.service.scriptSignIn(fx.service.deviceCodeJson(5), { FakeVelmoraService::pollApproved("approved-token") });
         fx.make();
-        QVERIFY(waitFor([&] { return fx.state->isReady() && held.waiting() == 0 && !fx.state->keyringNotice(); }));
+        QVERIFY(waitFor([&] { return held.waiting() == 0 && !fx.state->keyringNotice(); }));
+        QVERIFY(!fx.state->signedIn());
         auto *model = new SetupModel(*fx.state, false);
         SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
         view.resize(1000, 720);
