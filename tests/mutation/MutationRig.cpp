@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLayout>
+#include <QScrollArea>
 #include <QThread>
 
 #include <algorithm>
@@ -244,15 +245,21 @@ PageOutcome MutationRig::run(const PageCase &page, const std::optional<std::pair
     PageOutcome outcome;
     QElapsedTimer clock;
     clock.start();
-    std::unique_ptr<Page> made(makePage(context, target, feed));
+    Page *made = makePage(context, target, feed);
     if (!made)
         qFatal("the registry makes no page for %s", page.name);
-    made->resize(kWidth, 900);
-    made->show();
+    // Hosted as the window hosts it: in a scroll area that takes the page's width and height, however
+    // wide a child of it insists on being.
+    auto area = std::make_unique<QScrollArea>();
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(made);
+    area->resize(kWidth, 900);
+    area->show();
     outcome.settled = settle(*made, m_answers->inFlight);
     paintWhole(*made);
     outcome.milliseconds = clock.elapsed();
-    made.reset();
+    area.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The identity's cached answers are of no further use.
     for (const QFileInfo &entry : QDir(m_data.path()).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot))
