@@ -71,10 +71,13 @@ target_compile_definitions(velmora_options INTERFACE
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_USE_QSTRINGBUILDER
 )
+# The undefined-behaviour sanitizer leaves out casts of a double out of an integer's range; they are
+# checked as well, since service figures arrive as doubles.
 if(VELMORA_SANITIZE)
     target_compile_options(velmora_options INTERFACE
-        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    target_link_options(velmora_options INTERFACE -fsanitize=address,undefined)
+        -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined,float-cast-overflow)
+    target_link_options(velmora_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
     target_compile_definitions(velmora_options INTERFACE _GLIBCXX_ASSERTIONS)
 endif()
 

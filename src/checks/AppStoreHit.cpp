@@ -1,6 +1,7 @@
 #include "checks/AppStoreHit.h"
 
 #include "checks/AppStoreHttp.h"
+#include "platform/Saturating.h"
 
 #include <cmath>
 
@@ -15,11 +16,8 @@ std::optional<qint64> wholeNumber(const std::optional<JSONValue> &value)
         return std::nullopt;
     if (auto number = value->toInt())
         return number;
-    if (auto number = value->toDouble()) {
-        const double whole = std::trunc(*number);
-        if (std::isfinite(whole) && whole >= -9223372036854775808.0 && whole < 9223372036854775808.0)
-            return qint64(whole);
-    }
+    if (auto number = value->toDouble())
+        return truncatedInt64(*number);
     return std::nullopt;
 }
 

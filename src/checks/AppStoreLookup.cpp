@@ -1,6 +1,7 @@
 #include "checks/AppStoreLookup.h"
 
 #include "checks/AppStoreHttp.h"
+#include "platform/Saturating.h"
 
 #include <QStringList>
 
@@ -48,13 +49,8 @@ std::optional<qint64> lookupInt(const std::optional<JSONValue> &value)
         return std::nullopt;
     if (auto number = value->toInt())
         return number;
-    if (auto number = value->toDouble()) {
-        const double whole = std::trunc(*number);
-        // 2^63 itself is out of range; every double below it converts exactly.
-        if (!std::isfinite(whole) || whole < -9223372036854775808.0 || whole >= 9223372036854775808.0)
-            return std::nullopt;
-        return qint64(whole);
-    }
+    if (auto number = value->toDouble())
+        return truncatedInt64(*number);
     if (auto text = value->toString()) {
         const QByteArray bytes = text->toLatin1();
         const qsizetype start = (bytes.startsWith('+') || bytes.startsWith('-')) ? 1 : 0;

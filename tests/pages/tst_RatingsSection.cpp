@@ -15,6 +15,7 @@
 #include "pages/ratings/Reviews.h"
 #include "pages/ratings/Rivals.h"
 #include "pages/shared/SmallViews.h"
+#include "pages/shared/overview/OverviewMarks.h"
 #include "store/RemoteLoader.h"
 #include "support/FixtureLoader.h"
 #include "support/Gallery.h"
@@ -397,6 +398,23 @@ private slots:
         QTRY_VERIFY(ratingsShows(&page, QStringLiteral("No new ratings in the last 30 days.")));
         QVERIFY(!page.findChild<ReleaseTable *>());
         QVERIFY(insightLabels(&page).contains(QStringLiteral("SINCE V2.4")));
+    }
+
+    // A long period of daily arrivals: every row and rule is drawn, but no widget of the card holds
+    // more than a block of them side by side (painting one walks all its siblings).
+    void manyArrivalsPaintInBlocks()
+    {
+        std::vector<Arrival> arrivals(1000);
+        for (std::size_t i = 0; i < arrivals.size(); ++i) {
+            arrivals[i].date = QDate(2023, 1, 1).addDays(qint64(i)).toString(Qt::ISODate);
+            arrivals[i].added = 1 + qint64(i % 3);
+        }
+        Arrivals card(arrivals, false, {}, OverviewPeriod::all);
+        QCOMPARE(card.findChildren<overview::HorizontalRule *>().size(), 999);
+        qsizetype siblings = 0;
+        for (const QWidget *widget : card.findChildren<QWidget *>())
+            siblings = std::max(siblings, widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size());
+        QVERIFY2(siblings <= 64, qPrintable(QString::number(siblings) + QStringLiteral(" widgets side by side")));
     }
 
     void gallery_data() { test::addAppearanceRows(); }

@@ -1,9 +1,12 @@
 #include "platform/Saturating.h"
+#include "support/OptionalInt64MetaType.h"
 #include "support/TestMain.h"
 
 #include <QTest>
 
+#include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace velmora;
 
@@ -66,6 +69,37 @@ private slots:
         QFETCH(qint64, magnitude);
         QCOMPARE(saturatedNegation(value), negation);
         QCOMPARE(saturatedMagnitude(value), magnitude);
+    }
+
+    // Service figures arrive as doubles; only those inside [-2^63, 2^63) become counts.
+    void doublesAsCounts_data()
+    {
+        using Count = std::optional<qint64>;
+        const double infinity = std::numeric_limits<double>::infinity();
+        QTest::addColumn<double>("value");
+        QTest::addColumn<Count>("truncated");
+        QTest::addColumn<Count>("saturated");
+        QTest::newRow("1e400 (infinity)") << infinity << Count() << Count(kMax);
+        QTest::newRow("-infinity") << -infinity << Count() << Count(kMin);
+        QTest::newRow("NaN") << std::nan("") << Count() << Count();
+        QTest::newRow("9.3e18") << 9.3e18 << Count() << Count(kMax);
+        QTest::newRow("-9.3e18") << -9.3e18 << Count() << Count(kMin);
+        QTest::newRow("2^63") << 9223372036854775808.0 << Count() << Count(kMax);
+        QTest::newRow("-2^63") << -9223372036854775808.0 << Count(kMin) << Count(kMin);
+        QTest::newRow("largest below 2^63") << std::nextafter(9223372036854775808.0, 0.0)
+                                            << Count(9223372036854774784) << Count(9223372036854774784);
+        QTest::newRow("fraction") << 41.9 << Count(41) << Count(41);
+        QTest::newRow("negative fraction") << -41.9 << Count(-41) << Count(-41);
+        QTest::newRow("-0.5") << -0.5 << Count(0) << Count(0);
+    }
+
+    void doublesAsCounts()
+    {
+        QFETCH(double, value);
+        QFETCH(std::optional<qint64>, truncated);
+        QFETCH(std::optional<qint64>, saturated);
+        QCOMPARE(truncatedInt64(value), truncated);
+        QCOMPARE(saturatedInt64(value), saturated);
     }
 };
 

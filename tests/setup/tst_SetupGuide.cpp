@@ -8,7 +8,9 @@
 #include "setup/SetupGuideView.h"
 #include "setup/SetupPreview.h"
 #include "store/MainStore.h"
+#include "support/FakeTimers.h"
 #include "support/FakeVelmoraService.h"
+#include "support/HeldSecretStore.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
@@ -131,6 +133,16 @@ QString layoutFault(QWidget *card)
     return {};
 }
 
+// The keyring's note the guide shows on its card; empty when none is visible.
+QString shownKeyringNote(QWidget *root)
+{
+    for (const QLabel *note : root->findChildren<QLabel *>(QStringLiteral("keyringNote"))) {
+        if (note->isVisible())
+            return note->text();
+    }
+    return {};
+}
+
 } // namespace
 
 class TestSetupGuide : public QObject
@@ -247,6 +259,43 @@ private slots:
         QTest::qWait(50);
         QVERIFY(!fx.harness.secrets.peek(SecretKey::Token));
         QCOMPARE(model->step(), Step::SignIn);
+    }
+
+    // The approved sign-in waits on a locked keyring: the step says so, then that it did not answer,
+    // and the guide moves on once the late answer has saved the token.
+    void signInWaitsForTheKeyring()
+    {
+        Fixture fx;
+        HeldSecretStore held;
+        FakeTimers timers { fx.harness.clock };
+        held.release();
+        fx.harness.otherSecrets = &held;
+        fx.harness.timers = &timers;
+        fx.service.scriptSignIn(fx.service.deviceCodeJson(5), { FakeVelmoraService::pollApproved("approved-token") });
+        fx.make();
+        QVERIFY(waitFor([&] { return held.waiting() == 0 && !fx.state->keyringNotice(); }));
+        QVERIFY(!fx.state->signedIn());
+        auto *model = new SetupModel(*fx.state, false);
+        SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
+        view.resize(1000, 720);
+        view.show();
+        QCOMPARE(shownKeyringNote(&view), QString());
+
+        held.hold();
+        view.findChild<QAbstractButton *>(QStringLiteral("signInButton"))->click();
+        fx.gate->release();
+        QVERIFY(waitFor([&] { return held.waiting() > 0; }));
+        QVERIFY(waitFor([&] { return shownKeyringNote(&view) == AppState::keyringWaitingText(); }));
+        QCOMPARE(model->step(), Step::SignIn);
+        timers.advance(fx.harness.keyringTimeLimit);
+        QVERIFY(waitFor([&] { return shownKeyringNote(&view) == AppState::keyringSilentText(); }));
+        QCOMPARE(model->step(), Step::SignIn);
+
+        held.release();
+        QVERIFY(waitFor([&] { return model->step() == Step::CreateKey; }));
+        QCOMPARE(held.inner.read(SecretKey::Token).valueOr(std::nullopt), std::optional(QStringLiteral("approved-token")));
+        QVERIFY(waitFor([&] { return shownKeyringNote(&view).isEmpty(); }));
+        QCOMPARE(held.mainThreadCalls(), 0);
     }
 
     // The card's height comes from its content: no step body runs past it or over itself, whatever

@@ -453,7 +453,11 @@ private slots:
             const QByteArray state = status == 1 ? R"({"state":{"status":"ready"}})"
                 : status == 2                    ? R"({"state":{"status":"pending"}})"
                                                  : "{}";
-            f.fake.on("GET", "/api/v1/mac/apps/a1/brief", FakeReply::json(state, status == 3 ? 500 : 200));
+            FakeReply reply = FakeReply::json(state, status == 3 ? 500 : 200);
+            // Still on its way when the run has just started, however busy the machine: an answer that
+            // came before the store looked would end the run inside prepareBriefs().
+            reply.delay = 200ms;
+            f.fake.on("GET", "/api/v1/mac/apps/a1/brief", reply);
         }
         MainStore &store = f.make();
         QVERIFY(waitFor(store.loadApps(false)));

@@ -9,13 +9,18 @@
 
 #include <QUrl>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace velmora::test {
 
 struct TestStoreOptions
 {
     QString token = QStringLiteral("token-1");
+    // Asked at every request in place of `token` when set: a new token is a new identity, for which
+    // the store forgets every view it holds.
+    std::function<std::optional<QString>()> tokenSource;
     std::shared_ptr<const Clock> clock; // the store's own when none
     std::shared_ptr<Sleeper> sleeper;
     bool runningTests = false;
@@ -25,7 +30,7 @@ inline std::unique_ptr<MainStore> makeTestStore(const QUrl &base, const QString 
 {
     StoreContext context;
     context.baseURL = [base] { return base; };
-    context.token = [token = options.token] { return std::optional<QString>(token); };
+    context.token = options.tokenSource ? options.tokenSource : [token = options.token] { return std::optional<QString>(token); };
     context.sentDataAt = [] { return std::optional<QDateTime>(); };
     context.isRunningTests = options.runningTests;
     context.dataFolder = folder;

@@ -1,6 +1,7 @@
 #include "pages/abtests/ABTestsChain.h"
 
 #include "design/TextFormat.h"
+#include "platform/Saturating.h"
 
 #include <array>
 #include <cmath>
@@ -55,12 +56,7 @@ std::optional<qint64> wholeNumber(const std::optional<JSONValue> &value)
     if (const auto whole = value->toInt())
         return whole;
     const auto number = value->toDouble();
-    if (!number || !std::isfinite(*number))
-        return std::nullopt;
-    const double truncated = std::trunc(*number);
-    if (!(truncated >= -9223372036854775808.0 && truncated < 9223372036854775808.0))
-        return std::nullopt;
-    return qint64(truncated);
+    return number ? truncatedInt64(*number) : std::nullopt;
 }
 
 Lookup<QList<JSONValue>> listOrNothing(AppleClient &client, const QString &path, const QueryItems &items, std::stop_token stop)

@@ -22,6 +22,7 @@ namespace velmora::ratings {
 namespace {
 
 constexpr qreal kArrivalPostWidth = 170;
+constexpr std::size_t kArrivalRowsPerBlock = 32;
 
 // A marketing post of the day: the megaphone and the post's text on one line, at most 170 wide.
 class ArrivalPostChip final : public QWidget
@@ -152,10 +153,21 @@ Arrivals::Arrivals(const std::vector<Arrival> &arrivals, bool flags, const QList
     auto *list = new QVBoxLayout;
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
+    // The rows go in blocks: painting a widget walks all its siblings, so thousands of rows side by side
+    // (a long period of daily arrivals) would make every paint of the card quadratic.
+    QWidget *block = nullptr;
+    QVBoxLayout *blockRows = nullptr;
     for (std::size_t i = 0; i < arrivals.size(); ++i) {
+        if (i % kArrivalRowsPerBlock == 0) {
+            block = new QWidget(card);
+            blockRows = new QVBoxLayout(block);
+            blockRows->setContentsMargins(0, 0, 0, 0);
+            blockRows->setSpacing(0);
+            list->addWidget(block);
+        }
         if (i > 0)
-            list->addWidget(new overview::HorizontalRule(card));
-        list->addWidget(arrivalRowWidget(arrivalRow(arrivals[i], flags, apps), card));
+            blockRows->addWidget(new overview::HorizontalRule(block));
+        blockRows->addWidget(arrivalRowWidget(arrivalRow(arrivals[i], flags, apps), block));
     }
     card->bodyLayout()->addLayout(list);
 }

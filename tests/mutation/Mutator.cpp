@@ -1,0 +1,277 @@
+#include "Mutator.h"
+
+#include "JsonSpans.h"
+
+#include <QList>
+
+#include <array>
+#include <functional>
+#include <random>
+
+namespace velmora::mutation {
+
+namespace {
+
+using Random = std::mt19937_64;
+
+// Numbers at the edges of what a double and a 64-bit integer hold, and their neighbours.
+constexpr std::array kExtremeNumbers {
+    "1e400", "-1e400", "1e-400", "1e308", "-1e308", "9223372036854775807", "9223372036854775808",
+    "-9223372036854775808", "-9223372036854775809", "9223372036854775806", "18446744073709551616",
+    "9.3e18", "-9.3e18", "2147483648", "-2147483649", "4294967296", "-0", "0", "0.5", "-1",
+};
+
+// A value of every kind, for swapping one kind for another.
+constexpr std::array kOtherValues {
+    "null", "true", "false", "0", "-7", "2.5", "\"\"", "\"7\"", "\"2026-02-30\"", "{}", "[]",
+    "[null]", "[1,\"a\",{}]", "{\"id\":1}",
+};
+
+std::size_t pick(Random &random, std::size_t count)
+{
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+}
+
+QByteArray replaced(const QByteArray &text, const JsonSpan &span, const QByteArray &with)
+{
+    return text.left(span.begin) + with + text.mid(span.end);
+}
+
+QByteArray nested(Random &random)
+{
+    constexpr qsizetype kDepth = 10000;
+    switch (pick(random, 3)) {
+    case 0:
+        return QByteArray(kDepth, '[') + QByteArray(kDepth, ']');
+    case 1:
+        return QByteArray(kDepth, '['); // never closed
+    default: {
+        QByteArray objects;
+        for (qsizetype i = 0; i < kDepth; ++i)
+            objects += "{\"a\":";
+        return objects + "1" + QByteArray(kDepth, '}');
+    }
+    }
+}
+
+QByteArray hugeString(Random &random)
+{
+    constexpr qsizetype kBytes = 1 << 20;
+    QByteArray body;
+    switch (pick(random, 3)) {
+    case 0:
+        body = QByteArray(kBytes, 'a');
+        break;
+    case 1:
+        body = QByteArray("\\u00e9&<b>x</b>\\n").repeated(kBytes / 20);
+        break;
+    default:
+        body = QByteArray("\xf0\x9f\x87\xba\xf0\x9f\x87\xb8 ").repeated(kBytes / 9); // flags and spaces
+        break;
+    }
+    return '"' + body + '"';
+}
+
+// A member (key and value) removed with the comma that joined it to its neighbour.
+QByteArray withoutMember(const QByteArray &text, const JsonSpan &member)
+{
+    qsizetype from = member.keyBegin;
+    qsizetype to = member.end;
+    qsizetype after = to;
+    while (after < text.size() && text.at(after) == ' ')
+        ++after;
+    if (after < text.size() && text.at(after) == ',')
+        to = after + 1;
+    else {
+        qsizetype before = from - 1;
+        while (before >= 0 && text.at(before) == ' ')
+            --before;
+        if (before >= 0 && text.at(before) == ',')
+            from = before;
+    }
+    return text.left(from) + text.mid(to);
+}
+
+// One change to a text the scanner reads; false when the text offers nothing for this change.
+using Change = std::function<bool(QByteArray &, const QList<JsonSpan> &, Random &)>;
+
+struct NamedChange
+{
+    const char *name;
+    Change change;
+};
+
+QList<int> spansWhere(const QList<JsonSpan> &spans, const std::function<bool(const JsonSpan &)> &keep)
+{
+    QList<int> kept;
+    for (int i = 0; i < spans.size(); ++i) {
+        if (keep(spans.at(i)))
+            kept.append(i);
+    }
+    return kept;
+}
+
+bool swapOne(QByteArray &text, const QList<JsonSpan> &spans, Random &random,
+             const std::function<bool(const JsonSpan &)> &where, const std::function<QByteArray(Random &)> &with)
+{
+    const QList<int> candidates = spansWhere(spans, where);
+    if (candidates.isEmpty())
+        return false;
+    text = replaced(text, spans.at(candidates.at(int(pick(random, candidates.size())))), with(random));
+    return true;
+}
+
+bool anyValue(const JsonSpan &span)
+{
+    return span.parent >= 0;
+}
+
+const QList<NamedChange> &structuralChanges()
+{
+    static const QList<NamedChange> changes {
+        { "type swap",
+          [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
+              return swapOne(text, spans, random, anyValue,
+                             [](Random &r) { return QByteArray(kOtherValues.at(pick(r, kOtherValues.size()))); });
+          } },
+        { "null",
+          [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
+              return swapOne(text, spans, random, anyValue, [](Random &) { return QByteArray("null"); });
+          } },
+        { "extreme number",
+          [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
+              return swapOne(text, spans, random, [](const JsonSpan &s) { return s.kind == JsonKind::number; },
+                             [](Random &r) { return QByteArray(kExtremeNumbers.at(pick(r, kExtremeNumbers.size()))); });
+          } },
+        { "every number extreme",
+          [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
+              const QByteArray number(kExtremeNumbers.at(pick(random, kExtremeNumbers.size())));
+              bool any = false;
+              // From the end, so the earlier spans stay where they are.
+              for (qsizetype i = spans.size() - 1; i >= 0; --i) {
+                  if (spans.at(i).kind == JsonKind::number) {
+                      text = replaced(text, spans.at(i), number);
+                      any = true;
+                  }
+              }
+              return any;
+          } },
+        { "huge string",
+          [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
+              return swapOne(text, spans, random, [](const JsonSpan &s) { return s.kind == JsonKind::string; }, hugeString);
+          } },
+        { "deep nesting", [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
+              return swapOne(text, spans, random, anyValue, nested);
+          } },
+        { "removed key",
+          [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
+              const QList<int> members = spansWhere(spans, [](const JsonSpan &s) { return s.keyBegin >= 0; });
+              if (members.isEmpty())
+                  return false;
+              text = withoutMember(text, spans.at(members.at(int(pick(random, members.size())))));
+              return true;
+          } },
+        { "duplicate key",
+          [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
+              const QList<int> members = spansWhere(spans, [](const JsonSpan &s) { return s.keyBegin >= 0; });
+              if (members.isEmpty())
+                  return false;
+              const JsonSpan &member = spans.at(members.at(int(pick(random, members.size()))));
+              const QByteArray key = text.mid(member.keyBegin, member.begin - member.keyBegin); // "key":
+              // The same member again, or the key with a value of another kind, before or after it.
+              const QByteArray again = pick(random, 2) == 0 ? text.mid(member.keyBegin, member.end - member.keyBegin)
+                                                            : key + kOtherValues.at(pick(random, kOtherValues.size()));
+              if (pick(random, 2) == 0)
+                  text = text.left(member.end) + ',' + again + text.mid(member.end);
+              else
+                  text = text.left(member.keyBegin) + again + ',' + text.mid(member.keyBegin);
+              return true;
+          } },
+        { "repeated element",
+          [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
+              const QList<int> elements = spansWhere(spans, [&](const JsonSpan &s) {
+                  return s.parent >= 0 && spans.at(s.parent).kind == JsonKind::array;
+              });
+              if (elements.isEmpty())
+                  return false;
+              const JsonSpan &element = spans.at(elements.at(int(pick(random, elements.size()))));
+              const QByteArray copy = text.mid(element.begin, element.end - element.begin);
+              text = text.left(element.end) + QByteArray(',' + copy).repeated(1 + int(pick(random, 50))) + text.mid(element.end);
+              return true;
+          } },
+    };
+    return changes;
+}
+
+void damageBytes(QByteArray &text, Random &random, QString &kind)
+{
+    if (text.isEmpty())
+        return;
+    if (pick(random, 2) == 0) {
+        const int flips = 1 + int(pick(random, 4));
+        for (int i = 0; i < flips; ++i)
+            text[qsizetype(pick(random, std::size_t(text.size())))] ^= char(1u << pick(random, 8));
+        kind += QStringLiteral(" + bit flip");
+    } else {
+        text.truncate(qsizetype(pick(random, std::size_t(text.size()))));
+        kind += QStringLiteral(" + truncation");
+    }
+}
+
+} // namespace
+
+Mutant mutate(const QByteArray &sample, std::uint64_t seed, std::uint64_t index)
+{
+    std::seed_seq sequence { std::uint32_t(seed), std::uint32_t(seed >> 32), std::uint32_t(index), std::uint32_t(index >> 32) };
+    Random random(sequence);
+    Mutant mutant { sample, {} };
+    const QList<NamedChange> &changes = structuralChanges();
+    const int wanted = pick(random, 3) == 0 ? 2 : 1;
+    for (int made = 0, tries = 0; made < wanted && tries < 8; ++tries) {
+        const QList<JsonSpan> spans = jsonSpans(mutant.bytes);
+        if (spans.isEmpty())
+            break;
+        const NamedChange &change = changes.at(qsizetype(pick(random, std::size_t(changes.size()))));
+        if (!change.change(mutant.bytes, spans, random))
+            continue;
+        mutant.kind += (mutant.kind.isEmpty() ? QString() : QStringLiteral(" + ")) + QString::fromLatin1(change.name);
+        ++made;
+    }
+    if (mutant.kind.isEmpty() || pick(random, 4) == 0)
+        damageBytes(mutant.bytes, random, mutant.kind);
+    if (mutant.kind.startsWith(QStringLiteral(" + ")))
+        mutant.kind.remove(0, 3);
+    return mutant;
+}
+
+QByteArray grown(const QByteArray &sample, int copies)
+{
+    const QList<JsonSpan> spans = jsonSpans(sample);
+    QList<int> elementCounts(spans.size(), 0);
+    for (const JsonSpan &span : spans) {
+        if (span.parent >= 0 && spans.at(span.parent).kind == JsonKind::array)
+            ++elementCounts[span.parent];
+    }
+    int longest = -1;
+    for (int i = 0; i < spans.size(); ++i) {
+        if (elementCounts.at(i) > 0 && (longest < 0 || elementCounts.at(i) > elementCounts.at(longest)))
+            longest = i;
+    }
+    if (longest < 0)
+        return sample;
+    QList<QByteArray> elements;
+    for (int i = longest + 1; i < spans.size() && spans.at(i).begin < spans.at(longest).end; ++i) {
+        if (spans.at(i).parent == longest)
+            elements.append(sample.mid(spans.at(i).begin, spans.at(i).end - spans.at(i).begin));
+    }
+    QByteArray list = "[";
+    for (int i = 0; i < copies; ++i) {
+        if (i)
+            list += ',';
+        list += elements.at(i % elements.size());
+    }
+    list += ']';
+    return replaced(sample, spans.at(longest), list);
+}
+
+} // namespace velmora::mutation
