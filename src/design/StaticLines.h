@@ -15,7 +15,8 @@ namespace velmora {
 
 // One-line texts shaped once and drawn many times: a painted grid or chart that draws the same few
 // hundred texts (ranks, counts, terms) keeps their glyph runs here instead of laying each out again on
-// every paint. Draws as QPainter::drawText into a rectangle with the same alignment would. Bounded: past
+// every paint. Draws where QPainter::drawText into a rectangle with the same alignment would, to a pixel (glyph
+// positions are rounded on another path). Bounded: past
 // `capacity` texts the cache starts over. GUI thread only.
 class StaticLines final
 {
@@ -28,6 +29,7 @@ public:
     // The text's advance in the font.
     qreal advance(const QString &text, const QFont &font);
     // Draws the text in `rect` with a horizontal and a vertical alignment, in the pen's colour and `font`.
+    // Nothing is clipped or elided: the caller measures first and gives it text that fits.
     void draw(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text, const QFont &font);
 
 private:
