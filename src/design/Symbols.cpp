@@ -1,5 +1,6 @@
 #include "design/Symbols.h"
 
+#include "design/PictureCache.h"
 #include "platform/Log.h"
 
 #include <QFontDatabase>
@@ -186,15 +187,13 @@ void drawSymbol(QPainter &painter, const QString &name, const QRectF &rect, qrea
 
 QIcon symbolIcon(const QString &name, qreal pixelSize, const QColor &colour)
 {
+    // A page makes the same few icons for every row that has a button: each is drawn once.
     const int side = qCeil(pixelSize * 1.3);
-    QPixmap pixmap(side * 2, side * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawSymbol(painter, name, QRectF(0, 0, side, side), pixelSize, colour);
-    painter.end();
-    return QIcon(pixmap);
+    const QString key = QStringLiteral("velmora-symbol:%1:%2:%3").arg(name).arg(pixelSize).arg(quint64(colour.rgba64()));
+    return QIcon(cachedPicture(key, QSizeF(side, side), 2, [&](QPainter &painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawSymbol(painter, name, QRectF(0, 0, side, side), pixelSize, colour);
+    }));
 }
 
 } // namespace velmora

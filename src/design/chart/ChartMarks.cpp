@@ -3,6 +3,8 @@
 #include "design/Fonts.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPixmap>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -265,6 +267,43 @@ void drawSymbol(QPainter &painter, QPointF centre, double area, Symbol symbol, c
     }
     }
     painter.restore();
+}
+
+void stampCircle(QPainter &painter, QPointF centre, double area, const QColor &colour, qreal pixelRatio)
+{
+    const QTransform &transform = painter.deviceTransform();
+    const bool plain = transform.type() <= QTransform::TxScale && transform.m11() == pixelRatio && transform.m22() == pixelRatio
+                       && transform.dx() == std::floor(transform.dx()) && transform.dy() == std::floor(transform.dy()) && pixelRatio > 0;
+    const double r = std::sqrt(std::max(area, 0.0) / M_PI);
+    if (!plain || r > 256) {
+        drawSymbol(painter, centre, area, Symbol::circle, colour);
+        return;
+    }
+    // The centre's place within its device pixel, to a quarter of a pixel, picks the picture.
+    const int qx = int(std::lround(centre.x() * pixelRatio * 4));
+    const int qy = int(std::lround(centre.y() * pixelRatio * 4));
+    const int left = qx >> 2;
+    const int top = qy >> 2;
+    const int reach = int(std::ceil(r * pixelRatio)) + 1;
+    const QPointF inside(reach + (qx & 3) / 4.0, reach + (qy & 3) / 4.0);
+    // Keys are numbers: a text key would cost more to spell than the dot costs to draw.
+    const quint64 key = (quint64(colour.rgba()) << 32) ^ (quint64(std::lround(area * 64)) << 6) ^ (quint64(qx & 3) << 2) ^ quint64(qy & 3)
+                        ^ (quint64(std::lround(pixelRatio * 8)) << 26);
+    static QHash<quint64, QPixmap> stamps;
+    auto found = stamps.constFind(key);
+    if (found == stamps.constEnd()) {
+        if (stamps.size() >= 512)
+            stamps.clear();
+        QPixmap picture(2 * reach + 1, 2 * reach + 1);
+        picture.fill(Qt::transparent);
+        QPainter stamp(&picture);
+        stamp.scale(pixelRatio, pixelRatio);
+        drawSymbol(stamp, inside / pixelRatio, area, Symbol::circle, colour);
+        stamp.end();
+        picture.setDevicePixelRatio(pixelRatio);
+        found = stamps.insert(key, picture);
+    }
+    painter.drawPixmap(QPointF(left - reach, top - reach) / pixelRatio, *found);
 }
 
 void drawLabel(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font, const QColor &colour,

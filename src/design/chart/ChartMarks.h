@@ -84,6 +84,11 @@ void drawHorizontalRule(QPainter &painter, double y, double left, double right, 
 void fillRect(QPainter &painter, const QRectF &rect, const QColor &colour, double radius = 0);
 // A point symbol whose area is `area` square points.
 void drawSymbol(QPainter &painter, QPointF centre, double area, Symbol symbol, const QColor &colour);
+// The same circle as drawSymbol, copied from a picture drawn once per size, colour and quarter-pixel
+// offset: a chart of a thousand dots pays for a copy each instead of a shape each. `pixelRatio` is the
+// painted widget's; under a painter that turns, scales otherwise or moves by part of a pixel it draws
+// the shape.
+void stampCircle(QPainter &painter, QPointF centre, double area, const QColor &colour, qreal pixelRatio);
 // One line of text in `rect`, elided at the right when it does not fit.
 void drawLabel(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font, const QColor &colour,
                Qt::Alignment alignment);

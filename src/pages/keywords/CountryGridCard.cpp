@@ -1,7 +1,9 @@
 #include "pages/keywords/CountryGridCard.h"
 
+#include "design/StaticLines.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/FlagPicture.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -175,6 +177,16 @@ void CountryGridView::paintEvent(QPaintEvent *)
     const int offset = m_scroll->value();
     const qsizetype first = std::max<qsizetype>(0, offset / grid::rowHeight);
     const QFont termFont = uiFont(13);
+    StaticLines &lines = StaticLines::shared();
+    // A rank's look depends on its band alone: the few fonts are made once per paint.
+    QHash<int, QFont> rankFonts;
+    const auto rankFont = [&rankFonts](QFont::Weight weight) -> const QFont & {
+        auto found = rankFonts.find(int(weight));
+        if (found == rankFonts.end())
+            found = rankFonts.insert(int(weight), uiFont(13, weight, 0.0, true));
+        return *found;
+    };
+    const qreal rankLineHeight = QFontMetricsF(rankFont(QFont::Normal)).height();
     for (qsizetype i = first; i < m_rows.size(); ++i) {
         const qreal top = grid::headerHeight + qreal(i) * grid::rowHeight - offset;
         if (top > height())
@@ -183,28 +195,30 @@ void CountryGridView::paintEvent(QPaintEvent *)
         const QRectF band(0, top, w, grid::rowHeight - 1);
         if (m_showIcons)
             paintAppIcon(painter, QRectF(0, band.center().y() - 8, 16, 16), appIconUrl(row.app.iconUrl));
-        painter.setFont(termFont);
         painter.setPen(RDColor::ink.color());
         const QRectF termRect(searchLeft, top, std::max<qreal>(0, searchRight - searchLeft - 4), band.height());
-        painter.drawText(termRect, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(termFont).elidedText(row.row.term, Qt::ElideRight, termRect.width()));
+        if (lines.advance(row.row.term, termFont) <= termRect.width())
+            lines.draw(painter, termRect, Qt::AlignLeft | Qt::AlignVCenter, row.row.term, termFont);
+        else
+            lines.draw(painter, termRect, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(termFont).elidedText(row.row.term, Qt::ElideRight, termRect.width()), termFont);
         const std::optional<std::int64_t> best = gridBestRank(row.row, m_countries);
         for (qsizetype c = 0; c < n; ++c) {
             const GridCell cell = gridCell(row.row, m_countries.at(c), best);
             const QString text = rankTextString(cell.rank, false, cell.empty);
-            const QFontMetricsF metrics(uiFont(13, rankStyle(cell.rank).weight, 0.0, true));
+            const RankStyle style = rankStyle(cell.rank);
+            const QFont &font = rankFont(style.weight);
             const qreal right = columnLeft(w, n, c) + grid::columnWidth;
             if (cell.best) {
-                const qreal textWidth = metrics.horizontalAdvance(text);
-                const QRectF pill(right - textWidth - 12, band.center().y() - metrics.height() / 2 - 2, textWidth + 12, metrics.height() + 4);
+                const qreal textWidth = lines.advance(text, font);
+                const QRectF pill(right - textWidth - 12, band.center().y() - rankLineHeight / 2 - 2, textWidth + 12, rankLineHeight + 4);
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(RDColor::accentSoft.color());
                 painter.drawRoundedRect(pill, 4, 4);
             }
-            const RankStyle style = rankStyle(cell.rank);
-            painter.setFont(uiFont(13, style.weight, 0.0, true));
             painter.setPen(style.colour.color());
-            painter.drawText(QRectF(right - grid::columnWidth, top, grid::columnWidth - 6, band.height()), Qt::AlignRight | Qt::AlignVCenter, text);
+            lines.draw(painter, QRectF(right - grid::columnWidth, top, grid::columnWidth - 6, band.height()), Qt::AlignRight | Qt::AlignVCenter,
+                         text, font);
         }
         painter.fillRect(QRectF(0, top + grid::rowHeight - 1, w, 1), RDColor::border.color());
     }
@@ -216,12 +230,20 @@ void CountryGridView::paintEvent(QPaintEvent *)
     painter.setPen(RDColor::muted.color());
     painter.drawText(QRectF(searchLeft, 0, searchRight - searchLeft, grid::headerHeight - 1), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Search"));
-    painter.setFont(uiFont(11.5, QFont::Medium));
+    const QFont titleFont = uiFont(11.5, QFont::Medium);
     for (qsizetype c = 0; c < n; ++c) {
         const QString &code = m_countries.at(c);
-        painter.setPen((code == sortCode ? RDColor::accent : RDColor::muted).color());
-        painter.drawText(QRectF(columnLeft(w, n, c), 0, grid::columnWidth - 6, grid::headerHeight - 1), Qt::AlignRight | Qt::AlignVCenter,
-                         countryFlag(code) + QLatin1Char(' ') + code.toUpper());
+        const QColor colour = (code == sortCode ? RDColor::accent : RDColor::muted).color();
+        // The flag is drawn from its picture, the code after it as the one line "flag code" would be.
+        const QString flag = countryFlag(code);
+        const QString rest = QLatin1Char(' ') + code.toUpper();
+        const QRectF title(columnLeft(w, n, c), 0, grid::columnWidth - 6, grid::headerHeight - 1);
+        const qreal flagAdvance = flagWidth(flag, titleFont);
+        const qreal left = title.right() - flagAdvance - lines.advance(rest, titleFont);
+        drawFlag(painter, QRectF(left, title.top(), flagAdvance, title.height()), flag, titleFont, colour);
+        painter.setPen(colour);
+        lines.draw(painter, QRectF(left + flagAdvance, title.top(), title.right() - left - flagAdvance, title.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, rest, titleFont);
     }
     painter.fillRect(QRectF(0, grid::headerHeight - 1, w, 1), RDColor::border.color());
 }

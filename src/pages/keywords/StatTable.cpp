@@ -4,10 +4,12 @@
 #include "design/AppViews.h"
 #include "design/CapsuleTag.h"
 #include "design/DayText.h"
+#include "design/FlagPicture.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
 #include "design/PointToolTip.h"
+#include "design/StaticLines.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "pages/keywords/RankText.h"
@@ -64,22 +66,32 @@ QWidget *statHeaderCell(const QString &text, int width, Qt::Alignment alignment,
 
 // A one-line text of a painted cell, drawn as a one-line label of its font and colour would draw it:
 // as wide as the text plus two, as tall as the font's line, centred in the cell's height.
+// A flag run is drawn from the flag's picture, measured once.
 struct StatTextRun
 {
     QString text;
     QFont font;
     DynamicColor colour;
+    bool flag = false;
 
-    int idealWidth() const { return qRound(QFontMetricsF(font).horizontalAdvance(text)) + 2; }
+    qreal advance() const { return flag ? flagWidth(text, font) : StaticLines::shared().advance(text, font); }
+    int idealWidth() const { return qRound(advance()) + 2; }
 
     void paint(QPainter &painter, int x, int width, int cellHeight) const
     {
         const QFontMetrics metrics(font);
         const QRect where(x, (cellHeight - metrics.height()) / 2, width, metrics.height());
-        const QString shown = QFontMetricsF(font).horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
-        painter.setFont(font);
+        if (flag) {
+            drawFlag(painter, QRectF(where), text, font, colour.color());
+            return;
+        }
         painter.setPen(colour.color());
-        painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        if (advance() <= width) {
+            StaticLines::shared().draw(painter, QRectF(where), Qt::AlignLeft | Qt::AlignVCenter, text, font);
+            return;
+        }
+        painter.setFont(font);
+        painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, metrics.elidedText(text, Qt::ElideRight, width));
     }
 };
 
@@ -90,7 +102,7 @@ class StatCountryCell final : public QWidget
 public:
     StatCountryCell(const CountryStat &stat, QWidget *parent)
         : QWidget(parent)
-        , m_flag { stat.flag, uiFont(13), RDColor::ink }
+        , m_flag { stat.flag, uiFont(13), RDColor::ink, true }
         , m_name { stat.name, uiFont(13, QFont::Medium), RDColor::ink }
         , m_day { checkedOnText(stat.checkedOn), uiFont(10.5, QFont::Normal, 0.0, true), RDColor::muted }
     {

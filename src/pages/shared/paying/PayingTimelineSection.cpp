@@ -1,5 +1,6 @@
 #include "pages/shared/paying/PayingTimelineSection.h"
 
+#include "design/StaticLines.h"
 #include "design/BareBoxes.h"
 #include "design/Card.h"
 #include "design/CrossFade.h"
@@ -172,6 +173,7 @@ void PayingTimelineChart::setInput(std::vector<RevEvent> shown, std::pair<QDateT
     m_shown = std::move(shown);
     m_range = std::move(range);
     m_lanes = timelineLanes(m_shown);
+    m_laneLabelWidth.reset();
     m_dots = timelineDots(m_shown);
     setFixedHeight(timelineChartHeight(m_lanes.size()));
     updateGeometry();
@@ -185,11 +187,15 @@ QSize PayingTimelineChart::sizeHint() const
 
 double PayingTimelineChart::laneLabelWidth() const
 {
-    const QFontMetricsF metrics(uiFont(11.5));
-    double widest = 0;
-    for (PayLane lane : m_lanes)
-        widest = std::max(widest, metrics.horizontalAdvance(payLaneTitle(lane)));
-    return widest + 10;
+    // Asked on every paint and every move of the pointer; the lanes change only with the input.
+    if (!m_laneLabelWidth) {
+        const QFontMetricsF metrics(uiFont(11.5));
+        double widest = 0;
+        for (PayLane lane : m_lanes)
+            widest = std::max(widest, metrics.horizontalAdvance(payLaneTitle(lane)));
+        m_laneLabelWidth = widest + 10;
+    }
+    return *m_laneLabelWidth;
 }
 
 QRectF PayingTimelineChart::plotRect() const
@@ -264,6 +270,8 @@ void PayingTimelineChart::paintEvent(QPaintEvent *)
     for (std::size_t i = 0; i < m_lanes.size(); ++i)
         rowOf[m_lanes[i]] = n - 1 - double(i);
     const QFont countFont = uiFont(9, QFont::Bold);
+    StaticLines &lines = StaticLines::shared();
+    const qreal ratio = devicePixelRatioF();
     // Dots come day by day, and a local time is costly to turn into an instant: a day's dots share
     // one place across.
     const chart::LinearScale xSeconds { chart::epochSeconds(m_range.first), chart::epochSeconds(m_range.second), plot.left(), plot.right() };
@@ -275,10 +283,16 @@ void PayingTimelineChart::paintEvent(QPaintEvent *)
             placedX = xSeconds.map(chart::epochSeconds(dot.date));
         }
         const QPointF centre(placedX, yScale.map(rowOf[dot.lane]));
-        chart::drawSymbol(painter, centre, dotSymbolSize(dot.people), chart::Symbol::circle, dot.color.color());
+        chart::stampCircle(painter, centre, dotSymbolSize(dot.people), dot.color.color(), ratio);
         if (dot.people >= 2) {
-            chart::drawLabel(painter, QRectF(centre.x() - 15, centre.y() - 8, 30, 16), plainIntegerText(dot.people), countFont, Qt::white,
-                             Qt::AlignCenter);
+            const QRectF box(centre.x() - 15, centre.y() - 8, 30, 16);
+            const QString count = plainIntegerText(dot.people);
+            if (lines.advance(count, countFont) <= box.width()) {
+                painter.setPen(Qt::white);
+                lines.draw(painter, box, Qt::AlignCenter, count, countFont);
+            } else {
+                chart::drawLabel(painter, box, count, countFont, Qt::white, Qt::AlignCenter);
+            }
         }
     }
 

@@ -78,6 +78,7 @@ private:
     std::vector<PayLane> m_lanes;
     std::vector<TimelineDot> m_dots;
     std::optional<QDateTime> m_hover;
+    mutable std::optional<double> m_laneLabelWidth;
 };
 
 // "Who started and stopped": the kind chips, the dot chart and the table of every event. The pick and

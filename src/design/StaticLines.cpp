@@ -1,0 +1,67 @@
+#include "design/StaticLines.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <iterator>
+
+namespace velmora {
+
+StaticLines &StaticLines::shared()
+{
+    static StaticLines lines;
+    return lines;
+}
+
+const StaticLines::Shaped &StaticLines::shaped(const QString &text, const QFont &font)
+{
+    auto fontIt = std::find_if(m_byFont.begin(), m_byFont.end(), [&](const auto &entry) { return entry.first == font; });
+    if (fontIt != m_byFont.end()) {
+        const auto found = fontIt->second.constFind(text);
+        if (found != fontIt->second.constEnd())
+            return *found;
+    }
+    if (m_count >= m_capacity) {
+        m_byFont.clear();
+        m_count = 0;
+        fontIt = m_byFont.end();
+    }
+    if (fontIt == m_byFont.end()) {
+        m_byFont.emplace_back(font, QHash<QString, Shaped>());
+        fontIt = std::prev(m_byFont.end());
+    }
+    Shaped entry { QStaticText(text), QFontMetricsF(font).horizontalAdvance(text) };
+    entry.line.setTextFormat(Qt::PlainText);
+    entry.line.prepare(QTransform(), font);
+    ++m_count;
+    return *fontIt->second.insert(text, entry);
+}
+
+qreal StaticLines::advance(const QString &text, const QFont &font)
+{
+    return shaped(text, font).advance;
+}
+
+void StaticLines::draw(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text, const QFont &font)
+{
+    if (text.isEmpty())
+        return;
+    // Placed as drawText places a line: by its glyphs' extent, trailing blanks left out.
+    const QStaticText &line = shaped(text, font).line;
+    const QSizeF size = line.size();
+    qreal x = rect.left();
+    if (alignment & Qt::AlignRight)
+        x = rect.right() - size.width();
+    else if (alignment & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - size.width()) / 2;
+    qreal y = rect.top();
+    if (alignment & Qt::AlignBottom)
+        y = rect.bottom() - size.height();
+    else if (alignment & Qt::AlignVCenter)
+        y = rect.top() + (rect.height() - size.height()) / 2;
+    painter.setFont(font);
+    painter.drawStaticText(QPointF(x, y), line);
+}
+
+} // namespace velmora

@@ -1,0 +1,204 @@
+#include "design/FlagPicture.h"
+#include "design/Fonts.h"
+#include "design/StaticLines.h"
+#include "design/chart/ChartMarks.h"
+#include "service/CountryFlag.h"
+#include "support/TestMain.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+using namespace velmora;
+
+namespace tst_paintedonce {
+
+QImage paintedWith(QSize size, const std::function<void(QPainter &)> &paint)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint(painter);
+    painter.end();
+    return image;
+}
+
+// The largest difference in any channel of any pixel.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = a.pixel(x, y);
+            const QRgb pb = b.pixel(x, y);
+            most = std::max({ most, std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)), std::abs(qBlue(pa) - qBlue(pb)) });
+        }
+    }
+    return most;
+}
+
+// The box around every pixel that is not white.
+QRect inkBox(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// Whether two boxes of ink lie within a pixel of each other on every side.
+bool withinAPixel(const QRect &a, const QRect &b)
+{
+    return !a.isNull() && std::abs(a.left() - b.left()) <= 1 && std::abs(a.right() - b.right()) <= 1 && std::abs(a.top() - b.top()) <= 1
+           && std::abs(a.bottom() - b.bottom()) <= 1;
+}
+
+QString boxText(const QRect &box)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+}
+
+bool anyInk(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace tst_paintedonce
+
+class TestPaintedOnce : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A shaped line lands where drawText puts the same text in the same rectangle, for each alignment,
+    // also with a blank at its end (which right alignment leaves out and the advance counts).
+    void linesDrawAsDrawTextDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QRectF>("rect");
+        const QRectF cell(3, 2, 74, 19);
+        QTest::newRow("left") << QStringLiteral("term 12") << int(Qt::AlignLeft | Qt::AlignVCenter) << cell;
+        QTest::newRow("right") << QStringLiteral("137") << int(Qt::AlignRight | Qt::AlignVCenter) << cell;
+        QTest::newRow("centre, half-pixel box") << QStringLiteral("12") << int(Qt::AlignCenter) << QRectF(10.5, 3.25, 30, 16);
+        QTest::newRow("right, trailing blank") << QStringLiteral("term ") << int(Qt::AlignRight | Qt::AlignVCenter) << cell;
+        QTest::newRow("dash") << QStringLiteral("\u2013") << int(Qt::AlignRight | Qt::AlignVCenter) << cell;
+    }
+    void linesDrawAsDrawTextDoes()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(QRectF, rect);
+        const QFont font = uiFont(13, QFont::DemiBold, 0.0, true);
+        StaticLines lines;
+        const auto viaLines = [&](QPainter &painter) {
+            painter.setPen(Qt::black);
+            lines.draw(painter, rect, Qt::Alignment(alignment), text, font);
+        };
+        const QImage expected = tst_paintedonce::paintedWith(QSize(90, 26), [&](QPainter &painter) {
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(rect, alignment | Qt::TextSingleLine, text);
+        });
+        // Glyphs may land on the neighbouring pixel (positions are rounded on another path), never further.
+        const QImage first = tst_paintedonce::paintedWith(QSize(90, 26), viaLines);
+        QVERIFY2(tst_paintedonce::withinAPixel(tst_paintedonce::inkBox(first), tst_paintedonce::inkBox(expected)),
+                 qPrintable(tst_paintedonce::boxText(tst_paintedonce::inkBox(first)) + QStringLiteral(" vs ") + tst_paintedonce::boxText(tst_paintedonce::inkBox(expected))));
+        // Drawn again from what was kept, the same pixels.
+        QCOMPARE(tst_paintedonce::largestDifference(tst_paintedonce::paintedWith(QSize(90, 26), viaLines), first), 0);
+        QCOMPARE(lines.advance(text, font), QFontMetricsF(font).horizontalAdvance(text));
+    }
+
+    // The same text in another font is another line, and a full cache starts over instead of growing.
+    void linesTellFontsApartAndStayBounded()
+    {
+        StaticLines lines(3);
+        const QFont small = uiFont(9);
+        const QFont large = uiFont(20, QFont::Bold);
+        QCOMPARE(lines.advance(QStringLiteral("1234"), small), QFontMetricsF(small).horizontalAdvance(QStringLiteral("1234")));
+        QCOMPARE(lines.advance(QStringLiteral("1234"), large), QFontMetricsF(large).horizontalAdvance(QStringLiteral("1234")));
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(lines.advance(QString::number(i), small), QFontMetricsF(small).horizontalAdvance(QString::number(i)));
+        QCOMPARE(lines.advance(QStringLiteral("1234"), large), QFontMetricsF(large).horizontalAdvance(QStringLiteral("1234")));
+    }
+
+    // A dot copied from its picture matches the dot drawn as a shape wherever its centre falls within a
+    // pixel (within the quarter pixel the pictures are made for), and a turned painter draws the shape.
+    void stampedDotsMatchDrawnDots_data()
+    {
+        QTest::addColumn<QPointF>("centre");
+        QTest::addColumn<double>("area");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("whole pixel") << QPointF(20, 14) << 80.0 << 1.0;
+        QTest::newRow("quarter offsets") << QPointF(20.25, 14.75) << 80.0 << 1.0;
+        QTest::newRow("between quarters") << QPointF(20.1, 13.6) << 170.0 << 1.0;
+        QTest::newRow("large") << QPointF(24.5, 15.5) << 530.0 << 1.0;
+        QTest::newRow("double pixel ratio") << QPointF(10.3, 7.2) << 80.0 << 2.0;
+    }
+    void stampedDotsMatchDrawnDots()
+    {
+        QFETCH(QPointF, centre);
+        QFETCH(double, area);
+        QFETCH(qreal, ratio);
+        const QColor colour(40, 120, 220);
+        const auto painted = [&](const std::function<void(QPainter &)> &dot) {
+            return tst_paintedonce::paintedWith(QSize(48, 32) * ratio, [&](QPainter &painter) {
+                painter.scale(ratio, ratio);
+                dot(painter);
+            });
+        };
+        const QImage shape = painted([&](QPainter &painter) { chart::drawSymbol(painter, centre, area, chart::Symbol::circle, colour); });
+        const QImage stamp = painted([&](QPainter &painter) { chart::stampCircle(painter, centre, area, colour, ratio); });
+        QVERIFY(tst_paintedonce::anyInk(stamp));
+        // A centre moved by at most an eighth of a pixel changes edge pixels a little, never the dot.
+        QVERIFY2(tst_paintedonce::largestDifference(shape, stamp) <= 48, qPrintable(QString::number(tst_paintedonce::largestDifference(shape, stamp))));
+        QCOMPARE(stamp.pixel((centre * ratio).toPoint()), colour.rgb());
+
+        const auto turned = [&](const std::function<void(QPainter &)> &dot) {
+            return tst_paintedonce::paintedWith(QSize(48, 32), [&](QPainter &painter) {
+                painter.translate(24, 16);
+                painter.rotate(30);
+                painter.translate(-24, -16);
+                dot(painter);
+            });
+        };
+        QCOMPARE(tst_paintedonce::largestDifference(turned([&](QPainter &p) { chart::drawSymbol(p, centre, area, chart::Symbol::circle, colour); }),
+                                                    turned([&](QPainter &p) { chart::stampCircle(p, centre, area, colour, 1.0); })),
+                 0);
+    }
+
+    // A flag drawn from its picture gives the pixels of the flag drawn as text on a whole pixel.
+    void flagPictureDrawsAsTheText()
+    {
+        const QFont font = uiFont(13);
+        const QString flag = countryFlag(QStringLiteral("de"));
+        const QRectF line(6, 3, 40, QFontMetricsF(font).height());
+        const QImage text = tst_paintedonce::paintedWith(QSize(60, 28), [&](QPainter &painter) {
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(line.left(), line.top(), 60, std::ceil(line.height())), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, flag);
+        });
+        const QImage picture = tst_paintedonce::paintedWith(QSize(60, 28), [&](QPainter &painter) { drawFlag(painter, line, flag, font, Qt::black); });
+        QVERIFY(tst_paintedonce::anyInk(picture));
+        QCOMPARE(tst_paintedonce::largestDifference(picture, text), 0);
+        QCOMPARE(flagWidth(flag, font), QFontMetricsF(font).horizontalAdvance(flag));
+    }
+};
+
+VELMORA_TEST_MAIN(TestPaintedOnce)
+#include "tst_PaintedOnce.moc"
