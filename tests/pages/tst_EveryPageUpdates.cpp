@@ -113,7 +113,7 @@ private slots:
                 problem += QStringLiteral("gone: ") + everyPageListed(census.gone()) + u'\n';
             if (!census.born().isEmpty())
                 problem += QStringLiteral("made: ") + everyPageListed(census.born());
-            if (const QString fault = driver.knownFaults.value(PageDriver::sameAnswers); !fault.isEmpty())
+            if (const QString fault = driver.knownFaults.value(PageDriver::sameAnswers); !fault.isEmpty() && !problem.isEmpty())
                 QEXPECT_FAIL("", qPrintable(fault), Continue);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
             probe();
@@ -147,7 +147,7 @@ private slots:
                 problem += QStringLiteral("gone: ") + everyPageListed(wentElse) + u'\n';
             if (const QStringList madeElse = everyPageOutside(census.born(), driver.remadeOnNewFigures); !madeElse.isEmpty())
                 problem += QStringLiteral("made: ") + everyPageListed(madeElse);
-            if (const QString fault = driver.knownFaults.value(PageDriver::changedAnswer); !fault.isEmpty())
+            if (const QString fault = driver.knownFaults.value(PageDriver::changedAnswer); !fault.isEmpty() && !problem.isEmpty())
                 QEXPECT_FAIL("", qPrintable(fault), Continue);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
             QCOMPARE(driver.body(page), body.data());

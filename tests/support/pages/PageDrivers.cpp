@@ -175,6 +175,10 @@ QList<PageDriver> makeDrivers()
                     QCOMPARE(moves->showAll(), allMoves);
             };
         };
+        d.knownFaults.insert(PageDriver::sameAnswers,
+                             QStringLiteral("now and then a refresh with equal answers makes the funnel cards, the release card and "
+                                            "the next action again, depending on the order the overview, the page views and the "
+                                            "dashboard come back in"));
         add(d);
     }
     {

@@ -36,9 +36,9 @@ struct PageDriver
     // The blocks whose keys the changed answer takes out, found before it lands: they and what they
     // hold must go, and nothing else may.
     std::function<QList<QWidget *>(Page &)> leaving;
-    // Faults of the page the table knows of, by the step that shows them: that step is expected to fail
-    // with the reason given, and the row stops there. An entry goes with the fault; a step that passes
-    // while listed here fails the row.
+    // Faults of the page the table knows of, by the step that shows them: when that step fails, it is
+    // reported as an expected failure with the reason given and the row goes on. An entry goes with
+    // the fault.
     enum Step { sameAnswers, changedAnswer };
     QHash<Step, QString> knownFaults;
     // Blocks that are still made again when their own figures change (fragments of census paths). Each
