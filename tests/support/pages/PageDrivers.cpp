@@ -229,6 +229,14 @@ QList<PageDriver> makeDrivers()
         d.name = QStringLiteral("top10");
         d.section = AppSection::top10;
         d.body = [](Page &page) -> QWidget * { return as<top10::Top10Section>(page).page(); };
+        // The oldest release column leaves.
+        d.view = QStringLiteral("releases");
+        d.change = [](QJsonObject &answer) { dropEntry(answer, QStringLiteral("releaseColumns"), -1); };
+        d.remadeOnNewFigures = { QStringLiteral("QWidget#top10Headline"), QStringLiteral("QWidget#top10Tiles"),
+                                 QStringLiteral("QWidget#top10Insights") };
+        d.knownFaults.insert(PageDriver::changedAnswer,
+                             QStringLiteral("the changes card, the release bars and the grid's column headers are made again when "
+                                            "one release column leaves"));
         add(d);
     }
 
@@ -331,6 +339,18 @@ QList<PageDriver> makeDrivers()
         d.section = AppSection::usage;
         d.body = [](Page &page) -> QWidget * { return as<usage::UsageSection>(page).content(); };
         d.act = pickSecondTile;
+        // The oldest release's effect leaves; yesterday's active devices move.
+        d.view = QStringLiteral("usage");
+        d.change = [](QJsonObject &answer) {
+            dropEntry(answer, QStringLiteral("effects"), -1);
+            QJsonObject headline = answer.value(QStringLiteral("headline")).toObject();
+            headline.insert(QStringLiteral("daily"), headline.value(QStringLiteral("daily")).toInt() + 5);
+            answer.insert(QStringLiteral("headline"), headline);
+        };
+        d.remadeOnNewFigures = { QStringLiteral("GrowthTileRow") };
+        d.knownFaults.insert(PageDriver::changedAnswer,
+                             QStringLiteral("every block (the active chart, the small figures, retention, release effects, the "
+                                            "footer) is made again when any figure changes"));
         add(d);
     }
     {
@@ -339,6 +359,14 @@ QList<PageDriver> makeDrivers()
         d.section = AppSection::revenue;
         d.body = [](Page &page) -> QWidget * { return as<revenue::RevenueSection>(page).content(); };
         d.act = pickSecondTile;
+        // The last plan leaves; the home country's customers move.
+        d.view = QStringLiteral("revenue");
+        d.change = [](QJsonObject &answer) {
+            dropEntry(answer, QStringLiteral("plans"), -1);
+            moveFigure(answer, QStringLiteral("countries"), 0, QStringLiteral("customers"), 1);
+        };
+        d.knownFaults.insert(PageDriver::changedAnswer,
+                             QStringLiteral("the months chart makes the inside of its card again when a plan leaves"));
         add(d);
     }
     {
@@ -486,6 +514,20 @@ QList<PageDriver> makeDrivers()
         d.name = QStringLiteral("wording");
         d.section = AppSection::wording;
         d.body = [](Page &page) -> QWidget * { return as<listing::WordingSection>(page).content(); };
+        // The last family of variants leaves; the first rule's shared searches move.
+        d.view = QStringLiteral("wording");
+        d.change = [](QJsonObject &answer) {
+            dropEntry(answer, QStringLiteral("variantGroups"), -1);
+            QJsonArray rules = answer.value(QStringLiteral("rules")).toArray();
+            QJsonObject rule = objectAt(rules, 0);
+            moveFigure(rule, QStringLiteral("pairs"), 0, QStringLiteral("shared"), 1);
+            rules.replace(0, rule);
+            answer.insert(QStringLiteral("rules"), rules);
+        };
+        d.remadeOnNewFigures = { QStringLiteral("OverviewHeadline#pairsHeadline"), QStringLiteral("TileRow#ruleTiles"),
+                                 QStringLiteral("QWidget#pairsInsights") };
+        d.knownFaults.insert(PageDriver::changedAnswer,
+                             QStringLiteral("the app's pairs block is made again, whole, when one family of variants leaves"));
         add(d);
     }
 
