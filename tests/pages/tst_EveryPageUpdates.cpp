@@ -156,9 +156,19 @@ private slots:
                 return;
         }
 
-        // Another period: what is shown stays while it loads.
+        // Another period: what is shown stays while it loads, under a thin progress line.
         page.setPeriod(OverviewPeriod::week);
         QVERIFY(!everyPageShowsSpinner(page));
+        for (const RemoteLoader *loader : page.findChildren<RemoteLoader *>()) {
+            if (!loader->isVisible())
+                continue;
+            const RemoteLoader::State state = loader->state();
+            QVERIFY(state == RemoteLoader::State::Content || state == RemoteLoader::State::Refreshing);
+            if (state == RemoteLoader::State::Refreshing) {
+                const QWidget *line = loader->findChild<QWidget *>(QStringLiteral("updateProgress"));
+                QVERIFY(line && line->isVisible());
+            }
+        }
         QCOMPARE(driver.body(page), body.data());
         QVERIFY(body->isVisible());
         QVERIFY(rig.settle(driver.ready));
