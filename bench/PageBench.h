@@ -1,6 +1,10 @@
 #pragma once
 
+#include "store/TrackedApp.h"
+
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QSize>
 #include <QWidget>
 
@@ -72,6 +76,33 @@ void registerPage(const std::string &page, const QByteArray &fixture, Decode dec
         return makeWidget(**model);
     };
     registerCases(page, fixture, hooks, size);
+}
+
+// The feeds of an all-apps page's refresh cases: `count` apps ("a0", "a1", ...) that each show one
+// payload, and the same with one app's payload changed.
+template<class Payload>
+struct AppsFeeds
+{
+    QList<TrackedApp> apps;
+    QHash<QString, Payload> same;
+    QHash<QString, Payload> changed;
+};
+
+// `change` edits the payload of the app at `changedAt`.
+template<class Payload, class Change>
+AppsFeeds<Payload> appsFeeds(int count, const Payload &payload, int changedAt, Change change)
+{
+    AppsFeeds<Payload> feeds;
+    for (int i = 0; i < count; ++i) {
+        TrackedApp app;
+        app.id = QStringLiteral("a%1").arg(i);
+        app.name = QStringLiteral("App %1").arg(i);
+        feeds.apps.append(app);
+        feeds.same.insert(app.id, payload);
+    }
+    feeds.changed = feeds.same;
+    change(feeds.changed[feeds.apps.at(changedAt).id]);
+    return feeds;
 }
 
 // What the development service answers for an account view ("/api/v1/mac/overview") with the query

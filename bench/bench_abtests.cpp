@@ -2,6 +2,7 @@
 // bytes), turning it into variants, the variant table's figures and both charts' points, and laying out and
 // painting a running test's card drawn from them.
 #include "PageBench.h"
+#include "pages/abtests/ABInsight.h"
 #include "pages/abtests/ABPerformanceModel.h"
 #include "pages/abtests/ABTestCard.h"
 #include "pages/abtests/ABVariant.h"
@@ -119,5 +120,39 @@ int main(int argc, char **argv)
                 return std::unique_ptr<QWidget>(std::move(card));
             },
             [](QWidget &card, bool changed) { static_cast<ABTestCard &>(card).setInput(changed ? withInsight : plain); }, QSize(960, 520));
+
+        // A card with six screenshots a side, fed the same again, or with the written insight (a note for
+        // each screenshot) arriving and leaving in turn: the screenshot rows are fed, not made again.
+        static const CardInput withShots = [] {
+            CardInput in = plain;
+            QStringList originals, bold;
+            for (int i = 0; i < 6; ++i) {
+                originals << QStringLiteral("https://127.0.0.1:1/o%1.png").arg(i);
+                bold << QStringLiteral("https://127.0.0.1:1/b%1.png").arg(i);
+            }
+            in.test.shots = VariantShots { { kOriginal, originals }, { QStringLiteral("Bold icon"), bold } };
+            return in;
+        }();
+        static const CardInput withNotes = [] {
+            CardInput in = withShots;
+            QByteArray notes;
+            for (int i = 1; i <= 6; ++i)
+                notes += QStringLiteral(R"(%1{"position":%2,"same":false,"original":"Plain","treatment":"Bold","likely_effect":"More taps"})")
+                             .arg(i > 1 ? QStringLiteral(",") : QString())
+                             .arg(i)
+                             .toUtf8();
+            in.insight = insightStateFromAnswer(R"({"state":"done","insight":{"headline":"Bolder wins","read":"R","next_test":"N","screenshots":[)"
+                                                + notes + "]}}");
+            return in;
+        }();
+        pagebench::registerRefreshCases(
+            "ABTestsShots",
+            [] {
+                auto card = std::make_unique<ABTestCard>(CardActions {}, nullptr);
+                card->setInput(withShots);
+                return std::unique_ptr<QWidget>(std::move(card));
+            },
+            [](QWidget &card, bool changed) { static_cast<ABTestCard &>(card).setInput(changed ? withNotes : withShots); },
+            QSize(960, 1400));
     });
 }

@@ -1,9 +1,11 @@
 // The Releases page: decoding 40 changes that each read 200 searches against the bare parse of the same
 // bytes, the picks the page makes of them (linked moves, best and worst, the picked change's moves and
-// the searches to watch, the advice), and laying out and painting the page.
+// the searches to watch, the advice), and laying out and painting the page; then the all-apps page fed
+// again the same releases or with one app's latest release changed back and forth.
 #include "PageBench.h"
 #include "pages/ReleasesFixture.h"
 #include "pages/releases/ReleasePage.h"
+#include "pages/releases/ReleasesAllApps.h"
 
 #include <QDate>
 
@@ -88,9 +90,32 @@ std::unique_ptr<QWidget> releasePage(const ReleasePicks &picks)
     return page;
 }
 
+// Six apps, each with the 40 changes above; in the changed copy the fourth app's latest release has
+// another version.
+const pagebench::AppsFeeds<ReleasesPayload> &allAppsFeeds()
+{
+    static const auto feeds = pagebench::appsFeeds(6, decodedReleases(releasesBytes()).value_or(ReleasesPayload {}), 3,
+                                                   [](ReleasesPayload &fourth) {
+                                                       if (const auto latest = latestReleaseIndex(fourth))
+                                                           fourth.events[*latest].version = QStringLiteral("9.9");
+                                                   });
+    return feeds;
+}
+
 void registerReleases()
 {
     pagebench::registerPage("Releases", releasesBytes(), decodedReleases, releasePicks, releasePage, QSize(1180, 1400));
+    pagebench::registerRefreshCases(
+        "ReleasesAllApps",
+        [] {
+            const auto &feeds = allAppsFeeds();
+            return std::unique_ptr<QWidget>(std::make_unique<ReleasesAllAppsCards>(feeds.apps, feeds.same, ReleasesAllAppsCards::Open {}));
+        },
+        [](QWidget &cards, bool changed) {
+            const auto &feeds = allAppsFeeds();
+            static_cast<ReleasesAllAppsCards &>(cards).setData(feeds.apps, changed ? feeds.changed : feeds.same);
+        },
+        QSize(1180, 900));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "design/Appearance.h"
-#include "design/Clipboard.h"
 #include "design/Fonts.h"
 #include "design/HairlineRule.h"
 #include "design/Palette.h"
@@ -17,6 +16,8 @@
 #include "setup/panes/AccountPane.h"
 #include "setup/panes/AppearancePane.h"
 #include "setup/panes/AppsPane.h"
+#include "setup/panes/AssistantsPane.h"
+#include "setup/panes/DeveloperPane.h"
 #include "setup/panes/KeyPane.h"
 #include "setup/panes/SyncPane.h"
 #include "store/MainStore.h"
@@ -33,7 +34,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -41,114 +41,6 @@ namespace velmora {
 namespace {
 
 constexpr DynamicColor kChrome = dynamicColor(0xEDEDF3, 0x171A35);
-
-QWidget *assistantPane(AppState &state, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(plainLabel(
-        QStringLiteral("Log TikTok and Reddit posts from a screenshot, then ask if they moved your ranks. No key to copy."), box));
-    column->addWidget(plainLabel(QStringLiteral("1. Open in Claude, paste the address, click Continue."), box));
-    column->addWidget(plainLabel(QStringLiteral("2. Click Connect, then Allow on ") + ServiceAddresses::webHost() + QStringLiteral("."), box));
-    auto *row = new QHBoxLayout;
-    auto *open = new QPushButton(QStringLiteral("Open in Claude"), box);
-    QObject::connect(open, &QPushButton::clicked, box, [] { openWebAddress(ServiceAddresses::claudeConnectorPage()); });
-    auto *copyAddress = new QPushButton(QStringLiteral("Copy address"), box);
-    copyAddress->setObjectName(QStringLiteral("copyAddress"));
-    auto *pictures = new QPushButton(QStringLiteral("Pictures of each step…"), box);
-    pictures->setFlat(true);
-    QPointer<AppState> guarded(&state);
-    QObject::connect(pictures, &QPushButton::clicked, box, [guarded] {
-        if (guarded)
-            openWebAddress(ServiceAddresses::appending(guarded->baseURL(), QStringLiteral("connect")));
-    });
-    row->addWidget(open);
-    row->addWidget(copyAddress);
-    row->addStretch(1);
-    row->addWidget(pictures);
-    column->addLayout(row);
-    auto *codeRow = new QHBoxLayout;
-    auto *code = plainLabel(QStringLiteral("Claude Code"), box, false);
-    setWidgetColour(code, QPalette::WindowText, RDColor::secondary);
-    codeRow->addWidget(code);
-    codeRow->addStretch(1);
-    auto *copyCommand = new QPushButton(QStringLiteral("Copy command"), box);
-    copyCommand->setObjectName(QStringLiteral("copyCommand"));
-    codeRow->addWidget(copyCommand);
-    column->addLayout(codeRow);
-
-    // Which button reads "Copied"; each press's timer clears only its own mark.
-    auto copied = std::make_shared<QString>();
-    const auto show = [copyAddress, copyCommand, copied] {
-        copyAddress->setText(*copied == QLatin1String("url") ? QStringLiteral("Copied") : QStringLiteral("Copy address"));
-        copyCommand->setText(*copied == QLatin1String("code") ? QStringLiteral("Copied") : QStringLiteral("Copy command"));
-    };
-    const auto mark = [box, copied, show](const QString &id) {
-        *copied = id;
-        show();
-        QTimer::singleShot(1500, box, [copied, show, id] {
-            if (*copied == id) {
-                copied->clear();
-                show();
-            }
-        });
-    };
-    QObject::connect(copyAddress, &QPushButton::clicked, box, [mark] {
-        copyToClipboard(ServiceAddresses::mcpAddress().toString());
-        mark(QStringLiteral("url"));
-    });
-    QObject::connect(copyCommand, &QPushButton::clicked, box, [mark] {
-        copyToClipboard(ServiceAddresses::claudeCodeCommand());
-        mark(QStringLiteral("code"));
-    });
-    return box;
-}
-
-QWidget *developerPane(AppState &state, QWidget *parent)
-{
-    auto *card = new SettingsCard(QString(), nullptr, parent);
-    auto *line = plainLabel(QString(), card);
-    line->setObjectName(QStringLiteral("serverLine"));
-    setWidgetColour(line, QPalette::WindowText, RDColor::secondary);
-    const auto showLine = [line, &state] {
-        line->setText(QStringLiteral("Server: ") + state.baseURL().toString() + QStringLiteral(". Changing it signs this computer out."));
-    };
-    showLine();
-    QObject::connect(&state, &AppState::baseURLChanged, line, showLine);
-    card->content()->addWidget(line);
-    auto *field = new QLineEdit(state.baseURL().toString(), card);
-    field->setObjectName(QStringLiteral("serverField"));
-    field->setPlaceholderText(ServiceAddresses::localServer().toString());
-    card->content()->addWidget(field);
-    auto *row = new QHBoxLayout;
-    auto *local = new QPushButton(QStringLiteral("Use ") + ServiceAddresses::localServer().authority(), card);
-    auto *builtIn = new QPushButton(QStringLiteral("Use ") + ServiceAddresses::webHost(), card);
-    auto *save = new QPushButton(QStringLiteral("Save"), card);
-    save->setObjectName(QStringLiteral("saveServer"));
-    QPointer<AppState> guarded(&state);
-    QObject::connect(local, &QPushButton::clicked, card, [guarded] {
-        if (guarded)
-            guarded->setBaseURL(ServiceAddresses::localServer());
-    });
-    QObject::connect(builtIn, &QPushButton::clicked, card, [guarded] {
-        if (guarded)
-            guarded->setBaseURL(std::nullopt);
-    });
-    QObject::connect(save, &QPushButton::clicked, card, [guarded, field] {
-        if (!guarded)
-            return;
-        if (const auto url = ServiceAddresses::acceptServerText(field->text()))
-            guarded->setBaseURL(*url);
-    });
-    row->addWidget(local);
-    row->addWidget(builtIn);
-    row->addStretch(1);
-    row->addWidget(save);
-    card->content()->addLayout(row);
-    return card;
-}
 
 } // namespace
 

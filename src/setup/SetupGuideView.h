@@ -65,11 +65,6 @@ private:
     void placeChildren();
     void restartRefreshLoop();
     void reloadStore();
-    QWidget *signInBody();
-    QWidget *createKeyBody();
-    QWidget *enterIdsBody();
-    QWidget *chooseFileBody();
-    QWidget *checkBody();
     void primaryClicked();
 
     AppState &m_state;

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -15,12 +16,13 @@ constexpr KeywordsTab kKeywordsTabs[] = {KeywordsTab::words, KeywordsTab::pairs}
 } // namespace
 
 KeywordsSection::KeywordsSection(QList<TrackedApp> apps, KeywordsTab tab, std::function<void(KeywordsTab)> setTab,
-                                 TabView view, QWidget *parent)
+                                 TabView view, KeywordsViewState state, QWidget *parent)
     : QWidget(parent)
     , m_apps(std::move(apps))
     , m_tab(tab)
     , m_setTab(std::move(setTab))
     , m_view(std::move(view))
+    , m_filter(std::move(state.appFilter))
     , m_segments(new SegmentedControl({segmentLabel(KeywordsTab::words), segmentLabel(KeywordsTab::pairs)}, this))
     , m_column(new QVBoxLayout(this))
 {
@@ -67,7 +69,14 @@ void KeywordsSection::showTab()
 {
     if (m_content)
         m_content->deleteLater();
-    m_content = m_view ? m_view(m_tab, m_apps, &m_filter, this) : nullptr;
+    const QPointer<KeywordsSection> self(this);
+    const FilterPicked picked = [self](const std::optional<QString> &filter) {
+        if (!self || self->m_filter == filter)
+            return;
+        self->m_filter = filter;
+        emit self->stateChanged(KeywordsViewState { filter });
+    };
+    m_content = m_view ? m_view(m_tab, m_apps, m_filter, picked, this) : nullptr;
     if (m_content)
         m_column->addWidget(m_content, 1);
 }

@@ -579,8 +579,8 @@ QWidget *MainWindowView::buildPage(const PageAreaChoice &choice)
 QWidget *MainWindowView::pageBody(const PageTarget &target)
 {
     if (target.section == AppSection::metadata || target.section == AppSection::wording) {
-        auto view = [this, target](KeywordsTab tab, const QList<TrackedApp> &apps, std::optional<QString> *filter,
-                                   QWidget *parent) -> QWidget * {
+        auto view = [this, target](KeywordsTab tab, const QList<TrackedApp> &apps, const std::optional<QString> &filter,
+                                   KeywordsSection::FilterPicked picked, QWidget *parent) -> QWidget * {
             PageTarget tabTarget = target;
             tabTarget.section = tab == KeywordsTab::words ? AppSection::metadata : AppSection::wording;
             tabTarget.apps = apps;
@@ -589,13 +589,18 @@ QWidget *MainWindowView::pageBody(const PageTarget &target)
                 return placeholderPage(tabTarget.section, parent);
             page->setParent(parent);
             if (auto *shared = dynamic_cast<SharedAppFilter *>(page))
-                shared->bindAppFilter(filter);
+                shared->bindAppFilter(filter, std::move(picked));
             m_page = page;
             return page;
         };
+        // The narrowing the user left on these apps' Keywords page comes back with it.
+        const QString appsKey = appIdsOf(target.apps).join(QLatin1Char(','));
         m_keywords = new KeywordsSection(
             target.apps, m_nav.keywordsTab,
-            [this](KeywordsTab tab) { change([&](WindowNavigation &nav) { nav.keywordsTab = tab; }); }, view);
+            [this](KeywordsTab tab) { change([&](WindowNavigation &nav) { nav.keywordsTab = tab; }); }, view,
+            m_keywordsStates.value(appsKey));
+        connect(m_keywords, &KeywordsSection::stateChanged, this,
+                [this, appsKey](const KeywordsViewState &state) { m_keywordsStates.insert(appsKey, state); });
         return m_keywords;
     }
     if (Page *page = m_makePage(pageContext(), target, pageFeed())) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "pages/shared/Page.h"
+#include "window/KeywordsSection.h"
 #include "window/QuickOpenItem.h"
 #include "window/StageNumbersLoader.h"
 #include "window/WindowNavigation.h"
 #include "window/WindowToolbar.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,7 +19,6 @@ namespace velmora {
 
 class AccountBar;
 class AppState;
-class KeywordsSection;
 class MainStore;
 class QuickOpenPalette;
 class Settings;
@@ -111,6 +112,7 @@ private:
     QPointer<Page> m_page;
     QPointer<StageStrip> m_strip;
     QPointer<KeywordsSection> m_keywords;
+    QHash<QString, KeywordsViewState> m_keywordsStates; // by the Keywords page's app ids
     QWidget *m_layer;
     QPointer<QuickOpenPalette> m_palette;
 };

@@ -1,3 +1,4 @@
+#include "pages/abtests/ABShotRows.h"
 #include "pages/abtests/ABTestCard.h"
 #include "pages/abtests/ShotImage.h"
 #include "support/FixtureLoader.h"
@@ -38,24 +39,25 @@ class tst_ABTestsUpdates final : public QObject
     Q_OBJECT
 
 private slots:
-    // A card fed again draws again only the part whose data changed: the pages' numbers arriving keep
-    // the header and the screenshots (the pointer resting on one stays on that widget), the insight
-    // arriving keeps the header and the numbers, and an equal feed or a later minute of the same day
-    // touches nothing.
+    // A card fed again draws again only what changed: the pages' numbers arriving keep the header and
+    // the screenshots (the pointer resting on one stays on that widget); the insight arriving keeps the
+    // header, the numbers and the screenshots, and draws the insight's header, the rows' notes and the
+    // summary; an equal feed or a later minute of the same day touches nothing.
     void partsSurviveWhatDidNotChange_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QString>("redrawn"); // the one part made again, or empty
-        QTest::newRow("the same input again") << QStringLiteral("none") << QString();
-        QTest::newRow("a minute later") << QStringLiteral("minute") << QString();
-        QTest::newRow("the pages' numbers arrive") << QStringLiteral("pages") << QStringLiteral("numbers");
-        QTest::newRow("the insight arrives") << QStringLiteral("insight") << QStringLiteral("shots");
+        QTest::addColumn<QStringList>("redrawn"); // the parts made again
+        QTest::newRow("the same input again") << QStringLiteral("none") << QStringList();
+        QTest::newRow("a minute later") << QStringLiteral("minute") << QStringList();
+        QTest::newRow("the pages' numbers arrive") << QStringLiteral("pages") << QStringList { QStringLiteral("numbers") };
+        QTest::newRow("the insight arrives")
+            << QStringLiteral("insight") << QStringList { QStringLiteral("header"), QStringLiteral("notes"), QStringLiteral("summary") };
     }
 
     void partsSurviveWhatDidNotChange()
     {
         QFETCH(QString, change);
-        QFETCH(QString, redrawn);
+        QFETCH(QStringList, redrawn);
         ABTestCard card({}, nullptr);
         card.resize(900, 900);
         card.setInput(runningCard());
@@ -86,16 +88,52 @@ private slots:
             return;
         }
         QVERIFY(!census.born().isEmpty());
-        const QString part = QStringLiteral("#") + redrawn + QLatin1Char('/');
+        const auto inRedrawnPart = [&](const QString &path) {
+            return std::any_of(redrawn.cbegin(), redrawn.cend(),
+                               [&](const QString &part) { return path.contains(QLatin1Char('#') + part + QLatin1Char('/')); });
+        };
         for (const QString &path : census.born())
-            QVERIFY2(path.contains(part), qPrintable(path));
+            QVERIFY2(inRedrawnPart(path), qPrintable(path));
         for (const QString &path : census.gone())
-            QVERIFY2(path.contains(part), qPrintable(path));
-        if (redrawn == QLatin1String("numbers")) {
-            QCOMPARE(card.findChild<ShotImage *>(), shot.data());
-        } else {
-            QVERIFY(card.findChild<QWidget *>(QStringLiteral("insight-header")));
-        }
+            QVERIFY2(inRedrawnPart(path), qPrintable(path));
+        if (change == QLatin1String("insight"))
+            QVERIFY(card.findChild<QWidget *>(QStringLiteral("insight-summary")));
+        // The thumbnail under the pointer is the one that was there.
+        QCOMPARE(card.findChild<ShotImage *>(), shot.data());
+    }
+
+    // Rows are known by their two screenshots: a treatment screenshot replaced drops that position's
+    // row alone, and the zoom a click asks for is the row's position at the click.
+    void aReplacedScreenshotDropsOnlyItsRow()
+    {
+        CardInput in = runningCard();
+        QList<int> zoomed;
+        ABShotRows rows(nullptr, [&](int position) { zoomed.append(position); });
+        rows.setInput({ in.test, std::nullopt });
+        const QList<ShotImage *> before = rows.findChildren<ShotImage *>();
+        QCOMPARE(before.size(), 4);
+        const QPointer<ShotImage> first = before.first();
+
+        WidgetCensus census(&rows);
+        (*in.test.shots)[QStringLiteral("Bold")][1] = QStringLiteral("b9");
+        rows.setInput({ in.test, std::nullopt });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!census.gone().isEmpty());
+        for (const QString &path : census.gone() + census.born())
+            QVERIFY2(path.startsWith(QStringLiteral("QWidget#rows/")), qPrintable(path));
+        QVERIFY(first);
+        QCOMPARE(rows.findChildren<ShotImage *>().size(), 4);
+        QVERIFY(rows.findChild<QWidget *>(QStringLiteral("shot-row-0"))->isAncestorOf(first));
+
+        // The pair moved to the front keeps its row, which now zooms at position 0.
+        std::swap((*in.test.shots)[kOriginal][0], (*in.test.shots)[kOriginal][1]);
+        std::swap((*in.test.shots)[QStringLiteral("Bold")][0], (*in.test.shots)[QStringLiteral("Bold")][1]);
+        rows.setInput({ in.test, std::nullopt });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first);
+        QVERIFY(rows.findChild<QWidget *>(QStringLiteral("shot-row-1"))->isAncestorOf(first));
+        emit first->clicked();
+        QCOMPARE(zoomed, QList<int> { 1 });
     }
 };
 

@@ -81,20 +81,6 @@ std::unique_ptr<overview::OverviewSection> richPage(OverviewFixture &f, QList<Op
     return page;
 }
 
-QWidget *onPage(QWidget *content)
-{
-    auto *page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, RDColor::page.color());
-    page->setPalette(palette);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addWidget(content);
-    return page;
-}
-
-
 FakeReply pageViewsReplyAfter(double pageViews, int ms)
 {
     const QByteArray funnel = R"({"funnel":[{"pageViews":)" + QByteArray::number(pageViews) + "}]}";

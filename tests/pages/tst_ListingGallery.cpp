@@ -91,6 +91,7 @@ private slots:
                               {{QStringLiteral("a1"), galleryPayload<WordingPayload>(galleryWording)},
                                {QStringLiteral("a2"), galleryPayload<WordingPayload>(galleryWording)}},
                               std::nullopt);
+            QCoreApplication::sendPostedEvents(); // the page draws on the next turn
             pairs.resize(1180, 400);
             pairs.resize(1180, pairs.sizeHint().height());
             pairs.show();

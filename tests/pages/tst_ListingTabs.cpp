@@ -78,7 +78,7 @@ struct Tabs
         target.competitor = apps.size() == 1 && apps.first().isCompetitor;
         std::unique_ptr<Page> page(makePage(context, target, PageFeed {}));
         if (auto *shared = dynamic_cast<SharedAppFilter *>(page.get()))
-            shared->bindAppFilter(&sharedPick);
+            shared->bindAppFilter(sharedPick, [this](const std::optional<QString> &picked) { sharedPick = picked; });
         page->resize(1200, 900);
         page->show();
         return page;

@@ -24,20 +24,6 @@ std::optional<overview::OverviewData> sampleData()
     return payload && payload->home() ? std::optional<overview::OverviewData>(*payload->home()) : std::nullopt;
 }
 
-// A plain backdrop in the page colour, so a detail reads as it does over the page.
-QWidget *onPage(QWidget *content)
-{
-    auto *page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, RDColor::page.color());
-    page->setPalette(palette);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addWidget(content);
-    return page;
-}
-
 } // namespace
 
 class TestOverviewGallery : public QObject

@@ -1,4 +1,7 @@
 #include "design/FunnelStep.h"
+#include "pages/posts/PostsChartSeries.h"
+#include "pages/posts/PostsFolds.h"
+#include "pages/posts/PostsInsightCards.h"
 #include "pages/posts/PostsPageModel.h"
 #include "PostsFixture.h"
 #include "support/TestMain.h"

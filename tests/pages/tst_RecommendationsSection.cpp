@@ -418,6 +418,61 @@ private slots:
         }
     }
 
+    // The all-apps cards fed again: an equal feed makes and drops nothing; a changed recommendation
+    // redraws only its own card's inside, and an app that leaves takes only its card away. The card
+    // the user focused is the same button, focused, either way.
+    void allAppsCardsKeepWhatTheUserLeft_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("mayGo"); // object names the changed feed may drop widgets under
+        QTest::newRow("another app's change differs") << QStringLiteral("differs") << QStringList{QStringLiteral("#listingPlan-a1/")};
+        QTest::newRow("another app leaves")
+            << QStringLiteral("leaves") << QStringList{QStringLiteral("#listingPlan-a1"), QStringLiteral("DataSourcesFooter")};
+    }
+
+    void allAppsCardsKeepWhatTheUserLeft()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, mayGo);
+        const QList<TrackedApp> apps{trackedApp("a1", "Habitly: Goals"), trackedApp("a2", "Focusly: Timer")};
+        const QJsonObject keeps = withAngles(recommendationsFixture(), [](QJsonArray &angles) {
+            const QJsonValue keep = angles.at(2);
+            angles = QJsonArray{keep};
+        });
+        QHash<QString, RecommendationsPayload> all{{QStringLiteral("a1"), decodedPayload(keeps)},
+                                                   {QStringLiteral("a2"), decodedPayload(recommendationsFixture())}};
+        ListingAllApps cards(appParts(apps, all), {});
+        cards.resize(1000, 1400);
+        cards.show();
+        cards.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&cards));
+        const QPointer<QWidget> focused = cards.cards().first(); // a2's: it has a change to make
+        focused->setFocus();
+        QVERIFY(focused->hasFocus());
+
+        WidgetCensus census(&cards);
+        cards.setParts(appParts(apps, all));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(census.born(), QStringList());
+
+        QList<TrackedApp> nextApps = apps;
+        if (change == QLatin1String("leaves")) {
+            nextApps.removeFirst();
+            all.remove(QStringLiteral("a1"));
+        } else {
+            all.insert(QStringLiteral("a1"), decodedPayload(recommendationsFixture()));
+        }
+        cards.setParts(appParts(nextApps, all));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!census.gone().isEmpty());
+        QCOMPARE(census.goneOutside(mayGo), QStringList());
+        QVERIFY(focused);
+        QVERIFY(cards.cards().contains(focused.data()));
+        QVERIFY(focused->hasFocus());
+        QCOMPARE(cards.cardOrder().contains(QStringLiteral("a1")), change != QLatin1String("leaves"));
+    }
+
     void allAppsOrderAndOpen()
     {
         SectionFake fake;

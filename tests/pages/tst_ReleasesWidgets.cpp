@@ -469,6 +469,67 @@ private slots:
         QCOMPARE(columns[2], columns[3]);
     }
 
+    // The all-apps rows fed again: an equal feed makes and drops nothing; a changed release redraws
+    // only its own row's inside, and an app that leaves takes only its row away. The row the user
+    // focused is the same button, focused, either way.
+    void allAppsRowsKeepWhatTheUserLeft_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("mayGo"); // object names the changed feed may drop widgets under
+        const QStringList summary{QStringLiteral("#headlineBlock/"), QStringLiteral("#adviceBlock/")};
+        QTest::newRow("another app's latest release changes")
+            << QStringLiteral("newer") << (summary + QStringList{QStringLiteral("#releaseRow-cr/")});
+        QTest::newRow("another app leaves") << QStringLiteral("leaves") << (summary + QStringList{QStringLiteral("#releaseRow-cr")});
+    }
+
+    void allAppsRowsKeepWhatTheUserLeft()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, mayGo);
+        TrackedApp other = releasesApp();
+        other.id = QStringLiteral("cr");
+        other.name = QStringLiteral("Crumbs");
+        const auto releasesOn = [](const QString &date, const QString &version, const QString &status) {
+            return test::decodedReleases(releasesPayloadJson(QJsonArray{releaseEventJson(date, version, status)}));
+        };
+        QHash<QString, ReleasesPayload> data;
+        data.insert(QStringLiteral("fn"), releasesOn(QStringLiteral("2025-03-01"), QStringLiteral("1.0"), QStringLiteral("pending")));
+        data.insert(QStringLiteral("cr"), releasesOn(QStringLiteral("2025-02-20"), QStringLiteral("2.0"), QStringLiteral("early")));
+        const QList<TrackedApp> apps{releasesApp(), other};
+        ReleasesAllAppsCards cards(apps, data, {});
+        cards.resize(1100, 900);
+        cards.show();
+        cards.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&cards));
+        auto *row = cards.findChild<QWidget *>(QStringLiteral("releaseRow-fn"));
+        QVERIFY(row);
+        const QPointer<QAbstractButton> button = row->findChild<QAbstractButton *>();
+        button->setFocus();
+        QVERIFY(button->hasFocus());
+
+        test::WidgetCensus census(&cards);
+        cards.setData(apps, data);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(census.born(), QStringList());
+
+        QList<TrackedApp> nextApps = apps;
+        if (change == QLatin1String("leaves")) {
+            nextApps.removeLast();
+            data.remove(QStringLiteral("cr"));
+        } else {
+            data.insert(QStringLiteral("cr"), releasesOn(QStringLiteral("2025-03-08"), QStringLiteral("2.1"), QStringLiteral("ready")));
+        }
+        cards.setData(nextApps, data);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!census.gone().isEmpty());
+        QCOMPARE(census.goneOutside(mayGo), QStringList());
+        QVERIFY(button);
+        QCOMPARE(cards.findChild<QWidget *>(QStringLiteral("releaseRow-fn"))->findChild<QAbstractButton *>(), button.data());
+        QVERIFY(button->hasFocus());
+        QCOMPARE(cards.findChild<QWidget *>(QStringLiteral("releaseRow-cr")) != nullptr, change != QLatin1String("leaves"));
+    }
+
     // More than eight moves show eight with "All N"; the link shows them all, then "Fewer".
     void rankMovesCap()
     {

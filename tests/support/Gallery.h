@@ -3,10 +3,12 @@
 // into VELMORA_GALLERY_DIR for a person to look at.
 
 #include "design/Appearance.h"
+#include "design/Palette.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace velmora::test {
@@ -39,6 +41,20 @@ inline void saveToGallery(QWidget &widget, const QString &name)
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
     widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// A plain backdrop in the page colour around `content`, so a block reads as it does over the page.
+inline QWidget *onPage(QWidget *content)
+{
+    auto *page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, RDColor::page.color());
+    page->setPalette(palette);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addWidget(content);
+    return page;
 }
 
 } // namespace velmora::test

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace velmora::test {
@@ -40,6 +41,18 @@ public:
                 names.append(name);
         }
         return names;
+    }
+
+    // The gone widgets whose path names none of `names` (object names such as "#row-b", or "#row-b/" for
+    // what was inside it): empty when only those blocks lost widgets.
+    QStringList goneOutside(const QStringList &names) const
+    {
+        QStringList outside;
+        for (const QString &path : gone()) {
+            if (std::none_of(names.cbegin(), names.cend(), [&](const QString &name) { return path.contains(name); }))
+                outside.append(path);
+        }
+        return outside;
     }
 
     // The widgets under the root now that were not when recorded.

@@ -1,6 +1,7 @@
 #include "design/Appearance.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "pages/shared/SharedAppFilter.h"
 #include "pages/shared/overview/DashboardPayload.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
@@ -98,6 +99,30 @@ PageMaker demoPages(QList<PageTarget> *built)
         return new DemoPage(context, target, feed);
     };
 }
+
+// A Keywords tab standing in for the real ones: it records the app filter the window hands it and
+// keeps the window's callback for the user's picks.
+class FilterPage final : public Page, public SharedAppFilter
+{
+public:
+    FilterPage(const PageContext &context, const PageTarget &target, const PageFeed &feed,
+               QList<std::optional<QString>> *given, Picked *picked)
+        : Page(context, target, feed)
+        , m_given(given)
+        , m_picked(picked)
+    {
+    }
+
+    void bindAppFilter(const std::optional<QString> &filter, Picked picked) override
+    {
+        m_given->append(filter);
+        *m_picked = std::move(picked);
+    }
+
+private:
+    QList<std::optional<QString>> *m_given;
+    Picked *m_picked;
+};
 
 // An app's overview standing in for the real one: tall, with its funnel far down, and saying when its
 // content came in as the real page does.
@@ -276,6 +301,45 @@ private Q_SLOTS:
         QCOMPARE(f.view->navigation().keywordsTab, KeywordsTab::pairs);
         QTRY_VERIFY(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("wordingSection")));
         QVERIFY(f.view->pageContent()->findChild<QAbstractButton *>(QStringLiteral("keywordsTab-pairs"))->isChecked());
+    }
+
+    // The one app the Keywords tabs narrow to is kept by the window for the page's apps: the other tab
+    // opens narrowed the same, the pick comes back when the page is opened again, one app's page
+    // starts from its own, and the callback of a page that went writes nowhere.
+    void keywordsFilterIsKeptForThePagesApps()
+    {
+        QList<std::optional<QString>> given;
+        SharedAppFilter::Picked picked;
+        WindowFixture f([&](const PageContext &context, const PageTarget &target, const PageFeed &feed) -> Page * {
+            if (target.section != AppSection::metadata && target.section != AppSection::wording)
+                return nullptr;
+            return new FilterPage(context, target, feed, &given, &picked);
+        });
+        QVERIFY(f.showAndLoad(2));
+        const std::optional<QString> second(QStringLiteral("a2"));
+        f.view->openPage(AppSection::metadata);
+        QCOMPARE(given, (QList<std::optional<QString>> { std::nullopt }));
+        picked(second);
+
+        f.view->pageContent()->findChild<QAbstractButton *>(QStringLiteral("keywordsTab-pairs"))->click();
+        QTRY_COMPARE(given.size(), 2);
+        QCOMPARE(given.last(), second);
+        const SharedAppFilter::Picked fromAGonePage = picked;
+
+        f.view->openPage(AppSection::revenue);
+        f.view->openPage(AppSection::metadata);
+        QTRY_COMPARE(given.size(), 3);
+        QCOMPARE(given.last(), second);
+
+        f.view->openPage(AppSection::metadata, QStringLiteral("a1"));
+        QTRY_COMPARE(given.size(), 4);
+        QCOMPARE(given.last(), std::nullopt);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fromAGonePage(QStringLiteral("a1"));
+
+        f.view->sidebar()->findChild<QAbstractButton *>(QStringLiteral("tile-all"))->click();
+        QTRY_COMPARE(given.size(), 5);
+        QCOMPARE(given.last(), second);
     }
 
     // The palette's key hints name the keys the window really binds, in this platform's words.

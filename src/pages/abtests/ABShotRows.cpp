@@ -40,64 +40,9 @@ QWidget *legendItem(DynamicColor colour, const QString &name)
     return item;
 }
 
-} // namespace
-
-QString shownTreatmentName(const ABTest &test)
+QWidget *insightHeader(const std::optional<ABInsightState> &state, QWidget *parent)
 {
-    for (const QString &name : test.treatments) {
-        if (test.shots && test.shots->contains(name))
-            return name;
-    }
-    return QStringLiteral("Treatment");
-}
-
-ABShotRows::ABShotRows(const ABTest &test, const std::optional<ABInsightState> &state, IconImageCache *cache,
-    std::function<void(int position)> onZoom, QWidget *parent)
-    : QWidget(parent)
-    , m_treatment(shownTreatmentName(test))
-    , m_cache(cache)
-    , m_onZoom(std::move(onZoom))
-{
-    setObjectName(QStringLiteral("shot-rows"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(0);
-
-    const ABInsight *insight = state ? std::get_if<ABInsight>(&*state) : nullptr;
-    column->addWidget(header(state));
-    column->addSpacing(12);
-
-    auto *legend = new QWidget;
-    auto *legendRow = bareRow(legend, 10);
-    legendRow->addWidget(legendItem(kOriginalColour, kOriginal));
-    legendRow->addWidget(legendItem(kTreatmentColour, m_treatment));
-    legendRow->addStretch(1);
-    column->addWidget(legend);
-    column->addSpacing(8);
-
-    const QStringList originals = test.shots ? test.shots->value(kOriginal) : QStringList();
-    const QStringList treatments = test.shots ? test.shots->value(m_treatment) : QStringList();
-    const qsizetype count = std::max(originals.size(), treatments.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i > 0) {
-            column->addSpacing(10);
-            auto *divider = new QWidget;
-            divider->setFixedHeight(1);
-            divider->setObjectName(QStringLiteral("divider"));
-            column->addWidget(divider);
-            column->addSpacing(10);
-        }
-        column->addWidget(row(int(i), originals.value(i), treatments.value(i), insight));
-    }
-    if (insight) {
-        column->addSpacing(14);
-        column->addWidget(summary(*insight));
-    }
-}
-
-QWidget *ABShotRows::header(const std::optional<ABInsightState> &state)
-{
-    auto *header = new QWidget;
+    auto *header = new QWidget(parent);
     header->setObjectName(QStringLiteral("insight-header"));
     auto *layout = bareRow(header, 8);
     if (!state || std::holds_alternative<ABInsightLoading>(*state)) {
@@ -113,66 +58,25 @@ QWidget *ABShotRows::header(const std::optional<ABInsightState> &state)
     return header;
 }
 
-QWidget *ABShotRows::row(int index, const QString &original, const QString &treatment, const ABInsight *insight)
+QWidget *shotLegend(const QString &treatment, QWidget *parent)
 {
-    const ABInsight::ShotNote *note = insight ? insight->noteAt(index) : nullptr;
-    const bool same = note ? note->same : (!original.isEmpty() && original == treatment);
-    const double width = same ? kSameWidth : kDifferentWidth;
-
-    auto *row = new QWidget;
-    row->setObjectName(QStringLiteral("shot-row-%1").arg(index));
-    auto *layout = bareRow(row, 10);
-    for (const QString &url : { original, treatment }) {
-        auto *cell = new QWidget;
-        cell->setFixedWidth(100);
-        auto *cellLayout = bareColumn(cell, 0);
-        if (url.isEmpty()) {
-            TextLabel *none = makeText(QStringLiteral("None"), 11.5, QFont::Normal, RDColor::muted);
-            none->setAlignment(Qt::AlignCenter);
-            none->setFixedSize(int(width), 60);
-            cellLayout->addWidget(none);
-        } else {
-            auto *image = new ShotImage(url, width, 1, m_cache);
-            connect(image, &ShotImage::clicked, this, [this, index] {
-                if (m_onZoom)
-                    m_onZoom(index);
-            });
-            cellLayout->addWidget(image);
-        }
-        cellLayout->addStretch(1);
-        layout->addWidget(cell, 0, Qt::AlignTop);
-    }
-
-    auto *notes = new QWidget;
-    auto *notesLayout = bareColumn(notes, 6);
-    notesLayout->setContentsMargins(6, 0, 0, 0);
-    auto *title = new QWidget;
-    auto *titleRow = bareRow(title, 6);
-    titleRow->addWidget(makeText(QStringLiteral("Screenshot %1").arg(index + 1), 12.5, QFont::DemiBold, RDColor::ink));
-    if (index < 3)
-        titleRow->addWidget(new Capsule(Capsule::Kind::searchBadge, QStringLiteral("In search")));
-    titleRow->addStretch(1);
-    notesLayout->addWidget(title);
-    if (same) {
-        notesLayout->addWidget(makeText(QStringLiteral("Same in both"), 12.5, QFont::Normal, RDColor::muted));
-    } else if (note) {
-        if (!note->original.isEmpty())
-            notesLayout->addWidget(noteLine(kOriginal, note->original));
-        if (!note->treatment.isEmpty())
-            notesLayout->addWidget(noteLine(m_treatment, note->treatment));
-        if (!note->likelyEffect.isEmpty())
-            notesLayout->addWidget(makeWrappedText(note->likelyEffect, 13, QFont::Medium, RDColor::accent));
-    }
-    notesLayout->addStretch(1);
-    layout->addWidget(notes, 1);
-    return row;
+    auto *legend = new QWidget(parent);
+    auto *legendRow = bareRow(legend, 10);
+    legendRow->addWidget(legendItem(kOriginalColour, kOriginal));
+    legendRow->addWidget(legendItem(kTreatmentColour, treatment));
+    legendRow->addStretch(1);
+    return legend;
 }
 
-QWidget *ABShotRows::summary(const ABInsight &insight)
+QWidget *insightSummary(const std::optional<ABInsight> &shown, QWidget *parent)
 {
-    auto *summary = new QWidget;
+    if (!shown)
+        return nullptr;
+    const ABInsight &insight = *shown;
+    auto *summary = new QWidget(parent);
     summary->setObjectName(QStringLiteral("insight-summary"));
     auto *layout = bareColumn(summary, 10);
+    layout->setContentsMargins(0, 14, 0, 0);
     if (insight.winner && insight.why) {
         auto *verdict = new QWidget;
         verdict->setObjectName(QStringLiteral("verdict"));
@@ -195,6 +99,199 @@ QWidget *ABShotRows::summary(const ABInsight &insight)
     return summary;
 }
 
+} // namespace
+
+QString shownTreatmentName(const ABTest &test)
+{
+    for (const QString &name : test.treatments) {
+        if (test.shots && test.shots->contains(name))
+            return name;
+    }
+    return QStringLiteral("Treatment");
+}
+
+// One position: a divider above it unless it is the first, the two screenshots, and the notes. The
+// thumbnails stay while their addresses and width do; the notes are drawn again when they change.
+class ABShotRows::Row final : public QWidget
+{
+public:
+    struct Input
+    {
+        int index = 0;
+        QString original;
+        QString treatment;
+        QString treatmentName;
+        std::optional<ABInsight::ShotNote> note;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
+    Row(IconImageCache *cache, const std::function<void(int)> &onZoom, QWidget *parent)
+        : QWidget(parent)
+        , m_cache(cache)
+        , m_onZoom(onZoom)
+    {
+        auto *column = bareColumn(this, 0);
+        m_gap = new QWidget(this);
+        auto *gapColumn = bareColumn(m_gap, 0);
+        gapColumn->setContentsMargins(0, 10, 0, 10);
+        auto *divider = new QWidget(m_gap);
+        divider->setFixedHeight(1);
+        divider->setObjectName(QStringLiteral("divider"));
+        gapColumn->addWidget(divider);
+        column->addWidget(m_gap);
+
+        m_content = new QWidget(this);
+        auto *layout = bareRow(m_content, 10);
+        for (auto *&cell : m_cells) {
+            cell = new DrawnBlock<Cell>(QString(), {}, m_content);
+            cell->setFixedWidth(100);
+            layout->addWidget(cell, 0, Qt::AlignTop);
+        }
+        m_notes = new DrawnBlock<Input>(QStringLiteral("notes"), {}, m_content);
+        layout->addWidget(m_notes, 1);
+        column->addWidget(m_content);
+    }
+
+    void setInput(const Input &input)
+    {
+        if (m_input == input)
+            return;
+        m_input = input;
+        m_gap->setVisible(input.index > 0);
+        m_content->setObjectName(QStringLiteral("shot-row-%1").arg(input.index));
+        const bool same = input.note ? input.note->same : (!input.original.isEmpty() && input.original == input.treatment);
+        const double width = same ? kSameWidth : kDifferentWidth;
+        m_cells[0]->setInput({ input.original, width }, [this](const Cell &cell, QWidget *parent) { return drawCell(cell, parent); });
+        m_cells[1]->setInput({ input.treatment, width }, [this](const Cell &cell, QWidget *parent) { return drawCell(cell, parent); });
+        m_notes->setInput(input, [same](const Input &in, QWidget *parent) { return drawNotes(in, same, parent); });
+    }
+
+private:
+    struct Cell
+    {
+        QString url;
+        double width = 0;
+        friend bool operator==(const Cell &, const Cell &) = default;
+    };
+
+    QWidget *drawCell(const Cell &cell, QWidget *parent)
+    {
+        auto *shown = new QWidget(parent);
+        auto *cellLayout = bareColumn(shown, 0);
+        if (cell.url.isEmpty()) {
+            TextLabel *none = makeText(QStringLiteral("None"), 11.5, QFont::Normal, RDColor::muted);
+            none->setAlignment(Qt::AlignCenter);
+            none->setFixedSize(int(cell.width), 60);
+            cellLayout->addWidget(none);
+        } else {
+            auto *image = new ShotImage(cell.url, cell.width, 1, m_cache);
+            // The row asks for its position at the click: the same screenshots may have moved.
+            connect(image, &ShotImage::clicked, this, [this] {
+                if (m_onZoom && m_input)
+                    m_onZoom(m_input->index);
+            });
+            cellLayout->addWidget(image);
+        }
+        cellLayout->addStretch(1);
+        return shown;
+    }
+
+    static QWidget *drawNotes(const Input &in, bool same, QWidget *parent)
+    {
+        auto *notes = new QWidget(parent);
+        auto *notesLayout = bareColumn(notes, 6);
+        notesLayout->setContentsMargins(6, 0, 0, 0);
+        auto *title = new QWidget;
+        auto *titleRow = bareRow(title, 6);
+        titleRow->addWidget(makeText(QStringLiteral("Screenshot %1").arg(in.index + 1), 12.5, QFont::DemiBold, RDColor::ink));
+        if (in.index < 3)
+            titleRow->addWidget(new Capsule(Capsule::Kind::searchBadge, QStringLiteral("In search")));
+        titleRow->addStretch(1);
+        notesLayout->addWidget(title);
+        if (same) {
+            notesLayout->addWidget(makeText(QStringLiteral("Same in both"), 12.5, QFont::Normal, RDColor::muted));
+        } else if (in.note) {
+            if (!in.note->original.isEmpty())
+                notesLayout->addWidget(noteLine(kOriginal, in.note->original));
+            if (!in.note->treatment.isEmpty())
+                notesLayout->addWidget(noteLine(in.treatmentName, in.note->treatment));
+            if (!in.note->likelyEffect.isEmpty())
+                notesLayout->addWidget(makeWrappedText(in.note->likelyEffect, 13, QFont::Medium, RDColor::accent));
+        }
+        notesLayout->addStretch(1);
+        return notes;
+    }
+
+    IconImageCache *m_cache;
+    std::function<void(int)> m_onZoom;
+    std::optional<Input> m_input;
+    QWidget *m_gap;
+    QWidget *m_content;
+    DrawnBlock<Cell> *m_cells[2] {};
+    DrawnBlock<Input> *m_notes;
+};
+
+ABShotRows::ABShotRows(IconImageCache *cache, std::function<void(int position)> onZoom, QWidget *parent)
+    : QWidget(parent)
+    , m_cache(cache)
+    , m_onZoom(std::move(onZoom))
+    , m_header(new DrawnBlock<std::optional<ABInsightState>>(QStringLiteral("header"), {}, this))
+    , m_legend(new DrawnBlock<QString>(QStringLiteral("legend"), {}, this))
+    , m_rowsHolder(new QWidget(this))
+    , m_summary(new DrawnBlock<std::optional<ABInsight>>(QStringLiteral("summary"), {}, this))
+{
+    setObjectName(QStringLiteral("shot-rows"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(0);
+    column->addWidget(m_header);
+    column->addSpacing(12);
+    column->addWidget(m_legend);
+    column->addSpacing(8);
+    m_rowsHolder->setObjectName(QStringLiteral("rows"));
+    m_rows.setPlacer(boxPlacer(bareColumn(m_rowsHolder, 0)));
+    column->addWidget(m_rowsHolder);
+    column->addWidget(m_summary);
+}
+
+ABShotRows::ABShotRows(const ABTest &test, const std::optional<ABInsightState> &state, IconImageCache *cache,
+    std::function<void(int position)> onZoom, QWidget *parent)
+    : ABShotRows(cache, std::move(onZoom), parent)
+{
+    setInput({ test, state });
+}
+
+void ABShotRows::setInput(const Input &input)
+{
+    if (m_input == input)
+        return;
+    m_input = input;
+    const ABTest &test = input.test;
+    const QString treatment = shownTreatmentName(test);
+    const ABInsight *insight = input.insight ? std::get_if<ABInsight>(&*input.insight) : nullptr;
+    m_header->setInput(input.insight, &insightHeader);
+    m_legend->setInput(treatment, &shotLegend);
+
+    const QStringList originals = test.shots ? test.shots->value(kOriginal) : QStringList();
+    const QStringList treatments = test.shots ? test.shots->value(treatment) : QStringList();
+    const qsizetype count = std::max(originals.size(), treatments.size());
+    QStringList keys;
+    for (qsizetype i = 0; i < count; ++i) {
+        Row::Input row { int(i), originals.value(i), treatments.value(i), treatment, std::nullopt };
+        if (const ABInsight::ShotNote *note = insight ? insight->noteAt(i) : nullptr)
+            row.note = *note;
+        // A row is known by its two screenshots; the same pair twice keeps its place by count.
+        const QString base = row.original + QLatin1Char('\n') + row.treatment;
+        QString key = base;
+        for (int n = 2; keys.contains(key); ++n)
+            key = base + QLatin1Char('#') + QString::number(n);
+        m_rows.ensure(key, [&] { return new Row(m_cache, m_onZoom, m_rowsHolder); })->setInput(row);
+        keys << key;
+    }
+    m_rows.reconcile(keys);
+    m_summary->setInput(insight ? std::optional<ABInsight>(*insight) : std::nullopt, &insightSummary);
+}
+
 void ABShotRows::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -202,8 +299,10 @@ void ABShotRows::paintEvent(QPaintEvent *)
     QPainterPath panel;
     panel.addRoundedRect(QRectF(rect()), 12, 12);
     painter.fillPath(panel, RDColor::accentSoft.color(0.5));
-    for (const QWidget *child : findChildren<QWidget *>(QStringLiteral("divider"), Qt::FindDirectChildrenOnly))
-        painter.fillRect(child->geometry(), RDColor::border.color());
+    for (const QWidget *child : findChildren<QWidget *>(QStringLiteral("divider"), Qt::FindChildrenRecursively)) {
+        if (child->isVisibleTo(this))
+            painter.fillRect(child->geometry().translated(child->parentWidget()->mapTo(this, QPoint())), RDColor::border.color());
+    }
     for (const QWidget *child : findChildren<QWidget *>(QStringLiteral("verdict"), Qt::FindChildrenRecursively)) {
         QPainterPath box;
         box.addRoundedRect(QRectF(child->geometry().translated(child->parentWidget()->mapTo(this, QPoint()))), 10, 10);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/DrawnBlock.h"
+#include "design/KeyedColumn.h"
 #include "pages/abtests/ABInsight.h"
 #include "pages/abtests/ABTest.h"
 
@@ -19,26 +21,41 @@ QString shownTreatmentName(const ABTest &test);
 
 // The screenshots of the original and one treatment side by side, position by position, with the
 // insight's headline, notes and verdict once it is ready. A click on a thumbnail asks to zoom there.
+// Fed again, each row is kept by its pair of screenshots: the insight arriving redraws the header, the
+// rows' notes and the summary, and leaves the thumbnails (and the pointer over them) alone.
 class ABShotRows final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ABShotRows)
 
 public:
+    struct Input
+    {
+        ABTest test;
+        std::optional<ABInsightState> insight;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
+    ABShotRows(IconImageCache *cache, std::function<void(int position)> onZoom, QWidget *parent = nullptr);
     ABShotRows(const ABTest &test, const std::optional<ABInsightState> &state, IconImageCache *cache,
         std::function<void(int position)> onZoom, QWidget *parent = nullptr);
+
+    void setInput(const Input &input);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QWidget *header(const std::optional<ABInsightState> &state);
-    QWidget *row(int index, const QString &original, const QString &treatment, const ABInsight *insight);
-    QWidget *summary(const ABInsight &insight);
+    class Row;
 
-    QString m_treatment;
+    std::optional<Input> m_input;
     IconImageCache *m_cache;
     std::function<void(int)> m_onZoom;
+    DrawnBlock<std::optional<ABInsightState>> *m_header;
+    DrawnBlock<QString> *m_legend;
+    QWidget *m_rowsHolder;
+    KeyedColumn<Row> m_rows;
+    DrawnBlock<std::optional<ABInsight>> *m_summary;
 };
 
 } // namespace velmora::abtests

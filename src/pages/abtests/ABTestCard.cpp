@@ -151,24 +151,23 @@ void ABTestCard::rebuild()
         layout->setSpacing(14);
         m_top = new DrawnBlock<TopInput>(QStringLiteral("top"), {}, m_body);
         m_numbers = new DrawnBlock<NumbersInput>(QStringLiteral("numbers"), {}, m_body);
-        m_shots = new DrawnBlock<ShotsInput>(QStringLiteral("shots"), {}, m_body);
+        m_shots = new ABShotRows(m_cache, [this](int position) {
+            if (m_actions.showZoom)
+                m_actions.showZoom(m_input.test, position);
+        }, m_body);
         for (QWidget *part : { static_cast<QWidget *>(m_top), static_cast<QWidget *>(m_numbers), static_cast<QWidget *>(m_shots) })
             layout->addWidget(part);
     }
     const ABTest &test = m_input.test;
     m_top->setInput({ test, m_input.apps, moment() }, [this](const TopInput &) { return top(); });
     m_numbers->setInput({ test, m_input.pages, moment() }, [this](const NumbersInput &) { return numbers(); });
-    m_shots->setInput({ test, m_input.insight }, [this](const ShotsInput &) -> QWidget * {
-        if (!m_input.test.shots || m_input.test.shots->size() < 2)
-            return nullptr;
-        return new ABShotRows(m_input.test, m_input.insight, m_cache, [this](int position) {
-            if (m_actions.showZoom)
-                m_actions.showZoom(m_input.test, position);
-        });
-    });
+    // The screenshots are fed, not drawn again: a row under the pointer stays while the insight lands.
+    const bool shots = test.shots && test.shots->size() >= 2;
+    if (shots)
+        m_shots->setInput({ test, m_input.insight });
     // A part with nothing to draw takes no room and no spacing.
     m_numbers->setVisible(m_numbers->inside() != nullptr);
-    m_shots->setVisible(m_shots->inside() != nullptr);
+    m_shots->setVisible(shots);
 }
 
 // The header and, while the test runs, its day bar.

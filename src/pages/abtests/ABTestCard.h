@@ -18,6 +18,8 @@ class RDCardButton;
 
 namespace velmora::abtests {
 
+class ABShotRows;
+
 // Everything one test's card or row is drawn from.
 struct CardInput
 {
@@ -76,12 +78,6 @@ private:
         Moment moment;
         friend bool operator==(const NumbersInput &, const NumbersInput &) = default;
     };
-    struct ShotsInput
-    {
-        ABTest test;
-        std::optional<ABInsightState> insight;
-        friend bool operator==(const ShotsInput &, const ShotsInput &) = default;
-    };
 
     void rebuild();
     QWidget *header();
@@ -97,7 +93,7 @@ private:
     QWidget *m_body = nullptr;
     DrawnBlock<TopInput> *m_top = nullptr;
     DrawnBlock<NumbersInput> *m_numbers = nullptr;
-    DrawnBlock<ShotsInput> *m_shots = nullptr;
+    ABShotRows *m_shots = nullptr;
 };
 
 // The one-line row of a finished test: app icon, name, phase, dates, and its winner or "No winner".

@@ -2,6 +2,7 @@
 
 #include "design/CardButton.h"
 #include "design/Headers.h"
+#include "design/KeyedColumn.h"
 #include "design/ProgressSpinner.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -333,7 +334,7 @@ void ABTestsSection::renderList(const QDateTime &at)
             ++it;
             continue;
         }
-        delete it.value();
+        retireWidget(it.value());
         it = m_cards.erase(it);
     }
     arrange(m_activeColumn, cards);
@@ -355,7 +356,7 @@ void ABTestsSection::renderList(const QDateTime &at)
             ++it;
             continue;
         }
-        delete it.value();
+        retireWidget(it.value());
         it = m_rows.erase(it);
     }
     arrange(m_finishedColumn, rows);

@@ -15,15 +15,15 @@ MetadataSection::MetadataSection(PageContext context, PageTarget target, const P
     QVBoxLayout *column = contentColumn();
     m_content = new MetadataContent(this->context().store, this);
     m_content->setFilterChanged([this](const std::optional<QString> &picked) {
-        if (m_filter)
-            *m_filter = picked;
+        if (m_picked)
+            m_picked(picked);
     });
     const QList<TrackedApp> apps = this->target().apps;
     if (MainStore *store = this->context().store; store && !apps.isEmpty()) {
         m_loader = new MultiRemoteView<AuditPayload>(
             *store, this->target().appIds(), QStringLiteral("metadata"), ViewQuery{}, m_content,
             [this, apps](const QHash<QString, AuditPayload> &all) {
-                m_content->setPayloads(apps, all, m_filter ? *m_filter : m_content->filter());
+                m_content->setPayloads(apps, all, m_content->filter());
             },
             this);
         column->addWidget(m_loader);
@@ -31,11 +31,10 @@ MetadataSection::MetadataSection(PageContext context, PageTarget target, const P
     column->addStretch(1);
 }
 
-void MetadataSection::bindAppFilter(std::optional<QString> *filter)
+void MetadataSection::bindAppFilter(const std::optional<QString> &filter, Picked picked)
 {
-    m_filter = filter;
-    if (filter)
-        m_content->setFilter(*filter);
+    m_picked = std::move(picked);
+    m_content->setFilter(filter);
 }
 
 } // namespace velmora::listing

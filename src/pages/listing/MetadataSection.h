@@ -20,12 +20,12 @@ class MetadataSection final : public Page, public SharedAppFilter
 public:
     MetadataSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent = nullptr);
 
-    void bindAppFilter(std::optional<QString> *filter) override;
+    void bindAppFilter(const std::optional<QString> &filter, Picked picked) override;
     MetadataContent *content() const { return m_content; }
     RemoteLoader *loader() const { return m_loader; }
 
 private:
-    std::optional<QString> *m_filter = nullptr;
+    Picked m_picked;
     MetadataContent *m_content;
     RemoteLoader *m_loader = nullptr;
 };

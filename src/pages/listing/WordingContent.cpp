@@ -13,46 +13,136 @@
 
 namespace velmora::listing {
 
-WordingContent::WordingContent(const WordingPayload &data, bool showRules, QWidget *parent) : QWidget(parent)
+namespace {
+
+QWidget *wordingSectionTitle(const QString &title, const WordingContent::Title &in, QWidget *parent)
+{
+    auto *shown = new RDSectionTitle(title, in.sentence, parent);
+    shown->setToolTip(in.help);
+    return shown;
+}
+
+// A flag is known by its field and phrase; the same phrase twice in one field keeps its place by count.
+QString flagKey(const WordingPayload::MetadataFlag &flag, const QStringList &taken)
+{
+    const QString base = flag.field + QLatin1Char('|') + flag.phrase;
+    QString key = base;
+    for (int n = 2; taken.contains(key); ++n)
+        key = base + QLatin1Char('#') + QString::number(n);
+    return key;
+}
+
+const QString kApostropheHelp = QStringLiteral(
+    "Apple drops apostrophes (\u201CNew Year's\u201D counts as \u201Cnew years\u201D, not \u201Cnew year\u201D) and "
+    "treats \u201C&\u201D and \u201Cand\u201D as different words. Ranks are five-day medians.");
+
+} // namespace
+
+WordingContent::WordingContent(QWidget *parent)
+    : QWidget(parent)
+    , m_empty(new DrawnBlock<QString>(QStringLiteral("emptyBlock"), {}, this))
+    , m_flags(new QWidget(this))
+    , m_flagsTitle(new DrawnBlock<Title>(QStringLiteral("flagsTitle"), {}, m_flags))
+    , m_families(new QWidget(this))
+    , m_familiesTitle(new DrawnBlock<Title>(QStringLiteral("familiesTitle"), {}, m_families))
+    , m_rules(new DrawnBlock<QList<WordingPayload::RuleFinding>>(QStringLiteral("rulesBlock"), {}, m_families))
 {
     setObjectName(QStringLiteral("wordingContent"));
     auto *column = bareColumn(this, 20);
-    if (data.variantGroups.isEmpty() && data.metadataFlags.isEmpty()) {
-        auto *empty = new EmptyState(QStringLiteral("Nothing to compare yet"), wordingSummary::emptyDetail(data),
-                                     QStringLiteral("textformat.abc"), std::nullopt, this);
-        empty->setObjectName(QStringLiteral("wordingEmpty"));
-        column->addWidget(empty);
+    column->addWidget(m_empty);
+
+    m_flags->setObjectName(QStringLiteral("flagsSection"));
+    auto *flagsColumn = bareColumn(m_flags, 12);
+    flagsColumn->addWidget(m_flagsTitle);
+    m_flagCards.setPlacer(boxPlacer(flagsColumn, 1));
+    column->addWidget(m_flags);
+
+    m_families->setObjectName(QStringLiteral("familiesSection"));
+    auto *familiesColumn = bareColumn(m_families, 12);
+    familiesColumn->addWidget(m_familiesTitle);
+    familiesColumn->addWidget(m_rules);
+    m_familyGrid = new QWidget(m_families);
+    m_familyCards.setPlacer(appendPlacer(new AdaptiveGridLayout(460, 12, 12, m_familyGrid)));
+    familiesColumn->addWidget(m_familyGrid);
+    column->addWidget(m_families);
+
+    for (QWidget *part : { static_cast<QWidget *>(m_empty), m_flags, m_families })
+        part->hide();
+}
+
+WordingContent::WordingContent(const WordingPayload &data, bool showRules, QWidget *parent) : WordingContent(parent)
+{
+    setInput({ data, showRules });
+}
+
+void WordingContent::setInput(const Input &input)
+{
+    if (m_input == input)
         return;
+    m_input = input;
+    const WordingPayload &data = input.data;
+    const bool empty = data.variantGroups.isEmpty() && data.metadataFlags.isEmpty();
+    m_empty->setVisible(empty);
+    if (empty) {
+        m_empty->setInput(wordingSummary::emptyDetail(data), [this](const QString &detail, QWidget *parent) {
+            auto *state = new EmptyState(QStringLiteral("Nothing to compare yet"), detail, QStringLiteral("textformat.abc"),
+                                         std::nullopt, parent);
+            state->setObjectName(QStringLiteral("wordingEmpty"));
+            return state;
+        });
     }
+    renderFlags(empty ? WordingPayload {} : data);
+    renderFamilies(empty ? WordingPayload {} : data, input.showRules);
+}
+
+void WordingContent::renderFlags(const WordingPayload &data)
+{
+    m_flags->setVisible(!data.metadataFlags.isEmpty());
     if (!data.metadataFlags.isEmpty()) {
-        auto *section = new QWidget(this);
-        section->setObjectName(QStringLiteral("flagsSection"));
-        auto *sectionColumn = bareColumn(section, 12);
-        auto *title = new RDSectionTitle(QStringLiteral("Title and subtitle"), wordingSummary::flagsSentence(data), section);
-        title->setToolTip(QStringLiteral("Apple drops apostrophes (\u201CNew Year's\u201D counts as \u201Cnew years\u201D, not "
-                                         "\u201Cnew year\u201D) and treats \u201C&\u201D and \u201Cand\u201D as different "
-                                         "words. Ranks are five-day medians."));
-        sectionColumn->addWidget(title);
-        for (const WordingPayload::MetadataFlag &flag : data.metadataFlags)
-            sectionColumn->addWidget(new FlagCard(flag, section));
-        column->addWidget(section);
+        m_flagsTitle->setInput({ wordingSummary::flagsSentence(data), kApostropheHelp }, [](const Title &in, QWidget *parent) {
+            return wordingSectionTitle(QStringLiteral("Title and subtitle"), in, parent);
+        });
     }
+    QStringList keys;
+    for (const WordingPayload::MetadataFlag &flag : data.metadataFlags) {
+        const QString key = flagKey(flag, keys);
+        bool made = false;
+        FlagCard *card = m_flagCards.ensure(key, [&] {
+            made = true;
+            return new FlagCard(flag, m_flags);
+        });
+        if (!made)
+            card->setInput(flag);
+        keys << key;
+    }
+    m_flagCards.reconcile(keys);
+}
+
+void WordingContent::renderFamilies(const WordingPayload &data, bool showRules)
+{
+    m_families->setVisible(!data.variantGroups.isEmpty());
     if (!data.variantGroups.isEmpty()) {
-        auto *section = new QWidget(this);
-        section->setObjectName(QStringLiteral("familiesSection"));
-        auto *sectionColumn = bareColumn(section, 12);
-        auto *title = new RDSectionTitle(QStringLiteral("Families"), wordingSummary::familiesSentence(data), section);
-        title->setToolTip(wordingSummary::familiesHelp(data));
-        sectionColumn->addWidget(title);
-        if (showRules && !data.rules.isEmpty())
-            sectionColumn->addWidget(new RuleStrip(data.rules, section));
-        auto *grid = new QWidget(section);
-        auto *gridLayout = new AdaptiveGridLayout(460, 12, 12, grid);
-        for (const WordingPayload::VariantGroup &group : data.variantGroups)
-            gridLayout->addWidget(new VariantCard(group, grid));
-        sectionColumn->addWidget(grid);
-        column->addWidget(section);
+        m_familiesTitle->setInput({ wordingSummary::familiesSentence(data), wordingSummary::familiesHelp(data) },
+                                  [](const Title &in, QWidget *parent) {
+                                      return wordingSectionTitle(QStringLiteral("Families"), in, parent);
+                                  });
     }
+    m_rules->setInput(showRules ? data.rules : QList<WordingPayload::RuleFinding> {},
+                      [](const QList<WordingPayload::RuleFinding> &rules, QWidget *parent) -> QWidget * {
+                          return rules.isEmpty() ? nullptr : new RuleStrip(rules, parent);
+                      });
+    QStringList keys;
+    for (const WordingPayload::VariantGroup &group : data.variantGroups) {
+        QString key = group.key;
+        for (int n = 2; keys.contains(key); ++n)
+            key = group.key + QLatin1Char('#') + QString::number(n);
+        auto *card = m_familyCards.ensure(key, [&] {
+            return new DrawnBlock<WordingPayload::VariantGroup>(QStringLiteral("family-") + key, {}, m_familyGrid);
+        });
+        card->setInput(group, [](const WordingPayload::VariantGroup &in, QWidget *parent) { return new VariantCard(in, parent); });
+        keys << key;
+    }
+    m_familyCards.reconcile(keys);
 }
 
 } // namespace velmora::listing

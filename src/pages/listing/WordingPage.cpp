@@ -8,115 +8,184 @@
 #include "design/Tiles.h"
 #include "pages/listing/MetadataSummary.h"
 #include "pages/listing/WordingContent.h"
+#include "store/AppFilter.h"
 
 #include <QHBoxLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora::listing {
 
-WordingPage::WordingPage(QWidget *parent) : QWidget(parent), m_column(bareColumn(this, 16))
+namespace {
+
+QWidget *pairsHeadline(const WordingHeadline &head, QWidget *parent)
+{
+    auto *headline = new OverviewHeadline(QStringLiteral("Pairs"), head.caption, head.metric, head.sentence, head.delta,
+                                          nullptr, parent);
+    headline->setObjectName(QStringLiteral("pairsHeadline"));
+    return headline;
+}
+
+QWidget *ruleTiles(const QList<RuleTotal> &totals, QWidget *parent)
+{
+    if (totals.isEmpty())
+        return nullptr;
+    auto *tiles = new TileRow(parent);
+    tiles->setObjectName(QStringLiteral("ruleTiles"));
+    const int count = int(std::min<qsizetype>(totals.size(), 4));
+    for (int i = 0; i < count; ++i) {
+        const RuleTotal &total = totals.at(i);
+        auto *tile = new RDTile(QStringLiteral("textformat.abc"), total.label,
+                                QStringLiteral("%1 of %2").arg(total.same).arg(total.pairs),
+                                ChangeResult{QStringLiteral("Act as one"), std::nullopt}, RDColor::accent,
+                                RDColor::accentSoft, tiles);
+        tile->setToolTip(plainToolTip(total.answer));
+        tiles->addTile(tile);
+    }
+    tiles->finish(count);
+    return tiles;
+}
+
+QWidget *pairsInsights(const WordingPage::Insights &in, QWidget *parent)
+{
+    auto *insights = new QWidget(parent);
+    insights->setObjectName(QStringLiteral("pairsInsights"));
+    QHBoxLayout *row = makeInsightRow();
+    insights->setLayout(row);
+    insights->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    for (qsizetype i = 0; i < in.cards.size(); ++i) {
+        const WordingInsight &insight = in.cards.at(i);
+        auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, insights);
+        if (const std::optional<AppIdentity> &tag = in.tags.at(std::size_t(i)))
+            card->contentLayout()->addWidget(new AppNameTag(*tag, 16, card));
+        row->addWidget(card, 1);
+    }
+    return insights;
+}
+
+} // namespace
+
+// One shown app: its header when the page shows several apps, then its wording.
+class WordingPage::AppBlock final : public QWidget
+{
+public:
+    AppBlock(const QString &appId, QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("pairsBlock-") + appId);
+        m_column = bareColumn(this, 12);
+        m_header = new DrawnBlock<std::optional<AppIdentity>>(QStringLiteral("pairsBlockHeader"), {}, this);
+        m_content = new WordingContent(this);
+        m_column->addWidget(m_header);
+        m_column->addWidget(m_content);
+    }
+
+    void setInput(const TrackedApp &app, const WordingPayload &payload, bool several)
+    {
+        m_header->setInput(several ? std::optional<AppIdentity>(appIdentity(app)) : std::nullopt,
+                           [](const std::optional<AppIdentity> &identity, QWidget *parent) -> QWidget * {
+                               return identity ? new AppBlockHeader(*identity, parent) : nullptr;
+                           });
+        m_content->setInput({ payload, several });
+    }
+
+private:
+    QVBoxLayout *m_column;
+    DrawnBlock<std::optional<AppIdentity>> *m_header;
+    WordingContent *m_content;
+};
+
+WordingPage::WordingPage(QWidget *parent)
+    : QWidget(parent)
+    , m_column(bareColumn(this, 16))
+    , m_headline(new DrawnBlock<WordingHeadline>(QStringLiteral("headlineBlock"), {}, this))
+    , m_tiles(new DrawnBlock<QList<RuleTotal>>(QStringLiteral("tilesBlock"), {}, this))
+    , m_insights(new DrawnBlock<Insights>(QStringLiteral("insightsBlock"), {}, this))
+    , m_chips(
+          [this](AppFilterChips *chips) {
+              chips->setObjectName(QStringLiteral("pairsFilter"));
+              m_column->insertWidget(m_column->indexOf(m_insights) + 1, chips);
+          },
+          [this](const std::optional<QString> &picked) {
+              m_state.filter = picked;
+              if (m_filterChanged)
+                  m_filterChanged(picked);
+              m_render.request();
+          })
 {
     setObjectName(QStringLiteral("wordingPage"));
+    for (QWidget *block : { static_cast<QWidget *>(m_headline), static_cast<QWidget *>(m_tiles), static_cast<QWidget *>(m_insights) })
+        m_column->addWidget(block);
+    m_column->addStretch(1);
+    // The app blocks stand under the summary and, while there are several apps, the chips.
+    m_blocks.setPlacer([this](const QList<QWidget *> &ordered) {
+        boxPlacer(m_column, m_column->indexOf(m_insights) + (m_chips.chips() ? 2 : 1))(ordered);
+    });
 }
 
 void WordingPage::setPayloads(const QList<TrackedApp> &apps, const WordingMap &all, const std::optional<QString> &filter)
 {
     m_apps = apps;
     m_all = all;
-    m_filter = filter;
-    rebuild();
+    m_state.filter = filter;
+    m_fed = true;
+    m_render.request();
 }
 
 void WordingPage::setFilter(const std::optional<QString> &filter)
 {
-    if (filter == m_filter)
+    if (filter == m_state.filter)
         return;
-    m_filter = filter;
-    if (!m_apps.isEmpty())
-        rebuild();
+    m_state.filter = filter;
+    if (m_fed)
+        m_render.request();
 }
 
-void WordingPage::rebuild()
+std::optional<QString> WordingPage::shownFilter() const
 {
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    if (m_state.filter && appIdsOf(m_apps).contains(*m_state.filter))
+        return m_state.filter;
+    return std::nullopt;
+}
+
+void WordingPage::render()
+{
     const bool several = m_apps.size() >= 2;
-    const WordingHeadline head = wordingSummary::headline(m_apps, m_all);
-    auto *headline = new OverviewHeadline(QStringLiteral("Pairs"), head.caption, head.metric, head.sentence, head.delta,
-                                          nullptr, this);
-    headline->setObjectName(QStringLiteral("pairsHeadline"));
-    m_column->addWidget(headline);
+    const std::optional<QString> filter = shownFilter();
+    const QList<TrackedApp> shown = filteredApps(m_apps, filter);
 
-    const QList<RuleTotal> totals = wordingSummary::ruleTotals(m_apps, m_all);
-    if (!totals.isEmpty()) {
-        auto *tiles = new TileRow(this);
-        tiles->setObjectName(QStringLiteral("ruleTiles"));
-        const int count = int(std::min<qsizetype>(totals.size(), 4));
-        for (int i = 0; i < count; ++i) {
-            const RuleTotal &total = totals.at(i);
-            auto *tile = new RDTile(QStringLiteral("textformat.abc"), total.label,
-                                    QStringLiteral("%1 of %2").arg(total.same).arg(total.pairs),
-                                    ChangeResult{QStringLiteral("Act as one"), std::nullopt}, RDColor::accent,
-                                    RDColor::accentSoft, tiles);
-            tile->setToolTip(plainToolTip(total.answer));
-            tiles->addTile(tile);
-        }
-        tiles->finish(count);
-        m_column->addWidget(tiles);
-    }
-
-    const QList<TrackedApp> shown = filteredApps(m_apps, m_filter);
-    auto *insights = new QWidget(this);
-    insights->setObjectName(QStringLiteral("pairsInsights"));
-    QHBoxLayout *row = makeInsightRow();
-    insights->setLayout(row);
-    insights->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    for (const WordingInsight &insight : wordingSummary::insights(shown, m_all)) {
-        auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, insights);
+    m_headline->setInput(wordingSummary::headline(m_apps, m_all), &pairsHeadline);
+    m_tiles->setInput(wordingSummary::ruleTotals(m_apps, m_all), &ruleTiles);
+    Insights insights { wordingSummary::insights(shown, m_all), {} };
+    for (const WordingInsight &insight : insights.cards) {
+        std::optional<AppIdentity> tag;
         if (several && insight.appId) {
             for (const TrackedApp &app : m_apps) {
                 if (app.id == *insight.appId) {
-                    card->contentLayout()->addWidget(new AppNameTag(appIdentity(app), 16, card));
+                    tag = appIdentity(app);
                     break;
                 }
             }
         }
-        row->addWidget(card, 1);
+        insights.tags.push_back(tag);
     }
-    m_column->addWidget(insights);
+    m_insights->setInput(insights, &pairsInsights);
 
+    std::vector<AppIdentity> identities;
     if (several) {
-        std::vector<AppIdentity> identities;
         for (const TrackedApp &app : m_apps)
             identities.push_back(appIdentity(app));
-        auto *chips = new AppFilterChips(identities, m_filter, this);
-        chips->setObjectName(QStringLiteral("pairsFilter"));
-        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
-            m_filter = picked;
-            if (m_filterChanged)
-                m_filterChanged(picked);
-            QTimer::singleShot(0, this, [this] { rebuild(); });
-        });
-        m_column->addWidget(chips);
     }
+    m_chips.setInput(identities, filter, this);
 
+    QStringList keys;
     for (const TrackedApp &app : shown) {
         const auto payload = m_all.constFind(app.id);
-        if (payload == m_all.cend())
+        if (payload == m_all.cend() || keys.contains(app.id))
             continue;
-        auto *block = new QWidget(this);
-        block->setObjectName(QStringLiteral("pairsBlock-") + app.id);
-        auto *blockColumn = bareColumn(block, 12);
-        if (several)
-            blockColumn->addWidget(new AppBlockHeader(appIdentity(app), block));
-        blockColumn->addWidget(new WordingContent(*payload, several, block));
-        m_column->addWidget(block);
+        AppBlock *block = m_blocks.ensure(app.id, [&] { return new AppBlock(app.id, this); });
+        block->setInput(app, *payload, several);
+        keys << app.id;
     }
-    m_column->addStretch(1);
+    m_blocks.reconcile(keys);
 }
 
 } // namespace velmora::listing

@@ -1,17 +1,31 @@
 #pragma once
 
+#include "design/AppChipsSlot.h"
+#include "design/DrawnBlock.h"
+#include "design/KeyedColumn.h"
+#include "design/OncePerTurn.h"
 #include "pages/listing/WordingSummary.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QVBoxLayout;
 
 namespace velmora::listing {
 
+// What the user set on the Pairs tab: the one app it narrows to (nullopt: all apps). A pick naming an
+// app the page no longer shows reads as all apps, and comes back if the app does.
+struct PairsViewState
+{
+    std::optional<QString> filter;
+    friend bool operator==(const PairsViewState &, const PairsViewState &) = default;
+};
+
 // The Pairs tab drawn from every app's wording: headline, rule tiles and insight cards, the app
-// filter, then each shown app's block.
+// filter, then each shown app's block. Feeds and picks draw once on a later turn of the event loop;
+// every block is kept while its key (a fixed name, or the app's id) stays, and fed again.
 class WordingPage final : public QWidget
 {
     Q_OBJECT
@@ -20,21 +34,41 @@ class WordingPage final : public QWidget
 public:
     using FilterChanged = std::function<void(const std::optional<QString> &)>;
 
+    // The insight cards as drawn: the cards, and the app each is tagged with when the page shows several.
+    struct Insights
+    {
+        QList<WordingInsight> cards;
+        std::vector<std::optional<AppIdentity>> tags;
+        friend bool operator==(const Insights &, const Insights &) = default;
+    };
+
     explicit WordingPage(QWidget *parent = nullptr);
 
     void setPayloads(const QList<TrackedApp> &apps, const WordingMap &all, const std::optional<QString> &filter);
     void setFilter(const std::optional<QString> &filter);
+    // Told of each pick the user makes on the page's chips.
     void setFilterChanged(FilterChanged changed) { m_filterChanged = std::move(changed); }
-    const std::optional<QString> &filter() const { return m_filter; }
+    const std::optional<QString> &filter() const { return m_state.filter; }
+    const PairsViewState &viewState() const { return m_state; }
 
 private:
-    void rebuild();
+    class AppBlock;
+
+    void render();
+    std::optional<QString> shownFilter() const;
 
     QList<TrackedApp> m_apps;
     WordingMap m_all;
-    std::optional<QString> m_filter;
+    PairsViewState m_state;
+    bool m_fed = false;
     FilterChanged m_filterChanged;
     QVBoxLayout *m_column;
+    DrawnBlock<WordingHeadline> *m_headline;
+    DrawnBlock<QList<RuleTotal>> *m_tiles;
+    DrawnBlock<Insights> *m_insights;
+    AppChipsSlot m_chips;
+    KeyedColumn<AppBlock> m_blocks;
+    OncePerTurn m_render { this, [this] { render(); } };
 };
 
 } // namespace velmora::listing

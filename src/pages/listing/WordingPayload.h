@@ -18,6 +18,7 @@ struct WordingPayload
         std::optional<QString> name;
         bool isYou = false;
         static Leader fromJson(const JsonReader &in);
+        friend bool operator==(const Leader &, const Leader &) = default;
     };
 
     struct Variant
@@ -28,6 +29,7 @@ struct WordingPayload
         qint64 nameMatches = 0;
         std::optional<Leader> leader;
         static Variant fromJson(const JsonReader &in);
+        friend bool operator==(const Variant &, const Variant &) = default;
     };
 
     struct Pair
@@ -38,6 +40,7 @@ struct WordingPayload
         std::optional<qint64> rankA;
         std::optional<qint64> rankB;
         static Pair fromJson(const JsonReader &in);
+        friend bool operator==(const Pair &, const Pair &) = default;
     };
 
     struct VariantGroup
@@ -50,6 +53,7 @@ struct WordingPayload
         std::optional<QString> kind;
         std::optional<QString> pick;
         static VariantGroup fromJson(const JsonReader &in);
+        friend bool operator==(const VariantGroup &, const VariantGroup &) = default;
 
         // The spelling to use ranks below the top 3 (or not at all): one to aim for.
         bool isToAimFor() const;
@@ -71,6 +75,7 @@ struct WordingPayload
         std::optional<qint64> separateCount;
         QString answer;
         static RuleFinding fromJson(const JsonReader &in);
+        friend bool operator==(const RuleFinding &, const RuleFinding &) = default;
 
         // The service's count, else the pairs sharing 7 or more of their top 10.
         qint64 resolvedSameCount() const;
@@ -82,6 +87,7 @@ struct WordingPayload
         std::optional<qint64> rank;
         QString note;
         static Evidence fromJson(const JsonReader &in);
+        friend bool operator==(const Evidence &, const Evidence &) = default;
     };
 
     struct MetadataFlag
@@ -93,6 +99,7 @@ struct WordingPayload
         std::optional<bool> covered;
         std::optional<QString> fix;
         static MetadataFlag fromJson(const JsonReader &in);
+        friend bool operator==(const MetadataFlag &, const MetadataFlag &) = default;
 
         bool isOpen() const { return covered != true; }
     };
@@ -104,6 +111,7 @@ struct WordingPayload
     qint64 keywordCount = 0;
 
     static WordingPayload fromJson(const JsonReader &in);
+    friend bool operator==(const WordingPayload &, const WordingPayload &) = default;
 };
 
 // The label of a rule kind ("& vs and", "Plurals", ...), the finding's own label for other kinds.

@@ -15,15 +15,15 @@ WordingSection::WordingSection(PageContext context, PageTarget target, const Pag
     QVBoxLayout *column = contentColumn();
     m_content = new WordingPage(this);
     m_content->setFilterChanged([this](const std::optional<QString> &picked) {
-        if (m_filter)
-            *m_filter = picked;
+        if (m_picked)
+            m_picked(picked);
     });
     const QList<TrackedApp> apps = this->target().apps;
     if (MainStore *store = this->context().store; store && !apps.isEmpty()) {
         m_loader = new MultiRemoteView<WordingPayload>(
             *store, this->target().appIds(), QStringLiteral("wording"), ViewQuery{}, m_content,
             [this, apps](const QHash<QString, WordingPayload> &all) {
-                m_content->setPayloads(apps, all, m_filter ? *m_filter : m_content->filter());
+                m_content->setPayloads(apps, all, m_content->filter());
             },
             this);
         column->addWidget(m_loader);
@@ -31,11 +31,10 @@ WordingSection::WordingSection(PageContext context, PageTarget target, const Pag
     column->addStretch(1);
 }
 
-void WordingSection::bindAppFilter(std::optional<QString> *filter)
+void WordingSection::bindAppFilter(const std::optional<QString> &filter, Picked picked)
 {
-    m_filter = filter;
-    if (filter)
-        m_content->setFilter(*filter);
+    m_picked = std::move(picked);
+    m_content->setFilter(filter);
 }
 
 } // namespace velmora::listing

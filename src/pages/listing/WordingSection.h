@@ -20,12 +20,12 @@ class WordingSection final : public Page, public SharedAppFilter
 public:
     WordingSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent = nullptr);
 
-    void bindAppFilter(std::optional<QString> *filter) override;
+    void bindAppFilter(const std::optional<QString> &filter, Picked picked) override;
     WordingPage *content() const { return m_content; }
     RemoteLoader *loader() const { return m_loader; }
 
 private:
-    std::optional<QString> *m_filter = nullptr;
+    Picked m_picked;
     WordingPage *m_content;
     RemoteLoader *m_loader = nullptr;
 };

@@ -33,6 +33,7 @@ struct WordingInsight
     std::optional<QString> headline;
     std::optional<QString> detail;
     std::optional<QString> appId; // the app to tag when the page shows several
+    friend bool operator==(const WordingInsight &, const WordingInsight &) = default;
 };
 
 struct WordingHeadline
@@ -41,6 +42,7 @@ struct WordingHeadline
     QString metric;
     QString sentence;
     std::optional<ChangeResult> delta;
+    friend bool operator==(const WordingHeadline &, const WordingHeadline &) = default;
 };
 
 namespace wordingSummary {

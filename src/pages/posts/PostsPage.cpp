@@ -8,6 +8,7 @@
 #include "pages/posts/MarketingTexts.h"
 #include "pages/posts/MarketingWords.h"
 #include "pages/posts/PostsBlocks.h"
+#include "pages/posts/PostsFolds.h"
 #include "pages/posts/PostsList.h"
 #include "platform/Settings.h"
 

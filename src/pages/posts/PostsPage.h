@@ -3,6 +3,7 @@
 #include "design/InputSlot.h"
 #include "design/OncePerTurn.h"
 #include "design/TextFormat.h"
+#include "pages/posts/PostsInsightCards.h"
 #include "pages/posts/PostsPageModel.h"
 #include "pages/posts/PostsSections.h"
 

@@ -7,6 +7,7 @@
 #include "design/TextLabel.h"
 #include "pages/posts/MarketingWords.h"
 #include "pages/posts/PostsBlocks.h"
+#include "pages/posts/PostsFolds.h"
 #include "pages/posts/PostsRepeatTexts.h"
 #include "pages/posts/PostsSections.h"
 #include "platform/SystemInfo.h"

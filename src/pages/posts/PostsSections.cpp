@@ -16,6 +16,8 @@
 #include "design/chart/GrowthLegend.h"
 #include "design/chart/GrowthTimeChart.h"
 #include "pages/posts/PostsBlocks.h"
+#include "pages/posts/PostsChartSeries.h"
+#include "pages/posts/PostsFolds.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/posts/PostCard.h"
+#include "pages/posts/PostsInsightCards.h"
 #include "pages/posts/PostsPageModel.h"
 
 #include <QWidget>

@@ -1,31 +1,18 @@
 #include "pages/rankings/RankingsSection.h"
 
-#include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/Card.h"
-#include "design/Fonts.h"
-#include "design/MenuPicker.h"
-#include "design/PlainText.h"
-#include "design/SegmentedControl.h"
-#include "design/TextLabel.h"
-#include "pages/rankings/AddSearchField.h"
-#include "pages/rankings/CompareLegend.h"
+#include "pages/rankings/AgainstMenu.h"
 #include "pages/rankings/RankCompareContent.h"
 #include "pages/rankings/RankingsContent.h"
+#include "pages/rankings/RankingsHeader.h"
 #include "pages/rankings/RankingsHeadline.h"
-#include "pages/rankings/RankingsMerge.h"
-#include "pages/rankings/RankingsTrend.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "store/ActionRunner.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
-#include "store/StoreError.h"
 
-#include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velmora::rankings {
@@ -38,16 +25,6 @@ QString settingText(Settings *settings, const QString &key, const QString &fallb
         return fallback;
     const QVariant value = settings->value(key);
     return value.isValid() ? value.toString() : fallback;
-}
-
-// What tells two option lists apart in the compare-against menu.
-QString optionsKey(const QList<RankCompareData::Option> &options)
-{
-    QStringList parts;
-    for (const RankCompareData::Option &option : options)
-        parts << option.key << option.label << option.kind << option.date.value_or(QString()) << option.from.value_or(QString())
-              << option.released.value_or(QString());
-    return parts.join(QChar(0x1F));
 }
 
 } // namespace
@@ -69,38 +46,11 @@ RankingsSection::RankingsSection(PageContext context, PageTarget target, const P
     m_layout->addWidget(card);
     m_layout->addStretch(1);
 
-    m_header = new QWidget(m_card);
-    m_header->setObjectName(QStringLiteral("rankingsHeader"));
-    QHBoxLayout *row = bareRow(m_header, 10);
-    m_modes = new SegmentedControl({ QStringLiteral("Table"), QStringLiteral("Chart") }, m_header);
-    m_modes->setObjectName(QStringLiteral("rankingsMode"));
-    connect(m_modes, &SegmentedControl::activated, this,
-            [this](int index) { setMode(index == 1 ? RankingsMode::chart : RankingsMode::table); });
-    row->addWidget(m_modes);
-    auto *chipsBox = new QWidget(m_header);
-    m_chipsRow = bareRow(chipsBox, 0);
-    row->addWidget(chipsBox);
-    m_title = new TextLabel(QString(), uiFont(14, QFont::DemiBold), RDColor::ink, m_header);
-    m_title->setObjectName(QStringLiteral("compareTitle"));
-    m_title->hide();
-    row->addWidget(m_title);
-    m_span = new TextLabel(QString(), uiFont(12), RDColor::muted, m_header);
-    m_span->setObjectName(QStringLiteral("compareSpan"));
-    m_span->setContentsMargins(4, 0, 0, 0);
-    m_span->hide();
-    row->addWidget(m_span);
-    row->addStretch(1);
-    m_tools = new QWidget(m_header);
-    m_tools->setObjectName(QStringLiteral("rankingsTools"));
-    QHBoxLayout *tools = bareRow(m_tools, 8);
-    m_fields.setPlacer(boxPlacer(tools, 0));
-    auto *pickerBox = new QWidget(m_tools);
-    m_pickerRow = bareRow(pickerBox, 0);
-    tools->addWidget(pickerBox);
-    row->addWidget(m_tools);
-    m_legend = new CompareLegend(m_header);
-    m_legend->hide();
-    row->addWidget(m_legend);
+    RankingsHeader::Hooks headerHooks;
+    headerHooks.setMode = [this](RankingsMode mode) { setMode(mode); };
+    headerHooks.pickApp = [this](const std::optional<QString> &appId) { pickApp(appId); };
+    headerHooks.setCompareId = [this](const std::optional<QString> &id) { setCompareId(id); };
+    m_header = new RankingsHeader(this->context().store, std::move(headerHooks), m_card);
     m_cardColumn->addWidget(m_header);
 
     m_tableHost = new QWidget;
@@ -314,18 +264,6 @@ TrackedApp RankingsSection::shownApp() const
     return m_apps.isEmpty() ? TrackedApp() : m_apps.first();
 }
 
-bool RankingsSection::filterNamesApp() const
-{
-    return std::any_of(m_apps.cbegin(), m_apps.cend(), [&](const TrackedApp &a) { return a.id == m_state.appFilter; });
-}
-
-RankingsSection::RankingsKind RankingsSection::rankingsKind() const
-{
-    if (m_apps.size() < 2)
-        return RankingsKind::one;
-    return filterNamesApp() && m_state.compareId ? RankingsKind::filtered : RankingsKind::all;
-}
-
 void RankingsSection::periodChanged()
 {
     requestRender();
@@ -354,153 +292,6 @@ void RankingsSection::render()
     renderCompare();
     if (newData)
         pendingSearchChanged();
-}
-
-void RankingsSection::rankingsArrived(const QHash<QString, RankingsData> &models)
-{
-    m_rankings = models;
-    m_rankingsIds = m_rankingsLoader->appIds();
-    m_rankingsKind = m_requestedKind;
-    ++m_rankingsSerial;
-    requestRender();
-}
-
-void RankingsSection::compareArrived(const QHash<QString, RankCompareData> &models)
-{
-    m_compare = models;
-    m_compareIds = m_compareLoader->appIds();
-    if (m_compareIds.size() < 2) {
-        if (!m_compareIds.isEmpty() && models.contains(m_compareIds.first()))
-            m_compareMeta = makeCompareMeta(models.value(m_compareIds.first()));
-    } else {
-        QList<AppCompare> pairs;
-        for (const TrackedApp &app : std::as_const(m_apps)) {
-            if (models.contains(app.id))
-                pairs.append({ app.id, models.value(app.id) });
-        }
-        if (const std::optional<RankCompareData> merged = mergeRankCompareData(pairs))
-            m_compareMeta = allAppsCompareMeta(pairs, *merged);
-    }
-    requestRender();
-}
-
-bool RankingsSection::refreshShown()
-{
-    const TableSource source { m_rankingsSerial, m_state.appFilter };
-    if (m_shownSource == source)
-        return false;
-    m_shownSource = source;
-    m_shownData.reset();
-    if (!m_rankings || m_rankingsIds.isEmpty())
-        return true;
-    const QHash<QString, RankingsData> &models = *m_rankings;
-    switch (m_rankingsKind) {
-    case RankingsKind::one:
-        m_shownData = trendRows(models.value(m_rankingsIds.first()));
-        m_meta = rankings::tableMeta(*m_shownData, group());
-        break;
-    case RankingsKind::filtered: {
-        const QString appId = m_rankingsIds.first();
-        m_shownData = trendRows(models.value(appId).withAppId(appId));
-        m_tableMeta = rankings::tableMeta(*m_shownData, group());
-        break;
-    }
-    case RankingsKind::all: {
-        QList<AppRankings> pairs;
-        for (const TrackedApp &app : std::as_const(m_apps)) {
-            if (models.contains(app.id))
-                pairs.append({ app.id, models.value(app.id) });
-        }
-        const std::optional<RankingsData> merged = mergeRankingsData(pairs);
-        if (!merged)
-            break;
-        const std::optional<QString> &filter = m_state.appFilter;
-        const bool filtered = filter && models.contains(*filter);
-        m_shownData = trendRows(filtered ? models.value(*filter).withAppId(*filter) : *merged);
-        if (filter)
-            m_tableMeta = rankings::tableMeta(*m_shownData, group());
-        m_meta = allAppsRankingsMeta(pairs, *merged, group());
-        break;
-    }
-    }
-    return true;
-}
-
-std::optional<RankCompareData> RankingsSection::shownCompare() const
-{
-    if (!m_compare || m_compareIds.isEmpty())
-        return std::nullopt;
-    const QHash<QString, RankCompareData> &models = *m_compare;
-    if (m_compareIds.size() < 2) {
-        const auto found = models.constFind(m_compareIds.first());
-        return found == models.cend() ? std::nullopt : std::optional<RankCompareData>(*found);
-    }
-    QList<AppCompare> pairs;
-    for (const TrackedApp &app : m_apps) {
-        if (models.contains(app.id))
-            pairs.append({ app.id, models.value(app.id) });
-    }
-    const std::optional<RankCompareData> merged = mergeRankCompareData(pairs);
-    if (merged && m_state.appFilter && models.contains(*m_state.appFilter))
-        return mergeRankCompareData({ { *m_state.appFilter, models.value(*m_state.appFilter) } });
-    return merged;
-}
-
-void RankingsSection::renderLoaders()
-{
-    MainStore *store = context().store;
-    if (!store || m_apps.isEmpty())
-        return;
-    const bool chart = mode() == RankingsMode::chart;
-    const bool several = m_apps.size() >= 2;
-    if (chart) {
-        const QStringList ids = several ? appIdsOf(m_apps) : QStringList { m_apps.first().id };
-        const QString view = QStringLiteral("compare");
-        const ViewQuery query = currentCompareQuery();
-        if (!m_compareLoader) {
-            m_compareLoader = new MultiRemoteView<RankCompareData>(
-                *store, ids, view, query, m_compareContent, [this](const QHash<QString, RankCompareData> &models) { compareArrived(models); },
-                m_card);
-            m_compareLoader->setObjectName(QStringLiteral("compareLoader"));
-            m_cardColumn->addWidget(m_compareLoader);
-        } else if (m_compareLoader->appIds() != ids || m_compareLoader->currentKey() != combinedViewKey(ids, view, query)) {
-            m_compareLoader->setRequest(ids, view, query);
-        }
-    } else {
-        const RankingsKind kind = rankingsKind();
-        QStringList ids;
-        std::optional<QString> competitor;
-        switch (kind) {
-        case RankingsKind::one:
-            ids = { m_apps.first().id };
-            competitor = m_state.compareId;
-            break;
-        case RankingsKind::filtered:
-            ids = { *m_state.appFilter };
-            competitor = m_state.compareId;
-            break;
-        case RankingsKind::all:
-            ids = appIdsOf(m_apps);
-            break;
-        }
-        const QString view = QStringLiteral("rankings");
-        const ViewQuery query = currentRankingsQuery(competitor);
-        if (!m_rankingsLoader) {
-            m_requestedKind = kind;
-            m_rankingsLoader = new MultiRemoteView<RankingsData>(
-                *store, ids, view, query, m_tableHost, [this](const QHash<QString, RankingsData> &models) { rankingsArrived(models); },
-                m_card);
-            m_rankingsLoader->setObjectName(QStringLiteral("rankingsLoader"));
-            m_cardColumn->addWidget(m_rankingsLoader);
-        } else if (m_rankingsLoader->appIds() != ids || m_rankingsLoader->currentKey() != combinedViewKey(ids, view, query)) {
-            m_requestedKind = kind;
-            m_rankingsLoader->setRequest(ids, view, query);
-        }
-    }
-    if (m_rankingsLoader)
-        m_rankingsLoader->setVisible(!chart);
-    if (m_compareLoader)
-        m_compareLoader->setVisible(chart);
 }
 
 void RankingsSection::renderTop()
@@ -546,140 +337,31 @@ void RankingsSection::renderTop()
 
 void RankingsSection::renderHeader()
 {
-    const RankingsMode mode = this->mode();
-    const bool chart = mode == RankingsMode::chart;
-    m_modes->setCurrentIndex(chart ? 1 : 0);
-    m_modes->setToolTip(chart ? QStringLiteral("What moved, and how far") : QStringLiteral("Every search, day by day"));
-
-    std::vector<AppIdentity> chipApps;
-    if (m_apps.size() >= 2) {
-        for (const TrackedApp &app : std::as_const(m_apps))
-            chipApps.push_back(appIdentity(app));
-    }
-    if (chipApps != m_chipApps || (!m_chips && !chipApps.empty())) {
-        m_chipApps = chipApps;
-        retireWidget(m_chips);
-        m_chips = nullptr;
-        if (!chipApps.empty()) {
-            m_chips = new AppFilterChips(chipApps, m_state.appFilter, m_chipsRow->parentWidget());
-            m_chips->setObjectName(QStringLiteral("rankingsChips"));
-            connect(m_chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) { pickApp(picked); });
-            m_chipsRow->addWidget(m_chips);
-        }
-    }
-    if (m_chips)
-        m_chips->setPicked(m_state.appFilter);
-
-    const bool titled = chart && !m_compareMeta.title.isEmpty();
-    m_title->setText(m_compareMeta.title);
-    m_span->setText(m_compareMeta.span);
-    m_title->setVisible(titled);
-    m_span->setVisible(titled);
-
-    // The add-search field is kept per app, hidden in chart mode: what was typed, and an add still
-    // running, outlive a mode switch, a period switch and every answer.
-    QStringList fieldKeys;
-    if (const std::optional<TrackedApp> target = addSearchTarget()) {
-        m_fields.ensure(target->id, [&] {
-            auto *field = new AddSearchField(context().store, target->id, m_tools);
-            field->setObjectName(QStringLiteral("addSearch"));
-            return field;
-        });
-        fieldKeys.append(target->id);
-    }
-    m_fields.reconcile(fieldKeys);
-
-    const QList<RankingsData::Competitor> choices = competitorChoices();
-    std::optional<RankingsData::Competitor> chosen;
-    for (const RankingsData::Competitor &competitor : choices) {
-        if (competitor.id == m_state.compareId) {
-            chosen = competitor;
-            break;
-        }
-    }
-    QStringList pickerParts;
-    for (const RankingsData::Competitor &competitor : choices)
-        pickerParts << competitor.id << competitor.name;
-    pickerParts << (chosen ? chosen->id : QString());
-    const QString pickerKey = pickerParts.join(QChar(0x1F));
-    if (pickerKey != m_pickerKey || (!m_picker && !choices.isEmpty())) {
-        m_pickerKey = pickerKey;
-        retireWidget(m_picker);
-        m_picker = nullptr;
-        if (!choices.isEmpty()) {
-            std::vector<MenuPickerEntry> entries { { QStringLiteral("Just you"), std::nullopt, false }, { QString(), std::nullopt, true } };
-            for (const RankingsData::Competitor &competitor : choices)
-                entries.push_back(MenuPickerEntry { competitor.name, competitor.id, false });
-            m_picker = new MenuPicker(QStringLiteral("Compare"), std::move(entries),
-                                      chosen ? std::optional<QString>(chosen->id) : std::nullopt, QString(), m_pickerRow->parentWidget());
-            m_picker->setObjectName(QStringLiteral("competitorPicker"));
-            // With no competitor picked the menu checks "Just you" while the button still reads "Compare".
-            if (!chosen)
-                m_picker->setShownText(QStringLiteral("Compare"));
-            m_picker->setMaximumWidth(200);
-            m_picker->setToolTip(chosen ? plainToolTip(QStringLiteral("Comparing with ") + chosen->name)
-                                        : QStringLiteral("Compare your ranks with a competitor's, search by search"));
-            connect(m_picker, &MenuPicker::picked, this, [this](const std::optional<QString> &id) { setCompareId(id); });
-            m_pickerRow->addWidget(m_picker);
-        }
-    }
-    m_tools->setVisible(!chart);
-
-    m_legend->setBest(m_compareMeta.best);
-    m_legend->setVisible(chart && m_compareMeta.moved);
-
+    RankingsHeader::Input input;
+    input.mode = mode();
+    input.apps = m_apps;
+    input.appFilter = m_state.appFilter;
+    input.compareMeta = m_compareMeta;
+    input.addSearchTarget = addSearchTarget();
+    input.competitors = competitorChoices();
+    input.compareId = m_state.compareId;
+    m_header->setInput(input);
     renderAgainstMenu();
 }
 
-// The compare-against menu, in the window's toolbar: time spans, releases and each search's best. It is
-// made again only when what it lists or checks changed.
+CompareLegend *RankingsSection::compareLegend() const
+{
+    return m_header->legend();
+}
+
+// The compare-against menu lives in the window's toolbar, which the page hands it on first render.
 void RankingsSection::renderAgainstMenu()
 {
     if (!m_against) {
-        m_against = new QToolButton;
-        m_against->setObjectName(QStringLiteral("againstMenu"));
-        m_against->setPopupMode(QToolButton::InstantPopup);
-        m_against->setToolTip(QStringLiteral("What Now, Change, Trend, the counts and the chart compare with"));
+        m_against = new AgainstMenu([this](const QString &key) { chooseAgainst(key); });
         setToolbarAccessory(m_against);
     }
-    const QList<RankCompareData::Option> options = this->options();
-    const QString current = effectiveChoice();
-    const QString title = againstMenuTitle(picked());
-    const QString key = optionsKey(options) + QChar(0x1E) + current + QChar(0x1E) + title;
-    if (key == m_againstKey)
-        return;
-    m_againstKey = key;
-    QToolButton *against = m_against;
-    against->setText(title);
-    against->setMinimumWidth(QFontMetrics(against->font()).horizontalAdvance(againstMenuWidest(options)) + 28);
-    auto *menu = new QMenu(against);
-    const auto addOption = [&](const QString &text, const QString &value) {
-        QAction *action = menu->addAction(plainButtonText(text));
-        action->setCheckable(true);
-        action->setChecked(value == current);
-        connect(action, &QAction::triggered, this, [this, value] { chooseAgainst(value); });
-    };
-    menu->addSection(QStringLiteral("Time"));
-    for (const RankCompareData::Option &option : options) {
-        if (option.kind == QLatin1String("time"))
-            addOption(option.label, option.key);
-    }
-    const bool releases = std::any_of(options.cbegin(), options.cend(), [](const auto &o) { return o.kind == QLatin1String("release"); });
-    if (releases) {
-        menu->addSection(QStringLiteral("Before a release"));
-        for (const RankCompareData::Option &option : options) {
-            if (option.kind == QLatin1String("release"))
-                addOption(releaseOptionTitle(option), option.key);
-        }
-    }
-    menu->addSeparator();
-    for (const RankCompareData::Option &option : options) {
-        if (option.kind == QLatin1String("best"))
-            addOption(QStringLiteral("Each search's best rank"), QStringLiteral("best"));
-    }
-    if (QMenu *old = against->menu())
-        old->deleteLater();
-    against->setMenu(menu);
+    m_against->setOptions(options(), effectiveChoice(), againstMenuTitle(picked()));
 }
 
 void RankingsSection::publishCountry()
@@ -734,76 +416,6 @@ void RankingsSection::renderTable()
 void RankingsSection::renderCompare()
 {
     m_compareContent->setInput({ shownCompare(), m_apps });
-}
-
-QString RankingsSection::rowAppId(const RankingsData::Row &row) const
-{
-    return row.appId.value_or(shownApp().id);
-}
-
-void RankingsSection::openRow(const RankingsData::Row &row)
-{
-    if (context().openKeyword)
-        context().openKeyword(rowAppId(row), row.keywordId, row.term);
-}
-
-void RankingsSection::toggleStar(const RankingsData::Row &row)
-{
-    runRowAction(QStringLiteral("starKeyword"), rowAppId(row), row.keywordId, !row.isStarred());
-}
-
-void RankingsSection::askRemove(const RankingsData::Row &row)
-{
-    auto *box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("removeSearchDialog"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(QStringLiteral("Stop tracking \u201C") + row.term + QStringLiteral("\u201D?"));
-    box->setInformativeText(QStringLiteral("Its rank history is deleted with it."));
-    QPushButton *removeButton = box->addButton(QStringLiteral("Remove search"), QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
-    connect(removeButton, &QPushButton::clicked, this, [this, row] { remove(row); });
-    box->open();
-}
-
-void RankingsSection::remove(const RankingsData::Row &row)
-{
-    runRowAction(QStringLiteral("removeKeyword"), rowAppId(row), row.keywordId, std::nullopt);
-}
-
-void RankingsSection::runRowAction(const QString &action, const QString &appId, const QString &keywordId, std::optional<bool> on)
-{
-    if (m_rowError) {
-        m_rowError.reset();
-        requestRender();
-    }
-    ActionRequest request;
-    request.action = action;
-    request.appId = appId;
-    request.args.insert(QStringLiteral("keywordId"), JSONValue(keywordId));
-    if (on)
-        request.args.insert(QStringLiteral("on"), JSONValue(*on));
-    m_runner->run(request, [this](const ActionAnswer &answer) {
-        if (answer)
-            return;
-        m_rowError = actionErrorMessage(*answer.error);
-        requestRender();
-    });
-}
-
-void RankingsSection::pendingSearchChanged()
-{
-    MainStore *store = context().store;
-    if (!store || !store->pendingSearch() || !m_shownData)
-        return;
-    const PendingSearch pending = *store->pendingSearch();
-    for (const RankingsData::Row &row : m_shownData->rows) {
-        if (row.keywordId == pending.keywordId && rowAppId(row) == pending.appId) {
-            store->setPendingSearch(std::nullopt);
-            openRow(row);
-            return;
-        }
-    }
 }
 
 } // namespace velmora::rankings

@@ -1,31 +1,24 @@
 #pragma once
 
-#include "design/AppIdentity.h"
-#include "design/KeyedColumn.h"
 #include "pages/rankings/RankingsChoice.h"
 #include "pages/rankings/RankingsTable.h"
 #include "pages/shared/Page.h"
 #include "pages/shared/ranks/RankMovesGeometry.h"
 
-class QHBoxLayout;
-class QToolButton;
 class QVBoxLayout;
 
 namespace velmora {
 class ActionRunner;
-class AppFilterChips;
-class MenuPicker;
 class RemoteLoader;
-class SegmentedControl;
-class TextLabel;
 }
 
 namespace velmora::rankings {
 
-class AddSearchField;
+class AgainstMenu;
 class CompareLegend;
 class RankCompareContent;
 class RankingsContent;
+class RankingsHeader;
 
 // What the user picked on the page; it outlives every answer and period, and a change of the page's
 // apps clears it. A filter naming an app the page no longer shows reads as no filter.
@@ -85,7 +78,7 @@ public:
     RemoteLoader *loader() const;
     const std::optional<QString> &rowError() const { return m_rowError; }
     // The compare legend of the card header; it shows in chart mode while something moved.
-    CompareLegend *compareLegend() const { return m_legend; }
+    CompareLegend *compareLegend() const;
 
     // The row actions the table hands its grid.
     void openRow(const RankingsData::Row &row);
@@ -173,21 +166,8 @@ private:
     std::optional<TopInput> m_topInput;
     QWidget *m_card = nullptr;
     QVBoxLayout *m_cardColumn = nullptr;
-    QWidget *m_header = nullptr;
-    SegmentedControl *m_modes = nullptr;
-    QHBoxLayout *m_chipsRow = nullptr;
-    AppFilterChips *m_chips = nullptr;
-    std::vector<AppIdentity> m_chipApps;
-    TextLabel *m_title = nullptr;
-    TextLabel *m_span = nullptr;
-    QWidget *m_tools = nullptr;
-    KeyedColumn<AddSearchField> m_fields;
-    QHBoxLayout *m_pickerRow = nullptr;
-    MenuPicker *m_picker = nullptr;
-    QString m_pickerKey;
-    CompareLegend *m_legend = nullptr;
-    QToolButton *m_against = nullptr; // the compare-against menu, shown in the window's toolbar
-    QString m_againstKey;
+    RankingsHeader *m_header = nullptr;
+    AgainstMenu *m_against = nullptr; // shown in the window's toolbar
     std::optional<std::pair<QString, QStringList>> m_publishedCountry;
 
     RemoteLoader *m_rankingsLoader = nullptr;

@@ -27,47 +27,39 @@ TextLabel *allListingText(const QString &text, qreal size, QFont::Weight weight,
     return listing::listingText(text, size, weight, colour, parent, wrap);
 }
 
-QWidget *listingPlanCard(const ListingPlan &plan, const ListingAllApps::Open &open, QWidget *parent)
+QWidget *planCardInside(const TrackedApp &app, const std::optional<RecommendationsPayload::Angle> &angle,
+                        const SearchScores &scores, QWidget *parent)
 {
-    auto *button = new RDCardButton(20, 16, parent);
-    button->setObjectName(QStringLiteral("listingPlanCard"));
-    button->setToolTip(plainToolTip(QStringLiteral("Open ") + shortAppName(plan.app.name)));
-    QObject::connect(button, &QAbstractButton::clicked, button, [open, id = plan.app.id] {
-        if (open)
-            open(id);
-    });
-    auto *inner = new QWidget(button);
+    auto *inner = new QWidget(parent);
     auto *column = bareColumn(inner, 16);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     const std::optional<QUrl> icon =
-        plan.app.iconUrl && isWebLink(QUrl(*plan.app.iconUrl)) ? std::optional<QUrl>(QUrl(*plan.app.iconUrl)) : std::nullopt;
+        app.iconUrl && isWebLink(QUrl(*app.iconUrl)) ? std::optional<QUrl>(QUrl(*app.iconUrl)) : std::nullopt;
     row->addWidget(new AppIconView(icon, 40, inner), 0, Qt::AlignVCenter);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(allListingText(shortAppName(plan.app.name), 12.5, QFont::DemiBold, RDColor::muted, inner));
-    auto *headline = allListingText(plan.angle ? recommendedChangeHeadline(*plan.angle) : QStringLiteral("Not enough signal yet"),
+    names->addWidget(allListingText(shortAppName(app.name), 12.5, QFont::DemiBold, RDColor::muted, inner));
+    auto *headline = allListingText(angle ? recommendedChangeHeadline(*angle) : QStringLiteral("Not enough signal yet"),
                                     17, QFont::Bold, RDColor::ink, inner, true);
     headline->setObjectName(QStringLiteral("planHeadline"));
     names->addWidget(headline);
-    if (plan.angle) {
-        if (const auto unchanged = unchangedFieldsLine(*plan.angle))
+    if (angle) {
+        if (const auto unchanged = unchangedFieldsLine(*angle))
             names->addWidget(allListingText(*unchanged, 12.5, QFont::Normal, RDColor::secondary, inner, true));
     }
     row->addLayout(names, 1);
     row->addSpacing(8);
     row->addWidget(new RDCardChevron(inner), 0, Qt::AlignVCenter);
     column->addLayout(row);
-    if (plan.angle)
-        column->addWidget(new ListingChangeBody(*plan.angle, plan.data.scores.value_or(SearchScores{}), false, inner));
-    button->contentLayout()->addWidget(inner);
-    button->passTextClicks();
-    return button;
+    if (angle)
+        column->addWidget(new ListingChangeBody(*angle, scores, false, inner));
+    return inner;
 }
 
 } // namespace
 
-ListingAllApps::ListingAllApps(const std::vector<RecommendationsPart> &parts, Open open, QWidget *parent) : QWidget(parent)
+ListingAllApps::ListingAllApps(Open open, QWidget *parent) : QWidget(parent), m_open(std::move(open))
 {
     setObjectName(QStringLiteral("listingAllApps"));
     auto *column = bareColumn(this, 16);
@@ -78,17 +70,54 @@ ListingAllApps::ListingAllApps(const std::vector<RecommendationsPart> &parts, Op
     caption->setKeepsIdealWidth(true);
     header->addWidget(caption, 0, Qt::AlignBottom);
     column->addLayout(header);
+    m_cards.setPlacer(boxPlacer(column, 1));
+    column->addSpacing(12);
+    m_footer = new DataSourcesFooter(nullptr, this);
+    column->addWidget(m_footer);
+}
+
+ListingAllApps::ListingAllApps(const std::vector<RecommendationsPart> &parts, Open open, QWidget *parent)
+    : ListingAllApps(std::move(open), parent)
+{
+    setParts(parts);
+}
+
+void ListingAllApps::setParts(const std::vector<RecommendationsPart> &parts)
+{
+    QStringList keys;
     for (const ListingPlan &plan : listingPlans(parts)) {
-        QWidget *card = listingPlanCard(plan, open, this);
-        m_order.append(plan.app.id);
-        m_cards.append(card);
-        column->addWidget(card);
+        if (keys.contains(plan.app.id))
+            continue;
+        // A card is kept for as long as its app is listed: its focus and hover stay while its inside is
+        // drawn again.
+        auto *card = m_cards.ensure(plan.app.id, [&] {
+            auto *made = new DrawnCardButton<CardInput>(20, 16, this);
+            made->setObjectName(QStringLiteral("listingPlan-") + plan.app.id);
+            made->button()->setObjectName(QStringLiteral("listingPlanCard"));
+            connect(made->button(), &QAbstractButton::clicked, this, [this, id = plan.app.id] {
+                if (m_open)
+                    m_open(id);
+            });
+            return made;
+        });
+        card->button()->setToolTip(plainToolTip(QStringLiteral("Open ") + shortAppName(plan.app.name)));
+        card->setInput({ plan.app, plan.angle, plan.data.scores.value_or(SearchScores {}) },
+                       [](const CardInput &in, QWidget *parent) { return planCardInside(in.app, in.angle, in.scores, parent); });
+        keys << plan.app.id;
     }
+    m_cards.reconcile(keys);
     QList<const RecommendationsPayload *> payloads;
     for (const RecommendationsPart &part : parts)
         payloads.append(&part.data);
-    column->addSpacing(12);
-    column->addWidget(new DataSourcesFooter(allAppsSources(payloads, QDateTime::currentDateTimeUtc()), std::nullopt, nullptr, this));
+    m_footer->setInput({ allAppsSources(payloads, QDateTime::currentDateTimeUtc()), std::nullopt });
+}
+
+QList<QWidget *> ListingAllApps::cards() const
+{
+    QList<QWidget *> shown;
+    for (DrawnCardButton<CardInput> *card : m_cards.widgets())
+        shown.append(card->button());
+    return shown;
 }
 
 } // namespace velmora::recommendations

@@ -1,6 +1,5 @@
 #include "pages/recommendations/RecommendationsSection.h"
 
-#include "design/BareBoxes.h"
 #include "pages/recommendations/ListingAllApps.h"
 #include "pages/recommendations/RecommendationsContent.h"
 #include "store/MainStore.h"
@@ -27,19 +26,15 @@ RecommendationsSection::RecommendationsSection(PageContext context, PageTarget t
         column->addWidget(m_remote);
     } else if (store && apps.size() > 1) {
         const QStringList ids = this->target().appIds();
-        auto *cards = new QWidget(this);
-        auto *cardsColumn = bareColumn(cards, 0);
-        m_remote = new MultiRemoteView<RecommendationsPayload>(
-            *store, ids, view, ViewQuery{}, cards,
-            [this, apps, cards, cardsColumn](const QHash<QString, RecommendationsPayload> &all) {
-                delete m_allApps;
-                const auto open = [this](const QString &id) {
-                    if (this->context().openPage)
-                        this->context().openPage(AppSection::recommendations, id);
-                };
-                m_allApps = new ListingAllApps(appParts(apps, all), open, cards);
-                cardsColumn->addWidget(m_allApps);
+        m_allApps = new ListingAllApps(
+            [this](const QString &id) {
+                if (this->context().openPage)
+                    this->context().openPage(AppSection::recommendations, id);
             },
+            this);
+        m_remote = new MultiRemoteView<RecommendationsPayload>(
+            *store, ids, view, ViewQuery{}, m_allApps,
+            [this, apps](const QHash<QString, RecommendationsPayload> &all) { m_allApps->setParts(appParts(apps, all)); },
             this);
         column->addWidget(m_remote);
     }

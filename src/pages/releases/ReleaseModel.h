@@ -86,6 +86,7 @@ struct ReleasesEntry
 {
     TrackedApp app;
     std::optional<ChangeEvent> event;
+    friend bool operator==(const ReleasesEntry &, const ReleasesEntry &) = default;
 };
 
 // One entry per app, newest release first; apps without events last, ties in app order.
@@ -96,6 +97,7 @@ struct AppAdvice
 {
     TrackedApp app;
     ReleaseAdvice advice;
+    friend bool operator==(const AppAdvice &, const AppAdvice &) = default;
 };
 // The most urgent advice (rework over settle over plan), the earliest entry among equals.
 std::optional<AppAdvice> allAppsReleaseAdvice(const std::vector<ReleasesEntry> &entries);

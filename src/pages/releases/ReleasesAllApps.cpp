@@ -6,6 +6,7 @@
 #include "design/Buttons.h"
 #include "design/CardButton.h"
 #include "design/DayText.h"
+#include "design/DrawnCardButton.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
@@ -47,15 +48,9 @@ QString releasesStatusColumnName()
     return QStringLiteral("releasesStatusColumn");
 }
 
-QWidget *releaseEntryRow(const ReleasesEntry &entry, const ReleasesAllAppsCards::Open &open, QWidget *parent)
+QWidget *releaseEntryInside(const ReleasesEntry &entry, QWidget *parent)
 {
-    auto *button = new RDCardButton(16, 16, parent);
-    button->setToolTip(plainToolTip(QStringLiteral("Open ") + shortAppName(entry.app.name) + QStringLiteral("'s Releases")));
-    QObject::connect(button, &QAbstractButton::clicked, button, [open, id = entry.app.id] {
-        if (open)
-            open(id, AppSection::releases);
-    });
-    auto *inner = new QWidget(button);
+    auto *inner = new QWidget(parent);
     auto *row = bareRow(inner, 16);
     const std::optional<QUrl> icon =
         entry.app.iconUrl && isWebLink(QUrl(*entry.app.iconUrl)) ? std::optional<QUrl>(QUrl(*entry.app.iconUrl)) : std::nullopt;
@@ -117,85 +112,130 @@ QWidget *releaseEntryRow(const ReleasesEntry &entry, const ReleasesAllAppsCards:
         row->addWidget(statusHolder);
     }
     row->addWidget(new RDCardChevron(inner));
-    button->contentLayout()->addWidget(inner);
-    return button;
+    return inner;
+}
+
+QWidget *releasesHeadline(const AllAppsHeadline &headline, QWidget *parent)
+{
+    std::optional<ChangeResult> delta;
+    if (headline.delta)
+        delta = ChangeResult{*headline.delta, headline.deltaGood};
+    return new OverviewHeadline(QStringLiteral("Latest releases"), QStringLiteral("Each app's latest version"),
+                                headline.metric, headline.sentence, delta, nullptr, parent);
+}
+
+QWidget *releasesAdvice(const std::optional<AppAdvice> &advice, const ReleasesAllAppsCards::Open &open, QWidget *parent)
+{
+    if (!advice)
+        return nullptr;
+    auto *insights = new QWidget(parent);
+    QHBoxLayout *row = makeInsightRow();
+    insights->setLayout(row);
+    auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"),
+                                 releaseAdviceHeadline(shortAppName(advice->app.name), advice->advice),
+                                 releaseAdviceDetail(advice->advice), insights);
+    card->contentLayout()->addSpacing(6);
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(12);
+    auto *button = new DoThisButton(adviceButtonTitle(advice->advice), card);
+    const AppSection target =
+        advice->advice.kind == ReleaseAdvice::Kind::settle ? AppSection::rankings : AppSection::recommendations;
+    QObject::connect(button, &DoThisButton::clicked, button, [open, id = advice->app.id, target] {
+        if (open)
+            open(id, target);
+    });
+    actions->addWidget(button);
+    actions->addWidget(new AppNameTag(appIdentity(advice->app), 16, card));
+    actions->addStretch(1);
+    card->contentLayout()->addLayout(actions);
+    row->addWidget(card, 1);
+    row->addStretch(1);
+    return insights;
 }
 
 } // namespace
 
-ReleasesAllAppsCards::ReleasesAllAppsCards(const QList<TrackedApp> &apps, const QHash<QString, ReleasesPayload> &data,
-                                           Open open, QWidget *parent)
+ReleasesAllAppsCards::ReleasesAllAppsCards(Open open, QWidget *parent)
     : QWidget(parent)
+    , m_open(std::move(open))
+    , m_headline(new DrawnBlock<AllAppsHeadline>(QStringLiteral("headlineBlock"), {}, this))
+    , m_rowsHolder(new QWidget(this))
+    , m_advice(new DrawnBlock<std::optional<AppAdvice>>(QStringLiteral("adviceBlock"), {}, this))
 {
     auto *column = bareColumn(this, 20);
+    column->addWidget(m_headline);
+    m_rowsHolder->setObjectName(QStringLiteral("releaseRows"));
+    m_rows.setPlacer(boxPlacer(bareColumn(m_rowsHolder, 12)));
+    column->addWidget(m_rowsHolder);
+    column->addWidget(m_advice);
+}
+
+ReleasesAllAppsCards::ReleasesAllAppsCards(const QList<TrackedApp> &apps, const QHash<QString, ReleasesPayload> &data,
+                                           Open open, QWidget *parent)
+    : ReleasesAllAppsCards(std::move(open), parent)
+{
+    setData(apps, data);
+}
+
+void ReleasesAllAppsCards::setData(const QList<TrackedApp> &apps, const QHash<QString, ReleasesPayload> &data)
+{
     const std::vector<ReleasesEntry> entries = latestReleaseEntries(apps, data);
-    const AllAppsHeadline headline = allAppsHeadline(entries);
-    std::optional<ChangeResult> delta;
-    if (headline.delta)
-        delta = ChangeResult{*headline.delta, headline.deltaGood};
-    column->addWidget(new OverviewHeadline(QStringLiteral("Latest releases"), QStringLiteral("Each app's latest version"),
-                                           headline.metric, headline.sentence, delta, nullptr, this));
-    auto *rows = new QVBoxLayout;
-    rows->setSpacing(12);
-    for (const ReleasesEntry &entry : entries)
-        rows->addWidget(releaseEntryRow(entry, open, this));
-    column->addLayout(rows);
-    // Every row's status column takes the widest status, so the Moves and Top 10 columns line up.
-    const QList<QWidget *> statuses = findChildren<QWidget *>(releasesStatusColumnName());
+    m_headline->setInput(allAppsHeadline(entries), &releasesHeadline);
+    bool redrawn = false;
+    QStringList keys;
+    for (const ReleasesEntry &entry : entries) {
+        if (keys.contains(entry.app.id))
+            continue;
+        // A row is kept for as long as its app is listed: its focus and hover stay while its inside is
+        // drawn again.
+        auto *row = m_rows.ensure(entry.app.id, [&] {
+            auto *card = new DrawnCardButton<ReleasesEntry>(16, 16, m_rowsHolder);
+            card->setObjectName(QStringLiteral("releaseRow-") + entry.app.id);
+            connect(card->button(), &QAbstractButton::clicked, this, [this, id = entry.app.id] {
+                if (m_open)
+                    m_open(id, AppSection::releases);
+            });
+            return card;
+        });
+        row->button()->setToolTip(plainToolTip(QStringLiteral("Open ") + shortAppName(entry.app.name) + QStringLiteral("'s Releases")));
+        redrawn = row->setInput(entry, &releaseEntryInside) || redrawn;
+        keys << entry.app.id;
+    }
+    redrawn = redrawn || keys != m_rows.keys();
+    m_rows.reconcile(keys);
+    if (redrawn)
+        alignStatuses();
+    m_advice->setInput(allAppsReleaseAdvice(entries), [this](const std::optional<AppAdvice> &advice, QWidget *parent) {
+        return releasesAdvice(advice, m_open, parent);
+    });
+}
+
+void ReleasesAllAppsCards::alignStatuses()
+{
+    const QList<QWidget *> statuses = m_rowsHolder->findChildren<QWidget *>(releasesStatusColumnName());
     int statusWidth = 0;
     for (const QWidget *status : statuses)
         statusWidth = std::max(statusWidth, status->sizeHint().width());
     for (QWidget *status : statuses)
         status->setMinimumWidth(statusWidth);
-    if (const auto advice = allAppsReleaseAdvice(entries)) {
-        auto *insights = new QWidget(this);
-        QHBoxLayout *row = makeInsightRow();
-        insights->setLayout(row);
-        auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"),
-                                     releaseAdviceHeadline(shortAppName(advice->app.name), advice->advice),
-                                     releaseAdviceDetail(advice->advice), insights);
-        card->contentLayout()->addSpacing(6);
-        auto *actions = new QHBoxLayout;
-        actions->setSpacing(12);
-        auto *button = new DoThisButton(adviceButtonTitle(advice->advice), card);
-        const AppSection target =
-            advice->advice.kind == ReleaseAdvice::Kind::settle ? AppSection::rankings : AppSection::recommendations;
-        connect(button, &DoThisButton::clicked, this, [open, id = advice->app.id, target] {
-            if (open)
-                open(id, target);
-        });
-        actions->addWidget(button);
-        actions->addWidget(new AppNameTag(appIdentity(advice->app), 16, card));
-        actions->addStretch(1);
-        card->contentLayout()->addLayout(actions);
-        row->addWidget(card, 1);
-        row->addStretch(1);
-        column->addWidget(insights);
-    }
 }
 
 ReleasesAllApps::ReleasesAllApps(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {
     QVBoxLayout *column = contentColumn();
-    m_holder = new QWidget(this);
-    auto *holderColumn = bareColumn(m_holder, 0);
     MainStore *store = this->context().store;
     const QList<TrackedApp> apps = this->target().apps;
     if (store && !apps.isEmpty()) {
-        const QStringList ids = this->target().appIds();
-        m_remote = new MultiRemoteView<ReleasesPayload>(
-            *store, ids, QStringLiteral("releases"), ViewQuery{}, m_holder,
-            [this, apps, holderColumn](const QHash<QString, ReleasesPayload> &data) {
-                delete m_cards;
-                const auto open = [this](const QString &id, AppSection section) {
-                    if (this->context().openPage)
-                        this->context().openPage(section, id);
-                };
-                m_cards = new ReleasesAllAppsCards(apps, data, open, m_holder);
-                holderColumn->addWidget(m_cards);
+        m_cards = new ReleasesAllAppsCards(
+            [this](const QString &id, AppSection section) {
+                if (this->context().openPage)
+                    this->context().openPage(section, id);
             },
             this);
+        m_remote = new MultiRemoteView<ReleasesPayload>(
+            *store, this->target().appIds(), QStringLiteral("releases"), ViewQuery{}, m_cards,
+            [this, apps](const QHash<QString, ReleasesPayload> &data) { m_cards->setData(apps, data); }, this);
         column->addWidget(m_remote);
     }
     column->addStretch();

@@ -1,0 +1,147 @@
+#include "pages/rankings/PivotPane.h"
+
+#include "design/PlainText.h"
+#include "pages/rankings/RankCells.h"
+#include "pages/rankings/RankPopovers.h"
+
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace velmora::rankings {
+
+PivotPane::PivotPane(PivotGrid *grid, PaneKind kind, QWidget *parent)
+    : QWidget(parent)
+    , m_grid(grid)
+    , m_kind(kind)
+    , m_painter(*grid, kind)
+{
+    setMouseTracking(true);
+}
+
+void PivotPane::refresh()
+{
+    m_painter.refresh();
+    updateGeometry();
+    update();
+}
+
+int PivotPane::paneWidth() const
+{
+    if (m_kind == PaneKind::days)
+        return m_grid->columnWidth() * int(m_grid->input().dates.size());
+    return pivotColumnsWidth(m_painter.columns());
+}
+
+void PivotPane::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.paint(painter, event->rect(), size(), devicePixelRatioF());
+}
+
+bool PivotPane::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = tooltipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), plainToolTip(tip), this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void PivotPane::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPointF pos = event->position();
+    if (pos.y() < PivotGrid::headerHeight) {
+        if (m_kind == PaneKind::days) {
+            openPopover(pos);
+            return;
+        }
+        if (const PivotColumn *column = pivotColumnAt(m_painter.columns(), pos.x()))
+            emit m_grid->sortPicked(column->key);
+        return;
+    }
+    const RankingsData::Row *row = pivotRowAt(*m_grid, pos.y());
+    if (row && m_kind == PaneKind::left && m_grid->actions().open) {
+        const PivotColumn *column = pivotColumnAt(m_painter.columns(), pos.x());
+        if (column && column->cell == PivotColumn::term)
+            m_grid->actions().open(*row);
+    }
+}
+
+void PivotPane::contextMenuEvent(QContextMenuEvent *event)
+{
+    const RankingsData::Row *row = m_kind == PaneKind::left ? pivotRowAt(*m_grid, event->pos().y()) : nullptr;
+    if (row)
+        m_grid->showRowMenu(*row, event->globalPos());
+}
+
+QString PivotPane::tooltipAt(const QPoint &pos)
+{
+    const PivotInput &in = m_grid->input();
+    if (m_kind == PaneKind::days) {
+        const std::optional<qsizetype> index = pivotDateAt(*m_grid, pos.x());
+        if (!index)
+            return {};
+        const QString &date = in.dates.at(*index);
+        if (pos.y() < PivotGrid::headerHeight) {
+            const QRectF cell(*index * m_grid->columnWidth(), 0, m_grid->columnWidth(), PivotGrid::headerHeight);
+            if (in.events.contains(date) && pivotMarkerRect(cell, 0).contains(pos))
+                return QStringLiteral("App Store update. Click for what changed.");
+            const qsizetype posts = in.posts.value(date).size();
+            if (posts > 0 && pivotMarkerRect(cell, in.events.contains(date) ? 1 : 0).contains(pos))
+                return QString::number(posts) + (posts == 1 ? QStringLiteral(" post") : QStringLiteral(" posts"));
+            return m_painter.headerOf(*index).help;
+        }
+        const RankingsData::Row *row = pivotRowAt(*m_grid, pos.y());
+        if (!row || in.missed.contains(date) || in.beforeTracking.contains(date) || !row->ranksByDate.contains(date))
+            return {};
+        const std::optional<qint64> rank = row->ranksByDate.value(date);
+        if (in.rival) {
+            const bool checked = row->competitorRanksByDate && row->competitorRanksByDate->contains(date);
+            const std::optional<qint64> them = checked ? row->competitorRanksByDate->value(date) : std::nullopt;
+            return vsCellTexts(rank, them, checked).tooltip;
+        }
+        return pivotRankTooltip(rank, pivotPeriodText(date, in.group, false, false));
+    }
+    const PivotColumn *column = pivotColumnAt(m_painter.columns(), pos.x());
+    if (!column)
+        return {};
+    if (pos.y() < PivotGrid::headerHeight)
+        return column->tooltip;
+    const RankingsData::Row *row = pivotRowAt(*m_grid, pos.y());
+    if (!row)
+        return {};
+    if (column->cell == PivotColumn::term)
+        return row->term + QStringLiteral(": click for its rank chart and top 10 by day");
+    if (column->cell == PivotColumn::change)
+        return changeTooltip(row->delta, in.changeSince, row->isCounted()).value_or(QString());
+    return {};
+}
+
+void PivotPane::openPopover(const QPointF &pos)
+{
+    const std::optional<qsizetype> index = pivotDateAt(*m_grid, pos.x());
+    if (!index)
+        return;
+    const PivotInput &in = m_grid->input();
+    const QString &date = in.dates.at(*index);
+    const QRectF cell(*index * m_grid->columnWidth(), 0, m_grid->columnWidth(), PivotGrid::headerHeight);
+    const bool hasEvent = in.events.contains(date);
+    const QPoint below = mapToGlobal(QPoint(int(cell.left()), PivotGrid::headerHeight));
+    if (hasEvent && pivotMarkerRect(cell, 0).contains(pos))
+        showEventPopover(in.events.value(date), below, this);
+    else if (!in.posts.value(date).isEmpty() && pivotMarkerRect(cell, hasEvent ? 1 : 0).contains(pos))
+        showPostsPopover(m_painter.headerOf(*index).label, in.posts.value(date), below, this);
+}
+
+} // namespace velmora::rankings
