@@ -28,6 +28,9 @@ using namespace velmora;
 using namespace velmora::releases;
 using test::releaseEventJson;
 using test::releasesPayloadJson;
+using test::addAppearanceRows;
+using test::saveToGallery;
+using test::useAppearance;
 
 namespace {
 

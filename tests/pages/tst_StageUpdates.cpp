@@ -18,6 +18,7 @@
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 #include "support/WidgetCensus.h"
+#include "support/pages/PayingPicks.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -127,24 +128,6 @@ struct PayingStage
         }, 15000) && settled();
     }
 };
-
-PayKindChip *timelineChip(PayingTimelineSection *timeline, CustomerKind kind)
-{
-    for (PayKindChip *chip : timeline->chips()) {
-        if (chip->kind() == kind)
-            return chip;
-    }
-    return nullptr;
-}
-
-MixKindTile *mixTile(CustomerMixSection *mix, CustomerKind kind)
-{
-    for (MixKindTile *tile : mix->tiles()) {
-        if (tile->kind() == kind)
-            return tile;
-    }
-    return nullptr;
-}
 
 } // namespace stage_updates
 
