@@ -183,16 +183,16 @@ private slots:
         };
 
         words.setPayloads(three, all, pick);
-        QCOMPARE(shownBlocks(words, u"wordsBlock-"_s), QStringList { u"b"_s });
-        QCOMPARE(chipsPick(), pick);
+        QTRY_COMPARE(shownBlocks(words, u"wordsBlock-"_s), QStringList { u"b"_s });
+        QTRY_COMPARE(chipsPick(), pick);
 
         words.setPayloads(withoutB, all, pick);
-        QCOMPARE(shownBlocks(words, u"wordsBlock-"_s), (QStringList { u"a"_s, u"c"_s }));
-        QCOMPARE(chipsPick(), std::nullopt);
+        QTRY_COMPARE(shownBlocks(words, u"wordsBlock-"_s), (QStringList { u"a"_s, u"c"_s }));
+        QTRY_COMPARE(chipsPick(), std::nullopt);
 
         words.setPayloads(three, all, pick);
-        QCOMPARE(shownBlocks(words, u"wordsBlock-"_s), QStringList { u"b"_s });
-        QCOMPARE(chipsPick(), pick);
+        QTRY_COMPARE(shownBlocks(words, u"wordsBlock-"_s), QStringList { u"b"_s });
+        QTRY_COMPARE(chipsPick(), pick);
     }
 
     void aCompetitorsKeywordsFieldHasNoEdit()
