@@ -9,7 +9,8 @@
 #include <QCoreApplication>
 
 using namespace velmora;
-using namespace velmora::allapps;
+using namespace velmora::appoverview;
+using namespace velmora::overview;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace velmora;
-using namespace velmora::home;
+using namespace velmora::overview;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace velmora;
-using namespace velmora::marketing;
+using namespace velmora::posts;
 
 namespace {
 
@@ -115,7 +115,7 @@ void registerMarketing()
             benchmark::DoNotOptimize(growthBars(data.growth.days));
             benchmark::DoNotOptimize(laneMarks(data.growth.days, data.growth.posts, data.growth.releases));
             benchmark::DoNotOptimize(postsTableRows(data.growth.posts, QStringLiteral("2025-03-01"), QStringLiteral("2026-02-28"),
-                                                    data.growth.impact, PostsSort::impact, true));
+                                                    data.growth.impact, PostsTableSort::impact, true));
         }
     })->Unit(benchmark::kMillisecond);
 }

@@ -22,8 +22,8 @@ OverviewFunnelModel funnelModel(const DashboardPayload &payload)
 {
     const OverviewData *overview = payload.home();
     const FunnelData *funnel = overview && overview->funnel ? &*overview->funnel : nullptr;
-    const home::HomeFunnel homeFunnel = overview && overview->home && overview->home->funnel ? *overview->home->funnel
-                                                                                 : home::HomeFunnel {};
+    const overview::HomeFunnel homeFunnel = overview && overview->home && overview->home->funnel ? *overview->home->funnel
+                                                                                 : overview::HomeFunnel {};
     return buildFunnelModel(homeFunnel, funnel ? funnel->all : std::nullopt,
                             funnel ? funnel->apps : QList<FunnelData::Entry> {}, std::nullopt, {},
                             funnel && funnel->all ? funnel->all->byMonth : std::nullopt, {});
@@ -41,7 +41,7 @@ struct PageBlocks
 
 std::unique_ptr<QWidget> pageBody(const PageBlocks &blocks)
 {
-    return std::make_unique<allapps::AllAppsOverviewBody>(PageContext {}, blocks.payload, OverviewPeriod::month, QList<TrackedApp> {}, 0);
+    return std::make_unique<allappsoverview::AllAppsOverviewBody>(PageContext {}, blocks.payload, OverviewPeriod::month, QList<TrackedApp> {}, 0);
 }
 
 QByteArray tenAppsOfAYear()
@@ -78,7 +78,7 @@ void registerRefreshCase(const std::string &name,
             return;
         }
         const DashboardPayload payload = *decoded;
-        allapps::AllAppsOverviewBody body(PageContext {}, std::make_shared<const DashboardPayload>(payload), OverviewPeriod::month, {}, 0);
+        allappsoverview::AllAppsOverviewBody body(PageContext {}, std::make_shared<const DashboardPayload>(payload), OverviewPeriod::month, {}, 0);
         qint64 iteration = 0;
         for (auto _ : state) {
             state.PauseTiming();

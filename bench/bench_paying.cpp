@@ -13,7 +13,7 @@
 #include <iterator>
 
 using namespace velmora;
-using namespace velmora::subscribers;
+using namespace velmora::paying;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace velmora;
+using namespace velmora::paying;
 using namespace velmora::revenue;
 
 namespace {

@@ -27,10 +27,10 @@ StageInputs fiveApps(FunnelStep stage)
     StageInputs in;
     in.stage = stage;
     in.period = OverviewPeriod::quarter;
-    home::HomeData homeBlock;
-    homeBlock.funnel = home::HomeFunnel {};
+    overview::HomeData homeBlock;
+    homeBlock.funnel = overview::HomeFunnel {};
     for (const char *key : { "posts", "seen", "downloads", "kept", "paid" }) {
-        home::HomeFunnel::Stage s;
+        overview::HomeFunnel::Stage s;
         s.key = QLatin1String(key);
         s.value = 1000;
         homeBlock.funnel->stages << s;
@@ -41,17 +41,17 @@ StageInputs fiveApps(FunnelStep stage)
     for (int a = 0; a < 5; ++a) {
         const QString id = QStringLiteral("app-%1").arg(a);
         in.apps << TrackedApp { id, QStringLiteral("App %1: Long name").arg(a) };
-        allapps::AppOverviewData data;
+        overview::AppOverviewData data;
         data.app.id = id;
         data.app.shortName = QStringLiteral("App %1").arg(a);
-        data.top10 = allapps::AppOverviewData::Top10 { 5, 1, std::nullopt, std::nullopt, 60, 2, 30, {}, std::nullopt, {} };
-        allapps::AppOverviewData::Downloads downloads;
+        data.top10 = overview::AppOverviewData::Top10 { 5, 1, std::nullopt, std::nullopt, 60, 2, 30, {}, std::nullopt, {} };
+        overview::AppOverviewData::Downloads downloads;
         for (int d = 0; d < 180; ++d)
-            downloads.points << allapps::AppOverviewData::Point { QDate(2026, 1, 1).addDays(d).toString(Qt::ISODate), double(d % 40) };
+            downloads.points << overview::AppOverviewData::Point { QDate(2026, 1, 1).addDays(d).toString(Qt::ISODate), double(d % 40) };
         downloads.dimBefore = 90;
         data.downloads = downloads;
         for (int m = 0; m < 60; ++m)
-            data.moves.climbing << allapps::AppOverviewData::Move { QStringLiteral("k"), QStringLiteral("term %1").arg(m), 15, m % 20 + 1, std::nullopt };
+            data.moves.climbing << overview::AppOverviewData::Move { QStringLiteral("k"), QStringLiteral("term %1").arg(m), 15, m % 20 + 1, std::nullopt };
         in.overviews.insert(id, data);
         overview::FunnelData::Entry entry;
         entry.app.id = id;
@@ -86,9 +86,9 @@ StageInputs fiveApps(FunnelStep stage)
         in.facts.usage.insert(id, usage);
         in.facts.usageFrom.insert(id, QStringLiteral("2026-01-0%1").arg(a + 1));
     }
-    homeBlock.actions = QList<home::HomeData::Action> {};
+    homeBlock.actions = QList<overview::HomeData::Action> {};
     for (int i = 0; i < 20; ++i) {
-        home::HomeData::Action action;
+        overview::HomeData::Action action;
         action.action = { { QStringLiteral("Do "), std::nullopt }, { QStringLiteral("thing %1").arg(i), true } };
         action.target = { QStringLiteral("app-%1").arg(i % 5), i < 19 ? QStringLiteral("metadata") : QStringLiteral("downloads") };
         homeBlock.actions->append(action);
@@ -139,15 +139,15 @@ QByteArray stageOverviewBytes()
 struct StagePage
 {
     QList<TrackedApp> apps;
-    QHash<QString, allapps::AppOverviewData> overviews;
+    QHash<QString, overview::AppOverviewData> overviews;
 };
 
-StagePage stagePage(const allapps::AppOverviewData &heaviest)
+StagePage stagePage(const overview::AppOverviewData &heaviest)
 {
-    static const QList<allapps::AppOverviewData> others
-        = pagebench::otherAppPayloads(QStringLiteral("overview"), QStringLiteral("period=month"), pagebench::decoded<allapps::AppOverviewData>);
+    static const QList<overview::AppOverviewData> others
+        = pagebench::otherAppPayloads(QStringLiteral("overview"), QStringLiteral("period=month"), pagebench::decoded<overview::AppOverviewData>);
     StagePage page;
-    for (const allapps::AppOverviewData &data : QList<allapps::AppOverviewData> { heaviest } + others) {
+    for (const overview::AppOverviewData &data : QList<overview::AppOverviewData> { heaviest } + others) {
         page.apps.append(TrackedApp { data.app.id, data.app.name });
         page.overviews.insert(data.app.id, data);
     }
@@ -164,10 +164,10 @@ std::unique_ptr<QWidget> stageBody(const StagePage &page)
 
 void registerStages()
 {
-    pagebench::registerPage("Stages", stageOverviewBytes(), pagebench::decoded<allapps::AppOverviewData>, stagePage, stageBody);
+    pagebench::registerPage("Stages", stageOverviewBytes(), pagebench::decoded<overview::AppOverviewData>, stagePage, stageBody);
     // The body fed again: with nothing changed, and in turn with one app's overview changed.
     const auto pages = pagebench::equalAndChanged<StagePage>(
-        [] { return stagePage(pagebench::decoded<allapps::AppOverviewData>(stageOverviewBytes()).value()); },
+        [] { return stagePage(pagebench::decoded<overview::AppOverviewData>(stageOverviewBytes()).value()); },
         [](StagePage &page) { page.overviews.begin()->storeTo = QStringLiteral("2026-06-16"); });
     pagebench::registerRefreshCases(
         "Stages", [pages] { return stageBody(pages(false)); },

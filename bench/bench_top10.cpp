@@ -26,11 +26,11 @@ QByteArray top10BenchBytes()
 }
 
 // The comparison of the oldest column's ranks against the newest's.
-rankings::RankCompareData top10BenchCompare(const Top10Payload &payload)
+ranks::RankCompareData top10BenchCompare(const Top10Payload &payload)
 {
-    rankings::RankCompareData data;
+    ranks::RankCompareData data;
     data.latest = u"2026-06-15"_s;
-    QMap<QString, rankings::RankCompareData::Pair> ranks;
+    QMap<QString, ranks::RankCompareData::Pair> ranks;
     if (!payload.releaseColumns.empty()) {
         const auto &first = payload.releaseColumns.front().ranks;
         const auto &last = payload.releaseColumns.back().ranks;

@@ -33,7 +33,7 @@ WindowContent windowContent(DeviceSignIn *signIn)
         auto *guide = new SetupGuideView(state, signIn, store, { callbacks.openSettings, callbacks.close, callbacks.finish },
             new SetupModel(state, replacing));
         guide->setOverviewPage([&state](MainStore &previewStore, QWidget *parent) {
-            return overview::makeOverviewPreview(previewStore, &state.settings(), parent);
+            return allappsoverview::makeOverviewPreview(previewStore, &state.settings(), parent);
         });
         return guide;
     };

@@ -35,8 +35,8 @@ Page *makePage(const PageContext &context, const PageTarget &target, const PageF
     case AppSection::overview:
         // All apps together get the overview of the period; one app its own overview.
         if (target.allApps)
-            return new overview::OverviewSection(context, target, feed);
-        return new allapps::AppOverviewSection(context, target, feed);
+            return new allappsoverview::OverviewSection(context, target, feed);
+        return new appoverview::AppOverviewSection(context, target, feed);
     case AppSection::rankings:
         return new rankings::RankingsSection(context, target, feed);
     case AppSection::top10:

@@ -470,8 +470,8 @@ void MainWindowView::setPageTitle(const PageAreaChoice &choice)
         m_toolbar->setTitle(QStringLiteral("Velmora"), std::nullopt);
         return;
     case Kind::allAppsOverview:
-        m_toolbar->setTitleIcon(overview::topBarIconUrls(m_store.ownApps()));
-        m_toolbar->setTitle(QStringLiteral("All apps"), overview::allAppsSubtitle(m_store.ownApps().size()));
+        m_toolbar->setTitleIcon(allappsoverview::topBarIconUrls(m_store.ownApps()));
+        m_toolbar->setTitle(QStringLiteral("All apps"), allappsoverview::allAppsSubtitle(m_store.ownApps().size()));
         return;
     case Kind::allAppsPage:
         m_toolbar->setTitle(QStringLiteral("All apps"), subtitleText(choice.page));

@@ -10,7 +10,7 @@ namespace velmora {
 
 namespace {
 
-QFuture<std::optional<home::HomeFunnel>> decodeStageFunnelOffThread(QByteArray payload)
+QFuture<std::optional<overview::HomeFunnel>> decodeStageFunnelOffThread(QByteArray payload)
 {
     return QtConcurrent::run([payload = std::move(payload)] { return decodeStageFunnel(payload); });
 }
@@ -23,7 +23,7 @@ struct StageNumbersLoader::Run
     quint64 sequence = 0;
     std::optional<QString> appId;
     OverviewPeriod period = OverviewPeriod::month;
-    std::optional<home::HomeFunnel> funnel;
+    std::optional<overview::HomeFunnel> funnel;
     QStringList appIds;
     QList<std::optional<double>> pageViews;
 };
@@ -84,7 +84,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
                 finish(*run);
                 return;
             }
-            continueOn(decodeStageFunnelOffThread(answer.data), this, [this, run, appId, periodRaw](std::optional<home::HomeFunnel> funnel) {
+            continueOn(decodeStageFunnelOffThread(answer.data), this, [this, run, appId, periodRaw](std::optional<overview::HomeFunnel> funnel) {
                 if (!funnel) {
                     finish(*run);
                     return;
@@ -102,7 +102,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
 
     if (!m_store.stageFunnels().contains(run->key)) {
         if (auto cached = m_store.cachedData(viewKey(appId, QStringLiteral("overview"), query))) {
-            continueOn(decodeStageFunnelOffThread(*cached), this, [this, run, appId, periodRaw, network](std::optional<home::HomeFunnel> funnel) {
+            continueOn(decodeStageFunnelOffThread(*cached), this, [this, run, appId, periodRaw, network](std::optional<overview::HomeFunnel> funnel) {
                 if (funnel)
                     store(*run, stageFunnelModel(*funnel, m_store.cachedPageViews(appId, periodRaw)));
                 network();

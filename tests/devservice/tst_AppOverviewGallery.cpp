@@ -14,7 +14,7 @@ using namespace velmora::test;
 namespace {
 
 // One own app's overview as the development service sends it for a period.
-std::optional<allapps::AppOverviewData> sampleOverview(const QString &period, TrackedApp &app)
+std::optional<overview::AppOverviewData> sampleOverview(const QString &period, TrackedApp &app)
 {
     const QString base = QStringLiteral("http://127.0.0.1:3000");
     const dev::DemoState state(base);
@@ -25,7 +25,7 @@ std::optional<allapps::AppOverviewData> sampleOverview(const QString &period, Tr
         context.app = &demo;
         app = TrackedApp { demo.id, demo.app.name };
         const QByteArray bytes = QJsonDocument(dev::views::appViews().value(QStringLiteral("overview"))(context)).toJson();
-        auto decoded = decodeJson<allapps::AppOverviewData>(bytes);
+        auto decoded = decodeJson<overview::AppOverviewData>(bytes);
         return decoded ? std::optional(std::move(*decoded)) : std::nullopt;
     }
     return std::nullopt;
@@ -57,7 +57,7 @@ private slots:
         QVERIFY(data);
         const auto chosen = overviewPeriodFromRaw(period);
         QVERIFY(chosen);
-        allapps::AppOverviewBody body(PageContext {}, app, std::move(*data), *chosen);
+        appoverview::AppOverviewBody body(PageContext {}, app, std::move(*data), *chosen);
         body.resize(900, body.sizeHint().height());
         body.resize(900, body.heightForWidth(900) > 0 ? body.heightForWidth(900) : body.sizeHint().height());
         const QStringList blocks = body.blockNames();

@@ -22,6 +22,7 @@
 
 using namespace velmora;
 using namespace velmora::rankings;
+using namespace velmora::ranks;
 
 namespace competitorranksview {
 

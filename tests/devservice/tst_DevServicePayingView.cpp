@@ -42,9 +42,9 @@ private slots:
             QVERIFY(!events.empty());
             QSet<QString> lanes;
             for (const RevEvent &event : events) {
-                QVERIFY(subscribers::payLaneFromRaw(event.type));
+                QVERIFY(paying::payLaneFromRaw(event.type));
                 QVERIFY(event.date >= revenue->range->from && event.date <= revenue->range->to);
-                lanes.insert(subscribers::payLaneRawValue(subscribers::eventLane(event)));
+                lanes.insert(paying::payLaneRawValue(paying::eventLane(event)));
             }
             // Newest day first, as the service lists them.
             QVERIFY(std::is_sorted(events.begin(), events.end(), [](const RevEvent &a, const RevEvent &b) { return a.date > b.date; }));

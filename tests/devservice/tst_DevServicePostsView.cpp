@@ -23,7 +23,7 @@ private slots:
         for (const char *id : {"demo-app-1", "demo-app-2"}) {
             const HttpResponse answer = demo.view(QLatin1String(id), QStringLiteral("marketing"));
             QCOMPARE(answer.status, 200);
-            const auto payload = decodeJson<marketing::Payload>(answer.body);
+            const auto payload = decodeJson<posts::Payload>(answer.body);
             QVERIFY2(payload, qPrintable(payload ? QString() : payload.error().text()));
             const PostsModel model = PostsModel::make(*payload, 30, false, QDate::currentDate());
             QVERIFY(model.posts.size() > 20);

@@ -34,7 +34,7 @@ private slots:
             const auto payload = decodeJson<RecommendationsPayload>(answer.body);
             QVERIFY2(payload, qPrintable(payload ? QString() : payload.error().text()));
             // The scores are read leniently: check them strictly here so a mistake cannot hide.
-            const auto scores = decodeJson<QMap<QString, listing::SearchScore>>(
+            const auto scores = decodeJson<QMap<QString, search::SearchScore>>(
                 QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("scores")));
             QVERIFY2(scores, qPrintable(scores ? QString() : scores.error().text()));
             QVERIFY(payload->keywordCount > 0);

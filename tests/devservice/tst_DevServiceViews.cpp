@@ -36,9 +36,10 @@
 
 using namespace velmora;
 using namespace velmora::test;
-using namespace velmora::home;
+using namespace velmora::overview;
 using namespace velmora::overview;
 using namespace velmora::rankings;
+using namespace velmora::ranks;
 
 namespace {
 
@@ -116,7 +117,7 @@ public:
     {
         block<Funnel::Months>(funnel, "byMonth", where);
         block<Funnel::ConversionDaily>(funnel, "conversionDaily", where);
-        filled<home::FunnelSeries>(funnel, "series", where);
+        filled<overview::FunnelSeries>(funnel, "series", where);
         // Step rates are plain fractions that the app writes out in the step's unit; a share past 1 would
         // read as thousands of percent.
         const QJsonArray steps = funnel.value(QStringLiteral("steps")).toArray();
@@ -141,7 +142,7 @@ public:
         for (qsizetype i = 0; i < apps.size(); ++i)
             serverFunnel(apps.at(i)[QStringLiteral("funnel")].toObject(), QStringLiteral("funnel.apps[%1]").arg(i));
 
-        filled<QList<home::LifetimeEntry>>(sent, "lifetime", QStringLiteral("overview"));
+        filled<QList<overview::LifetimeEntry>>(sent, "lifetime", QStringLiteral("overview"));
         block<HomeData>(sent, "home", QStringLiteral("overview"));
         block<OverviewMoney>(sent, "money", QStringLiteral("overview"));
         block<DayGlance>(sent, "yesterday", QStringLiteral("overview"));
@@ -227,7 +228,7 @@ private Q_SLOTS:
             QCOMPARE(overview.funnel->apps.size(), 3);
             // The all-apps body has something in each of its blocks.
             QVERIFY(overview.home->changes && !overview.home->changes->wins.isEmpty() && !overview.home->changes->watch.isEmpty());
-            QCOMPARE(allapps::rankApps(overview.overviews, store.ownApps(), overview.home->search).size(), 3);
+            QCOMPARE(allappsoverview::rankApps(overview.overviews, store.ownApps(), overview.home->search).size(), 3);
             QVERIFY(overview.home->actions && overview.home->actions->size() >= 2);
         }
     }
@@ -279,7 +280,7 @@ private Q_SLOTS:
         const QJsonObject sent = QJsonDocument::fromJson(answer.body).object();
         StrictCheck check;
         check.homeFunnel(sent.value(QStringLiteral("funnel")).toObject(), QStringLiteral("funnel"));
-        check.filled<QList<home::LifetimeEntry>>(sent, "lifetime", QStringLiteral("overview"));
+        check.filled<QList<overview::LifetimeEntry>>(sent, "lifetime", QStringLiteral("overview"));
         QVERIFY2(check.problems().isEmpty(), qPrintable(check.problems()));
     }
 
@@ -401,7 +402,7 @@ private Q_SLOTS:
     }
     void appOverviewDecodes()
     {
-        using allapps::AppOverviewData;
+        using overview::AppOverviewData;
         QFETCH(QString, period);
         DemoStore demo;
         QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
@@ -702,7 +703,7 @@ private Q_SLOTS:
             QVERIFY(releases->releaseColumns.first().sinceTracking);
             QVERIFY(releases->releaseColumns.last().provisional || releases->releaseColumns.size() == 1);
             for (const char *against : { "week", "month" }) {
-                const auto compare = decodeJson<rankings::RankCompareData>(demo.get(base + QStringLiteral("compare?against=") + QLatin1String(against)).body);
+                const auto compare = decodeJson<ranks::RankCompareData>(demo.get(base + QStringLiteral("compare?against=") + QLatin1String(against)).body);
                 QVERIFY2(compare, qPrintable(compare ? app.name : compare.error().text()));
                 QVERIFY(compare->ranks);
             }
@@ -1005,20 +1006,20 @@ private Q_SLOTS:
         for (const char *id : {"demo-app-1", "demo-app-2", "demo-app-3"}) {
             const HttpResponse answer = demo.get(QStringLiteral("api/v1/mac/apps/") + QLatin1String(id) + QStringLiteral("/marketing"));
             QCOMPARE(answer.status, 200);
-            const auto marketing = decodeJson<velmora::marketing::Payload>(answer.body);
+            const auto marketing = decodeJson<velmora::posts::Payload>(answer.body);
             QVERIFY2(marketing, qPrintable(marketing ? QString() : marketing.error().text()));
             QVERIFY(marketing->tiktokSearches && marketing->campaigns.lifts && marketing->campaigns.keywordCount);
             QVERIFY(marketing->growth.promoDays && !marketing->growth.days.empty() && marketing->growth.days.size() <= 365);
             QVERIFY(!marketing->growth.posts.empty() && !marketing->growth.impact.isEmpty());
             QSet<QString> kinds, statuses;
-            for (const velmora::marketing::Event &event : marketing->campaigns.events) {
+            for (const velmora::posts::Event &event : marketing->campaigns.events) {
                 kinds.insert(event.kind);
                 statuses.insert(event.status);
                 QVERIFY(event.lift);
             }
             QCOMPARE(kinds.size(), 3);
             QCOMPARE(statuses.size(), 4);
-            for (const velmora::marketing::Post &post : marketing->growth.posts)
+            for (const velmora::posts::Post &post : marketing->growth.posts)
                 QVERIFY(post.appIds && (post.views.has_value() == bool(post.latestStats)));
         }
     }

@@ -44,8 +44,8 @@ bool settle(Page &page, const std::atomic<int> &inFlight)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         bool busy = inFlight.load() > 0 || page.renderRequested();
         // The pages that load without a loader of the store's say so themselves.
-        if (const auto *overview = qobject_cast<const overview::OverviewSection *>(&page))
-            busy = busy || overview->state() == overview::OverviewState::loading;
+        if (const auto *overview = qobject_cast<const allappsoverview::OverviewSection *>(&page))
+            busy = busy || overview->state() == allappsoverview::OverviewState::loading;
         if (const auto *stage = qobject_cast<const stages::StageOverviewPage *>(&page))
             busy = busy || stage->body()->load()->running();
         for (const RemoteLoader *loader : page.findChildren<RemoteLoader *>()) {

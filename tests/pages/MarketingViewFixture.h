@@ -11,10 +11,10 @@
 // Small builders of marketing records for the view tests, and one rich sample for the gallery.
 namespace velmora::test {
 
-inline marketing::Summary mktSummary(std::int64_t measured, std::int64_t up, std::int64_t down, std::int64_t entered = 0,
+inline posts::Summary mktSummary(std::int64_t measured, std::int64_t up, std::int64_t down, std::int64_t entered = 0,
                                      std::int64_t dropped = 0, std::int64_t steady = 0)
 {
-    marketing::Summary s;
+    posts::Summary s;
     s.measured = measured;
     s.up = up;
     s.down = down;
@@ -24,15 +24,15 @@ inline marketing::Summary mktSummary(std::int64_t measured, std::int64_t up, std
     return s;
 }
 
-inline marketing::KeywordMove mktMove(const QString &term, const QString &during, std::optional<std::int64_t> duringDelta,
+inline posts::KeywordMove mktMove(const QString &term, const QString &during, std::optional<std::int64_t> duringDelta,
                                       const QString &after = QStringLiteral("steady"), std::optional<std::int64_t> afterDelta = {})
 {
-    marketing::KeywordMove m;
+    posts::KeywordMove m;
     m.keywordId = QStringLiteral("kw-") + term;
     m.term = term;
-    m.before = marketing::RankStat{40};
-    m.during = marketing::RankStat{duringDelta ? std::optional<std::int64_t>(40 - *duringDelta) : std::nullopt};
-    m.after = marketing::RankStat{afterDelta ? std::optional<std::int64_t>(40 - *afterDelta) : std::nullopt};
+    m.before = posts::RankStat{40};
+    m.during = posts::RankStat{duringDelta ? std::optional<std::int64_t>(40 - *duringDelta) : std::nullopt};
+    m.after = posts::RankStat{afterDelta ? std::optional<std::int64_t>(40 - *afterDelta) : std::nullopt};
     m.duringMove = during;
     m.afterMove = after;
     m.duringDelta = duringDelta;
@@ -40,10 +40,10 @@ inline marketing::KeywordMove mktMove(const QString &term, const QString &during
     return m;
 }
 
-inline marketing::Event mktEvent(const QString &id, const QString &kind, const QString &status,
+inline posts::Event mktEvent(const QString &id, const QString &kind, const QString &status,
                                  const QStringList &overlapKinds = {}, const QString &date = QStringLiteral("2026-03-02"))
 {
-    marketing::Event e;
+    posts::Event e;
     e.id = id;
     e.kind = kind;
     e.status = status;
@@ -59,10 +59,10 @@ inline marketing::Event mktEvent(const QString &id, const QString &kind, const Q
     return e;
 }
 
-inline marketing::Post mktPost(const QString &id, const QString &platform, const QString &postedOn,
+inline posts::Post mktPost(const QString &id, const QString &platform, const QString &postedOn,
                                std::optional<std::int64_t> views = std::nullopt)
 {
-    marketing::Post p;
+    posts::Post p;
     p.id = id;
     p.platform = platform;
     p.title = QStringLiteral("Post ") + id;
@@ -71,10 +71,10 @@ inline marketing::Post mktPost(const QString &id, const QString &platform, const
     return p;
 }
 
-inline marketing::Day mktDay(const QString &date, std::int64_t downloads,
+inline posts::Day mktDay(const QString &date, std::int64_t downloads,
                              std::optional<QMap<QString, std::optional<double>>> sources = std::nullopt)
 {
-    marketing::Day d;
+    posts::Day d;
     d.date = date;
     d.downloads = downloads;
     d.sources = std::move(sources);
@@ -83,9 +83,9 @@ inline marketing::Day mktDay(const QString &date, std::int64_t downloads,
 
 // Eight weeks of days with sources (the last few without), a dozen posts on three networks, two
 // releases and events of every kind and status with their keyword moves.
-inline marketing::Payload mktGallerySample(const QDate &last = QDate(2026, 3, 20))
+inline posts::Payload mktGallerySample(const QDate &last = QDate(2026, 3, 20))
 {
-    using namespace marketing;
+    using namespace velmora::posts;
     Payload p;
     const QDate first = last.addDays(-55);
     for (QDate d = first; d <= last; d = d.addDays(1)) {

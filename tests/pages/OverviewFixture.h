@@ -52,7 +52,7 @@ struct OverviewFixture
         return count;
     }
 
-    std::unique_ptr<overview::OverviewSection> page(OverviewPeriod period, bool showsPeriods = true)
+    std::unique_ptr<allappsoverview::OverviewSection> page(OverviewPeriod period, bool showsPeriods = true)
     {
         PageContext context;
         context.store = store.get();
@@ -63,7 +63,7 @@ struct OverviewFixture
         feed.period = period;
         feed.ownApps = store->ownApps();
         feed.generation = store->generation();
-        auto section = std::make_unique<overview::OverviewSection>(context, target, feed, showsPeriods);
+        auto section = std::make_unique<allappsoverview::OverviewSection>(context, target, feed, showsPeriods);
         section->resize(1100, 900);
         return section;
     }

@@ -42,8 +42,8 @@ inline Lift downloadsLift(double before, double during)
 {
     Lift lift;
     lift.key = QStringLiteral("downloads");
-    lift.before = marketing::LiftValue{before, 7};
-    lift.during = marketing::LiftValue{during, 3};
+    lift.before = posts::LiftValue{before, 7};
+    lift.during = posts::LiftValue{during, 3};
     return lift;
 }
 

@@ -46,17 +46,17 @@ inline top10::Top10Payload top10Payload(const QJsonObject &json = releasesJson()
     return loadFixture<top10::Top10Payload>(QJsonValue(json));
 }
 
-inline rankings::RankCompareData::Pair rankPair(std::optional<std::optional<qint64>> before, std::optional<qint64> after)
+inline ranks::RankCompareData::Pair rankPair(std::optional<std::optional<qint64>> before, std::optional<qint64> after)
 {
-    return rankings::RankCompareData::Pair { before, after };
+    return ranks::RankCompareData::Pair { before, after };
 }
 
 // The comparison of the worked example: k1 entered, k2 left, k3 new in the top 10.
-inline rankings::RankCompareData compareData()
+inline ranks::RankCompareData compareData()
 {
-    rankings::RankCompareData data;
+    ranks::RankCompareData data;
     data.latest = QStringLiteral("2024-03-05");
-    data.ranks = QMap<QString, rankings::RankCompareData::Pair> {
+    data.ranks = QMap<QString, ranks::RankCompareData::Pair> {
         { u"k1"_s, rankPair(std::optional<qint64>(12), 4) },
         { u"k2"_s, rankPair(std::optional<qint64>(3), 14) },
         { u"k3"_s, rankPair(std::nullopt, 2) },

@@ -26,9 +26,9 @@
 
 using namespace velmora;
 using namespace velmora::test;
-using allapps::AllAppsOverviewBody;
-using overview::OverviewSection;
-using overview::OverviewState;
+using allappsoverview::AllAppsOverviewBody;
+using allappsoverview::OverviewSection;
+using allappsoverview::OverviewState;
 
 namespace {
 
@@ -51,7 +51,7 @@ struct Opened
 };
 
 // An Overview page of the month on the loopback store, with a rich answer and a recorded opener.
-std::unique_ptr<overview::OverviewSection> richPage(OverviewFixture &f, QList<Opened> *opened = nullptr,
+std::unique_ptr<allappsoverview::OverviewSection> richPage(OverviewFixture &f, QList<Opened> *opened = nullptr,
                                                     OverviewPeriod period = OverviewPeriod::month)
 {
     OverviewSampleOptions rich;
@@ -73,7 +73,7 @@ std::unique_ptr<overview::OverviewSection> richPage(OverviewFixture &f, QList<Op
     feed.period = period;
     feed.ownApps = f.store->ownApps();
     feed.generation = f.store->generation();
-    auto page = std::make_unique<overview::OverviewSection>(context, target, feed);
+    auto page = std::make_unique<allappsoverview::OverviewSection>(context, target, feed);
     page->resize(1180, 2400);
     page->show();
     if (!QTest::qWaitFor([&] { return page->state() == OverviewState::ready && page->body(); }, 10000))
@@ -357,7 +357,7 @@ private slots:
         auto page = f.page(OverviewPeriod::all);
         page->show();
         QVERIFY(QTest::qWaitFor([&] { return page->state() == OverviewState::sinceLaunch; }, 10000));
-        overview::LifetimeOverview *lifetime = page->lifetimeOverview();
+        allappsoverview::LifetimeOverview *lifetime = page->lifetimeOverview();
         QVERIFY(lifetime && lifetime->funnelView());
         overview::OverviewFunnelView *funnel = lifetime->funnelView();
         const QStringList before = shownLabelTexts(lifetime);

@@ -6,7 +6,8 @@
 #include <limits>
 
 using namespace velmora;
-using namespace velmora::allapps;
+using namespace velmora::allappsoverview;
+using namespace velmora::overview;
 using overview::Funnel;
 using overview::FunnelData;
 using overview::OverviewData;
@@ -75,10 +76,10 @@ OverviewData::AppOverview appOverview(const QString &id, bool competitor, qint64
     return o;
 }
 
-home::HomeData::ChangeItem change(const QString &kind, std::optional<qint64> from, std::optional<qint64> to,
+overview::HomeData::ChangeItem change(const QString &kind, std::optional<qint64> from, std::optional<qint64> to,
                                   std::optional<QString> version = {}, std::optional<QString> on = {})
 {
-    home::HomeData::ChangeItem item;
+    overview::HomeData::ChangeItem item;
     item.kind = kind;
     item.term = QStringLiteral("notes app");
     item.from = from;
@@ -99,7 +100,7 @@ private slots:
     // from the home block first, the own apps filling the gaps, unparsable addresses skipped.
     void namesAndIcons()
     {
-        home::HomeData home;
+        overview::HomeData home;
         home.apps = { { QStringLiteral("a1"), QStringLiteral("Alpha"), QStringLiteral("Alpha"), QStringLiteral("https://i/a1") },
                       { QStringLiteral("a1"), QStringLiteral("Again"), QStringLiteral("Again"), QStringLiteral("https://i/a1b") },
                       { QStringLiteral("a2"), QStringLiteral("Beta"), QStringLiteral("Beta"), QStringLiteral("http://[bad") } };
@@ -168,7 +169,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, headline);
         QFETCH(QString, detail);
-        const auto card = allAppsDropCard(data, home::HomeData(), OverviewPeriod(period), {});
+        const auto card = allAppsDropCard(data, overview::HomeData(), OverviewPeriod(period), {});
         QCOMPARE(int(card.kind), kind);
         QCOMPARE(card.label, label);
         QCOMPARE(card.headline.value_or(QString()), headline);
@@ -178,12 +179,12 @@ private slots:
     // The quiet form of the year reads the home funnel's answer and its focused step.
     void dropCardOfTheYear()
     {
-        home::HomeData home;
-        home.funnel = home::HomeFunnel();
+        overview::HomeData home;
+        home.funnel = overview::HomeFunnel();
         home.funnel->answer = QStringLiteral("Retention carries you");
-        home::HomeFunnel::Step plain;
+        overview::HomeFunnel::Step plain;
         plain.key = QStringLiteral("seen_downloads");
-        home::HomeFunnel::Step focus;
+        overview::HomeFunnel::Step focus;
         focus.key = QStringLiteral("downloads_kept");
         focus.focus = true;
         focus.rate = QStringLiteral("31%");
@@ -244,7 +245,7 @@ private slots:
         QFETCH(QString, headline);
         QFETCH(QString, detail);
         QFETCH(QStringList, values);
-        const auto card = bestAppCard(data, home::HomeData(), {});
+        const auto card = bestAppCard(data, overview::HomeData(), {});
         QCOMPARE(card.headline.value_or(QString()), headline);
         QCOMPARE(card.detail.value_or(QString()), detail);
         QStringList shown;
@@ -256,13 +257,13 @@ private slots:
     // Five actions give three further rows; an unknown page opens the rankings.
     void actions()
     {
-        QList<home::HomeData::Action> list(5);
+        QList<overview::HomeData::Action> list(5);
         for (qsizetype i = 0; i < list.size(); ++i)
             list[i].reason = QString::number(i);
         QCOMPARE(furtherActions(list).size(), 3);
         QCOMPARE(furtherActions(list).first().reason, QStringLiteral("1"));
         QVERIFY(furtherActions(list.mid(0, 1)).isEmpty());
-        home::HomeData::Action action;
+        overview::HomeData::Action action;
         action.target.section = QStringLiteral("no-such-page");
         QCOMPARE(actionPage(action), AppSection::rankings);
         QCOMPARE(actionOpenTitle(action), QStringLiteral("Open Rankings"));
@@ -317,7 +318,7 @@ private slots:
 
     void rankRows()
     {
-        home::HomeData::Search search;
+        overview::HomeData::Search search;
         search.apps = { { QStringLiteral("a2"), QStringLiteral("B"), 9, std::nullopt }, { QStringLiteral("a2"), QStringLiteral("B"), 1, 1 } };
         const QList<OverviewData::AppOverview> overviews {
             appOverview(QStringLiteral("a1"), false, 5, 3, OverviewData::TrendDay { QString(), 0, 4, 6, 20 }),
@@ -382,7 +383,7 @@ private slots:
 
     void whatMoved_data()
     {
-        QTest::addColumn<home::HomeData::ChangeItem>("item");
+        QTest::addColumn<overview::HomeData::ChangeItem>("item");
         QTest::addColumn<bool>("spark");
         QTest::newRow("12 to 9") << change(QStringLiteral("climb"), 12, 9) << true;
         QTest::newRow("9 to 4") << change(QStringLiteral("climb"), 9, 4) << false;
@@ -391,7 +392,7 @@ private slots:
     }
     void whatMoved()
     {
-        QFETCH(home::HomeData::ChangeItem, item);
+        QFETCH(overview::HomeData::ChangeItem, item);
         QFETCH(bool, spark);
         QCOMPARE(changeShowsTop10Spark(item), spark);
     }
@@ -409,16 +410,16 @@ private slots:
     void footers()
     {
         const QDateTime now(QDate(2026, 3, 9), QTime(12, 0), Qt::UTC);
-        auto items = allAppsSourceItems(OverviewData(), home::HomeData(), OverviewPeriod::week, now);
+        auto items = allAppsSourceItems(OverviewData(), overview::HomeData(), OverviewPeriod::week, now);
         QCOMPARE(items.size(), size_t(2));
         QCOMPARE(items.at(0).line, QStringLiteral("Not synced yet"));
         QVERIFY(!items.at(0).fresh);
         QCOMPARE(items.at(1).line, QStringLiteral("No checks yet"));
         QVERIFY(!items.at(1).fresh);
 
-        home::HomeData home;
+        overview::HomeData home;
         home.anchor = QStringLiteral("2026-03-02");
-        home.posts = home::HomeData::Posts();
+        home.posts = overview::HomeData::Posts();
         home.posts->count = 1234;
         items = allAppsSourceItems(dataOf({}), home, OverviewPeriod::all, now);
         QCOMPARE(items.size(), size_t(3));

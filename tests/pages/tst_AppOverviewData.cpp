@@ -6,7 +6,7 @@
 #include <QTest>
 
 using namespace velmora;
-using allapps::AppOverviewData;
+using overview::AppOverviewData;
 
 namespace {
 

@@ -22,12 +22,14 @@
 #include <QTest>
 
 using namespace velmora;
-using namespace velmora::allapps;
+using namespace velmora::appoverview;
+using namespace velmora::overview;
+using namespace velmora::ranks;
 
 namespace {
 
 using Move = AppOverviewData::Move;
-using Step = home::HomeFunnel::Step;
+using Step = overview::HomeFunnel::Step;
 
 Move move(const QString &term, std::optional<qint64> before, std::optional<qint64> after, std::optional<QString> note = {})
 {
@@ -62,17 +64,17 @@ Step step(const QString &key, std::optional<double> meter, std::optional<QString
     return result;
 }
 
-home::HomeFunnel funnelOf(QList<Step> steps)
+overview::HomeFunnel funnelOf(QList<Step> steps)
 {
-    home::HomeFunnel funnel;
+    overview::HomeFunnel funnel;
     funnel.answer = QStringLiteral("Retention carries the month.");
     funnel.steps = std::move(steps);
     return funnel;
 }
 
-home::HomeData::Action action(std::optional<QString> appId, const QString &targetApp, const QString &section, const QString &text)
+overview::HomeData::Action action(std::optional<QString> appId, const QString &targetApp, const QString &section, const QString &text)
 {
-    home::HomeData::Action result;
+    overview::HomeData::Action result;
     result.appId = std::move(appId);
     result.action = { { text, std::nullopt } };
     result.target = { targetApp, section };
@@ -158,8 +160,8 @@ private slots:
         AppOverviewData data;
         data.brief = AppOverviewData::Brief { {}, QStringLiteral("Climb on photo"), { QStringLiteral("photo") } };
         overview::OverviewData dashboard;
-        dashboard.home = home::HomeData {};
-        dashboard.home->actions = QList<home::HomeData::Action> {
+        dashboard.home = overview::HomeData {};
+        dashboard.home->actions = QList<overview::HomeData::Action> {
             action(std::nullopt, QStringLiteral("a1"), QStringLiteral("nowhere"), QStringLiteral("By target")),
             action(QStringLiteral("a1"), QStringLiteral("a9"), QStringLiteral("releases"), QStringLiteral("Own action")),
         };
@@ -222,7 +224,7 @@ private slots:
         QVERIFY(!appFunnelModel(data, OverviewPeriod::week, nullptr, std::nullopt, std::nullopt));
         data.funnel = funnelOf({});
         for (const char *key : { "seen", "downloads" }) {
-            home::HomeFunnel::Stage stage;
+            overview::HomeFunnel::Stage stage;
             stage.key = QLatin1String(key);
             stage.value = 100;
             data.funnel->stages.append(stage);
@@ -257,7 +259,7 @@ private slots:
         overview::Funnel server;
         server.from = QStringLiteral("2026-02-01");
         QVERIFY(!appOverTimeMetrics(&server, OverviewPeriod::month));
-        const auto series = decodeJson<home::FunnelSeries>(QJsonDocument(test::funnelSeriesSample(QDate(2026, 2, 1), 40)).toJson());
+        const auto series = decodeJson<overview::FunnelSeries>(QJsonDocument(test::funnelSeriesSample(QDate(2026, 2, 1), 40)).toJson());
         QVERIFY(series);
         server.series = *series;
         overview::Funnel::Stage paid;
@@ -288,7 +290,7 @@ private slots:
         QVERIFY(!showsMilestones(OverviewPeriod::all, QList<overview::LifetimeEntry> { bare }));
         QVERIFY(!showsMilestones(OverviewPeriod::all, std::nullopt));
         overview::LifetimeEntry withRecord;
-        withRecord.lifetime = home::AppLifetime {};
+        withRecord.lifetime = overview::AppLifetime {};
         QVERIFY(showsMilestones(OverviewPeriod::all, QList<overview::LifetimeEntry> { bare, withRecord }));
         QVERIFY(!showsMilestones(OverviewPeriod::year, QList<overview::LifetimeEntry> { withRecord }));
     }

@@ -36,7 +36,7 @@
 
 using namespace velmora;
 using namespace velmora::test;
-using allapps::AppOverviewSection;
+using appoverview::AppOverviewSection;
 
 namespace {
 
@@ -251,7 +251,7 @@ private slots:
         all.allApps = true;
         std::unique_ptr<Page> allPage(makePage(context, all, {}));
         QVERIFY(allPage);
-        QVERIFY(!dynamic_cast<allapps::AppOverviewSection *>(allPage.get()));
+        QVERIFY(!dynamic_cast<appoverview::AppOverviewSection *>(allPage.get()));
     }
 
     void loadingThenContent()
@@ -290,7 +290,7 @@ private slots:
         });
         AppOverviewSection *page = fixture.open();
         QTRY_VERIFY_WITH_TIMEOUT(page->body(), 10000);
-        const QPointer<allapps::AppOverviewBody> weekBody = page->body();
+        const QPointer<appoverview::AppOverviewBody> weekBody = page->body();
         const QPointer<RemoteLoader> loader = page->loader();
         page->setPeriod(OverviewPeriod::month);
         QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->period() == OverviewPeriod::month, 10000);
@@ -312,7 +312,7 @@ private slots:
         fixture.fake.on("GET", kDownloads, FakeReply::json(pageViewsBody(100)));
         AppOverviewSection *page = fixture.open();
         QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->pageViews() == std::optional<double>(100), 10000);
-        const QPointer<allapps::AppOverviewBody> body = page->body();
+        const QPointer<appoverview::AppOverviewBody> body = page->body();
         const QPointer<overview::YesterdayRow> day = body->dayRow();
         QVERIFY(day);
         QVERIFY(body->rankMoves() && body->rankMoves()->canShowAll());
@@ -331,9 +331,9 @@ private slots:
     // block the new answer lacks goes.
     void newAnswerFeedsTheKeptBlocks()
     {
-        const auto first = decodeJson<allapps::AppOverviewData>(fundedBody(true));
+        const auto first = decodeJson<overview::AppOverviewData>(fundedBody(true));
         QVERIFY2(first, qPrintable(first ? QString() : first.error().text()));
-        allapps::AppOverviewBody body(PageContext {}, TrackedApp { QStringLiteral("a1"), QStringLiteral("Photo Lab") }, *first,
+        appoverview::AppOverviewBody body(PageContext {}, TrackedApp { QStringLiteral("a1"), QStringLiteral("Photo Lab") }, *first,
                                       OverviewPeriod::month);
         body.resize(900, 1600);
         body.show();
@@ -349,7 +349,7 @@ private slots:
         QCOMPARE(body.moneyRow(), money.data());
         QCOMPARE(funnel->openRow(), openRow);
 
-        const auto second = decodeJson<allapps::AppOverviewData>(fundedBody(false));
+        const auto second = decodeJson<overview::AppOverviewData>(fundedBody(false));
         QVERIFY(second);
         body.setData(*second);
         QCOMPARE(body.funnelView(), funnel.data());
@@ -377,26 +377,26 @@ private slots:
         fixture.store->loadDashboard(DashboardPeriod::Month);
         QTRY_VERIFY_WITH_TIMEOUT(fixture.store->dashboards().contains(DashboardPeriod::Month), 10000);
 
-        const auto data = decodeJson<allapps::AppOverviewData>(fundedBody(false));
+        const auto data = decodeJson<overview::AppOverviewData>(fundedBody(false));
         QVERIFY(data);
         PageContext context;
         context.store = fixture.store.get();
         context.settings = &fixture.settings;
-        allapps::AppOverviewBody body(context, TrackedApp { QStringLiteral("a1"), QStringLiteral("Brightly") }, *data, OverviewPeriod::month);
+        appoverview::AppOverviewBody body(context, TrackedApp { QStringLiteral("a1"), QStringLiteral("Brightly") }, *data, OverviewPeriod::month);
         body.resize(900, 1600);
         body.show();
         QVERIFY(body.funnelHeader());
         QVERIFY(body.funnelView());
-        QVERIFY(!body.findChild<home::FunnelOverTimeGrid *>());
+        QVERIFY(!body.findChild<overview::FunnelOverTimeGrid *>());
 
         emit body.funnelHeader()->picker()->activated(1);
         QCOMPARE(fixture.settings.string(SettingKey::funnelViewMode), std::optional(QStringLiteral("overTime")));
-        QTRY_VERIFY(body.findChild<home::FunnelOverTimeGrid *>());
+        QTRY_VERIFY(body.findChild<overview::FunnelOverTimeGrid *>());
         QVERIFY(!body.funnelView());
         QCOMPARE(body.funnelHeader()->mode(), QStringLiteral("overTime"));
 
         emit body.funnelHeader()->picker()->activated(0);
-        QTRY_VERIFY(!body.findChild<home::FunnelOverTimeGrid *>());
+        QTRY_VERIFY(!body.findChild<overview::FunnelOverTimeGrid *>());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTRY_VERIFY(body.funnelView() && body.funnelView()->isVisible()); // bars of their own, not the retired ones
         QCOMPARE(body.funnelHeader()->mode(), QStringLiteral("snapshot"));
@@ -419,10 +419,10 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(bool, drawn);
-        allapps::AppOverviewData::Moves moves;
+        overview::AppOverviewData::Moves moves;
         moves.climbing = { { QStringLiteral("k1"), QStringLiteral("photo"), 12, 4, std::nullopt } };
-        allapps::RankMovesChart chart(allapps::rankmoves::MoveLists::of(moves), {},
-                                      [address](const allapps::AppOverviewData::Move &) { return std::optional<QString>(address); });
+        ranks::RankMovesChart chart(ranks::rankmoves::MoveLists::of(moves), {},
+                                      [address](const overview::AppOverviewData::Move &) { return std::optional<QString>(address); });
         QCOMPARE(chart.iconUrl(moves.climbing.first()).has_value(), drawn);
         chart.resize(600, chart.sizeHint().height());
         QVERIFY(!chart.grab().isNull()); // paints with or without an icon
@@ -502,11 +502,11 @@ private slots:
         AppOverviewSection *page = fixture.open();
         QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->pageViews(), 10000);
         QCoreApplication::sendPostedEvents();
-        allapps::AppOverviewBody *body = page->body();
+        appoverview::AppOverviewBody *body = page->body();
 
         const QPointer<overview::YesterdayRow> day = body->dayRow();
         const QPointer<overview::OverviewFunnelView> funnel = body->funnelView();
-        const QPointer<allapps::RankMovesChart> moves = body->rankMoves();
+        const QPointer<ranks::RankMovesChart> moves = body->rankMoves();
         QVERIFY(day && funnel && moves);
         day->card()->click();
         funnel->openRowDetail(FunnelStep::downloads);
@@ -551,8 +551,8 @@ private slots:
         AppOverviewSection *page = fixture.open();
         QTRY_VERIFY_WITH_TIMEOUT(page->body(), 10000);
         QCoreApplication::sendPostedEvents();
-        const QPointer<allapps::AppOverviewBody> body = page->body();
-        const QPointer<allapps::RankMovesChart> moves = body->rankMoves();
+        const QPointer<appoverview::AppOverviewBody> body = page->body();
+        const QPointer<ranks::RankMovesChart> moves = body->rankMoves();
         moves->toggleShowAll();
 
         page->setPeriod(OverviewPeriod::month);

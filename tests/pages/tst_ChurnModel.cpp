@@ -6,7 +6,7 @@
 #include <QTest>
 
 using namespace velmora;
-using namespace velmora::subscribers;
+using namespace velmora::paying;
 
 namespace {
 

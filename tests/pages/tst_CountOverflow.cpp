@@ -159,9 +159,9 @@ private slots:
         one.recurring.inTrial = b;
         one.recurring.billingRetry = b;
         one.trials.lapsed = b;
-        (void)revenue::hasSubscriptionActivity(one);
-        (void)revenue::paidFunnelInsight(one.trials);
-        (void)revenue::churnFigures(one, *one.range);
+        (void)paying::hasSubscriptionActivity(one);
+        (void)paying::paidFunnelInsight(one.trials);
+        (void)paying::churnFigures(one, *one.range);
     }
 
     void listingFooterSearches_data() { sumTable(); }
@@ -192,7 +192,7 @@ private slots:
         RevRange range;
         range.payingAtStart = before;
         range.trend = { RevTrendPoint { u"2024-01-02"_s, now, 0, now, before, 0 } };
-        const std::vector<GrowthTile> tiles = revenue::trendTiles(data, range, OverviewPeriod::month);
+        const std::vector<GrowthTile> tiles = paying::trendTiles(data, range, OverviewPeriod::month);
         const auto paying = std::find_if(tiles.begin(), tiles.end(), [](const GrowthTile &t) { return t.id == u"paying"_s; });
         QVERIFY(paying != tiles.end());
         QCOMPARE(paying->delta, std::optional<ChangeResult>(countChangeText(difference, QString(), true)));
@@ -260,7 +260,7 @@ private slots:
         QFETCH(QString, move);
         QFETCH(qint64, delta);
         QFETCH(QString, marker);
-        QCOMPARE(marketing::moveMarkerText(move, delta).marker, marker);
+        QCOMPARE(posts::moveMarkerText(move, delta).marker, marker);
     }
 
     void deepDiveAxisStaysWithinRanks_data()

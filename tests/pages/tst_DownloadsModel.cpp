@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(countryColumns(DLPeriod::year).size(), 4u);
         QCOMPARE(countryColumns(DLPeriod::week).size(), 5u);
         const DLCountryTable table = *fixturePeriod().countries;
-        const std::vector<revenue::TableRow> rows = countryTableRows(table, DLPeriod::month, { QStringLiteral("de") }, {});
+        const std::vector<paying::TableRow> rows = countryTableRows(table, DLPeriod::month, { QStringLiteral("de") }, {});
         QCOMPARE(rows[0][0].text, QStringLiteral("United States"));
         QCOMPARE(rows[0][0].sub, QString());
         QCOMPARE(rows[1][0].sub, QStringLiteral("ranks tracked"));
@@ -450,7 +450,7 @@ private slots:
         std::vector<DLFunnelRow> rows { { QStringLiteral("a"), QStringLiteral("A"), {}, 10, {}, std::nullopt, 0.04 },
                                         { QStringLiteral("b"), QStringLiteral("B"), {}, 10, {}, 0.08, 0.02 },
                                         { QStringLiteral("c"), QStringLiteral("C"), {}, {}, {}, {}, {} } };
-        const std::vector<revenue::TableRow> table = funnelTableRows(rows);
+        const std::vector<paying::TableRow> table = funnelTableRows(rows);
         QCOMPARE(table[0][4].bar, 1.0);
         QCOMPARE(table[1][4].bar, 0.5);
         QCOMPARE(table[1][4].text, QStringLiteral("2%"));

@@ -168,7 +168,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f.content));
         auto *more = f.content.findChild<ShowMoreButton *>();
         QVERIFY(more);
-        auto *table = more->parentWidget()->findChild<revenue::RevenueTable *>();
+        auto *table = more->parentWidget()->findChild<paying::RevenueTable *>();
         QVERIFY(table);
         const std::size_t before = table->rows().size();
         more->setFocus();

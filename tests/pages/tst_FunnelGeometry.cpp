@@ -91,7 +91,7 @@ private Q_SLOTS:
     void usingSentence()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        home::HomeFunnel::Using week { 120000, 412.5, 0.125, QStringLiteral("2025-03-02"), QStringLiteral("2025-03-08") };
+        overview::HomeFunnel::Using week { 120000, 412.5, 0.125, QStringLiteral("2025-03-02"), QStringLiteral("2025-03-08") };
         QCOMPARE(geo::usingSentence(week), QStringLiteral("413 opted-in devices Mar 2 to Mar 8, and 13% of installs opt in"));
         week.devices = 0.4;
         week.optIn = 1e300;

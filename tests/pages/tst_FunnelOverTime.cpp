@@ -10,10 +10,10 @@
 #include <QTimeZone>
 
 using namespace velmora;
-using namespace velmora::home;
+using namespace velmora::overview;
 
-Q_DECLARE_METATYPE(velmora::home::FunnelSeries)
-Q_DECLARE_METATYPE(velmora::home::OverTimeMetric)
+Q_DECLARE_METATYPE(velmora::overview::FunnelSeries)
+Q_DECLARE_METATYPE(velmora::overview::OverTimeMetric)
 
 namespace {
 

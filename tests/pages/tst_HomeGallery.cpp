@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 using namespace velmora;
-using namespace velmora::home;
+using namespace velmora::overview;
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <QTimeZone>
 
 using namespace velmora;
-using namespace velmora::home;
+using namespace velmora::overview;
 using overview::AllAppsIcon;
 using overview::FunnelBarColumn;
 using overview::OverviewFunnelModel;

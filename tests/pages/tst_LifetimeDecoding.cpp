@@ -8,7 +8,7 @@
 #include <QTest>
 
 using namespace velmora;
-using namespace velmora::home;
+using namespace velmora::overview;
 using test::with;
 
 namespace {

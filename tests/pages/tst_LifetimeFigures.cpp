@@ -8,7 +8,7 @@
 #include <limits>
 
 using namespace velmora;
-using namespace velmora::home;
+using namespace velmora::overview;
 
 using Running = QList<AppLifetime::RunningDay>;
 Q_DECLARE_METATYPE(Running)
@@ -108,7 +108,7 @@ private slots:
         AppLifetime record = lifetime();
         record.launched = launched;
         record.latest = latest;
-        QCOMPARE(home::daysLive(record), days);
+        QCOMPARE(overview::daysLive(record), days);
     }
 
     void dollars()

@@ -20,6 +20,7 @@
 using namespace velmora;
 using namespace Qt::StringLiterals;
 using namespace velmora::listing;
+using namespace velmora::search;
 using namespace velmora::test;
 
 namespace listing_actions {

@@ -6,7 +6,7 @@
 #include <QTest>
 
 using namespace velmora;
-using namespace velmora::marketing;
+using namespace velmora::posts;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 using namespace velmora;
-using namespace velmora::marketing;
+using namespace velmora::posts;
 
 namespace mktgallery {
 

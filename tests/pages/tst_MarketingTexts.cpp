@@ -8,7 +8,7 @@
 #include <limits>
 
 using namespace velmora;
-using namespace velmora::marketing;
+using namespace velmora::posts;
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(velmora::marketing::Summary)
-Q_DECLARE_METATYPE(velmora::marketing::Day)
+Q_DECLARE_METATYPE(velmora::posts::Summary)
+Q_DECLARE_METATYPE(velmora::posts::Day)
 
 using namespace velmora;
-using namespace velmora::marketing;
+using namespace velmora::posts;
 using namespace velmora::test;
 
 namespace mktviewmodels {
@@ -428,14 +428,14 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<std::optional<QString>>("toggle");
         const QStringList upcoming{QStringLiteral("soon"), QStringLiteral("later")};
-        QTest::newRow("most downloads, top five") << int(PostsSort::impact) << false << upcoming
+        QTest::newRow("most downloads, top five") << int(PostsTableSort::impact) << false << upcoming
                                                   << QString(QStringLiteral("tracked,estimated,zero,quiet,none-busy")).split(u',')
                                                   << mktText("Show all 6");
-        QTest::newRow("most downloads, all") << int(PostsSort::impact) << true << upcoming
+        QTest::newRow("most downloads, all") << int(PostsTableSort::impact) << true << upcoming
                                              << QString(QStringLiteral("tracked,estimated,zero,quiet,none-busy,none")).split(u',')
                                              << mktText("Show the top 5");
         QTest::newRow("newest keeps the downloads order within a day")
-            << int(PostsSort::newest) << true << upcoming << QString(QStringLiteral("none-busy,none,estimated,zero,quiet,tracked")).split(u',')
+            << int(PostsTableSort::newest) << true << upcoming << QString(QStringLiteral("none-busy,none,estimated,zero,quiet,tracked")).split(u',')
             << mktText("Show the top 5");
     }
 
@@ -465,7 +465,7 @@ private slots:
         impact[QStringLiteral("quiet")] = PostImpact{0.0, std::nullopt};
         impact[QStringLiteral("none-busy")] = PostImpact{};
         const PostsTableRows rows = postsTableRows(posts, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-15"), impact,
-                                                   PostsSort(sort), showAll);
+                                                   PostsTableSort(sort), showAll);
         QCOMPARE(postIds(rows.upcoming), upcoming);
         QCOMPARE(postIds(rows.shown), shown);
         QCOMPARE(rows.toggleText, toggle);
@@ -485,8 +485,8 @@ private slots:
         impact[post.id] = PostImpact{2.5, CampaignTotals{1234.5, 0.4}};
         QCOMPARE(postTrackedText(post, impact).text, QStringLiteral("1,235 dl \u00B7 0 views"));
         QCOMPARE(postEstimateText(post, impact).text, QStringLiteral("3"));
-        QVERIFY(postsTableRows({post}, QStringLiteral("2026-03-05"), QStringLiteral("2026-03-09"), impact, PostsSort::impact, false).shown.empty());
-        const PostsTableRows only = postsTableRows({post}, QStringLiteral("2026-02-01"), QStringLiteral("2026-02-09"), impact, PostsSort::impact, false);
+        QVERIFY(postsTableRows({post}, QStringLiteral("2026-03-05"), QStringLiteral("2026-03-09"), impact, PostsTableSort::impact, false).shown.empty());
+        const PostsTableRows only = postsTableRows({post}, QStringLiteral("2026-02-01"), QStringLiteral("2026-02-09"), impact, PostsTableSort::impact, false);
         QCOMPARE(only.summary, QStringLiteral("No posts in this range."));
         QVERIFY(only.trackedColumn && !only.toggleText && only.upcoming.size() == 1);
     }

@@ -28,7 +28,7 @@
 #include <QTest>
 
 using namespace velmora;
-using namespace velmora::marketing;
+using namespace velmora::posts;
 using namespace velmora::test;
 
 namespace mktviews {
@@ -231,13 +231,13 @@ private slots:
         QTest::mouseClick(links.first(), Qt::LeftButton);
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/1"))});
         QTest::mouseClick(table.sortPicker()->segment(1), Qt::LeftButton);
-        QCOMPARE(table.sort(), PostsSort::newest);
+        QCOMPARE(table.sort(), PostsTableSort::newest);
         QCOMPARE(table.rows().shown.front().id, QStringLiteral("5"));
         QVERIFY(table.channelColumnShown());
         table.resize(700, 800);
         QTRY_VERIFY(!table.channelColumnShown());
         table.setInput(posts, QStringLiteral("2026-03-02"), QStringLiteral("2026-03-31"), {});
-        QVERIFY(table.showAll() && table.sort() == PostsSort::newest);
+        QVERIFY(table.showAll() && table.sort() == PostsTableSort::newest);
     }
 
     void channelChipsStayWholeInTheirColumn()

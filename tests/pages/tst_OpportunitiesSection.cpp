@@ -433,7 +433,7 @@ private slots:
         section.findChild<GroupPicker *>()->pills().at(0)->click();
         QTRY_VERIFY(section.body()->picked());
         QTRY_VERIFY(!crossFadeLayer(section.body()->searchesCard()));
-        listing::SearchSuggestionsCard *card = section.prefixCards().at(0);
+        search::SearchSuggestionsCard *card = section.prefixCards().at(0);
         QTRY_VERIFY(!section.prefixCards().at(1)->isVisible());
         QLineEdit *field = card->prefixField();
         field->setFocus();
@@ -515,7 +515,7 @@ private slots:
         });
         f.make(AppSection::opportunities, { trackedApp("a1", "Habitat") });
         QVERIFY(QTest::qWaitForWindowActive(f.page.get()));
-        listing::SearchSuggestionsCard *card = f.section().prefixCards().at(0);
+        search::SearchSuggestionsCard *card = f.section().prefixCards().at(0);
         QTRY_COMPARE(card->findChildren<QWidget *>(u"reportCell"_s).size(), 2);
         QLineEdit *field = card->prefixField();
         field->setFocus();

@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(data->home.has_value(), homeKept);
         if (!homeKept)
             return;
-        const home::HomeData &block = *data->home;
+        const overview::HomeData &block = *data->home;
         const QHash<QString, bool> present { { QStringLiteral("search"), block.search.has_value() },
                                              { QStringLiteral("actions"), block.actions.has_value() },
                                              { QStringLiteral("anchor"), block.anchor.has_value() },
@@ -220,7 +220,7 @@ private slots:
         QJsonObject body = homeFunnel();
         body.insert(QStringLiteral("stages"), json(R"([{"key":"seen","label":"S","detail":"d","value":1,"estimate":true,
             "sample":{"devices":10},"using":{"people":5,"devices":3,"optIn":1,"from":"a","to":"b"}}])"));
-        const auto funnel = decodeJson<home::HomeFunnel>(QJsonValue(body));
+        const auto funnel = decodeJson<overview::HomeFunnel>(QJsonValue(body));
         QVERIFY(funnel);
         QVERIFY(!funnel->stages.first().sample);
         QCOMPARE(funnel->stages.first().using_->optIn, 1.0);
@@ -295,7 +295,7 @@ private slots:
             decoded = bool(app);
             icon = app ? app->iconUrl : std::nullopt;
         } else {
-            const auto app = decodeJson<home::HomeFunnel::FunnelApp>(json);
+            const auto app = decodeJson<overview::HomeFunnel::FunnelApp>(json);
             decoded = bool(app);
             icon = app ? app->iconUrl : std::nullopt;
         }
@@ -305,9 +305,9 @@ private slots:
 
     void releasesNeedBothTexts()
     {
-        QCOMPARE(decodeJson<home::HomeData::Release>(QByteArray(R"({"version":"2.1","on":"2026-01-02"})"))->on, QStringLiteral("2026-01-02"));
+        QCOMPARE(decodeJson<overview::HomeData::Release>(QByteArray(R"({"version":"2.1","on":"2026-01-02"})"))->on, QStringLiteral("2026-01-02"));
         QVERIFY(!decodeJson<overview::OverviewData::Update>(QByteArray(R"({"version":"2.1"})")));
-        QVERIFY(!decodeJson<home::HomeData::Release>(QByteArray(R"({"version":2,"on":"2026-01-02"})")));
+        QVERIFY(!decodeJson<overview::HomeData::Release>(QByteArray(R"({"version":2,"on":"2026-01-02"})")));
     }
 
     void periods()

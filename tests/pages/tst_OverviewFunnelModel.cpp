@@ -5,7 +5,7 @@
 #include <QTest>
 
 using namespace velmora;
-using velmora::home::HomeFunnel;
+using velmora::overview::HomeFunnel;
 using velmora::overview::Funnel;
 using velmora::overview::FunnelData;
 using velmora::overview::OverviewFunnelModel;

@@ -14,7 +14,7 @@
 
 using namespace velmora;
 using namespace velmora::test;
-using overview::OverviewState;
+using allappsoverview::OverviewState;
 
 namespace {
 

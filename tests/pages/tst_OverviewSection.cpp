@@ -12,8 +12,8 @@
 
 using namespace velmora;
 using namespace velmora::test;
-using overview::OverviewSection;
-using overview::OverviewState;
+using allappsoverview::OverviewSection;
+using allappsoverview::OverviewState;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <limits>
 
 using namespace velmora;
-using namespace velmora::subscribers;
+using namespace velmora::paying;
 
 Q_DECLARE_METATYPE(RevEvent)
 Q_DECLARE_METATYPE(std::vector<RevEvent>)

@@ -31,13 +31,13 @@
 #include <QTest>
 
 using namespace velmora;
-using namespace velmora::subscribers;
+using namespace velmora::paying;
 
 namespace paying_sections {
 
-const revenue::Tally kTallyRows { { QStringLiteral("App Store search"), 3 }, { QStringLiteral("A website"), 2 } };
+const paying::Tally kTallyRows { { QStringLiteral("App Store search"), 3 }, { QStringLiteral("A website"), 2 } };
 
-QList<QAbstractButton *> tallyRowsOf(const revenue::TallyCard &card)
+QList<QAbstractButton *> tallyRowsOf(const paying::TallyCard &card)
 {
     QList<QAbstractButton *> rows;
     for (const QString &label : card.shownLabels())
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(section.picked(), std::optional<CustomerKind>(CustomerKind::monthly));
         QVERIFY(section.pickedList());
         QVERIFY(visibleTexts(section.pickedList()).contains(QStringLiteral("Monthly customers")));
-        QCOMPARE(section.pickedList()->findChild<revenue::RevenueTable *>()->rows().size(), 1u);
+        QCOMPARE(section.pickedList()->findChild<paying::RevenueTable *>()->rows().size(), 1u);
 
         tileOf(section, CustomerKind::oneTime)->click();
         QVERIFY(visibleTexts(section.pickedList()).contains(QStringLiteral("Lifetime customers")));
@@ -258,12 +258,12 @@ private slots:
         const QList<TrackedApp> apps { TrackedApp { QStringLiteral("a1"), QStringLiteral("Focus") } };
         RevenueData data = fixtureRevenue();
         revenue::RevenueContent content({});
-        content.setInput({ *revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month, std::nullopt });
+        content.setInput({ *paying::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month, std::nullopt });
         content.resize(1100, 800);
         content.show();
         QVERIFY(content.customerMix()->isVisibleTo(&content));
         content.customerMix()->toggle(CustomerKind::monthly);
-        content.setInput({ *revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::week, std::nullopt });
+        content.setInput({ *paying::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::week, std::nullopt });
         QCOMPARE(content.customerMix()->picked(), std::optional<CustomerKind>(CustomerKind::monthly));
 
         // Without a mix the customers make one; with nobody in it the card goes.
@@ -271,7 +271,7 @@ private slots:
         data.recurring.inTrial = 0;
         for (RevCustomer &c : data.customers)
             c.status = QStringLiteral("ended");
-        content.setInput({ *revenue::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month, std::nullopt });
+        content.setInput({ *paying::revenuePage(apps, { { QStringLiteral("a1"), data } }), OverviewPeriod::month, std::nullopt });
         QVERIFY(!content.customerMix());
     }
 
@@ -339,10 +339,10 @@ private slots:
         QFETCH(QList<bool>, selected);
 
         QStringList toggled;
-        revenue::TallyCard::Toggle toggle;
+        paying::TallyCard::Toggle toggle;
         if (clickable)
             toggle = [&toggled](const QString &label) { toggled << label; };
-        revenue::TallyCard card(QStringLiteral("How"), toggle);
+        paying::TallyCard card(QStringLiteral("How"), toggle);
         card.setRows(kTallyRows, 5, picked.isEmpty() ? std::nullopt : std::optional<QString>(picked));
         card.show();
 
@@ -371,7 +371,7 @@ private slots:
     void rowsKeepTheirPlace()
     {
         QStringList toggled;
-        revenue::TallyCard card(QStringLiteral("How"), [&toggled](const QString &label) { toggled << label; });
+        paying::TallyCard card(QStringLiteral("How"), [&toggled](const QString &label) { toggled << label; });
         card.setRows(kTallyRows, 5, std::nullopt);
         const QList<QAbstractButton *> before = tallyRowsOf(card);
 

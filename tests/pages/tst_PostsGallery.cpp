@@ -21,8 +21,8 @@ KeywordMove galleryMove(const QString &term, std::int64_t before, std::int64_t d
     KeywordMove m;
     m.keywordId = QStringLiteral("kw-") + term;
     m.term = term;
-    m.before = marketing::RankStat{before};
-    m.during = marketing::RankStat{std::max<std::int64_t>(1, before - delta)};
+    m.before = posts::RankStat{before};
+    m.during = posts::RankStat{std::max<std::int64_t>(1, before - delta)};
     m.duringMove = delta >= 0 ? QStringLiteral("up") : QStringLiteral("down");
     m.afterMove = QStringLiteral("steady");
     m.duringDelta = delta;
@@ -64,7 +64,7 @@ Payload galleryPostsPayload(const QString &appId, double scale, int postCount)
         post.url = QStringLiteral("https://example.com/") + post.id;
         const double base = post.platform == QLatin1String("tiktok") ? 4200 : post.platform == QLatin1String("youtube") ? 2600 : 1200;
         post.views = std::int64_t(base * scale * (0.6 + 0.1 * (i % 7)) * (i % 7 == 0 ? 7 : 1));
-        post.latestStats = marketing::PostStats{};
+        post.latestStats = posts::PostStats{};
         post.latestStats->saves = std::round(double(*post.views) * 0.02);
         post.latestStats->searchPct = 20 + i % 15;
         if (i % 5 == 1)
@@ -81,28 +81,28 @@ Payload galleryPostsPayload(const QString &appId, double scale, int postCount)
             event.kind = QStringLiteral("post");
             event.status = QStringLiteral("ready");
             event.views = post.views;
-            event.posts = {marketing::CampaignPost{post.id, post.platform, post.title, {}, {}, {}}};
+            event.posts = {posts::CampaignPost{post.id, post.platform, post.title, {}, {}, {}}};
             event.windows.after.end = on.addDays(9).toString(Qt::ISODate);
             const double before = 30 + i % 5;
             Lift lift;
             lift.key = QStringLiteral("downloads");
-            lift.before = marketing::LiftValue{before, 7};
-            lift.during = marketing::LiftValue{before * (*post.views > 9999 ? 1.8 : 1.1), 3};
+            lift.before = posts::LiftValue{before, 7};
+            lift.during = posts::LiftValue{before * (*post.views > 9999 ? 1.8 : 1.1), 3};
             if (on.daysTo(last) >= 10)
-                lift.after = marketing::LiftValue{before * 1.2, 7};
+                lift.after = posts::LiftValue{before * 1.2, 7};
             event.lift = std::vector<Lift>{lift};
             event.niche.keywords = {galleryMove(u"habit journal"_s, 40 + i, 6 + i % 5), galleryMove(u"quiet notes"_s, 22, i % 3 - 1)};
-            event.niche.during = marketing::Summary{2, 1, i % 3 == 0 ? 1 : 0, 0, 0, 1, std::nullopt};
+            event.niche.during = posts::Summary{2, 1, i % 3 == 0 ? 1 : 0, 0, 0, 1, std::nullopt};
             event.crowded.keywords = {galleryMove(u"planner"_s, 60, 3 + i % 4)};
-            event.crowded.during = marketing::Summary{1, 1, 0, 0, 0, 0, std::nullopt};
+            event.crowded.during = posts::Summary{1, 1, 0, 0, 0, 0, std::nullopt};
             payload.campaigns.events.push_back(event);
         }
     }
-    payload.campaigns.patterns = {marketing::Pattern{u"post"_s, 6, 0.41, 0.1, 0.3, std::nullopt},
-                                  marketing::Pattern{u"giveaway"_s, 2, 0.62, 0.18, 0.4, 0.1}};
+    payload.campaigns.patterns = {posts::Pattern{u"post"_s, 6, 0.41, 0.1, 0.3, std::nullopt},
+                                  posts::Pattern{u"giveaway"_s, 2, 0.62, 0.18, 0.4, 0.1}};
     payload.campaigns.lifts = std::vector<KindLift>{
-        KindLift{u"post"_s, 6, {marketing::KindLiftValue{u"downloads"_s, 42.0, 57.5, 6}}},
-        KindLift{u"giveaway"_s, 2, {marketing::KindLiftValue{u"downloads"_s, 40.0, 71.0, 2}}}};
+        KindLift{u"post"_s, 6, {posts::KindLiftValue{u"downloads"_s, 42.0, 57.5, 6}}},
+        KindLift{u"giveaway"_s, 2, {posts::KindLiftValue{u"downloads"_s, 40.0, 71.0, 2}}}};
     payload.campaigns.keywordCount = 40;
     payload.growth.releases = {GrowthRelease{u"2026-03-12"_s, u"2.4"_s, std::nullopt}};
     TikTokSearches searches;

@@ -132,7 +132,7 @@ private slots:
         Post settled = post(u"settled"_s, u"tiktok"_s, u"2024-03-21"_s, 10);
         Post byViews = post(u"views"_s, u"tiktok"_s, u"2024-03-20"_s, 500);
         Post saved = post(u"saved"_s, u"reddit"_s, u"2024-03-20"_s, 1);
-        saved.latestStats = marketing::PostStats{};
+        saved.latestStats = posts::PostStats{};
         saved.latestStats->saves = 3;
         Payload payload;
         payload.growth.days = {day(u"2024-03-31"_s, 1)};
@@ -163,7 +163,7 @@ private slots:
         payload.growth.days = {day(u"2024-03-31"_s, 1)};
         payload.growth.posts = {post(u"p1"_s, u"reddit"_s, u"2024-03-10"_s, 20), post(u"p2"_s, u"tiktok"_s, u"2024-03-12"_s), post(u"p3"_s, u"x"_s, u"2024-03-14"_s)};
         Event listed = velmora::test::postsfx::event(u"e1"_s, u"2024-03-05"_s);
-        listed.posts.push_back(marketing::CampaignPost{u"p1"_s, u"reddit"_s, u"t"_s, {}, {}, {}});
+        listed.posts.push_back(posts::CampaignPost{u"p1"_s, u"reddit"_s, u"t"_s, {}, {}, {}});
         Event sameDay = velmora::test::postsfx::event(u"e2"_s, u"2024-03-12"_s);
         Event giveaway = velmora::test::postsfx::event(u"e3"_s, u"2024-03-14"_s, u"giveaway"_s);
         Event release = velmora::test::postsfx::event(u"e4"_s, u"2024-03-14"_s, u"release"_s);
@@ -192,7 +192,7 @@ private slots:
         Event e = velmora::test::postsfx::event(u"e"_s, u"2024-03-01"_s);
         Lift broken;
         broken.key = QStringLiteral("downloads");
-        broken.before = marketing::LiftValue{3, 7};
+        broken.before = posts::LiftValue{3, 7};
         e.lift = std::vector<Lift>{broken, velmora::test::postsfx::downloadsLift(1, 2)};
         QCOMPARE(posts::downloadsLift(e), std::nullopt);
         e.lift = std::vector<Lift>{velmora::test::postsfx::downloadsLift(1, 2)};

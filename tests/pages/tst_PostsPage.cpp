@@ -354,12 +354,12 @@ private slots:
         QList<PostsFold *> folds = page.findChildren<PostsFold *>();
         QCOMPARE(folds.size(), 2);
         QVERIFY(!folds.first()->isOpen());
-        QVERIFY(!page.findChild<marketing::CampaignImpact *>());
+        QVERIFY(!page.findChild<posts::CampaignImpact *>());
         folds.first()->header()->click();
         QTRY_VERIFY(settings.boolean(SettingKey::postsFoldEvents));
-        QTRY_VERIFY(page.findChild<marketing::CampaignImpact *>());
+        QTRY_VERIFY(page.findChild<posts::CampaignImpact *>());
         QVERIFY(!settings.boolean(SettingKey::postsFoldDownloads));
-        QVERIFY(!page.findChild<marketing::Growth *>());
+        QVERIFY(!page.findChild<posts::Growth *>());
     }
 
     void foldsHoldTheWindowsEventsAndDownloads()
@@ -380,19 +380,19 @@ private slots:
         PostsSection &section = f.make({trackedApp("a1", "Focus")});
         QTRY_VERIFY(section.content()->loaded());
 
-        auto *impact = section.findChild<marketing::CampaignImpact *>();
+        auto *impact = section.findChild<posts::CampaignImpact *>();
         QVERIFY(impact);
         QCOMPARE(impact->data().events.size(), std::size_t(1));
         QCOMPARE(impact->data().events.front().id, u"e1"_s);
         QCOMPARE(impact->filter(), u"all"_s);
         QVERIFY(!impact->selectedId());
 
-        auto *growth = section.findChild<marketing::Growth *>();
+        auto *growth = section.findChild<posts::Growth *>();
         QVERIFY(growth);
         // The table lists the posts of the window and opens their links in the page's browser.
-        marketing::PostsTable *table = growth->postsTable();
+        posts::PostsTable *table = growth->postsTable();
         QVERIFY(!table->rows().shown.empty());
-        auto *link = table->findChild<marketing::PostLinkButton *>();
+        auto *link = table->findChild<posts::PostLinkButton *>();
         QVERIFY(link);
         link->click();
         QCOMPARE(f.opened.size(), 1);

@@ -277,7 +277,7 @@ private slots:
         const auto kind = [](const QString &name, std::optional<double> before) {
             KindLift lift;
             lift.kind = name;
-            lift.patterns = {marketing::KindLiftValue{u"downloads"_s, before, 12.0, 3}};
+            lift.patterns = {posts::KindLiftValue{u"downloads"_s, before, 12.0, 3}};
             return lift;
         };
         model.lifts = {kind(u"release"_s, 10), kind(u"post"_s, 8), kind(u"launch"_s, 4), kind(u"giveaway"_s, std::nullopt)};

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTest>
 
-Q_DECLARE_METATYPE(velmora::marketing::Post)
+Q_DECLARE_METATYPE(velmora::posts::Post)
 
 // The page's names are brought in here only, so that they meet no other test compiled beside this one.
 namespace posts_texts_test {
@@ -22,7 +22,7 @@ Post textsPost(const QString &platform, std::int64_t views, std::optional<double
 {
     Post p = post(u"p"_s, platform, u"2024-03-01"_s, views);
     if (saves || searchPct) {
-        p.latestStats = marketing::PostStats{};
+        p.latestStats = posts::PostStats{};
         p.latestStats->saves = saves;
         p.latestStats->searchPct = searchPct;
     }

@@ -64,7 +64,7 @@ PostsPageData postsUpdPage(const std::function<void(std::vector<Post> &)> &edit 
         payload.growth.days = postsfx::days(postsUpdToday.addDays(-40), 40);
         page.parts.push_back({trackedApp(id, name), payload});
     }
-    std::vector<marketing::AppPayload> pairs;
+    std::vector<posts::AppPayload> pairs;
     for (const PostsPart &part : page.parts)
         pairs.push_back({part.app.id, part.data});
     page.data = posts::Payload::merged(pairs);
@@ -168,7 +168,7 @@ private slots:
         f.settle();
         f.eventsFold()->header()->click();
         f.settle();
-        auto *impact = f.page.findChild<marketing::CampaignImpact *>();
+        auto *impact = f.page.findChild<posts::CampaignImpact *>();
         QVERIFY(impact);
         impact->setFilter(u"post"_s);
         RDFilterChip *newest = f.chip(u"Newest"_s);
@@ -234,7 +234,7 @@ private slots:
         QVERIFY(f.list()->findChild<AppFilterChips *>() == apps);
         QCOMPARE(apps->picked(), std::optional<QString>(u"a1"_s));
         QCOMPARE(f.page.findChild<GrowthTileRow *>()->selected(), std::optional<QString>(metric));
-        QCOMPARE(f.page.findChild<marketing::CampaignImpact *>(), impact);
+        QCOMPARE(f.page.findChild<posts::CampaignImpact *>(), impact);
         QCOMPARE(impact->filter(), u"post"_s);
         QVERIFY(f.eventsFold()->isOpen());
         const QList<RDFilterChip *> chips = f.list()->findChildren<RDFilterChip *>();

@@ -8,9 +8,9 @@
 #include <QTest>
 
 using namespace velmora;
-using velmora::rankings::RankCompareData;
+using velmora::ranks::RankCompareData;
 using velmora::rankings::RankingsData;
-using velmora::listing::SearchScore;
+using velmora::search::SearchScore;
 
 namespace {
 

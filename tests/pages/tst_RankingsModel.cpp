@@ -13,7 +13,8 @@
 
 using namespace velmora;
 using namespace velmora::rankings;
-using listing::SearchScore;
+using namespace velmora::ranks;
+using search::SearchScore;
 
 namespace {
 

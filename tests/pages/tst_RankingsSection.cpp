@@ -168,7 +168,7 @@ private slots:
         RankingsSection &page = f.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
         page.setMode(RankingsMode::chart);
         QCOMPARE(f.settings.value(QStringLiteral("rankingsMode")).toString(), QStringLiteral("chart"));
-        QTRY_VERIFY(page.findChild<allapps::RankMovesChart *>());
+        QTRY_VERIFY(page.findChild<ranks::RankMovesChart *>());
         QTRY_COMPARE(page.compareMeta().perApp.size(), 2);
         QCOMPARE(page.compareMeta().title, QStringLiteral("Over the last week"));
         QCOMPARE(page.compareMeta().full->climbing, 2);

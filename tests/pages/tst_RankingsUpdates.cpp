@@ -215,8 +215,8 @@ private slots:
         f.fake.on("GET", RankingsFixture::path("a1", "rankings"), FakeReply::json(rankingsPayload("k")));
         RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
         page.setMode(RankingsMode::chart);
-        QTRY_VERIFY(page.findChild<allapps::RankMovesChart *>());
-        QPointer<allapps::RankMovesChart> chart = page.findChild<allapps::RankMovesChart *>();
+        QTRY_VERIFY(page.findChild<ranks::RankMovesChart *>());
+        QPointer<ranks::RankMovesChart> chart = page.findChild<ranks::RankMovesChart *>();
         QCOMPARE(chart->lists().climbing.first().after, std::optional<qint64>(22));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -226,7 +226,7 @@ private slots:
         auto *fixes = content->findChild<QWidget *>(QStringLiteral("fixesBlock"));
         QVERIFY(fixes);
         QCOMPARE(fixes->findChildren<QWidget *>(QStringLiteral("fixRow")).size(), 2);
-        QCOMPARE(fixes->findChildren<listing::Hairline *>().size(), 1);
+        QCOMPARE(fixes->findChildren<Hairline *>().size(), 1);
         QVERIFY(!content->draftPanel());
         QVERIFY(!content->findChild<QWidget *>(QStringLiteral("optionsBlock")));
         QVERIFY(content->findChild<DataSourcesFooter *>());

@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace velmora;
+using namespace velmora::paying;
 using namespace velmora::revenue;
 
 namespace {

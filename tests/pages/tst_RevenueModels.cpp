@@ -11,7 +11,7 @@
 #include <QTest>
 
 using namespace velmora;
-using namespace velmora::revenue;
+using namespace velmora::paying;
 
 namespace {
 
@@ -320,10 +320,10 @@ private slots:
                                person(QStringLiteral("app_referrer")) };
         if (withPrev)
             range.prevNew = 9;
-        QCOMPARE(revenue::newPayingSentence(range, OverviewPeriod(period)), sentence);
+        QCOMPARE(paying::newPayingSentence(range, OverviewPeriod(period)), sentence);
 
         range.newCustomers = { person(QStringLiteral("other")), person(QStringLiteral("search")) };
-        QVERIFY(!revenue::newPayingSentence(range, OverviewPeriod(period)).contains(QLatin1String("Most found")));
+        QVERIFY(!paying::newPayingSentence(range, OverviewPeriod(period)).contains(QLatin1String("Most found")));
     }
 
     void headlineChange_data()

@@ -39,6 +39,7 @@
 #include <QTest>
 
 using namespace velmora;
+using namespace velmora::paying;
 using namespace velmora::revenue;
 using namespace velmora::test;
 

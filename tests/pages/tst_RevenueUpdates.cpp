@@ -29,6 +29,7 @@
 #include <QTest>
 
 using namespace velmora;
+using namespace velmora::paying;
 using namespace velmora::revenue;
 using namespace velmora::test;
 
@@ -215,8 +216,8 @@ private slots:
         QCOMPARE(trend->picked(), QStringLiteral("flow"));
         NewPayingSection *newPaying = content->newPaying();
         newPaying->card(Facet::how)->clickRow(QStringLiteral("App Store search"));
-        subscribers::CustomerMixSection *mix = content->customerMix();
-        for (subscribers::MixKindTile *tile : mix->tiles()) {
+        paying::CustomerMixSection *mix = content->customerMix();
+        for (paying::MixKindTile *tile : mix->tiles()) {
             if (tile->kind() == CustomerKind::monthly)
                 tile->click();
         }

@@ -9,7 +9,7 @@
 #include <QTest>
 
 using namespace velmora;
-using namespace velmora::listing;
+using namespace velmora::search;
 
 namespace {
 

@@ -71,7 +71,7 @@ private slots:
         QFETCH(qint64, level);
         QCOMPARE(demandBarsLevel(pct), level);
         std::unique_ptr<QWidget> bars(makeDemandBars(pct));
-        auto *dots = qobject_cast<listing::DemandDots *>(bars.get());
+        auto *dots = qobject_cast<search::DemandDots *>(bars.get());
         QVERIFY(dots);
         QCOMPARE(dots->level(), OptionalInt(level));
         QVERIFY(dots->toolTip().startsWith(QStringLiteral("Demand %1 of 5: ").arg(level)));

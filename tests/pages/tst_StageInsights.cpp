@@ -11,7 +11,7 @@
 
 using namespace velmora;
 using namespace velmora::stages;
-using allapps::AppOverviewData;
+using overview::AppOverviewData;
 using overview::OverviewFunnelModel;
 
 namespace stageinsightstest {
@@ -72,13 +72,13 @@ overview::OverviewData dashboardWithStep(const char *appId, const char *key, con
     return dashboard;
 }
 
-home::HomeData::Action action(const char *appId, const char *section, const QStringList &segments, const char *reason = "why")
+overview::HomeData::Action action(const char *appId, const char *section, const QStringList &segments, const char *reason = "why")
 {
-    home::HomeData::Action a;
+    overview::HomeData::Action a;
     for (const QString &text : segments)
-        a.action << home::HomeData::Segment { text, std::nullopt };
+        a.action << overview::HomeData::Segment { text, std::nullopt };
     a.reason = QLatin1String(reason);
-    a.target = home::HomeData::Action::Target { QLatin1String(appId), QLatin1String(section) };
+    a.target = overview::HomeData::Action::Target { QLatin1String(appId), QLatin1String(section) };
     a.button = QStringLiteral("Open");
     return a;
 }
@@ -432,7 +432,7 @@ private slots:
         in.stage = FunnelStep::retained;
         OverviewFunnelModel::Row row;
         QVERIFY(!stageInsight(in, std::nullopt, &row));
-        row.using_ = home::HomeFunnel::Using { 1234, 811.5, 0.314, QStringLiteral("2026-03-02"), QStringLiteral("2026-03-08") };
+        row.using_ = overview::HomeFunnel::Using { 1234, 811.5, 0.314, QStringLiteral("2026-03-02"), QStringLiteral("2026-03-08") };
         card = stageInsight(in, std::nullopt, &row);
         QVERIFY(card);
         QCOMPARE(card->headline, QStringLiteral("~1,234 people"));
@@ -446,8 +446,8 @@ private slots:
         in.stage = FunnelStep::downloads;
         in.apps = { appOf("a") };
         AppOverviewData data = overviewFor("a", "Alpha");
-        data.funnel = home::HomeFunnel {};
-        home::HomeFunnel::Step step;
+        data.funnel = overview::HomeFunnel {};
+        overview::HomeFunnel::Step step;
         step.key = QStringLiteral("seen_downloads");
         step.note = QString();
         step.best = QStringLiteral("3.4%");
@@ -461,8 +461,8 @@ private slots:
         QCOMPARE(card->detail, std::optional<QString>(QStringLiteral("Best 3.4%")));
 
         overview::OverviewData dashboard;
-        dashboard.home = home::HomeData {};
-        dashboard.home->funnel = home::HomeFunnel {};
+        dashboard.home = overview::HomeData {};
+        dashboard.home->funnel = overview::HomeFunnel {};
         step.rate = QStringLiteral("3.1%");
         step.note = QStringLiteral("below your best");
         step.focus = true;
@@ -536,8 +536,8 @@ private slots:
         QFETCH(std::optional<QString>, appId);
         QFETCH(AppSection, page);
         overview::OverviewData dashboard;
-        dashboard.home = home::HomeData {};
-        dashboard.home->actions = QList<home::HomeData::Action> {
+        dashboard.home = overview::HomeData {};
+        dashboard.home->actions = QList<overview::HomeData::Action> {
             action("b", "rankings", { QStringLiteral("Rank for budget") }),
             action("a", "downloads", { QStringLiteral("Not for page views") }),
             action("a", "wording", { QStringLiteral("Say it better") }),

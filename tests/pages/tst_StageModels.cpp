@@ -14,23 +14,23 @@ using namespace velmora;
 using namespace Qt::StringLiterals;
 using namespace velmora::stages;
 using velmora::test::trackedApp;
-using allapps::AppOverviewData;
+using overview::AppOverviewData;
 using overview::OverviewFunnelModel;
 
 namespace {
 
-home::HomeFunnel::Stage homeStageOf(const char *key, double value)
+overview::HomeFunnel::Stage homeStageOf(const char *key, double value)
 {
-    home::HomeFunnel::Stage stage;
+    overview::HomeFunnel::Stage stage;
     stage.key = QLatin1String(key);
     stage.label = stage.key;
     stage.value = value;
     return stage;
 }
 
-home::HomeFunnel homeFunnelOf(std::initializer_list<std::pair<const char *, double>> stages)
+overview::HomeFunnel homeFunnelOf(std::initializer_list<std::pair<const char *, double>> stages)
 {
-    home::HomeFunnel funnel;
+    overview::HomeFunnel funnel;
     for (const auto &[key, value] : stages)
         funnel.stages << homeStageOf(key, value);
     return funnel;
@@ -195,7 +195,7 @@ private slots:
     void pageViewsTotalOfSeveralApps()
     {
         overview::OverviewData dashboard;
-        dashboard.home = home::HomeData {};
+        dashboard.home = overview::HomeData {};
         dashboard.home->funnel = homeFunnelOf({ { "seen", 5000 }, { "downloads", 100 } });
         StageInputs in;
         in.apps = { trackedApp("a", "Alpha"), trackedApp("b", "Beta") };

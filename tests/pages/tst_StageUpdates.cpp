@@ -31,7 +31,7 @@
 using namespace velmora;
 using namespace velmora::test;
 using namespace velmora::stages;
-using namespace velmora::subscribers;
+using namespace velmora::paying;
 
 namespace stage_updates {
 

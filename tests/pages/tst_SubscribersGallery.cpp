@@ -99,7 +99,7 @@ private slots:
         const RevenueData one = test::loadFixture<RevenueData>(QJsonValue(test::revenuePayload()));
         for (int count : { 1, 2 }) {
             const QHash<QString, RevenueData> payloads { { QStringLiteral("a1"), one }, { QStringLiteral("a2"), one } };
-            const revenue::RevenuePage page = *revenue::revenuePage(apps.mid(0, count), payloads);
+            const paying::RevenuePage page = *paying::revenuePage(apps.mid(0, count), payloads);
             subscribers::ChurnContent content;
             content.setInput({ page, OverviewPeriod::month });
             shoot(content, QStringLiteral("churn-%1-app%2").arg(count).arg(suffix));
@@ -121,11 +121,11 @@ private slots:
         mix.trial.people.front().appId = QStringLiteral("a1");
         QWidget content;
         auto *layout = new QVBoxLayout(&content);
-        auto *section = new subscribers::CustomerMixSection(&content);
+        auto *section = new paying::CustomerMixSection(&content);
         section->setInput(mix, one.customers, OverviewPeriod::month, apps);
         section->toggle(CustomerKind::trial);
         layout->addWidget(section);
-        auto *timeline = new subscribers::PayingTimelineSection(galleryEvents(), QStringLiteral("2026-02-14"), QStringLiteral("2026-03-15"), apps, &content);
+        auto *timeline = new paying::PayingTimelineSection(galleryEvents(), QStringLiteral("2026-02-14"), QStringLiteral("2026-03-15"), apps, &content);
         layout->addWidget(timeline);
         content.resize(1180, 400);
         content.resize(1180, content.sizeHint().height());

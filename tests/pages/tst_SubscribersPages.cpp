@@ -150,7 +150,7 @@ private slots:
         // Two apps' churned customers, each row with its app's icon.
         const auto &rows = page.content()->whoStopped()->table()->rows();
         QCOMPARE(rows.size(), 2u);
-        QVERIFY(std::any_of(rows[0].begin(), rows[0].end(), [](const revenue::TableCell &cell) { return cell.icon; }));
+        QVERIFY(std::any_of(rows[0].begin(), rows[0].end(), [](const paying::TableCell &cell) { return cell.icon; }));
         page.setPeriod(OverviewPeriod::week);
         QTRY_COMPARE(f.fake.requests("GET", viewPath(QStringLiteral("a2"), "revenue")).last().query, QByteArray("period=week"));
     }

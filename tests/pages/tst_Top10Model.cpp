@@ -18,7 +18,7 @@ using namespace velmora::test;
 
 namespace {
 
-Top10Summary oneApp(const rankings::RankCompareData &compare = compareData(), const Top10Payload &payload = top10Payload())
+Top10Summary oneApp(const ranks::RankCompareData &compare = compareData(), const Top10Payload &payload = top10Payload())
 {
     return Top10Summary(Top10Inputs { { top10App(u"a"_s) }, { { u"a"_s, payload } }, { { u"a"_s, compare } }, std::nullopt });
 }
@@ -105,20 +105,20 @@ private slots:
 
     void unrankedBeforeAndNoChange()
     {
-        rankings::RankCompareData compare;
-        compare.ranks = QMap<QString, rankings::RankCompareData::Pair> { { u"k1"_s, rankPair(std::optional<qint64>(), 7) },
+        ranks::RankCompareData compare;
+        compare.ranks = QMap<QString, ranks::RankCompareData::Pair> { { u"k1"_s, rankPair(std::optional<qint64>(), 7) },
                                                                           { u"k2"_s, rankPair(std::optional<qint64>(30), 9) } };
         // An unranked start counts as 201: the biggest climb even against 30 → 9.
         QCOMPARE(oneApp(compare).movesInsight().detail, QStringLiteral("\u2013 to #7"));
 
-        compare.ranks = QMap<QString, rankings::RankCompareData::Pair> { { u"k1"_s, rankPair(std::optional<qint64>(5), 6) } };
+        compare.ranks = QMap<QString, ranks::RankCompareData::Pair> { { u"k1"_s, rankPair(std::optional<qint64>(5), 6) } };
         const Top10Summary same = oneApp(compare);
         QCOMPARE(same.headline().delta, (ChangeResult { QStringLiteral("1 in the top 10 now, the same as a week ago"), std::nullopt }));
         QVERIFY(!same.tiles().at(2).note);
         QCOMPARE(same.movesInsight().headline, QStringLiteral("No change in the top 10"));
 
         // An empty map and no columns still shows the summary; nothing at all is the empty state.
-        compare.ranks = QMap<QString, rankings::RankCompareData::Pair> {};
+        compare.ranks = QMap<QString, ranks::RankCompareData::Pair> {};
         QVERIFY(oneApp(compare, top10Payload(withColumns({}))).hasSummary());
         compare.ranks.reset();
         QVERIFY(!oneApp(compare, top10Payload(withColumns({}))).hasSummary());
@@ -127,9 +127,9 @@ private slots:
 
     void filterNarrowsOnlyTheShownBlocks()
     {
-        rankings::RankCompareData other;
-        other.ranks = QMap<QString, rankings::RankCompareData::Pair> { { u"k9"_s, rankPair(std::optional<qint64>(40), 12) } };
-        rankings::RankCompareData::Option against;
+        ranks::RankCompareData other;
+        other.ranks = QMap<QString, ranks::RankCompareData::Pair> { { u"k9"_s, rankPair(std::optional<qint64>(40), 12) } };
+        ranks::RankCompareData::Option against;
         against.label = QStringLiteral("Last month");
         other.against = against;
         Top10Inputs in { { top10App(u"a"_s), top10App(u"b"_s) }, { { u"a"_s, top10Payload() } }, { { u"a"_s, compareData() }, { u"b"_s, other } }, QStringLiteral("b") };
@@ -159,8 +159,8 @@ private slots:
         QCOMPARE(bars.rows.front().bars.back(), (std::pair<QString, std::int64_t>(u"Now"_s, 2)));
         QCOMPARE(bars.scale, 2);
 
-        rankings::RankCompareData empty;
-        empty.ranks = QMap<QString, rankings::RankCompareData::Pair> {};
+        ranks::RankCompareData empty;
+        empty.ranks = QMap<QString, ranks::RankCompareData::Pair> {};
         const Top10Summary tracking = oneApp(empty, top10Payload(withColumns({ releaseColumnJson(u"1.0"_s, u"2024-01-10"_s, QJsonObject { { u"k1"_s, 1 } }, true) })));
         QCOMPARE(tracking.releaseBars().scale, 1);
         QCOMPARE(tracking.sinceInsight()->label, QStringLiteral("Tracking"));

@@ -19,7 +19,7 @@ QByteArray funnelJson(const QByteArray &stages)
     return R"({"funnel":{"answer":"","stages":[)" + stages + R"(],"apps":[],"steps":[],"footnote":""}})";
 }
 
-home::HomeFunnel funnelOf(const QByteArray &json)
+overview::HomeFunnel funnelOf(const QByteArray &json)
 {
     auto funnel = decodeStageFunnel(json);
     if (!funnel)
@@ -64,14 +64,14 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, stageJson);
         QFETCH(std::optional<QString>, text);
-        const home::HomeFunnel funnel = funnelOf(funnelJson(stageJson));
+        const overview::HomeFunnel funnel = funnelOf(funnelJson(stageJson));
         const StageNumbers numbers { stageFunnelModel(funnel, std::nullopt) };
         QCOMPARE(stageValueText(numbers, FunnelStep::downloads), text);
     }
 
     void pageViewsComeOnlyFromTheTotal()
     {
-        const home::HomeFunnel funnel = funnelOf(funnelJson(stage("seen", "1000") + "," + stage("downloads", "50")));
+        const overview::HomeFunnel funnel = funnelOf(funnelJson(stage("seen", "1000") + "," + stage("downloads", "50")));
         const StageNumbers without { stageFunnelModel(funnel, std::nullopt) };
         QCOMPARE(stageValueText(without, FunnelStep::pageViews), std::optional<QString>());
         const StageNumbers numbers { stageFunnelModel(funnel, 200) };

@@ -16,24 +16,24 @@ namespace {
 
 const QString dash = QStringLiteral("\u2013");
 
-home::HomeFunnel::Stage stage(const char *key, double value, bool estimate = false, std::optional<qint64> pct = std::nullopt)
+overview::HomeFunnel::Stage stage(const char *key, double value, bool estimate = false, std::optional<qint64> pct = std::nullopt)
 {
-    home::HomeFunnel::Stage s;
+    overview::HomeFunnel::Stage s;
     s.key = QLatin1String(key);
     s.value = value;
     s.estimate = estimate;
     if (pct)
-        s.change = home::HomeFunnel::Change { QStringLiteral("pct"), pct, std::nullopt };
+        s.change = overview::HomeFunnel::Change { QStringLiteral("pct"), pct, std::nullopt };
     return s;
 }
 
-std::shared_ptr<const StageNumbers> numbers(QList<home::HomeFunnel::Stage> stages, std::optional<double> pageViews = std::nullopt,
+std::shared_ptr<const StageNumbers> numbers(QList<overview::HomeFunnel::Stage> stages, std::optional<double> pageViews = std::nullopt,
                                             const char *focusStep = nullptr)
 {
-    home::HomeFunnel funnel;
+    overview::HomeFunnel funnel;
     funnel.stages = std::move(stages);
     if (focusStep) {
-        home::HomeFunnel::Step step;
+        overview::HomeFunnel::Step step;
         step.key = QLatin1String(focusStep);
         step.focus = true;
         funnel.steps.append(step);

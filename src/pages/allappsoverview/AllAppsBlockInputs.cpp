@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace velmora::allapps {
+namespace velmora::allappsoverview {
 
 bool operator==(const FooterInput &a, const FooterInput &b)
 {
@@ -17,7 +17,7 @@ InsightsInput insightsInput(const AllAppsInputs &in)
     InsightsInput input;
     input.drop = allAppsDropCard(*in.data, *in.home, in.period, in.shortNames);
     input.best = bestAppCard(*in.data, *in.home, in.shortNames);
-    input.actions = in.home->actions.value_or(QList<home::HomeData::Action>());
+    input.actions = in.home->actions.value_or(QList<overview::HomeData::Action>());
     input.icons = in.icons;
     input.funnelIcons = funnelAppIcons(*in.data, in.icons);
     return input;
@@ -51,4 +51,4 @@ std::optional<SearchRanksInput> searchRanksInput(const AllAppsInputs &in)
     return input;
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::allappsoverview

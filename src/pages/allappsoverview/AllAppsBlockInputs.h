@@ -9,13 +9,13 @@
 
 // What each block of the all-apps overview draws, as comparable values. The body redraws a block only
 // when its input changed, so a new answer or a page-views figure leaves the other blocks alone.
-namespace velmora::allapps {
+namespace velmora::allappsoverview {
 
 struct InsightsInput
 {
     AllAppsDropCard drop;
     BestAppCard best;
-    QList<home::HomeData::Action> actions;
+    QList<overview::HomeData::Action> actions;
     QHash<QString, QUrl> icons;
     QList<std::optional<QUrl>> funnelIcons;
     friend bool operator==(const InsightsInput &, const InsightsInput &) = default;
@@ -24,7 +24,7 @@ struct InsightsInput
 struct ByAppInput
 {
     QList<overview::FunnelData::Entry> entries;
-    std::optional<home::HomeData::AppRows> appRows;
+    std::optional<overview::HomeData::AppRows> appRows;
     QHash<QString, double> pageViews;
     QHash<QString, QUrl> icons;
     QHash<QString, QString> shortNames;
@@ -33,7 +33,7 @@ struct ByAppInput
 
 struct WhatMovedInput
 {
-    home::HomeData::Changes changes;
+    overview::HomeData::Changes changes;
     QHash<QString, QUrl> icons;
     QList<std::optional<QUrl>> funnelIcons;
     friend bool operator==(const WhatMovedInput &, const WhatMovedInput &) = default;
@@ -43,8 +43,8 @@ struct SearchRanksInput
 {
     QList<RankApp> apps;
     QStringList names; // each row's name, in the order of apps
-    std::optional<home::HomeData::Search> search;
-    std::optional<home::HomeData::AppRows> appRows;
+    std::optional<overview::HomeData::Search> search;
+    std::optional<overview::HomeData::AppRows> appRows;
     QHash<QString, QUrl> icons;
     friend bool operator==(const SearchRanksInput &, const SearchRanksInput &) = default;
 };
@@ -64,4 +64,4 @@ std::optional<WhatMovedInput> whatMovedInput(const AllAppsInputs &in);
 // None when no own app is in the overview.
 std::optional<SearchRanksInput> searchRanksInput(const AllAppsInputs &in);
 
-} // namespace velmora::allapps
+} // namespace velmora::allappsoverview

@@ -23,7 +23,9 @@
 #include <utility>
 #include <QVBoxLayout>
 
-namespace velmora::allapps {
+namespace velmora::allappsoverview {
+
+using overview::showsMilestones;
 
 using overview::OverviewData;
 
@@ -41,7 +43,7 @@ bool showsMilestones(const OverviewData &data, OverviewPeriod period)
 {
     if (period != OverviewPeriod::all || !data.lifetime)
         return false;
-    return std::any_of(data.lifetime->cbegin(), data.lifetime->cend(), [](const home::LifetimeEntry &e) { return e.lifetime.has_value(); });
+    return std::any_of(data.lifetime->cbegin(), data.lifetime->cend(), [](const overview::LifetimeEntry &e) { return e.lifetime.has_value(); });
 }
 
 // A block that keeps no view state of its own: a holder kept for its key, whose inside is made again
@@ -133,8 +135,8 @@ void AllAppsOverviewBody::setGeneration(qint64 generation)
 QString AllAppsOverviewBody::funnelMode() const
 {
     const std::optional<QString> stored = m_context.settings ? m_context.settings->string(SettingKey::funnelViewMode) : std::nullopt;
-    const auto mode = home::funnelViewModeFromRaw(stored.value_or(QString()));
-    return home::funnelViewModeRawValue(mode.value_or(home::FunnelViewMode::snapshot));
+    const auto mode = overview::funnelViewModeFromRaw(stored.value_or(QString()));
+    return overview::funnelViewModeRawValue(mode.value_or(overview::FunnelViewMode::snapshot));
 }
 
 AllAppsInputs AllAppsOverviewBody::inputs() const
@@ -214,20 +216,20 @@ void AllAppsOverviewBody::drawFunnelCard(const AllAppsInputs &in, QStringList &k
         retireWidget(std::exchange(m_header, nullptr));
         m_headerInput = header;
         auto *legend = new overview::FunnelAppLegend(model->apps, in.icons);
-        m_header = new home::FunnelCardHeader(mode, [this](const QString &raw) { writeFunnelMode(raw); }, metrics.has_value(), legend, card);
+        m_header = new overview::FunnelCardHeader(mode, [this](const QString &raw) { writeFunnelMode(raw); }, metrics.has_value(), legend, card);
         card->contentLayout()->insertWidget(0, m_header);
     } else if (m_header->mode() != mode) {
         m_header->setMode(mode);
     }
 
     auto *holder = m_funnelHolder->layout();
-    if (mode == home::funnelViewModeRawValue(home::FunnelViewMode::overTime) && metrics) {
+    if (mode == overview::funnelViewModeRawValue(overview::FunnelViewMode::overTime) && metrics) {
         retireWidget(std::exchange(m_funnel, nullptr));
         if (m_overTime && m_overTimeInput == metrics)
             return;
         retireWidget(std::exchange(m_overTime, nullptr));
         m_overTimeInput = metrics;
-        m_overTime = new home::FunnelOverTimeGrid(metrics->counts, metrics->rates, m_funnelHolder);
+        m_overTime = new overview::FunnelOverTimeGrid(metrics->counts, metrics->rates, m_funnelHolder);
         holder->addWidget(m_overTime);
         return;
     }
@@ -270,11 +272,11 @@ void AllAppsOverviewBody::drawRest(const AllAppsInputs &in, QStringList &keys)
 {
     feedStatelessBlock(m_blocks, this, QStringLiteral("insights"), m_insightsInput, std::optional(insightsInput(in)),
                        [&in](QWidget *parent) { return makeAllAppsInsights(in, parent); }, keys);
-    std::optional<QList<home::LifetimeEntry>> milestones;
+    std::optional<QList<overview::LifetimeEntry>> milestones;
     if (showsMilestones(data(), m_period))
         milestones = *data().lifetime;
     feedStatelessBlock(m_blocks, this, QStringLiteral("milestones"), m_milestonesInput, milestones,
-                       [this](QWidget *parent) { return new home::MilestonesCard(*data().lifetime, m_context.openApp, parent); }, keys);
+                       [this](QWidget *parent) { return new overview::MilestonesCard(*data().lifetime, m_context.openApp, parent); }, keys);
     feedStatelessBlock(m_blocks, this, QStringLiteral("byApp"), m_byAppInput, byAppInput(in),
                        [&in](QWidget *parent) { return makeByAppSection(in, parent); }, keys);
     feedStatelessBlock(m_blocks, this, QStringLiteral("whatMoved"), m_whatMovedInput, whatMovedInput(in),
@@ -348,4 +350,4 @@ void AllAppsOverviewBody::loadPageViews(quint64 run, QStringList ids, qsizetype 
     });
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::allappsoverview

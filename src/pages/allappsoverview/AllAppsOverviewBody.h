@@ -19,7 +19,7 @@
 
 class QVBoxLayout;
 
-namespace velmora::allapps {
+namespace velmora::allappsoverview {
 
 // The Overview of all apps together for one period: yesterday's numbers, the funnel (as a snapshot or
 // over time), the money row, three insight cards, the milestones for all time, "By app", "What moved",
@@ -49,8 +49,8 @@ public:
     QString funnelMode() const;
     overview::YesterdayRow *yesterdayRow() const { return m_yesterday; }
     overview::OverviewFunnelView *funnelView() const { return m_funnel; }
-    home::FunnelOverTimeGrid *overTimeGrid() const { return m_overTime; }
-    home::FunnelCardHeader *funnelHeader() const { return m_header; }
+    overview::FunnelOverTimeGrid *overTimeGrid() const { return m_overTime; }
+    overview::FunnelCardHeader *funnelHeader() const { return m_header; }
     overview::MoneyRow *moneyRow() const { return m_money; }
     // The block of a key ("yesterday", "funnel", "money", "insights", "milestones", "byApp", "whatMoved",
     // "searchRanks", "footer"); none while it is not shown.
@@ -85,10 +85,10 @@ private:
     QVBoxLayout *m_column;
     KeyedWidgets m_blocks;
     QPointer<overview::YesterdayRow> m_yesterday;
-    QPointer<home::FunnelCardHeader> m_header;
+    QPointer<overview::FunnelCardHeader> m_header;
     QPointer<QWidget> m_funnelHolder;
     QPointer<overview::OverviewFunnelView> m_funnel;
-    QPointer<home::FunnelOverTimeGrid> m_overTime;
+    QPointer<overview::FunnelOverTimeGrid> m_overTime;
     QPointer<overview::MoneyRow> m_money;
 
     // What each block shows now; a block is drawn again only when its input differs.
@@ -100,13 +100,13 @@ private:
         friend bool operator==(const HeaderInput &, const HeaderInput &) = default;
     };
     std::optional<HeaderInput> m_headerInput;
-    std::optional<home::OverTimeMetrics> m_overTimeInput;
+    std::optional<overview::OverTimeMetrics> m_overTimeInput;
     std::optional<InsightsInput> m_insightsInput;
-    std::optional<QList<home::LifetimeEntry>> m_milestonesInput;
+    std::optional<QList<overview::LifetimeEntry>> m_milestonesInput;
     std::optional<ByAppInput> m_byAppInput;
     std::optional<WhatMovedInput> m_whatMovedInput;
     std::optional<SearchRanksInput> m_searchRanksInput;
     std::optional<FooterInput> m_footerInput;
 };
 
-} // namespace velmora::allapps
+} // namespace velmora::allappsoverview

@@ -11,7 +11,15 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::allapps {
+namespace velmora::allappsoverview {
+
+using overview::StepTone;
+using overview::everyStepHeldText;
+using overview::noStepFellHeadline;
+using overview::pointsDeltaText;
+using overview::postsCountText;
+using overview::stepToWatchDetail;
+using overview::stepToWatchLabel;
 
 using overview::Funnel;
 using overview::FunnelData;
@@ -63,7 +71,7 @@ std::optional<double> finiteOrNone(double value)
 
 // ---- Names and icons
 
-QHash<QString, QString> allAppsShortNames(const home::HomeData &home)
+QHash<QString, QString> allAppsShortNames(const overview::HomeData &home)
 {
     QHash<QString, QString> names;
     for (const auto &app : home.apps) {
@@ -79,7 +87,7 @@ QString allAppsDisplayName(const QHash<QString, QString> &shortNames, const QStr
     return found != shortNames.cend() ? *found : shortAppName(fallback);
 }
 
-QHash<QString, QUrl> allAppsIconUrls(const home::HomeData &home, const QList<TrackedApp> &ownApps)
+QHash<QString, QUrl> allAppsIconUrls(const overview::HomeData &home, const QList<TrackedApp> &ownApps)
 {
     QHash<QString, QUrl> icons;
     for (const auto &app : home.apps) {
@@ -130,13 +138,13 @@ std::optional<double> allAppsPageViewsTotal(const OverviewData &data, const QHas
     return total;
 }
 
-std::optional<home::OverTimeMetrics> allAppsOverTimeMetrics(const OverviewData &data, OverviewPeriod period)
+std::optional<overview::OverTimeMetrics> allAppsOverTimeMetrics(const OverviewData &data, OverviewPeriod period)
 {
     const Funnel *funnel = allAppsFunnel(data);
     if (!funnel || !funnel->series)
         return std::nullopt;
     const auto hasStage = [funnel](const char *key) { return firstStage(*funnel, QLatin1String(key)) != nullptr; };
-    return home::OverTimeModel::metrics(*funnel->series, funnel->from, period, hasStage("posts"), hasStage("paid"));
+    return overview::OverTimeModel::metrics(*funnel->series, funnel->from, period, hasStage("posts"), hasStage("paid"));
 }
 
 std::optional<overview::OverviewFunnelModel> allAppsFunnelModel(const OverviewData &data, OverviewPeriod period,
@@ -145,7 +153,7 @@ std::optional<overview::OverviewFunnelModel> allAppsFunnelModel(const OverviewDa
 {
     if (!data.home || !data.home->funnel)
         return std::nullopt;
-    const home::HomeData &home = *data.home;
+    const overview::HomeData &home = *data.home;
     const Funnel *all = allAppsFunnel(data);
     const auto usable = [](const std::optional<Funnel::Months> &months) { return months && !months->steps.isEmpty(); };
     std::optional<Funnel::Months> months;
@@ -246,7 +254,7 @@ QList<FunnelStepBar> funnelStepBars(const Funnel &funnel)
     return bars;
 }
 
-AllAppsDropCard allAppsDropCard(const OverviewData &data, const home::HomeData &home, OverviewPeriod period,
+AllAppsDropCard allAppsDropCard(const OverviewData &data, const overview::HomeData &home, OverviewPeriod period,
                                 const QHash<QString, QString> &shortNames)
 {
     AllAppsDropCard card;
@@ -274,14 +282,14 @@ AllAppsDropCard allAppsDropCard(const OverviewData &data, const home::HomeData &
     if (home.funnel) {
         card.headline = home.funnel->answer;
         const auto &steps = home.funnel->steps;
-        const auto focus = std::find_if(steps.cbegin(), steps.cend(), [](const home::HomeFunnel::Step &s) { return s.focus; });
+        const auto focus = std::find_if(steps.cbegin(), steps.cend(), [](const overview::HomeFunnel::Step &s) { return s.focus; });
         if (focus != steps.cend())
             card.detail = stepToWatchDetail(focus->key, focus->rate, focus->best);
     }
     return card;
 }
 
-BestAppCard bestAppCard(const OverviewData &data, const home::HomeData &home, const QHash<QString, QString> &shortNames)
+BestAppCard bestAppCard(const OverviewData &data, const overview::HomeData &home, const QHash<QString, QString> &shortNames)
 {
     BestAppCard card;
     struct Candidate
@@ -364,17 +372,17 @@ BestAppCard bestAppCard(const OverviewData &data, const home::HomeData &home, co
     return card;
 }
 
-AppSection actionPage(const home::HomeData::Action &action)
+AppSection actionPage(const overview::HomeData::Action &action)
 {
     return appSectionFromRaw(action.target.section).value_or(AppSection::rankings);
 }
 
-QString actionOpenTitle(const home::HomeData::Action &action)
+QString actionOpenTitle(const overview::HomeData::Action &action)
 {
     return QStringLiteral("Open ") + sectionTitle(actionPage(action));
 }
 
-QList<home::HomeData::Action> furtherActions(const QList<home::HomeData::Action> &actions)
+QList<overview::HomeData::Action> furtherActions(const QList<overview::HomeData::Action> &actions)
 {
     return actions.mid(1, 3);
 }
@@ -452,7 +460,7 @@ QList<MetricCell> metricCells(const AppMetric &metric, const QList<FunnelData::E
     return cells;
 }
 
-std::optional<QString> appVersionText(const QList<home::HomeData::AppRows::Row> &rows, const QString &id)
+std::optional<QString> appVersionText(const QList<overview::HomeData::AppRows::Row> &rows, const QString &id)
 {
     const auto found = std::find_if(rows.cbegin(), rows.cend(), [&id](const auto &row) { return row.id == id; });
     if (found == rows.cend() || !found->version)
@@ -462,7 +470,7 @@ std::optional<QString> appVersionText(const QList<home::HomeData::AppRows::Row> 
 
 // ---- What moved
 
-QString changeReleaseText(const home::HomeData::ChangeItem &item)
+QString changeReleaseText(const overview::HomeData::ChangeItem &item)
 {
     QString version = item.version.value_or(QString());
     if (version.toLower().startsWith(QLatin1Char('v')))
@@ -470,7 +478,7 @@ QString changeReleaseText(const home::HomeData::ChangeItem &item)
     return QStringLiteral("Version ") + version + QStringLiteral(" shipped ") + dayText(item.on.value_or(QString()));
 }
 
-bool changeShowsTop10Spark(const home::HomeData::ChangeItem &item)
+bool changeShowsTop10Spark(const overview::HomeData::ChangeItem &item)
 {
     return item.term && item.to && *item.to <= 10 && (!item.from || *item.from >= 11);
 }
@@ -478,7 +486,7 @@ bool changeShowsTop10Spark(const home::HomeData::ChangeItem &item)
 // ---- Search ranks
 
 QList<RankApp> rankApps(const QList<OverviewData::AppOverview> &overviews, const QList<TrackedApp> &ownApps,
-                        const std::optional<home::HomeData::Search> &search)
+                        const std::optional<overview::HomeData::Search> &search)
 {
     QSet<QString> own;
     for (const auto &app : ownApps)
@@ -499,7 +507,7 @@ QList<RankApp> rankApps(const QList<OverviewData::AppOverview> &overviews, const
             row.top3 = overview.week.top3.now;
             row.top10 = overview.week.top10.now;
         }
-        const home::HomeData::Search::SearchApp *entry = nullptr;
+        const overview::HomeData::Search::SearchApp *entry = nullptr;
         if (search) {
             const auto found = std::find_if(search->apps.cbegin(), search->apps.cend(), [&row](const auto &a) { return a.id == row.id; });
             if (found != search->apps.cend())
@@ -508,8 +516,8 @@ QList<RankApp> rankApps(const QList<OverviewData::AppOverview> &overviews, const
         if (entry && entry->now)
             row.top10 = *entry->now;
         row.change = entry && entry->change ? entry->change
-                                            : home::checkedDifference(overview.week.top10.now, overview.week.top10.before);
-        row.top3Change = home::checkedDifference(overview.week.top3.now, overview.week.top3.before);
+                                            : overview::checkedDifference(overview.week.top10.now, overview.week.top10.before);
+        row.top3Change = overview::checkedDifference(overview.week.top3.now, overview.week.top3.before);
         rows.append(std::move(row));
     }
     return rows;
@@ -534,7 +542,7 @@ RankTotals rankTotals(const QList<RankApp> &apps)
 
 // ---- Footer
 
-std::vector<DataSourceItem> allAppsSourceItems(const OverviewData &data, const home::HomeData &home, OverviewPeriod period,
+std::vector<DataSourceItem> allAppsSourceItems(const OverviewData &data, const overview::HomeData &home, OverviewPeriod period,
                                                const QDateTime &now)
 {
     std::vector<DataSourceItem> items;
@@ -563,4 +571,4 @@ QString rankRowName(const QList<overview::OverviewData::AppOverview> &overviews,
     return entry == overviews.cend() ? QString() : shortAppName(entry->app.name);
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::allappsoverview

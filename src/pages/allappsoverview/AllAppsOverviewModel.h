@@ -22,17 +22,19 @@
 
 // What the overview of all apps together shows, as plain values computed from the decoded answer,
 // the own apps and the page views loaded so far. The widgets draw these; nothing here is cached.
-namespace velmora::allapps {
+namespace velmora::allappsoverview {
+
+using overview::StepTone;
 
 // ---- Names and icons of the apps.
 
 // Short name by app id from the home block's apps; the first entry of an id wins.
-QHash<QString, QString> allAppsShortNames(const home::HomeData &home);
+QHash<QString, QString> allAppsShortNames(const overview::HomeData &home);
 // The short name of the id, else the shortened fallback name.
 QString allAppsDisplayName(const QHash<QString, QString> &shortNames, const QString &id, const QString &fallback);
 // Icon address by app id: the home block's apps (a later entry of an id replaces the earlier), then
 // the own apps for ids not yet known. Addresses that do not parse are skipped.
-QHash<QString, QUrl> allAppsIconUrls(const home::HomeData &home, const QList<TrackedApp> &ownApps);
+QHash<QString, QUrl> allAppsIconUrls(const overview::HomeData &home, const QList<TrackedApp> &ownApps);
 // The icons of every app of the funnel data, in order, absent where unknown.
 QList<std::optional<QUrl>> funnelAppIcons(const overview::OverviewData &data, const QHash<QString, QUrl> &icons);
 
@@ -43,7 +45,7 @@ const overview::Funnel *allAppsFunnel(const overview::OverviewData &data);
 // The page views of every app of the funnel added up; none while any of them has no figure.
 std::optional<double> allAppsPageViewsTotal(const overview::OverviewData &data, const QHash<QString, double> &pageViews);
 // The over-time tiles of the all-apps funnel; none without its daily series.
-std::optional<home::OverTimeMetrics> allAppsOverTimeMetrics(const overview::OverviewData &data, OverviewPeriod period);
+std::optional<overview::OverTimeMetrics> allAppsOverTimeMetrics(const overview::OverviewData &data, OverviewPeriod period);
 // The snapshot model, with the downloads and posts details of the home block; none without a home funnel.
 std::optional<overview::OverviewFunnelModel> allAppsFunnelModel(const overview::OverviewData &data, OverviewPeriod period,
                                                                 const QHash<QString, double> &pageViews,
@@ -84,7 +86,7 @@ struct AllAppsDropCard
     std::optional<QList<FunnelStepBar>> bars;
     friend bool operator==(const AllAppsDropCard &, const AllAppsDropCard &) = default;
 };
-AllAppsDropCard allAppsDropCard(const overview::OverviewData &data, const home::HomeData &home, OverviewPeriod period,
+AllAppsDropCard allAppsDropCard(const overview::OverviewData &data, const overview::HomeData &home, OverviewPeriod period,
                                 const QHash<QString, QString> &shortNames);
 
 struct BestAppBar
@@ -105,13 +107,13 @@ struct BestAppCard
     QList<BestAppBar> bars;
     friend bool operator==(const BestAppCard &, const BestAppCard &) = default;
 };
-BestAppCard bestAppCard(const overview::OverviewData &data, const home::HomeData &home, const QHash<QString, QString> &shortNames);
+BestAppCard bestAppCard(const overview::OverviewData &data, const overview::HomeData &home, const QHash<QString, QString> &shortNames);
 
 // The page an action opens: its section's page, the rankings when the section is unknown.
-AppSection actionPage(const home::HomeData::Action &action);
-QString actionOpenTitle(const home::HomeData::Action &action);
+AppSection actionPage(const overview::HomeData::Action &action);
+QString actionOpenTitle(const overview::HomeData::Action &action);
 // The next actions after the first, at most three.
-QList<home::HomeData::Action> furtherActions(const QList<home::HomeData::Action> &actions);
+QList<overview::HomeData::Action> furtherActions(const QList<overview::HomeData::Action> &actions);
 
 // ---- "By app".
 
@@ -142,14 +144,14 @@ struct MetricCell
 QList<MetricCell> metricCells(const AppMetric &metric, const QList<overview::FunnelData::Entry> &entries);
 
 // The version line of an app: the first app row of the id that has a version.
-std::optional<QString> appVersionText(const QList<home::HomeData::AppRows::Row> &rows, const QString &id);
+std::optional<QString> appVersionText(const QList<overview::HomeData::AppRows::Row> &rows, const QString &id);
 
 // ---- "What moved".
 
 // "Version 2.1 shipped Mar 7": a leading "v" of either case dropped, "–" for an unreadable day.
-QString changeReleaseText(const home::HomeData::ChangeItem &item);
+QString changeReleaseText(const overview::HomeData::ChangeItem &item);
 // Whether a win marks a search that came into the top 10.
-bool changeShowsTop10Spark(const home::HomeData::ChangeItem &item);
+bool changeShowsTop10Spark(const overview::HomeData::ChangeItem &item);
 
 // ---- Search ranks.
 
@@ -166,7 +168,7 @@ struct RankApp
 };
 // The own apps of the overview (competitors never; with no own apps known, every non-competitor).
 QList<RankApp> rankApps(const QList<overview::OverviewData::AppOverview> &overviews, const QList<TrackedApp> &ownApps,
-                        const std::optional<home::HomeData::Search> &search);
+                        const std::optional<overview::HomeData::Search> &search);
 
 struct RankTotals
 {
@@ -184,7 +186,7 @@ QString rankRowName(const QList<overview::OverviewData::AppOverview> &overviews,
 
 // ---- Footer.
 
-std::vector<DataSourceItem> allAppsSourceItems(const overview::OverviewData &data, const home::HomeData &home,
+std::vector<DataSourceItem> allAppsSourceItems(const overview::OverviewData &data, const overview::HomeData &home,
                                                OverviewPeriod period, const QDateTime &now);
 
-} // namespace velmora::allapps
+} // namespace velmora::allappsoverview

@@ -25,7 +25,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace velmora::allapps {
+namespace velmora::allappsoverview {
+
+using overview::StepTone;
+using overview::stepToneColour;
 
 using overview::FunnelData;
 
@@ -41,11 +44,11 @@ TextLabel *oneLine(const QString &text, const QFont &font, DynamicColor colour, 
 TextLabel *wrapping(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent)
 {
     auto *label = new TextLabel(text, font, colour, parent);
-    home::wrapLines(label);
+    overview::wrapLines(label);
     return label;
 }
 
-QList<TermText::Part> segmentParts(const QList<home::HomeData::Segment> &segments)
+QList<TermText::Part> segmentParts(const QList<overview::HomeData::Segment> &segments)
 {
     QList<TermText::Part> parts;
     for (const auto &segment : segments)
@@ -106,7 +109,7 @@ QList<std::optional<QUrl>> everyFunnelIcon(const AllAppsInputs &in)
 
 QWidget *doThisCardWidget(const AllAppsInputs &in)
 {
-    const QList<home::HomeData::Action> actions = in.home->actions.value_or(QList<home::HomeData::Action>());
+    const QList<overview::HomeData::Action> actions = in.home->actions.value_or(QList<overview::HomeData::Action>());
     if (actions.isEmpty()) {
         auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"), QStringLiteral("Nothing needs you right now"));
         card->setObjectName(QStringLiteral("doThisCard"));
@@ -116,7 +119,7 @@ QWidget *doThisCardWidget(const AllAppsInputs &in)
     card->setObjectName(QStringLiteral("doThisCard"));
     auto *content = new QWidget(card);
     auto *column = bareColumn(content, 6);
-    const home::HomeData::Action &first = actions.first();
+    const overview::HomeData::Action &first = actions.first();
     auto *what = TermText::attributed(segmentParts(first.action), false, 15, QFont::DemiBold, content);
     what->setWordWrap(true);
     what->setContentsMargins(0, 4, 0, 0);
@@ -132,7 +135,7 @@ QWidget *doThisCardWidget(const AllAppsInputs &in)
     });
     column->addSpacing(6);
     column->addWidget(button, 0, Qt::AlignLeft);
-    const QList<home::HomeData::Action> more = furtherActions(actions);
+    const QList<overview::HomeData::Action> more = furtherActions(actions);
     if (!more.isEmpty()) {
         column->addSpacing(8);
         for (const auto &action : more) {
@@ -217,17 +220,17 @@ QWidget *metricCell(const AppMetric &metric, const MetricCell &cell, QWidget *pa
     return holder;
 }
 
-QList<home::WeightedColumn> byAppColumns(qsizetype metrics)
+QList<overview::WeightedColumn> byAppColumns(qsizetype metrics)
 {
-    QList<home::WeightedColumn> columns { home::WeightedColumn::fixed(170) };
+    QList<overview::WeightedColumn> columns { overview::WeightedColumn::fixed(170) };
     for (qsizetype i = 0; i < metrics; ++i)
-        columns.append(home::WeightedColumn::flex(1));
+        columns.append(overview::WeightedColumn::flex(1));
     return columns;
 }
 
 // ---- What moved
 
-QWidget *changeRow(const AllAppsInputs &in, const home::HomeData::ChangeItem &item, bool wins, QWidget *parent)
+QWidget *changeRow(const AllAppsInputs &in, const overview::HomeData::ChangeItem &item, bool wins, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     row->setMinimumHeight(40);
@@ -256,7 +259,7 @@ QWidget *changeRow(const AllAppsInputs &in, const home::HomeData::ChangeItem &it
     return row;
 }
 
-QWidget *changesCard(const AllAppsInputs &in, const QList<home::HomeData::ChangeItem> &items, bool wins, QWidget *parent)
+QWidget *changesCard(const AllAppsInputs &in, const QList<overview::HomeData::ChangeItem> &items, bool wins, QWidget *parent)
 {
     auto *card = new Card(16, 16, parent);
     card->setObjectName(wins ? QStringLiteral("winsCard") : QStringLiteral("watchCard"));
@@ -272,7 +275,7 @@ QWidget *changesCard(const AllAppsInputs &in, const QList<home::HomeData::Change
     }
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i > 0)
-            column->addWidget(new home::HomeDivider(Qt::Horizontal, card));
+            column->addWidget(new overview::HomeDivider(Qt::Horizontal, card));
         column->addWidget(changeRow(in, items.at(i), wins, card));
     }
     column->addStretch(1);
@@ -281,7 +284,7 @@ QWidget *changesCard(const AllAppsInputs &in, const QList<home::HomeData::Change
 
 // ---- Search ranks
 
-QWidget *rankRow(const AllAppsInputs &in, const RankApp &app, const QList<home::HomeData::AppRows::Row> &rows, QWidget *parent)
+QWidget *rankRow(const AllAppsInputs &in, const RankApp &app, const QList<overview::HomeData::AppRows::Row> &rows, QWidget *parent)
 {
     const QString name = rankRowName(in.data->overviews, in.shortNames, app.id);
     auto *button = new AllAppsRowButton(parent);
@@ -294,7 +297,7 @@ QWidget *rankRow(const AllAppsInputs &in, const RankApp &app, const QList<home::
             open(id, AppSection::rankings);
     });
     const auto found = std::find_if(rows.cbegin(), rows.cend(), [&id](const auto &row) { return row.id == id; });
-    const home::HomeData::AppRows::Row *appRow = found == rows.cend() ? nullptr : &*found;
+    const overview::HomeData::AppRows::Row *appRow = found == rows.cend() ? nullptr : &*found;
 
     auto *column = bareColumn(button, 6);
     column->setContentsMargins(0, 10, 0, 10);
@@ -410,7 +413,7 @@ QWidget *makeAllAppsInsights(const AllAppsInputs &in, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("insightCards"));
-    auto *layout = new home::WeightedColumns({ home::WeightedColumn::flex(1), home::WeightedColumn::flex(1), home::WeightedColumn::flex(1) },
+    auto *layout = new overview::WeightedColumns({ overview::WeightedColumn::flex(1), overview::WeightedColumn::flex(1), overview::WeightedColumn::flex(1) },
                                              12, true, false, row);
     for (QWidget *card : { dropCardWidget(in), bestAppCardWidget(in), doThisCardWidget(in) }) {
         card->setParent(row);
@@ -424,7 +427,7 @@ QWidget *makeByAppSection(const AllAppsInputs &in, QWidget *parent)
     if (!in.data->funnel || in.data->funnel->apps.isEmpty())
         return nullptr;
     const QList<FunnelData::Entry> &entries = in.data->funnel->apps;
-    const QList<home::HomeData::AppRows::Row> rows = in.home->appRows ? in.home->appRows->rows : QList<home::HomeData::AppRows::Row>();
+    const QList<overview::HomeData::AppRows::Row> rows = in.home->appRows ? in.home->appRows->rows : QList<overview::HomeData::AppRows::Row>();
     const QList<AppMetric> metrics = appMetrics(in.pageViews);
     const auto columns = byAppColumns(metrics.size());
 
@@ -438,7 +441,7 @@ QWidget *makeByAppSection(const AllAppsInputs &in, QWidget *parent)
     column->setSpacing(0);
 
     auto *header = new QWidget(card);
-    auto *headerRow = new home::WeightedColumns(columns, 10, false, true, header);
+    auto *headerRow = new overview::WeightedColumns(columns, 10, false, true, header);
     headerRow->setContentsMargins(0, 0, 0, 8);
     headerRow->addWidget(oneLine(QStringLiteral("App"), uiFont(11, QFont::DemiBold), RDColor::muted, header));
     for (const auto &metric : metrics)
@@ -450,7 +453,7 @@ QWidget *makeByAppSection(const AllAppsInputs &in, QWidget *parent)
         cells.append(metricCells(metric, entries));
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const FunnelData::Entry &entry = entries.at(i);
-        column->addWidget(new home::HomeDivider(Qt::Horizontal, card));
+        column->addWidget(new overview::HomeDivider(Qt::Horizontal, card));
         const QString name = in.name(entry.app.id, entry.app.name);
         auto *button = new AllAppsRowButton(card);
         button->setObjectName(QStringLiteral("byAppRow-") + entry.app.id);
@@ -461,7 +464,7 @@ QWidget *makeByAppSection(const AllAppsInputs &in, QWidget *parent)
             if (open)
                 open(id, AppSection::overview);
         });
-        auto *line = new home::WeightedColumns(columns, 10, false, false, button);
+        auto *line = new overview::WeightedColumns(columns, 10, false, false, button);
         line->setContentsMargins(0, 12, 0, 12);
         auto *appCell = new QWidget(button);
         auto *appRow = bareRow(appCell, 10);
@@ -491,7 +494,7 @@ QWidget *makeWhatMovedSection(const AllAppsInputs &in, QWidget *parent)
     auto *outer = bareColumn(section, 12);
     outer->addWidget(new RDSectionTitle(QStringLiteral("What moved"), changes.headline, section));
     auto *pair = new QWidget(section);
-    auto *columns = new home::WeightedColumns({ home::WeightedColumn::flex(1), home::WeightedColumn::flex(1) }, 12, false, true, pair);
+    auto *columns = new overview::WeightedColumns({ overview::WeightedColumn::flex(1), overview::WeightedColumn::flex(1) }, 12, false, true, pair);
     columns->addWidget(changesCard(in, changes.wins, true, pair));
     columns->addWidget(changesCard(in, changes.watch, false, pair));
     outer->addWidget(pair);
@@ -522,18 +525,18 @@ QWidget *makeSearchRanksCard(const AllAppsInputs &in, QWidget *parent)
     counts.top3Change = totals.top3Change;
     column->addWidget(new RanksLegend(counts, card));
 
-    const QList<home::HomeData::AppRows::Row> rows = in.home->appRows ? in.home->appRows->rows : QList<home::HomeData::AppRows::Row>();
+    const QList<overview::HomeData::AppRows::Row> rows = in.home->appRows ? in.home->appRows->rows : QList<overview::HomeData::AppRows::Row>();
     auto *list = new QWidget(card);
     auto *listColumn = bareColumn(list, 0);
     for (const RankApp &app : apps) {
-        listColumn->addWidget(new home::HomeDivider(Qt::Horizontal, list));
+        listColumn->addWidget(new overview::HomeDivider(Qt::Horizontal, list));
         listColumn->addWidget(rankRow(in, app, rows, list));
     }
     column->addWidget(list);
 
     const auto &search = in.home->search;
     if (search && search->series.now.size() > 1) {
-        column->addWidget(new home::HomeDivider(Qt::Horizontal, card));
+        column->addWidget(new overview::HomeDivider(Qt::Horizontal, card));
         column->addWidget(oneLine(QStringLiteral("Top 10"), uiFont(13, QFont::DemiBold), RDColor::ink, card));
         TrendChartInput input;
         for (const auto &day : search->series.before)
@@ -557,4 +560,4 @@ QWidget *makeSearchRanksCard(const AllAppsInputs &in, QWidget *parent)
     return card;
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::allappsoverview

@@ -8,20 +8,20 @@
 
 class QHBoxLayout;
 
-namespace velmora::allapps {
+namespace velmora::allappsoverview {
 
 // What the blocks of the all-apps overview read: the answer, its home block, the period, the apps'
 // names and icons, the page views so far, the own apps and the opener of one app's page.
 struct AllAppsInputs
 {
     const overview::OverviewData *data = nullptr;
-    const home::HomeData *home = nullptr;
+    const overview::HomeData *home = nullptr;
     OverviewPeriod period = OverviewPeriod::month;
     QHash<QString, QString> shortNames;
     QHash<QString, QUrl> icons;
     QHash<QString, double> pageViews;
     QList<TrackedApp> ownApps;
-    home::OpenAppPage openApp;
+    overview::OpenAppPage openApp;
 
     std::optional<QUrl> icon(const QString &id) const;
     QString name(const QString &id, const QString &fallback) const { return allAppsDisplayName(shortNames, id, fallback); }
@@ -61,4 +61,4 @@ QWidget *makeWhatMovedSection(const AllAppsInputs &in, QWidget *parent = nullptr
 // The search ranks of the own apps; none when no own app is in the overview.
 QWidget *makeSearchRanksCard(const AllAppsInputs &in, QWidget *parent = nullptr);
 
-} // namespace velmora::allapps
+} // namespace velmora::allappsoverview

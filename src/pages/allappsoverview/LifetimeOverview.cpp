@@ -10,9 +10,14 @@
 
 #include <utility>
 
-namespace velmora::overview {
+namespace velmora::allappsoverview {
 
-QString lifetimeConversionMetric(const home::HomeFunnel &funnel)
+using overview::AppOpener;
+using overview::DashboardPayload;
+using overview::OverviewFunnelView;
+using overview::buildFunnelModel;
+
+QString lifetimeConversionMetric(const overview::HomeFunnel &funnel)
 {
     for (const auto &step : funnel.steps) {
         if (step.key == QLatin1String("seen_downloads"))
@@ -21,10 +26,10 @@ QString lifetimeConversionMetric(const home::HomeFunnel &funnel)
     return text::dash;
 }
 
-std::optional<QString> lifetimeSentence(const home::HomeFunnel &funnel, const QString &subject)
+std::optional<QString> lifetimeSentence(const overview::HomeFunnel &funnel, const QString &subject)
 {
-    const home::HomeFunnel::Stage *seen = nullptr;
-    const home::HomeFunnel::Stage *downloads = nullptr;
+    const overview::HomeFunnel::Stage *seen = nullptr;
+    const overview::HomeFunnel::Stage *downloads = nullptr;
     for (const auto &stage : funnel.stages) {
         if (!seen && stage.key == QLatin1String("seen"))
             seen = &stage;
@@ -76,9 +81,9 @@ void LifetimeOverview::setLifetime(const DashboardPayload::Lifetime &lifetime)
     }
     if (entriesChanged) {
         retireWidget(std::exchange(m_entries, nullptr));
-        m_entries = new home::LifetimeView(lifetime.entries, m_openApp, this);
+        m_entries = new overview::LifetimeView(lifetime.entries, m_openApp, this);
         m_layout->insertWidget(m_layout->count() - 1, m_entries);
     }
 }
 
-} // namespace velmora::overview
+} // namespace velmora::allappsoverview

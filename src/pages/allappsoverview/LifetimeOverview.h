@@ -11,13 +11,18 @@
 class QVBoxLayout;
 
 namespace velmora::overview {
-
 class OverviewFunnelView;
+}
+namespace velmora::allappsoverview {
+
+using overview::AppOpener;
+using overview::DashboardPayload;
+using overview::OverviewFunnelView;
 
 // The since-launch headline: "seen_downloads" step's rate, "–" without one.
-QString lifetimeConversionMetric(const home::HomeFunnel &funnel);
+QString lifetimeConversionMetric(const overview::HomeFunnel &funnel);
 // "1,204 downloads from 88,000 people who saw your apps"; none without both stages.
-std::optional<QString> lifetimeSentence(const home::HomeFunnel &funnel, const QString &subject);
+std::optional<QString> lifetimeSentence(const overview::HomeFunnel &funnel, const QString &subject);
 
 // What the all-time period shows when the service answers with lifetime records: the conversion
 // headline, the funnel since launch and each app's lifetime.
@@ -45,4 +50,4 @@ private:
     QPointer<QWidget> m_entries;
 };
 
-} // namespace velmora::overview
+} // namespace velmora::allappsoverview

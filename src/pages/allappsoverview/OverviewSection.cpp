@@ -19,7 +19,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace velmora::overview {
+namespace velmora::allappsoverview {
+
+using overview::DashboardPayload;
+using overview::MoneyRow;
+using overview::OverviewFunnelView;
+using overview::YesterdayRow;
 
 namespace {
 
@@ -100,7 +105,7 @@ MoneyRow *OverviewSection::moneyRow() const
     return m_body ? m_body->moneyRow() : nullptr;
 }
 
-allapps::AllAppsOverviewBody *OverviewSection::body() const
+allappsoverview::AllAppsOverviewBody *OverviewSection::body() const
 {
     return m_body;
 }
@@ -274,7 +279,7 @@ void OverviewSection::makeMain(OverviewState next, const std::shared_ptr<const D
                                 QStringLiteral("Refresh to try again, or open it in the browser."), QStringLiteral("square.grid.2x2"));
         break;
     case OverviewState::ready:
-        m_body = new allapps::AllAppsOverviewBody(context(), payload, shownPeriod(), bodyApps(), generation());
+        m_body = new allappsoverview::AllAppsOverviewBody(context(), payload, shownPeriod(), bodyApps(), generation());
         m_main = m_body;
         break;
     }
@@ -296,4 +301,4 @@ QWidget *makeOverviewPreview(MainStore &store, Settings *settings, QWidget *pare
     return new OverviewSection(context, target, feed, false, parent);
 }
 
-} // namespace velmora::overview
+} // namespace velmora::allappsoverview

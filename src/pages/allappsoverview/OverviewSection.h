@@ -12,16 +12,23 @@ namespace velmora {
 class ProgressLine;
 }
 
-namespace velmora::allapps {
+namespace velmora::allappsoverview {
 class AllAppsOverviewBody;
 }
 
 namespace velmora::overview {
-
-class LifetimeOverview;
 class MoneyRow;
 class OverviewFunnelView;
 class YesterdayRow;
+}
+namespace velmora::allappsoverview {
+
+using overview::DashboardPayload;
+using overview::MoneyRow;
+using overview::OverviewFunnelView;
+using overview::YesterdayRow;
+
+class LifetimeOverview;
 
 // The Overview of every own app for the page period. It never touches the network itself: it asks
 // the store to load its period, then prefetches the others, and draws one state from what the store
@@ -48,7 +55,7 @@ public:
     YesterdayRow *yesterdayRow() const;
     OverviewFunnelView *funnelView() const;
     MoneyRow *moneyRow() const;
-    allapps::AllAppsOverviewBody *body() const;
+    allappsoverview::AllAppsOverviewBody *body() const;
     LifetimeOverview *lifetimeOverview() const;
     // Shown while another period loads behind content that is still on screen.
     ProgressLine *progressLine() const { return m_progress; }
@@ -86,11 +93,11 @@ private:
     ProgressLine *m_progress;
     QWidget *m_main = nullptr;
     OverviewState m_state = OverviewState::loading;
-    QPointer<allapps::AllAppsOverviewBody> m_body;
+    QPointer<allappsoverview::AllAppsOverviewBody> m_body;
     QPointer<LifetimeOverview> m_lifetime;
 };
 
 // The setup guide's preview of the Overview: the week only, with its own header, fed by the store.
 QWidget *makeOverviewPreview(MainStore &store, Settings *settings, QWidget *parent);
 
-} // namespace velmora::overview
+} // namespace velmora::allappsoverview

@@ -1,6 +1,8 @@
 #include "pages/allappsoverview/OverviewState.h"
 
-namespace velmora::overview {
+namespace velmora::allappsoverview {
+
+using overview::DashboardPayload;
 
 OverviewState overviewState(bool haveAppsDocument, bool haveOwnApps, const DashboardPayload *payload, bool haveError)
 {
@@ -35,4 +37,4 @@ QString missingPayloadMessage(DashboardPeriod period, const std::optional<QStrin
     return QStringLiteral("This view changed on the server. Update Velmora to see it.");
 }
 
-} // namespace velmora::overview
+} // namespace velmora::allappsoverview

@@ -10,7 +10,9 @@
 
 #include <optional>
 
-namespace velmora::overview {
+namespace velmora::allappsoverview {
+
+using overview::DashboardPayload;
 
 // The one thing the Overview's main area shows.
 enum class OverviewState { noApps, loading, failed, sinceLaunch, incomplete, ready };
@@ -28,4 +30,4 @@ QList<std::optional<QUrl>> topBarIconUrls(const QList<TrackedApp> &apps);
 // is one, else that the answer no longer fits this version.
 QString missingPayloadMessage(DashboardPeriod period, const std::optional<QString> &appsError);
 
-} // namespace velmora::overview
+} // namespace velmora::allappsoverview

@@ -8,7 +8,7 @@
 
 #include <QVBoxLayout>
 
-namespace velmora::allapps {
+namespace velmora::appoverview {
 
 AppFunnelBlock::AppFunnelBlock(std::function<void(const QString &)> pickMode, QWidget *parent)
     : QWidget(parent)
@@ -43,7 +43,7 @@ void AppFunnelBlock::setInput(const AppFunnelInput &input)
     if (!m_card) {
         m_card = new Card(16, 16, this);
         m_card->contentLayout()->setSpacing(16);
-        m_header = new home::FunnelCardHeader(input.mode, m_pickMode, true);
+        m_header = new overview::FunnelCardHeader(input.mode, m_pickMode, true);
         m_card->contentLayout()->addWidget(m_header);
         m_layout->addWidget(m_card);
     } else if (m_header->mode() != input.mode) {
@@ -57,7 +57,7 @@ void AppFunnelBlock::setInput(const AppFunnelInput &input)
             m_grid = nullptr;
         }
         if (!m_grid) {
-            m_grid = new home::FunnelOverTimeGrid(input.metrics->counts, input.metrics->rates);
+            m_grid = new overview::FunnelOverTimeGrid(input.metrics->counts, input.metrics->rates);
             m_gridMetrics = input.metrics;
             m_card->contentLayout()->addWidget(m_grid);
         }
@@ -84,4 +84,4 @@ void AppFunnelBlock::showBars(QVBoxLayout *into)
     m_view->show();
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::appoverview

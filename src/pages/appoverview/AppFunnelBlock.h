@@ -17,22 +17,24 @@ class QVBoxLayout;
 namespace velmora {
 class Card;
 }
-namespace velmora::home {
+namespace velmora::overview {
 class FunnelCardHeader;
 class FunnelOverTimeGrid;
-} // namespace velmora::home
+} // namespace velmora::overview
 namespace velmora::overview {
 class OverviewFunnelView;
 }
 
-namespace velmora::allapps {
+namespace velmora::appoverview {
+
+using overview::AppOverviewData;
 
 // What the funnel is drawn from: the answer's funnel, impressions and downloads, the dashboard (told
 // apart by the payload it points at), the page views and the period. The model is worked out again
 // only when one of them changed.
 struct AppFunnelSources
 {
-    std::optional<home::HomeFunnel> funnel;
+    std::optional<overview::HomeFunnel> funnel;
     std::optional<AppOverviewData::Seen> seen;
     std::optional<AppOverviewData::Downloads> downloads;
     const void *dashboard = nullptr;
@@ -48,7 +50,7 @@ struct AppFunnelInput
     // Worked out only when the sources changed.
     std::function<std::optional<overview::OverviewFunnelModel>()> model;
     // The day-by-day counts and rates: with them the funnel is a card with the mode picker.
-    std::optional<home::OverTimeMetrics> metrics;
+    std::optional<overview::OverTimeMetrics> metrics;
     QString mode;
 };
 
@@ -67,8 +69,8 @@ public:
 
     void setInput(const AppFunnelInput &input);
     overview::OverviewFunnelView *view() const { return m_view; }
-    home::FunnelCardHeader *header() const { return m_header; }
-    home::FunnelOverTimeGrid *grid() const { return m_grid; }
+    overview::FunnelCardHeader *header() const { return m_header; }
+    overview::FunnelOverTimeGrid *grid() const { return m_grid; }
 
 private:
     void showBars(QVBoxLayout *into);
@@ -77,11 +79,11 @@ private:
     QVBoxLayout *m_layout;
     std::optional<AppFunnelSources> m_sources;
     std::optional<overview::OverviewFunnelModel> m_model;
-    std::optional<home::OverTimeMetrics> m_gridMetrics;
+    std::optional<overview::OverTimeMetrics> m_gridMetrics;
     QPointer<overview::OverviewFunnelView> m_view;
     QPointer<Card> m_card;
-    QPointer<home::FunnelCardHeader> m_header;
-    QPointer<home::FunnelOverTimeGrid> m_grid;
+    QPointer<overview::FunnelCardHeader> m_header;
+    QPointer<overview::FunnelOverTimeGrid> m_grid;
 };
 
-} // namespace velmora::allapps
+} // namespace velmora::appoverview

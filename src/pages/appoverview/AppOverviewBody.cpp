@@ -44,7 +44,38 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace velmora::allapps {
+namespace velmora::appoverview {
+
+using overview::AppOverviewData;
+using overview::BiggestDropCard;
+using overview::NextAction;
+using ranks::RankMovesChart;
+using overview::ReleaseCardTexts;
+using overview::StepChangeBar;
+using overview::StepTone;
+using overview::VsBestCard;
+using overview::VsBestRow;
+using overview::appFunnel;
+using overview::appFunnelModel;
+using overview::appOverTimeMetrics;
+using overview::appOverview;
+using overview::bestPostText;
+using overview::biggestDropCard;
+using overview::compactViewsText;
+using overview::dataSources;
+using overview::dimmedCount;
+using overview::nextAction;
+using overview::postsChangePercent;
+using overview::postsCountText;
+using overview::postsViewsText;
+using overview::ranksChangeHelp;
+using overview::releaseCardTexts;
+using overview::rivalsHeadline;
+using overview::showsMilestones;
+using overview::showsMoneyRow;
+using overview::stepToneColour;
+using overview::vsBestCard;
+using overview::whatMovedEmptyText;
 
 
 namespace {
@@ -160,7 +191,7 @@ overview::OverviewFunnelView *AppOverviewBody::funnelView() const
     return funnel ? funnel->view() : nullptr;
 }
 
-home::FunnelCardHeader *AppOverviewBody::funnelHeader() const
+overview::FunnelCardHeader *AppOverviewBody::funnelHeader() const
 {
     const auto *funnel = static_cast<AppFunnelBlock *>(m_blocks.find(QStringLiteral("funnel")));
     return funnel ? funnel->header() : nullptr;
@@ -301,7 +332,7 @@ void AppOverviewBody::milestonesBlock(QStringList &keys)
         return;
     using Block = DrawnBlock<QList<overview::LifetimeEntry>>;
     ensureBlock<Block>(keys, QStringLiteral("milestones"), [] {
-        return new Block([](const QList<overview::LifetimeEntry> &entries) { return new home::MilestonesCard(entries); });
+        return new Block([](const QList<overview::LifetimeEntry> &entries) { return new overview::MilestonesCard(entries); });
     })->setInput(*m_data.lifetime);
 }
 
@@ -532,4 +563,4 @@ void AppOverviewBody::footerBlock(QStringList &keys)
     footer->setInput({ std::vector<DataSourceItem>(items.cbegin(), items.cend()), updated });
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::appoverview

@@ -15,7 +15,7 @@
 
 class QVBoxLayout;
 
-namespace velmora::home {
+namespace velmora::overview {
 class FunnelCardHeader;
 }
 namespace velmora::overview {
@@ -24,9 +24,14 @@ class OverviewFunnelView;
 class YesterdayRow;
 } // namespace velmora::overview
 
-namespace velmora::allapps {
-
+namespace velmora::ranks {
 class RankMovesChart;
+}
+namespace velmora::appoverview {
+
+using overview::AppOverviewData;
+using ranks::RankMovesChart;
+
 struct ShipInput;
 
 // One app's overview: the blocks drawn from the decoded answer, the store's dashboard of the same
@@ -61,7 +66,7 @@ public:
     QWidget *block(const QString &name) const { return m_blocks.find(name); }
     overview::YesterdayRow *dayRow() const;
     overview::OverviewFunnelView *funnelView() const;
-    home::FunnelCardHeader *funnelHeader() const;
+    overview::FunnelCardHeader *funnelHeader() const;
     overview::MoneyRow *moneyRow() const;
     RankMovesChart *rankMoves() const;
 
@@ -105,4 +110,4 @@ private:
     KeyedWidgets m_blocks;
 };
 
-} // namespace velmora::allapps
+} // namespace velmora::appoverview

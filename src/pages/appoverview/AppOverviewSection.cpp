@@ -5,7 +5,9 @@
 
 #include <QVBoxLayout>
 
-namespace velmora::allapps {
+namespace velmora::appoverview {
+
+using overview::AppOverviewData;
 
 AppOverviewSection::AppOverviewSection(const PageContext &context, const PageTarget &target, const PageFeed &feed, QWidget *parent)
     : Page(context, target, feed, parent)
@@ -65,4 +67,4 @@ void AppOverviewSection::generationChanged()
     requestRender();
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::appoverview

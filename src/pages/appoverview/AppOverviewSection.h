@@ -16,7 +16,9 @@ template<class Model>
 class RemoteView;
 }
 
-namespace velmora::allapps {
+namespace velmora::appoverview {
+
+using overview::AppOverviewData;
 
 // One app's overview page: the service's "overview" view for the page's period, drawn by one body that
 // takes every answer. A period change gives the one loader its new query: the last period's content
@@ -50,4 +52,4 @@ private:
     OverviewPeriod m_presentedPeriod = OverviewPeriod::month;
 };
 
-} // namespace velmora::allapps
+} // namespace velmora::appoverview

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
-namespace velmora::allapps {
+namespace velmora::appoverview {
 
 // A 1-point line across the width in the track colour, resolved when painted.
 class OverviewHairline final : public QWidget
@@ -17,4 +17,4 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), RDColor::track.color()); }
 };
 
-} // namespace velmora::allapps
+} // namespace velmora::appoverview

@@ -11,7 +11,10 @@
 
 #include <QHBoxLayout>
 
-namespace velmora::allapps {
+namespace velmora::appoverview {
+
+using overview::AppOverviewData;
+using overview::movesByTerm;
 
 namespace {
 
@@ -70,4 +73,4 @@ QWidget *passedChips(const QList<TermText::Part> &chips, qsizetype passed)
     return flow;
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::appoverview

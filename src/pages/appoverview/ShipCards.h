@@ -8,7 +8,9 @@
 
 #include <functional>
 
-namespace velmora::allapps {
+namespace velmora::appoverview {
+
+using overview::AppOverviewData;
 
 // What the posts and rivals row draws: the payload's ship block and the chips of the first passed
 // searches, each with its rank move when the search moved.
@@ -26,4 +28,4 @@ QWidget *rivalRow(const AppOverviewData::Rivals::Row &row);
 // The passed searches as chips in a flow, "+N" after the third.
 QWidget *passedChips(const QList<TermText::Part> &chips, qsizetype passed);
 
-} // namespace velmora::allapps
+} // namespace velmora::appoverview

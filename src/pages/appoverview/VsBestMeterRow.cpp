@@ -15,7 +15,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-namespace velmora::allapps {
+namespace velmora::appoverview {
+
+using overview::VsBestRow;
 
 namespace {
 
@@ -134,4 +136,4 @@ void VsBestMeterRow::setInput(const VsBestRow &row)
     setToolTip(row.help.isEmpty() ? QString() : plainToolTip(row.help));
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::appoverview

@@ -10,7 +10,9 @@ namespace velmora {
 class TextLabel;
 }
 
-namespace velmora::allapps {
+namespace velmora::appoverview {
+
+using overview::VsBestRow;
 
 // The bar of one step against its best: a 6-point track across the width, a fill of meter × 80 % of
 // the width (never under 4 points, up to 1.25 × that) and a 2 × 14 marker where meter 1.0 ends.
@@ -60,4 +62,4 @@ private:
     BestMeterBar *m_bar;
 };
 
-} // namespace velmora::allapps
+} // namespace velmora::appoverview

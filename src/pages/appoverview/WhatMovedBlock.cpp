@@ -14,7 +14,13 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace velmora::allapps {
+namespace velmora::appoverview {
+
+using overview::AppOverviewData;
+using ranks::RankMovesChart;
+using overview::movesByTerm;
+namespace rankmoves = ranks::rankmoves;
+using overview::termParts;
 
 namespace {
 
@@ -113,4 +119,4 @@ void WhatMovedBlock::setInput(const AppMovesInput &input)
     m_why->setInput(input);
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::appoverview

@@ -13,9 +13,13 @@ namespace velmora {
 class TextLabel;
 }
 
-namespace velmora::allapps {
-
+namespace velmora::ranks {
 class RankMovesChart;
+}
+namespace velmora::appoverview {
+
+using overview::AppOverviewData;
+using ranks::RankMovesChart;
 
 struct AppMovesInput
 {
@@ -49,4 +53,4 @@ private:
     DrawnBlock<AppMovesInput> *m_why;
 };
 
-} // namespace velmora::allapps
+} // namespace velmora::appoverview

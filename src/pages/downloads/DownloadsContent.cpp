@@ -25,10 +25,10 @@ namespace velmora::downloads {
 namespace {
 
 GrowthCard *dlTableCard(const QString &title, const std::optional<QString> &subtitle, const std::optional<QString> &info,
-                        std::vector<revenue::TableColumn> columns, std::vector<revenue::TableRow> rows, qreal rowSpacing, QWidget *parent)
+                        std::vector<paying::TableColumn> columns, std::vector<paying::TableRow> rows, qreal rowSpacing, QWidget *parent)
 {
     auto *card = new GrowthCard(title, subtitle, info, parent);
-    auto *table = new revenue::RevenueTable(std::move(columns), rowSpacing, card);
+    auto *table = new paying::RevenueTable(std::move(columns), rowSpacing, card);
     table->setRows(std::move(rows));
     card->bodyLayout()->addWidget(table);
     return card;
@@ -166,7 +166,7 @@ void DownloadsContent::renderUpper()
                      [](const GrowthMainCardInput &in, QWidget *parent) { return new GrowthMainCard(in, nullptr, parent); });
     }
     m_insights.setInput(input, [this, &view, frame](const BlockInput &, QWidget *parent) {
-        return revenue::makeInsightRow(downloadsInsights(view, m_parts, frame.dlPeriod()), parent);
+        return paying::makeInsightRow(downloadsInsights(view, m_parts, frame.dlPeriod()), parent);
     });
 }
 
@@ -192,7 +192,7 @@ QWidget *DownloadsContent::makeWhoSent(QWidget *parent)
                                 QStringLiteral("Apple only names a referring app or site once 5 or more people came from it, so names come "
                                                "from whole months and weeks where Apple has them."),
                                 parent);
-    m_whoSentTable = new revenue::RevenueTable(whoSentColumns(), 8, card);
+    m_whoSentTable = new paying::RevenueTable(whoSentColumns(), 8, card);
     card->bodyLayout()->addWidget(m_whoSentTable);
     const qint64 named = qint64(namedReferrers(*window).size());
     if (kWhoSentLimit < named) {

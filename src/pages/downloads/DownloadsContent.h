@@ -20,7 +20,7 @@ class AppFilterChips;
 class ShowMoreButton;
 } // namespace velmora
 
-namespace velmora::revenue {
+namespace velmora::paying {
 class RevenueTable;
 }
 
@@ -89,7 +89,7 @@ private:
     AppChipsSlot m_appChips;
     InputSlot<BlockInput> m_channels;
     InputSlot<BlockInput> m_whoSent;
-    QPointer<revenue::RevenueTable> m_whoSentTable;
+    QPointer<paying::RevenueTable> m_whoSentTable;
     QPointer<ShowMoreButton> m_whoSentMore;
     InputSlot<BlockInput> m_countries;
     InputSlot<BlockInput> m_searchVsRanks;

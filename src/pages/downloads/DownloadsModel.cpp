@@ -390,9 +390,9 @@ std::optional<DownloadsInsight> newVsReturningInsight(const DLPeriodView &view)
     card.kind = InsightKind::neutral;
     card.label = QStringLiteral("New vs returning");
     card.headline = (p ? plainIntegerText(*p) : text::dash) + QStringLiteral("% are new people");
-    card.bars = { revenue::InsightBar { QStringLiteral("First time"), std::nullopt, view.totals.downloads / total, downloadsColor(),
+    card.bars = { paying::InsightBar { QStringLiteral("First time"), std::nullopt, view.totals.downloads / total, downloadsColor(),
                                         countText(view.totals.downloads) },
-                  revenue::InsightBar { QStringLiteral("Returning"), std::nullopt, view.totals.redownloads / total,
+                  paying::InsightBar { QStringLiteral("Returning"), std::nullopt, view.totals.redownloads / total,
                                         downloadsColor().withAlpha(0.4), countText(view.totals.redownloads) } };
     card.leadingWidth = 62;
     return card;
@@ -416,7 +416,7 @@ std::optional<DownloadsInsight> bestAppInsight(const DLPeriodView &view, const D
     card.headline = shortAppName(parts[best].app.name) + QStringLiteral(": ") + countText(counts[best]) + QStringLiteral(" of ") + countText(all);
     card.leadingWidth = 90;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        card.bars.push_back(revenue::InsightBar { QString(), parts[i].app, counts[i] / all,
+        card.bars.push_back(paying::InsightBar { QString(), parts[i].app, counts[i] / all,
                                                   downloadsColor().withAlpha(appShadeOpacity(qsizetype(i))), countText(counts[i]) });
     }
     return card;

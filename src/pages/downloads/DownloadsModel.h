@@ -81,7 +81,7 @@ std::optional<QString> sourcesSentence(const DLPeriodView &view);
 std::vector<DataSourceItem> downloadsFooterItems(const DownloadsData &data, const DLPeriodView &view, const QDateTime &now);
 
 // The insight cards share the revenue page's record.
-using DownloadsInsight = revenue::RevenueInsight;
+using DownloadsInsight = paying::RevenueInsight;
 std::optional<DownloadsInsight> bestDayInsight(const DLPeriodView &view);
 std::optional<DownloadsInsight> newVsReturningInsight(const DLPeriodView &view);
 std::optional<DownloadsInsight> bestAppInsight(const DLPeriodView &view, const DownloadsParts &parts, DLPeriod period);

@@ -16,9 +16,9 @@ namespace velmora::downloads {
 
 namespace {
 
-revenue::TableCell dlCell(const QString &text, DynamicColor colour = RDColor::ink)
+paying::TableCell dlCell(const QString &text, DynamicColor colour = RDColor::ink)
 {
-    revenue::TableCell cell;
+    paying::TableCell cell;
     cell.text = text;
     cell.colour = colour;
     return cell;
@@ -65,7 +65,7 @@ double conversionScale(const std::vector<DLFunnelRow> &rows)
     return std::max(scale, 0.0001);
 }
 
-std::vector<revenue::TableColumn> funnelColumns()
+std::vector<paying::TableColumn> funnelColumns()
 {
     return { { QStringLiteral("Where they found it"), false, true, std::nullopt },
              { QStringLiteral("Impressions"), true, false, std::nullopt },
@@ -74,15 +74,15 @@ std::vector<revenue::TableColumn> funnelColumns()
              { QStringLiteral("Conversion"), true, false, std::nullopt } };
 }
 
-std::vector<revenue::TableRow> funnelTableRows(const std::vector<DLFunnelRow> &rows)
+std::vector<paying::TableRow> funnelTableRows(const std::vector<DLFunnelRow> &rows)
 {
     const double scale = conversionScale(rows);
-    std::vector<revenue::TableRow> table;
+    std::vector<paying::TableRow> table;
     for (const DLFunnelRow &row : rows) {
-        revenue::TableCell views = dlCell(countText(row.pageViews));
+        paying::TableCell views = dlCell(countText(row.pageViews));
         if (row.viewRate)
             views.sub = sharePercentText(row.viewRate);
-        revenue::TableCell conversion = dlCell(row.conversion ? sharePercentText(row.conversion) : text::dash);
+        paying::TableCell conversion = dlCell(row.conversion ? sharePercentText(row.conversion) : text::dash);
         conversion.caption = true;
         const double fraction = row.conversion.value_or(0) / scale;
         conversion.bar = std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
@@ -134,7 +134,7 @@ std::vector<WhoSentRow> whoSentRows(const SourceWindow &window, bool showAll, qi
     return rows;
 }
 
-std::vector<revenue::TableColumn> whoSentColumns()
+std::vector<paying::TableColumn> whoSentColumns()
 {
     return { { QStringLiteral("Source"), false, true, std::nullopt },
              { QStringLiteral("Downloads"), true, false, std::nullopt },
@@ -143,12 +143,12 @@ std::vector<revenue::TableColumn> whoSentColumns()
              { QStringLiteral("Paying"), true, false, std::nullopt } };
 }
 
-std::vector<revenue::TableRow> whoSentTableRows(const std::vector<WhoSentRow> &rows)
+std::vector<paying::TableRow> whoSentTableRows(const std::vector<WhoSentRow> &rows)
 {
-    std::vector<revenue::TableRow> table;
+    std::vector<paying::TableRow> table;
     for (const WhoSentRow &row : rows) {
         // Indented lines are the links; the table has no indent of its own, so they lead with blanks.
-        revenue::TableCell source = dlCell(row.indent ? QStringLiteral("    ") + row.label : row.label);
+        paying::TableCell source = dlCell(row.indent ? QStringLiteral("    ") + row.label : row.label);
         source.sub = row.sub.value_or(QString());
         source.tooltip = row.label;
         table.push_back({ source, dlCell(countText(row.counts.downloads)), dlCell(countText(row.counts.pageViews)),
@@ -182,9 +182,9 @@ std::optional<CountryChange> countryChange(const DLCountryRow &row)
     return std::nullopt;
 }
 
-std::vector<revenue::TableColumn> countryColumns(DLPeriod period)
+std::vector<paying::TableColumn> countryColumns(DLPeriod period)
 {
-    std::vector<revenue::TableColumn> columns { { QStringLiteral("Country"), false, true, std::nullopt },
+    std::vector<paying::TableColumn> columns { { QStringLiteral("Country"), false, true, std::nullopt },
                                                 { QStringLiteral("Downloads"), true, false, std::nullopt } };
     if (period != DLPeriod::year)
         columns.push_back({ QStringLiteral("Change"), true, false, std::nullopt });
@@ -193,13 +193,13 @@ std::vector<revenue::TableColumn> countryColumns(DLPeriod period)
     return columns;
 }
 
-std::vector<revenue::TableRow> countryTableRows(const DLCountryTable &table, DLPeriod period, const QSet<QString> &tracked,
+std::vector<paying::TableRow> countryTableRows(const DLCountryTable &table, DLPeriod period, const QSet<QString> &tracked,
                                                 const AppsInCountry &apps, const std::vector<int> &markers)
 {
-    std::vector<revenue::TableRow> rows;
+    std::vector<paying::TableRow> rows;
     for (const DLCountryRow &row : table.rows) {
         const QString code = row.country.toUpper();
-        revenue::TableCell country = dlCell(regionName(code));
+        paying::TableCell country = dlCell(regionName(code));
         country.flag = countryFlag(row.country);
         if (tracked.contains(row.country.toLower()))
             country.sub = QStringLiteral("ranks tracked");
@@ -207,12 +207,12 @@ std::vector<revenue::TableRow> countryTableRows(const DLCountryTable &table, DLP
             for (const TrackedApp &app : apps(row.country))
                 country.iconStack.emplace_back(appIconUrl(app.iconUrl), app.name);
         }
-        revenue::TableCell downloads = dlCell(countText(row.downloads));
+        paying::TableCell downloads = dlCell(countText(row.downloads));
         if (row.redownloads > 0)
             downloads.sub = QStringLiteral("+") + countText(row.redownloads) + QStringLiteral(" returning");
-        revenue::TableRow cells { country, downloads };
+        paying::TableRow cells { country, downloads };
         if (period != DLPeriod::year) {
-            revenue::TableCell change = dlCell(QString());
+            paying::TableCell change = dlCell(QString());
             change.caption = true;
             if (const std::optional<CountryChange> text = countryChange(row)) {
                 change.text = text->text;
@@ -221,12 +221,12 @@ std::vector<revenue::TableRow> countryTableRows(const DLCountryTable &table, DLP
             }
             cells.push_back(change);
         }
-        revenue::TableCell share = dlCell(sharePercentText(row.share), RDColor::secondary);
+        paying::TableCell share = dlCell(sharePercentText(row.share), RDColor::secondary);
         share.caption = true;
         share.bar = std::isnan(row.share) ? 0.02 : std::clamp(std::max(row.share, 0.02), 0.0, 1.0);
         share.barColour = downloadsColor();
         cells.push_back(share);
-        revenue::TableCell daily;
+        paying::TableCell daily;
         daily.art = [values = row.daily, markers](QPainter &painter, const QRectF &frame) { paintDLSparkline(painter, frame, values, markers); };
         daily.artSize = QSizeF(150, 22);
         cells.push_back(daily);

@@ -18,8 +18,8 @@ QString sharePercentText(std::optional<double> fraction);
 
 // The bar scale of the channels: the best conversion, never below 0.0001.
 double conversionScale(const std::vector<DLFunnelRow> &rows);
-std::vector<revenue::TableColumn> funnelColumns();
-std::vector<revenue::TableRow> funnelTableRows(const std::vector<DLFunnelRow> &rows);
+std::vector<paying::TableColumn> funnelColumns();
+std::vector<paying::TableRow> funnelTableRows(const std::vector<DLFunnelRow> &rows);
 
 // One line of "Who sent them".
 struct WhoSentRow
@@ -36,8 +36,8 @@ std::vector<SourceWindow::Referrer> namedReferrers(const SourceWindow &window);
 // Search, browse, the named referrers (the first `limit` unless all are shown), the links Apple does not
 // name, and unknown sources; lines whose counts are all zero are left out.
 std::vector<WhoSentRow> whoSentRows(const SourceWindow &window, bool showAll, qint64 limit);
-std::vector<revenue::TableColumn> whoSentColumns();
-std::vector<revenue::TableRow> whoSentTableRows(const std::vector<WhoSentRow> &rows);
+std::vector<paying::TableColumn> whoSentColumns();
+std::vector<paying::TableRow> whoSentTableRows(const std::vector<WhoSentRow> &rows);
 
 // The change of a country against the period before: "▲ 12%", "▼ 8%", "Same", "new" or nothing.
 struct CountryChange
@@ -48,10 +48,10 @@ struct CountryChange
 };
 std::optional<CountryChange> countryChangeText(std::optional<double> fraction);
 std::optional<CountryChange> countryChange(const DLCountryRow &row);
-std::vector<revenue::TableColumn> countryColumns(DLPeriod period);
+std::vector<paying::TableColumn> countryColumns(DLPeriod period);
 using AppsInCountry = std::function<std::vector<TrackedApp>(const QString &country)>;
 // Each row ends with the country's daily line, the release days marked at `markers`.
-std::vector<revenue::TableRow> countryTableRows(const DLCountryTable &table, DLPeriod period, const QSet<QString> &tracked,
+std::vector<paying::TableRow> countryTableRows(const DLCountryTable &table, DLPeriod period, const QSet<QString> &tracked,
                                                 const AppsInCountry &apps, const std::vector<int> &markers = {});
 // "12 more countries with 340 downloads"; none when no other country had downloads.
 std::optional<QString> otherCountriesText(const DLCountryTable::Others &others);

@@ -63,7 +63,7 @@ QWidget *oppCheckLabel(const QString &text, DynamicColor colour, QWidget *parent
 {
     auto *check = new QWidget(parent);
     auto *row = bareRow(check, 4);
-    row->addWidget(new listing::SymbolGlyph(QStringLiteral("checkmark"), 9.5, colour, check));
+    row->addWidget(new SymbolGlyph(QStringLiteral("checkmark"), 9.5, colour, check));
     row->addWidget(oppRowText(text, 12, QFont::Normal, colour, check), 1);
     return check;
 }
@@ -103,7 +103,7 @@ DemandCell::DemandCell(const std::optional<OpportunityRow::Demand> &demand, QWid
 {
     setObjectName(QStringLiteral("demandCell"));
     auto *row = bareRow(this, 6);
-    row->addWidget(new listing::DemandDots(demandCellLevel(demand), this));
+    row->addWidget(new search::DemandDots(demandCellLevel(demand), this));
     auto *label = oppRowText(demandCellLabel(demand), 11.5, QFont::Normal,
                              demandCellLabelMuted(demand) ? RDColor::muted : RDColor::secondary, this);
     label->setObjectName(QStringLiteral("demandLabel"));
@@ -135,9 +135,9 @@ ListingCell::ListingCell(const OpportunityRow &row, QWidget *parent) : QWidget(p
         line->addWidget(oppCheckLabel(content.text, content.colour, this), 1);
         break;
     case ListingCellContent::Kind::missing:
-        line->addWidget(new listing::SymbolGlyph(QStringLiteral("plus"), 9.5, RDColor::bad, this));
+        line->addWidget(new SymbolGlyph(QStringLiteral("plus"), 9.5, RDColor::bad, this));
         for (const QString &word : content.words) {
-            auto *chip = new listing::CapsuleLabel(
+            auto *chip = new CapsuleLabel(
                 word, {uiFont(11.5, QFont::Medium), RDColor::bad, missingWordFill, 1.0, 5, 1, false}, this);
             chip->setObjectName(QStringLiteral("missingWord"));
             line->addWidget(chip);

@@ -83,10 +83,10 @@ QString demandCellHelp(const std::optional<OpportunityRow::Demand> &demand)
                                   "app names.");
         const OpportunityRow::LastHit &hit = *demand->lastHit;
         return QStringLiteral("Apple doesn't suggest it now, even fully typed. It did on ") +
-               dayText(hit.checkedAt) + QStringLiteral(": ") + listing::demandTypedText(hit.prefix, hit.typedPct) +
+               dayText(hit.checkedAt) + QStringLiteral(": ") + search::demandTypedText(hit.prefix, hit.typedPct) +
                QLatin1Char('.');
     }
-    QString help = listing::demandTypedText(demand->prefix, demand->typedPct) + QStringLiteral(", at position ") +
+    QString help = search::demandTypedText(demand->prefix, demand->typedPct) + QStringLiteral(", at position ") +
                    oppHashRank(demand->position) + QLatin1Char('.');
     if (demandLooksLikeAppName(*demand))
         help += QStringLiteral(" It is also an app's name, so it may only be people looking for that app.");

@@ -55,7 +55,7 @@ OpportunitiesSection::OpportunitiesSection(PageContext context, PageTarget targe
             [this](const QHash<QString, OpportunitiesPayload> &all) { present(all); }, this);
         column->addWidget(m_remote);
         for (const TrackedApp &app : apps) {
-            auto *card = new listing::SearchSuggestionsCard(app, apps.size() >= 2, store, this);
+            auto *card = new search::SearchSuggestionsCard(app, apps.size() >= 2, store, this);
             m_prefixCards.insert(app.id, card);
             column->addWidget(card);
         }
@@ -114,9 +114,9 @@ void OpportunitiesSection::render()
     m_body->show();
 }
 
-QList<listing::SearchSuggestionsCard *> OpportunitiesSection::prefixCards() const
+QList<search::SearchSuggestionsCard *> OpportunitiesSection::prefixCards() const
 {
-    QList<listing::SearchSuggestionsCard *> cards;
+    QList<search::SearchSuggestionsCard *> cards;
     for (const TrackedApp &app : target().apps) {
         if (auto *card = m_prefixCards.value(app.id))
             cards.append(card);

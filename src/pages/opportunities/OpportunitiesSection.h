@@ -14,7 +14,7 @@ class EmptyState;
 class RemoteLoader;
 } // namespace velmora
 
-namespace velmora::listing {
+namespace velmora::search {
 class SearchSuggestionsCard;
 }
 
@@ -38,7 +38,7 @@ public:
     OpportunitiesBody *body() const { return m_body; }
     const OppViewState &viewState() const { return m_state; }
     const std::optional<QString> &filter() const { return m_state.filter; }
-    QList<listing::SearchSuggestionsCard *> prefixCards() const;
+    QList<search::SearchSuggestionsCard *> prefixCards() const;
 
 protected:
     void render() override;
@@ -54,7 +54,7 @@ private:
     RemoteLoader *m_remote = nullptr;
     OpportunitiesBody *m_body;
     EmptyState *m_empty;
-    QHash<QString, listing::SearchSuggestionsCard *> m_prefixCards;
+    QHash<QString, search::SearchSuggestionsCard *> m_prefixCards;
 };
 
 } // namespace velmora::opportunities

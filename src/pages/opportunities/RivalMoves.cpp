@@ -41,7 +41,7 @@ QWidget *movePositionsView(const std::optional<MovePositions> &positions, QWidge
     row->addStretch(1);
     if (positions) {
         row->addWidget(moveText(positions->before, 12, QFont::Medium, RDColor::secondary, cell));
-        row->addWidget(new listing::SymbolGlyph(QStringLiteral("arrow.right"), 9, RDColor::muted, cell));
+        row->addWidget(new SymbolGlyph(QStringLiteral("arrow.right"), 9, RDColor::muted, cell));
         auto *now = moveText(positions->now, 12, QFont::Medium, positions->worse ? RDColor::bad : RDColor::ink, cell);
         now->setObjectName(QStringLiteral("positionNow"));
         row->addWidget(now);
@@ -150,7 +150,7 @@ void RivalMoves::fillRows()
     const QList<AppMove> shown = shownMoves(m_sorted, m_showAll, m_initial);
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (i > 0)
-            m_rowsLayout->addWidget(new listing::Hairline(m_rows));
+            m_rowsLayout->addWidget(new Hairline(m_rows));
         const AppMove &entry = shown.at(i);
         m_rowsLayout->addWidget(
             new MoveRow(entry.move, m_showIcons ? std::optional<TrackedApp>(entry.app) : std::nullopt, m_rows));
@@ -159,7 +159,7 @@ void RivalMoves::fillRows()
         m_toggle->hide();
     if (movesNeedToggle(m_sorted, m_initial)) {
         if (!shown.isEmpty())
-            m_rowsLayout->addWidget(new listing::Hairline(m_rows));
+            m_rowsLayout->addWidget(new Hairline(m_rows));
         if (!m_toggle) {
             m_toggle = new ShowMoreButton(m_sorted.size(), m_rows);
             m_toggle->setObjectName(QStringLiteral("movesToggle"));

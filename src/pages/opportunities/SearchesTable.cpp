@@ -10,7 +10,7 @@
 namespace velmora::opportunities {
 
 SearchesTableEntry::SearchesTableEntry(Open open, QWidget *parent)
-    : QWidget(parent), m_open(std::move(open)), m_line(new listing::Hairline(this))
+    : QWidget(parent), m_open(std::move(open)), m_line(new Hairline(this))
 {
     setObjectName(QStringLiteral("searchEntry"));
     auto *column = bareColumn(this, 0);
@@ -42,7 +42,7 @@ SearchesTable::SearchesTable(Open open, std::function<void(bool)> showAll, QWidg
     setObjectName(QStringLiteral("searchesTable"));
     m_footer->setObjectName(QStringLiteral("rowsFooter"));
     auto *footer = bareColumn(m_footer, 0);
-    footer->addWidget(new listing::Hairline(m_footer));
+    footer->addWidget(new Hairline(m_footer));
     footer->addSpacing(8);
     m_toggle = new ShowMoreButton(0, m_footer);
     m_toggle->setObjectName(QStringLiteral("rowsToggle"));
@@ -66,7 +66,7 @@ void SearchesTable::setInput(const QList<OppItem> &rows, bool showIcons, bool sh
         if (m_header) {
             retireWidget(m_header);
         } else {
-            m_column->insertWidget(0, new listing::Hairline(this));
+            m_column->insertWidget(0, new Hairline(this));
         }
         m_header = header;
         m_headerIcons = showIcons;

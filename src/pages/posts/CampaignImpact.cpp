@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 namespace {
 
@@ -170,4 +170,4 @@ void CampaignImpact::paintEvent(QPaintEvent *)
     paintCard(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), look);
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -13,7 +13,7 @@ class SegmentedControl;
 class TextLabel;
 }
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 class EventDetail;
 class EventList;
@@ -72,4 +72,4 @@ private:
     std::optional<Event> m_detailEvent;
 };
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 namespace {
 
@@ -290,4 +290,4 @@ QString termHelp(const KeywordMove &move, const QMap<QString, Crowding> &crowdin
     return QStringLiteral("Top-5 rivals with this phrase in their name: ") + found->exactRivals.join(QStringLiteral(", "));
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -12,7 +12,7 @@
 #include <vector>
 
 // What the campaign impact card and its event detail show, worked out without widgets.
-namespace velmora::marketing {
+namespace velmora::posts {
 
 // The events of one kind ("all": every event), in the given order.
 std::vector<Event> shownEvents(const std::vector<Event> &events, const QString &filter);
@@ -143,4 +143,4 @@ MoveMarkerText moveMarkerText(const QString &move, std::optional<std::int64_t> d
 // The top-5 rivals with the phrase in their name, or the term itself.
 QString termHelp(const KeywordMove &move, const QMap<QString, Crowding> &crowding);
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -14,7 +14,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 namespace {
 
@@ -153,4 +153,4 @@ QList<GroupPanel *> EventDetail::panels() const
     return findChildren<GroupPanel *>();
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

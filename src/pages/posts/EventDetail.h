@@ -6,7 +6,7 @@
 #include <QMap>
 #include <QWidget>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 class GroupPanel;
 
@@ -51,4 +51,4 @@ private:
     QString m_eventId;
 };
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -14,7 +14,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 EventRow::EventRow(const Event &event, QWidget *parent)
     : QAbstractButton(parent)
@@ -122,4 +122,4 @@ void EventList::setSelectedId(const std::optional<QString> &selectedId)
         row->setSelected(selectedId && row->eventId() == *selectedId);
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -10,7 +10,7 @@
 
 class QVBoxLayout;
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 // One event of the list: kind symbol, day, title and views, tinted while picked.
 class EventRow final : public QAbstractButton
@@ -60,4 +60,4 @@ private:
     std::vector<Event> m_events;
 };
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

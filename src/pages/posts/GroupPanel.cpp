@@ -12,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 namespace {
 
@@ -211,4 +211,4 @@ void GroupPanel::resizeEvent(QResizeEvent *event)
     arrangeSummaries();
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

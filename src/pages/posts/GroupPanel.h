@@ -13,7 +13,7 @@ class RDLink;
 class TextLabel;
 }
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 // One keyword group of an event: its title and count, the burst and week-on summaries, and its searches
 // with their ranks before, in the burst and a week on, the biggest moves first. Eight rows until the
@@ -53,4 +53,4 @@ private:
     QStringList m_shownTerms;
 };
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -11,7 +11,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 namespace {
 
@@ -165,4 +165,4 @@ void Growth::refresh()
     updateGeometry();
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -14,7 +14,7 @@ class Card;
 class TextLabel;
 }
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 class GrowthChart;
 class PostsTable;
@@ -80,4 +80,4 @@ private:
     PostsTable *m_table;
 };
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -19,7 +19,7 @@
 
 #include <cmath>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 namespace {
 
@@ -308,4 +308,4 @@ void GrowthChart::resizeEvent(QResizeEvent *event)
     placeTooltip();
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

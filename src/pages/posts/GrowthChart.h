@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 class GrowthTooltip;
 
@@ -70,4 +70,4 @@ private:
     GrowthTooltip *m_tooltip = nullptr;
 };
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

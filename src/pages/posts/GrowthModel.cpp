@@ -13,7 +13,7 @@
 #include <cmath>
 #include <iterator>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 namespace {
 
@@ -286,4 +286,4 @@ GrowthTooltipText growthTooltipText(const Day &day, const std::vector<Post> &pos
     return out;
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -13,7 +13,7 @@
 #include <vector>
 
 // What the growth view, its chart and the chart's day tooltip show, worked out without widgets.
-namespace velmora::marketing {
+namespace velmora::posts {
 
 // Days and posts from `first` to `last`, both included, compared as day strings; payload order kept.
 std::vector<Day> daysInRange(const std::vector<Day> &days, const QString &first, const QString &last);
@@ -106,4 +106,4 @@ struct GrowthTooltipText
 GrowthTooltipText growthTooltipText(const Day &day, const std::vector<Post> &posts,
                                     const std::vector<GrowthRelease> &releases);
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 namespace {
 
@@ -94,4 +94,4 @@ void GrowthTooltip::paintEvent(QPaintEvent *)
     painter.drawPath(path);
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

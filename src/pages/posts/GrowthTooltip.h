@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 // One day of the growth chart on a small panel 280 points wide: downloads and their sources,
 // purchases, the release and the day's posts.
@@ -24,4 +24,4 @@ private:
     GrowthTooltipText m_text;
 };
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 namespace {
 
@@ -87,4 +87,4 @@ void ListDetailLayout::setGeometry(const QRect &rect)
         m_items.at(2)->setGeometry(listDetailRect(*at.detail));
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QList>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 // Lays out three items side by side from the top left: the list, a 1-point divider and the detail
 // (which may be left out). The list's width floats between its bounds, its height follows the
@@ -39,4 +39,4 @@ private:
     QList<QLayoutItem *> m_items;
 };
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

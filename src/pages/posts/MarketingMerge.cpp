@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 namespace {
 
@@ -120,4 +120,4 @@ Payload Payload::merged(const std::vector<AppPayload> &parts)
     return out;
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -102,7 +102,7 @@ std::optional<TikTokSearch> JsonRead<TikTokSearch>::read(const JsonReader &in)
 
 } // namespace velmora
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 CampaignPost CampaignPost::fromJson(const JsonReader &in)
 {
@@ -389,4 +389,4 @@ Payload Payload::fromJson(const JsonReader &in)
     return payload;
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

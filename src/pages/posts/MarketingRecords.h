@@ -60,7 +60,7 @@ struct JsonRead<TikTokSearch>
 // The "marketing" view of one app: events with the keyword moves around them, daily growth, logged posts
 // and TikTok search terms. Day strings stay text. Only the blocks marked lenient drop out when broken;
 // any other fault fails the whole payload.
-namespace velmora::marketing {
+namespace velmora::posts {
 
 using Day = MarketingDay;
 using PromoDay = MarketingPromoDay;
@@ -296,4 +296,4 @@ struct AppPayload
     Payload payload;
 };
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

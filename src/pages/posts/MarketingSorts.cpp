@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 namespace {
 
@@ -105,4 +105,4 @@ std::int64_t moveSize(const QString &move, std::optional<std::int64_t> delta)
     return 0;
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The client-side orders of the marketing lists. Every sort is stable and returns a new list.
-namespace velmora::marketing {
+namespace velmora::posts {
 
 // Soonest first.
 std::vector<Post> upcomingPostsOrder(std::vector<Post> posts);
@@ -27,4 +27,4 @@ std::vector<TikTokSearchRow> mostSearchedOrder(std::vector<TikTokSearchRow> rows
 // magnitude, at least 1; any other move weighs 0.
 std::int64_t moveSize(const QString &move, std::optional<std::int64_t> delta);
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -18,7 +18,7 @@
 
 #include <cmath>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 DynamicColor toneColour(MktTone tone)
 {
@@ -217,4 +217,4 @@ void MktSymbol::paintEvent(QPaintEvent *)
     drawSymbol(painter, m_name, QRectF(rect()), m_pixelSize, m_colour.color());
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

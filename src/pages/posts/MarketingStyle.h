@@ -19,7 +19,7 @@ class TextLabel;
 }
 
 // The marketing views' shared look: colours, fonts and the chip, tile, card and link they are built of.
-namespace velmora::marketing {
+namespace velmora::posts {
 
 // Opens a post's address; the views only hand it http(s) addresses with a host.
 using LinkOpener = std::function<void(const QUrl &url)>;
@@ -133,4 +133,4 @@ private:
     DynamicColor m_colour;
 };
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 QString keywordImpactInfoText(const QMap<QString, Crowding> &crowding)
 {
@@ -107,4 +107,4 @@ QString postsTableSubtitle(const std::vector<Post> &posts, const QMap<QString, P
         + (*brought == 1 ? QStringLiteral(" download.") : QStringLiteral(" downloads."));
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

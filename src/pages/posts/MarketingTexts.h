@@ -11,7 +11,7 @@
 
 // Texts, orders and totals the marketing views print. Day texts are the calendar day of the string's
 // first ten characters ("–" when there is none).
-namespace velmora::marketing {
+namespace velmora::posts {
 
 
 // The help of the keyword-impact section, with how many tracked keywords are crowded.
@@ -34,4 +34,4 @@ struct GrowthTotals
 // The line under the posts table: the count and what the best estimated post brought.
 QString postsTableSubtitle(const std::vector<Post> &posts, const QMap<QString, PostImpact> &impact);
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

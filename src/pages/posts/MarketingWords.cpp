@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 const QHash<QString, QString> &mktKindTitles()
 {
@@ -152,4 +152,4 @@ double sourceGroupAmount(const GrowthSourceGroup &group, const Day &day)
     return amount;
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

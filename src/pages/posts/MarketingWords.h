@@ -15,7 +15,7 @@
 
 // The marketing page's shared vocabulary: words for kinds and platforms, how an event is named, and the
 // number, money and day helpers. A key missing from a table is shown as it came.
-namespace velmora::marketing {
+namespace velmora::posts {
 
 // Plural titles of event kinds ("giveaway" → "Giveaways").
 const QHash<QString, QString> &mktKindTitles();
@@ -61,4 +61,4 @@ const std::vector<GrowthSourceGroup> &growthSourceGroups();
 // The group's downloads on the day: its keys' values, a missing or null value counting 0.
 double sourceGroupAmount(const GrowthSourceGroup &group, const Day &day);
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -11,7 +11,7 @@ namespace velmora::posts {
 
 namespace {
 
-QString postsDownloadsSentence(const marketing::GrowthTotals &totals)
+QString postsDownloadsSentence(const posts::GrowthTotals &totals)
 {
     QString sentence = groupedIntegerText(totals.downloads) + plural(totals.downloads, QStringLiteral(" download"), QStringLiteral(" downloads"));
     if (!totals.searchShare)
@@ -108,7 +108,7 @@ std::vector<Day> windowDays(const Payload &payload, const QString &first, const 
 
 QString downloadsFoldAnswer(const std::vector<Day> &days)
 {
-    QString sentence = postsDownloadsSentence(marketing::GrowthTotals::fromDays(days));
+    QString sentence = postsDownloadsSentence(posts::GrowthTotals::fromDays(days));
     if (sentence.endsWith(QLatin1Char('.')))
         sentence.chop(1);
     return sentence + QStringLiteral(" \u00B7 all posts table");
@@ -123,7 +123,7 @@ const QString downloadsFoldHelp = QStringLiteral(
 
 std::vector<DataSourceItem> dataSourceItems(const Payload &data, const QDateTime &now)
 {
-    const marketing::GrowthData &growth = data.growth;
+    const posts::GrowthData &growth = data.growth;
     QString postsLine = QStringLiteral("None yet");
     if (!growth.posts.empty()) {
         QSet<QString> names;

@@ -115,7 +115,7 @@ QMap<QString, std::vector<Post>> postsByPlatform(const std::vector<Post> &posts)
 
 PostsModel PostsModel::make(const Payload &payload, std::int64_t days, bool all, const QDate &today)
 {
-    const marketing::GrowthData &growth = payload.growth;
+    const posts::GrowthData &growth = payload.growth;
     PostsModel model;
 
     if (!growth.days.empty()) {
@@ -368,7 +368,7 @@ std::vector<PlatformViews> PostsModel::viewsByPlatform() const
 const Event *PostsModel::eventForPost(const Post &post) const
 {
     for (const Event &event : events) {
-        for (const marketing::CampaignPost &listed : event.posts) {
+        for (const posts::CampaignPost &listed : event.posts) {
             if (listed.id == post.id)
                 return &event;
         }
@@ -388,7 +388,7 @@ std::int64_t PostsModel::sameDayCount(const Post &post) const
 EventMoves eventMoves(const Event &event)
 {
     EventMoves moves;
-    for (const marketing::KeywordGroup *group : {&event.niche, &event.crowded, &event.unclassified}) {
+    for (const posts::KeywordGroup *group : {&event.niche, &event.crowded, &event.unclassified}) {
         moves.up = saturatedSum(moves.up, saturatedSum(group->during.up, group->during.entered));
         moves.down = saturatedSum(moves.down, saturatedSum(group->during.down, group->during.dropped));
         moves.measured = saturatedSum(moves.measured, group->during.measured);

@@ -18,20 +18,6 @@
 // text; all day arithmetic is on calendar days (UTC), so a day string means the same day everywhere.
 namespace velmora::posts {
 
-using marketing::Day;
-using marketing::Event;
-using marketing::GrowthRelease;
-using marketing::KeywordMove;
-using marketing::KindLift;
-using marketing::Lift;
-using marketing::Pattern;
-using marketing::Payload;
-using marketing::Post;
-using marketing::PostImpact;
-using marketing::PromoDay;
-using marketing::TikTokSearches;
-using marketing::TikTokSearchRow;
-
 enum class PostsSort { best, newest, views };
 QString postsSortRaw(PostsSort sort);
 std::optional<PostsSort> postsSortFromRaw(QStringView raw);

@@ -182,7 +182,7 @@ void PostsPage::setFoldOpen(const QString &key, bool open)
 void PostsPage::runInsight(const PostsInsight &insight)
 {
     if (insight.buttonPost) {
-        if (const std::optional<QUrl> link = marketing::postLink(insight.buttonPost->url); link && m_hooks.openWebAddress)
+        if (const std::optional<QUrl> link = posts::postLink(insight.buttonPost->url); link && m_hooks.openWebAddress)
             m_hooks.openWebAddress(*link);
         return;
     }
@@ -295,26 +295,26 @@ void PostsPage::renderFolds()
     const QString last = m_model.last;
     const auto campaigns = [this, first, last] {
         const Payload &payload = foldPayload(m_page, m_state.list.appFilter);
-        marketing::Campaigns windowed = payload.campaigns;
+        posts::Campaigns windowed = payload.campaigns;
         windowed.events = windowEvents(payload, first, last);
         return windowed;
     };
     m_eventsFold->setAnswer(eventsFoldAnswer(shown, first, last));
-    m_eventsFold->setHelp(marketing::keywordImpactInfoText(shown.campaigns.crowding));
+    m_eventsFold->setHelp(posts::keywordImpactInfoText(shown.campaigns.crowding));
     m_eventsFold->setContentMaker(
         [this, campaigns](QWidget *parent) -> QWidget * {
-            auto *view = new marketing::CampaignImpact(campaigns(), parent);
+            auto *view = new posts::CampaignImpact(campaigns(), parent);
             if (m_hooks.openWebAddress)
                 view->setLinkOpener(m_hooks.openWebAddress);
             return view;
         },
-        changed ? PostsFold::ContentUpdate([campaigns](QWidget *view) { static_cast<marketing::CampaignImpact *>(view)->setData(campaigns()); })
+        changed ? PostsFold::ContentUpdate([campaigns](QWidget *view) { static_cast<posts::CampaignImpact *>(view)->setData(campaigns()); })
                 : PostsFold::ContentUpdate());
     m_downloadsFold->setAnswer(downloadsFoldAnswer(windowDays(shown, first, last)));
     m_downloadsFold->setHelp(downloadsFoldHelp);
     m_downloadsFold->setContentMaker(
         [this, first, last](QWidget *parent) -> QWidget * {
-            auto *view = new marketing::Growth(foldPayload(m_page, m_state.list.appFilter).growth, first, last, parent);
+            auto *view = new posts::Growth(foldPayload(m_page, m_state.list.appFilter).growth, first, last, parent);
             if (m_hooks.now)
                 view->setToday(m_hooks.now().toUTC().date());
             if (m_hooks.openWebAddress)
@@ -322,7 +322,7 @@ void PostsPage::renderFolds()
             return view;
         },
         changed ? PostsFold::ContentUpdate([this, first, last](QWidget *view) {
-            static_cast<marketing::Growth *>(view)->setInput(foldPayload(m_page, m_state.list.appFilter).growth, first, last);
+            static_cast<posts::Growth *>(view)->setInput(foldPayload(m_page, m_state.list.appFilter).growth, first, last);
         })
                 : PostsFold::ContentUpdate());
     m_eventsFold->setOpen(foldOpen(SettingKey::postsFoldEvents), m_rendered);

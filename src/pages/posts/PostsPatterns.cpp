@@ -427,7 +427,7 @@ std::vector<KindLiftRow> kindLifts(const PostsModel &model)
     std::vector<KindLiftRow> rows;
     for (const KindLift &lift : model.lifts) {
         const auto it = std::find_if(lift.patterns.begin(), lift.patterns.end(),
-                                     [](const marketing::KindLiftValue &v) { return v.key == QLatin1String("downloads"); });
+                                     [](const posts::KindLiftValue &v) { return v.key == QLatin1String("downloads"); });
         if (it == lift.patterns.end() || it->events < 1 || !it->before || !it->during)
             continue;
         rows.push_back({lift.kind, it->events, *it->before, *it->during});

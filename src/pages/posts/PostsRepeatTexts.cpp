@@ -61,7 +61,7 @@ QString bigQuietHeadline(const BigQuiet &pattern)
 
 QString kindName(const QString &kind)
 {
-    const auto &titles = marketing::mktKindTitles();
+    const auto &titles = posts::mktKindTitles();
     const auto it = titles.constFind(kind);
     return it != titles.constEnd() ? *it : kind;
 }

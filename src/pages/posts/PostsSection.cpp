@@ -21,7 +21,7 @@ std::optional<PostsPageData> PostsSection::pageOf(const QList<TrackedApp> &apps,
         return page;
     }
     page.parts = appParts(apps, models);
-    std::vector<marketing::AppPayload> pairs;
+    std::vector<posts::AppPayload> pairs;
     pairs.reserve(page.parts.size());
     for (const PostsPart &part : page.parts)
         pairs.push_back({part.app.id, part.data});

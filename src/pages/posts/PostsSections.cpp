@@ -203,7 +203,7 @@ QWidget *makeRanksCard(const PostsModel &model, const PostsFindings &findings, s
         auto *day = postsSectionsLabel(dayText(climb.event->date), 11.5, QFont::Normal, RDColor::muted, button);
         day->setFixedWidth(50);
         row->addWidget(day);
-        const auto rankText = [](const std::optional<marketing::RankStat> &stat) {
+        const auto rankText = [](const std::optional<posts::RankStat> &stat) {
             return stat && stat->rank ? QStringLiteral("#") + plainIntegerText(*stat->rank) : text::dash;
         };
         row->addWidget(new PostsRankChip(rankText(climb.move.before), button));

@@ -16,7 +16,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 namespace {
 
@@ -83,7 +83,7 @@ PostsTable::PostsTable(std::vector<Post> posts, QString first, QString last, QMa
     m_sortPicker = new SegmentedControl({QStringLiteral("Most downloads"), QStringLiteral("Newest")}, this);
     m_sortPicker->setAccessibleName(QStringLiteral("Sort"));
     connect(m_sortPicker, &SegmentedControl::activated, this,
-            [this](int index) { setSort(index == 1 ? PostsSort::newest : PostsSort::impact); });
+            [this](int index) { setSort(index == 1 ? PostsTableSort::newest : PostsTableSort::impact); });
     header->addWidget(m_sortPicker, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
@@ -108,7 +108,7 @@ void PostsTable::setLinkOpener(LinkOpener opener)
     fillBody();
 }
 
-void PostsTable::setSort(PostsSort sort)
+void PostsTable::setSort(PostsTableSort sort)
 {
     if (sort == m_sort)
         return;
@@ -133,7 +133,7 @@ void PostsTable::refresh()
 {
     m_rows = postsTableRows(m_posts, m_first, m_last, m_impact, m_sort, m_showAll);
     m_summary->setText(m_rows.summary);
-    m_sortPicker->setCurrentIndex(m_sort == PostsSort::newest ? 1 : 0);
+    m_sortPicker->setCurrentIndex(m_sort == PostsTableSort::newest ? 1 : 0);
     fillBody();
 }
 
@@ -274,4 +274,4 @@ void PostsTable::resizeEvent(QResizeEvent *event)
         fillBody();
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -18,7 +18,7 @@ class SegmentedControl;
 class TextLabel;
 }
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 // "Which posts brought downloads?": the posts after the range (upcoming) over the range's posts ranked
 // by downloads or date, the top five until the user shows all. Sort, show-all and the measured width
@@ -35,8 +35,8 @@ public:
     void setInput(std::vector<Post> posts, QString first, QString last, QMap<QString, PostImpact> impact);
     void setLinkOpener(LinkOpener opener);
 
-    PostsSort sort() const { return m_sort; }
-    void setSort(PostsSort sort);
+    PostsTableSort sort() const { return m_sort; }
+    void setSort(PostsTableSort sort);
     bool showAll() const { return m_showAll; }
     void setShowAll(bool showAll);
 
@@ -59,7 +59,7 @@ private:
     QString m_first, m_last;
     QMap<QString, PostImpact> m_impact;
     LinkOpener m_opener;
-    PostsSort m_sort = PostsSort::impact;
+    PostsTableSort m_sort = PostsTableSort::impact;
     bool m_showAll = false;
     double m_width = 1000;
     PostsTableRows m_rows;
@@ -71,4 +71,4 @@ private:
     QAbstractButton *m_toggle = nullptr;
 };
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

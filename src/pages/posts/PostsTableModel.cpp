@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-namespace velmora::marketing {
+namespace velmora::posts {
 
 PostsTableRows postsTableRows(const std::vector<Post> &posts, const QString &first, const QString &last,
-                              const QMap<QString, PostImpact> &impact, PostsSort sort, bool showAll)
+                              const QMap<QString, PostImpact> &impact, PostsTableSort sort, bool showAll)
 {
     PostsTableRows out;
     std::vector<Post> upcoming, range;
@@ -23,7 +23,7 @@ PostsTableRows postsTableRows(const std::vector<Post> &posts, const QString &fir
     out.upcoming = upcomingPostsOrder(std::move(upcoming));
     out.rangeByImpact = mostDownloadsOrder(std::move(range), impact);
     out.summary = postsTableSubtitle(out.rangeByImpact, impact);
-    std::vector<Post> ordered = sort == PostsSort::newest ? newestPostsOrder(out.rangeByImpact) : out.rangeByImpact;
+    std::vector<Post> ordered = sort == PostsTableSort::newest ? newestPostsOrder(out.rangeByImpact) : out.rangeByImpact;
     const std::size_t count = ordered.size();
     if (!showAll && count > kPostsTopCount)
         ordered.resize(kPostsTopCount);
@@ -63,4 +63,4 @@ PostFigureText postTrackedText(const Post &post, const QMap<QString, PostImpact>
             false, false, QStringLiteral("Campaign ") + *post.campaignToken};
 }
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

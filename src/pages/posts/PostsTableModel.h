@@ -9,9 +9,9 @@
 #include <vector>
 
 // The rows and cell texts of the posts table, worked out without widgets.
-namespace velmora::marketing {
+namespace velmora::posts {
 
-enum class PostsSort { impact, newest };
+enum class PostsTableSort { impact, newest };
 
 inline constexpr std::size_t kPostsTopCount = 5;
 // Below this content width the channel chips move in front of each title.
@@ -31,7 +31,7 @@ struct PostsTableRows
     QString summary;
 };
 PostsTableRows postsTableRows(const std::vector<Post> &posts, const QString &first, const QString &last,
-                              const QMap<QString, PostImpact> &impact, PostsSort sort, bool showAll);
+                              const QMap<QString, PostImpact> &impact, PostsTableSort sort, bool showAll);
 
 // Grouped views, or "–".
 QString postViewsText(const Post &post);
@@ -48,4 +48,4 @@ PostFigureText postEstimateText(const Post &post, const QMap<QString, PostImpact
 // "9 dl · 120 views" for a post with a campaign token (zeros without tracked totals); "–" without one.
 PostFigureText postTrackedText(const Post &post, const QMap<QString, PostImpact> &impact);
 
-} // namespace velmora::marketing
+} // namespace velmora::posts

@@ -232,7 +232,7 @@ MovedSearches movedSearches(const PostsModel &model)
     MovedSearches moved;
     QSet<QString> climbed, slipped;
     for (const Event &event : model.events) {
-        for (const marketing::KeywordGroup *group : {&event.niche, &event.crowded, &event.unclassified}) {
+        for (const posts::KeywordGroup *group : {&event.niche, &event.crowded, &event.unclassified}) {
             for (const KeywordMove &move : group->keywords) {
                 if ((move.duringDelta && *move.duringDelta > 0) || move.duringMove == QLatin1String("entered")) {
                     if (!climbed.contains(move.term)) {
@@ -257,7 +257,7 @@ std::vector<TopClimb> topClimbs(const PostsModel &model)
     std::vector<TopClimb> rows;
     QHash<QString, std::size_t> rowOfTerm;
     for (const Event &event : model.events) {
-        for (const marketing::KeywordGroup *group : {&event.niche, &event.crowded, &event.unclassified}) {
+        for (const posts::KeywordGroup *group : {&event.niche, &event.crowded, &event.unclassified}) {
             for (const KeywordMove &move : group->keywords) {
                 if (!move.duringDelta || *move.duringDelta <= 0)
                     continue;

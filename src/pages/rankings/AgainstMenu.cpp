@@ -10,6 +10,8 @@
 
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 namespace {
 
 // What tells two option lists apart.

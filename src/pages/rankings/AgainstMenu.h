@@ -8,6 +8,8 @@
 
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 // The compare-against menu, in the window's toolbar: time spans, releases and each search's best. It is
 // made again only when what it lists or checks changed.
 class AgainstMenu final : public QToolButton

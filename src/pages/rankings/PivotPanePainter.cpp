@@ -182,8 +182,8 @@ void PivotPanePainter::paintCell(QPainter &painter, const QRectF &cell, PivotCol
         break;
     }
     case PivotColumn::demand: {
-        const QSize dots = listing::DemandDots::rowSize();
-        listing::DemandDots::paint(painter, QPointF(cell.left() + 8, cell.center().y() - dots.height() / 2.0),
+        const QSize dots = search::DemandDots::rowSize();
+        search::DemandDots::paint(painter, QPointF(cell.left() + 8, cell.center().y() - dots.height() / 2.0),
                                    row.score ? row.score->demand : std::nullopt);
         break;
     }
@@ -356,7 +356,7 @@ const QPixmap &PivotPanePainter::difficultyImage(const std::optional<QString> &d
     if (found == m_tagImages.end()) {
         auto tag = m_tags.find(key);
         if (tag == m_tags.end()) {
-            auto made = std::make_unique<listing::DifficultyTag>(difficulty, 12);
+            auto made = std::make_unique<search::DifficultyTag>(difficulty, 12);
             made->resize(made->sizeHint());
             tag = m_tags.emplace(key, std::move(made)).first;
         }

@@ -67,7 +67,7 @@ private:
     QList<PivotColumn> m_columns;
     mutable std::vector<std::optional<DateHeaderInfo>> m_headers;
     std::vector<ElidedTerm> m_elidedTerms;
-    std::map<QString, std::unique_ptr<listing::DifficultyTag>> m_tags;
+    std::map<QString, std::unique_ptr<search::DifficultyTag>> m_tags;
     TagLook m_tagLook;
     std::map<QString, QPixmap> m_tagImages;
 };

@@ -9,6 +9,8 @@
 
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 namespace {
 
 QString nothingMovedText(const RankCompareData &data)
@@ -56,7 +58,7 @@ void RankCompareContent::setInput(const Input &input)
     if (m_empty)
         m_empty->setVisible(data && !moved);
     if (moved) {
-        allapps::rankmoves::MoveLists lists;
+        ranks::rankmoves::MoveLists lists;
         lists.climbing = data->moves.allClimbing;
         lists.slipping = data->moves.allSlipping;
         lists.climbed = data->moves.climbed;
@@ -77,7 +79,7 @@ void RankCompareContent::setInput(const Input &input)
                 }
                 return std::nullopt;
             };
-            m_chart = new allapps::RankMovesChart(lists, open, icon, this);
+            m_chart = new ranks::RankMovesChart(lists, open, icon, this);
             m_chart->setContentsMargins(6, 0, 6, 0);
             layout()->addWidget(m_chart);
         } else {

@@ -9,12 +9,14 @@
 
 namespace velmora {
 class TextLabel;
-namespace allapps {
+namespace ranks {
 class RankMovesChart;
 }
 }
 
 namespace velmora::rankings {
+
+using ranks::RankCompareData;
 
 // The chart mode for one comparison payload: the moves chart, or a sentence saying why nothing moved.
 // Made once and fed again, so the chart (and its "show all") stays while the comparison changes.
@@ -36,7 +38,7 @@ public:
     explicit RankCompareContent(Open open, QWidget *parent = nullptr);
 
     void setInput(const Input &input);
-    allapps::RankMovesChart *chart() const { return m_chart; }
+    ranks::RankMovesChart *chart() const { return m_chart; }
     // The app a move belongs to: the payload's own map when it names one, else the first app.
     QString ownerOf(const RankCompareData::Move &move) const;
 
@@ -44,7 +46,7 @@ private:
     Open m_open;
     Input m_input;
     TextLabel *m_empty = nullptr;
-    allapps::RankMovesChart *m_chart = nullptr;
+    ranks::RankMovesChart *m_chart = nullptr;
 };
 
 } // namespace velmora::rankings

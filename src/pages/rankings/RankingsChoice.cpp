@@ -4,6 +4,8 @@
 
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 
 namespace {
 

@@ -8,6 +8,8 @@
 // compare-against choice and the two views' queries.
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 RankGroup periodGroup(OverviewPeriod period);
 // The baselines offered until the service has sent its own.
 const QList<RankCompareData::Option> &builtinCompareOptions();

@@ -4,6 +4,8 @@
 
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 namespace {
 
 // A rank map read as any map of the kit is, with each date put at the end of the map: the dates come in
@@ -51,7 +53,7 @@ RankingsData::Row RankingsData::Row::fromJson(const JsonReader &in)
     row.delta = in["delta"].optional<qint64>();
     row.counted = in["counted"].optional<bool>();
     row.appId = in["appId"].optional<QString>();
-    row.score = in["score"].optional<listing::SearchScore>();
+    row.score = in["score"].optional<search::SearchScore>();
     return row;
 }
 
@@ -112,7 +114,7 @@ RankingsData RankingsData::fromJson(const JsonReader &in)
     data.selectedCompetitor = in["selectedCompetitor"].optional<Competitor>();
     data.countries = in["countries"].optional<Countries>();
     data.compare = in["compare"].lenient<RankCompareData>();
-    data.scores = in["scores"].lenient<QMap<QString, listing::SearchScore>>();
+    data.scores = in["scores"].lenient<QMap<QString, search::SearchScore>>();
     return data;
 }
 

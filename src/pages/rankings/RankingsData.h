@@ -13,6 +13,9 @@
 
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+using ranks::RankCountries;
+
 // The "rankings" view of one app: its tracked searches with a rank per date column, plus what the page
 // draws around them. "compare" and "scores" are lenient: a broken block is dropped, never the payload.
 struct RankingsData
@@ -33,7 +36,7 @@ struct RankingsData
         std::optional<qint64> delta;
         std::optional<bool> counted; // absent: counted
         std::optional<QString> appId;
-        std::optional<listing::SearchScore> score;
+        std::optional<search::SearchScore> score;
 
         bool isStarred() const { return starred.value_or(false); }
         bool isCounted() const { return counted.value_or(true); }
@@ -83,7 +86,7 @@ struct RankingsData
     std::optional<Competitor> selectedCompetitor;
     std::optional<Countries> countries;
     std::optional<RankCompareData> compare;
-    std::optional<QMap<QString, listing::SearchScore>> scores; // keyed by the lower-cased search text
+    std::optional<QMap<QString, search::SearchScore>> scores; // keyed by the lower-cased search text
 
     // Each row whose lower-cased term is a key of `scores` takes that score; other rows keep theirs.
     RankingsData applyingScores() const;

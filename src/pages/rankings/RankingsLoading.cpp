@@ -12,6 +12,8 @@
 // answers make (the table's payload, the chart's models and the metas the header and menus read).
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 bool RankingsSection::filterNamesApp() const
 {
     return std::any_of(m_apps.cbegin(), m_apps.cend(), [&](const TrackedApp &a) { return a.id == m_state.appFilter; });

@@ -11,6 +11,8 @@
 
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 namespace {
 
 void joinLooseMaps(std::optional<QMap<QString, RankingsData::Loose>> &into,

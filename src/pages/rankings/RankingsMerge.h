@@ -8,6 +8,8 @@
 // The first app gives the baseline, the countries and the wording; counts are added up.
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 using AppRankings = QPair<QString, RankingsData>;
 using AppCompare = QPair<QString, RankCompareData>;
 

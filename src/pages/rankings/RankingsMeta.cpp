@@ -5,6 +5,8 @@
 
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 namespace {
 
 const QString kindBest = QStringLiteral("best");

@@ -11,6 +11,8 @@
 
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 // What the table tells the page: the headline summary, the baselines, countries and competitors.
 struct RankingsMeta
 {

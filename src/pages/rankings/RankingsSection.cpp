@@ -17,6 +17,8 @@
 
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 namespace {
 
 QString settingText(Settings *settings, const QString &key, const QString &fallback)

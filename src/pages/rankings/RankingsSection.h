@@ -14,6 +14,8 @@ class RemoteLoader;
 
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 class AgainstMenu;
 class CompareLegend;
 class RankCompareContent;

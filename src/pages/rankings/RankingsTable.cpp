@@ -10,6 +10,8 @@
 
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 namespace {
 
 using Row = RankingsData::Row;
@@ -155,8 +157,8 @@ QList<Row> shownRows(const RankingsData &data, SortKey sort, bool showUnranked, 
         break;
     case SortKey::difficulty:
         std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
-            const int ia = listing::difficultySortIndex(a.score ? a.score->difficulty : std::nullopt);
-            const int ib = listing::difficultySortIndex(b.score ? b.score->difficulty : std::nullopt);
+            const int ia = search::difficultySortIndex(a.score ? a.score->difficulty : std::nullopt);
+            const int ib = search::difficultySortIndex(b.score ? b.score->difficulty : std::nullopt);
             if (ia != ib)
                 return ia < ib;
             const qint64 da = rowDemand(a);

@@ -7,6 +7,8 @@
 
 namespace velmora::rankings {
 
+using ranks::RankCompareData;
+
 namespace {
 
 constexpr qint64 trendUnranked = 201;

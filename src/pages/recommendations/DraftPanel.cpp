@@ -30,7 +30,7 @@ const QString kDraftAction = QStringLiteral("draftMetadata");
 
 TextLabel *draftText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent)
 {
-    return listing::listingText(text, size, weight, colour, parent, true);
+    return listingText(text, size, weight, colour, parent, true);
 }
 
 QWidget *draftFieldRow(const QString &title, const QString &text, qint64 limit, const std::optional<CheckedDraft::Why> &why,

@@ -24,7 +24,7 @@ namespace {
 TextLabel *allListingText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent,
                           bool wrap = false)
 {
-    return listing::listingText(text, size, weight, colour, parent, wrap);
+    return listingText(text, size, weight, colour, parent, wrap);
 }
 
 QWidget *planCardInside(const TrackedApp &app, const std::optional<RecommendationsPayload::Angle> &angle,

@@ -30,9 +30,9 @@ QWidget *nothingShouldSlipLine(QWidget *parent)
     auto *slot = new QWidget(line);
     slot->setFixedWidth(14);
     auto *slotRow = bareRow(slot, 0);
-    slotRow->addWidget(new listing::SymbolGlyph(QStringLiteral("checkmark"), 12, RDColor::good, slot), 0, Qt::AlignCenter);
+    slotRow->addWidget(new SymbolGlyph(QStringLiteral("checkmark"), 12, RDColor::good, slot), 0, Qt::AlignCenter);
     row->addWidget(slot);
-    row->addWidget(listing::listingText(QStringLiteral("Nothing you rank for today should slip"), 13, QFont::Normal,
+    row->addWidget(listingText(QStringLiteral("Nothing you rank for today should slip"), 13, QFont::Normal,
                                         RDColor::secondary, line, true),
                    1);
     return line;

@@ -24,7 +24,7 @@ QWidget *optionCountLabel(qsizetype count, bool up, QWidget *parent)
     auto *holder = new QWidget(parent);
     auto *row = bareRow(holder, 4);
     const DynamicColor colour = count > 0 ? (up ? RDColor::good : RDColor::bad) : RDColor::muted;
-    row->addWidget(new listing::SymbolGlyph(up ? QStringLiteral("arrow.up.right") : QStringLiteral("arrow.down.right"), 12,
+    row->addWidget(new SymbolGlyph(up ? QStringLiteral("arrow.up.right") : QStringLiteral("arrow.down.right"), 12,
                                             colour, holder),
                    0, Qt::AlignVCenter);
     auto *text = new TextLabel(plainIntegerText(count) + (up ? QStringLiteral(" could rise") : QStringLiteral(" could slip")),
@@ -81,11 +81,11 @@ void OptionCard::fill(const Drawn &drawn)
     QLabel *name = TermText::attributed(quotedTermParts(drawn.name), false, 13, QFont::DemiBold, this);
     title->addWidget(name, 1);
     if (drawn.recommended) {
-        listing::CapsuleLabel::Look look;
+        CapsuleLabel::Look look;
         look.font = uiFont(11, QFont::Medium);
         look.text = dynamicColor(0xA43FC2, 0xD58BEA);
         look.fill = dynamicColor(0xF6EAFA, 0x33204A);
-        title->addWidget(new listing::CapsuleLabel(QStringLiteral("Recommended"), look, this), 0, Qt::AlignTop);
+        title->addWidget(new CapsuleLabel(QStringLiteral("Recommended"), look, this), 0, Qt::AlignTop);
     }
     column->addLayout(title);
     auto *figures = new QHBoxLayout;

@@ -23,18 +23,18 @@ QWidget *reasonSearchChip(const ListingReason::Search &search, const SearchScore
     auto *term = new TextLabel(search.term, uiFont(13.5, QFont::DemiBold), RDColor::ink, chip);
     term->setKeepsIdealWidth(true);
     row->addWidget(term, 0, Qt::AlignVCenter);
-    listing::CapsuleLabel::Look look;
+    CapsuleLabel::Look look;
     look.font = uiFont(11.5, QFont::Medium);
     look.text = search.rank ? RDColor::secondary : RDColor::muted;
     look.fill = RDColor::track;
     look.padX = 5;
     look.padY = 1;
-    row->addWidget(new listing::CapsuleLabel(search.rank.value_or(QStringLiteral("not ranked")), look, chip), 0,
+    row->addWidget(new CapsuleLabel(search.rank.value_or(QStringLiteral("not ranked")), look, chip), 0,
                    Qt::AlignVCenter);
     const auto score = scores.constFind(search.term.toLower());
-    if (score != scores.constEnd() && !listing::SearchScoreBadge::drawsNothing(*score)) {
+    if (score != scores.constEnd() && !search::SearchScoreBadge::drawsNothing(*score)) {
         row->addSpacing(2);
-        row->addWidget(new listing::SearchScoreBadge(*score, chip), 0, Qt::AlignVCenter);
+        row->addWidget(new search::SearchScoreBadge(*score, chip), 0, Qt::AlignVCenter);
     }
     return chip;
 }
@@ -49,7 +49,7 @@ ReasonRow::ReasonRow(const ListingReason &reason, const SearchScores &scores, QW
     slot->setFixedWidth(14);
     auto *slotColumn = bareColumn(slot, 0);
     slotColumn->addSpacing(3);
-    slotColumn->addWidget(new listing::SymbolGlyph(reason.up ? QStringLiteral("arrow.up.right") : QStringLiteral("arrow.down.right"),
+    slotColumn->addWidget(new SymbolGlyph(reason.up ? QStringLiteral("arrow.up.right") : QStringLiteral("arrow.down.right"),
                                                    12, reason.up ? RDColor::good : RDColor::bad, slot),
                           0, Qt::AlignHCenter);
     slotColumn->addStretch(1);
@@ -70,7 +70,7 @@ ReasonRow::ReasonRow(const ListingReason &reason, const SearchScores &scores, QW
         column->addWidget(flowHolder);
     }
     if (!reason.reason.isEmpty())
-        column->addWidget(listing::listingText(reason.reason, 12.5, QFont::Normal, RDColor::secondary, this, true));
+        column->addWidget(listingText(reason.reason, 12.5, QFont::Normal, RDColor::secondary, this, true));
     row->addLayout(column, 1);
 }
 

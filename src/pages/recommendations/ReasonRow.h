@@ -8,7 +8,7 @@
 
 namespace velmora::recommendations {
 
-using SearchScores = QMap<QString, listing::SearchScore>;
+using SearchScores = QMap<QString, search::SearchScore>;
 
 // One parsed reason: its direction arrow, a chip per search (term, rank or "not ranked", score badge),
 // the count of further searches and the reason text.

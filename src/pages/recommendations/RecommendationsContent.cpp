@@ -35,7 +35,7 @@ const QString kMetadataView = QStringLiteral("metadata");
 TextLabel *contentText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent,
                        bool wrap = false)
 {
-    return listing::listingText(text, size, weight, colour, parent, wrap);
+    return listingText(text, size, weight, colour, parent, wrap);
 }
 
 QWidget *listingFixRow(const RecommendationsPayload::Fix &fix, QWidget *parent)
@@ -46,12 +46,12 @@ QWidget *listingFixRow(const RecommendationsPayload::Fix &fix, QWidget *parent)
     line->setContentsMargins(0, 10, 0, 10);
     line->addWidget(quotedTermText(fix.text, 13, row), 1, Qt::AlignTop);
     line->addSpacing(8);
-    listing::CapsuleLabel::Look look;
+    CapsuleLabel::Look look;
     look.font = uiFont(11, QFont::Medium);
     look.text = fixTagColour(fix.tag);
     look.fill = fixTagColour(fix.tag);
     look.fillOpacity = 0.14;
-    line->addWidget(new listing::CapsuleLabel(fixTagLabel(fix.tag), look, row), 0, Qt::AlignTop);
+    line->addWidget(new CapsuleLabel(fixTagLabel(fix.tag), look, row), 0, Qt::AlignTop);
     return row;
 }
 
@@ -287,7 +287,7 @@ QWidget *RecommendationsContent::fixesBlock()
     box->contentLayout()->setContentsMargins(16, 4, 16, 5);
     for (qsizetype i = 0; i < m_data->fixes.size(); ++i) {
         if (i > 0)
-            box->contentLayout()->addWidget(new listing::Hairline(box));
+            box->contentLayout()->addWidget(new Hairline(box));
         box->contentLayout()->addWidget(listingFixRow(m_data->fixes.at(i), box));
     }
     column->addWidget(box);

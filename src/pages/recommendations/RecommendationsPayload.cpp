@@ -131,7 +131,7 @@ RecommendationsPayload RecommendationsPayload::fromJson(const JsonReader &in)
     payload.keywordCount = in["keywordCount"].required<qint64>();
     payload.ranksCheckedAt = in["ranksCheckedAt"].optional<QString>();
     payload.drafts = in["drafts"].required<QMap<QString, SavedDraft>>();
-    payload.scores = in["scores"].lenient<QMap<QString, listing::SearchScore>>();
+    payload.scores = in["scores"].lenient<QMap<QString, search::SearchScore>>();
     return payload;
 }
 

@@ -120,7 +120,7 @@ struct RecommendationsPayload
     std::optional<QString> ranksCheckedAt;
     QMap<QString, SavedDraft> drafts; // by angle key
     // By search text; absent when the member is missing, null or does not read as scores.
-    std::optional<QMap<QString, listing::SearchScore>> scores;
+    std::optional<QMap<QString, search::SearchScore>> scores;
 
     static RecommendationsPayload fromJson(const JsonReader &in);
     friend bool operator==(const RecommendationsPayload &, const RecommendationsPayload &) = default;

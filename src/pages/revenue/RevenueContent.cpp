@@ -28,6 +28,52 @@
 
 namespace velmora::revenue {
 
+using paying::AllTimeCard;
+using paying::AllTimeFigure;
+using paying::ChurnFigure;
+using paying::Drawn;
+using paying::MonthChart;
+using paying::MrrCard;
+using paying::NewPayingSection;
+using paying::RevenueHeadline;
+using paying::RevenueInsight;
+using paying::RevenuePart;
+using paying::RevenueParts;
+using paying::RevenueTrendCard;
+using paying::StoppedPayingCard;
+using paying::TableCard;
+using paying::TrialsCard;
+using paying::allTimeFigures;
+using paying::appShade;
+using paying::appsOf;
+using paying::churnFigures;
+using paying::churnSentence;
+using paying::countryColumns;
+using paying::countryRows;
+using paying::customerColumns;
+using paying::customerRows;
+using paying::ensureBlock;
+using paying::fixedMoneyText;
+using paying::giveawayColumns;
+using paying::giveawayRows;
+using paying::hasSubscriptionActivity;
+using paying::makeInsightRow;
+using paying::moneyText;
+using paying::mrrChange;
+using paying::mrrExplanation;
+using paying::payingPlans;
+using paying::planColors;
+using paying::planColumns;
+using paying::planRows;
+using paying::revenueHeadline;
+using paying::revenueInsights;
+using paying::sectionData;
+using paying::sourceColumns;
+using paying::sourceRows;
+using paying::stackBlocksIn;
+using paying::summaryTiles;
+using paying::topChannelSentence;
+
 namespace {
 
 // The cards below draw a few figures of the whole payload: they hold it shared, not copied.
@@ -159,9 +205,9 @@ NewPayingSection *RevenueContent::newPaying() const
     return static_cast<NewPayingSection *>(m_blocks.find(QStringLiteral("newPaying")));
 }
 
-subscribers::CustomerMixSection *RevenueContent::customerMix() const
+paying::CustomerMixSection *RevenueContent::customerMix() const
 {
-    return static_cast<subscribers::CustomerMixSection *>(m_blocks.find(QStringLiteral("mix")));
+    return static_cast<paying::CustomerMixSection *>(m_blocks.find(QStringLiteral("mix")));
 }
 
 TableCard *RevenueContent::customersCard() const
@@ -254,9 +300,9 @@ QStringList RevenueContent::renderUpper()
         })->setInput(SummaryInput { shared, data }); // the tiles draw most of the payload
     }
 
-    if (const RevMix mix = data.mixOrFromCustomers(); subscribers::mixTotal(mix) >= 1) {
+    if (const RevMix mix = data.mixOrFromCustomers(); paying::mixTotal(mix) >= 1) {
         keys << QStringLiteral("mix");
-        ensure<subscribers::CustomerMixSection>(keys.back(), [] { return new subscribers::CustomerMixSection; })
+        ensure<paying::CustomerMixSection>(keys.back(), [] { return new paying::CustomerMixSection; })
             ->setInput(mix, data.customers, period, appsOf(parts));
     }
 

@@ -15,16 +15,23 @@ namespace velmora {
 class AppFilterChips;
 }
 
-namespace velmora::subscribers {
+namespace velmora::paying {
 class CustomerMixSection;
 }
 
-namespace velmora::revenue {
-
+namespace velmora::paying {
 class MonthChart;
 class NewPayingSection;
 class RevenueTrendCard;
 class TableCard;
+}
+namespace velmora::revenue {
+
+using paying::MonthChart;
+using paying::NewPayingSection;
+using paying::RevenuePage;
+using paying::RevenueTrendCard;
+using paying::TableCard;
 
 // What the revenue page draws: the data, its period and the app picked below "How they pay".
 struct RevenueInput
@@ -55,7 +62,7 @@ public:
     // Null while its key is not shown.
     RevenueTrendCard *trendCard() const;
     NewPayingSection *newPaying() const;
-    subscribers::CustomerMixSection *customerMix() const;
+    paying::CustomerMixSection *customerMix() const;
     TableCard *customersCard() const;
     AppFilterChips *appChips() const;
     MonthChart *monthChart() const;

@@ -8,6 +8,10 @@
 
 namespace velmora::revenue {
 
+using paying::RevenueLoader;
+using paying::RevenuePage;
+using paying::RevenuePart;
+
 RevenueSection::RevenueSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
     : Page(std::move(context), std::move(target), feed, parent)
 {

@@ -7,10 +7,15 @@
 
 #include <optional>
 
+namespace velmora::paying {
+class RevenueLoader;
+}
 namespace velmora::revenue {
 
+using paying::RevenueLoader;
+using paying::RevenuePage;
+
 class RevenueContent;
-class RevenueLoader;
 
 // What the user chose on the revenue page; it outlives every payload and period.
 struct RevenueViewState

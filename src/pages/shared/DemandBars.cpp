@@ -19,7 +19,7 @@ qint64 demandBarsLevel(std::optional<qint64> typedPct)
 
 QWidget *makeDemandBars(std::optional<qint64> typedPct, QWidget *parent)
 {
-    return new listing::DemandDots(demandBarsLevel(typedPct), parent);
+    return new search::DemandDots(demandBarsLevel(typedPct), parent);
 }
 
 } // namespace velmora

@@ -6,7 +6,7 @@
 
 #include <QLocale>
 
-namespace velmora::downloads {
+namespace velmora {
 
 QDateTime distantPastDay()
 {
@@ -104,4 +104,4 @@ QString DayAxisMarks::label(const QDateTime &date) const
     return dateText(date.date(), DayYear::hidden, DayLocale::user);
 }
 
-} // namespace velmora::downloads
+} // namespace velmora

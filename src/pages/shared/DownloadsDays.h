@@ -9,7 +9,7 @@
 #include <vector>
 
 // Day and count texts of the daily charts, free of any page's types so every daily page can use them.
-namespace velmora::downloads {
+namespace velmora {
 
 // The stand-in for a day that cannot be read: local midnight of 1 January of year 1, before any real day.
 QDateTime distantPastDay();
@@ -50,4 +50,4 @@ struct DayAxisMarks
 };
 DayAxisMarks dayAxisMarks(qint64 days);
 
-} // namespace velmora::downloads
+} // namespace velmora

@@ -11,7 +11,7 @@
 #include <QPainterPath>
 #include <QtMath>
 
-namespace velmora::listing {
+namespace velmora {
 
 CapsuleLabel::CapsuleLabel(const QString &text, const Look &look, QWidget *parent)
     : QWidget(parent), m_text(text), m_look(look)
@@ -72,8 +72,8 @@ TextLabel *listingText(const QString &text, qreal size, QFont::Weight weight, Dy
 {
     auto *label = new TextLabel(text, uiFont(size, weight), colour, parent);
     if (wrap)
-        home::wrapLines(label);
+        overview::wrapLines(label);
     return label;
 }
 
-} // namespace velmora::listing
+} // namespace velmora

@@ -12,7 +12,7 @@ namespace velmora {
 class TextLabel;
 }
 
-namespace velmora::listing {
+namespace velmora {
 
 // A one-line text in a capsule filled with a colour at an opacity, optionally outlined by a hairline.
 class CapsuleLabel final : public QWidget
@@ -85,4 +85,4 @@ private:
 TextLabel *listingText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour,
                        QWidget *parent, bool wrap = false);
 
-} // namespace velmora::listing
+} // namespace velmora

@@ -12,12 +12,12 @@ namespace {
 
 struct Head
 {
-    std::optional<home::HomeFunnel> funnel;
+    std::optional<overview::HomeFunnel> funnel;
     static Head fromJson(const JsonReader &in)
     {
         if (!in.expectObject())
             return {};
-        return { in["funnel"].optional<home::HomeFunnel>() };
+        return { in["funnel"].optional<overview::HomeFunnel>() };
     }
 };
 
@@ -38,7 +38,7 @@ std::optional<QString> stageValueText(const StageNumbers &numbers, FunnelStep st
     return (row->estimate ? QStringLiteral("~") : QString()) + overview::formatCompactCount(*row->value);
 }
 
-overview::OverviewFunnelModel stageFunnelModel(const home::HomeFunnel &funnel, std::optional<double> pageViews)
+overview::OverviewFunnelModel stageFunnelModel(const overview::HomeFunnel &funnel, std::optional<double> pageViews)
 {
     return overview::buildFunnelModel(funnel, std::nullopt, {}, pageViews, {}, std::nullopt, {});
 }
@@ -56,7 +56,7 @@ std::optional<double> totalPageViews(const QList<std::optional<double>> &values)
     return total;
 }
 
-std::optional<home::HomeFunnel> decodeStageFunnel(const QByteArray &payload)
+std::optional<overview::HomeFunnel> decodeStageFunnel(const QByteArray &payload)
 {
     auto head = decodeJson<Head>(payload);
     if (!head)

@@ -27,11 +27,11 @@ QString stageKey(const std::optional<QString> &appId, OverviewPeriod period);
 std::optional<QString> stageValueText(const StageNumbers &numbers, FunnelStep step);
 // The overview's funnel model as the stage figures use it: the funnel and the page-views total only,
 // without per-app or by-month inputs.
-overview::OverviewFunnelModel stageFunnelModel(const home::HomeFunnel &funnel, std::optional<double> pageViews);
+overview::OverviewFunnelModel stageFunnelModel(const overview::HomeFunnel &funnel, std::optional<double> pageViews);
 // Absent for no apps or when any app's figure is absent.
 std::optional<double> totalPageViews(const QList<std::optional<double>> &values);
 // The "funnel" of an overview payload; none when absent, null or when the payload does not decode.
-std::optional<home::HomeFunnel> decodeStageFunnel(const QByteArray &payload);
+std::optional<overview::HomeFunnel> decodeStageFunnel(const QByteArray &payload);
 
 std::shared_ptr<const StageNumbers> cachedStageNumbers(const MainStore &store, const std::optional<QString> &appId,
                                                        OverviewPeriod period);

@@ -11,18 +11,18 @@ PayingSlots payingSlots()
 {
     PayingSlots makers;
     makers.customerMix = [](QWidget *kept, const PayingMixInput &input) -> QWidget * {
-        auto *section = qobject_cast<subscribers::CustomerMixSection *>(kept);
+        auto *section = qobject_cast<paying::CustomerMixSection *>(kept);
         if (!section)
-            section = new subscribers::CustomerMixSection;
+            section = new paying::CustomerMixSection;
         section->setInput(input.mix, input.customers, input.period, input.apps);
         return section;
     };
     makers.timeline = [](QWidget *kept, const PayingTimelineInput &input) -> QWidget * {
-        if (auto *section = qobject_cast<subscribers::PayingTimelineSection *>(kept)) {
+        if (auto *section = qobject_cast<paying::PayingTimelineSection *>(kept)) {
             section->setInput(input.events, input.from, input.to, input.apps);
             return section;
         }
-        return new subscribers::PayingTimelineSection(input.events, input.from, input.to, input.apps);
+        return new paying::PayingTimelineSection(input.events, input.from, input.to, input.apps);
     };
     return makers;
 }

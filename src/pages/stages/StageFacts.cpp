@@ -19,7 +19,7 @@ namespace velmora::stages {
 
 namespace {
 
-using allapps::AppOverviewData;
+using overview::AppOverviewData;
 
 QList<const AppOverviewData *> pageOverviews(const StageInputs &in)
 {

@@ -30,7 +30,7 @@ std::optional<overview::OverviewFunnelModel> singleAppFunnel(const StageInputs &
     const auto found = in.overviews.constFind(id);
     if (found == in.overviews.cend() || !found->funnel)
         return std::nullopt;
-    const allapps::AppOverviewData &data = *found;
+    const overview::AppOverviewData &data = *found;
 
     std::optional<overview::Funnel> server;
     if (in.dashboard && in.dashboard->funnel) {
@@ -79,7 +79,7 @@ std::optional<overview::OverviewFunnelModel> manyAppsFunnel(const StageInputs &i
 {
     if (!in.dashboard || !in.dashboard->home || !in.dashboard->home->funnel)
         return std::nullopt;
-    const home::HomeData &home = *in.dashboard->home;
+    const overview::HomeData &home = *in.dashboard->home;
     const QStringList ids = in.appIds();
 
     QList<overview::FunnelData::Entry> entries;
@@ -117,10 +117,10 @@ std::optional<overview::OverviewFunnelModel> manyAppsFunnel(const StageInputs &i
         if (OverviewFunnelModel::Row *row = mutableStageRow(model, FunnelStep::downloads)) {
             const auto &series = home.downloads->series;
             row->dailyBefore.clear();
-            for (const home::HomeData::Day &day : series.before)
+            for (const overview::HomeData::Day &day : series.before)
                 row->dailyBefore << day.value;
             row->daily.clear();
-            for (const home::HomeData::Day &day : series.now)
+            for (const overview::HomeData::Day &day : series.now)
                 row->daily << day.value;
             row->dailyFrom = series.now.first().date;
             row->dailyTo = series.now.last().date;

@@ -26,7 +26,7 @@ struct StageInputs
     FunnelStep stage = FunnelStep::downloads;
     QList<TrackedApp> apps;
     OverviewPeriod period = OverviewPeriod::month;
-    QHash<QString, allapps::AppOverviewData> overviews;
+    QHash<QString, overview::AppOverviewData> overviews;
     const overview::OverviewData *dashboard = nullptr;
     QHash<QString, StageDownloads> downloads;
     StageChildFacts facts;

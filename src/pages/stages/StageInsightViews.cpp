@@ -90,7 +90,7 @@ protected:
     }
 };
 
-QWidget *rankMoveRow(const allapps::AppOverviewData::Move &move)
+QWidget *rankMoveRow(const overview::AppOverviewData::Move &move)
 {
     auto *line = new QWidget;
     auto *layout = bareRow(line, 6);

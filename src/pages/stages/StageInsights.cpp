@@ -16,7 +16,7 @@
 
 namespace velmora::stages {
 
-using allapps::AppOverviewData;
+using overview::AppOverviewData;
 using overview::OverviewFunnelModel;
 
 namespace {
@@ -236,15 +236,15 @@ std::optional<StageInsight> tapThroughInsight(const std::optional<OverviewFunnel
     return plainInsight(chip->worst ? InsightKind::bad : InsightKind::neutral, chip->label, chip->text + QStringLiteral(" of impressions tapped"), detail);
 }
 
-std::optional<home::HomeFunnel::Step> seenDownloadsStep(const QList<home::HomeFunnel::Step> &steps)
+std::optional<overview::HomeFunnel::Step> seenDownloadsStep(const QList<overview::HomeFunnel::Step> &steps)
 {
-    const auto step = std::find_if(steps.cbegin(), steps.cend(), [](const home::HomeFunnel::Step &s) { return s.key == QLatin1String("seen_downloads"); });
+    const auto step = std::find_if(steps.cbegin(), steps.cend(), [](const overview::HomeFunnel::Step &s) { return s.key == QLatin1String("seen_downloads"); });
     return step == steps.cend() ? std::nullopt : std::optional(*step);
 }
 
 std::optional<StageInsight> conversionInsight(const StageInputs &in)
 {
-    std::optional<home::HomeFunnel::Step> step;
+    std::optional<overview::HomeFunnel::Step> step;
     if (in.dashboard && in.dashboard->home && in.dashboard->home->funnel)
         step = seenDownloadsStep(in.dashboard->home->funnel->steps);
     if (!step && !in.apps.isEmpty()) {
@@ -271,7 +271,7 @@ std::optional<StageInsight> usingInsight(const OverviewFunnelModel::Row *row)
 {
     if (!row || !row->using_)
         return std::nullopt;
-    const home::HomeFunnel::Using &using_ = *row->using_;
+    const overview::HomeFunnel::Using &using_ = *row->using_;
     const QString detail = roundedPlain(using_.devices) + QStringLiteral(" opted-in devices ") + dayText(using_.from) + QStringLiteral(" to ")
         + dayText(using_.to) + QStringLiteral(", ") + roundedPlain(using_.optIn * 100) + QStringLiteral("% of installs opt in");
     return plainInsight(InsightKind::neutral, QStringLiteral("Using it now"), QStringLiteral("~") + overview::formatCompactCount(using_.people) + QStringLiteral(" people"),
@@ -390,7 +390,7 @@ std::optional<NextStep> stageNextStep(const StageInputs &in)
     if (in.apps.isEmpty() || !in.dashboard || !in.dashboard->home || !in.dashboard->home->actions)
         return std::nullopt;
     const QSet<QString> pages = nextStepPages(in.stage);
-    for (const home::HomeData::Action &action : *in.dashboard->home->actions) {
+    for (const overview::HomeData::Action &action : *in.dashboard->home->actions) {
         if (!pages.contains(action.target.section))
             continue;
         if (in.apps.size() < 2 && action.target.appId != in.apps.first().id)
@@ -399,7 +399,7 @@ std::optional<NextStep> stageNextStep(const StageInputs &in)
         if (!page)
             continue;
         NextStep step;
-        for (const home::HomeData::Segment &segment : action.action)
+        for (const overview::HomeData::Segment &segment : action.action)
             step.headline += segment.text;
         if (!action.reason.isEmpty())
             step.detail = action.reason;

@@ -45,8 +45,8 @@ struct StageInsight
     QList<ChangeEntry> changes;
     double changeScale = 1;
     std::optional<NowBefore> nowBefore;
-    QList<allapps::AppOverviewData::Move> climbing;
-    QList<allapps::AppOverviewData::Move> slipping;
+    QList<overview::AppOverviewData::Move> climbing;
+    QList<overview::AppOverviewData::Move> slipping;
     friend bool operator==(const StageInsight &, const StageInsight &) = default;
 };
 
@@ -84,8 +84,8 @@ QString changeBarText(double change);
 // "#7", "–" without a rank.
 QString rankPillText(const std::optional<qint64> &rank);
 // "▲12", "▼3", "New" (no rank before), "Out" (no rank now).
-QString moveChangeText(const allapps::AppOverviewData::Move &move);
+QString moveChangeText(const overview::AppOverviewData::Move &move);
 // The search ranks better now than before (an absent rank counts as 999).
-bool moveImproved(const allapps::AppOverviewData::Move &move);
+bool moveImproved(const overview::AppOverviewData::Move &move);
 
 } // namespace velmora::stages

@@ -62,7 +62,7 @@ StageOverviewBody::~StageOverviewBody()
     delete m_sideBySide; // made before its first render places it
 }
 
-void StageOverviewBody::setOverviews(OverviewPeriod period, const QHash<QString, allapps::AppOverviewData> &overviews)
+void StageOverviewBody::setOverviews(OverviewPeriod period, const QHash<QString, overview::AppOverviewData> &overviews)
 {
     m_overviews = overviews;
     ++m_overviewsVersion;
@@ -359,7 +359,7 @@ QWidget *StageOverviewBody::growthCard(const StageInputs &in, const OverviewFunn
     if (in.apps.size() < 2)
         input.compare = stagePreviousPeriodPoints(*row);
     if (overviewPeriodBeforePhrase(m_period))
-        input.compareLabel = home::OverTimeModel::levelLabel(m_period);
+        input.compareLabel = overview::OverTimeModel::levelLabel(m_period);
     input.height = 220;
     input.format = [](double value) { return overview::formatCompactCount(value); };
     return new GrowthMainCard(input);

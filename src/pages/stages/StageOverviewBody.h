@@ -49,7 +49,7 @@ public:
 
     // The overviews the page's loader presented, for the period they were loaded for. A new period
     // moves the load and the scorecard to it.
-    void setOverviews(OverviewPeriod period, const QHash<QString, allapps::AppOverviewData> &overviews);
+    void setOverviews(OverviewPeriod period, const QHash<QString, overview::AppOverviewData> &overviews);
     OverviewPeriod period() const { return m_period; }
 
     // "a1,b2|month|3|7": the app ids, the period, the stage's position and the store generation.
@@ -135,7 +135,7 @@ private:
     FunnelStep m_stage;
     QList<TrackedApp> m_apps;
     OverviewPeriod m_period;
-    QHash<QString, allapps::AppOverviewData> m_overviews;
+    QHash<QString, overview::AppOverviewData> m_overviews;
     quint64 m_overviewsVersion = 0;
     PayingSlots m_slots;
     StageLoad *m_load = nullptr;

@@ -33,15 +33,15 @@ StageOverviewPage::StageOverviewPage(const PageContext &context, const PageTarge
         if (m_presented)
             requestRender();
     });
-    m_loader = new MultiRemoteView<allapps::AppOverviewData>(*this->context().store, this->target().appIds(), QStringLiteral("overview"),
+    m_loader = new MultiRemoteView<overview::AppOverviewData>(*this->context().store, this->target().appIds(), QStringLiteral("overview"),
                                                              stagePeriodQuery(m_queryPeriod), content,
-                                                             [this](const QHash<QString, allapps::AppOverviewData> &overviews) { present(overviews); });
+                                                             [this](const QHash<QString, overview::AppOverviewData> &overviews) { present(overviews); });
     column->addWidget(m_loader);
 }
 
 StageOverviewPage::~StageOverviewPage() = default;
 
-void StageOverviewPage::present(const QHash<QString, allapps::AppOverviewData> &overviews)
+void StageOverviewPage::present(const QHash<QString, overview::AppOverviewData> &overviews)
 {
     m_presented = true;
     m_body->setOverviews(m_queryPeriod, overviews);

@@ -26,7 +26,7 @@ public:
     ~StageOverviewPage() override;
 
     FunnelStep stage() const { return m_stage; }
-    MultiRemoteView<allapps::AppOverviewData> *loader() const { return m_loader; }
+    MultiRemoteView<overview::AppOverviewData> *loader() const { return m_loader; }
     StageOverviewBody *body() const { return m_body; }
 
 protected:
@@ -35,13 +35,13 @@ protected:
     void render() override;
 
 private:
-    void present(const QHash<QString, allapps::AppOverviewData> &overviews);
+    void present(const QHash<QString, overview::AppOverviewData> &overviews);
 
     FunnelStep m_stage;
     OverviewPeriod m_queryPeriod; // the period the loader asks for
     bool m_presented = false;
     StageOverviewBody *m_body;
-    MultiRemoteView<allapps::AppOverviewData> *m_loader;
+    MultiRemoteView<overview::AppOverviewData> *m_loader;
 };
 
 } // namespace velmora::stages

@@ -175,7 +175,7 @@ QList<GrowthMarker> stageReleaseMarkers(const StageInputs &in)
         const auto found = in.overviews.constFind(app.id);
         if (found == in.overviews.cend() || !found->downloads)
             continue;
-        for (const allapps::AppOverviewData::Marker &marker : found->downloads->releases) {
+        for (const overview::AppOverviewData::Marker &marker : found->downloads->releases) {
             const auto date = parseDayString(marker.date);
             if (!date)
                 continue;

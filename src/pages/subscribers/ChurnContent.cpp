@@ -18,6 +18,20 @@
 
 namespace velmora::subscribers {
 
+using paying::ChurnFigures;
+using paying::ChurnHeadline;
+using paying::ChurnStat;
+using paying::ChurnState;
+using paying::TrendCount;
+using paying::churnHeadline;
+using paying::churnInsights;
+using paying::churnState;
+using paying::churnTiles;
+using paying::churnTrendPoints;
+using paying::churnTrendUnit;
+using paying::payingGold;
+using paying::sinceLaunchStats;
+
 namespace {
 
 
@@ -48,7 +62,7 @@ QWidget *churnTrendCards(const RevRange &range, QWidget *parent)
 }
 
 // The charts draw the window's days and counts, not the rest of the window.
-using ChurnTrendInput = revenue::Drawn<RevRange, std::tuple<chart::TimeUnit, QList<GrowthPoint>, QList<GrowthPoint>, QList<GrowthPoint>>>;
+using ChurnTrendInput = paying::Drawn<RevRange, std::tuple<chart::TimeUnit, QList<GrowthPoint>, QList<GrowthPoint>, QList<GrowthPoint>>>;
 
 ChurnTrendInput churnTrendInput(const RevRange &range)
 {
@@ -73,18 +87,18 @@ QWidget *churnFooter()
 ChurnContent::ChurnContent(QWidget *parent)
     : QWidget(parent)
 {
-    revenue::stackBlocksIn(this, m_blocks);
+    paying::stackBlocksIn(this, m_blocks);
 }
 
 template<class W, class Make>
 W *ChurnContent::ensure(const QString &key, Make make)
 {
-    return revenue::ensureBlock<W>(this, m_blocks, key, make);
+    return paying::ensureBlock<W>(this, m_blocks, key, make);
 }
 
-revenue::TableCard *ChurnContent::whoStopped() const
+paying::TableCard *ChurnContent::whoStopped() const
 {
-    return static_cast<revenue::TableCard *>(m_blocks.find(QStringLiteral("whoStopped")));
+    return static_cast<paying::TableCard *>(m_blocks.find(QStringLiteral("whoStopped")));
 }
 
 void ChurnContent::setInput(const ChurnInput &input)
@@ -116,7 +130,7 @@ void ChurnContent::setInput(const ChurnInput &input)
         break;
     }
     const RevRange &range = *data.range;
-    const ChurnFigures figures = ChurnFigures::of(revenue::ChurnMath { range, data.recurring });
+    const ChurnFigures figures = ChurnFigures::of(paying::ChurnMath { range, data.recurring });
     QStringList keys;
 
     keys << QStringLiteral("headline");
@@ -138,30 +152,30 @@ void ChurnContent::setInput(const ChurnInput &input)
     })->setInput(churnTrendInput(range));
 
     keys << QStringLiteral("insights");
-    ensure<DrawnBlock<std::vector<revenue::RevenueInsight>>>(keys.back(), [] {
-        return new DrawnBlock<std::vector<revenue::RevenueInsight>>(QString(), [](const std::vector<revenue::RevenueInsight> &insights,
+    ensure<DrawnBlock<std::vector<paying::RevenueInsight>>>(keys.back(), [] {
+        return new DrawnBlock<std::vector<paying::RevenueInsight>>(QString(), [](const std::vector<paying::RevenueInsight> &insights,
                                                                                   QWidget *parent) {
-            return revenue::makeInsightRow(insights, parent);
+            return paying::makeInsightRow(insights, parent);
         });
     })->setInput(churnInsights(data, range, figures));
 
     if (figures.stopped > 0) {
         keys << QStringLiteral("whoStopped");
-        auto *card = ensure<revenue::TableCard>(keys.back(), [] {
-            return new revenue::TableCard(QStringLiteral("Who stopped"), revenue::peopleColumns(revenue::PeopleKind::stopped), true, 7);
+        auto *card = ensure<paying::TableCard>(keys.back(), [] {
+            return new paying::TableCard(QStringLiteral("Who stopped"), paying::peopleColumns(paying::PeopleKind::stopped), true, 7);
         });
         const std::vector<RevCustomer> churned = range.churned;
-        const QList<TrackedApp> apps = revenue::appsOf(m_input.page.parts);
+        const QList<TrackedApp> apps = paying::appsOf(m_input.page.parts);
         card->setContent(churned.size(), [churned, apps](std::size_t limit) {
             const std::vector<RevCustomer> shown(churned.begin(), churned.begin() + std::ptrdiff_t(std::min(limit, churned.size())));
-            return revenue::peopleRows(shown, revenue::PeopleKind::stopped, apps);
+            return paying::peopleRows(shown, paying::PeopleKind::stopped, apps);
         });
     }
     if (const std::optional<std::vector<ChurnStat>> stats = sinceLaunchStats(data)) {
         keys << QStringLiteral("sinceLaunch");
         ensure<DrawnBlock<std::vector<ChurnStat>>>(keys.back(), [] {
             return new DrawnBlock<std::vector<ChurnStat>>(QString(), [](const std::vector<ChurnStat> &shown, QWidget *parent) {
-                return revenue::makeFiguresCard(QStringLiteral("Since launch"), std::nullopt, shown, parent);
+                return paying::makeFiguresCard(QStringLiteral("Since launch"), std::nullopt, shown, parent);
             });
         })->setInput(*stats);
     }

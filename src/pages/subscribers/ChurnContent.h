@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 class TableCard;
 }
 
@@ -15,7 +15,7 @@ namespace velmora::subscribers {
 // What the churn page draws: the data and the period it was loaded for.
 struct ChurnInput
 {
-    revenue::RevenuePage page;
+    paying::RevenuePage page;
     OverviewPeriod period = OverviewPeriod::month;
     friend bool operator==(const ChurnInput &, const ChurnInput &) = default;
 };
@@ -34,7 +34,7 @@ public:
     // An equal input returns at once.
     void setInput(const ChurnInput &input);
     // Null while the page shows no one who stopped.
-    revenue::TableCard *whoStopped() const;
+    paying::TableCard *whoStopped() const;
     QWidget *block(const QString &key) const { return m_blocks.find(key); }
     QStringList blockKeys() const { return m_blocks.keys(); }
 

@@ -13,8 +13,8 @@ ChurnSection::ChurnSection(PageContext context, PageTarget target, const PageFee
     QVBoxLayout *column = contentColumn();
     m_content = new ChurnContent(this);
     if (MainStore *store = this->context().store) {
-        m_loader = new revenue::RevenueLoader(*store, this->target().apps, period(), m_content,
-                                              [this](const revenue::RevenuePage &page, OverviewPeriod loadedFor) {
+        m_loader = new paying::RevenueLoader(*store, this->target().apps, period(), m_content,
+                                              [this](const paying::RevenuePage &page, OverviewPeriod loadedFor) {
                                                   m_page = page;
                                                   m_pagePeriod = loadedFor;
                                                   requestRender();

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 class RevenueLoader;
 }
 
@@ -24,7 +24,7 @@ public:
     ChurnSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent = nullptr);
 
     ChurnContent *content() const { return m_content; }
-    revenue::RevenueLoader *loader() const { return m_loader; }
+    paying::RevenueLoader *loader() const { return m_loader; }
 
 protected:
     void periodChanged() override;
@@ -32,8 +32,8 @@ protected:
 
 private:
     ChurnContent *m_content;
-    revenue::RevenueLoader *m_loader = nullptr;
-    std::optional<revenue::RevenuePage> m_page;
+    paying::RevenueLoader *m_loader = nullptr;
+    std::optional<paying::RevenuePage> m_page;
     OverviewPeriod m_pagePeriod = OverviewPeriod::month;
 };
 

@@ -54,7 +54,7 @@ struct Top10SummaryInput
 {
     QList<TrackedApp> apps;
     QHash<QString, Top10Payload> releases;
-    QHash<QString, rankings::RankCompareData> compare;
+    QHash<QString, ranks::RankCompareData> compare;
     std::optional<QString> filter;
 
     explicit Top10SummaryInput(const Top10Inputs &in) : apps(in.apps), releases(in.releases), compare(in.compare), filter(in.filter) { }

@@ -26,7 +26,7 @@ struct Top10PageInput
 {
     QList<TrackedApp> apps;
     QHash<QString, Top10Payload> releases;
-    QHash<QString, rankings::RankCompareData> compare;
+    QHash<QString, ranks::RankCompareData> compare;
     bool hasData = false;
     Top10ViewState state;
     friend bool operator==(const Top10PageInput &, const Top10PageInput &) = default;

@@ -48,9 +48,9 @@ Top10Section::Top10Section(PageContext context, PageTarget target, const PageFee
             [this, store](const QHash<QString, Top10Payload> &payloads) {
                 m_payloads = payloads;
                 if (!m_compare) {
-                    m_compare = new MultiRemoteView<rankings::RankCompareData>(
+                    m_compare = new MultiRemoteView<ranks::RankCompareData>(
                         *store, m_releases->appIds(), QStringLiteral("compare"), top10CompareQuery(period()), m_page,
-                        [this](const QHash<QString, rankings::RankCompareData> &compare) {
+                        [this](const QHash<QString, ranks::RankCompareData> &compare) {
                             m_comparisons = compare;
                             requestRender();
                         },

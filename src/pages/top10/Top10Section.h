@@ -45,7 +45,7 @@ private:
     RemoteLoader *m_compare = nullptr;
     QList<TrackedApp> m_apps;
     QHash<QString, Top10Payload> m_payloads;
-    std::optional<QHash<QString, rankings::RankCompareData>> m_comparisons;
+    std::optional<QHash<QString, ranks::RankCompareData>> m_comparisons;
     Top10ViewState m_state;
 };
 

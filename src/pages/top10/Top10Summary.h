@@ -20,7 +20,7 @@ struct Top10Inputs
 {
     QList<TrackedApp> apps;
     QHash<QString, Top10Payload> releases;
-    QHash<QString, rankings::RankCompareData> compare;
+    QHash<QString, ranks::RankCompareData> compare;
     std::optional<QString> filter;
 };
 

@@ -273,7 +273,7 @@ void ActiveChartPlot::paintEvent(QPaintEvent *)
     if (m_firstDay.isValid()) {
         const QDateTime first = m_firstDay.startOfDay();
         const QDateTime last = m_firstDay.addDays(m_slotCount - 1).startOfDay();
-        const downloads::DayAxisMarks marks = downloads::dayAxisMarks(std::max<qint64>(qint64(m_slotCount), 15));
+        const DayAxisMarks marks = dayAxisMarks(std::max<qint64>(qint64(m_slotCount), 15));
         for (const QDateTime &date : marks.dates(first, last)) {
             const qint64 slot = m_firstDay.daysTo(date.date());
             if (slot < 0 || slot >= m_slotCount)

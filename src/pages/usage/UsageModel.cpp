@@ -196,8 +196,8 @@ DynamicColor usageTint()
 
 std::optional<QDateTime> usageDayDate(const QString &day)
 {
-    const QDateTime date = downloads::parseDayStringOrPast(day);
-    if (downloads::isDistantPastDay(date))
+    const QDateTime date = parseDayStringOrPast(day);
+    if (isDistantPastDay(date))
         return std::nullopt;
     return date;
 }
@@ -413,7 +413,7 @@ ActiveChartModel activeChartModel(const UsageData &data, UsageMetric metric, Usa
         if (value && std::isfinite(*value))
             highest = std::max(highest, *value);
     }
-    model.segments = downloads::gapSegments(model.averages);
+    model.segments = gapSegments(model.averages);
     model.top = usageAxisCeiling(highest);
     if (model.days.empty())
         return model;

@@ -10,7 +10,7 @@ namespace velmora::usage {
 
 QString usageCountText(std::optional<double> value)
 {
-    return downloads::countText(value);
+    return countText(value);
 }
 
 QString usageDecimalText(std::optional<double> value)

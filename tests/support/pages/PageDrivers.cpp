@@ -154,16 +154,16 @@ QList<PageDriver> makeDrivers()
         PageDriver d;
         d.name = QStringLiteral("overview");
         d.section = AppSection::overview;
-        d.body = [](Page &page) -> QWidget * { return as<allapps::AppOverviewSection>(page).body(); };
+        d.body = [](Page &page) -> QWidget * { return as<appoverview::AppOverviewSection>(page).body(); };
         // Yesterday's detail opened; every rank move shown.
         d.act = [](Page &page, PageDriver::Probe &probe) {
-            allapps::AppOverviewBody *body = as<allapps::AppOverviewSection>(page).body();
+            appoverview::AppOverviewBody *body = as<appoverview::AppOverviewSection>(page).body();
             const QPointer<overview::YesterdayRow> day = body->dayRow();
             QVERIFY(day);
             day->card()->click();
             QCoreApplication::sendPostedEvents();
             QVERIFY(day->isDetailOpen());
-            const QPointer<allapps::RankMovesChart> moves = body->rankMoves();
+            const QPointer<ranks::RankMovesChart> moves = body->rankMoves();
             if (moves)
                 moves->toggleShowAll();
             const bool allMoves = moves && moves->showAll();
@@ -475,7 +475,7 @@ QList<PageDriver> makeDrivers()
             QVERIFY(QTest::qWaitForWindowActive(&page));
             auto &section = as<opportunities::OpportunitiesSection>(page);
             QVERIFY(!section.prefixCards().isEmpty());
-            const QPointer<listing::SearchSuggestionsCard> card = section.prefixCards().constFirst();
+            const QPointer<search::SearchSuggestionsCard> card = section.prefixCards().constFirst();
             const QPointer<QLineEdit> field = card->prefixField();
             QVERIFY(field);
             field->setFocus();
@@ -589,9 +589,9 @@ QList<PageDriver> makeDrivers()
         PageDriver d = stageDriver("stagePaying", AppSection::stagePaying);
         d.act = [](Page &page, PageDriver::Probe &probe) {
             stages::StageOverviewBody *body = as<stages::StageOverviewPage>(page).body();
-            const QPointer<subscribers::CustomerMixSection> mix = body->findChild<subscribers::CustomerMixSection *>(QStringLiteral("customerMix"));
-            const QPointer<subscribers::PayingTimelineSection> timeline
-                = body->findChild<subscribers::PayingTimelineSection *>(QStringLiteral("payingTimeline"));
+            const QPointer<paying::CustomerMixSection> mix = body->findChild<paying::CustomerMixSection *>(QStringLiteral("customerMix"));
+            const QPointer<paying::PayingTimelineSection> timeline
+                = body->findChild<paying::PayingTimelineSection *>(QStringLiteral("payingTimeline"));
             QVERIFY(mix && timeline);
             QVERIFY(!mix->tiles().isEmpty());
             const CustomerKind kind = mix->tiles().constFirst()->kind();
@@ -600,7 +600,7 @@ QList<PageDriver> makeDrivers()
             timelineChip(timeline, kind)->click();
             QCoreApplication::sendPostedEvents();
             probe = [body, mix, timeline, kind] {
-                QCOMPARE(body->findChild<subscribers::CustomerMixSection *>(QStringLiteral("customerMix")), mix.data());
+                QCOMPARE(body->findChild<paying::CustomerMixSection *>(QStringLiteral("customerMix")), mix.data());
                 QVERIFY(mix->isVisible() && timeline->isVisible());
                 QVERIFY(mixTile(mix, kind) && mixTile(mix, kind)->isPicked());
                 QTRY_VERIFY(mix->pickedList() && mix->pickedList()->isVisible());
@@ -614,11 +614,11 @@ QList<PageDriver> makeDrivers()
         d.name = QStringLiteral("all apps overview");
         d.section = AppSection::overview;
         d.allApps = true;
-        d.body = [](Page &page) -> QWidget * { return as<overview::OverviewSection>(page).body(); };
-        d.ready = [](Page &page) { return as<overview::OverviewSection>(page).body() != nullptr; };
+        d.body = [](Page &page) -> QWidget * { return as<allappsoverview::OverviewSection>(page).body(); };
+        d.ready = [](Page &page) { return as<allappsoverview::OverviewSection>(page).body() != nullptr; };
         // Yesterday's detail opened.
         d.act = [](Page &page, PageDriver::Probe &probe) {
-            allapps::AllAppsOverviewBody *body = as<overview::OverviewSection>(page).body();
+            allappsoverview::AllAppsOverviewBody *body = as<allappsoverview::OverviewSection>(page).body();
             const QPointer<overview::YesterdayRow> yesterday = body->yesterdayRow();
             QVERIFY(yesterday);
             yesterday->card()->click();

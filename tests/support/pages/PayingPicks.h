@@ -6,9 +6,9 @@
 namespace velmora::test {
 
 // The timeline's chip of one kind of customer; none when the timeline has no such chip.
-inline subscribers::PayKindChip *timelineChip(subscribers::PayingTimelineSection *timeline, CustomerKind kind)
+inline paying::PayKindChip *timelineChip(paying::PayingTimelineSection *timeline, CustomerKind kind)
 {
-    for (subscribers::PayKindChip *chip : timeline->chips()) {
+    for (paying::PayKindChip *chip : timeline->chips()) {
         if (chip->kind() == kind)
             return chip;
     }
@@ -16,9 +16,9 @@ inline subscribers::PayKindChip *timelineChip(subscribers::PayingTimelineSection
 }
 
 // The mix's tile of one kind of customer; none when the mix has no such tile.
-inline subscribers::MixKindTile *mixTile(subscribers::CustomerMixSection *mix, CustomerKind kind)
+inline paying::MixKindTile *mixTile(paying::CustomerMixSection *mix, CustomerKind kind)
 {
-    for (subscribers::MixKindTile *tile : mix->tiles()) {
+    for (paying::MixKindTile *tile : mix->tiles()) {
         if (tile->kind() == kind)
             return tile;
     }

@@ -2,9 +2,7 @@
 
 #include "pages/shared/overview/PayloadRecords.h"
 
-namespace velmora::allapps {
-
-using overview::decodeStringPair;
+namespace velmora::overview {
 
 AppOverviewData::App AppOverviewData::App::fromJson(const JsonReader &in)
 {
@@ -251,7 +249,7 @@ AppOverviewData AppOverviewData::fromJson(const JsonReader &in)
     data.top10 = in["top10"].lenient<Top10>();
     data.downloads = in["downloads"].lenient<Downloads>();
     data.seen = in["seen"].lenient<Seen>();
-    data.funnel = in["funnel"].lenient<home::HomeFunnel>();
+    data.funnel = in["funnel"].lenient<overview::HomeFunnel>();
     data.moves = in["moves"].required<Moves>();
     data.ship = in["ship"].lenient<Ship>();
     data.brief = in["brief"].lenient<Brief>();
@@ -263,4 +261,4 @@ AppOverviewData AppOverviewData::fromJson(const JsonReader &in)
     return data;
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::overview

@@ -13,7 +13,7 @@
 
 #include <optional>
 
-namespace velmora::allapps {
+namespace velmora::overview {
 
 // The service's overview of one app for one period. "app", "period" and "moves" must be there; the
 // window and the two "…To" days are optional but fail the whole answer when malformed; every other
@@ -213,7 +213,7 @@ struct AppOverviewData
     std::optional<Top10> top10;
     std::optional<Downloads> downloads;
     std::optional<Seen> seen;
-    std::optional<home::HomeFunnel> funnel;
+    std::optional<overview::HomeFunnel> funnel;
     Moves moves;
     std::optional<Ship> ship;
     std::optional<Brief> brief;
@@ -227,4 +227,4 @@ struct AppOverviewData
     friend bool operator==(const AppOverviewData &, const AppOverviewData &) = default;
 };
 
-} // namespace velmora::allapps
+} // namespace velmora::overview

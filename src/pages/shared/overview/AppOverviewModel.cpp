@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::allapps {
+namespace velmora::overview {
 
-using Step = home::HomeFunnel::Step;
+using Step = overview::HomeFunnel::Step;
 
 const overview::Funnel *appFunnel(const overview::OverviewData *dashboard, const QString &appId)
 {
@@ -47,7 +47,7 @@ bool isJudgedStep(const Step &step)
 
 } // namespace
 
-VsBestCard vsBestCard(const home::HomeFunnel &funnel)
+VsBestCard vsBestCard(const overview::HomeFunnel &funnel)
 {
     const Step *lowest = nullptr;
     for (const Step &step : funnel.steps) {
@@ -131,7 +131,7 @@ QString withCapitalFirst(QString text)
 
 } // namespace
 
-std::optional<BiggestDropCard> biggestDropCard(const home::HomeFunnel &funnel, OverviewPeriod period,
+std::optional<BiggestDropCard> biggestDropCard(const overview::HomeFunnel &funnel, OverviewPeriod period,
                                                const overview::Funnel *dashboardFunnel)
 {
     QList<const Step *> judged;
@@ -269,7 +269,7 @@ std::optional<overview::OverviewFunnelModel> appFunnelModel(const AppOverviewDat
 {
     if (!data.funnel)
         return std::nullopt;
-    const home::HomeFunnel &funnel = *data.funnel;
+    const overview::HomeFunnel &funnel = *data.funnel;
     const std::optional<overview::Funnel::Months> byMonth =
         funnel.byMonth && !funnel.byMonth->steps.isEmpty() ? funnel.byMonth : std::nullopt;
     const std::optional<overview::Funnel> server = dashboardFunnel ? std::optional(*dashboardFunnel) : std::nullopt;
@@ -298,7 +298,7 @@ std::optional<overview::OverviewFunnelModel> appFunnelModel(const AppOverviewDat
     return model;
 }
 
-std::optional<home::OverTimeMetrics> appOverTimeMetrics(const overview::Funnel *dashboardFunnel, OverviewPeriod period)
+std::optional<overview::OverTimeMetrics> appOverTimeMetrics(const overview::Funnel *dashboardFunnel, OverviewPeriod period)
 {
     if (!dashboardFunnel || !dashboardFunnel->series)
         return std::nullopt;
@@ -306,7 +306,7 @@ std::optional<home::OverTimeMetrics> appOverTimeMetrics(const overview::Funnel *
         return std::any_of(dashboardFunnel->stages.cbegin(), dashboardFunnel->stages.cend(),
                            [key](const overview::Funnel::Stage &stage) { return stage.key == key; });
     };
-    return home::OverTimeModel::metrics(*dashboardFunnel->series, dashboardFunnel->from, period, hasStage(QLatin1StringView("posts")),
+    return overview::OverTimeModel::metrics(*dashboardFunnel->series, dashboardFunnel->from, period, hasStage(QLatin1StringView("posts")),
                                         hasStage(QLatin1StringView("paid")));
 }
 
@@ -364,4 +364,4 @@ QList<DataSourceItem> dataSources(const AppOverviewData &data, OverviewPeriod pe
     return items;
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::overview

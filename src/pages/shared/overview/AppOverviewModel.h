@@ -15,7 +15,7 @@
 
 #include <optional>
 
-namespace velmora::allapps {
+namespace velmora::overview {
 
 // ---- Lookups in the all-apps dashboard of the page's period (null when it is not there).
 const overview::Funnel *appFunnel(const overview::OverviewData *dashboard, const QString &appId);
@@ -39,7 +39,7 @@ struct VsBestCard
     QList<VsBestRow> rows;
     friend bool operator==(const VsBestCard &, const VsBestCard &) = default;
 };
-VsBestCard vsBestCard(const home::HomeFunnel &funnel);
+VsBestCard vsBestCard(const overview::HomeFunnel &funnel);
 
 // ---- "Biggest drop": the step that fell, with one change bar per judged step.
 enum class StepTone { bad, good, neutral };
@@ -62,7 +62,7 @@ struct BiggestDropCard
     QList<StepChangeBar> bars;
     friend bool operator==(const BiggestDropCard &, const BiggestDropCard &) = default;
 };
-std::optional<BiggestDropCard> biggestDropCard(const home::HomeFunnel &funnel, OverviewPeriod period,
+std::optional<BiggestDropCard> biggestDropCard(const overview::HomeFunnel &funnel, OverviewPeriod period,
                                                const overview::Funnel *dashboardFunnel);
 
 // ---- Release card.
@@ -104,7 +104,7 @@ std::optional<overview::OverviewFunnelModel> appFunnelModel(const AppOverviewDat
                                                             const overview::Funnel *dashboardFunnel, std::optional<double> pageViews,
                                                             const std::optional<PageViewsTrend> &pageViewsTrend);
 // The over-time counts and rates of the app's server funnel; none without its day-by-day series.
-std::optional<home::OverTimeMetrics> appOverTimeMetrics(const overview::Funnel *dashboardFunnel, OverviewPeriod period);
+std::optional<overview::OverTimeMetrics> appOverTimeMetrics(const overview::Funnel *dashboardFunnel, OverviewPeriod period);
 // The money row shows when some amount or count is above 0.
 bool showsMoneyRow(const overview::OverviewMoney &money);
 // Milestones show for all time, when some entry carries its lifetime record.
@@ -116,4 +116,4 @@ QString rivalsHeadline(const AppOverviewData::Rivals &rivals);
 std::optional<QString> ranksChangeHelp(const AppOverviewData::Top10 &top10);
 QList<DataSourceItem> dataSources(const AppOverviewData &data, OverviewPeriod period, const QDateTime &now);
 
-} // namespace velmora::allapps
+} // namespace velmora::overview

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::allapps {
+namespace velmora::overview {
 
 namespace {
 
@@ -189,4 +189,4 @@ std::optional<QString> bestPostText(const AppOverviewData::Posts &posts)
         + QStringLiteral(" on ") + platformName(posts.best->platform);
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::overview

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace velmora::allapps {
+namespace velmora::overview {
 
 // Post views in a few characters: "950", "12.3k", "250k", "3.4M"; "–" for a value that is not finite.
 QString compactViewsText(double value);
@@ -47,4 +47,4 @@ QString postsCountText(qint64 count);
 QString postsViewsText(const AppOverviewData::Posts &posts);
 std::optional<QString> bestPostText(const AppOverviewData::Posts &posts);
 
-} // namespace velmora::allapps
+} // namespace velmora::overview

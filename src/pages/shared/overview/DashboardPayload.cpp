@@ -35,7 +35,7 @@ DashboardCodec overviewDashboardCodec()
             return std::nullopt;
         BriefHome brief;
         brief.anchor = overview->home->anchor;
-        for (const home::HomeData::Action &action : overview->home->actions.value_or(QList<home::HomeData::Action> {}))
+        for (const overview::HomeData::Action &action : overview->home->actions.value_or(QList<overview::HomeData::Action> {}))
             brief.actions.append({ action.appId, action.source });
         return brief;
     };

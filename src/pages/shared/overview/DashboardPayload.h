@@ -10,16 +10,13 @@
 
 namespace velmora::overview {
 
-using home::LifetimeEntry;
-using home::LifetimePayload;
-
 // One period's decoded overview answer, as the store keeps it.
 struct DashboardPayload
 {
     struct Lifetime
     {
         QList<LifetimeEntry> entries;
-        std::optional<home::HomeFunnel> funnel;
+        std::optional<overview::HomeFunnel> funnel;
         friend bool operator==(const Lifetime &, const Lifetime &) = default;
     };
     std::variant<OverviewData, Lifetime> value;

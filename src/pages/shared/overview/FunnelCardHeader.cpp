@@ -6,7 +6,7 @@
 #include "pages/shared/overview/FunnelViewMode.h"
 #include "pages/shared/overview/HomeWidgets.h"
 
-namespace velmora::home {
+namespace velmora::overview {
 
 FunnelCardHeader::FunnelCardHeader(const QString &mode, std::function<void(const QString &)> writeMode,
                                    bool canShowOverTime, QWidget *trailing, QWidget *parent)
@@ -47,4 +47,4 @@ void FunnelCardHeader::setMode(const QString &mode)
     }
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

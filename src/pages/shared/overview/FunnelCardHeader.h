@@ -8,7 +8,7 @@ namespace velmora {
 class SegmentedControl;
 }
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // The funnel card's title row: "Funnel", the caller's trailing content (shown unless the stored mode is
 // over time) and, when the over-time mode is possible, the mode picker. A pick goes to `writeMode`
@@ -32,4 +32,4 @@ private:
     SegmentedControl *m_picker = nullptr;
 };
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -139,7 +139,7 @@ Funnel Funnel::fromJson(const JsonReader &in)
     funnel.keptTo = in["keptTo"].optional<QString>();
     funnel.byMonth = in["byMonth"].lenient<Months>();
     funnel.conversionDaily = in["conversionDaily"].lenient<ConversionDaily>();
-    funnel.series = in["series"].lenient<home::FunnelSeries>();
+    funnel.series = in["series"].lenient<overview::FunnelSeries>();
     return funnel;
 }
 

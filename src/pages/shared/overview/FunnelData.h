@@ -128,7 +128,7 @@ struct Funnel
     std::optional<QString> keptTo;
     std::optional<Months> byMonth; // lenient
     std::optional<ConversionDaily> conversionDaily; // lenient
-    std::optional<home::FunnelSeries> series; // lenient
+    std::optional<overview::FunnelSeries> series; // lenient
 
     static Funnel fromJson(const JsonReader &in);
     friend bool operator==(const Funnel &, const Funnel &) = default;

@@ -91,7 +91,7 @@ AppSection perAppSection(const QString &section)
     return appSectionFromRaw(section).value_or(AppSection::rankings);
 }
 
-UsingThisWeek::UsingThisWeek(const home::HomeFunnel::Using &usingWeek, QWidget *parent)
+UsingThisWeek::UsingThisWeek(const overview::HomeFunnel::Using &usingWeek, QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -172,7 +172,7 @@ StageDetail::StageDetail(const OverviewFunnelModel::Row &row, const QHash<QStrin
     }
     if (row.months) {
         layout->addWidget(new HorizontalRule(this));
-        layout->addWidget(new home::StepMonthsView(*row.months, true, this));
+        layout->addWidget(new overview::StepMonthsView(*row.months, true, this));
     }
     for (const QString &line : row.extra)
         layout->addWidget(wrapped(line, this));
@@ -199,11 +199,11 @@ ChipDetail::ChipDetail(const OverviewFunnelModel::Chip &chip, const QHash<QStrin
         addServerStep(layout, *chip.serverStep, names, icons, open);
     if (chip.months) {
         layout->addWidget(new HorizontalRule(this));
-        layout->addWidget(new home::StepMonthsView(*chip.months, true, this));
+        layout->addWidget(new overview::StepMonthsView(*chip.months, true, this));
     }
 }
 
-void ChipDetail::addServerStep(QVBoxLayout *layout, const home::HomeFunnel::Step &step, const QHash<QString, QString> &names,
+void ChipDetail::addServerStep(QVBoxLayout *layout, const overview::HomeFunnel::Step &step, const QHash<QString, QString> &names,
                                const QHash<QString, QUrl> &icons, const AppOpener &open)
 {
     layout->addWidget(new HorizontalRule(this));

@@ -22,7 +22,7 @@ class UsingThisWeek final : public QWidget
     Q_DISABLE_COPY_MOVE(UsingThisWeek)
 
 public:
-    explicit UsingThisWeek(const home::HomeFunnel::Using &usingWeek, QWidget *parent = nullptr);
+    explicit UsingThisWeek(const overview::HomeFunnel::Using &usingWeek, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -50,7 +50,7 @@ public:
 
 private:
     // The service's figures for the conversion and its line per app.
-    void addServerStep(QVBoxLayout *layout, const home::HomeFunnel::Step &step, const QHash<QString, QString> &names,
+    void addServerStep(QVBoxLayout *layout, const overview::HomeFunnel::Step &step, const QHash<QString, QString> &names,
                        const QHash<QString, QUrl> &icons, const AppOpener &open);
 };
 

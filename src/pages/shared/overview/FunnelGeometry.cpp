@@ -66,7 +66,7 @@ QString valueText(double value, bool estimate)
     return (estimate ? QStringLiteral("~") : QString()) + formatCompactCount(value);
 }
 
-QString usingSentence(const home::HomeFunnel::Using &usingWeek)
+QString usingSentence(const overview::HomeFunnel::Using &usingWeek)
 {
     const auto devices = roundedWhole(usingWeek.devices);
     const auto percent = roundedWhole(usingWeek.optIn * 100.0);

@@ -46,6 +46,6 @@ double shadeOpacity(qsizetype k);
 QString valueText(double value, bool estimate);
 
 // "413 opted-in devices Mar 2 to Mar 8, and 13% of installs opt in"
-QString usingSentence(const home::HomeFunnel::Using &usingWeek);
+QString usingSentence(const overview::HomeFunnel::Using &usingWeek);
 
 } // namespace velmora::overview::funnelGeometry

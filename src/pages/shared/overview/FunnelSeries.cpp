@@ -1,6 +1,6 @@
 #include "pages/shared/overview/FunnelSeries.h"
 
-namespace velmora::home {
+namespace velmora::overview {
 
 FunnelSeries::Week FunnelSeries::Week::fromJson(const JsonReader &in)
 {
@@ -30,4 +30,4 @@ FunnelSeries FunnelSeries::fromJson(const JsonReader &in)
     return series;
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

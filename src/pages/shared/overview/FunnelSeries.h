@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // The server funnel's day-by-day counts ("series"): index 0 is the day `from`. Every key is required;
 // the per-day impressions, page views and conversion numerators may hold null for a day the service
@@ -38,4 +38,4 @@ struct FunnelSeries
     friend bool operator==(const FunnelSeries &, const FunnelSeries &) = default;
 };
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -1,6 +1,6 @@
 #include "pages/shared/overview/FunnelViewMode.h"
 
-namespace velmora::home {
+namespace velmora::overview {
 
 const QList<FunnelViewMode> &allFunnelViewModes()
 {
@@ -32,4 +32,4 @@ bool showsSnapshotTrailing(QStringView stored)
     return funnelViewModeFromRaw(stored) != FunnelViewMode::overTime;
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

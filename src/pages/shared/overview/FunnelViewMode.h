@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // How the funnel card shows its period: the snapshot funnel or the tiles over time. The page keeps
 // the raw value under "funnelViewMode" in its settings ("snapshot" when unset).
@@ -18,4 +18,4 @@ std::optional<FunnelViewMode> funnelViewModeFromRaw(QStringView raw);
 // The header's trailing content shows unless the stored value is exactly the over-time mode.
 bool showsSnapshotTrailing(QStringView stored);
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 namespace {
 
@@ -82,10 +82,10 @@ QWidget *top10Note(const std::optional<Top10Change> &change)
     return holder;
 }
 
-class Chevron final : public QWidget
+class GrowthSectionChevron final : public QWidget
 {
 public:
-    explicit Chevron(QWidget *parent) : QWidget(parent) { setFixedSize(12, 16); }
+    explicit GrowthSectionChevron(QWidget *parent) : QWidget(parent) { setFixedSize(12, 16); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -182,7 +182,7 @@ GrowthRow::GrowthRow(const LifetimeEntry &entry, const QList<WeightedColumn> &co
                                 HomeSparkData::split(asNumbers(top10Counts), std::nullopt,
                                                      releaseDayIndices(top10Days, lifetime.releases)),
                                 this));
-    cells->addWidget(new Chevron(this));
+    cells->addWidget(new GrowthSectionChevron(this));
 }
 
 QSize GrowthRow::sizeHint() const
@@ -237,4 +237,4 @@ GrowthSection::GrowthSection(const QList<LifetimeEntry> &entries, OpenAppPage op
     column->addWidget(table);
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -7,7 +7,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // The growth table's columns: app, downloads, earned, ratings, top-10 searches, chevron.
 const QList<WeightedColumn> &growthColumns();
@@ -43,4 +43,4 @@ private:
     QList<GrowthRow *> m_rows;
 };
 
-} // namespace velmora::home
+} // namespace velmora::overview

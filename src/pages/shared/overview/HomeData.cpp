@@ -1,6 +1,6 @@
 #include "pages/shared/overview/HomeData.h"
 
-namespace velmora::home {
+namespace velmora::overview {
 
 HomeData::App HomeData::App::fromJson(const JsonReader &in)
 {
@@ -285,4 +285,4 @@ HomeData HomeData::fromJson(const JsonReader &in)
     return home;
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

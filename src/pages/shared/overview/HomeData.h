@@ -2,7 +2,7 @@
 
 #include "pages/shared/overview/HomeFunnel.h"
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // The "home" block of the overview answer: what the all-apps overview draws for the period. Keys are
 // the field names; every card is lenient, so a broken card drops alone while the block stands.
@@ -226,4 +226,4 @@ struct HomeData
     friend bool operator==(const HomeData &, const HomeData &) = default;
 };
 
-} // namespace velmora::home
+} // namespace velmora::overview

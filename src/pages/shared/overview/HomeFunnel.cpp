@@ -1,6 +1,6 @@
 #include "pages/shared/overview/HomeFunnel.h"
 
-namespace velmora::home {
+namespace velmora::overview {
 
 HomeFunnel::Change HomeFunnel::Change::fromJson(const JsonReader &in)
 {
@@ -96,4 +96,4 @@ HomeFunnel HomeFunnel::fromJson(const JsonReader &in)
     return funnel;
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -2,7 +2,7 @@
 
 #include "pages/shared/overview/FunnelData.h"
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // The home pages' funnel of a period (the "funnel" of the home block, of an app's "overview" view and
 // of the lifetime answer). Keys are the field names; "sample", "using" and "byMonth" are lenient.
@@ -82,4 +82,4 @@ struct HomeFunnel
     friend bool operator==(const HomeFunnel &, const HomeFunnel &) = default;
 };
 
-} // namespace velmora::home
+} // namespace velmora::overview

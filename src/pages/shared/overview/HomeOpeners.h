@@ -6,9 +6,9 @@
 
 #include <functional>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // Opens one page of one app. The window hands it in.
 using OpenAppPage = std::function<void(const QString &appId, AppSection section)>;
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 HomeSparkData HomeSparkData::split(const QList<double> &series, std::optional<int> splitAt, QList<int> releases)
 {
@@ -89,4 +89,4 @@ void HomeSpark::paintEvent(QPaintEvent *)
     chart::drawSymbol(painter, current.last(), 22, chart::Symbol::circle, BrandColor::ube.color());
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // The values of a small before/now sparkline, with the positions (into before followed by now) at
 // which an update shipped.
@@ -43,4 +43,4 @@ private:
     int m_height;
 };
 
-} // namespace velmora::home
+} // namespace velmora::overview

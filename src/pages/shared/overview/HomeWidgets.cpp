@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 namespace {
 
@@ -159,4 +159,4 @@ void HomeDivider::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), RDColor::border.color());
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

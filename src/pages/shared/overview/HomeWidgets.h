@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // Makes a label wrap onto as many lines as its width needs, also inside rows (a wrapping label on its
 // own keeps the height of one line at its preferred width there).
@@ -105,4 +105,4 @@ protected:
 
 // A plain column or row layout without margins: the home widgets' stacks.
 
-} // namespace velmora::home
+} // namespace velmora::overview

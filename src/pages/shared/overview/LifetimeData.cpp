@@ -1,6 +1,6 @@
 #include "pages/shared/overview/LifetimeData.h"
 
-namespace velmora::home {
+namespace velmora::overview {
 
 AppLifetime::Totals AppLifetime::Totals::fromJson(const JsonReader &in)
 {
@@ -109,4 +109,4 @@ LifetimePayload LifetimePayload::fromJson(const JsonReader &in)
     return payload;
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

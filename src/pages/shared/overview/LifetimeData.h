@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // One app's record since its first launch. Strict: a malformed member anywhere fails the record, and
 // with it the list that holds it. Keys are the field names; days are "yyyy-MM-dd" (UTC).
@@ -108,4 +108,4 @@ struct LifetimePayload
     friend bool operator==(const LifetimePayload &, const LifetimePayload &) = default;
 };
 
-} // namespace velmora::home
+} // namespace velmora::overview

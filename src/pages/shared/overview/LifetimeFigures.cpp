@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 namespace {
 
@@ -284,4 +284,4 @@ std::optional<MilestoneTexts> nextMilestoneCardText(const AppLifetime &lifetime)
     return nextDownloadMilestone(lifetime, QStringLiteral(" at this pace"));
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

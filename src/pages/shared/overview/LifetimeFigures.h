@@ -14,7 +14,7 @@
 // read strictly ("yyyy-MM-dd" in the first ten characters); anything else counts as no day. The
 // service's integers are added with saturation, and a difference that does not fit 64 bits leaves its
 // figure absent.
-namespace velmora::home {
+namespace velmora::overview {
 
 // The last 30 days of a running series against the 30 before.
 struct RecentPace
@@ -71,4 +71,4 @@ QString longestLiveText(const QList<LifetimeEntry> &entries);
 std::optional<MilestoneTexts> nextMilestoneText(const AppLifetime &lifetime);
 std::optional<MilestoneTexts> nextMilestoneCardText(const AppLifetime &lifetime);
 
-} // namespace velmora::home
+} // namespace velmora::overview

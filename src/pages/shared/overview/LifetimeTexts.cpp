@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 namespace {
 
@@ -312,4 +312,4 @@ QString milestoneHelp(const AppLifetime::Milestone &milestone)
     return milestone.detail ? milestone.label + QStringLiteral(", ") + *milestone.detail : milestone.label;
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -11,7 +11,7 @@
 
 // The words of the lifetime card, its growth and milestones sections and the milestones card. Service
 // texts (names, labels, versions) are taken as they are and shown as plain text by the widgets.
-namespace velmora::home {
+namespace velmora::overview {
 
 // One headline tile of the lifetime card.
 struct LifetimeTileTexts
@@ -87,4 +87,4 @@ QString milestoneHelp(const AppLifetime::Milestone &milestone);
 inline const QString kWaitingText = QStringLiteral(
     "No downloads reported yet. This fills in from launch day after the next App Store Connect sync.");
 
-} // namespace velmora::home
+} // namespace velmora::overview

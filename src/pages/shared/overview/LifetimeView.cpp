@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 namespace {
 
@@ -289,4 +289,4 @@ LifetimeView::LifetimeView(const QList<LifetimeEntry> &entries, OpenAppPage open
         column->addWidget(new WaitingCard(waiting, this));
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // A rating out of five as five stars, the last one filled in part.
 class Stars final : public QWidget
@@ -75,4 +75,4 @@ public:
     LifetimeView(const QList<LifetimeEntry> &entries, OpenAppPage openApp, QWidget *parent = nullptr);
 };
 
-} // namespace velmora::home
+} // namespace velmora::overview

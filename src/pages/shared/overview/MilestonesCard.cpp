@@ -18,7 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 namespace {
 
@@ -125,4 +125,4 @@ MilestonesCard::MilestonesCard(const QList<LifetimeEntry> &entries, OpenAppPage 
     column->addWidget(row);
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -4,7 +4,7 @@
 #include "pages/shared/overview/HomeOpeners.h"
 #include "pages/shared/overview/LifetimeData.h"
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // The compact milestones card of all apps: one column per app with data, its milestones under year
 // headings and the next download threshold at this pace. Nothing in it reacts to a click; `open` is
@@ -21,4 +21,4 @@ private:
     OpenAppPage m_open;
 };
 
-} // namespace velmora::home
+} // namespace velmora::overview

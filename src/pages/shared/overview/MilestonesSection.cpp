@@ -15,7 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 namespace {
 
@@ -184,4 +184,4 @@ WaitingCard::WaitingCard(const QList<LifetimeEntry> &entries, QWidget *parent)
     }
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // "What have you hit so far?": the newest milestone's sentence over one timeline per app, each
 // ending in the next download threshold.
@@ -27,4 +27,4 @@ public:
     explicit WaitingCard(const QList<LifetimeEntry> &entries, QWidget *parent = nullptr);
 };
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -137,7 +137,7 @@ QList<MoneyBar> moneyBars(const OverviewMoney &money, OverviewPeriod period)
         return {};
     const qsizetype n = money.daily->values.size();
     const qsizetype first = moneyFirstIndex(daysBetween(money.from, *start), n);
-    return moneyBarsOf(money.daily->values, home::OverTimeModel::buckets(*start, first, n, period));
+    return moneyBarsOf(money.daily->values, overview::OverTimeModel::buckets(*start, first, n, period));
 }
 
 } // namespace velmora::overview

@@ -16,7 +16,7 @@ namespace velmora::overview {
 
 // A run of days of the daily series, [lo, hi), with its id ("2026-03-04" or "2026-03") and label:
 // the funnel's over-time buckets, so money and funnel cut a period alike.
-using MoneyBucket = home::OverTimeBucket;
+using MoneyBucket = overview::OverTimeBucket;
 
 struct MoneyBar
 {

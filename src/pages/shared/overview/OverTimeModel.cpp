@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 namespace {
 
@@ -268,4 +268,4 @@ std::optional<OverTimeMetrics> OverTimeModel::metrics(const FunnelSeries &series
     return out;
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // One x position of an over-time chart: the day indexes [lo, hi) of a series.
 struct OverTimeBucket
@@ -87,4 +87,4 @@ QString levelLabel(OverviewPeriod period);
 
 } // namespace OverTimeModel
 
-} // namespace velmora::home
+} // namespace velmora::overview

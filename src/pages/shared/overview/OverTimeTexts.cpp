@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-namespace velmora::home::OverTimeTexts {
+namespace velmora::overview::OverTimeTexts {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::optional<QString> hoverTarget(const OverTimeMetric &metric, double x, doubl
     return metric.points.at(std::min(count - 1, slot)).id;
 }
 
-} // namespace velmora::home::OverTimeTexts
+} // namespace velmora::overview::OverTimeTexts

@@ -9,7 +9,7 @@
 #include <optional>
 
 // The texts and chart arithmetic of an over-time tile, apart from its widget.
-namespace velmora::home::OverTimeTexts {
+namespace velmora::overview::OverTimeTexts {
 
 // The headline figure: a percentage for a rate, a compact count (with "~" for weekly users) otherwise.
 QString valueText(const OverTimeMetric &metric, std::optional<double> value);
@@ -28,4 +28,4 @@ double yDomainTop(const OverTimeMetric &metric);
 // none outside [0, width], for an empty plot or without points.
 std::optional<QString> hoverTarget(const OverTimeMetric &metric, double x, double width);
 
-} // namespace velmora::home::OverTimeTexts
+} // namespace velmora::overview::OverTimeTexts

@@ -15,7 +15,7 @@
 #include <QPainterPath>
 #include <QStringList>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 namespace {
 
@@ -245,4 +245,4 @@ FunnelOverTimeGrid::FunnelOverTimeGrid(const QList<OverTimeMetric> &counts, cons
     addGrid(rates, std::max(1, int(rates.size())), kTileRateChart);
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

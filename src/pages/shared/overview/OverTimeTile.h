@@ -10,7 +10,7 @@ namespace velmora {
 class TextLabel;
 }
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // The small chart of a tile: bars for a count, a line for a rate, a dashed line at the level, and the
 // point under the pointer.
@@ -83,4 +83,4 @@ private:
     QList<OverTimeTile *> m_tiles;
 };
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -189,12 +189,12 @@ OverviewData OverviewData::fromJson(const JsonReader &in)
         return data;
     data.overviews = in["overviews"].required<QList<AppOverview>>();
     data.funnel = in["funnel"].lenient<FunnelData>();
-    data.home = in["home"].lenient<home::HomeData>();
+    data.home = in["home"].lenient<overview::HomeData>();
     data.plan = in["plan"].optional<Plan>();
     data.money = in["money"].lenient<OverviewMoney>();
     data.yesterday = in["yesterday"].lenient<DayGlance>();
     data.days = in["days"].lenient<QList<DayGlance>>();
-    data.lifetime = in["lifetime"].lenient<QList<home::LifetimeEntry>>();
+    data.lifetime = in["lifetime"].lenient<QList<overview::LifetimeEntry>>();
     return data;
 }
 

@@ -167,12 +167,12 @@ struct OverviewData
 
     QList<AppOverview> overviews;
     std::optional<FunnelData> funnel;
-    std::optional<home::HomeData> home;
+    std::optional<overview::HomeData> home;
     std::optional<Plan> plan;
     std::optional<OverviewMoney> money;
     std::optional<DayGlance> yesterday;
     std::optional<QList<DayGlance>> days; // lenient: one bad glance drops the list
-    std::optional<QList<home::LifetimeEntry>> lifetime; // lenient: one bad entry drops the list
+    std::optional<QList<overview::LifetimeEntry>> lifetime; // lenient: one bad entry drops the list
 
     static OverviewData fromJson(const JsonReader &in);
     friend bool operator==(const OverviewData &, const OverviewData &) = default;

@@ -111,7 +111,7 @@ QString displayName(const FunnelData::FunnelApp &app, const QHash<QString, QStri
     return it != names.cend() ? *it : shortAppName(app.name);
 }
 
-Model::Row stageRow(FunnelStep step, const home::HomeFunnel::Stage &stage, const std::optional<Funnel> &server,
+Model::Row stageRow(FunnelStep step, const overview::HomeFunnel::Stage &stage, const std::optional<Funnel> &server,
                     const QList<const FunnelData::Entry *> &ordered, const QHash<QString, QString> &names,
                     const std::optional<Funnel::Months> &byMonth)
 {
@@ -147,7 +147,7 @@ Model::Row stageRow(FunnelStep step, const home::HomeFunnel::Stage &stage, const
     return row;
 }
 
-Model::Chip chipBetween(const Model::Row &a, const Model::Row &b, const home::HomeFunnel &home,
+Model::Chip chipBetween(const Model::Row &a, const Model::Row &b, const overview::HomeFunnel &home,
                         const std::optional<Funnel::Months> &byMonth)
 {
     Model::Chip chip;
@@ -156,7 +156,7 @@ Model::Chip chipBetween(const Model::Row &a, const Model::Row &b, const home::Ho
     chip.label = funnelChipLabel(a.step, b.step);
     chip.text = chipText(a, b);
     if (const auto key = conversionKeyOf(b.step)) {
-        if (const home::HomeFunnel::Step *server = firstWith(home.steps, *key))
+        if (const overview::HomeFunnel::Step *server = firstWith(home.steps, *key))
             chip.serverStep = *server;
         if (byMonth)
             chip.months = renamedMonths(byMonth->steps, *key, funnelStepLabel(*key));
@@ -219,7 +219,7 @@ void OverviewFunnelModel::applyPageViewsTrend(const std::optional<PageViewsTrend
     if (trend->before && *trend->before > 0) {
         const auto pct = roundedWhole((*pageViews.value - *trend->before) / *trend->before * 100.0);
         if (pct) {
-            home::HomeFunnel::Change change;
+            overview::HomeFunnel::Change change;
             change.kind = *pct == 0 ? QStringLiteral("same") : QStringLiteral("pct");
             if (*pct != 0)
                 change.pct = *pct;
@@ -233,7 +233,7 @@ void OverviewFunnelModel::applyPageViewsTrend(const std::optional<PageViewsTrend
     }
 }
 
-OverviewFunnelModel buildFunnelModel(const home::HomeFunnel &home, const std::optional<Funnel> &server,
+OverviewFunnelModel buildFunnelModel(const overview::HomeFunnel &home, const std::optional<Funnel> &server,
                                      const QList<FunnelData::Entry> &entries, std::optional<double> pageViews,
                                      const QHash<QString, double> &pageViewsByApp,
                                      const std::optional<Funnel::Months> &byMonth, const QHash<QString, QString> &names)
@@ -264,7 +264,7 @@ OverviewFunnelModel buildFunnelModel(const home::HomeFunnel &home, const std::op
             model.rows.append(row);
             continue;
         }
-        if (const home::HomeFunnel::Stage *stage = firstWith(home.stages, *stageKeyOf(step)))
+        if (const overview::HomeFunnel::Stage *stage = firstWith(home.stages, *stageKeyOf(step)))
             model.rows.append(stageRow(step, *stage, server, ordered, names, byMonth));
     }
     for (qsizetype i = 1; i < model.rows.size(); ++i)

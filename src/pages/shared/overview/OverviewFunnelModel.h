@@ -43,7 +43,7 @@ struct OverviewFunnelModel
         FunnelStep step = FunnelStep::posts;
         std::optional<double> value; // absent: the service has no real figure yet
         bool estimate = false;
-        std::optional<home::HomeFunnel::Change> change;
+        std::optional<overview::HomeFunnel::Change> change;
         std::optional<QString> detail;
         QList<Share> shares;
         QList<Funnel::Part> parts;
@@ -53,7 +53,7 @@ struct OverviewFunnelModel
         std::optional<QString> dailyTo;
         QStringList extra; // left to callers that add lines to the detail
         std::optional<Funnel::StepMonths> months;
-        std::optional<home::HomeFunnel::Using> using_;
+        std::optional<overview::HomeFunnel::Using> using_;
 
         // "Too early" without a value; otherwise the change against the period before, if any.
         std::optional<ChangeText> changeText() const;
@@ -69,7 +69,7 @@ struct OverviewFunnelModel
         bool worst = false; // the service points the user at this conversion
         bool falling = false;
         QString counts; // "12.3k downloads from 304k page views"
-        std::optional<home::HomeFunnel::Step> serverStep;
+        std::optional<overview::HomeFunnel::Step> serverStep;
         std::optional<Funnel::StepMonths> months;
         friend bool operator==(const Chip &, const Chip &) = default;
     };
@@ -88,7 +88,7 @@ struct OverviewFunnelModel
 // The model of a period. The home funnel gives the figures, changes and conversions; the server
 // funnel the parts and days; the per-app entries the shares and the order of the apps (most
 // downloads first); page views come separately, as a total and per app.
-OverviewFunnelModel buildFunnelModel(const home::HomeFunnel &home, const std::optional<Funnel> &server,
+OverviewFunnelModel buildFunnelModel(const overview::HomeFunnel &home, const std::optional<Funnel> &server,
                                      const QList<FunnelData::Entry> &entries, std::optional<double> pageViews,
                                      const QHash<QString, double> &pageViewsByApp,
                                      const std::optional<Funnel::Months> &byMonth, const QHash<QString, QString> &names);

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace velmora::home::StepMonths {
+namespace velmora::overview::StepMonths {
 
 namespace {
 
@@ -119,4 +119,4 @@ QPainterPath stripes(const QRectF &rect)
     return path;
 }
 
-} // namespace velmora::home::StepMonths
+} // namespace velmora::overview::StepMonths

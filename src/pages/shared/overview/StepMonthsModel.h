@@ -13,7 +13,7 @@
 
 // What the by-month view of one funnel step draws, worked out apart from its widgets. The bars are
 // laid out in a space 300 wide and 112 high that the widget scales to its width.
-namespace velmora::home::StepMonths {
+namespace velmora::overview::StepMonths {
 
 inline constexpr double kWidth = 300;
 inline constexpr double kHeight = 112;
@@ -57,4 +57,4 @@ QString accessibleText(const overview::Funnel::StepMonths &step);
 // corner; they reach past its sides, so callers clip.
 QPainterPath stripes(const QRectF &rect);
 
-} // namespace velmora::home::StepMonths
+} // namespace velmora::overview::StepMonths

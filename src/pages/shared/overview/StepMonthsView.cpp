@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 namespace {
 
@@ -186,4 +186,4 @@ void MonthBars::paintEvent(QPaintEvent *)
     }
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

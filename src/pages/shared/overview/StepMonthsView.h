@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // One funnel step month by month: its title with the service's verdict, the rate of the past three
 // months, the month bars and a footnote. `compact` drops the outer padding (for popovers).
@@ -37,4 +37,4 @@ private:
     overview::Funnel::StepMonths m_step;
 };
 
-} // namespace velmora::home
+} // namespace velmora::overview

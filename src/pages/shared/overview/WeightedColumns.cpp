@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 std::vector<qreal> weightedColumnWidths(const QList<WeightedColumn> &columns, int count, qreal spacing, qreal width)
 {
@@ -132,4 +132,4 @@ void WeightedColumns::setGeometry(const QRect &rect)
     }
 }
 
-} // namespace velmora::home
+} // namespace velmora::overview

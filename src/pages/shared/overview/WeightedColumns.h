@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace velmora::home {
+namespace velmora::overview {
 
 // A column of a weighted row: a share of the free width, or an exact width.
 struct WeightedColumn
@@ -56,4 +56,4 @@ private:
     bool m_top;
 };
 
-} // namespace velmora::home
+} // namespace velmora::overview

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 // A value to draw from and what it draws, equal when they draw alike whatever else the source holds: a
 // card that shows three figures of a large payload is not drawn again when a fourth one changes.
@@ -47,4 +47,4 @@ W *ensureBlock(QWidget *owner, KeyedWidgets &blocks, const QString &key, Make ma
     }));
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

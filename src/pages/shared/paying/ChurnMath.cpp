@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 namespace {
 
@@ -109,4 +109,4 @@ QString foundThroughLabel(const RevCustomer &customer)
     return unknown;
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

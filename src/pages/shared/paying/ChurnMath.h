@@ -11,7 +11,7 @@
 #include <vector>
 
 // The arithmetic of one period window that the revenue, churn and customer-mix cards share.
-namespace velmora::revenue {
+namespace velmora::paying {
 
 // Seconds of an average month (30.44 days).
 inline constexpr double kSecondsPerMonth = 2'630'016.0;
@@ -45,4 +45,4 @@ QString periodPhrase(OverviewPeriod period);
 // The broad group a customer came through: links and posts, search, browse or unknown.
 QString foundThroughLabel(const RevCustomer &customer);
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

@@ -9,7 +9,7 @@
 
 #include <limits>
 
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 namespace {
 
@@ -23,14 +23,14 @@ bool churnSameOptional(const std::optional<QString> &a, const std::optional<QStr
     return a == b;
 }
 
-revenue::InsightBar churnBar(const QString &label, double share, const QString &value)
+paying::InsightBar churnBar(const QString &label, double share, const QString &value)
 {
     return { label, std::nullopt, share, funnelStepColor(FunnelStep::paying), value };
 }
 
-std::vector<revenue::InsightBar> churnTallyBars(const revenue::Tally &tally, double denominator)
+std::vector<paying::InsightBar> churnTallyBars(const paying::Tally &tally, double denominator)
 {
-    std::vector<revenue::InsightBar> bars;
+    std::vector<paying::InsightBar> bars;
     for (const auto &[label, count] : tally)
         bars.push_back(churnBar(label, denominator > 0 ? double(count) / denominator : 0, churnNumber(count)));
     return bars;
@@ -59,7 +59,7 @@ ChurnState churnState(const RevenueData &data)
     return ChurnState::noSubscribers;
 }
 
-ChurnFigures ChurnFigures::of(const revenue::ChurnMath &math)
+ChurnFigures ChurnFigures::of(const paying::ChurnMath &math)
 {
     ChurnFigures figures;
     figures.stopped = qint64(math.range.churned.size());
@@ -81,10 +81,10 @@ QString churnSentence(const ChurnFigures &figures, OverviewPeriod period)
     if (figures.stopped > 0) {
         const QString lead = figures.base < 1 ? QStringLiteral("Subscribers who paid")
                                               : percentText(double(figures.stopped) / double(figures.base)) + QStringLiteral(" of those who paid");
-        return lead + QLatin1Char(' ') + revenue::periodPhrase(period) + QStringLiteral(", ") + revenue::moneyText(figures.lost)
+        return lead + QLatin1Char(' ') + paying::periodPhrase(period) + QStringLiteral(", ") + paying::moneyText(figures.lost)
             + QStringLiteral(" a month of MRR.");
     }
-    return QStringLiteral("Nobody stopped paying ") + revenue::periodPhrase(period) + QStringLiteral(". ") + churnNumber(figures.started)
+    return QStringLiteral("Nobody stopped paying ") + paying::periodPhrase(period) + QStringLiteral(". ") + churnNumber(figures.started)
         + (figures.started == 1 ? QStringLiteral(" subscriber") : QStringLiteral(" subscribers")) + QStringLiteral(" started.");
 }
 
@@ -119,7 +119,7 @@ std::vector<GrowthTile> churnTiles(const ChurnFigures &figures)
     };
     std::optional<ChangeResult> lostDelta;
     if (figures.gained > 0 || figures.lost > 0)
-        lostDelta = ChangeResult { revenue::moneyText(figures.gained) + QStringLiteral("/mo gained"), figures.gained >= figures.lost };
+        lostDelta = ChangeResult { paying::moneyText(figures.gained) + QStringLiteral("/mo gained"), figures.gained >= figures.lost };
     const qint64 net = figures.net();
     std::optional<bool> netGood;
     if (net != 0)
@@ -128,7 +128,7 @@ std::vector<GrowthTile> churnTiles(const ChurnFigures &figures)
         tile(QStringLiteral("rate"), QStringLiteral("Churn rate"),
              figures.base < 1 ? text::dash : percentText(double(figures.stopped) / double(figures.base)), std::nullopt,
              QStringLiteral("of ") + churnNumber(figures.base) + QStringLiteral(" who paid in the period"), QStringLiteral("percent")),
-        tile(QStringLiteral("lost"), QStringLiteral("MRR lost"), revenue::moneyText(figures.lost) + QStringLiteral("/mo"), lostDelta,
+        tile(QStringLiteral("lost"), QStringLiteral("MRR lost"), paying::moneyText(figures.lost) + QStringLiteral("/mo"), lostDelta,
              std::nullopt, QStringLiteral("arrow.down.circle")),
         tile(QStringLiteral("net"), QStringLiteral("Net subscribers"), net >= 1 ? QStringLiteral("+") + churnNumber(net) : churnNumber(net),
              ChangeResult { QStringLiteral("+") + churnNumber(figures.started) + QStringLiteral(" started, -") + churnNumber(figures.stopped)
@@ -197,10 +197,10 @@ std::optional<ChurnInsight> planInsight(const RevenueData &data, const RevRange 
             subscribers.push_back(customer);
     }
     const auto byPlan = [](const RevCustomer &customer) { return customer.what; };
-    const revenue::Tally totals = revenue::tallyCustomers(subscribers, byPlan);
+    const paying::Tally totals = paying::tallyCustomers(subscribers, byPlan);
     if (totals.empty())
         return std::nullopt;
-    const revenue::Tally stoppedTally = revenue::tallyCustomers(range.churned, byPlan);
+    const paying::Tally stoppedTally = paying::tallyCustomers(range.churned, byPlan);
     struct PlanRow
     {
         QString plan;
@@ -251,7 +251,7 @@ std::optional<ChurnInsight> foundThroughInsight(const RevRange &range)
 {
     if (range.churned.empty())
         return std::nullopt;
-    const revenue::Tally sources = revenue::tallyCustomers(range.churned, revenue::foundThroughLabel);
+    const paying::Tally sources = paying::tallyCustomers(range.churned, paying::foundThroughLabel);
     const qint64 stopped = qint64(range.churned.size());
     const auto &[first, count] = sources.front();
     const QString label = first == QLatin1String("App Store search") ? first : first.toLower();
@@ -268,7 +268,7 @@ ChurnInsight balanceInsight(const ChurnFigures &figures)
 {
     ChurnInsight card;
     card.label = QStringLiteral("Growing or shrinking");
-    card.detail = QStringLiteral("MRR ") + revenue::moneyText(figures.gained) + QStringLiteral(" a month in, ") + revenue::moneyText(figures.lost)
+    card.detail = QStringLiteral("MRR ") + paying::moneyText(figures.gained) + QStringLiteral(" a month in, ") + paying::moneyText(figures.lost)
         + QStringLiteral(" out.");
     const qint64 net = figures.net();
     const QString started = churnNumber(figures.started);
@@ -318,21 +318,21 @@ std::optional<std::vector<ChurnStat>> sinceLaunchStats(const RevenueData &data)
             ++paying;
         if (customer.status == QLatin1String("ended")) {
             ++ended;
-            if (const std::optional<double> paid = revenue::monthsPaid(customer))
+            if (const std::optional<double> paid = paying::monthsPaid(customer))
                 months.push_back(*paid);
         }
     }
     if (ever == 0)
         return std::nullopt;
-    const std::optional<double> typical = revenue::lowerMedian(months);
+    const std::optional<double> typical = paying::lowerMedian(months);
     return std::vector<ChurnStat> {
         { QStringLiteral("Ever subscribed"), churnNumber(ever), QStringLiteral("paid at least once") },
         { QStringLiteral("Still paying"), churnNumber(paying), percentText(double(paying) / double(ever)) + QStringLiteral(" of them") },
         { QStringLiteral("Stopped"), churnNumber(ended),
           typical ? QStringLiteral("after ") + monthsText(*typical) + QStringLiteral(", typically") : QString() },
-        { QStringLiteral("MRR now"), revenue::moneyText(data.recurring.monthly) + QStringLiteral("/mo"),
+        { QStringLiteral("MRR now"), paying::moneyText(data.recurring.monthly) + QStringLiteral("/mo"),
           QStringLiteral("from ") + churnNumber(data.recurring.paying) + QStringLiteral(" paying") },
     };
 }
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

@@ -12,7 +12,7 @@
 #include <vector>
 
 // The figures and words of the churn page, from one "revenue" payload and without any widget.
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 // The paying gold and its tint (the paying step of the funnel).
 DynamicColor payingGold();
@@ -32,7 +32,7 @@ struct ChurnFigures
     double gained = 0;
     std::optional<double> medianMonths;
 
-    static ChurnFigures of(const revenue::ChurnMath &math);
+    static ChurnFigures of(const paying::ChurnMath &math);
     qint64 net() const;
     friend bool operator==(const ChurnFigures &, const ChurnFigures &) = default;
 };
@@ -58,15 +58,15 @@ QList<GrowthPoint> churnTrendPoints(const RevRange &range, TrendCount count);
 chart::TimeUnit churnTrendUnit(const RevRange &range);
 
 // The insight cards share the revenue page's record; their bars are 110 wide at the leading side.
-using ChurnInsight = revenue::RevenueInsight;
+using ChurnInsight = paying::RevenueInsight;
 ChurnInsight atRiskInsight(qint64 billingRetry);
 std::optional<ChurnInsight> planInsight(const RevenueData &data, const RevRange &range);
 std::optional<ChurnInsight> foundThroughInsight(const RevRange &range);
 ChurnInsight balanceInsight(const ChurnFigures &figures);
 std::vector<ChurnInsight> churnInsights(const RevenueData &data, const RevRange &range, const ChurnFigures &figures);
 
-using ChurnStat = revenue::AllTimeFigure;
+using ChurnStat = paying::AllTimeFigure;
 // Ever subscribed, still paying, stopped and MRR now; none when nobody ever subscribed.
 std::optional<std::vector<ChurnStat>> sinceLaunchStats(const RevenueData &data);
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

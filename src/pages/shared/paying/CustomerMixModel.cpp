@@ -11,13 +11,13 @@
 
 #include <algorithm>
 
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 namespace {
 
-revenue::TableCell mixTableCell(QString text, DynamicColor colour = RDColor::secondary)
+paying::TableCell mixTableCell(QString text, DynamicColor colour = RDColor::secondary)
 {
-    revenue::TableCell cell;
+    paying::TableCell cell;
     cell.text = std::move(text);
     cell.colour = colour;
     return cell;
@@ -85,12 +85,12 @@ QString mixDetailText(const RevMix &mix, CustomerKind kind)
         const RevMix::Bucket &bucket = kind == CustomerKind::monthly ? mix.monthly : mix.annual;
         if (bucket.count < 1)
             return QStringLiteral("none right now");
-        return revenue::moneyText(bucket.mrr) + QStringLiteral("/mo MRR");
+        return paying::moneyText(bucket.mrr) + QStringLiteral("/mo MRR");
     }
     case CustomerKind::oneTime: {
         QStringList parts;
         if (mix.oneTime.count > 0)
-            parts << revenue::moneyText(mix.oneTime.proceeds) + QStringLiteral(" paid");
+            parts << paying::moneyText(mix.oneTime.proceeds) + QStringLiteral(" paid");
         if (mix.oneTime.free > 0)
             parts << wholeNumberText(mix.oneTime.free) + QStringLiteral(" free");
         return parts.isEmpty() ? QStringLiteral("none yet") : parts.join(QStringLiteral(", "));
@@ -119,7 +119,7 @@ std::optional<QString> mixAddedText(std::optional<qint64> added)
 
 QString mixAddedTooltip(OverviewPeriod period)
 {
-    return QStringLiteral("Started ") + revenue::periodPhrase(period);
+    return QStringLiteral("Started ") + paying::periodPhrase(period);
 }
 
 std::vector<std::optional<MixBarSegment>> mixBarSegments(const std::vector<qint64> &counts, double width)
@@ -165,7 +165,7 @@ QString mixPickedTitle(CustomerKind kind, bool lifetime)
     return customerKindLabel(kind, lifetime) + QStringLiteral(" customers");
 }
 
-std::vector<revenue::TableColumn> trialPeopleColumns()
+std::vector<paying::TableColumn> trialPeopleColumns()
 {
     return { { QStringLiteral("Trial started"), false, false, {} },
              { QStringLiteral("Country"), false, false, {} },
@@ -173,12 +173,12 @@ std::vector<revenue::TableColumn> trialPeopleColumns()
              { QStringLiteral("Found through"), false, false, {} } };
 }
 
-std::vector<revenue::TableRow> trialPeopleRows(const std::vector<RevTrialPerson> &people, const QList<TrackedApp> &apps)
+std::vector<paying::TableRow> trialPeopleRows(const std::vector<RevTrialPerson> &people, const QList<TrackedApp> &apps)
 {
-    std::vector<revenue::TableRow> rows;
+    std::vector<paying::TableRow> rows;
     rows.reserve(people.size());
     for (const RevTrialPerson &person : people) {
-        revenue::TableCell country = mixTableCell(regionName(person.country.toUpper()), RDColor::ink);
+        paying::TableCell country = mixTableCell(regionName(person.country.toUpper()), RDColor::ink);
         country.flag = countryFlag(person.country);
         if (apps.size() > 1 && person.appId) {
             for (const TrackedApp &app : apps) {
@@ -190,12 +190,12 @@ std::vector<revenue::TableRow> trialPeopleRows(const std::vector<RevTrialPerson>
                 }
             }
         }
-        revenue::TableCell plan = mixTableCell(person.plan);
+        paying::TableCell plan = mixTableCell(person.plan);
         plan.tooltip = person.plan;
         rows.push_back({ mixTableCell(person.trialStartedOn ? localDayText(*person.trialStartedOn, DayYear::shown) : text::dash), country,
-                         plan, mixTableCell(revenue::foundThroughText(person.referrer, person.source)) });
+                         plan, mixTableCell(paying::foundThroughText(person.referrer, person.source)) });
     }
     return rows;
 }
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

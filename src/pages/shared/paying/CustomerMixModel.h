@@ -11,7 +11,7 @@
 #include <vector>
 
 // The figures and words of the "Customers now" card, from a mix and its payload's customers.
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 // Trials, monthly and annual plans show together once there is any subscription at all (now or in the
 // customer records); the one-time kind when anything was bought or given once.
@@ -42,7 +42,7 @@ std::vector<RevCustomer> mixPickedCustomers(const std::vector<RevCustomer> &cust
 // "Monthly customers", "Lifetime customers", ...
 QString mixPickedTitle(CustomerKind kind, bool lifetime);
 
-std::vector<revenue::TableColumn> trialPeopleColumns();
-std::vector<revenue::TableRow> trialPeopleRows(const std::vector<RevTrialPerson> &people, const QList<TrackedApp> &apps);
+std::vector<paying::TableColumn> trialPeopleColumns();
+std::vector<paying::TableRow> trialPeopleRows(const std::vector<RevTrialPerson> &people, const QList<TrackedApp> &apps);
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

@@ -25,7 +25,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 namespace {
 
@@ -256,12 +256,12 @@ void CustomerMixSection::refreshList()
         }
     } else {
         if (!m_list)
-            m_list = new revenue::TableCard(*title, revenue::peopleColumns(revenue::PeopleKind::started), true, 7, this);
+            m_list = new paying::TableCard(*title, paying::peopleColumns(paying::PeopleKind::started), true, 7, this);
         const std::vector<RevCustomer> rows = mixPickedCustomers(m_customers, *m_picked);
         const QList<TrackedApp> apps = m_apps;
-        static_cast<revenue::TableCard *>(m_list)->setContent(rows.size(), [rows, apps](std::size_t limit) {
+        static_cast<paying::TableCard *>(m_list)->setContent(rows.size(), [rows, apps](std::size_t limit) {
             const std::vector<RevCustomer> shown(rows.begin(), rows.begin() + std::ptrdiff_t(std::min(limit, rows.size())));
-            return revenue::peopleRows(shown, revenue::PeopleKind::started, apps);
+            return paying::peopleRows(shown, paying::PeopleKind::started, apps);
         });
     }
     if (m_list->objectName().isEmpty()) {
@@ -270,4 +270,4 @@ void CustomerMixSection::refreshList()
     }
 }
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

@@ -18,7 +18,7 @@ namespace velmora {
 class TextLabel;
 }
 
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 class MixBar;
 
@@ -98,4 +98,4 @@ private:
     std::vector<RevTrialPerson> m_listPeople;
 };
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 MixBar::MixBar(QWidget *parent)
     : QWidget(parent)
@@ -51,4 +51,4 @@ void MixBar::paintEvent(QPaintEvent *)
     }
 }
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

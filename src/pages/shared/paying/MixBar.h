@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 struct MixBarPart
 {
@@ -34,4 +34,4 @@ private:
     std::vector<MixBarPart> m_parts;
 };
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

@@ -21,7 +21,7 @@
 
 #include <cmath>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 namespace {
 
@@ -236,7 +236,7 @@ void MonthChart::refreshLegend(const std::vector<RevPlan> &paying, const QHash<Q
     };
     for (const RevPlan &plan : paying)
         item(new LegendSwatch(colors.value(plan.id, revenueGold), false, m_legend), plan.name);
-    item(new listing::SymbolGlyph(QStringLiteral("megaphone"), kGiveawaySymbolSize, RDColor::secondary, m_legend), QStringLiteral("Giveaway"));
+    item(new SymbolGlyph(QStringLiteral("megaphone"), kGiveawaySymbolSize, RDColor::secondary, m_legend), QStringLiteral("Giveaway"));
     item(new LegendSwatch(RDColor::muted, true, m_legend), QStringLiteral("Release"));
     m_head->addWidget(m_legend);
 }
@@ -319,4 +319,4 @@ void MonthDescription::resizeEvent(QResizeEvent *)
     fitHeight();
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

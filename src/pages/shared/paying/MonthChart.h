@@ -12,7 +12,7 @@
 
 class QHBoxLayout;
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 // The bars of proceeds by month: refunds stacked down from 0, positive amounts up, giveaway and
 // release marks over the months they fall in. Its only state is the month under the pointer.
@@ -110,4 +110,4 @@ private:
     bool m_hiddenEmpty = false;
 };
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

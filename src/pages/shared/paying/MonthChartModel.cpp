@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 std::vector<MonthSegment> monthSegments(const RevMonth &month, const std::vector<RevPlan> &paying)
 {
@@ -104,4 +104,4 @@ std::vector<std::size_t> monthAxisMarks(std::size_t count, double labelWidth, do
     return marks;
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

@@ -8,7 +8,7 @@
 
 // The proceeds-by-month chart without its widget: stacked segments, the scale, and the line that
 // describes one month.
-namespace velmora::revenue {
+namespace velmora::paying {
 
 // One plan's amount in one month, from `low` to `high` on the value axis.
 struct MonthSegment
@@ -51,4 +51,4 @@ QString monthAxisLabel(const std::vector<RevMonth> &months, std::size_t index);
 // (its gap included) fits its band, else every second, third… month from the first.
 std::vector<std::size_t> monthAxisMarks(std::size_t count, double labelWidth, double band);
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

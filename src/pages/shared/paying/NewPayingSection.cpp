@@ -20,7 +20,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 namespace {
 
@@ -207,4 +207,4 @@ void NewPayingSection::refreshChips()
     }
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

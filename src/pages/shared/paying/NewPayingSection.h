@@ -15,7 +15,7 @@ class RDSectionTitle;
 class TextLabel;
 }
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 class TableCard;
 class TallyCard;
@@ -63,4 +63,4 @@ private:
     TableCard *m_people;
 };
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

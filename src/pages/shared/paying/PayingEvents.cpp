@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 namespace {
 
@@ -194,9 +194,9 @@ QString eventAmountText(const RevEvent &event)
         return text::dash;
     if (event.type == QLatin1String("refunded")) {
         // A refund reads as money going out whichever sign the service gave it.
-        return QStringLiteral("\u2212") + revenue::moneyText(std::fabs(*event.usd));
+        return QStringLiteral("\u2212") + paying::moneyText(std::fabs(*event.usd));
     }
-    return revenue::moneyText(*event.usd);
+    return paying::moneyText(*event.usd);
 }
 
 DynamicColor eventAmountColor(const RevEvent &event)
@@ -206,7 +206,7 @@ DynamicColor eventAmountColor(const RevEvent &event)
 
 QString eventFoundThroughText(const RevEvent &event)
 {
-    return revenue::foundThroughText(event.referrer, event.source);
+    return paying::foundThroughText(event.referrer, event.source);
 }
 
 QString eventCountryText(const RevEvent &event)
@@ -285,4 +285,4 @@ qint64 kindStarts(const std::vector<RevEvent> &events, CustomerKind kind)
     return stats.empty() ? 0 : stats.front().count;
 }
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

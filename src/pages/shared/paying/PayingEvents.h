@@ -12,7 +12,7 @@
 
 // What the paying timeline makes of one paying-customer event, and the tallies of its filter chips.
 // Pure functions of their arguments.
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 // The kinds of event, in the timeline's top-to-bottom row order.
 enum class PayLane { trial, lapsed, converted, direct, renewed, switched, oneTime, stopped, refunded };
@@ -60,4 +60,4 @@ std::vector<KindStat> kindStats(const std::vector<RevEvent> &events, CustomerKin
 // The chip's big number: trials started, lifetimes bought, or new subscribers of the plan kind.
 qint64 kindStarts(const std::vector<RevEvent> &events, CustomerKind kind);
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 namespace {
 
@@ -50,9 +50,9 @@ private:
     QHash<QString, std::optional<QDateTime>> m_days;
 };
 
-revenue::TableCell timelineCell(QString text, DynamicColor colour = RDColor::secondary)
+paying::TableCell timelineCell(QString text, DynamicColor colour = RDColor::secondary)
 {
-    revenue::TableCell cell;
+    paying::TableCell cell;
     cell.text = std::move(text);
     cell.colour = colour;
     return cell;
@@ -183,7 +183,7 @@ QString timelineTableTitle(std::optional<CustomerKind> pick)
     return pick ? customerKindTimelineTitle(*pick) + QStringLiteral(" events") : QStringLiteral("Every event");
 }
 
-std::vector<revenue::TableColumn> timelineColumns()
+std::vector<paying::TableColumn> timelineColumns()
 {
     return { { QStringLiteral("Date"), false, false, {} },
              { QStringLiteral("What happened"), false, true, {} },
@@ -192,12 +192,12 @@ std::vector<revenue::TableColumn> timelineColumns()
              { QStringLiteral("To you"), true, false, {} } };
 }
 
-std::vector<revenue::TableRow> timelineRows(const std::vector<RevEvent> &events, const QList<TrackedApp> &apps)
+std::vector<paying::TableRow> timelineRows(const std::vector<RevEvent> &events, const QList<TrackedApp> &apps)
 {
-    std::vector<revenue::TableRow> rows;
+    std::vector<paying::TableRow> rows;
     rows.reserve(events.size());
     for (const RevEvent &event : events) {
-        revenue::TableCell what = timelineCell(eventSentence(event), eventSentenceColor(event));
+        paying::TableCell what = timelineCell(eventSentence(event), eventSentenceColor(event));
         what.tooltip = what.text;
         what.dot = eventDotColor(event);
         if (apps.size() >= 2) {
@@ -207,7 +207,7 @@ std::vector<revenue::TableRow> timelineRows(const std::vector<RevEvent> &events,
                 what.iconTooltip = app->name;
             }
         }
-        revenue::TableCell country = timelineCell(eventCountryText(event), RDColor::ink);
+        paying::TableCell country = timelineCell(eventCountryText(event), RDColor::ink);
         country.flag = countryFlag(event.country);
         rows.push_back({ timelineCell(localDayText(event.date, DayYear::shown)), what, country,
                          timelineCell(eventFoundThroughText(event)), timelineCell(eventAmountText(event), eventAmountColor(event)) });
@@ -215,4 +215,4 @@ std::vector<revenue::TableRow> timelineRows(const std::vector<RevEvent> &events,
     return rows;
 }
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

@@ -12,7 +12,7 @@
 #include <vector>
 
 // The paying timeline's rows, marks, date range and table, from its events and without any widget.
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 // One mark of the chart: the events of one day, lane and plan kind.
 struct TimelineDot
@@ -44,7 +44,7 @@ int timelineChartHeight(std::size_t lanes);
 
 // "Every event", or the picked kind's events.
 QString timelineTableTitle(std::optional<CustomerKind> pick);
-std::vector<revenue::TableColumn> timelineColumns();
-std::vector<revenue::TableRow> timelineRows(const std::vector<RevEvent> &events, const QList<TrackedApp> &apps);
+std::vector<paying::TableColumn> timelineColumns();
+std::vector<paying::TableRow> timelineRows(const std::vector<RevEvent> &events, const QList<TrackedApp> &apps);
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

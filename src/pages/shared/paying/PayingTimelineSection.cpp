@@ -30,7 +30,7 @@
 #include <cmath>
 #include <map>
 
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 namespace {
 
@@ -434,7 +434,7 @@ void PayingTimelineSection::refresh()
         m_table->hide();
         m_table->deleteLater();
     }
-    m_table = new revenue::TableCard(timelineTableTitle(m_pick), timelineColumns(), true, 6, m_tableHolder);
+    m_table = new paying::TableCard(timelineTableTitle(m_pick), timelineColumns(), true, 6, m_tableHolder);
     m_table->setCollapsedRows(12);
     m_table->setShowsAll(m_all);
     const QList<TrackedApp> apps = m_apps;
@@ -442,8 +442,8 @@ void PayingTimelineSection::refresh()
         const std::vector<RevEvent> rows(shown.begin(), shown.begin() + std::ptrdiff_t(std::min(limit, shown.size())));
         return timelineRows(rows, apps);
     });
-    connect(m_table, &revenue::TableCard::showsAllChanged, this, [this](bool all) { m_all = all; });
+    connect(m_table, &paying::TableCard::showsAllChanged, this, [this](bool all) { m_all = all; });
     m_tableHolder->layout()->addWidget(m_table);
 }
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

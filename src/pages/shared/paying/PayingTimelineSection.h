@@ -16,11 +16,11 @@ namespace velmora {
 class TextLabel;
 }
 
-namespace velmora::revenue {
+namespace velmora::paying {
 class TableCard;
 }
 
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 // A kind's filter chip: its new people as the big number, its losses and the tally lines under it.
 class PayKindChip final : public QAbstractButton
@@ -100,7 +100,7 @@ public:
     QList<PayKindChip *> chips() const { return m_chips; }
     // Null when there is no date range or no lane to draw.
     PayingTimelineChart *chart() const { return m_chart; }
-    revenue::TableCard *table() const { return m_table; }
+    paying::TableCard *table() const { return m_table; }
     QString tableTitle() const;
 
 private:
@@ -122,8 +122,8 @@ private:
     QWidget *m_card;
     QVBoxLayout *m_chartColumn;
     PayingTimelineChart *m_chart = nullptr;
-    revenue::TableCard *m_table = nullptr;
+    paying::TableCard *m_table = nullptr;
     QWidget *m_tableHolder;
 };
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

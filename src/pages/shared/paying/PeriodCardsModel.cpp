@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 namespace {
 
@@ -300,4 +300,4 @@ QString paidForText(const RevCustomer &customer)
     return plainCount(*whole) + QStringLiteral(" months");
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

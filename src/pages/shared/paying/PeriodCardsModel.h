@@ -16,7 +16,7 @@
 #include <vector>
 
 // The texts and figures of the period cards (MRR, trend, churn, new paying customers), free of widgets.
-namespace velmora::revenue {
+namespace velmora::paying {
 
 // The MRR card: the change since the window began, and the sentence that tells MRR from proceeds.
 std::optional<ChangeResult> mrrChange(const RevenueData &data);
@@ -71,4 +71,4 @@ std::vector<Row> shownRows(const std::vector<Row> &rows, bool all, std::size_t l
     return std::vector<Row>(rows.begin(), rows.begin() + qsizetype(limit));
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

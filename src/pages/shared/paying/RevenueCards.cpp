@@ -22,7 +22,7 @@
 
 #include <cmath>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 namespace {
 
@@ -336,4 +336,4 @@ QWidget *makeInsightRow(const std::vector<RevenueInsight> &insights, QWidget *pa
     return row;
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

@@ -17,7 +17,7 @@ class TextLabel;
 } // namespace velmora
 
 // The static cards of the revenue page.
-namespace velmora::revenue {
+namespace velmora::paying {
 
 // The 9-point mark of a legend entry: a rounded square, or a dot.
 class LegendSwatch final : public QWidget
@@ -124,4 +124,4 @@ QWidget *makeFiguresCard(const QString &title, const std::optional<QString> &hel
 // The insight cards side by side.
 QWidget *makeInsightRow(const std::vector<RevenueInsight> &insights, QWidget *parent = nullptr);
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 DynamicColor planColor(std::size_t position)
 {
@@ -24,4 +24,4 @@ DynamicColor appShade(std::size_t position)
     return revenueGold.withAlpha(appShadeOpacities[std::min<std::size_t>(position, appShadeOpacities.size() - 1)]);
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

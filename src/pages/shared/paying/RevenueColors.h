@@ -5,7 +5,7 @@
 #include <vector>
 
 // The gold of the revenue pages (the paying step's colour) and its pale tint.
-namespace velmora::revenue {
+namespace velmora::paying {
 
 inline constexpr DynamicColor revenueGold = dynamicColor(0xB98900, 0xFFCC33);
 inline constexpr DynamicColor revenueGoldSoft = dynamicColor(0xFFF6D6, 0x3A3319);
@@ -17,4 +17,4 @@ DynamicColor planColor(std::size_t position);
 // The shade of the app at `position` on a page of several apps.
 DynamicColor appShade(std::size_t position);
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 namespace {
 
@@ -367,4 +367,4 @@ std::vector<AllTimeFigure> allTimeFigures(const RevenueData &data)
     };
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

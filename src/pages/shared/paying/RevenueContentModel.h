@@ -16,7 +16,7 @@
 #include <vector>
 
 // What the revenue page shows and with which data, free of widgets.
-namespace velmora::revenue {
+namespace velmora::paying {
 
 using RevenuePart = AppPart<TrackedApp, RevenueData>;
 using RevenueParts = std::vector<RevenuePart>;
@@ -99,4 +99,4 @@ struct AllTimeFigure
 };
 std::vector<AllTimeFigure> allTimeFigures(const RevenueData &data);
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

@@ -5,7 +5,7 @@
 
 #include <QVBoxLayout>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 namespace {
 
@@ -51,4 +51,4 @@ void RevenueLoader::setPeriod(OverviewPeriod period)
         m_remote->setQuery(periodQuery(period));
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

@@ -13,7 +13,7 @@ class MainStore;
 class RemoteLoader;
 }
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 // Asks the store for the "revenue" view of every app of a page with the page period, and hands its
 // content one payload: one app's, tagged with its id, or the merge of several with one part per app,
@@ -39,4 +39,4 @@ private:
     RemoteLoader *m_remote = nullptr;
 };
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 namespace {
 
@@ -331,4 +331,4 @@ void RevenueTable::paintEvent(QPaintEvent *event)
     }
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

@@ -17,7 +17,7 @@ class QPainter;
 // The tables of the revenue cards: a header row that sets each column's alignment, a divider before every
 // row, one column taking the spare width. Rows are painted, not built from widgets, so a table of
 // thousands of customers lays out and scrolls without building a widget per cell.
-namespace velmora::revenue {
+namespace velmora::paying {
 
 struct TableColumn
 {
@@ -95,4 +95,4 @@ private:
 // The short bar under a plan's money: a 64 by 4 capsule track with the share filled in.
 qreal proceedsBarFill(double fraction, qreal width);
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

@@ -9,7 +9,7 @@
 
 #include <QUrl>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 namespace {
 
@@ -258,4 +258,4 @@ std::vector<TableRow> peopleRows(const std::vector<RevCustomer> &customers, Peop
     return rows;
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

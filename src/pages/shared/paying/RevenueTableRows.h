@@ -11,7 +11,7 @@
 #include <vector>
 
 // The columns and rows of every table of the revenue cards, free of widgets.
-namespace velmora::revenue {
+namespace velmora::paying {
 
 enum class PeopleKind { started, stopped };
 
@@ -29,4 +29,4 @@ std::vector<TableRow> customerRows(const std::vector<RevCustomer> &customers, co
 std::vector<TableColumn> peopleColumns(PeopleKind kind);
 std::vector<TableRow> peopleRows(const std::vector<RevCustomer> &customers, PeopleKind kind, const QList<TrackedApp> &apps);
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

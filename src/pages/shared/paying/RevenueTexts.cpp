@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 QString moneyText(double amount)
 {
@@ -93,4 +93,4 @@ QString monthText(const QString &month, bool withYear)
     return QLocale().toString(*date, withYear ? QStringLiteral("MMM yyyy") : QStringLiteral("MMM"));
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

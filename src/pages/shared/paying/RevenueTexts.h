@@ -9,7 +9,7 @@
 #include <optional>
 
 // Words and texts of the revenue cards, shared with the churn and subscriber pages.
-namespace velmora::revenue {
+namespace velmora::paying {
 
 // Dollars with cents under 100 (chosen on the amount before rounding), whole dollars from 100 up; the
 // sign kept; fraction digits round half to even. "–" for a value that is not finite.
@@ -32,4 +32,4 @@ QString customerStatusLabel(const QString &status);
 // "May 2024" (or "May"); "–" when the month cannot be read.
 QString monthText(const QString &month, bool withYear);
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

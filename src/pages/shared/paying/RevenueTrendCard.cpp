@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 namespace {
 
@@ -87,4 +87,4 @@ void RevenueTrendCard::refreshHeader()
     m_header = fresh;
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

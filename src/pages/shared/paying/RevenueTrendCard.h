@@ -14,7 +14,7 @@ class GrowthTimeChart;
 class RDCardHeader;
 }
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 // Four tiles (MRR, paying, started and stopped, proceeds) over a chart of the picked one. The pick
 // survives new input; an equal input changes nothing, and the chart is fed in place.
@@ -46,4 +46,4 @@ private:
     GrowthTimeChart *m_chart;
 };
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

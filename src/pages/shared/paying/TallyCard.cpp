@@ -18,7 +18,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 namespace {
 
@@ -228,4 +228,4 @@ void TallyCard::rebuild()
         m_moreButton->setText(m_more ? QStringLiteral("Fewer") : QString::number(m_rows.size() - 4) + QStringLiteral(" more"));
 }
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

@@ -13,7 +13,7 @@ namespace velmora {
 class RDLink;
 }
 
-namespace velmora::revenue {
+namespace velmora::paying {
 
 // Labels with their counts as bars; a click on a row reports its label to the owner, which hands the
 // pick back. Four rows until "more" is clicked; that flag and the hovered row survive new rows, each
@@ -50,4 +50,4 @@ private:
     QList<QWidget *> m_rowViews;
 };
 
-} // namespace velmora::revenue
+} // namespace velmora::paying

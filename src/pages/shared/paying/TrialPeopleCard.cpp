@@ -8,7 +8,7 @@
 
 #include <QVBoxLayout>
 
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 TrialPeopleCard::TrialPeopleCard(const std::vector<RevTrialPerson> &rows, const QList<TrackedApp> &apps, QWidget *parent)
     : QWidget(parent)
@@ -23,9 +23,9 @@ TrialPeopleCard::TrialPeopleCard(const std::vector<RevTrialPerson> &rows, const 
         card->bodyLayout()->addWidget(note);
         return;
     }
-    m_table = new revenue::RevenueTable(trialPeopleColumns(), 6, card);
+    m_table = new paying::RevenueTable(trialPeopleColumns(), 6, card);
     m_table->setRows(trialPeopleRows(rows, apps));
     card->bodyLayout()->addWidget(m_table);
 }
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

@@ -8,11 +8,11 @@
 
 #include <vector>
 
-namespace velmora::revenue {
+namespace velmora::paying {
 class RevenueTable;
 }
 
-namespace velmora::subscribers {
+namespace velmora::paying {
 
 // "In trial now": who is in a free trial, every person listed; a sentence when the service has none.
 class TrialPeopleCard final : public QWidget
@@ -23,10 +23,10 @@ class TrialPeopleCard final : public QWidget
 public:
     TrialPeopleCard(const std::vector<RevTrialPerson> &rows, const QList<TrackedApp> &apps, QWidget *parent = nullptr);
     // Null when there is nobody to list.
-    revenue::RevenueTable *table() const { return m_table; }
+    paying::RevenueTable *table() const { return m_table; }
 
 private:
-    revenue::RevenueTable *m_table = nullptr;
+    paying::RevenueTable *m_table = nullptr;
 };
 
-} // namespace velmora::subscribers
+} // namespace velmora::paying

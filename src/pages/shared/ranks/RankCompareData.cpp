@@ -1,6 +1,6 @@
 #include "pages/shared/ranks/RankCompareData.h"
 
-namespace velmora::rankings {
+namespace velmora::ranks {
 
 RankCountries RankCountries::fromJson(const JsonReader &in)
 {
@@ -90,4 +90,4 @@ RankCompareData RankCompareData::fromJson(const JsonReader &in)
     return data;
 }
 
-} // namespace velmora::rankings
+} // namespace velmora::ranks

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace velmora::rankings {
+namespace velmora::ranks {
 
 // The countries a rankings answer can switch between; shared by the "rankings" and "compare" views.
 struct RankCountries
@@ -45,7 +45,7 @@ struct RankCompareData
         friend bool operator==(const Option &, const Option &) = default;
     };
     // One search's move: the same record the per-app overview sends.
-    using Move = allapps::AppOverviewData::Move;
+    using Move = overview::AppOverviewData::Move;
     struct Moves
     {
         qint64 compared = 0;
@@ -88,4 +88,4 @@ struct RankCompareData
     friend bool operator==(const RankCompareData &, const RankCompareData &) = default;
 };
 
-} // namespace velmora::rankings
+} // namespace velmora::ranks

@@ -18,7 +18,9 @@
 #include <QToolTip>
 #include <QVariantAnimation>
 
-namespace velmora::allapps {
+namespace velmora::ranks {
+
+using overview::AppOverviewData;
 
 namespace {
 
@@ -392,4 +394,4 @@ bool RankMovesChart::event(QEvent *event)
     return QWidget::event(event);
 }
 
-} // namespace velmora::allapps
+} // namespace velmora::ranks

@@ -20,7 +20,9 @@ class RDLink;
 class Top10Spark;
 } // namespace velmora
 
-namespace velmora::allapps {
+namespace velmora::ranks {
+
+using overview::AppOverviewData;
 
 // How the app's searches moved between two days: one row per search with an arrow from the rank
 // before to the rank now on a log axis (#200 at the left, #1 at the right, the top 10 shaded), the
@@ -97,4 +99,4 @@ private:
     QSet<QUrl> m_asked;
 };
 
-} // namespace velmora::allapps
+} // namespace velmora::ranks

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::allapps::rankmoves {
+namespace velmora::ranks::rankmoves {
+
+using overview::AppOverviewData;
 
 double axisPosition(std::optional<qint64> rank, double width)
 {
@@ -81,4 +83,4 @@ Arrow arrow(const AppOverviewData::Move &move, bool climbing, double width)
     return result;
 }
 
-} // namespace velmora::allapps::rankmoves
+} // namespace velmora::ranks::rankmoves

@@ -6,7 +6,9 @@
 
 #include <optional>
 
-namespace velmora::allapps::rankmoves {
+namespace velmora::ranks::rankmoves {
+
+using overview::AppOverviewData;
 
 // The rank axis runs from #200 at the left to #1 at the right on a log scale.
 inline constexpr double top10Fraction = 0.5654120103239063; // 1 - ln 10 / ln 200
@@ -55,4 +57,4 @@ struct Arrow
 };
 Arrow arrow(const AppOverviewData::Move &move, bool climbing, double width);
 
-} // namespace velmora::allapps::rankmoves
+} // namespace velmora::ranks::rankmoves

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace velmora::listing {
+namespace velmora::search {
 
 namespace {
 constexpr int demandDotCount = 5;
@@ -76,4 +76,4 @@ void DemandDots::paintEvent(QPaintEvent *)
     paint(painter, QPointF(0, (height() - demandDotSide) / 2.0), m_level);
 }
 
-} // namespace velmora::listing
+} // namespace velmora::search

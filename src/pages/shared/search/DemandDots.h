@@ -6,7 +6,7 @@
 
 class QPainter;
 
-namespace velmora::listing {
+namespace velmora::search {
 
 // Five dots for a search's demand level: as many full as the level, the rest dim; the whole row at
 // half strength while the demand is unknown. Its tooltip words the level.
@@ -37,4 +37,4 @@ private:
     std::optional<qint64> m_level;
 };
 
-} // namespace velmora::listing
+} // namespace velmora::search

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QtMath>
 
-namespace velmora::listing {
+namespace velmora::search {
 
 DifficultyTag::DifficultyTag(const std::optional<QString> &difficulty, qreal size, QWidget *parent)
     : QWidget(parent), m_font(tagFont(size))
@@ -57,4 +57,4 @@ void DifficultyTag::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
-} // namespace velmora::listing
+} // namespace velmora::search

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace velmora::listing {
+namespace velmora::search {
 
 // A search's difficulty as a coloured word on one line ("–" while unknown); an unknown word is shown
 // as sent, in the neutral colour.
@@ -35,4 +35,4 @@ private:
     QFont m_font;
 };
 
-} // namespace velmora::listing
+} // namespace velmora::search

@@ -3,7 +3,7 @@
 #include "service/TextTrim.h"
 
 
-namespace velmora::listing {
+namespace velmora::search {
 
 namespace {
 
@@ -49,7 +49,7 @@ SearchScore SearchScore::fromJson(const JsonReader &in)
 
 int SearchScore::difficultySortIndex() const
 {
-    return listing::difficultySortIndex(difficulty);
+    return search::difficultySortIndex(difficulty);
 }
 
 size_t qHash(const SearchScore &score, size_t seed) noexcept
@@ -109,4 +109,4 @@ QString difficultyHelpText(const std::optional<QString> &difficulty)
     return QString::fromLatin1(row < 0 ? scoreNeutralHelp : scoreDifficultyRows[std::size_t(row)].help);
 }
 
-} // namespace velmora::listing
+} // namespace velmora::search

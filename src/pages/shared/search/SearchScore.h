@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-namespace velmora::listing {
+namespace velmora::search {
 
 // A search's demand (a level 1 to 5) and difficulty ("Easy", "Medium", "Hard"), as pages that list
 // searches carry it on a row or in a map by search text. Either half may be missing while the service
@@ -43,4 +43,4 @@ int difficultySortIndex(const std::optional<QString> &difficulty);
 DynamicColor difficultyColor(const std::optional<QString> &difficulty);
 QString difficultyHelpText(const std::optional<QString> &difficulty);
 
-} // namespace velmora::listing
+} // namespace velmora::search

@@ -5,7 +5,7 @@
 
 #include <QHBoxLayout>
 
-namespace velmora::listing {
+namespace velmora::search {
 
 namespace {
 constexpr qreal badgeTagSize = 11.5;
@@ -35,4 +35,4 @@ bool SearchScoreBadge::drawsNothing(const std::optional<SearchScore> &score)
     return !score || (!score->demand && !score->difficulty);
 }
 
-} // namespace velmora::listing
+} // namespace velmora::search

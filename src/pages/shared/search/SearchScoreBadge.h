@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace velmora::listing {
+namespace velmora::search {
 
 class DemandDots;
 class DifficultyTag;
@@ -31,4 +31,4 @@ private:
     DifficultyTag *m_tag = nullptr;
 };
 
-} // namespace velmora::listing
+} // namespace velmora::search

@@ -26,7 +26,7 @@
 
 #include <functional>
 
-namespace velmora::listing {
+namespace velmora::search {
 
 namespace {
 
@@ -422,4 +422,4 @@ void SearchSuggestionsCard::renderInputRow()
     refreshWatchButton();
 }
 
-} // namespace velmora::listing
+} // namespace velmora::search

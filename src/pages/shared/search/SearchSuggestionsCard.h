@@ -19,7 +19,7 @@ class TextLabel;
 class MainStore;
 } // namespace velmora
 
-namespace velmora::listing {
+namespace velmora::search {
 
 // The search prefixes watched for one app, with what Apple's autocomplete suggested for each at the
 // last daily check and what changed, and a row to watch another prefix in a chosen country. The
@@ -98,4 +98,4 @@ private:
     TextLabel *m_count = nullptr;
 };
 
-} // namespace velmora::listing
+} // namespace velmora::search

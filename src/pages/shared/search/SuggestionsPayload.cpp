@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace velmora::listing {
+namespace velmora::search {
 
 SuggestionsPayload::Line SuggestionsPayload::Line::fromJson(const JsonReader &in)
 {
@@ -138,4 +138,4 @@ std::optional<JSONValue::Object> watchArguments(const QString &prefix, const QSt
 
 } // namespace suggestions
 
-} // namespace velmora::listing
+} // namespace velmora::search

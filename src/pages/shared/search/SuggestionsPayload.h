@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace velmora::listing {
+namespace velmora::search {
 
 // The "suggestions" view of one app (also the answer of watching or no longer watching a prefix): every
 // watched prefix with Apple's suggestions at its last check and what changed since the check before.
@@ -73,4 +73,4 @@ std::optional<JSONValue::Object> watchArguments(const QString &prefix, const QSt
 
 } // namespace suggestions
 
-} // namespace velmora::listing
+} // namespace velmora::search
