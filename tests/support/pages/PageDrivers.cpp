@@ -506,7 +506,7 @@ QList<PageDriver> makeDrivers()
         d.remadeOnNewFigures = { QStringLiteral("OverviewHeadline#oppHeadline"), QStringLiteral("TileRow#oppTiles"),
                                  QStringLiteral("QWidget#oppInsights") };
         d.knownFaults.insert(PageDriver::changedAnswer,
-                             QStringLiteral("the searches table makes every entry again when one search leaves"));
+                             QStringLiteral("a search whose figures change remakes its row: the row's cells take no new input"));
         add(d);
     }
     {
