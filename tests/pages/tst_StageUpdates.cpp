@@ -15,6 +15,7 @@
 #include "platform/Settings.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/OverviewSamples.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 #include "support/WidgetCensus.h"
@@ -77,7 +78,12 @@ struct PayingStage
     PayingStage()
     {
         store = makeTestStore(fake.url(), data.path(), TestStoreOptions { .token = QStringLiteral("token") });
-        fake.on("GET", "/api/v1/mac/overview", FakeReply::json("{}", 500));
+        // The month's dashboard comes back as a new copy on every refresh, with the same figures.
+        fake.on("GET", "/api/v1/mac/overview", [](const RecordedRequest &request) {
+            if (request.query.contains("period=month"))
+                return FakeReply::json(overviewSampleBody(OverviewSampleOptions { .period = QStringLiteral("month") }));
+            return FakeReply::json("{}", 500);
+        });
         fake.on("GET", "/api/v1/mac/apps/a/downloads", FakeReply::json(R"({"periods":{}})"));
         fake.on("GET", "/api/v1/mac/apps/a/overview", [this](const RecordedRequest &) {
             const std::lock_guard lock(mutex);

@@ -11,6 +11,7 @@
 #include "pages/shared/overview/OverTimeModel.h"
 #include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/SideBySideCard.h"
+#include "pages/stages/StageBlocks.h"
 #include "pages/stages/StageFacts.h"
 #include "pages/stages/StageFunnel.h"
 #include "pages/stages/StageInsightViews.h"
@@ -193,6 +194,17 @@ void StageOverviewBody::placeSection(QStringList &names, const QString &name, st
     names << name;
 }
 
+template<class Block, class Make>
+Block *StageOverviewBody::placeBlock(QStringList &names, const QString &name, Make make)
+{
+    names << name;
+    return static_cast<Block *>(m_sections.ensure(name, [&name, &make]() -> QWidget * {
+        Block *made = make();
+        made->setObjectName(name);
+        return made;
+    }));
+}
+
 template<class Input>
 void StageOverviewBody::placePaying(QStringList &names, const QString &name, const std::optional<Input> &input, std::optional<Input> &shown,
                                     const std::function<QWidget *(QWidget *kept, const Input &)> &slot)
@@ -235,13 +247,9 @@ void StageOverviewBody::render()
     const OverviewFunnelModel::Row *row = model ? model->row(m_stage) : nullptr;
     QStringList names;
 
-    // The headline and its funnel read the overviews, the period's dashboard and the page views; the
-    // chart adds the revenue of the paying stage; the detail panels read everything.
-    Sources headline = drawn;
-    headline.load.downloads = headline.load.facts = headline.load.revenue = 0;
-    Sources chart = drawn;
-    chart.load.downloads = chart.load.facts = 0;
-    placeSection(names, QStringLiteral("topRow"), m_drawn.topRow, headline, [&] { return topRow(in, model); });
+    placeBlock<StageHeadline>(names, QStringLiteral("topRow"), [this] {
+        return new StageHeadline(m_stage, [this](AppSection section) { open(section); });
+    })->setInput(headlineInput(in, model));
 
     const QList<TrackedApp> shownApps = m_apps.size() >= 2 ? m_apps : QList<TrackedApp> {};
     if (m_stage == FunnelStep::paying) {
@@ -255,8 +263,10 @@ void StageOverviewBody::render()
         m_sections.ensure(QStringLiteral("sideBySide"), [this] { return m_sideBySide.data(); });
         names << QStringLiteral("sideBySide");
     }
-    if (row && row->value)
-        placeSection(names, QStringLiteral("growth"), m_drawn.growth, chart, [&] { return growthCard(in, row); });
+    if (row && row->value) {
+        if (const std::optional<StageGrowthInput> growth = growthInput(in, *row))
+            placeBlock<StageGrowthBlock>(names, QStringLiteral("growth"), [this] { return new StageGrowthBlock(m_stage); })->setInput(*growth);
+    }
     if (m_stage == FunnelStep::paying) {
         const auto range = payingRange(in.appIds(), in.revenue);
         std::optional<PayingTimelineInput> input;
@@ -264,7 +274,9 @@ void StageOverviewBody::render()
             input = PayingTimelineInput { *range->events, range->from, range->to, shownApps };
         placePaying(names, QStringLiteral("payingTimeline"), input, m_drawn.timeline, m_slots.timeline);
     }
-    placeSection(names, QStringLiteral("detail"), m_drawn.detail, drawn, [&] { return detailRow(in, row); });
+    placeBlock<StageDetailRow>(names, QStringLiteral("detail"), [this] {
+        return new StageDetailRow(m_stage, m_context.openApp);
+    })->setInput(detailInput(in, row));
 
     const Insights cards { whatMovedInsight(in, stageSourceRows(in), stageMonthCounts(in)), stageInsight(in, model, row), stageNextStep(in) };
     placeSection(names, QStringLiteral("insights"), m_drawn.insights, cards, [&] { return insightRow(cards); });
@@ -283,116 +295,89 @@ void StageOverviewBody::render()
     m_sections.reconcile(names);
 }
 
-QWidget *StageOverviewBody::topRow(const StageInputs &in, const std::optional<OverviewFunnelModel> &model)
+StageHeadlineInput StageOverviewBody::headlineInput(const StageInputs &in, const std::optional<OverviewFunnelModel> &model) const
 {
     const OverviewFunnelModel::Row *row = model ? model->row(m_stage) : nullptr;
-    auto *top = new QWidget;
-    auto *layout = bareRow(top, 16);
-
-    auto *headline = new QWidget;
-    auto *column = bareColumn(headline, 10);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(10);
-    titleRow->addWidget(new StepIcon(stepIconStyle(m_stage, 30)));
-    titleRow->addWidget(new TextLabel(funnelStepTitle(m_stage), uiFont(17, QFont::DemiBold), RDColor::ink));
-    titleRow->addStretch(1);
-    auto *periodLabel = new TextLabel(stagePeriodLabel(in), uiFont(11), RDColor::muted);
-    periodLabel->setObjectName(QStringLiteral("periodLabel"));
-    titleRow->addWidget(periodLabel);
-    column->addLayout(titleRow);
-
-    auto *value = new TextLabel(row ? stageRowValueText(*row) : text::dash, uiFont(56, QFont::Bold, -1.2, true), RDColor::ink);
-    value->setObjectName(QStringLiteral("stageValue"));
-    value->setKeepsIdealWidth(true);
-    value->setToolTip(row && row->detail ? plainToolTip(*row->detail) : QString());
-    column->addWidget(value);
+    StageHeadlineInput input;
+    input.period = stagePeriodLabel(in);
+    input.value = row ? stageRowValueText(*row) : text::dash;
+    if (row && row->detail)
+        input.valueTip = *row->detail;
     if (model) {
-        if (const auto sentence = stageHeadlineSentence(in, *model, row)) {
-            auto *label = new TextLabel(*sentence, uiFont(15), RDColor::secondary);
-            label->setObjectName(QStringLiteral("stageSentence"));
-            label->setLines(TextLabel::Lines::wrap);
-            column->addWidget(label);
-        }
+        input.sentence = stageHeadlineSentence(in, *model, row);
+        input.neighbours = stageNeighbours(*model, m_stage);
     }
-    if (row) {
-        if (const auto change = stageRowChangeText(*row, m_period)) {
-            const DynamicColor tone = change->tone == OverviewFunnelModel::Tone::up ? RDColor::good
-                : change->tone == OverviewFunnelModel::Tone::down                  ? RDColor::bad
-                                                                                    : RDColor::muted;
-            auto *label = new TextLabel(change->text, uiFont(13, QFont::Medium, 0, true), tone);
-            label->setObjectName(QStringLiteral("stageChange"));
-            column->addWidget(label);
-        }
-    }
-    column->addStretch(1);
-    layout->addWidget(headline, 1);
-    if (model) {
-        auto *card = new NeighbourRowsCard(*model, m_stage, [this](AppSection section) { open(section); });
-        card->setObjectName(QStringLiteral("neighbours"));
-        card->setFixedWidth(360);
-        layout->addWidget(card, 0, Qt::AlignVCenter);
-    }
-    return top;
+    if (row)
+        input.change = stageRowChangeText(*row, m_period);
+    return input;
 }
 
-QWidget *StageOverviewBody::growthCard(const StageInputs &in, const OverviewFunnelModel::Row *row)
+std::optional<StageGrowthInput> StageOverviewBody::growthInput(const StageInputs &in, const OverviewFunnelModel::Row &row) const
 {
     const QList<MonthCount> months = stageMonthCounts(in);
-    const bool anyDaily = std::any_of(row->daily.cbegin(), row->daily.cend(), [](double v) { return v > 0; });
+    const bool anyDaily = std::any_of(row.daily.cbegin(), row.daily.cend(), [](double v) { return v > 0; });
     bool dayChart = false;
-    if (!row->daily.isEmpty() && m_period != OverviewPeriod::all) {
+    if (!row.daily.isEmpty() && m_period != OverviewPeriod::all) {
         const bool monthAbove0 = std::any_of(months.cbegin(), months.cend(), [](const MonthCount &m) { return m.value && *m.value > 0; });
         dayChart = anyDaily || !monthAbove0;
     }
+    StageGrowthInput growth;
     if (!dayChart) {
         const bool anyMonth = std::any_of(months.cbegin(), months.cend(), [](const MonthCount &m) { return m.value.has_value(); });
         if (!anyMonth)
-            return nullptr;
-        return new MonthBarsCard(funnelStepTitle(m_stage) + QStringLiteral(" by month"), months, 200, m_stage);
+            return std::nullopt;
+        growth.months = StageMonthBars { funnelStepTitle(m_stage) + QStringLiteral(" by month"), months, 200 };
+        return growth;
     }
     GrowthMainCardInput input;
     input.step = m_stage;
     input.title = funnelStepTitle(m_stage) + QStringLiteral(" a day");
-    input.series = stageGrowthSeries(in, *row);
+    input.series = stageGrowthSeries(in, row);
     input.style = m_stage == FunnelStep::paying ? GrowthChartStyle::bars : GrowthChartStyle::line;
     input.markers = stageReleaseMarkers(in);
     if (in.apps.size() < 2)
-        input.compare = stagePreviousPeriodPoints(*row);
+        input.compare = stagePreviousPeriodPoints(row);
     if (overviewPeriodBeforePhrase(m_period))
         input.compareLabel = overview::OverTimeModel::levelLabel(m_period);
     input.height = 220;
-    input.format = [](double value) { return overview::formatCompactCount(value); };
-    return new GrowthMainCard(input);
+    // A plain function, so that equal inputs compare equal.
+    input.format = &overview::formatCompactCount;
+    growth.days = std::move(input);
+    return growth;
 }
 
-QWidget *StageOverviewBody::detailRow(const StageInputs &in, const OverviewFunnelModel::Row *row)
+StageDetailInput StageOverviewBody::detailInput(const StageInputs &in, const OverviewFunnelModel::Row *row) const
 {
     const QList<MonthCount> months = stageMonthCounts(in);
     const QList<SourceRow> sources = stageSourceRows(in);
     const QList<overview::Funnel::Part> parts = row ? row->parts : QList<overview::Funnel::Part> {};
     const bool hasDaily = m_period != OverviewPeriod::all && row
         && std::any_of(row->daily.cbegin(), row->daily.cend(), [](double v) { return v > 0; });
-    auto *detail = new QWidget;
-    auto *layout = bareRow(detail, 12);
-    if (m_apps.size() >= 2 && m_stage != FunnelStep::pageViews && row && row->shares.size() >= 2)
-        layout->addWidget(new ByAppCard(*row, m_stage, iconUrls(), m_context.openApp), 1, Qt::AlignTop);
+    StageDetailInput detail;
+    if (m_apps.size() >= 2 && m_stage != FunnelStep::pageViews && row && row->shares.size() >= 2) {
+        // The card reads the shares alone.
+        OverviewFunnelModel::Row shares;
+        shares.step = row->step;
+        shares.estimate = row->estimate;
+        shares.shares = row->shares;
+        detail.byApp = StageDetailInput::ByApp { shares, iconUrls() };
+    }
     if (!sources.isEmpty()) {
-        layout->addWidget(new BySourceCard(sources, m_stage, m_period), 1, Qt::AlignTop);
+        detail.sources = StageDetailInput::Sources { sources, m_period };
     } else if (m_stage == FunnelStep::retained) {
         if (const QList<DaySevenRow> daySeven = daySevenRows(in); !daySeven.isEmpty())
-            layout->addWidget(new DaySevenCard(daySeven, daySevenSince(in)), 1, Qt::AlignTop);
+            detail.daySeven = StageDetailInput::DaySeven { daySeven, daySevenSince(in) };
     } else if (!parts.isEmpty()) {
-        layout->addWidget(new PartsCard(parts, row && row->estimate, m_stage), 1, Qt::AlignTop);
+        detail.parts = StageDetailInput::Parts { parts, row && row->estimate };
     }
     const bool monthPanel = !(m_apps.size() >= 2 && (!sources.isEmpty() || !parts.isEmpty()));
     if (monthPanel && hasDaily) {
         if (std::any_of(months.cbegin(), months.cend(), [](const MonthCount &m) { return m.value.has_value(); }))
-            layout->addWidget(new MonthBarsCard(QStringLiteral("By month"), months, 120, m_stage), 1, Qt::AlignTop);
+            detail.months = months;
     } else if (monthPanel && m_period != OverviewPeriod::all) {
         if (const auto best = bestMonth(months); best && best->value)
-            layout->addWidget(new BestMonthCard(*best, m_stage), 1, Qt::AlignTop);
+            detail.bestMonth = *best;
     }
-    detail->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return detail;
 }
 

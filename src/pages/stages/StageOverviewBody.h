@@ -5,6 +5,7 @@
 #include "pages/shared/overview/OverviewFunnelModel.h"
 #include "pages/stages/PayingSlots.h"
 #include "pages/stages/SideBySideCard.h"
+#include "pages/stages/StageBlocks.h"
 #include "pages/stages/StageFacts.h"
 #include "pages/stages/StageInputs.h"
 #include "pages/stages/StageInsights.h"
@@ -34,9 +35,11 @@ namespace velmora::stages {
 // runs once per app set, period, stage and store generation.
 //
 // The body is made once for its page and kept: each section is a block under a fixed name, made when
-// it first has something to show and kept until it has nothing. A render rebuilds the inside of a
-// plain section only when what it draws from changed, and feeds the sections that hold the user's
-// picks (the customer mix, the timeline, the scorecard, the footer) their new input in place.
+// it first has something to show and kept until it has nothing. A render works out what each section
+// draws and hands it over: the headline, the growth card, the detail row and the sections that hold
+// the user's picks (the customer mix, the timeline, the scorecard, the footer) take it in place; the
+// insight row and the "Improve it" cards are drawn again only when what they show changed. A reload
+// that brings the same figures leaves every widget as it was.
 class StageOverviewBody final : public QWidget
 {
     Q_OBJECT
@@ -72,8 +75,8 @@ signals:
     void renderWanted();
 
 private:
-    // What the plain sections are drawn from, counted by change: a section whose sources kept their
-    // counts draws the same and is left alone.
+    // What a render reads, counted by change: when none of it moved the render returns at once. A
+    // new copy of a source (a refresh) often draws the same, so the sections compare what they draw.
     struct Sources
     {
         quint64 overviews = 0;
@@ -101,9 +104,6 @@ private:
     using ImproveCards = QList<std::pair<AppSection, std::optional<ChildFact>>>;
     struct Drawn
     {
-        std::optional<Sources> topRow;
-        std::optional<Sources> growth;
-        std::optional<Sources> detail;
         std::optional<Insights> insights;
         std::optional<ImproveCards> improve;
         std::optional<PayingMixInput> customerMix;
@@ -123,9 +123,13 @@ private:
     void placePaying(QStringList &names, const QString &name, const std::optional<Input> &input, std::optional<Input> &shown,
                      const std::function<QWidget *(QWidget *kept, const Input &)> &slot);
     void open(AppSection section) const;
-    QWidget *topRow(const StageInputs &in, const std::optional<overview::OverviewFunnelModel> &model);
-    QWidget *growthCard(const StageInputs &in, const overview::OverviewFunnelModel::Row *row);
-    QWidget *detailRow(const StageInputs &in, const overview::OverviewFunnelModel::Row *row);
+    // A block that takes its input in place, made under `name` on first use.
+    template<class Block, class Make>
+    Block *placeBlock(QStringList &names, const QString &name, Make make);
+    StageHeadlineInput headlineInput(const StageInputs &in, const std::optional<overview::OverviewFunnelModel> &model) const;
+    // None when neither the days nor the months have anything to draw.
+    std::optional<StageGrowthInput> growthInput(const StageInputs &in, const overview::OverviewFunnelModel::Row &row) const;
+    StageDetailInput detailInput(const StageInputs &in, const overview::OverviewFunnelModel::Row *row) const;
     QWidget *insightRow(const Insights &cards);
     QHash<QString, QUrl> iconUrls() const;
     DataSourcesFooter *footer();

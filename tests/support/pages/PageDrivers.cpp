@@ -2,7 +2,9 @@
 
 #include "design/Buttons.h"
 #include "design/CardButton.h"
+#include "design/DataSourcesFooter.h"
 #include "design/Tiles.h"
+#include "design/chart/GrowthTimeChart.h"
 #include "pages/abtests/ABTestsSection.h"
 #include "pages/allappsoverview/AllAppsOverviewBody.h"
 #include "pages/allappsoverview/OverviewSection.h"
@@ -47,6 +49,7 @@
 #include "pages/shared/overview/YesterdayRow.h"
 #include "pages/shared/ranks/RankMovesChart.h"
 #include "pages/shared/search/SearchSuggestionsCard.h"
+#include "pages/stages/StageBlocks.h"
 #include "pages/stages/StageLoad.h"
 #include "pages/stages/StageOverviewBody.h"
 #include "pages/stages/StageOverviewPage.h"
@@ -129,7 +132,24 @@ void pickSecondTile(Page &page, PageDriver::Probe &probe)
     };
 }
 
-PageDriver stageDriver(const char *name, AppSection section)
+// The stage's own figure in the overview answer's funnel moved by `by`; the answer as it was when the
+// funnel has no such stage.
+void moveStageFigure(QJsonObject &answer, const QString &key, double by)
+{
+    QJsonObject funnel = answer.value(QStringLiteral("funnel")).toObject();
+    QJsonArray stages = funnel.value(QStringLiteral("stages")).toArray();
+    for (qsizetype i = 0; i < stages.size(); ++i) {
+        if (objectAt(stages, i).value(QStringLiteral("key")).toString() == key) {
+            moveFigure(funnel, QStringLiteral("stages"), i, QStringLiteral("value"), by);
+            answer.insert(QStringLiteral("funnel"), funnel);
+            return;
+        }
+    }
+}
+
+// `key` is the stage's entry in the overview answer's funnel (page views have none; the downloads
+// beside them move instead).
+PageDriver stageDriver(const char *name, AppSection section, const char *key)
 {
     PageDriver driver;
     driver.name = QString::fromLatin1(name);
@@ -139,10 +159,36 @@ PageDriver stageDriver(const char *name, AppSection section)
         const auto *body = as<stages::StageOverviewPage>(page).body();
         return body && !body->load()->running();
     };
-    driver.knownFaults.insert(PageDriver::sameAnswers,
-                              QStringLiteral("the headline row, the growth card and the detail row are made again on every refresh: "
-                                             "the body compares the versions of its sources (the store's dashboard, the load's "
-                                             "counters), not what it draws"));
+    // The day chart hovered and the keyboard on the footer's refresh link.
+    driver.act = [](Page &page, PageDriver::Probe &probe) {
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        stages::StageOverviewBody *body = as<stages::StageOverviewPage>(page).body();
+        const auto *growth = body->findChild<stages::StageGrowthBlock *>(QStringLiteral("growth"));
+        QVERIFY(growth && growth->dayCard());
+        const QPointer<GrowthTimeChart> chart = growth->dayCard()->chart();
+        QTest::mouseMove(chart, chart->rect().center());
+        QTRY_VERIFY(chart->hover().has_value());
+        const QPointer<RDLink> refresh = body->findChild<DataSourcesFooter *>(QStringLiteral("footer"))->findChild<RDLink *>();
+        QVERIFY(refresh);
+        refresh->setFocus();
+        QTRY_VERIFY(refresh->hasFocus());
+        probe = [body, chart, refresh] {
+            const auto *shown = body->findChild<stages::StageGrowthBlock *>(QStringLiteral("growth"));
+            QVERIFY(chart && shown && shown->dayCard());
+            QCOMPARE(shown->dayCard()->chart(), chart.data());
+            QVERIFY(refresh && refresh->hasFocus());
+        };
+    };
+    // The stage's figure moves and the newest release leaves the day chart.
+    driver.view = QStringLiteral("overview");
+    driver.change = [key = QString::fromLatin1(key)](QJsonObject &answer) {
+        moveStageFigure(answer, key, 7);
+        QJsonObject downloads = answer.value(QStringLiteral("downloads")).toObject();
+        dropEntry(downloads, QStringLiteral("releases"), -1);
+        answer.insert(QStringLiteral("downloads"), downloads);
+    };
+    // The small funnel beside the headline: a bar and a chip per neighbour, drawn whole from their figures.
+    driver.remadeOnNewFigures = { QStringLiteral("stages::StageHeadline#topRow/QWidget#neighbours") };
     return driver;
 }
 
@@ -579,14 +625,14 @@ QList<PageDriver> makeDrivers()
         d.ready = [](Page &page) { return as<abtests::ABTestsSection>(page).isIdle(); };
         add(d);
     }
-    add(stageDriver("stagePosts", AppSection::stagePosts));
-    add(stageDriver("stageImpressions", AppSection::stageImpressions));
-    add(stageDriver("stagePageViews", AppSection::stagePageViews));
-    add(stageDriver("stageDownloads", AppSection::stageDownloads));
-    add(stageDriver("stageRetained", AppSection::stageRetained));
+    add(stageDriver("stagePosts", AppSection::stagePosts, "posts"));
+    add(stageDriver("stageImpressions", AppSection::stageImpressions, "seen"));
+    add(stageDriver("stagePageViews", AppSection::stagePageViews, "downloads"));
+    add(stageDriver("stageDownloads", AppSection::stageDownloads, "downloads"));
+    add(stageDriver("stageRetained", AppSection::stageRetained, "kept"));
     {
         // The mix's first kind opened and the same kind picked in the timeline.
-        PageDriver d = stageDriver("stagePaying", AppSection::stagePaying);
+        PageDriver d = stageDriver("stagePaying", AppSection::stagePaying, "paid");
         d.act = [](Page &page, PageDriver::Probe &probe) {
             stages::StageOverviewBody *body = as<stages::StageOverviewPage>(page).body();
             const QPointer<paying::CustomerMixSection> mix = body->findChild<paying::CustomerMixSection *>(QStringLiteral("customerMix"));

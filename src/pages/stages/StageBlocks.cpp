@@ -1,0 +1,201 @@
+#include "pages/stages/StageBlocks.h"
+
+#include "design/BareBoxes.h"
+#include "design/Fonts.h"
+#include "design/PlainText.h"
+#include "design/StepIcon.h"
+#include "design/TextLabel.h"
+#include "pages/stages/StageInsightViews.h"
+#include "pages/stages/StageTexts.h"
+#include "pages/stages/StageWidgets.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velmora::stages {
+
+using overview::OverviewFunnelModel;
+
+namespace {
+
+DynamicColor stageChangeColour(OverviewFunnelModel::Tone tone)
+{
+    switch (tone) {
+    case OverviewFunnelModel::Tone::up:
+        return RDColor::good;
+    case OverviewFunnelModel::Tone::down:
+        return RDColor::bad;
+    case OverviewFunnelModel::Tone::neutral:
+        break;
+    }
+    return RDColor::muted;
+}
+
+void showText(TextLabel *label, const std::optional<QString> &text)
+{
+    label->setText(text.value_or(QString()));
+    label->setVisible(text.has_value());
+}
+
+} // namespace
+
+OverviewFunnelModel stageNeighbours(const OverviewFunnelModel &model, FunnelStep stage)
+{
+    const auto at = std::find_if(model.rows.cbegin(), model.rows.cend(), [stage](const auto &row) { return row.step == stage; });
+    OverviewFunnelModel shown;
+    for (const OverviewFunnelModel::Row &row : neighbourWindow(at == model.rows.cend() ? -1 : at - model.rows.cbegin(), model.rows)) {
+        OverviewFunnelModel::Row drawn;
+        drawn.step = row.step;
+        drawn.value = row.value;
+        drawn.estimate = row.estimate;
+        shown.rows.append(drawn);
+    }
+    for (const OverviewFunnelModel::Chip &chip : model.chips) {
+        const bool leadsIn = std::any_of(shown.rows.cbegin() + std::min<qsizetype>(1, shown.rows.size()), shown.rows.cend(),
+                                         [&chip](const auto &row) { return row.step == chip.to; });
+        if (!leadsIn)
+            continue;
+        OverviewFunnelModel::Chip drawn = chip;
+        drawn.serverStep.reset();
+        drawn.months.reset();
+        shown.chips.append(drawn);
+    }
+    return shown;
+}
+
+StageHeadline::StageHeadline(FunnelStep stage, std::function<void(AppSection)> open, QWidget *parent)
+    : QWidget(parent)
+    , m_stage(stage)
+    , m_open(std::move(open))
+    , m_period(new TextLabel(QString(), uiFont(11), RDColor::muted))
+    , m_value(new TextLabel(QString(), uiFont(56, QFont::Bold, -1.2, true), RDColor::ink))
+    , m_sentence(new TextLabel(QString(), uiFont(15), RDColor::secondary))
+    , m_change(new TextLabel(QString(), uiFont(13, QFont::Medium, 0, true), RDColor::muted))
+{
+    auto *layout = bareRow(this, 16);
+    auto *headline = new QWidget;
+    auto *column = bareColumn(headline, 10);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    titleRow->addWidget(new StepIcon(stepIconStyle(m_stage, 30)));
+    titleRow->addWidget(new TextLabel(funnelStepTitle(m_stage), uiFont(17, QFont::DemiBold), RDColor::ink));
+    titleRow->addStretch(1);
+    m_period->setObjectName(QStringLiteral("periodLabel"));
+    titleRow->addWidget(m_period);
+    column->addLayout(titleRow);
+    m_value->setObjectName(QStringLiteral("stageValue"));
+    m_value->setKeepsIdealWidth(true);
+    column->addWidget(m_value);
+    m_sentence->setObjectName(QStringLiteral("stageSentence"));
+    m_sentence->setLines(TextLabel::Lines::wrap);
+    column->addWidget(m_sentence);
+    m_change->setObjectName(QStringLiteral("stageChange"));
+    column->addWidget(m_change);
+    column->addStretch(1);
+    layout->addWidget(headline, 1);
+
+    m_neighbours = new DrawnBlock<OverviewFunnelModel>(QStringLiteral("neighbours"), [this](const OverviewFunnelModel &model, QWidget *) {
+        return new NeighbourRowsCard(model, m_stage, [this](AppSection section) {
+            if (m_open)
+                m_open(section);
+        });
+    });
+    m_neighbours->setFixedWidth(360);
+    layout->addWidget(m_neighbours, 0, Qt::AlignVCenter);
+}
+
+void StageHeadline::setInput(const Input &input)
+{
+    if (m_input == input)
+        return;
+    m_input = input;
+    m_period->setText(input.period);
+    m_value->setText(input.value);
+    m_value->setToolTip(input.valueTip.isEmpty() ? QString() : plainToolTip(input.valueTip));
+    showText(m_sentence, input.sentence);
+    showText(m_change, input.change ? std::optional<QString>(input.change->text) : std::nullopt);
+    if (input.change)
+        m_change->setColour(stageChangeColour(input.change->tone));
+    if (input.neighbours) {
+        m_neighbours->setInput(*input.neighbours);
+        m_neighbours->show();
+    } else {
+        m_neighbours->hide();
+    }
+}
+
+StageGrowthBlock::StageGrowthBlock(FunnelStep stage, QWidget *parent)
+    : QWidget(parent)
+    , m_days(this)
+    , m_months(new DrawnBlock<StageMonthBars>(QStringLiteral("monthBars"), [stage](const StageMonthBars &bars, QWidget *) {
+        return new MonthBarsCard(bars.title, bars.months, bars.height, stage);
+    }))
+{
+    auto *layout = bareColumn(this, 0);
+    layout->addWidget(m_days.host());
+    layout->addWidget(m_months);
+    m_months->hide();
+}
+
+void StageGrowthBlock::setInput(const Input &input)
+{
+    if (m_input == input)
+        return;
+    m_input = input;
+    if (input.days)
+        m_days.show(*input.days, [](const GrowthMainCardInput &days, QWidget *parent) { return new GrowthMainCard(days, nullptr, parent); });
+    else
+        m_days.hide();
+    if (input.months) {
+        m_months->setInput(*input.months);
+        m_months->show();
+    } else {
+        m_months->hide();
+    }
+}
+
+StageDetailRow::StageDetailRow(FunnelStep stage, std::function<void(const QString &, AppSection)> openApp, QWidget *parent)
+    : QWidget(parent)
+    , m_stage(stage)
+    , m_openApp(std::move(openApp))
+    , m_layout(bareRow(this, 12))
+{
+    m_cards.setPlacer(boxPlacer(m_layout));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+template<class T, class Draw>
+void StageDetailRow::place(QStringList &keys, const QString &key, const std::optional<T> &input, Draw draw)
+{
+    if (!input)
+        return;
+    keys << key;
+    auto *block = static_cast<DrawnBlock<T> *>(m_cards.ensure(key, [&key] { return new DrawnBlock<T>(key); }));
+    block->setInput(*input, draw);
+}
+
+void StageDetailRow::setInput(const Input &input)
+{
+    if (m_input == input)
+        return;
+    m_input = input;
+    QStringList keys;
+    place(keys, QStringLiteral("byApp"), input.byApp, [this](const Input::ByApp &byApp) {
+        return new ByAppCard(byApp.row, m_stage, byApp.icons, m_openApp);
+    });
+    place(keys, QStringLiteral("bySource"), input.sources,
+          [this](const Input::Sources &sources) { return new BySourceCard(sources.rows, m_stage, sources.period); });
+    place(keys, QStringLiteral("daySeven"), input.daySeven,
+          [](const Input::DaySeven &daySeven) { return new DaySevenCard(daySeven.rows, daySeven.since); });
+    place(keys, QStringLiteral("parts"), input.parts, [this](const Input::Parts &parts) { return new PartsCard(parts.parts, parts.estimate, m_stage); });
+    place(keys, QStringLiteral("months"), input.months,
+          [this](const QList<MonthCount> &months) { return new MonthBarsCard(QStringLiteral("By month"), months, 120, m_stage); });
+    place(keys, QStringLiteral("bestMonth"), input.bestMonth, [this](const MonthCount &best) { return new BestMonthCard(best, m_stage); });
+    m_cards.reconcile(keys);
+    for (QWidget *card : m_cards.widgets()) {
+        m_layout->setStretchFactor(card, 1);
+        m_layout->setAlignment(card, Qt::AlignTop);
+    }
+}
+
+} // namespace velmora::stages

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "design/BlockSlot.h"
+#include "design/DrawnBlock.h"
+#include "design/FunnelStep.h"
+#include "design/KeyedColumn.h"
+#include "design/chart/GrowthMainCard.h"
+#include "pages/shared/AppSection.h"
+#include "pages/shared/overview/OverviewFunnelModel.h"
+#include "pages/stages/StageSeries.h"
+#include "pages/stages/StageSources.h"
+#include "store/OverviewPeriod.h"
+
+#include <QHash>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+
+namespace velmora {
+class TextLabel;
+}
+
+namespace velmora::stages {
+
+// The three blocks at the top of a stage page, each made once and fed what it draws: an equal input
+// leaves every widget as it is, another one changes only the parts that draw differently.
+
+// What the headline row draws: the period, the stage's figure and its tooltip, the sentence, the change
+// line, and the small funnel beside them (the neighbouring rows with only what the funnel shows of them).
+struct StageHeadlineInput
+{
+    QString period;
+    QString value;
+    QString valueTip;
+    std::optional<QString> sentence;
+    std::optional<overview::OverviewFunnelModel::ChangeText> change;
+    std::optional<overview::OverviewFunnelModel> neighbours;
+    friend bool operator==(const StageHeadlineInput &, const StageHeadlineInput &) = default;
+};
+
+// The neighbours of `stage` in the model as the small funnel draws them: their steps and figures, and
+// the conversion chips that lead into them.
+overview::OverviewFunnelModel stageNeighbours(const overview::OverviewFunnelModel &model, FunnelStep stage);
+
+// The headline row: the stage's icon and title over its figure, sentence and change, the small funnel
+// at the right. The labels take new texts in place; the small funnel is drawn again only when its own
+// rows change.
+class StageHeadline final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StageHeadline)
+
+public:
+    using Input = StageHeadlineInput;
+
+    StageHeadline(FunnelStep stage, std::function<void(AppSection)> open, QWidget *parent = nullptr);
+    void setInput(const Input &input);
+    const std::optional<Input> &input() const { return m_input; }
+
+private:
+    FunnelStep m_stage;
+    std::function<void(AppSection)> m_open;
+    std::optional<Input> m_input;
+    TextLabel *m_period;
+    TextLabel *m_value;
+    TextLabel *m_sentence;
+    TextLabel *m_change;
+    DrawnBlock<overview::OverviewFunnelModel> *m_neighbours;
+};
+
+// The month bars in place of the day chart.
+struct StageMonthBars
+{
+    QString title;
+    QList<MonthCount> months;
+    int height = 200;
+    friend bool operator==(const StageMonthBars &, const StageMonthBars &) = default;
+};
+
+// The growth card: the day chart, or the month bars when the days have nothing to show.
+struct StageGrowthInput
+{
+    std::optional<GrowthMainCardInput> days;
+    std::optional<StageMonthBars> months;
+    friend bool operator==(const StageGrowthInput &, const StageGrowthInput &) = default;
+};
+
+// The growth card of a stage page: one day chart card kept for the page and fed in place, so its hover
+// stays through new figures; the month bars when it has no days.
+class StageGrowthBlock final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StageGrowthBlock)
+
+public:
+    using Input = StageGrowthInput;
+
+    explicit StageGrowthBlock(FunnelStep stage, QWidget *parent = nullptr);
+    void setInput(const Input &input);
+    // Null until the block first shows days.
+    GrowthMainCard *dayCard() const { return m_days.block(); }
+
+private:
+    std::optional<Input> m_input;
+    BlockSlot<GrowthMainCard> m_days;
+    DrawnBlock<StageMonthBars> *m_months;
+};
+
+// The detail row under the chart: by app, then by source, day 7 by source or the row's parts, then
+// the months (their bars or the best of them). Each card is kept under its own name and drawn again
+// only when what it shows changes.
+struct StageDetailInput
+{
+    struct ByApp
+    {
+        overview::OverviewFunnelModel::Row row;
+        QHash<QString, QUrl> icons;
+        friend bool operator==(const ByApp &, const ByApp &) = default;
+    };
+    struct Sources
+    {
+        QList<SourceRow> rows;
+        OverviewPeriod period = OverviewPeriod::month;
+        friend bool operator==(const Sources &, const Sources &) = default;
+    };
+    struct DaySeven
+    {
+        QList<DaySevenRow> rows;
+        std::optional<QString> since;
+        friend bool operator==(const DaySeven &, const DaySeven &) = default;
+    };
+    struct Parts
+    {
+        QList<overview::Funnel::Part> parts;
+        bool estimate = false;
+        friend bool operator==(const Parts &, const Parts &) = default;
+    };
+
+    std::optional<ByApp> byApp;
+    std::optional<Sources> sources;
+    std::optional<DaySeven> daySeven;
+    std::optional<Parts> parts;
+    std::optional<QList<MonthCount>> months;
+    std::optional<MonthCount> bestMonth;
+    friend bool operator==(const StageDetailInput &, const StageDetailInput &) = default;
+};
+
+class StageDetailRow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StageDetailRow)
+
+public:
+    using Input = StageDetailInput;
+
+    StageDetailRow(FunnelStep stage, std::function<void(const QString &, AppSection)> openApp, QWidget *parent = nullptr);
+    void setInput(const Input &input);
+    // The card kept under `key` ("byApp", "bySource", "daySeven", "parts", "months", "bestMonth").
+    QWidget *card(const QString &key) const { return m_cards.find(key); }
+
+private:
+    template<class T, class Draw>
+    void place(QStringList &keys, const QString &key, const std::optional<T> &input, Draw draw);
+
+    FunnelStep m_stage;
+    std::function<void(const QString &, AppSection)> m_openApp;
+    std::optional<Input> m_input;
+    QHBoxLayout *m_layout;
+    KeyedWidgets m_cards;
+};
+
+} // namespace velmora::stages
