@@ -158,6 +158,7 @@ void AppOverviewBody::runTask(qint64 generation)
         return;
     m_taskIdentity = identity;
     const quint64 serial = ++m_taskSerial;
+    m_taskRunning = true;
     MainStore &store = *m_context.store;
     const QString period = overviewPeriodRawValue(m_period);
     m_pageViews = store.cachedPageViews(m_app.id, period);
@@ -171,7 +172,10 @@ void AppOverviewBody::runTask(qint64 generation)
         m_pageViewsTrend = m_context.store->pageViewsTrends({ m_app.id }, period);
         renderLater();
         // The dashboard's arrival redraws the cards that read it (dashboardsChanged); a failure is ignored.
-        m_context.store->loadDashboard(dashboardPeriod(m_period));
+        continueOn(m_context.store->loadDashboard(dashboardPeriod(m_period)), this, [this, serial](const ViewAnswer &) {
+            if (serial == m_taskSerial)
+                m_taskRunning = false;
+        });
     });
 }
 

@@ -59,6 +59,9 @@ public:
     QString taskIdentity(qint64 generation) const;
     // Starts the page task unless a run of the same identity was started already.
     void runTask(qint64 generation);
+    // Whether the latest run still waits for the page views or the dashboard (whose cards it draws once
+    // they are in).
+    bool taskRunning() const { return m_taskRunning; }
     std::optional<double> pageViews() const { return m_pageViews; }
     const std::optional<PageViewsTrend> &pageViewsTrend() const { return m_pageViewsTrend; }
     // The object names of the blocks shown, in order ("nextAction", "funnelCards", "release", ...).
@@ -104,6 +107,7 @@ private:
     std::optional<PageViewsTrend> m_pageViewsTrend;
     QString m_taskIdentity;
     quint64 m_taskSerial = 0;
+    bool m_taskRunning = false;
     OncePerTurn m_render { this, [this] { render(); } };
 
     QVBoxLayout *m_layout;

@@ -221,10 +221,23 @@ QList<PageDriver> makeDrivers()
                     QCOMPARE(moves->showAll(), allMoves);
             };
         };
-        d.knownFaults.insert(PageDriver::sameAnswers,
-                             QStringLiteral("now and then a refresh with equal answers makes the funnel cards, the release card and "
-                                            "the next action again, depending on the order the overview, the page views and the "
-                                            "dashboard come back in"));
+        // The page views and then the dashboard come after the answer; the cards that read them are
+        // drawn once they are in.
+        d.ready = [](Page &page) {
+            const appoverview::AppOverviewBody *body = as<appoverview::AppOverviewSection>(page).body();
+            return body && !body->taskRunning();
+        };
+        // The search ranks leave; the monthly revenue moves.
+        d.view = QStringLiteral("overview");
+        d.change = [](QJsonObject &answer) {
+            answer.remove(QStringLiteral("top10"));
+            QJsonObject money = answer.value(QStringLiteral("money")).toObject();
+            money.insert(QStringLiteral("mrr"), money.value(QStringLiteral("mrr")).toDouble() + 7);
+            answer.insert(QStringLiteral("money"), money);
+        };
+        d.leaving = [](Page &page) -> QList<QWidget *> {
+            return { as<appoverview::AppOverviewSection>(page).body()->block(QStringLiteral("searchRanks")) };
+        };
         add(d);
     }
     {
