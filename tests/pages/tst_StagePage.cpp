@@ -4,6 +4,8 @@
 #include "design/TextLabel.h"
 #include "pages/PageRegistry.h"
 #include "pages/shared/overview/DashboardPayload.h"
+#include "design/chart/GrowthMainCard.h"
+#include "pages/stages/StageBlocks.h"
 #include "pages/stages/StageInsightViews.h"
 #include "pages/stages/StageLoad.h"
 #include "pages/stages/StageOverviewPage.h"
@@ -20,6 +22,7 @@
 #include "support/TestStore.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -136,7 +139,8 @@ private slots:
         QVERIFY(body);
         QCOMPARE(body->sectionNames(), (QStringList { QStringLiteral("topRow"), QStringLiteral("detail"), QStringLiteral("improve"), QStringLiteral("footer") }));
         QCOMPARE(body->findChild<TextLabel *>(QStringLiteral("stageValue"))->text(), QStringLiteral("\u2013"));
-        QVERIFY(!body->findChild<QWidget *>(QStringLiteral("neighbours")));
+        const QWidget *neighbours = body->findChild<QWidget *>(QStringLiteral("neighbours"));
+        QVERIFY(!neighbours || !neighbours->isVisibleTo(body));
     }
 
     // The service's words about the number are its tooltip, shown as they read rather than as markup.
@@ -185,6 +189,39 @@ private slots:
         QCOMPARE(body->load()->state().pageViews.value(QStringLiteral("a")), 300.0);
         for (const char *view : { "countries", "opportunities", "metadata", "recommendations", "ratings", "usage", "revenue" })
             QCOMPARE(fixture.fake.count("GET", appPath("a", view)), 0);
+    }
+
+    // New figures reach the headline and the day chart in place: the same label and chart card show them
+    // once the refresh is drawn.
+    void newFiguresAreFedInPlace()
+    {
+        StageFixture fixture;
+        fixture.serveApp("a");
+        StageOverviewPage *page = fixture.open(AppSection::stageDownloads, { "a" });
+        StageOverviewBody *body = fixture.bodyWhenLoaded(page);
+        QVERIFY(body);
+        const QPointer<TextLabel> value = body->findChild<TextLabel *>(QStringLiteral("stageValue"));
+        const auto *growth = body->findChild<StageGrowthBlock *>(QStringLiteral("growth"));
+        QVERIFY(value && growth && growth->dayCard());
+        const QPointer<GrowthMainCard> card = growth->dayCard();
+        QCOMPARE(card->input().series.constFirst().points.constLast().value, std::optional<double>(70));
+
+        fixture.fake.clearRoutes();
+        fixture.fake.on("GET", "/api/v1/mac/overview", FakeReply::json("{}", 500));
+        fixture.fake.on("GET", appPath("a", "overview"),
+                        FakeReply::json(stageOverviewBody("a", true).replace(R"("value":120)", R"("value":135)").replace(R"("value":70})", R"("value":85})")));
+        fixture.fake.on("GET", appPath("a", "downloads"),
+                        FakeReply::json(R"({"periods":{"month":{"funnel":[{"key":"search","label":"Search","pageViews":300,"downloads":90}]}}})"));
+        const int asked = fixture.fake.count("GET", appPath("a", "overview"));
+        (void)fixture.store->refresh();
+        page->setGeneration(fixture.store->generation());
+        QTRY_VERIFY(fixture.fake.count("GET", appPath("a", "overview")) > asked);
+        QVERIFY(stagePageSettled(page));
+
+        QCOMPARE(body->findChild<TextLabel *>(QStringLiteral("stageValue")), value.data());
+        QCOMPARE(value->text(), QStringLiteral("135"));
+        QCOMPARE(growth->dayCard(), card.data());
+        QCOMPARE(card->input().series.constFirst().points.constLast().value, std::optional<double>(85));
     }
 
     // One app has no side-by-side card; two do, and a column opens that app's page views.

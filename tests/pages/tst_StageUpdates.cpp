@@ -159,11 +159,10 @@ private slots:
 
         QTest::newRow("same answers") << overviewAnswer("2026-03-07") << false << QStringList();
         QTest::newRow("newer overview") << overviewAnswer("2026-03-08") << false
-                                        << QStringList { QStringLiteral("topRow"), QStringLiteral("growth"), QStringLiteral("detail"),
-                                                         QStringLiteral("insights"), QStringLiteral("improve"), QStringLiteral("footer") };
+                                        << QStringList { QStringLiteral("insights"), QStringLiteral("improve"), QStringLiteral("footer") };
         QTest::newRow("one more customer") << overviewAnswer("2026-03-07") << true
-                                           << QStringList { QStringLiteral("growth"), QStringLiteral("detail"), QStringLiteral("insights"),
-                                                            QStringLiteral("improve"), QStringLiteral("customerMix"), QStringLiteral("payingTimeline") };
+                                           << QStringList { QStringLiteral("insights"), QStringLiteral("improve"), QStringLiteral("customerMix"),
+                                                            QStringLiteral("payingTimeline") };
     }
 
     void refreshKeepsWhatTheUserLeft()
