@@ -65,8 +65,10 @@ StageOverviewBody::~StageOverviewBody()
 
 void StageOverviewBody::setOverviews(OverviewPeriod period, const QHash<QString, overview::AppOverviewData> &overviews)
 {
-    m_overviews = overviews;
-    ++m_overviewsVersion;
+    if (overviews != m_overviews) {
+        m_overviews = overviews;
+        ++m_overviewsVersion; // equal answers (a refresh) leave the render nothing to do
+    }
     if (period == m_period)
         return;
     m_period = period;
