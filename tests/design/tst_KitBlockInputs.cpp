@@ -157,6 +157,16 @@ KitBlockCase kitBlockCase(const QString &name)
         return kitCase<MenuPicker>({QStringLiteral("Period"), kitPeriods(month), QStringLiteral("month"), QString()},
                                    {QStringLiteral("Period"), kitPeriods(QStringLiteral("Last 4 weeks")), QStringLiteral("month"), QString()},
                                    {QStringLiteral("Last 4 weeks")}, {month});
+    if (name == u"conversion chip") {
+        KitBlockCase c;
+        c.make = [] { return new ConversionChip(QStringLiteral("4.2%"), false, false); };
+        c.feedA = [](QWidget *w) { static_cast<ConversionChip *>(w)->setChip(QStringLiteral("4.2%"), false, false); };
+        c.feedB = [](QWidget *w) { static_cast<ConversionChip *>(w)->setChip(QStringLiteral("31.5%"), true, true); };
+        c.fresh = [] { return new ConversionChip(QStringLiteral("31.5%"), true, true); };
+        c.shownAfter = {QStringLiteral("\u25BC 31.5%")};
+        c.hiddenAfter = {QStringLiteral("4.2%")};
+        return c;
+    }
     if (name == u"ranks bar")
         return kitCase<RanksBar>({2, 5, 9, 20, 8}, {3, 6, 9, 20, 8}, {ranksBarAccessibleText(3, 6, 9, 20)}, {ranksBarAccessibleText(2, 5, 9, 20)});
     return {};
@@ -177,7 +187,7 @@ private slots:
     {
         QTest::addColumn<QString>("block");
         for (const char *name : {"overview headline", "growth headline", "card header", "insight card", "growth main card", "growth tile row",
-                                 "tile row", "menu picker", "ranks bar"})
+                                 "tile row", "menu picker", "ranks bar", "conversion chip"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

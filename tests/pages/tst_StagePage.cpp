@@ -191,8 +191,8 @@ private slots:
             QCOMPARE(fixture.fake.count("GET", appPath("a", view)), 0);
     }
 
-    // New figures reach the headline and the day chart in place: the same label and chart card show them
-    // once the refresh is drawn.
+    // New figures reach the headline, its small funnel and the day chart in place: the same label and
+    // cards show them once the refresh is drawn.
     void newFiguresAreFedInPlace()
     {
         StageFixture fixture;
@@ -204,6 +204,8 @@ private slots:
         const auto *growth = body->findChild<StageGrowthBlock *>(QStringLiteral("growth"));
         QVERIFY(value && growth && growth->dayCard());
         const QPointer<GrowthMainCard> card = growth->dayCard();
+        const QPointer<QWidget> neighbours = body->findChild<QWidget *>(QStringLiteral("neighbours"));
+        QVERIFY(neighbours);
         QCOMPARE(card->input().series.constFirst().points.constLast().value, std::optional<double>(70));
 
         fixture.fake.clearRoutes();
@@ -221,6 +223,7 @@ private slots:
         QCOMPARE(body->findChild<TextLabel *>(QStringLiteral("stageValue")), value.data());
         QCOMPARE(value->text(), QStringLiteral("135"));
         QCOMPARE(growth->dayCard(), card.data());
+        QCOMPARE(body->findChild<QWidget *>(QStringLiteral("neighbours")), neighbours.data());
         QCOMPARE(card->input().series.constFirst().points.constLast().value, std::optional<double>(85));
     }
 

@@ -94,14 +94,7 @@ StageHeadline::StageHeadline(FunnelStep stage, std::function<void(AppSection)> o
     column->addStretch(1);
     layout->addWidget(headline, 1);
 
-    m_neighbours = new DrawnBlock<OverviewFunnelModel>(QStringLiteral("neighbours"), [this](const OverviewFunnelModel &model, QWidget *) {
-        return new NeighbourRowsCard(model, m_stage, [this](AppSection section) {
-            if (m_open)
-                m_open(section);
-        });
-    });
-    m_neighbours->setFixedWidth(360);
-    layout->addWidget(m_neighbours, 0, Qt::AlignVCenter);
+    m_row = layout;
 }
 
 void StageHeadline::setInput(const Input &input)
@@ -116,12 +109,23 @@ void StageHeadline::setInput(const Input &input)
     showText(m_change, input.change ? std::optional<QString>(input.change->text) : std::nullopt);
     if (input.change)
         m_change->setColour(stageChangeColour(input.change->tone));
-    if (input.neighbours) {
-        m_neighbours->setInput(*input.neighbours);
-        m_neighbours->show();
-    } else {
-        m_neighbours->hide();
+    if (!input.neighbours) {
+        if (m_neighbours)
+            m_neighbours->hide();
+        return;
     }
+    if (m_neighbours) {
+        m_neighbours->setModel(*input.neighbours);
+        m_neighbours->show();
+        return;
+    }
+    m_neighbours = new NeighbourRowsCard(*input.neighbours, m_stage, [this](AppSection section) {
+        if (m_open)
+            m_open(section);
+    });
+    m_neighbours->setObjectName(QStringLiteral("neighbours"));
+    m_neighbours->setFixedWidth(360);
+    m_row->addWidget(m_neighbours, 0, Qt::AlignVCenter);
 }
 
 StageGrowthBlock::StageGrowthBlock(FunnelStep stage, QWidget *parent)

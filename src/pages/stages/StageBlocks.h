@@ -26,6 +26,8 @@ class TextLabel;
 
 namespace velmora::stages {
 
+class NeighbourRowsCard;
+
 // The three blocks at the top of a stage page, each made once and fed what it draws: an equal input
 // leaves every widget as it is, another one changes only the parts that draw differently.
 
@@ -47,8 +49,7 @@ struct StageHeadlineInput
 overview::OverviewFunnelModel stageNeighbours(const overview::OverviewFunnelModel &model, FunnelStep stage);
 
 // The headline row: the stage's icon and title over its figure, sentence and change, the small funnel
-// at the right. The labels take new texts in place; the small funnel is drawn again only when its own
-// rows change.
+// at the right. The labels and the small funnel take new figures in place.
 class StageHeadline final : public QWidget
 {
     Q_OBJECT
@@ -69,7 +70,8 @@ private:
     TextLabel *m_value;
     TextLabel *m_sentence;
     TextLabel *m_change;
-    DrawnBlock<overview::OverviewFunnelModel> *m_neighbours;
+    QHBoxLayout *m_row;
+    NeighbourRowsCard *m_neighbours = nullptr; // made with the first model
 };
 
 // The month bars in place of the day chart.

@@ -7,6 +7,7 @@
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/KeyedColumn.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -46,44 +47,6 @@ void fillRounded(QPainter &painter, const QRectF &rect, qreal radius, const QCol
     path.addRoundedRect(rect, radius, radius);
     painter.fillPath(path, colour);
 }
-
-// The bar of one neighbour row: its value in white on the step's colour, centred, as wide as its share.
-class NeighbourBar final : public QWidget
-{
-public:
-    NeighbourBar(QString text, double fraction, DynamicColor colour, double opacity, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_text(std::move(text))
-        , m_fraction(fraction)
-        , m_colour(colour)
-        , m_opacity(opacity)
-    {
-        setFixedHeight(26);
-        setMinimumWidth(60);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal width = std::max<qreal>(m_fraction * this->width(), 1);
-        const QRectF bar((this->width() - width) / 2, 0, width, height());
-        QColor fill = m_colour.color();
-        fill.setAlphaF(fill.alphaF() * m_opacity);
-        fillRounded(painter, bar, 7, fill);
-        painter.setPen(Qt::white);
-        painter.setFont(uiFont(12, QFont::Bold, 0, true));
-        painter.drawText(bar, Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    double m_fraction;
-    DynamicColor m_colour;
-    double m_opacity;
-};
 
 // One month's column: the bar, with its value above when labelled and its label below.
 class MonthColumn final : public QWidget
@@ -152,6 +115,54 @@ TextLabel *stageText(const QString &text, qreal size, QFont::Weight weight, Dyna
 
 } // namespace
 
+// The bar of one neighbour row: its value in white on the step's colour, centred, as wide as its share.
+class NeighbourBar final : public QWidget
+{
+public:
+    NeighbourBar(QString text, double fraction, DynamicColor colour, double opacity, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_text(std::move(text))
+        , m_fraction(fraction)
+        , m_colour(colour)
+        , m_opacity(opacity)
+    {
+        setFixedHeight(26);
+        setMinimumWidth(60);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    void setBar(const QString &text, double fraction)
+    {
+        if (text == m_text && fraction == m_fraction)
+            return;
+        m_text = text;
+        m_fraction = fraction;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal width = std::max<qreal>(m_fraction * this->width(), 1);
+        const QRectF bar((this->width() - width) / 2, 0, width, height());
+        QColor fill = m_colour.color();
+        fill.setAlphaF(fill.alphaF() * m_opacity);
+        fillRounded(painter, bar, 7, fill);
+        painter.setPen(Qt::white);
+        painter.setFont(uiFont(12, QFont::Bold, 0, true));
+        painter.drawText(bar, Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    double m_fraction;
+    DynamicColor m_colour;
+    double m_opacity;
+};
+
+
 QString monthValueText(FunnelStep stage, double value)
 {
     return (stage == FunnelStep::retained ? QStringLiteral("~") : QString()) + overview::formatCompactCount(value);
@@ -214,47 +225,123 @@ void StageChip::paintEvent(QPaintEvent *)
                      QFontMetricsF(painter.font()).elidedText(m_chip.text, Qt::ElideRight, width() - 14));
 }
 
+namespace {
+
+// The rows of the small funnel: the stage between its neighbours, each with the chip leading into it
+// (none for the first row), and the scale their bars share.
+struct NeighbourLines
+{
+    struct Line
+    {
+        overview::OverviewFunnelModel::Row row;
+        std::optional<overview::OverviewFunnelModel::Chip> chip;
+    };
+    QList<Line> lines;
+    double scale = 1;
+
+    NeighbourLines(const overview::OverviewFunnelModel &model, FunnelStep stage)
+    {
+        qsizetype index = -1;
+        for (qsizetype i = 0; i < model.rows.size(); ++i) {
+            if (model.rows.at(i).step == stage) {
+                index = i;
+                break;
+            }
+        }
+        bool anyValue = false;
+        double largest = 0;
+        const QList<overview::OverviewFunnelModel::Row> slice = neighbourWindow(index, model.rows);
+        for (qsizetype position = 0; position < slice.size(); ++position) {
+            const auto &row = slice.at(position);
+            if (row.value) {
+                largest = anyValue ? std::max(largest, *row.value) : *row.value;
+                anyValue = true;
+            }
+            Line line { row, std::nullopt };
+            if (position >= 1) {
+                const auto chip = std::find_if(model.chips.cbegin(), model.chips.cend(), [&](const auto &c) { return c.to == row.step; });
+                if (chip != model.chips.cend())
+                    line.chip = *chip;
+            }
+            lines.append(line);
+        }
+        if (anyValue)
+            scale = largest;
+    }
+
+    // The steps and where the chips are: what the card's widgets stand for.
+    QList<std::pair<FunnelStep, bool>> shape() const
+    {
+        QList<std::pair<FunnelStep, bool>> steps;
+        for (const Line &line : lines)
+            steps.append({ line.row.step, line.chip.has_value() });
+        return steps;
+    }
+};
+
+QString neighbourChipTip(const overview::OverviewFunnelModel::Chip &chip)
+{
+    return plainToolTip(chip.label + QStringLiteral(": ") + chip.counts);
+}
+
+} // namespace
+
 NeighbourRowsCard::NeighbourRowsCard(const overview::OverviewFunnelModel &model, FunnelStep stage, std::function<void(AppSection)> open,
                                      QWidget *parent)
     : Card(14, 16, parent)
+    , m_stage(stage)
+    , m_open(std::move(open))
 {
     contentLayout()->setSpacing(6);
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < model.rows.size(); ++i) {
-        if (model.rows.at(i).step == stage) {
-            index = i;
-            break;
+    setModel(model);
+}
+
+void NeighbourRowsCard::setModel(const overview::OverviewFunnelModel &model)
+{
+    const NeighbourLines drawn(model, m_stage);
+    if (!m_made || drawn.shape() != m_shape) {
+        build(model);
+        return;
+    }
+    for (qsizetype i = 0; i < drawn.lines.size(); ++i) {
+        const NeighbourLines::Line &line = drawn.lines.at(i);
+        m_bars.at(i)->setBar(stageRowValueText(line.row), neighbourBarFraction(line.row.value, drawn.scale));
+        if (line.chip) {
+            m_chips.at(i)->setChip(line.chip->text, line.chip->worst, line.chip->falling);
+            m_chips.at(i)->setToolTip(neighbourChipTip(*line.chip));
         }
     }
-    const QList<overview::OverviewFunnelModel::Row> slice = neighbourWindow(index, model.rows);
-    double scale = 0;
-    bool anyValue = false;
-    for (const auto &row : slice) {
-        if (row.value) {
-            scale = anyValue ? std::max(scale, *row.value) : *row.value;
-            anyValue = true;
-        }
+}
+
+void NeighbourRowsCard::build(const overview::OverviewFunnelModel &model)
+{
+    // Another set of neighbours (the stage's own rows came or went): the rows are drawn anew.
+    while (QLayoutItem *item = contentLayout()->takeAt(0)) {
+        retireWidget(item->widget());
+        delete item;
     }
-    if (!anyValue)
-        scale = 1;
+    m_bars.clear();
+    m_chips.clear();
+    m_made = true;
+    const NeighbourLines drawn(model, m_stage);
+    m_shape = drawn.shape();
     contentLayout()->addStretch(1);
-    for (qsizetype position = 0; position < slice.size(); ++position) {
-        const auto &row = slice.at(position);
-        if (position >= 1) {
-            const auto chip = std::find_if(model.chips.cbegin(), model.chips.cend(), [&](const auto &c) { return c.to == row.step; });
-            if (chip != model.chips.cend()) {
-                auto *line = new QWidget;
-                auto *lineLayout = bareRow(line, 0);
-                lineLayout->setContentsMargins(0, -2, 0, -2);
-                auto *chipView = new ConversionChip(chip->text, chip->worst, chip->falling);
-                chipView->setToolTip(plainToolTip(chip->label + QStringLiteral(": ") + chip->counts));
-                lineLayout->addStretch(1);
-                lineLayout->addWidget(chipView);
-                lineLayout->addStretch(1);
-                contentLayout()->addWidget(line);
-            }
+    for (const NeighbourLines::Line &line : drawn.lines) {
+        const auto &row = line.row;
+        ConversionChip *chipView = nullptr;
+        if (line.chip) {
+            auto *chipLine = new QWidget;
+            auto *lineLayout = bareRow(chipLine, 0);
+            lineLayout->setContentsMargins(0, -2, 0, -2);
+            chipView = new ConversionChip(line.chip->text, line.chip->worst, line.chip->falling);
+            chipView->setToolTip(neighbourChipTip(*line.chip));
+            lineLayout->addStretch(1);
+            lineLayout->addWidget(chipView);
+            lineLayout->addStretch(1);
+            contentLayout()->addWidget(chipLine);
         }
-        const bool current = row.step == stage;
+        m_chips.append(chipView);
+        const bool current = row.step == m_stage;
         auto *button = new QPushButton;
         button->setFlat(true);
         button->setObjectName(QStringLiteral("neighbour-") + funnelStepTitle(row.step));
@@ -268,12 +355,14 @@ NeighbourRowsCard::NeighbourRowsCard(const overview::OverviewFunnelModel &model,
         auto *title = stageText(funnelStepTitle(row.step), 12.5, current ? QFont::DemiBold : QFont::Normal, current ? RDColor::ink : RDColor::secondary);
         title->setFixedWidth(84);
         label->addWidget(title);
-        label->addWidget(new NeighbourBar(stageRowValueText(row), neighbourBarFraction(row.value, scale), neighbourBarColour(row.step), current ? 1.0 : 0.4), 1);
+        auto *bar = new NeighbourBar(stageRowValueText(row), neighbourBarFraction(row.value, drawn.scale), neighbourBarColour(row.step), current ? 1.0 : 0.4);
+        label->addWidget(bar, 1);
+        m_bars.append(bar);
         button->setMinimumHeight(26);
         if (!current) {
-            connect(button, &QAbstractButton::clicked, this, [open, step = row.step] {
-                if (open)
-                    open(stagePage(step));
+            connect(button, &QAbstractButton::clicked, this, [this, step = row.step] {
+                if (m_open)
+                    m_open(stagePage(step));
             });
         }
         contentLayout()->addWidget(button);

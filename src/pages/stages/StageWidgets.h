@@ -16,7 +16,13 @@
 #include <functional>
 #include <optional>
 
+namespace velmora {
+class ConversionChip;
+}
+
 namespace velmora::stages {
+
+class NeighbourBar;
 
 // A capsule filled with a colour across `fraction` of the width (at least `minimum` points), on the
 // track colour; `fill` absent draws the track alone.
@@ -72,6 +78,19 @@ class NeighbourRowsCard final : public Card
 public:
     NeighbourRowsCard(const overview::OverviewFunnelModel &model, FunnelStep stage, std::function<void(AppSection)> open,
                       QWidget *parent = nullptr);
+    // Shows another model: the bars and chips take their new figures in place; when the neighbours
+    // themselves change, the rows are drawn anew.
+    void setModel(const overview::OverviewFunnelModel &model);
+
+private:
+    void build(const overview::OverviewFunnelModel &model);
+
+    FunnelStep m_stage;
+    std::function<void(AppSection)> m_open;
+    bool m_made = false;
+    QList<std::pair<FunnelStep, bool>> m_shape;
+    QList<NeighbourBar *> m_bars;
+    QList<ConversionChip *> m_chips; // null where a row has no chip
 };
 
 // One "Improve it" card: the page's icon and title, then its fact (number, noun, ranks or meter,

@@ -187,8 +187,6 @@ PageDriver stageDriver(const char *name, AppSection section, const char *key)
         dropEntry(downloads, QStringLiteral("releases"), -1);
         answer.insert(QStringLiteral("downloads"), downloads);
     };
-    // The small funnel beside the headline: a bar and a chip per neighbour, drawn whole from their figures.
-    driver.remadeOnNewFigures = { QStringLiteral("stages::StageHeadline#topRow/QWidget#neighbours") };
     return driver;
 }
 
