@@ -18,19 +18,6 @@ using overview::OverviewFunnelModel;
 
 namespace {
 
-DynamicColor stageChangeColour(OverviewFunnelModel::Tone tone)
-{
-    switch (tone) {
-    case OverviewFunnelModel::Tone::up:
-        return RDColor::good;
-    case OverviewFunnelModel::Tone::down:
-        return RDColor::bad;
-    case OverviewFunnelModel::Tone::neutral:
-        break;
-    }
-    return RDColor::muted;
-}
-
 void showText(TextLabel *label, const std::optional<QString> &text)
 {
     label->setText(text.value_or(QString()));
@@ -107,8 +94,10 @@ void StageHeadline::setInput(const Input &input)
     m_value->setToolTip(input.valueTip.isEmpty() ? QString() : plainToolTip(input.valueTip));
     showText(m_sentence, input.sentence);
     showText(m_change, input.change ? std::optional<QString>(input.change->text) : std::nullopt);
-    if (input.change)
-        m_change->setColour(stageChangeColour(input.change->tone));
+    if (input.change) {
+        const OverviewFunnelModel::Tone tone = input.change->tone;
+        m_change->setColour(tone == OverviewFunnelModel::Tone::up ? RDColor::good : tone == OverviewFunnelModel::Tone::down ? RDColor::bad : RDColor::muted);
+    }
     if (!input.neighbours) {
         if (m_neighbours)
             m_neighbours->hide();
