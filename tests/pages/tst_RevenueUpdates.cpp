@@ -27,6 +27,7 @@
 #include "support/WidgetCensus.h"
 
 #include <QAbstractButton>
+#include <QMouseEvent>
 #include <QMutex>
 #include <QTest>
 
@@ -286,7 +287,7 @@ private slots:
     }
 
     // The months chart under the pointer, fed plans that change: a plan that leaves takes its legend
-    // entry alone (the month under the pointer stays), a renamed one is written into its entry.
+    // entry alone, a renamed one is written into its entry, and the month under the pointer stays.
     void theMonthChartKeepsItsLegendEntries_data()
     {
         QTest::addColumn<QString>("change");
@@ -308,9 +309,10 @@ private slots:
         const QPointer<QWidget> lifetime = chart.legendEntry(QStringLiteral("lifetime"));
         QVERIFY(monthly && lifetime);
         MonthBars *bars = chart.bars();
-        const QPoint first(int(bars->width() * 0.3), bars->height() / 2);
-        QTest::mouseMove(bars, first);
-        QTRY_COMPARE(bars->hover(), std::optional<QString>(QStringLiteral("2026-02")));
+        const QPointF first(bars->width() * 0.3, bars->height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, first, bars->mapToGlobal(first), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bars, &move);
+        QCOMPARE(bars->hover(), std::optional<QString>(QStringLiteral("2026-02")));
 
         RevenueData b = a;
         if (change == QStringLiteral("leaves"))
@@ -337,8 +339,7 @@ private slots:
         for (const TextLabel *label : monthly->findChildren<TextLabel *>())
             texts << label->text();
         QCOMPARE(texts, QStringList { change == QStringLiteral("leaves") ? QStringLiteral("Pro Monthly") : QStringLiteral("Pro") });
-        if (change == QStringLiteral("leaves"))
-            QCOMPARE(bars->hover(), std::optional<QString>(QStringLiteral("2026-02")));
+        QCOMPARE(bars->hover(), std::optional<QString>(QStringLiteral("2026-02")));
     }
 
     // A filter naming an app the page no longer shows reads as all apps, and comes back with the app.

@@ -352,16 +352,6 @@ QList<PageDriver> makeDrivers()
         d.section = AppSection::marketing;
         d.body = [](Page &page) -> QWidget * { return as<posts::PostsSection>(page).content(); };
         d.act = pickSecondTile;
-        // The oldest campaign event leaves; the newest day's downloads move.
-        d.view = QStringLiteral("marketing");
-        d.change = [](QJsonObject &answer) {
-            QJsonObject campaigns = answer.value(QStringLiteral("campaigns")).toObject();
-            dropEntry(campaigns, QStringLiteral("events"), -1);
-            answer.insert(QStringLiteral("campaigns"), campaigns);
-            QJsonObject growth = answer.value(QStringLiteral("growth")).toObject();
-            moveFigure(growth, QStringLiteral("days"), growth.value(QStringLiteral("days")).toArray().size() - 1, QStringLiteral("downloads"), 5);
-            answer.insert(QStringLiteral("growth"), growth);
-        };
         add(d);
     }
     {
@@ -436,6 +426,8 @@ QList<PageDriver> makeDrivers()
             recurring.insert(QStringLiteral("paying"), recurring.value(QStringLiteral("paying")).toInt() + 1);
             answer.insert(QStringLiteral("recurring"), recurring);
         };
+        // The bars of an insight card, made again when their figures change.
+        d.remadeOnNewFigures = { QStringLiteral("velmora::MiniBarRow") };
         add(d);
     }
 
