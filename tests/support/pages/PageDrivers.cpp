@@ -341,9 +341,6 @@ QList<PageDriver> makeDrivers()
             periods.insert(QStringLiteral("month"), month);
             answer.insert(QStringLiteral("periods"), periods);
         };
-        d.knownFaults.insert(PageDriver::changedAnswer,
-                             QStringLiteral("the insights, \"Download sources\" and its channels, who sent them, top countries, search "
-                                            "against ranks and the footer are made again when any figure of the payload changes"));
         add(d);
     }
     {
@@ -426,8 +423,6 @@ QList<PageDriver> makeDrivers()
             recurring.insert(QStringLiteral("paying"), recurring.value(QStringLiteral("paying")).toInt() + 1);
             answer.insert(QStringLiteral("recurring"), recurring);
         };
-        // The bars of an insight card, made again when their figures change.
-        d.remadeOnNewFigures = { QStringLiteral("velmora::MiniBarRow") };
         add(d);
     }
 

@@ -2,14 +2,16 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
-#include "design/DistinctKey.h"
 #include "design/Bars.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/InsightCard.h"
 #include "design/TextLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora::paying {
 
@@ -60,6 +62,14 @@ void InsightRow::showBars(const QString &key, const RevenueInsight &insight)
     Bars &shown = m_bars[key];
     if (!shown.rows.isEmpty() && shown.bars == insight.bars)
         return;
+    // The same bars with other figures: written into the rows there are.
+    const auto sameLeading = [](const InsightBar &a, const InsightBar &b) { return a.label == b.label && a.app == b.app; };
+    if (!shown.rows.isEmpty() && std::equal(shown.bars.cbegin(), shown.bars.cend(), insight.bars.cbegin(), insight.bars.cend(), sameLeading)) {
+        for (std::size_t i = 0; i < insight.bars.size(); ++i)
+            static_cast<MiniBarRow *>(shown.rows.at(qsizetype(i)))->setFigures(insight.bars[i].share, insight.bars[i].fill, insight.bars[i].value);
+        shown.bars = insight.bars;
+        return;
+    }
     shown.bars = insight.bars;
     for (QWidget *row : std::as_const(shown.rows))
         retireWidget(row);

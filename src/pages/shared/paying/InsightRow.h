@@ -11,7 +11,8 @@
 namespace velmora::paying {
 
 // The insight cards side by side, each made once for its label and kept while an insight of that label
-// is shown: new texts are written into the card, and its bars are made again only when they change.
+// is shown: new texts and bar figures are written into the card; its bars are made again only when
+// they name other channels or apps.
 // Hidden while there is no insight.
 class InsightRow final : public QWidget
 {
@@ -34,7 +35,7 @@ private:
     struct Bars
     {
         std::vector<InsightBar> bars;
-        QList<QWidget *> rows;
+        QList<QWidget *> rows; // MiniBarRow
         bool gap = false; // the space above the first bar, added once
     };
 
