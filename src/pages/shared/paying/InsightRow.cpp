@@ -11,8 +11,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace velmora::paying {
 
 InsightRow::InsightRow(QWidget *parent)
@@ -60,33 +58,26 @@ void InsightRow::showBars(const QString &key, const RevenueInsight &insight)
 {
     auto *card = static_cast<InsightCard *>(m_cards.find(key));
     Bars &shown = m_bars[key];
-    if (!shown.rows.isEmpty() && shown.bars == insight.bars)
+    if (shown.gap && shown.bars == insight.bars)
         return;
-    // The same bars with other figures: written into the rows there are.
-    const auto sameLeading = [](const InsightBar &a, const InsightBar &b) { return a.label == b.label && a.app == b.app; };
-    if (!shown.rows.isEmpty() && std::equal(shown.bars.cbegin(), shown.bars.cend(), insight.bars.cbegin(), insight.bars.cend(), sameLeading)) {
-        for (std::size_t i = 0; i < insight.bars.size(); ++i)
-            static_cast<MiniBarRow *>(shown.rows.at(qsizetype(i)))->setFigures(insight.bars[i].share, insight.bars[i].fill, insight.bars[i].value);
-        shown.bars = insight.bars;
-        return;
-    }
     shown.bars = insight.bars;
-    for (QWidget *row : std::as_const(shown.rows))
-        retireWidget(row);
-    shown.rows.clear();
-    if (insight.bars.empty())
-        return;
-    if (!shown.gap) {
+    if (!shown.gap && !insight.bars.empty()) {
         card->contentLayout()->addSpacing(6);
+        shown.rows.setPlacer(appendPlacer(card->contentLayout()));
         shown.gap = true;
     }
+    QStringList keys;
     for (const InsightBar &bar : insight.bars) {
-        QWidget *leading = bar.app ? static_cast<QWidget *>(new AppTag(appIdentity(*bar.app), 16, nullptr))
-                                   : static_cast<QWidget *>(new TextLabel(bar.label, uiFont(11.5), RDColor::secondary, nullptr));
-        auto *row = new MiniBarRow(bar.share, bar.fill, bar.value, RDColor::ink, insight.leadingWidth, leading, card);
-        card->contentLayout()->addWidget(row);
-        shown.rows.append(row);
+        const QString barKey = distinctKey(bar.app ? QStringLiteral("app:") + bar.app->id : QStringLiteral("label:") + bar.label, keys);
+        keys.append(barKey);
+        auto *row = static_cast<MiniBarRow *>(shown.rows.ensure(barKey, [&]() -> QWidget * {
+            QWidget *leading = bar.app ? static_cast<QWidget *>(new AppTag(appIdentity(*bar.app), 16, nullptr))
+                                       : static_cast<QWidget *>(new TextLabel(bar.label, uiFont(11.5), RDColor::secondary, nullptr));
+            return new MiniBarRow(bar.share, bar.fill, bar.value, RDColor::ink, insight.leadingWidth, leading, card);
+        }));
+        row->setFigures(bar.share, bar.fill, bar.value);
     }
+    shown.rows.reconcile(keys);
 }
 
 } // namespace velmora::paying

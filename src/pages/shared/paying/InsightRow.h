@@ -11,8 +11,8 @@
 namespace velmora::paying {
 
 // The insight cards side by side, each made once for its label and kept while an insight of that label
-// is shown: new texts and bar figures are written into the card; its bars are made again only when
-// they name other channels or apps.
+// is shown: new texts are written into the card, and each bar row is kept for its channel or app and
+// takes new figures in place.
 // Hidden while there is no insight.
 class InsightRow final : public QWidget
 {
@@ -31,11 +31,11 @@ public:
 private:
     void showBars(const QString &key, const RevenueInsight &insight);
 
-    // The bars a card shows and their rows.
+    // The bars a card shows and their rows, one per channel or app.
     struct Bars
     {
         std::vector<InsightBar> bars;
-        QList<QWidget *> rows; // MiniBarRow
+        KeyedWidgets rows; // MiniBarRow
         bool gap = false; // the space above the first bar, added once
     };
 
