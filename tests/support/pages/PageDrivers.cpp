@@ -423,6 +423,8 @@ QList<PageDriver> makeDrivers()
             recurring.insert(QStringLiteral("paying"), recurring.value(QStringLiteral("paying")).toInt() + 1);
             answer.insert(QStringLiteral("recurring"), recurring);
         };
+        // The person who left was the only one behind one bar of an insight card: that bar goes with them.
+        d.remadeOnNewFigures = { QStringLiteral("velmora::MiniBarRow") };
         add(d);
     }
 
