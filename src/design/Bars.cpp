@@ -22,6 +22,16 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
+    double share() const { return m_share; }
+    void set(double share, DynamicColor fill)
+    {
+        if (share == m_share && fill == m_fill)
+            return;
+        m_share = share;
+        m_fill = fill;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -59,12 +69,29 @@ MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, Dy
     }
     leadingLayout->addStretch(1);
     row->addWidget(leadingArea, 0, Qt::AlignVCenter);
-    row->addWidget(new ShareBar(share, fill, this), 1, Qt::AlignVCenter);
-    auto *valueLabel = new TextLabel(value, uiFont(11.5, QFont::DemiBold), valueColour, this);
-    valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    valueLabel->setKeepsIdealWidth(true);
-    valueLabel->setMinimumWidth(44);
-    row->addWidget(valueLabel, 0, Qt::AlignVCenter);
+    m_bar = new ShareBar(share, fill, this);
+    row->addWidget(m_bar, 1, Qt::AlignVCenter);
+    m_value = new TextLabel(value, uiFont(11.5, QFont::DemiBold), valueColour, this);
+    m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_value->setKeepsIdealWidth(true);
+    m_value->setMinimumWidth(44);
+    row->addWidget(m_value, 0, Qt::AlignVCenter);
+}
+
+void MiniBarRow::setFigures(double share, DynamicColor fill, const QString &value)
+{
+    static_cast<ShareBar *>(m_bar)->set(share, fill);
+    m_value->setText(value);
+}
+
+double MiniBarRow::share() const
+{
+    return static_cast<ShareBar *>(m_bar)->share();
+}
+
+QString MiniBarRow::value() const
+{
+    return m_value->text();
 }
 
 namespace {

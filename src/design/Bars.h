@@ -10,6 +10,8 @@ class QPainter;
 
 namespace velmora {
 
+class TextLabel;
+
 // One row of a breakdown: leading content in a fixed width, a 6-point bar filled to the share (never
 // under 3 points), and a right-aligned value at least 44 wide.
 class MiniBarRow final : public QWidget
@@ -19,6 +21,15 @@ class MiniBarRow final : public QWidget
 public:
     MiniBarRow(double share, DynamicColor fill, const QString &value, DynamicColor valueColour, qreal leadingWidth,
                QWidget *leading, QWidget *parent = nullptr);
+
+    // Writes a new share, fill and value into the row; the leading widget stays.
+    void setFigures(double share, DynamicColor fill, const QString &value);
+    double share() const;
+    QString value() const;
+
+private:
+    QWidget *m_bar; // the share's track and fill
+    TextLabel *m_value;
 };
 
 // A small capsule with a conversion rate ("▼ " first when falling); filled alert red when it marks the

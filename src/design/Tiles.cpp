@@ -1,6 +1,7 @@
 #include "design/Tiles.h"
 
 #include "design/CardPainter.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/KitGeometry.h"
 #include "design/LinkPointer.h"
@@ -184,12 +185,8 @@ namespace {
 QStringList growthTileKeys(const std::vector<GrowthTile> &tiles)
 {
     QStringList keys;
-    for (const GrowthTile &tile : tiles) {
-        QString key = tile.id;
-        for (int n = 2; keys.contains(key); ++n)
-            key = tile.id + QLatin1Char('#') + QString::number(n);
-        keys.append(key);
-    }
+    for (const GrowthTile &tile : tiles)
+        keys.append(distinctKey(tile.id, keys));
     return keys;
 }
 

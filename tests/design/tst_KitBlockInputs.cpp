@@ -1,4 +1,5 @@
 #include "design/Bars.h"
+#include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
 #include "design/KitGeometry.h"
@@ -132,6 +133,20 @@ KitBlockCase kitBlockCase(const QString &name)
                                     {InsightKind::bad, QStringLiteral("Watch"), std::nullopt, QStringLiteral("Page views fell by a third.")},
                                     {QStringLiteral("WATCH"), QStringLiteral("Page views fell by a third.")},
                                     {QStringLiteral("GOING WELL"), QStringLiteral("Search brings most downloads")});
+    if (name == u"mini bar row") {
+        // The leading label is the caller's and stays; the share, its fill and the value change.
+        KitBlockCase c;
+        const auto row = [](double share, DynamicColor fill, const QString &value) {
+            return new MiniBarRow(share, fill, value, RDColor::ink, 90, new TextLabel(QStringLiteral("Search"), uiFont(11.5), RDColor::secondary));
+        };
+        c.make = [row] { return row(0.2, RDColor::good, QStringLiteral("20%")); };
+        c.feedA = [](QWidget *w) { static_cast<MiniBarRow *>(w)->setFigures(0.2, RDColor::good, QStringLiteral("20%")); };
+        c.feedB = [](QWidget *w) { static_cast<MiniBarRow *>(w)->setFigures(0.65, RDColor::bad, QStringLiteral("65%")); };
+        c.fresh = [row] { return row(0.65, RDColor::bad, QStringLiteral("65%")); };
+        c.shownAfter = {QStringLiteral("Search"), QStringLiteral("65%")};
+        c.hiddenAfter = {QStringLiteral("20%")};
+        return c;
+    }
     if (name == u"growth main card") {
         KitBlockCase c;
         const GrowthMainCardInput a = kitChartInput(QStringLiteral("Daily downloads"), 16);
@@ -187,7 +202,7 @@ private slots:
     {
         QTest::addColumn<QString>("block");
         for (const char *name : {"overview headline", "growth headline", "card header", "insight card", "growth main card", "growth tile row",
-                                 "tile row", "menu picker", "ranks bar", "conversion chip"})
+                                 "tile row", "menu picker", "ranks bar", "conversion chip", "mini bar row"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

@@ -100,7 +100,8 @@ private slots:
 
     // The user picks a tile and an app and leaves the focus on the app chip or on the picked tile; then
     // data arrives or the period changes. The headline, the tiles and the chart are fed in place: no
-    // widget of theirs is made or goes, whatever changed.
+    // widget of theirs is made or goes, whatever changed; new figures of the same period make and take
+    // no block at all, and the tables take their rows in place.
     void feedsKeepTheTileTheChipAndTheFocus_data()
     {
         QTest::addColumn<int>("change");
@@ -131,6 +132,7 @@ private slots:
             picked->setFocus();
         }
         const QStringList shownBefore = downloadsUpdUpperTexts(f.content);
+        const QList<paying::RevenueTable *> tablesBefore = f.content.findChildren<paying::RevenueTable *>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         WidgetCensus census(&f.content);
@@ -139,9 +141,11 @@ private slots:
         else
             f.feed(downloadsUpdPayload(change == 1 ? 75 : 60, change == 3 ? 150 : 130));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (change == 0) {
+        if (change != 2) {
+            // New figures are written into the blocks there are.
             QCOMPARE(census.gone(), QStringList());
             QCOMPARE(census.born(), QStringList());
+            QCOMPARE(f.content.findChildren<paying::RevenueTable *>(), tablesBefore);
         }
         for (const QString &path : census.gone() + census.born()) {
             for (const char *kept : {"AppFilterChips", "GrowthHeadline", "GrowthTileRow", "GrowthMainCard"})

@@ -7,6 +7,7 @@
 #include "pages/revenue/RevenueContent.h"
 #include "pages/revenue/RevenueSection.h"
 #include "pages/shared/paying/CustomerMixSection.h"
+#include "pages/shared/paying/MonthChart.h"
 #include "pages/shared/paying/NewPayingSection.h"
 #include "pages/shared/paying/PeriodCardsModel.h"
 #include "pages/shared/paying/RevenueCards.h"
@@ -19,12 +20,14 @@
 #include "store/RemoteLoader.h"
 #include "RevenueFixture.h"
 #include "support/EventLoopWait.h"
+#include "support/FixtureLoader.h"
 #include "support/FakeServer.h"
 #include "support/PageStoreFake.h"
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
 
 #include <QAbstractButton>
+#include <QMouseEvent>
 #include <QMutex>
 #include <QTest>
 
@@ -281,6 +284,62 @@ private slots:
         QCOMPARE(content->customersCard(), customers);
         QVERIFY(customers->showsAll());
         QCOMPARE(trend->chart(), chart);
+    }
+
+    // The months chart under the pointer, fed plans that change: a plan that leaves takes its legend
+    // entry alone, a renamed one is written into its entry, and the month under the pointer stays.
+    void theMonthChartKeepsItsLegendEntries_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("the last plan leaves") << "leaves";
+        QTest::newRow("a plan is renamed") << "renamed";
+    }
+
+    void theMonthChartKeepsItsLegendEntries()
+    {
+        QFETCH(QString, change);
+        const RevenueData a = loadFixture<RevenueData>(QJsonValue(revenuePayload()));
+        QCOMPARE(a.plans.size(), 2u);
+        MonthChart chart;
+        chart.resize(800, 320);
+        chart.setInput(a, payingPlans(a.plans), planColors(a.plans));
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const QPointer<QWidget> monthly = chart.legendEntry(QStringLiteral("pro.monthly"));
+        const QPointer<QWidget> lifetime = chart.legendEntry(QStringLiteral("lifetime"));
+        QVERIFY(monthly && lifetime);
+        MonthBars *bars = chart.bars();
+        const QPointF first(bars->width() * 0.3, bars->height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, first, bars->mapToGlobal(first), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bars, &move);
+        QCOMPARE(bars->hover(), std::optional<QString>(QStringLiteral("2026-02")));
+
+        RevenueData b = a;
+        if (change == QStringLiteral("leaves"))
+            b.plans.pop_back();
+        else
+            b.plans.front().name = QStringLiteral("Pro");
+        WidgetCensus census(&chart);
+        QStringList leaving;
+        if (change == QStringLiteral("leaves")) {
+            leaving << census.pathOf(lifetime);
+            for (const QWidget *held : lifetime->findChildren<QWidget *>())
+                leaving << census.pathOf(held);
+        }
+        chart.setInput(b, payingPlans(b.plans), planColors(b.plans));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.born(), QStringList());
+        QStringList gone = census.gone();
+        gone.sort();
+        leaving.sort();
+        QCOMPARE(gone, leaving);
+        QCOMPARE(chart.legendEntry(QStringLiteral("pro.monthly")), monthly.data());
+        QCOMPARE(chart.legendEntry(QStringLiteral("lifetime")), change == QStringLiteral("leaves") ? nullptr : lifetime.data());
+        QStringList texts;
+        for (const TextLabel *label : monthly->findChildren<TextLabel *>())
+            texts << label->text();
+        QCOMPARE(texts, QStringList { change == QStringLiteral("leaves") ? QStringLiteral("Pro Monthly") : QStringLiteral("Pro") });
+        QCOMPARE(bars->hover(), std::optional<QString>(QStringLiteral("2026-02")));
     }
 
     // A filter naming an app the page no longer shows reads as all apps, and comes back with the app.

@@ -3,7 +3,11 @@
 #include "design/DataSourcesFooter.h"
 #include "design/Palette.h"
 #include "design/Tiles.h"
+#include "design/TextLabel.h"
 #include "pages/usage/ActiveChart.h"
+#include "pages/usage/DayTooltip.h"
+#include "pages/usage/EffectsCard.h"
+#include "pages/usage/MiniStats.h"
 #include "pages/usage/UsageContent.h"
 #include "support/FixtureLoader.h"
 #include "support/TestMain.h"
@@ -16,6 +20,8 @@
 using namespace velmora;
 using velmora::usage::ActiveChart;
 using velmora::usage::ActiveChartPlot;
+using velmora::usage::EffectsCard;
+using velmora::usage::MiniStats;
 using velmora::usage::UsageContent;
 using velmora::usage::UsageData;
 using velmora::usage::UsageMetric;
@@ -132,6 +138,101 @@ private slots:
         QCOMPARE(apps->picked(), std::optional<QString>(QStringLiteral("a2")));
         QCOMPARE(f.content.findChild<GrowthTileRow *>()->selected(), std::optional<QString>(metric));
         QCOMPARE(f.content.metric(), metric);
+    }
+
+    // One app's page hovered on a day, fed a changed answer: the blocks stay and take the new figures;
+    // only the row of an effect that left goes.
+    void aChangedAnswerKeepsTheBlocks_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("rowLeaves");
+        QTest::newRow("headline figures moved") << "headline" << false;
+        QTest::newRow("the hovered day's figure moved") << "day" << false;
+        QTest::newRow("the newer effect left") << "effect" << true;
+    }
+
+    void aChangedAnswerKeepsTheBlocks()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, rowLeaves);
+        QJsonObject first = usagePayload();
+        QJsonArray effects = first.value(QStringLiteral("effects")).toArray();
+        effects.append(usageJson(R"({"date":"2026-03-08","endDate":"2026-03-08","posts":[{"title":"Launch thread","platform":"reddit"}],
+            "activeBefore":310,"activeAfter":330,"newPerDay":40,"newUsual":30,"d7":0.3,"d7Usual":0.31,"d7Pending":false,"complete":true})"));
+        first.insert(QStringLiteral("effects"), effects);
+        UsageUpdFixture f(false);
+        f.feed(first, QJsonObject(), QStringLiteral("month"));
+        const QPointer<ActiveChart> chart = f.content.activeChart();
+        const QPointer<MiniStats> stats = f.content.miniStats();
+        const QPointer<EffectsCard> card = f.content.effects();
+        QVERIFY(chart && stats && card);
+        ActiveChartPlot *plot = chart->plot();
+        const int hovered = 5;
+        QCOMPARE(plot->model().days.at(hovered).date, QStringLiteral("2026-03-06"));
+        plot->setHoveredIndex(hovered);
+        const QString newerKey = EffectsCard::keyOf(f.content.data().effects.back());
+        const QList<QWidget *> newerRow = card->rowWidgets(newerKey);
+        QCOMPARE(newerRow.size(), 6);
+        const QString olderKey = EffectsCard::keyOf(f.content.data().effects.front());
+        const QList<QWidget *> olderRow = card->rowWidgets(olderKey);
+
+        QJsonObject second = first;
+        if (change == QStringLiteral("headline")) {
+            QJsonObject headline = second.value(QStringLiteral("headline")).toObject();
+            headline.insert(QStringLiteral("daily"), 420);
+            headline.insert(QStringLiteral("stickiness"), 0.21);
+            second.insert(QStringLiteral("headline"), headline);
+        } else if (change == QStringLiteral("day")) {
+            second = usageUpdDays([](QJsonObject day) {
+                day.insert(QStringLiteral("activeDevices"), 999);
+                return day;
+            });
+            second.insert(QStringLiteral("effects"), effects);
+        } else {
+            effects.removeLast();
+            second.insert(QStringLiteral("effects"), effects);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WidgetCensus census(&f.content);
+        QStringList leaving;
+        for (QWidget *cell : newerRow) {
+            leaving << census.pathOf(cell);
+            for (QWidget *held : cell->findChildren<QWidget *>())
+                leaving << census.pathOf(held);
+        }
+        f.feed(second, QJsonObject(), QStringLiteral("month"));
+
+        // The tooltip of the hovered day is written again when the day's figures move; nothing else
+        // is made.
+        QStringList born = census.born();
+        born.removeIf([](const QString &path) { return path.contains(QLatin1String("DayTooltip")); });
+        QCOMPARE(born, QStringList());
+        QStringList gone = census.gone();
+        gone.removeIf([](const QString &path) { return path.contains(QLatin1String("DayTooltip")); });
+        if (rowLeaves) {
+            gone.sort();
+            leaving.sort();
+            QCOMPARE(gone, leaving);
+            QVERIFY(card->rowWidgets(newerKey).isEmpty());
+        } else {
+            QCOMPARE(gone, QStringList());
+            QCOMPARE(card->rowWidgets(newerKey), newerRow);
+        }
+        QCOMPARE(card->rowWidgets(olderKey), olderRow);
+        QCOMPARE(f.content.activeChart(), chart.data());
+        QCOMPARE(f.content.miniStats(), stats.data());
+        QCOMPARE(f.content.effects(), card.data());
+        QCOMPARE(plot->hoveredIndex(), std::optional<int>(hovered));
+        QVERIFY(plot->tooltip() && plot->tooltip()->isVisible());
+        // What the blocks show is the new answer's.
+        const auto shows = [](const QWidget *block, const QString &text) {
+            const QList<TextLabel *> labels = block->findChildren<TextLabel *>();
+            return std::any_of(labels.cbegin(), labels.cend(), [&](const TextLabel *label) { return label->text() == text; });
+        };
+        if (change == QStringLiteral("headline"))
+            QVERIFY(shows(stats, QStringLiteral("21%")));
+        if (change == QStringLiteral("day"))
+            QCOMPARE(plot->model().values.at(std::size_t(hovered)), std::optional<double>(999));
     }
 
     // Days stand at their dates: a missing day and one whose date does not read leave their places

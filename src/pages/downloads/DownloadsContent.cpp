@@ -137,14 +137,13 @@ void DownloadsContent::renderUpper()
         return new EmptyState(QStringLiteral("No downloads yet"), QStringLiteral("Downloads arrive from App Store Connect after the first sync."),
                               QStringLiteral("arrow.down.circle"), std::nullopt, parent);
     });
-    const BlockInput input{m_revision, m_periodRaw, std::nullopt, QString()};
     if (none) {
         // A payload without downloads shows the empty state alone.
         m_headline.hide();
         m_tiles.hide();
         m_chart.hide();
         m_chartFed.reset();
-        m_insights.setInput(input, {});
+        m_insights.hide();
         return;
     }
     const DownloadsFrame frame = DownloadsFrame::fromRaw(m_periodRaw);
@@ -165,8 +164,10 @@ void DownloadsContent::renderUpper()
         m_chart.show(dailyChart(view, m_parts, frame, m_state.metric),
                      [](const GrowthMainCardInput &in, QWidget *parent) { return new GrowthMainCard(in, nullptr, parent); });
     }
-    m_insights.setInput(input, [this, &view, frame](const BlockInput &, QWidget *parent) {
-        return paying::makeInsightRow(downloadsInsights(view, m_parts, frame.dlPeriod()), parent);
+    m_insights.show(downloadsInsights(view, m_parts, frame.dlPeriod()), [](const paying::InsightRow::Input &in, QWidget *parent) {
+        auto *row = new paying::InsightRow(parent);
+        row->setInput(in);
+        return row;
     });
 }
 
@@ -209,13 +210,18 @@ QWidget *DownloadsContent::makeWhoSent(QWidget *parent)
 void DownloadsContent::renderLower()
 {
     const bool none = !hasDownloads(m_data);
-    const BlockInput input{m_revision, m_periodRaw, m_state.appFilter, QString()};
     renderAppChips();
     if (none) {
-        for (InputSlot<BlockInput> *slot : {&m_sourcesTitle, &m_channels, &m_whoSent, &m_countries, &m_searchVsRanks, &m_footer})
-            slot->setInput(input, {});
+        m_sourcesTitle.setInput(std::nullopt, {});
+        m_channels.setInput(std::nullopt, {});
+        m_whoSent.setInput(std::nullopt, {});
+        m_countries.setInput(std::nullopt, {});
+        m_searchVsRanks.setInput(std::nullopt, {});
+        m_footer.hide();
         m_whoSentTable = nullptr;
         m_whoSentMore = nullptr;
+        m_countriesTable = nullptr;
+        m_otherCountries = nullptr;
         return;
     }
     const DownloadsFrame frame = DownloadsFrame::fromRaw(m_periodRaw);
@@ -223,34 +229,49 @@ void DownloadsContent::renderLower()
     const DLPeriodView &view = m_data.periods->at(period);
     const DLPeriodView &filtered = filteredPeriod(view, m_parts, m_state.appFilter, period);
 
-    m_sourcesTitle.setInput(input, [&filtered](const BlockInput &, QWidget *parent) {
-        return new RDSectionTitle(QStringLiteral("Download sources"), sourcesSentence(filtered), parent);
-    });
-    m_channels.setInput(input, [&filtered](const BlockInput &, QWidget *parent) -> QWidget * {
-        if (filtered.funnel.empty())
+    m_sourcesTitle.setInput(std::optional<std::optional<QString>>(std::in_place, sourcesSentence(filtered)),
+                            [](const std::optional<std::optional<QString>> &sentence, QWidget *parent) {
+                                return new RDSectionTitle(QStringLiteral("Download sources"), *sentence, parent);
+                            });
+    m_channels.setInput(filtered.funnel, [](const std::optional<std::vector<DLFunnelRow>> &funnel, QWidget *parent) -> QWidget * {
+        if (funnel->empty())
             return nullptr;
         return dlTableCard(QStringLiteral("Channels"), std::nullopt,
                            QStringLiteral("Conversion is downloads per impression, Apple's own measure. Search results have a Get "
                                           "button, so search downloads can beat page views."),
-                           funnelColumns(), funnelTableRows(filtered.funnel), 8, parent);
+                           funnelColumns(), funnelTableRows(*funnel), 8, parent);
     });
-    m_whoSent.setInput(input, [this](const BlockInput &, QWidget *parent) { return makeWhoSent(parent); });
-    // "Show more" only lengthens the table: its button keeps the pointer and the focus.
-    if (m_whoSentTable) {
-        if (const std::optional<SourceWindow> window = sourceWindowFor(m_data, m_parts, m_state.appFilter, m_periodRaw))
-            m_whoSentTable->setRows(whoSentTableRows(whoSentRows(*window, m_state.whoSentAll, kWhoSentLimit)));
-    }
+    // The card is drawn again only when its window or its number of named referrers moves; its rows
+    // and "show more" are fed in place.
+    const std::optional<SourceWindow> window = sourceWindowFor(m_data, m_parts, m_state.appFilter, m_periodRaw);
+    WhoSentInput whoSent;
+    if (window && !window->sources.empty())
+        whoSent = std::tuple{window->from, window->to, qint64(namedReferrers(*window).size())};
+    m_whoSent.setInput(whoSent, [this](const WhoSentInput &, QWidget *parent) { return makeWhoSent(parent); });
+    if (m_whoSentTable && window)
+        m_whoSentTable->setRows(whoSentTableRows(whoSentRows(*window, m_state.whoSentAll, kWhoSentLimit)));
     if (m_whoSentMore)
         m_whoSentMore->setChecked(m_state.whoSentAll);
 
-    m_countries.setInput(input, [this, &filtered, period](const BlockInput &, QWidget *parent) -> QWidget * {
-        if (!filtered.countries) {
+    m_countries.setInput(std::pair{period, filtered.countries.has_value()}, [this](const CountriesInput &in, QWidget *parent) -> QWidget * {
+        m_countriesTable = nullptr;
+        m_otherCountries = nullptr;
+        if (!in->second) {
             auto *card = new GrowthCard(QStringLiteral("Top countries"), std::nullopt, std::nullopt, parent);
             card->bodyLayout()->addWidget(dlNote(QStringLiteral("Downloads by country come from Apple's Sales reports, which this app sends with "
                                                                 "every sync, a year back on the first one."),
                                                  card));
             return card;
         }
+        auto *card = dlTableCard(QStringLiteral("Top countries"), std::nullopt,
+                                 QStringLiteral("A gray tick on a line is a release, so you can see what a localization did."),
+                                 countryColumns(in->first), {}, 7, parent);
+        m_countriesTable = card->findChild<paying::RevenueTable *>();
+        m_otherCountries = dlNote(QString(), card);
+        card->bodyLayout()->addWidget(m_otherCountries);
+        return card;
+    });
+    if (m_countriesTable && filtered.countries) {
         QSet<QString> tracked;
         for (const QString &code : m_data.tracked.value_or(QStringList()))
             tracked.insert(code);
@@ -259,18 +280,21 @@ void DownloadsContent::renderLower()
             const DownloadsParts parts = m_parts;
             apps = [parts, period](const QString &country) { return appsInCountry(parts, period, country); };
         }
-        auto *card = dlTableCard(QStringLiteral("Top countries"), std::nullopt,
-                                 QStringLiteral("A gray tick on a line is a release, so you can see what a localization did."), countryColumns(period),
-                                 countryTableRows(*filtered.countries, period, tracked, apps, releaseMarkers(filtered)), 7, parent);
-        if (const std::optional<QString> others = otherCountriesText(filtered.countries->others))
-            card->bodyLayout()->addWidget(dlNote(*others, card));
-        return card;
+        m_countriesTable->setRows(countryTableRows(*filtered.countries, period, tracked, apps, releaseMarkers(filtered)));
+        const std::optional<QString> others = otherCountriesText(filtered.countries->others);
+        m_otherCountries->setText(others.value_or(QString()));
+        m_otherCountries->setVisible(others.has_value());
+    }
+    // The chart draws the window's days and releases alone.
+    DLPeriodView searchDays;
+    searchDays.window = filtered.window;
+    searchDays.points = filtered.points;
+    searchDays.releases = filtered.releases;
+    m_searchVsRanks.setInput(searchDays, [](const std::optional<DLPeriodView> &days, QWidget *parent) -> QWidget * {
+        return SearchVsRanks::shows(*days) ? new SearchVsRanks(*days, parent) : nullptr;
     });
-    m_searchVsRanks.setInput(input, [&filtered](const BlockInput &, QWidget *parent) -> QWidget * {
-        return SearchVsRanks::shows(filtered) ? new SearchVsRanks(filtered, parent) : nullptr;
-    });
-    m_footer.setInput(BlockInput{m_revision, m_periodRaw, std::nullopt, QString()}, [this, &view](const BlockInput &, QWidget *parent) {
-        auto *footer = new DataSourcesFooter(downloadsFooterItems(m_data, view, m_now()), std::nullopt, nullptr, parent);
+    m_footer.show({downloadsFooterItems(m_data, view, m_now()), std::nullopt}, [this](const DataSourcesFooter::Input &in, QWidget *parent) {
+        auto *footer = new DataSourcesFooter(in.items, in.updated, nullptr, parent);
         footer->setNow(m_now);
         return footer;
     });

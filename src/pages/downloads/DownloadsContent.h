@@ -5,19 +5,23 @@
 #include "design/Headers.h"
 #include "design/InputSlot.h"
 #include "design/Tiles.h"
+#include "design/DataSourcesFooter.h"
 #include "design/chart/GrowthMainCard.h"
 #include "pages/downloads/DownloadsModel.h"
+#include "pages/shared/paying/InsightRow.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <tuple>
 
 class QVBoxLayout;
 
 namespace velmora {
 class AppFilterChips;
 class ShowMoreButton;
+class TextLabel;
 } // namespace velmora
 
 namespace velmora::paying {
@@ -37,8 +41,9 @@ struct DownloadsViewState
 
 // The body of the downloads page. The upper half (headline, tiles, daily chart, insights) describes every
 // app; "Download sources" below follows the app picked in the filter. Every block is made once and kept:
-// a render hands each its input and a block whose input is equal is left alone, so the picked tile, the
-// app chips and "show more" keep their hover and focus across payloads and periods.
+// a render hands each the value it draws, a block whose value is equal is left alone and the tables take
+// new rows in place, so the picked tile, the app chips and "show more" keep their hover and focus across
+// payloads and periods.
 class DownloadsContent final : public QWidget
 {
     Q_OBJECT
@@ -61,6 +66,10 @@ public:
 
 private:
     using BlockInput = PayloadBlockInput;
+    // The who-sent card's frame: the window's days and how many referrers it names; none without sources.
+    using WhoSentInput = std::optional<std::tuple<QString, QString, qint64>>;
+    // The countries card's frame: the period (its columns) and whether the payload has countries.
+    using CountriesInput = std::optional<std::pair<DLPeriod, bool>>;
 
     void renderInputs();
     void renderUpper();
@@ -83,17 +92,19 @@ private:
     BlockSlot<GrowthMainCard> m_chart;
     // What the chart was last drawn from: its series are worked out only when this changes.
     std::optional<BlockInput> m_chartFed;
-    InputSlot<BlockInput> m_insights;
-    InputSlot<BlockInput> m_sourcesTitle;
+    BlockSlot<paying::InsightRow> m_insights;
+    InputSlot<std::optional<std::optional<QString>>> m_sourcesTitle;
     QVBoxLayout *m_chipsBox;
     AppChipsSlot m_appChips;
-    InputSlot<BlockInput> m_channels;
-    InputSlot<BlockInput> m_whoSent;
+    InputSlot<std::optional<std::vector<DLFunnelRow>>> m_channels;
+    InputSlot<WhoSentInput> m_whoSent;
     QPointer<paying::RevenueTable> m_whoSentTable;
     QPointer<ShowMoreButton> m_whoSentMore;
-    InputSlot<BlockInput> m_countries;
-    InputSlot<BlockInput> m_searchVsRanks;
-    InputSlot<BlockInput> m_footer;
+    InputSlot<CountriesInput> m_countries;
+    QPointer<paying::RevenueTable> m_countriesTable;
+    QPointer<TextLabel> m_otherCountries;
+    InputSlot<std::optional<DLPeriodView>> m_searchVsRanks;
+    BlockSlot<DataSourcesFooter> m_footer;
 };
 
 } // namespace velmora::downloads

@@ -10,6 +10,7 @@
 #include "pages/shared/SmallViews.h"
 #include "pages/shared/paying/CustomerMixModel.h"
 #include "pages/shared/paying/CustomerMixSection.h"
+#include "pages/shared/paying/InsightRow.h"
 #include "pages/shared/paying/MonthChart.h"
 #include "pages/shared/paying/NewPayingSection.h"
 #include "pages/shared/paying/PeriodCardsModel.h"
@@ -57,7 +58,6 @@ using paying::fixedMoneyText;
 using paying::giveawayColumns;
 using paying::giveawayRows;
 using paying::hasSubscriptionActivity;
-using paying::makeInsightRow;
 using paying::moneyText;
 using paying::mrrChange;
 using paying::mrrExplanation;
@@ -322,11 +322,7 @@ QStringList RevenueContent::renderUpper()
         ensure<MonthChart>(keys.back(), [] { return new MonthChart; })->setInput(data, payingPlans(data.plans), planColors(data.plans));
     }
     keys << QStringLiteral("insights");
-    ensure<DrawnBlock<std::vector<RevenueInsight>>>(keys.back(), [] {
-        return new DrawnBlock<std::vector<RevenueInsight>>(QString(), [](const std::vector<RevenueInsight> &insights, QWidget *parent) {
-            return makeInsightRow(insights, parent);
-        });
-    })->setInput(revenueInsights(data, parts));
+    ensure<paying::InsightRow>(keys.back(), [] { return new paying::InsightRow; })->setInput(revenueInsights(data, parts));
     keys << QStringLiteral("allTime");
     ensure<DrawnBlock<AllTimeInput>>(keys.back(), [] {
         return new DrawnBlock<AllTimeInput>(QString(), [](const AllTimeInput &input, QWidget *parent) { return new AllTimeCard(*input.source, parent); });

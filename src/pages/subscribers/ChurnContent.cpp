@@ -7,6 +7,8 @@
 #include "design/chart/GrowthMainCard.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/shared/paying/ChurnModel.h"
+#include "pages/shared/paying/FiguresCard.h"
+#include "pages/shared/paying/InsightRow.h"
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueTableRows.h"
 #include "pages/shared/paying/BlockColumn.h"
@@ -152,12 +154,7 @@ void ChurnContent::setInput(const ChurnInput &input)
     })->setInput(churnTrendInput(range));
 
     keys << QStringLiteral("insights");
-    ensure<DrawnBlock<std::vector<paying::RevenueInsight>>>(keys.back(), [] {
-        return new DrawnBlock<std::vector<paying::RevenueInsight>>(QString(), [](const std::vector<paying::RevenueInsight> &insights,
-                                                                                  QWidget *parent) {
-            return paying::makeInsightRow(insights, parent);
-        });
-    })->setInput(churnInsights(data, range, figures));
+    ensure<paying::InsightRow>(keys.back(), [] { return new paying::InsightRow; })->setInput(churnInsights(data, range, figures));
 
     if (figures.stopped > 0) {
         keys << QStringLiteral("whoStopped");
@@ -173,11 +170,8 @@ void ChurnContent::setInput(const ChurnInput &input)
     }
     if (const std::optional<std::vector<ChurnStat>> stats = sinceLaunchStats(data)) {
         keys << QStringLiteral("sinceLaunch");
-        ensure<DrawnBlock<std::vector<ChurnStat>>>(keys.back(), [] {
-            return new DrawnBlock<std::vector<ChurnStat>>(QString(), [](const std::vector<ChurnStat> &shown, QWidget *parent) {
-                return paying::makeFiguresCard(QStringLiteral("Since launch"), std::nullopt, shown, parent);
-            });
-        })->setInput(*stats);
+        ensure<paying::FiguresCard>(keys.back(), [] { return new paying::FiguresCard(QStringLiteral("Since launch"), std::nullopt); })
+            ->setInput(*stats);
     }
     keys << QStringLiteral("footer");
     ensure<QWidget>(keys.back(), [] { return churnFooter(); });

@@ -88,17 +88,54 @@ QWidget *legendItem(UsageSwatch::Shape shape, DynamicColor colour, const QString
 
 } // namespace
 
+ActiveChartInput ActiveChartInput::of(const UsageData &data, UsageMetric metric, UsageRange range)
+{
+    return {data.days, data.releases, data.posts, metric, range};
+}
+
 ActiveChartPlot::ActiveChartPlot(const UsageData &data, UsageMetric metric, UsageRange range, DynamicColor barColour,
                                  DynamicColor lineColour, QWidget *parent)
     : QWidget(parent)
-    , m_data(data)
     , m_metric(metric)
-    , m_model(activeChartModel(data, metric, range))
+    , m_range(range)
     , m_barColour(barColour)
     , m_lineColour(lineColour)
 {
-    // The x axis runs by date from the first shown day to the last: a day missing from the payload, or
-    // one left out because its date does not read, leaves its place empty and moves nothing after it.
+    m_data.days = data.days;
+    m_data.releases = data.releases;
+    m_data.posts = data.posts;
+    m_model = activeChartModel(m_data, m_metric, m_range);
+    placeDays();
+    setMouseTracking(true);
+    setFixedHeight(250);
+    setMinimumWidth(200);
+}
+
+void ActiveChartPlot::setInput(const ActiveChartInput &input)
+{
+    if (input == ActiveChartInput{m_data.days, m_data.releases, m_data.posts, m_metric, m_range})
+        return;
+    m_data.days = input.days;
+    m_data.releases = input.releases;
+    m_data.posts = input.posts;
+    m_metric = input.metric;
+    m_range = input.range;
+    m_model = activeChartModel(m_data, m_metric, m_range);
+    placeDays();
+    if (m_hover && *m_hover >= int(m_model.days.size()))
+        setHoveredIndex(std::nullopt);
+    else
+        showTooltip();
+    update();
+}
+
+// The x axis runs by date from the first shown day to the last: a day missing from the payload, or one
+// left out because its date does not read, leaves its place empty and moves nothing after it.
+void ActiveChartPlot::placeDays()
+{
+    m_firstDay = QDate();
+    m_slots.clear();
+    m_slotCount = 0;
     for (const UsageDay &day : m_model.days) {
         if (const std::optional<QDateTime> date = usageDayDate(day.date); date && (!m_firstDay.isValid() || date->date() < m_firstDay))
             m_firstDay = date->date();
@@ -108,9 +145,6 @@ ActiveChartPlot::ActiveChartPlot(const UsageData &data, UsageMetric metric, Usag
         m_slots.push_back(slot.value_or(0));
         m_slotCount = std::max(m_slotCount, slot.value_or(0) + 1);
     }
-    setMouseTracking(true);
-    setFixedHeight(250);
-    setMinimumWidth(200);
 }
 
 QRectF ActiveChartPlot::plotRect() const
@@ -151,27 +185,33 @@ void ActiveChartPlot::setHoveredIndex(std::optional<int> index)
     if (index == m_hover)
         return;
     m_hover = index;
+    showTooltip();
+    update();
+}
+
+// The hovered day's tooltip, written afresh; none while no day is hovered.
+void ActiveChartPlot::showTooltip()
+{
     delete m_tooltip;
     m_tooltip = nullptr;
-    if (m_hover) {
-        const UsageDay &day = m_model.days[std::size_t(*m_hover)];
-        std::optional<QString> release;
-        for (const UsageRelease &r : m_data.releases) {
-            if (r.date == day.date) {
-                release = r.version;
-                break;
-            }
+    if (!m_hover)
+        return;
+    const UsageDay &day = m_model.days[std::size_t(*m_hover)];
+    std::optional<QString> release;
+    for (const UsageRelease &r : m_data.releases) {
+        if (r.date == day.date) {
+            release = r.version;
+            break;
         }
-        std::vector<UsagePost> posts;
-        for (const auto &[date, dayPosts] : m_model.postsByDay) {
-            if (date == day.date)
-                posts = dayPosts;
-        }
-        m_tooltip = new DayTooltip(dayTooltipText(day, m_model.averages[std::size_t(*m_hover)], m_metric, release, posts), this);
-        placeTooltip();
-        m_tooltip->show();
     }
-    update();
+    std::vector<UsagePost> posts;
+    for (const auto &[date, dayPosts] : m_model.postsByDay) {
+        if (date == day.date)
+            posts = dayPosts;
+    }
+    m_tooltip = new DayTooltip(dayTooltipText(day, m_model.averages[std::size_t(*m_hover)], m_metric, release, posts), this);
+    placeTooltip();
+    m_tooltip->show();
 }
 
 void ActiveChartPlot::placeTooltip()
@@ -297,19 +337,21 @@ ActiveChart::ActiveChart(const UsageData &data, UsageMetric metric, UsageRange r
     auto *card = new Card(16, 16, this);
     outer->addWidget(card);
     card->contentLayout()->setSpacing(12);
-    auto *header = new RDCardHeader(stepIconStyle(FunnelStep::retained, 26), usageMetricTitle(metric), std::nullopt, nullptr, card);
-    header->setToolTip(QStringLiteral(
+    m_header = new RDCardHeader(stepIconStyle(FunnelStep::retained, 26), usageMetricTitle(metric), std::nullopt, nullptr, card);
+    m_header->setToolTip(QStringLiteral(
         "Apple counts devices, not people, and only devices whose owners share analytics with developers, so there is no true "
         "count of users. Weekly and monthly numbers are Apple's own: a device active on many days counts once. Apple leaves "
         "out slices too small to share, which can make retention on quiet days read low."));
-    card->contentLayout()->addWidget(header);
+    card->contentLayout()->addWidget(m_header);
     const DynamicColor bar = usageColour().withAlpha(0.4);
     const DynamicColor line = usageColour();
     auto *legend = new QWidget(card);
     auto *legendRow = new QHBoxLayout(legend);
     legendRow->setContentsMargins(0, 0, 0, 0);
     legendRow->setSpacing(14);
-    legendRow->addWidget(legendItem(UsageSwatch::Shape::bar, bar, usageMetricTitle(metric), legend));
+    QWidget *barItem = legendItem(UsageSwatch::Shape::bar, bar, usageMetricTitle(metric), legend);
+    m_legendTitle = barItem->findChild<TextLabel *>();
+    legendRow->addWidget(barItem);
     legendRow->addWidget(legendItem(UsageSwatch::Shape::line, line, QStringLiteral("7-day average"), legend));
     legendRow->addWidget(legendItem(UsageSwatch::Shape::diamond, RDColor::muted, QStringLiteral("Release"), legend));
     legendRow->addWidget(legendItem(UsageSwatch::Shape::circle, RDColor::secondary, QStringLiteral("Posts"), legend));
@@ -317,6 +359,16 @@ ActiveChart::ActiveChart(const UsageData &data, UsageMetric metric, UsageRange r
     card->contentLayout()->addWidget(legend);
     m_plot = new ActiveChartPlot(data, metric, range, bar, line, card);
     card->contentLayout()->addWidget(m_plot);
+}
+
+void ActiveChart::setInput(const ActiveChartInput &input)
+{
+    const QString title = usageMetricTitle(input.metric);
+    RDCardHeader::Input header = m_header->input();
+    header.title = title;
+    m_header->setInput(header);
+    m_legendTitle->setText(title);
+    m_plot->setInput(input);
 }
 
 } // namespace velmora::usage

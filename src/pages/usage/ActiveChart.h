@@ -8,9 +8,27 @@
 
 #include <optional>
 
+namespace velmora {
+class RDCardHeader;
+class TextLabel;
+}
+
 namespace velmora::usage {
 
 class DayTooltip;
+
+// What the single-app chart draws: the payload's days, releases and posts, the metric and the range.
+struct ActiveChartInput
+{
+    std::vector<UsageDay> days;
+    std::vector<UsageRelease> releases;
+    std::vector<UsagePost> posts;
+    UsageMetric metric = UsageMetric::active;
+    UsageRange range = UsageRange::d30;
+
+    static ActiveChartInput of(const UsageData &data, UsageMetric metric, UsageRange range);
+    friend bool operator==(const ActiveChartInput &, const ActiveChartInput &) = default;
+};
 
 // The plot of the single-app usage chart: bars of the metric, the 7-day average line, the release and
 // post lanes under the zero line, and the hovered day's tooltip.
@@ -22,6 +40,9 @@ class ActiveChartPlot final : public QWidget
 public:
     ActiveChartPlot(const UsageData &data, UsageMetric metric, UsageRange range, DynamicColor barColour,
                     DynamicColor lineColour, QWidget *parent = nullptr);
+
+    // Draws another input; the hovered day stays while the chart still shows it.
+    void setInput(const ActiveChartInput &input);
 
     const ActiveChartModel &model() const { return m_model; }
     // Hovers the shown day at a position (none: leaves the chart).
@@ -44,6 +65,8 @@ private:
     // Ten years of days at most, whatever a payload's dates say.
     static constexpr qint64 kMaxDaySlots = 3660;
 
+    void placeDays();
+    void showTooltip();
     void placeTooltip();
     // The place of a date on the x axis: days after the first shown day; none for an unreadable date
     // or one outside the axis' reach.
@@ -51,8 +74,9 @@ private:
     double slotWidth() const;
     double slotX(int slot) const;
 
-    UsageData m_data;
+    UsageData m_data; // the days, releases and posts of the input
     UsageMetric m_metric;
+    UsageRange m_range;
     ActiveChartModel m_model;
     DynamicColor m_barColour, m_lineColour;
     QDate m_firstDay;
@@ -69,10 +93,17 @@ class ActiveChart final : public QWidget
     Q_DISABLE_COPY_MOVE(ActiveChart)
 
 public:
+    using Input = ActiveChartInput;
+
     ActiveChart(const UsageData &data, UsageMetric metric, UsageRange range, QWidget *parent = nullptr);
     ActiveChartPlot *plot() const { return m_plot; }
 
+    // Changes the titles and the plot in place.
+    void setInput(const ActiveChartInput &input);
+
 private:
+    RDCardHeader *m_header;
+    TextLabel *m_legendTitle = nullptr;
     ActiveChartPlot *m_plot;
 };
 

@@ -12,6 +12,7 @@ namespace velmora::usage {
 
 MiniStats::MiniStats(const UsageHeadline &headline, QWidget *parent)
     : QWidget(parent)
+    , m_headline(headline)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -27,19 +28,36 @@ MiniStats::MiniStats(const UsageHeadline &headline, QWidget *parent)
         auto *column = new QVBoxLayout(tile);
         column->setContentsMargins(14, 10, 14, 10);
         column->setSpacing(2);
-        column->addWidget(new TextLabel(stats[i].label, uiFont(12), RDColor::secondary, tile));
+        Figure figure;
+        figure.label = new TextLabel(stats[i].label, uiFont(12), RDColor::secondary, tile);
+        column->addWidget(figure.label);
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
-        auto *value = new TextLabel(stats[i].value, uiFont(16, QFont::DemiBold, 0, true), RDColor::ink, tile);
-        value->setKeepsIdealWidth(true);
-        row->addWidget(value, 0, Qt::AlignBaseline);
-        row->addWidget(new TextLabel(stats[i].note, uiFont(11), RDColor::muted, tile), 1, Qt::AlignBaseline);
+        figure.value = new TextLabel(stats[i].value, uiFont(16, QFont::DemiBold, 0, true), RDColor::ink, tile);
+        figure.value->setKeepsIdealWidth(true);
+        row->addWidget(figure.value, 0, Qt::AlignBaseline);
+        figure.note = new TextLabel(stats[i].note, uiFont(11), RDColor::muted, tile);
+        row->addWidget(figure.note, 1, Qt::AlignBaseline);
         column->addLayout(row);
         grid->addWidget(tile, int(i / 3), int(i % 3));
+        m_figures.push_back(figure);
     }
     for (int c = 0; c < 3; ++c)
         grid->setColumnStretch(c, 1);
     card->contentLayout()->addLayout(grid);
+}
+
+void MiniStats::setInput(const UsageHeadline &headline)
+{
+    if (headline == m_headline)
+        return;
+    m_headline = headline;
+    const std::vector<MiniStat> stats = miniStats(headline);
+    for (std::size_t i = 0; i < stats.size() && i < m_figures.size(); ++i) {
+        m_figures[i].label->setText(stats[i].label);
+        m_figures[i].value->setText(stats[i].value);
+        m_figures[i].note->setText(stats[i].note);
+    }
 }
 
 } // namespace velmora::usage

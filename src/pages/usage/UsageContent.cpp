@@ -46,8 +46,7 @@ QWidget *insightRow(const std::vector<UsageInsight> &insights, QWidget *parent)
     return row;
 }
 
-QWidget *severalAppsChart(const UsageData &data, const UsageParts &parts, UsageMetric metric, const QString &periodRaw,
-                          QWidget *parent)
+GrowthMainCardInput severalAppsChart(const UsageData &data, const UsageParts &parts, UsageMetric metric, const QString &periodRaw)
 {
     GrowthMainCardInput input;
     input.step = FunnelStep::retained;
@@ -77,7 +76,7 @@ QWidget *severalAppsChart(const UsageData &data, const UsageParts &parts, UsageM
         if (date && (!earliest || *date >= *earliest))
             input.markers.append(GrowthMarker{*date, release.version});
     }
-    return new GrowthMainCard(input, nullptr, parent);
+    return input;
 }
 
 } // namespace
@@ -89,7 +88,8 @@ UsageContent::UsageContent(QWidget *parent)
     , m_empty(this)
     , m_headline(this)
     , m_tiles(this)
-    , m_chart(this)
+    , m_activeChart(this)
+    , m_appsChart(this)
     , m_miniStats(this)
     , m_insights(this)
     , m_returnTitle(this)
@@ -101,8 +101,8 @@ UsageContent::UsageContent(QWidget *parent)
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(16);
-    for (QWidget *block : {m_empty.host(), m_headline.host(), m_tiles.host(), m_chart.host(), m_miniStats.host(), m_insights.host(),
-                           m_returnTitle.host(), m_retention.host(), m_effects.host(), m_footer.host()})
+    for (QWidget *block : {m_empty.host(), m_headline.host(), m_tiles.host(), m_activeChart.host(), m_appsChart.host(), m_miniStats.host(),
+                           m_insights.host(), m_returnTitle.host(), m_retention.host(), m_effects.host(), m_footer.host()})
         m_column->addWidget(block);
     m_returnTitle.host()->layout()->setContentsMargins(0, 12, 0, 0);
     m_footer.host()->layout()->setContentsMargins(0, 12, 0, 0);
@@ -155,6 +155,44 @@ void UsageContent::renderAppChips(bool shown)
     m_appChips.setInput(apps, m_state.appFilter, this);
 }
 
+void UsageContent::hideBlocks()
+{
+    m_headline.hide();
+    m_tiles.hide();
+    m_activeChart.hide();
+    m_appsChart.hide();
+    m_miniStats.hide();
+    m_insights.setInput(std::nullopt, {});
+    m_returnTitle.setInput(std::nullopt, {});
+    m_retention.setInput(std::nullopt, {});
+    m_effects.hide();
+    m_footer.hide();
+}
+
+// One app's chart takes its days in place; several apps' chart is worked out again only when the
+// payload, the period or the metric moved.
+void UsageContent::renderChart()
+{
+    const UsageMetric metric = usageMetricFromRaw(m_state.metric).value_or(UsageMetric::active);
+    if (m_parts.empty()) {
+        m_appsChart.hide();
+        m_activeChart.show(ActiveChartInput::of(m_data, metric, usageRangeOfPeriod(m_periodRaw)),
+                           [this](const ActiveChartInput &in, QWidget *parent) {
+                               return new ActiveChart(m_data, in.metric, in.range, parent);
+                           });
+        return;
+    }
+    m_activeChart.hide();
+    const BlockInput fed{m_revision, m_periodRaw, std::nullopt, m_state.metric};
+    if (m_appsChartFed == fed && m_appsChart.block()) {
+        m_appsChart.host()->show();
+        return;
+    }
+    m_appsChartFed = fed;
+    m_appsChart.show(severalAppsChart(m_data, m_parts, metric, m_periodRaw),
+                     [](const GrowthMainCardInput &in, QWidget *parent) { return new GrowthMainCard(in, nullptr, parent); });
+}
+
 // Nothing here deletes a widget that holds the user's hover or focus, so clicks render at once.
 void UsageContent::renderInputs()
 {
@@ -170,16 +208,10 @@ void UsageContent::renderInputs()
                                              "or two after they're switched on."),
                               QStringLiteral("iphone"), std::nullopt, parent);
     });
-    const BlockInput whole{m_revision, QString(), std::nullopt, QString()};
-    const BlockInput chart{m_revision, m_periodRaw, std::nullopt, m_state.metric};
-    const BlockInput filtered{m_revision, QString(), m_state.appFilter, QString()};
     renderAppChips(!none);
     if (none) {
         // The empty state stands alone.
-        m_headline.hide();
-        m_tiles.hide();
-        for (InputSlot<BlockInput> *slot : {&m_chart, &m_miniStats, &m_insights, &m_returnTitle, &m_retention, &m_effects, &m_footer})
-            slot->setInput(BlockInput{m_revision, m_periodRaw, m_state.appFilter, m_state.metric}, {});
+        hideBlocks();
         return;
     }
     // The headline and the tiles are made once and fed in place: the tile the user is on stays.
@@ -191,30 +223,26 @@ void UsageContent::renderInputs()
         connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) { setMetric(id); });
         return tiles;
     });
-    m_chart.setInput(chart, [this](const BlockInput &in, QWidget *parent) -> QWidget * {
-        const UsageMetric metric = usageMetricFromRaw(in.metric).value_or(UsageMetric::active);
-        if (!m_parts.empty())
-            return severalAppsChart(m_data, m_parts, metric, in.period, parent);
-        return new ActiveChart(m_data, metric, usageRangeOfPeriod(in.period), parent);
+    renderChart();
+    m_miniStats.show(m_data.headline, [](const UsageHeadline &in, QWidget *parent) { return new MiniStats(in, parent); });
+    m_insights.setInput(usageInsights(m_data, m_parts), [](const std::optional<std::vector<UsageInsight>> &in, QWidget *parent) {
+        return insightRow(*in, parent);
     });
-    m_miniStats.setInput(whole, [this](const BlockInput &, QWidget *parent) { return new MiniStats(m_data.headline, parent); });
-    m_insights.setInput(whole, [this](const BlockInput &, QWidget *parent) { return insightRow(usageInsights(m_data, m_parts), parent); });
 
     const UsageData &shown = usageFilteredData(m_data, m_parts, m_state.appFilter);
-    m_returnTitle.setInput(filtered, [&shown](const BlockInput &, QWidget *parent) {
-        return new RDSectionTitle(QStringLiteral("Who comes back"), usageSearchSentence(shown.retention), parent);
+    m_returnTitle.setInput(std::optional<std::optional<QString>>(std::in_place, usageSearchSentence(shown.retention)),
+                           [](const std::optional<std::optional<QString>> &sentence, QWidget *parent) {
+        return new RDSectionTitle(QStringLiteral("Who comes back"), *sentence, parent);
     });
-    m_retention.setInput(filtered, [&shown](const BlockInput &, QWidget *parent) {
-        return new RetentionCard(shown.retention, shown.retentionFrom, parent);
+    m_retention.setInput(RetentionInput{shown.retention, shown.retentionFrom}, [](const std::optional<RetentionInput> &in, QWidget *parent) {
+        return new RetentionCard(in->first, in->second, parent);
     });
-    m_effects.setInput(filtered, [this, &shown](const BlockInput &, QWidget *parent) {
-        QList<TrackedApp> apps;
-        for (const UsagePart &part : m_parts)
-            apps.append(part.app);
-        return new EffectsCard(shown.effects, apps, parent);
-    });
-    m_footer.setInput(whole, [this](const BlockInput &, QWidget *parent) {
-        auto *footer = new DataSourcesFooter(usageSourceItems(m_data, m_now()), std::nullopt, nullptr, parent);
+    QList<TrackedApp> apps;
+    for (const UsagePart &part : m_parts)
+        apps.append(part.app);
+    m_effects.show({shown.effects, apps}, [](const EffectsCard::Input &in, QWidget *parent) { return new EffectsCard(in.effects, in.apps, parent); });
+    m_footer.show({usageSourceItems(m_data, m_now()), std::nullopt}, [this](const DataSourcesFooter::Input &in, QWidget *parent) {
+        auto *footer = new DataSourcesFooter(in.items, in.updated, nullptr, parent);
         footer->setNow(m_now);
         return footer;
     });

@@ -4,8 +4,15 @@
 #include "design/BlockSlot.h"
 #include "design/Headers.h"
 #include "design/InputSlot.h"
+#include "design/DataSourcesFooter.h"
 #include "design/Tiles.h"
+#include "design/chart/GrowthMainCard.h"
+#include "pages/usage/ActiveChart.h"
+#include "pages/usage/EffectsCard.h"
+#include "pages/usage/MiniStats.h"
 #include "pages/usage/UsageModel.h"
+
+#include <QDateTime>
 
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +28,7 @@ class AppFilterChips;
 
 namespace velmora::usage {
 
+
 // What the user set on the usage page; it outlives every payload and period.
 struct UsageViewState
 {
@@ -30,8 +38,10 @@ struct UsageViewState
 };
 
 // The usage page once its payload is in: the empty state, or the column of cards. Every block is made
-// once and kept: a render hands each its input and a block whose input is equal is left alone, so the
-// picked tile and the app chips keep their hover and focus across payloads and periods.
+// once and kept: a render hands each the value it draws, a block whose value is equal is left alone and
+// the others take their new figures in place (the read-only insight row and retention card are drawn
+// again when their own figures change), so the picked tile, the app chips and the hovered day keep
+// across payloads and periods.
 class UsageContent final : public QWidget
 {
     Q_OBJECT
@@ -51,11 +61,19 @@ public:
     const UsageData &data() const { return m_data; }
     const UsageParts &parts() const { return m_parts; }
 
+    // Null until first shown.
+    ActiveChart *activeChart() const { return m_activeChart.block(); }
+    EffectsCard *effects() const { return m_effects.block(); }
+    MiniStats *miniStats() const { return m_miniStats.block(); }
+
 private:
     using BlockInput = PayloadBlockInput;
+    using RetentionInput = std::pair<std::vector<UsageRetention>, std::optional<QString>>;
 
     void renderInputs();
+    void renderChart();
     void renderAppChips(bool shown);
+    void hideBlocks();
 
     UsageData m_data;
     UsageParts m_parts;
@@ -69,14 +87,17 @@ private:
     InputSlot<bool> m_empty;
     BlockSlot<GrowthHeadline> m_headline;
     BlockSlot<GrowthTileRow> m_tiles;
-    InputSlot<BlockInput> m_chart;
-    InputSlot<BlockInput> m_miniStats;
-    InputSlot<BlockInput> m_insights;
-    InputSlot<BlockInput> m_returnTitle;
+    BlockSlot<ActiveChart> m_activeChart; // one app
+    BlockSlot<GrowthMainCard> m_appsChart; // several apps
+    // What the several apps' chart was last fed from: its series are worked out only when this changes.
+    std::optional<BlockInput> m_appsChartFed;
+    BlockSlot<MiniStats> m_miniStats;
+    InputSlot<std::optional<std::vector<UsageInsight>>> m_insights;
+    InputSlot<std::optional<std::optional<QString>>> m_returnTitle;
     AppChipsSlot m_appChips;
-    InputSlot<BlockInput> m_retention;
-    InputSlot<BlockInput> m_effects;
-    InputSlot<BlockInput> m_footer;
+    InputSlot<std::optional<RetentionInput>> m_retention;
+    BlockSlot<EffectsCard> m_effects;
+    BlockSlot<DataSourcesFooter> m_footer;
 };
 
 } // namespace velmora::usage

@@ -54,6 +54,7 @@ struct UsageInsightBar
     QString label; // a channel's short label; empty for an app's bar
     std::optional<TrackedApp> app;
     double opacity = 1.0;
+    friend bool operator==(const UsageInsightBar &, const UsageInsightBar &) = default;
 };
 
 struct UsageInsight
@@ -63,6 +64,7 @@ struct UsageInsight
     std::optional<QString> headline;
     std::optional<QString> detail;
     std::vector<UsageInsightBar> bars;
+    friend bool operator==(const UsageInsight &, const UsageInsight &) = default;
 };
 
 // The channel card, the newest effect's card and, for several apps the best app, for one the crashes.

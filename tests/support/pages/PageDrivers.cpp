@@ -3,6 +3,7 @@
 #include "design/Buttons.h"
 #include "design/CardButton.h"
 #include "design/DataSourcesFooter.h"
+#include "design/ShowMoreButton.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthTimeChart.h"
 #include "pages/abtests/ABTestsSection.h"
@@ -46,6 +47,8 @@
 #include "pages/releases/VersionStrip.h"
 #include "pages/revenue/RevenueContent.h"
 #include "pages/revenue/RevenueSection.h"
+#include "pages/shared/paying/MonthChart.h"
+#include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/overview/YesterdayRow.h"
 #include "pages/shared/ranks/RankMovesChart.h"
 #include "pages/shared/search/SearchSuggestionsCard.h"
@@ -57,6 +60,7 @@
 #include "pages/subscribers/ChurnSection.h"
 #include "pages/top10/Top10Page.h"
 #include "pages/top10/Top10Section.h"
+#include "pages/usage/EffectsCard.h"
 #include "pages/usage/UsageContent.h"
 #include "pages/usage/UsageSection.h"
 #include "support/pages/PayingPicks.h"
@@ -380,6 +384,20 @@ QList<PageDriver> makeDrivers()
         d.section = AppSection::downloads;
         d.body = [](Page &page) -> QWidget * { return as<downloads::DownloadsSection>(page).content(); };
         d.act = pickSecondTile;
+        // The month's last listed country leaves; its downloads move.
+        d.view = QStringLiteral("downloads");
+        d.change = [](QJsonObject &answer) {
+            QJsonObject periods = answer.value(QStringLiteral("periods")).toObject();
+            QJsonObject month = periods.value(QStringLiteral("month")).toObject();
+            QJsonObject countries = month.value(QStringLiteral("countries")).toObject();
+            dropEntry(countries, QStringLiteral("rows"), -1);
+            month.insert(QStringLiteral("countries"), countries);
+            QJsonObject totals = month.value(QStringLiteral("totals")).toObject();
+            totals.insert(QStringLiteral("downloads"), totals.value(QStringLiteral("downloads")).toDouble() + 5);
+            month.insert(QStringLiteral("totals"), totals);
+            periods.insert(QStringLiteral("month"), month);
+            answer.insert(QStringLiteral("periods"), periods);
+        };
         add(d);
     }
     {
@@ -404,10 +422,12 @@ QList<PageDriver> makeDrivers()
             headline.insert(QStringLiteral("daily"), headline.value(QStringLiteral("daily")).toInt() + 5);
             answer.insert(QStringLiteral("headline"), headline);
         };
-        d.remadeOnNewFigures = { QStringLiteral("GrowthTileRow") };
-        d.knownFaults.insert(PageDriver::changedAnswer,
-                             QStringLiteral("every block (the active chart, the small figures, retention, release effects, the "
-                                            "footer) is made again when any figure changes"));
+        d.leaving = [](Page &page) -> QList<QWidget *> {
+            const usage::UsageContent *content = as<usage::UsageSection>(page).content();
+            if (!content->effects() || content->data().effects.empty())
+                return { nullptr };
+            return content->effects()->rowWidgets(usage::EffectsCard::keyOf(content->data().effects.back()));
+        };
         add(d);
     }
     {
@@ -422,8 +442,14 @@ QList<PageDriver> makeDrivers()
             dropEntry(answer, QStringLiteral("plans"), -1);
             moveFigure(answer, QStringLiteral("countries"), 0, QStringLiteral("customers"), 1);
         };
-        d.knownFaults.insert(PageDriver::changedAnswer,
-                             QStringLiteral("the months chart makes the inside of its card again when a plan leaves"));
+        // The plan's entry in the months chart's legend.
+        d.leaving = [](Page &page) -> QList<QWidget *> {
+            const revenue::RevenueContent *content = as<revenue::RevenueSection>(page).content();
+            const std::vector<RevPlan> &plans = content->input().page.data.plans;
+            if (!content->monthChart() || plans.empty())
+                return { nullptr };
+            return { content->monthChart()->legendEntry(plans.back().id) };
+        };
         add(d);
     }
     {
@@ -431,6 +457,31 @@ QList<PageDriver> makeDrivers()
         d.name = QStringLiteral("churn");
         d.section = AppSection::churn;
         d.body = [](Page &page) -> QWidget * { return as<subscribers::ChurnSection>(page).content(); };
+        // Everyone who stopped shown.
+        d.act = [](Page &page, PageDriver::Probe &probe) {
+            subscribers::ChurnContent *content = as<subscribers::ChurnSection>(page).content();
+            const QPointer<paying::TableCard> whoStopped = content->whoStopped();
+            QVERIFY(whoStopped && whoStopped->showAllButton());
+            whoStopped->showAllButton()->click();
+            QVERIFY(whoStopped->showsAll());
+            probe = [content, whoStopped] {
+                QCOMPARE(content->whoStopped(), whoStopped.data());
+                QVERIFY(whoStopped->showsAll());
+                QVERIFY(whoStopped->showAllButton()->isChecked());
+            };
+        };
+        // The last person who stopped paying leaves the window; the paying subscribers move.
+        d.view = QStringLiteral("revenue");
+        d.change = [](QJsonObject &answer) {
+            QJsonObject range = answer.value(QStringLiteral("range")).toObject();
+            dropEntry(range, QStringLiteral("churned"), -1);
+            answer.insert(QStringLiteral("range"), range);
+            QJsonObject recurring = answer.value(QStringLiteral("recurring")).toObject();
+            recurring.insert(QStringLiteral("paying"), recurring.value(QStringLiteral("paying")).toInt() + 1);
+            answer.insert(QStringLiteral("recurring"), recurring);
+        };
+        // The person who left was the only one behind one bar of an insight card: that bar goes with them.
+        d.remadeOnNewFigures = { QStringLiteral("velmora::MiniBarRow") };
         add(d);
     }
 

@@ -3,6 +3,7 @@
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
+#include "design/DistinctKey.h"
 #include "design/KeyedColumn.h"
 #include "design/RunsLabel.h"
 #include "design/StepIcon.h"
@@ -49,6 +50,28 @@ std::vector<double> axisValues(const MonthScale &scale)
     return values;
 }
 
+
+// One entry of the legend: a mark and its text.
+class MonthLegendEntry final : public QWidget
+{
+public:
+    MonthLegendEntry(QWidget *mark, const QString &text, QWidget *parent)
+        : QWidget(parent)
+        , m_text(new TextLabel(text, uiFont(11), RDColor::secondary, this))
+    {
+        auto *pair = new QHBoxLayout(this);
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->setSpacing(4);
+        mark->setParent(this);
+        pair->addWidget(mark);
+        pair->addWidget(m_text);
+    }
+
+    TextLabel *text() const { return m_text; }
+
+private:
+    TextLabel *m_text;
+};
 
 std::vector<RunsLabel::Run> runsOf(const MonthLine &line)
 {
@@ -188,6 +211,15 @@ MonthChart::MonthChart(QWidget *parent)
     m_head = new QHBoxLayout;
     m_head->addWidget(new RDCardHeader(stepIconStyle(FunnelStep::paying, 26), QStringLiteral("Proceeds by month"), std::nullopt, nullptr, card));
     m_head->addStretch();
+    m_legend = new QWidget(card);
+    auto *legend = new QHBoxLayout(m_legend);
+    legend->setContentsMargins(0, 0, 0, 0);
+    legend->setSpacing(12);
+    legend->addWidget(new MonthLegendEntry(new SymbolGlyph(QStringLiteral("megaphone"), kGiveawaySymbolSize, RDColor::secondary, nullptr),
+                                           QStringLiteral("Giveaway"), m_legend));
+    legend->addWidget(new MonthLegendEntry(new LegendSwatch(RDColor::muted, true), QStringLiteral("Release"), m_legend));
+    m_planEntries.setPlacer(boxPlacer(legend));
+    m_head->addWidget(m_legend);
     card->bodyLayout()->addLayout(m_head);
     m_bars = new MonthBars(card);
     card->bodyLayout()->addWidget(m_bars);
@@ -198,8 +230,9 @@ MonthChart::MonthChart(QWidget *parent)
 
 void MonthChart::setInput(const RevenueData &data, const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors)
 {
-    if (m_legend && data == m_data && paying == m_paying && colors == m_colors)
+    if (m_fed && data == m_data && paying == m_paying && colors == m_colors)
         return;
+    m_fed = true;
     m_data = data;
     // Hidden only while it has no months; otherwise it shows as its layout shows it.
     if (data.months.empty())
@@ -208,8 +241,7 @@ void MonthChart::setInput(const RevenueData &data, const std::vector<RevPlan> &p
         show();
     m_hiddenEmpty = data.months.empty();
     m_bars->setInput(data, paying, colors);
-    if (!m_legend || paying != m_paying || colors != m_colors)
-        refreshLegend(paying, colors);
+    refreshLegend(paying, colors);
     m_paying = paying;
     m_colors = colors;
 
@@ -222,23 +254,17 @@ void MonthChart::setInput(const RevenueData &data, const std::vector<RevPlan> &p
 
 void MonthChart::refreshLegend(const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors)
 {
-    retireWidget(m_legend);
-    m_legend = new QWidget(this);
-    auto *legend = new QHBoxLayout(m_legend);
-    legend->setContentsMargins(0, 0, 0, 0);
-    legend->setSpacing(12);
-    auto item = [&](QWidget *mark, const QString &text) {
-        auto *pair = new QHBoxLayout;
-        pair->setSpacing(4);
-        pair->addWidget(mark);
-        pair->addWidget(new TextLabel(text, uiFont(11), RDColor::secondary, m_legend));
-        legend->addLayout(pair);
-    };
-    for (const RevPlan &plan : paying)
-        item(new LegendSwatch(colors.value(plan.id, revenueGold), false, m_legend), plan.name);
-    item(new SymbolGlyph(QStringLiteral("megaphone"), kGiveawaySymbolSize, RDColor::secondary, m_legend), QStringLiteral("Giveaway"));
-    item(new LegendSwatch(RDColor::muted, true, m_legend), QStringLiteral("Release"));
-    m_head->addWidget(m_legend);
+    QStringList keys;
+    for (const RevPlan &plan : paying) {
+        const QString key = distinctKey(plan.id, keys);
+        keys.append(key);
+        const DynamicColor colour = colors.value(plan.id, revenueGold);
+        auto *entry = static_cast<MonthLegendEntry *>(
+            m_planEntries.ensure(key, [&] { return new MonthLegendEntry(new LegendSwatch(colour, false), plan.name, m_legend); }));
+        entry->text()->setText(plan.name);
+        entry->findChild<LegendSwatch *>()->setColour(colour);
+    }
+    m_planEntries.reconcile(keys);
 }
 
 QString MonthChart::description() const

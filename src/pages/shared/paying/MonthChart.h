@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "design/Palette.h"
 #include "design/RunsLabel.h"
 #include "pages/shared/paying/RevenueData.h"
@@ -81,7 +82,7 @@ private:
 
 // The "Proceeds by month" card of one app: legend, bars and the line that describes the month under
 // the pointer, else the last month. Shows nothing without months. An equal input changes nothing; the
-// legend is made again only when the plans change.
+// legend keeps an entry per paying plan, made once for the plan's id and kept while the plan pays.
 class MonthChart final : public QWidget
 {
     Q_OBJECT
@@ -95,6 +96,8 @@ public:
     MonthDescription *descriptionBlock() const { return m_description; }
     RunsLabel *line() const;
     QString description() const;
+    // The legend entry of a paying plan; null when the plan is not in the legend.
+    QWidget *legendEntry(const QString &planId) const { return m_planEntries.find(planId); }
 
 private:
     void refreshLine();
@@ -104,7 +107,9 @@ private:
     std::vector<RevPlan> m_paying;
     QHash<QString, DynamicColor> m_colors;
     QHBoxLayout *m_head;
-    QWidget *m_legend = nullptr;
+    QWidget *m_legend;
+    KeyedWidgets m_planEntries;
+    bool m_fed = false;
     MonthBars *m_bars;
     MonthDescription *m_description;
     bool m_hiddenEmpty = false;

@@ -12,6 +12,7 @@
 #include "design/ShowMoreButton.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
+#include "pages/shared/paying/FiguresCard.h"
 #include "pages/shared/paying/PeriodCardsModel.h"
 #include "pages/shared/paying/RevenueColors.h"
 #include "pages/shared/paying/RevenueTexts.h"
@@ -75,24 +76,6 @@ private:
 };
 
 
-// The rule between two figures of the all-time card, as tall as the tallest figure.
-class FigureDivider final : public QWidget
-{
-public:
-    explicit FigureDivider(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedWidth(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), RDColor::border.color());
-    }
-};
-
 } // namespace
 
 LegendSwatch::LegendSwatch(DynamicColor colour, bool round, QWidget *parent)
@@ -101,6 +84,14 @@ LegendSwatch::LegendSwatch(DynamicColor colour, bool round, QWidget *parent)
     , m_round(round)
 {
     setFixedSize(9, 9);
+}
+
+void LegendSwatch::setColour(DynamicColor colour)
+{
+    if (colour == m_colour)
+        return;
+    m_colour = colour;
+    update();
 }
 
 void LegendSwatch::paintEvent(QPaintEvent *)
@@ -289,27 +280,8 @@ AllTimeCard::AllTimeCard(const RevenueData &data, QWidget *parent)
 QWidget *makeFiguresCard(const QString &title, const std::optional<QString> &help, const std::vector<AllTimeFigure> &figures,
                          QWidget *parent)
 {
-    auto *card = new GrowthCard(title, std::nullopt, help, parent);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(0);
-    bool first = true;
-    for (const AllTimeFigure &figure : figures) {
-        if (!first) {
-            row->addWidget(new FigureDivider(card));
-        }
-        first = false;
-        auto *stack = new QVBoxLayout;
-        stack->setContentsMargins(12, 0, 12, 0);
-        stack->setSpacing(3);
-        stack->addWidget(label(figure.label, uiFont(12), RDColor::secondary, card));
-        TextLabel *value = label(figure.value, uiFont(20, QFont::DemiBold), RDColor::ink, card);
-        value->setMinScale(0.7);
-        stack->addWidget(value);
-        stack->addWidget(label(figure.caption, uiFont(11.5), RDColor::muted, card, true));
-        stack->addStretch();
-        row->addLayout(stack, 1);
-    }
-    card->bodyLayout()->addLayout(row);
+    auto *card = new FiguresCard(title, help, parent);
+    card->setInput(figures);
     return card;
 }
 

@@ -27,6 +27,7 @@ class LegendSwatch final : public QWidget
 
 public:
     LegendSwatch(DynamicColor colour, bool round, QWidget *parent = nullptr);
+    void setColour(DynamicColor colour);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "pages/shared/paying/RevenueContentModel.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QHBoxLayout;
+
+namespace velmora {
+class GrowthCard;
+class TextLabel;
+}
+
+namespace velmora::paying {
+
+// A titled card of figures side by side, each a label, a large value and a caption, with a thin rule
+// between two figures. New figures are written into the labels there are; the figures are laid out
+// again only when their number changes.
+class FiguresCard final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FiguresCard)
+
+public:
+    using Input = std::vector<AllTimeFigure>;
+
+    FiguresCard(const QString &title, const std::optional<QString> &help, QWidget *parent = nullptr);
+
+    // An equal input returns at once.
+    void setInput(const Input &input);
+
+private:
+    struct Figure
+    {
+        TextLabel *label, *value, *caption;
+    };
+
+    Input m_input;
+    bool m_fed = false;
+    GrowthCard *m_card;
+    QWidget *m_row = nullptr;
+    std::vector<Figure> m_figures;
+};
+
+} // namespace velmora::paying
