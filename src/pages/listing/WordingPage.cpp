@@ -103,6 +103,9 @@ WordingPage::WordingPage(QWidget *parent)
 
 void WordingPage::setPayloads(const QList<TrackedApp> &apps, const WordingMap &all, const std::optional<QString> &filter)
 {
+    // A refresh or a sync hands the same wording again: nothing to draw.
+    if (m_fed && apps == m_apps && all == m_all && filter == m_state.filter)
+        return;
     m_apps = apps;
     m_all = all;
     m_state.filter = filter;

@@ -165,6 +165,13 @@ void DemoPageRig::replace(const QByteArray &path, const FakeReply &reply)
             QMutexLocker answering(&replaced->mutex);
             return replaced->replies.value(path);
         });
+        // An account view has a route of the service's own, queued before this one: the server gives
+        // it one more answer before it moves on, so that answer goes here rather than to the page.
+        if (!path.startsWith(kAppViews)) {
+            HttpRequest request;
+            request.url = m_service.server().url(QString::fromUtf8(path.mid(1)));
+            (void)CurlTransport().send(request);
+        }
     }
 }
 
