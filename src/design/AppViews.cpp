@@ -325,6 +325,16 @@ RDTag::RDTag(const QString &text, DynamicColor colour, QWidget *parent) : QWidge
     setAccessibleName(text);
 }
 
+void RDTag::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 QSize RDTag::sizeHint() const
 {
     return capsuleSize(m_text, tagCapsuleStyle(m_colour.color()));

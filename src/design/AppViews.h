@@ -150,6 +150,8 @@ class RDTag final : public QWidget
 
 public:
     RDTag(const QString &text, DynamicColor colour, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    void setText(const QString &text);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -155,10 +155,19 @@ RDSectionTitle::RDSectionTitle(const QString &title, const std::optional<QString
 {
     QVBoxLayout *stack = tightStack(this, 2);
     stack->addWidget(new TextLabel(title, uiFont(20, QFont::Bold, -0.2), RDColor::ink, this));
-    if (sentence && !sentence->isEmpty()) {
-        auto *line = new TextLabel(*sentence, uiFont(14), RDColor::secondary, this);
-        line->setLines(TextLabel::Lines::wrap);
-        stack->addWidget(line);
+    setSentence(sentence);
+}
+
+void RDSectionTitle::setSentence(const std::optional<QString> &sentence)
+{
+    const bool shown = sentence && !sentence->isEmpty();
+    if (shown && !m_sentence) {
+        m_sentence = new TextLabel(*sentence, uiFont(14), RDColor::secondary, this);
+        m_sentence->setLines(TextLabel::Lines::wrap);
+        layout()->addWidget(m_sentence);
+    } else if (m_sentence) {
+        m_sentence->setText(sentence.value_or(QString()));
+        m_sentence->setVisible(shown);
     }
 }
 

@@ -109,6 +109,11 @@ class RDSectionTitle final : public QWidget
 public:
     RDSectionTitle(const QString &title, const std::optional<QString> &sentence = std::nullopt,
                    QWidget *parent = nullptr);
+    // Changes the line under the title in place (none: no line).
+    void setSentence(const std::optional<QString> &sentence);
+
+private:
+    TextLabel *m_sentence = nullptr;
 };
 
 // A card's header row: optional icon, title and optional subtitle, trailing content at the right.

@@ -1,6 +1,7 @@
 #include "pages/abtests/ABShotRows.h"
 #include "pages/abtests/ABTestCard.h"
 #include "pages/abtests/ShotImage.h"
+#include "design/TextLabel.h"
 #include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
@@ -100,6 +101,37 @@ private slots:
             QVERIFY(card.findChild<QWidget *>(QStringLiteral("insight-summary")));
         // The thumbnail under the pointer is the one that was there.
         QCOMPARE(card.findChild<ShotImage *>(), shot.data());
+    }
+
+    // A finished test's row is one button: fed new numbers and a new name, it keeps the button, its
+    // focus and its labels, and shows the new name.
+    void aFinishedRowKeepsItsButtonAndFocus()
+    {
+        CardInput in = runningCard();
+        in.test.state = QStringLiteral("COMPLETED");
+        ABFinishedRow row({});
+        row.setInput(in);
+        row.show();
+        row.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&row));
+        const QPointer<QWidget> button = row.findChild<QWidget *>(QStringLiteral("finished-row"));
+        const QPointer<TextLabel> verdict = row.findChild<TextLabel *>(QStringLiteral("verdict"));
+        QVERIFY(button && verdict);
+        QCOMPARE(verdict->text(), QStringLiteral("No winner"));
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+
+        WidgetCensus census(&row);
+        in.test.name = QStringLiteral("Icons, round two");
+        in.pages = loadFixture<PageTitles>(QByteArray(R"({"pages":[{"page_title":"DEFAULT PRODUCT PAGE","impressions":100},
+            {"page_title":"Bold","impressions":90,"downloads":7}]})"));
+        row.setInput(in);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(census.born(), QStringList());
+        QVERIFY(button && button->hasFocus());
+        const QList<TextLabel *> labels = row.findChildren<TextLabel *>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const TextLabel *label) { return label->text() == QStringLiteral("Icons, round two"); }));
     }
 
     // Rows are known by their two screenshots: a treatment screenshot replaced drops that position's

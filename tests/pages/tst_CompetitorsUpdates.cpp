@@ -2,6 +2,7 @@
 #include "design/Buttons.h"
 #include "design/Headers.h"
 #include "design/PaintedTargets.h"
+#include "design/RunsLabel.h"
 #include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/AppRivalsBlock.h"
 #include "pages/competitors/CompetitorsSection.h"
@@ -68,12 +69,13 @@ class tst_CompetitorsUpdates final : public QObject
 private slots:
     // The user picks app a's chip, puts focus on the leader's options button and opens its menu; then
     // the store's overview arrives again. What the user left stays: the chip, the focus, the open menu
-    // and the leader's card itself; an equal overview touches no widget, and a changed one remakes only
-    // what changed.
+    // and the leader's card itself; an equal overview touches no widget, and a changed one makes and
+    // takes away only the blocks whose competitors or roles changed.
     void userStateSurvives_data()
     {
         QTest::addColumn<QByteArray>("overview");
         QTest::addColumn<QStringList>("bornPattern"); // the only kinds of widget the change may make
+        QTest::addColumn<QString>("leaderAhead"); // on how many searches the leader's card says it is ahead
         QByteArray leaderWeek = kCompetitorsOverview;
         leaderWeek.replace(R"("appId": "r1", "ahead": 3)", R"("appId": "r1", "ahead": 1)");
         QByteArray otherLeft = kCompetitorsOverview;
@@ -85,21 +87,23 @@ private slots:
         peerArrives.replace(R"("competes_with_app_id": "a"},)", R"("competes_with_app_id": "a", "rival_role": "peer"},)");
         QVERIFY(peerArrives != kCompetitorsOverview);
 
-        QTest::newRow("the same overview again") << kCompetitorsOverview << QStringList {};
-        QTest::newRow("the leader's week changes")
-            << leaderWeek << QStringList { QStringLiteral("rows"), QStringLiteral("insights"), QStringLiteral("week") };
+        QTest::newRow("the same overview again") << kCompetitorsOverview << QStringList {} << QStringLiteral("3");
+        // The head-to-head rows, the insight cards and the leader's week take new figures in place.
+        QTest::newRow("the leader's week changes") << leaderWeek << QStringList {} << QStringLiteral("1");
         QTest::newRow("an unroled rival leaves")
-            << otherLeft << QStringList { QStringLiteral("rows"), QStringLiteral("insights") };
+            << otherLeft << QStringList { QStringLiteral("rows") } << QStringLiteral("3");
         QTest::newRow("a rival takes the empty peer role")
             << peerArrives
             << QStringList { QStringLiteral("rows"), QStringLiteral("insights"), QStringLiteral("RivalCard"),
-                             QStringLiteral("EmptyRoleCard"), QStringLiteral("others") };
+                             QStringLiteral("EmptyRoleCard"), QStringLiteral("others") }
+            << QStringLiteral("3");
     }
 
     void userStateSurvives()
     {
         QFETCH(QByteArray, overview);
         QFETCH(QStringList, bornPattern);
+        QFETCH(QString, leaderAhead);
         CompetitorsFixture f;
         QVERIFY(f.load());
         auto page = makeUpdatesPage(f);
@@ -136,6 +140,9 @@ private slots:
         QVERIFY(more->menu()->isVisible());
         QCOMPARE(QApplication::focusWidget(), more.data());
         more->menu()->close();
+        const RunsLabel *week = leader->findChild<RunsLabel *>();
+        QVERIFY(week && week->isVisibleTo(leader));
+        QCOMPARE(week->runs().at(1).text, leaderAhead);
 
         if (bornPattern.isEmpty()) {
             QCOMPARE(census.gone(), QStringList());
@@ -152,7 +159,6 @@ private slots:
             }
             return false;
         };
-        QVERIFY(!census.born().isEmpty());
         for (const QString &path : census.born())
             QVERIFY2(underChanged(path), qPrintable(path));
         for (const QString &path : census.gone())

@@ -2,6 +2,10 @@
 // what they show of the answer and which cached views they leave stale.
 #include "pages/listing/FieldCard.h"
 #include "pages/listing/MetadataContent.h"
+#include "pages/listing/WordTable.h"
+#include "design/Headers.h"
+#include "design/TextLabel.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/shared/listing/AuditPayload.h"
 #include "pages/shared/search/SearchSuggestionsCard.h"
 #include "store/MainStore.h"
@@ -136,6 +140,25 @@ QList<QPointer<QWidget>> widgetsUnder(QWidget &root)
     for (QWidget *widget : root.findChildren<QWidget *>())
         all.append(widget);
     return all;
+}
+
+AuditPayload::Word word(const QString &text, const QString &verdict, std::optional<qint64> rank)
+{
+    AuditPayload::Word made { text, verdict, {}, rank, {}, {} };
+    if (rank)
+        made.matchedKeywords = { { text + u" app"_s, rank } };
+    return made;
+}
+
+// The shown texts of a word table's rows, each as "word: chip".
+QStringList rowTexts(const WordTable &table)
+{
+    QStringList texts;
+    for (QWidget *row : table.rows()) {
+        const auto *chip = row->findChild<CapsuleLabel *>(u"verdictChip"_s);
+        texts.append(row->findChildren<TextLabel *>().value(0)->text() + u": "_s + (chip ? chip->text() : QString()));
+    }
+    return texts;
 }
 
 FieldCard *keywordsCard(QWidget &root, const QString &appId)
@@ -312,6 +335,69 @@ private slots:
         QCOMPARE(service.store->generation(), generation);
     }
 
+    // A field's words fed again keep the row of every word that stays, fed its new figures in place; only
+    // the rows of words that left go. A word the field holds twice has a row for each.
+    void wordRowsAreKeptByWord_data()
+    {
+        using Words = QList<AuditPayload::Word>;
+        QTest::addColumn<Words>("before");
+        QTest::addColumn<Words>("after");
+        QTest::addColumn<QStringList>("kept"); // the words whose rows must be the same widgets
+        QTest::addColumn<QStringList>("shown");
+        const auto birds = word(u"birds"_s, u"keep"_s, 4);
+        const auto notes = word(u"notes"_s, u"optimize"_s, 18);
+        const auto field = word(u"field"_s, u"review"_s, std::nullopt);
+        QTest::newRow("a word added") << Words { birds } << Words { birds, field } << QStringList { u"birds"_s }
+                                      << QStringList { u"birds: Top 10"_s, u"field: Not ranking"_s };
+        QTest::newRow("a word leaves from the middle")
+            << Words { birds, notes, field } << Words { birds, field } << QStringList { u"birds"_s, u"field"_s }
+            << QStringList { u"birds: Top 10"_s, u"field: Not ranking"_s };
+        QTest::newRow("a word's rank falls") << Words { birds, notes } << Words { birds, word(u"notes"_s, u"review"_s, 64) }
+                                             << QStringList { u"birds"_s, u"notes"_s }
+                                             << QStringList { u"birds: Top 10"_s, u"notes: Below 30"_s };
+        QTest::newRow("the words swap places") << Words { birds, notes } << Words { notes, birds }
+                                               << QStringList { u"birds"_s, u"notes"_s }
+                                               << QStringList { u"notes: Top 30"_s, u"birds: Top 10"_s };
+        QTest::newRow("a repeated word loses its repeat")
+            << Words { birds, birds } << Words { birds } << QStringList { u"birds"_s } << QStringList { u"birds: Top 10"_s };
+    }
+
+    void wordRowsAreKeptByWord()
+    {
+        using Words = QList<AuditPayload::Word>;
+        QFETCH(Words, before);
+        QFETCH(Words, after);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, shown);
+        AuditPayload::Source source { u"subtitle"_s, u"words"_s, 5, 30, before };
+        WordTable table(source);
+        QHash<QString, QPointer<QWidget>> rows;
+        for (const QString &each : kept)
+            rows.insert(each, table.row(each));
+        QCOMPARE(table.rows().size(), before.size());
+
+        // Everything inside the rows that stay, to tell that they are fed and not made again.
+        QList<QPointer<QWidget>> inside;
+        for (const QPointer<QWidget> &row : std::as_const(rows)) {
+            for (QWidget *held : row->findChildren<QWidget *>())
+                inside.append(held);
+        }
+        source.words = after;
+        table.setInput(source);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(rowTexts(table), shown);
+        QCOMPARE(table.rows().size(), after.size());
+        for (const QString &each : kept) {
+            QVERIFY2(rows.value(each), qPrintable(each));
+            QCOMPARE(table.row(each), rows.value(each).data());
+        }
+        QVERIFY(std::all_of(inside.cbegin(), inside.cend(), [](const QPointer<QWidget> &held) { return !held.isNull(); }));
+        // A rule stands between rows, none above the first.
+        const QList<QWidget *> now = table.rows();
+        for (qsizetype i = 0; i < now.size(); ++i)
+            QCOMPARE(now.at(i)->findChild<Hairline *>()->isVisibleTo(&table), i > 0);
+    }
+
     // The Words tab fed again, by a refresh or a sync, keeps the open editor: the same widget, the
     // typed draft, its caret and focus. An equal answer makes and drops nothing; a changed one drops
     // only the block of the app that left.
@@ -345,10 +431,20 @@ private slots:
         QVERIFY(std::all_of(again.cbegin(), again.cend(), [](const QPointer<QWidget> &w) { return !w.isNull(); }));
 
         QPointer<QWidget> otherBlock = window.findChild<QWidget *>(u"wordsBlock-b"_s);
+        const QPointer<OverviewHeadline> headline = window.findChild<OverviewHeadline *>(u"wordsHeadline"_s);
+        const QPointer<QWidget> titleCard = window.findChild<QWidget *>(u"wordsBlock-a"_s)->findChild<FieldCard *>(u"fieldCard-title"_s);
+        QVERIFY(headline && titleCard && titleCard->findChild<WordTable *>());
+        const QPointer<QWidget> birdsRow = titleCard->findChild<WordTable *>()->row(u"birds"_s);
+        QVERIFY(birdsRow);
         const AuditMap changed { { u"a"_s, audit({ u"birds"_s, u"field"_s }) } };
         content->setPayloads({ app(u"a"_s) }, changed, std::nullopt);
         widgetsUnder(window);
         QVERIFY(!otherBlock);
+        // The summary and the title's rows are fed the new figures in place.
+        QCOMPARE(window.findChild<OverviewHeadline *>(u"wordsHeadline"_s), headline.data());
+        QCOMPARE(headline->input().metric, u"2 of 2"_s);
+        QCOMPARE(titleCard->findChild<WordTable *>()->row(u"birds"_s), birdsRow.data());
+        QVERIFY(titleCard->findChild<WordTable *>()->row(u"field"_s));
         QCOMPARE(keywordsCard(window, u"a"_s), card);
         QCOMPARE(card->editor(), editor);
         QCOMPARE(editor->toPlainText(), typed);

@@ -3,6 +3,8 @@
 #include "design/AppViews.h"
 #include "design/ShowMoreButton.h"
 #include "pages/listing/FlagCard.h"
+#include "pages/listing/VariantCard.h"
+#include "pages/shared/RankChip.h"
 #include "pages/listing/WordingPage.h"
 #include "support/FixtureLoader.h"
 #include "support/TestMain.h"
@@ -120,19 +122,17 @@ private slots:
         QTest::addColumn<QStringList>("mayGo"); // the only object names whose widgets feed B may drop
         QTest::addColumn<QStringList>("shownAfter");
 
-        const QStringList summary { QStringLiteral("#headlineBlock/"), QStringLiteral("#tilesBlock/"),
-                                    QStringLiteral("#insightsBlock/") };
+        // The headline, the tiles and the insight cards take their new figures in place.
         QTest::newRow("a picked app, then its families change")
             << QStringLiteral("pick b") << QStringLiteral("b's family changes and one is added")
-            << (summary + QStringList { QStringLiteral("#family-crumb/"), QStringLiteral("#familiesTitle/") })
-            << QStringList { QStringLiteral("b") };
+            << QStringList { QStringLiteral("#family-crumb/") } << QStringList { QStringLiteral("b") };
         QTest::newRow("an unfolded, focused flag card, then another app leaves")
             << QStringLiteral("unfold") << QStringLiteral("c leaves")
-            << (summary + QStringList { QStringLiteral("#pairsBlock-c"), QStringLiteral("#pairsFilter") })
+            << QStringList { QStringLiteral("#pairsBlock-c"), QStringLiteral("#pairsFilter") }
             << QStringList { QStringLiteral("a"), QStringLiteral("b") };
         QTest::newRow("a picked app leaves: the page shows all")
             << QStringLiteral("pick c") << QStringLiteral("c leaves")
-            << (summary + QStringList { QStringLiteral("#pairsBlock-c"), QStringLiteral("#pairsFilter") })
+            << QStringList { QStringLiteral("#pairsBlock-c"), QStringLiteral("#pairsFilter") }
             << QStringList { QStringLiteral("a"), QStringLiteral("b") };
     }
 
@@ -184,6 +184,9 @@ private slots:
             next[QStringLiteral("b")].variantGroups.first().variants.first().rank = 9;
         }
         const QHash<QString, QPointer<QWidget>> before = blocksById(page);
+        // A family whose figures change keeps its card and the row of each spelling.
+        const QPointer<VariantCard> crumb = page.findChild<VariantCard *>(QStringLiteral("family-crumb"));
+        const QPointer<QWidget> crumbRow = crumb ? crumb->row(QStringLiteral("crumb")) : nullptr;
         page.setPayloads(apps, next, page.filter());
         settle();
         QCOMPARE(census.goneOutside(mayGo), QStringList());
@@ -204,6 +207,10 @@ private slots:
             QCOMPARE(chipsOf(page), chips.data());
             QCOMPARE(chipsOf(page)->picked(), picked);
             QVERIFY(page.findChild<QWidget *>(QStringLiteral("family-loaf")));
+            QVERIFY(crumb && crumbRow);
+            QCOMPARE(page.findChild<VariantCard *>(QStringLiteral("family-crumb")), crumb.data());
+            QCOMPARE(crumb->row(QStringLiteral("crumb")), crumbRow.data());
+            QCOMPARE(crumbRow->findChild<RankChip *>()->rank(), std::optional<qint64>(9));
         } else {
             // The pick names an app that left: the chips say all, and the pick comes back with the app.
             QCOMPARE(chipsOf(page)->picked(), std::nullopt);

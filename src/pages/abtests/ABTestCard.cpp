@@ -3,6 +3,7 @@
 #include "design/LinkPointer.h"
 #include "design/Card.h"
 #include "design/CardButton.h"
+#include "design/Fonts.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -219,9 +220,35 @@ QWidget *ABTestCard::numbers()
 ABFinishedRow::ABFinishedRow(CardActions actions, QWidget *parent)
     : QWidget(parent)
     , m_actions(std::move(actions))
+    , m_button(new RDCardButton(12, 12))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_button->setObjectName(QStringLiteral("finished-row"));
+    connect(m_button, &QAbstractButton::clicked, this, [this] {
+        if (m_actions.openTest)
+            m_actions.openTest(m_input.test);
+    });
+    layout->addWidget(m_button);
+
+    auto *content = new QWidget;
+    auto *row = bareRow(content, 10);
+    m_icon = new AppStoreIcon(std::nullopt, 22);
+    row->addWidget(m_icon);
+    m_name = makeText(QString(), 13, QFont::DemiBold, RDColor::ink);
+    row->addWidget(m_name);
+    m_phase = new Capsule(Capsule::Kind::phase, QString());
+    row->addWidget(m_phase);
+    m_dates = makeText(QString(), 12, QFont::Normal, RDColor::muted);
+    row->addWidget(m_dates);
+    row->addStretch(1);
+    row->addSpacing(8);
+    m_verdict = makeText(QString(), 12.5, QFont::Normal, RDColor::muted);
+    m_verdict->setObjectName(QStringLiteral("verdict"));
+    m_verdict->setKeepsIdealWidth(true);
+    row->addWidget(m_verdict);
+    row->addWidget(new RDCardChevron);
+    m_button->contentLayout()->addWidget(content);
 }
 
 void ABFinishedRow::setInput(const CardInput &input)
@@ -232,36 +259,24 @@ void ABFinishedRow::setInput(const CardInput &input)
     }
     m_input = input;
     m_built = true;
-    delete m_button;
-    m_button = new RDCardButton(12, 12);
-    m_button->setObjectName(QStringLiteral("finished-row"));
-    connect(m_button, &QAbstractButton::clicked, this, [this] {
-        if (m_actions.openTest)
-            m_actions.openTest(m_input.test);
-    });
-    layout()->addWidget(m_button);
-
     const ABTest &test = m_input.test;
-    auto *content = new QWidget;
-    auto *row = bareRow(content, 10);
-    if (const TrackedApp *app = appOfTest(m_input.apps, test))
-        row->addWidget(new AppStoreIcon(iconAddress(*app), 22));
-    row->addWidget(makeText(test.name, 13, QFont::DemiBold, RDColor::ink));
-    row->addWidget(new Capsule(Capsule::Kind::phase, test.phaseLabel(m_input.now), test.phaseColor(m_input.now)));
-    row->addWidget(makeText(dateRangeText(test), 12, QFont::Normal, RDColor::muted));
-    row->addStretch(1);
-    row->addSpacing(8);
+    const TrackedApp *app = appOfTest(m_input.apps, test);
+    if (app)
+        m_icon->setUrl(iconAddress(*app));
+    m_icon->setVisible(app != nullptr);
+    m_name->setText(test.name);
+    m_phase->setText(test.phaseLabel(m_input.now), test.phaseColor(m_input.now));
+    m_dates->setText(dateRangeText(test));
     const PageTitles *pages = m_input.pages ? &*m_input.pages : nullptr;
-    TextLabel *verdict = nullptr;
-    if (const std::optional<ABWinner> winner = winnerOf(variantsOf(test, pages)))
-        verdict = makeText(winner->variant.name + u' ' + winnerChangeText(winner->lift), 12.5, QFont::DemiBold, RDColor::good, true);
-    else
-        verdict = makeText(QStringLiteral("No winner"), 12.5, QFont::Normal, RDColor::muted);
-    verdict->setObjectName(QStringLiteral("verdict"));
-    verdict->setKeepsIdealWidth(true);
-    row->addWidget(verdict);
-    row->addWidget(new RDCardChevron);
-    m_button->contentLayout()->addWidget(content);
+    if (const std::optional<ABWinner> winner = winnerOf(variantsOf(test, pages))) {
+        m_verdict->setText(winner->variant.name + u' ' + winnerChangeText(winner->lift));
+        m_verdict->setTextFont(uiFont(12.5, QFont::DemiBold, 0, true));
+        m_verdict->setColour(RDColor::good);
+    } else {
+        m_verdict->setText(QStringLiteral("No winner"));
+        m_verdict->setTextFont(uiFont(12.5, QFont::Normal, 0, false));
+        m_verdict->setColour(RDColor::muted);
+    }
 }
 
 } // namespace velmora::abtests

@@ -12,13 +12,16 @@
 #include <optional>
 
 namespace velmora {
+class AppStoreIcon;
 class IconImageCache;
 class RDCardButton;
+class TextLabel;
 }
 
 namespace velmora::abtests {
 
 class ABShotRows;
+class Capsule;
 
 // Everything one test's card or row is drawn from.
 struct CardInput
@@ -97,6 +100,7 @@ private:
 };
 
 // The one-line row of a finished test: app icon, name, phase, dates, and its winner or "No winner".
+// The row is one button, made once: fed again, it changes its texts in place and keeps the focus.
 class ABFinishedRow final : public QWidget
 {
     Q_OBJECT
@@ -112,7 +116,12 @@ private:
     CardActions m_actions;
     CardInput m_input;
     bool m_built = false;
-    RDCardButton *m_button = nullptr;
+    RDCardButton *m_button;
+    AppStoreIcon *m_icon;
+    TextLabel *m_name;
+    Capsule *m_phase;
+    TextLabel *m_dates;
+    TextLabel *m_verdict;
 };
 
 } // namespace velmora::abtests

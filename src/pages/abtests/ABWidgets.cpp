@@ -59,6 +59,14 @@ Capsule::Capsule(Kind kind, const QString &text, DynamicColor dotColour, QWidget
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void Capsule::setText(const QString &text, DynamicColor dotColour)
+{
+    m_text = text;
+    m_dot = dotColour;
+    updateGeometry();
+    update();
+}
+
 QFont Capsule::font() const
 {
     switch (m_kind) {

@@ -55,6 +55,7 @@ public:
     Capsule(Kind kind, const QString &text, DynamicColor dotColour = RDColor::muted, QWidget *parent = nullptr);
 
     const QString &text() const { return m_text; }
+    void setText(const QString &text, DynamicColor dotColour);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

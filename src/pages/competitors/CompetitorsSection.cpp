@@ -20,6 +20,7 @@
 #include "store/AppFilter.h"
 #include "store/MainStore.h"
 
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -158,7 +159,11 @@ void CompetitorsSection::buildBody()
     m_chips = new DrawnBlock<QList<TrackedApp>>(QStringLiteral("chips"), {}, m_body);
     m_headToHead = new HeadToHeadCard({}, false, m_chips, m_body);
     column->addWidget(m_headToHead);
-    m_insights = new DrawnBlock<QList<Insight>>(QStringLiteral("insights"), {}, m_body);
+    m_insights = new QWidget(m_body);
+    m_insights->setObjectName(QStringLiteral("insights"));
+    QHBoxLayout *insightRow = makeInsightRow();
+    m_insights->setLayout(insightRow);
+    m_insightCards.setPlacer(boxPlacer(insightRow));
     column->addWidget(m_insights);
 
     m_appsHolder = new QWidget(m_body);
@@ -267,19 +272,28 @@ void CompetitorsSection::renderInsights(const QList<RivalPair> &pairs, bool seve
                        QStringLiteral("Shipped ") + dayTextOrAsIs(update->week->update->on), tagOf(update->app) });
     const PassesCard passes = passesCard(pairs);
     cards.append({ passes.kind, passes.label, passes.headline, passes.detail, passes.pair ? tagOf(passes.pair->app) : std::nullopt });
-    m_insights->setInput(cards, [](const QList<Insight> &shown) {
-        auto *row = new QWidget;
-        auto *insights = makeInsightRow();
-        row->setLayout(insights);
-        insights->setContentsMargins(0, 0, 0, 0);
-        for (const Insight &insight : shown) {
-            auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, row);
+    // Each card is kept by its label and fed its texts; the app it names changes with the app.
+    QStringList keys;
+    for (const Insight &insight : cards) {
+        const InsightCard::Input input { insight.kind, insight.label, insight.headline, insight.detail };
+        bool made = false;
+        InsightCard *card = m_insightCards.ensure(insight.label, [&] {
+            made = true;
+            return new InsightCard(input, m_insights);
+        });
+        card->setInput(input);
+        if (made || m_insightTags.value(insight.label) != insight.tag) {
+            retireWidget(card->findChild<AppNameTag *>(QString(), Qt::FindDirectChildrenOnly));
             if (insight.tag)
                 card->contentLayout()->addWidget(new AppNameTag(appIdentity(*insight.tag), 16, card), 0, Qt::AlignLeft);
-            insights->addWidget(card, 1);
+            m_insightTags.insert(insight.label, insight.tag);
         }
-        return row;
-    });
+        keys << insight.label;
+    }
+    m_insightCards.reconcile(keys);
+    m_insightTags.removeIf([&](const auto &tagged) { return !keys.contains(tagged.key()); });
+    for (InsightCard *card : m_insightCards.widgets())
+        static_cast<QHBoxLayout *>(m_insights->layout())->setStretchFactor(card, 1);
 }
 
 void CompetitorsSection::renderAppBlocks(const QList<TrackedApp> &visible, const CompetitorsInput &in, bool severalApps)

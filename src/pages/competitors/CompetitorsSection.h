@@ -11,6 +11,7 @@
 class QVBoxLayout;
 
 namespace velmora {
+class InsightCard;
 class TextLabel;
 }
 
@@ -88,7 +89,9 @@ private:
     std::optional<BlockSlot<OverviewHeadline>> m_headline;
     DrawnBlock<QList<TrackedApp>> *m_chips = nullptr;
     HeadToHeadCard *m_headToHead = nullptr;
-    DrawnBlock<QList<Insight>> *m_insights = nullptr;
+    QWidget *m_insights = nullptr;
+    KeyedColumn<InsightCard> m_insightCards;
+    QHash<QString, std::optional<TrackedApp>> m_insightTags; // the app each card names
     QWidget *m_appsHolder = nullptr;
     KeyedColumn<AppRivalsBlock> m_appBlocks;
     TextLabel *m_othersCount = nullptr;

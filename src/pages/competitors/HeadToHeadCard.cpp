@@ -105,12 +105,22 @@ HeadToHeadRowView::HeadToHeadRowView(const HeadToHeadRow &row, qint64 scale, boo
     , m_nameFont(uiFont(13))
     , m_figureFont(uiFont(12.5, QFont::DemiBold))
 {
-    if (const std::optional<RivalRole> role = roleOf(row.pair.rival.rivalRole))
-        m_tag = roleTag(*role);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setInput(row, scale, severalApps);
+    repaintOnAppIcons(this);
+}
+
+void HeadToHeadRowView::setInput(const HeadToHeadRow &row, qint64 scale, bool severalApps)
+{
+    m_row = row;
+    m_scale = scale;
+    m_severalApps = severalApps;
+    const std::optional<RivalRole> role = roleOf(row.pair.rival.rivalRole);
+    m_tag = role ? roleTag(*role) : QString();
     setAccessibleName(row.pair.rival.name);
     setAccessibleDescription(row.help());
-    repaintOnAppIcons(this);
+    updateGeometry();
+    update();
 }
 
 QSize HeadToHeadRowView::minimumSizeHint() const
@@ -212,24 +222,44 @@ HeadToHeadCard::HeadToHeadCard(const HeadToHead &rows, bool severalApps, QWidget
     top->addSpacing(14);
     addLegendItem(top, RDColor::muted, 0.45, QStringLiteral("Them ahead"), header);
     column->addWidget(header);
-    m_rows = new DrawnBlock<Input>(QStringLiteral("rows"), {}, this);
-    column->addWidget(m_rows);
+    auto *holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("rows"));
+    auto *rowColumn = new QVBoxLayout(holder);
+    rowColumn->setContentsMargins(0, 0, 0, 0);
+    rowColumn->setSpacing(12);
+    m_none = new TextLabel(QStringLiteral("No shared searches this week"), uiFont(13), RDColor::muted, holder);
+    rowColumn->addWidget(m_none);
+    m_rows.setPlacer(boxPlacer(rowColumn, 1));
+    column->addWidget(holder);
     setInput({ rows, severalApps });
 }
 
 void HeadToHeadCard::setInput(const Input &input)
 {
-    m_rows->setInput(input, [](const Input &in) {
-        auto *rows = new QWidget;
-        auto *column = new QVBoxLayout(rows);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
-        if (in.rows.rows.isEmpty())
-            column->addWidget(new TextLabel(QStringLiteral("No shared searches this week"), uiFont(13), RDColor::muted, rows));
-        for (const HeadToHeadRow &row : in.rows.rows)
-            column->addWidget(new HeadToHeadRowView(row, in.rows.scale, in.severalApps, rows));
-        return rows;
-    });
+    if (m_input == input)
+        return;
+    m_input = input;
+    QStringList keys;
+    for (const HeadToHeadRow &row : input.rows.rows) {
+        const QString key = row.pair.app.id + QChar(0x1f) + row.pair.rival.id;
+        if (keys.contains(key))
+            continue;
+        bool made = false;
+        HeadToHeadRowView *view = m_rows.ensure(key, [&] {
+            made = true;
+            return new HeadToHeadRowView(row, input.rows.scale, input.severalApps, m_none->parentWidget());
+        });
+        if (!made)
+            view->setInput(row, input.rows.scale, input.severalApps);
+        keys << key;
+    }
+    m_rows.reconcile(keys);
+    m_none->setVisible(keys.isEmpty());
+}
+
+HeadToHeadRowView *HeadToHeadCard::row(const QString &appId, const QString &rivalId) const
+{
+    return m_rows.find(appId + QChar(0x1f) + rivalId);
 }
 
 } // namespace velmora::competitors

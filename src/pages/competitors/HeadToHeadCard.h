@@ -3,11 +3,13 @@
 #include "pages/competitors/CompetitorsModel.h"
 
 #include "design/Card.h"
-#include "design/DrawnBlock.h"
+#include "design/KeyedColumn.h"
 
 #include <functional>
 
 namespace velmora::competitors {
+
+class HeadToHeadRowView;
 
 // The competitors ranked by shared searches, each with a split bar of who ranks higher. `chips` (the
 // app filter, on pages of several apps) goes into the header row and is kept while the rows change.
@@ -25,11 +27,15 @@ public:
     };
 
     HeadToHeadCard(const HeadToHead &rows, bool severalApps, QWidget *chips, QWidget *parent = nullptr);
-    // Draws other rows below the same header; equal rows touch nothing.
+    // Keeps the row of each competitor that stays and feeds it; equal rows touch nothing.
     void setInput(const Input &input);
+    // The row of one app's competitor, null when it is not shown.
+    HeadToHeadRowView *row(const QString &appId, const QString &rivalId) const;
 
 private:
-    DrawnBlock<Input> *m_rows;
+    std::optional<Input> m_input;
+    QWidget *m_none;
+    KeyedColumn<HeadToHeadRowView> m_rows;
 };
 
 // One competitor's row, drawn in one widget: on pages of several apps the app's icon, then the
@@ -43,6 +49,7 @@ class HeadToHeadRowView final : public QWidget
 
 public:
     HeadToHeadRowView(const HeadToHeadRow &row, qint64 scale, bool severalApps, QWidget *parent = nullptr);
+    void setInput(const HeadToHeadRow &row, qint64 scale, bool severalApps);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

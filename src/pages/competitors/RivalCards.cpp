@@ -66,6 +66,12 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
+    void setFraction(qreal fraction)
+    {
+        m_fraction = fraction;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -77,10 +83,8 @@ private:
     qreal m_fraction;
 };
 
-QWidget *chipsRow(const OverviewRivals::Rival &week, QWidget *parent)
+QWidget *chipsRow(const QList<OverviewRivals::Mover> &passedYou, const QList<OverviewRivals::Mover> &youPassed, QWidget *parent)
 {
-    const QList<OverviewRivals::Mover> passedYou = week.passedYou.value_or(QList<OverviewRivals::Mover> {});
-    const QList<OverviewRivals::Mover> youPassed = week.youPassed.value_or(QList<OverviewRivals::Mover> {});
     if (passedYou.isEmpty() && youPassed.isEmpty())
         return nullptr;
     auto *box = new QWidget(parent);
@@ -114,22 +118,38 @@ WeekSummary::WeekSummary(const OverviewRivals::Rival &week, QWidget *parent) : Q
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    if (week.update)
-        column->addWidget(new ReleaseBadge(*week.update, this), 0, Qt::AlignLeft);
-    if (week.shared < 1) {
-        column->addWidget(new TextLabel(QStringLiteral("No shared searches this week"), uiFont(11), RDColor::muted, this));
-    } else {
-        auto *bar = new AheadBar(aheadFraction(week), this);
-        bar->setToolTip(aheadBarHelp(week));
-        column->addWidget(bar);
-        auto *line = new RunsLabel(uiFont(11), this);
-        line->setRuns({{QStringLiteral("Ahead of you on "), RDColor::secondary},
-                       {plainIntegerText(week.ahead), RDColor::ink, QFont::Bold},
-                       {QStringLiteral(" of ") + plainIntegerText(week.shared) + QStringLiteral(" shared searches"), RDColor::secondary}});
-        column->addWidget(line);
+    m_release = new DrawnBlock<std::optional<OverviewRivals::Update>>(QStringLiteral("release"), {}, this);
+    column->addWidget(m_release, 0, Qt::AlignLeft);
+    m_none = new TextLabel(QStringLiteral("No shared searches this week"), uiFont(11), RDColor::muted, this);
+    column->addWidget(m_none);
+    m_bar = new AheadBar(0, this);
+    column->addWidget(m_bar);
+    m_line = new RunsLabel(uiFont(11), this);
+    column->addWidget(m_line);
+    m_passes = new DrawnBlock<Passes>(QStringLiteral("passes"), {}, this);
+    column->addWidget(m_passes);
+    setInput(week);
+}
+
+void WeekSummary::setInput(const OverviewRivals::Rival &week)
+{
+    m_release->setInput(week.update, [](const std::optional<OverviewRivals::Update> &update, QWidget *parent) -> QWidget * {
+        return update ? new ReleaseBadge(*update, parent) : nullptr;
+    });
+    const bool shared = week.shared >= 1;
+    m_none->setVisible(!shared);
+    m_bar->setVisible(shared);
+    m_line->setVisible(shared);
+    if (shared) {
+        static_cast<AheadBar *>(m_bar)->setFraction(aheadFraction(week));
+        m_bar->setToolTip(aheadBarHelp(week));
+        static_cast<RunsLabel *>(m_line)->setRuns({{QStringLiteral("Ahead of you on "), RDColor::secondary},
+                                                   {plainIntegerText(week.ahead), RDColor::ink, QFont::Bold},
+                                                   {QStringLiteral(" of ") + plainIntegerText(week.shared) + QStringLiteral(" shared searches"),
+                                                    RDColor::secondary}});
     }
-    if (QWidget *chips = chipsRow(week, this))
-        column->addWidget(chips);
+    m_passes->setInput({week.passedYou.value_or(QList<OverviewRivals::Mover> {}), week.youPassed.value_or(QList<OverviewRivals::Mover> {})},
+                       [](const Passes &passes, QWidget *parent) { return chipsRow(passes.passedYou, passes.youPassed, parent); });
 }
 
 PassChip::PassChip(const QString &term, bool up, QWidget *parent) : QWidget(parent), m_term(term), m_up(up)
@@ -273,7 +293,8 @@ RivalCard::RivalCard(RivalRole role, const TrackedApp &competitor, const std::op
         column->addWidget(reason);
     }
     column->addStretch(1);
-    m_week = new DrawnBlock<std::optional<OverviewRivals::Rival>>(QStringLiteral("week"), {}, this);
+    m_week = new WeekSummary(week.value_or(OverviewRivals::Rival {}), this);
+    m_week->setObjectName(QStringLiteral("week"));
     column->addWidget(m_week);
     setWeek(week);
     column->addWidget(horizontalRule(this));
@@ -283,11 +304,10 @@ RivalCard::RivalCard(RivalRole role, const TrackedApp &competitor, const std::op
 
 void RivalCard::setWeek(const std::optional<OverviewRivals::Rival> &week)
 {
-    m_week->setInput(week, [](const std::optional<OverviewRivals::Rival> &shown) -> QWidget * {
-        return shown ? new WeekSummary(*shown) : nullptr;
-    });
+    if (week)
+        m_week->setInput(*week);
     // An empty place would still take the column's spacing.
-    m_week->setVisible(m_week->inside() != nullptr);
+    m_week->setVisible(week.has_value());
     fitWrappedHeights(this);
 }
 

@@ -14,7 +14,8 @@ namespace velmora::competitors {
 using OpenCompetitor = std::function<void(const TrackedApp &)>;
 
 // The week against one competitor: its release, the shared-search bar and line, and up to two passes
-// each way.
+// each way. A new week changes the bar and the line in place; a new release or new passes redraw
+// their own part.
 class WeekSummary final : public QWidget
 {
     Q_OBJECT
@@ -22,6 +23,21 @@ class WeekSummary final : public QWidget
 
 public:
     explicit WeekSummary(const OverviewRivals::Rival &week, QWidget *parent = nullptr);
+    void setInput(const OverviewRivals::Rival &week);
+
+private:
+    struct Passes
+    {
+        QList<OverviewRivals::Mover> passedYou;
+        QList<OverviewRivals::Mover> youPassed;
+        friend bool operator==(const Passes &, const Passes &) = default;
+    };
+
+    DrawnBlock<std::optional<OverviewRivals::Update>> *m_release;
+    QWidget *m_none;
+    QWidget *m_bar;
+    QWidget *m_line;
+    DrawnBlock<Passes> *m_passes;
 };
 
 // One passed search on a tinted capsule, pointing up when the user's app passed the competitor.
@@ -78,7 +94,7 @@ protected:
 private:
     RivalRole m_role;
     TrackedApp m_competitor;
-    DrawnBlock<std::optional<OverviewRivals::Rival>> *m_week;
+    WeekSummary *m_week;
 };
 
 // A role nobody holds, in a dashed outline, saying why.

@@ -33,6 +33,18 @@ CharMeter::CharMeter(qint64 count, qint64 limit, QWidget *parent) : QWidget(pare
     setAccessibleName(figure());
 }
 
+void CharMeter::setCount(qint64 count, qint64 limit)
+{
+    if (count == m_count && limit == m_limit)
+        return;
+    m_count = count;
+    m_limit = limit;
+    setToolTip(helpText(count, limit));
+    setAccessibleName(figure());
+    updateGeometry();
+    update();
+}
+
 bool CharMeter::isOver(qint64 count, qint64 limit)
 {
     return count > limit;

@@ -13,6 +13,7 @@ class CharMeter final : public QWidget
 
 public:
     CharMeter(qint64 count, qint64 limit, QWidget *parent = nullptr);
+    void setCount(qint64 count, qint64 limit);
 
     static bool isOver(qint64 count, qint64 limit);
     // The filled share of the bar, 0 to 1.

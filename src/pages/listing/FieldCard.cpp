@@ -68,21 +68,22 @@ QString seedDraft(const AuditPayload::Source &source, const AuditPayload &data)
 
 } // namespace fieldNotes
 
-namespace {
-
 // The stale keywords note: a red sentence with its symbol on a light red panel.
 class StaleNote final : public QWidget
 {
 public:
-    StaleNote(const QString &sentence, QWidget *parent) : QWidget(parent)
+    explicit StaleNote(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("staleNote"));
         auto *row = bareRow(this, 6);
         row->setContentsMargins(10, 10, 10, 10);
         row->addWidget(new SymbolGlyph(QStringLiteral("exclamationmark.circle.fill"), 12, RDColor::bad, this), 0,
                        Qt::AlignTop);
-        row->addWidget(listingText(sentence, 12, QFont::Normal, RDColor::bad, this, true), 1);
+        m_sentence = listingText(QString(), 12, QFont::Normal, RDColor::bad, this, true);
+        row->addWidget(m_sentence, 1);
     }
+
+    void setSentence(const QString &sentence) { m_sentence->setText(sentence); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -93,9 +94,10 @@ protected:
         panel.addRoundedRect(QRectF(rect()), 10, 10);
         painter.fillPath(panel, dynamicColor(0xFCEDED, 0x3A1C24).color());
     }
-};
 
-} // namespace
+private:
+    TextLabel *m_sentence;
+};
 
 FieldCard::FieldCard(const TrackedApp &app, const AuditPayload::Source &source, const AuditPayload &data,
                      MainStore *store, QWidget *parent)
@@ -103,7 +105,22 @@ FieldCard::FieldCard(const TrackedApp &app, const AuditPayload::Source &source, 
 {
     setObjectName(QStringLiteral("fieldCard-") + source.source);
     contentLayout()->setSpacing(12);
-    rebuild();
+    // The parts stand in this order; each shows while it has something to say. The editor goes in
+    // after the stale note while the field is being edited.
+    contentLayout()->addWidget(makeHeader());
+    m_text = listingText(QString(), 13, QFont::Normal, RDColor::secondary, this, true);
+    contentLayout()->addWidget(m_text);
+    m_subtitleNote = listingText(QString(), 12, QFont::Normal, fixedColor(0xFF9500), this, true);
+    m_subtitleNote->setObjectName(QStringLiteral("subtitleNote"));
+    contentLayout()->addWidget(m_subtitleNote);
+    m_staleNote = new StaleNote(this);
+    contentLayout()->addWidget(m_staleNote);
+    m_table = new WordTable(m_source, this);
+    contentLayout()->addWidget(m_table);
+    m_empty = listingText(QString(), 12.5, QFont::Normal, RDColor::muted, this, true);
+    m_empty->setObjectName(QStringLiteral("emptyField"));
+    contentLayout()->addWidget(m_empty);
+    render();
 }
 
 void FieldCard::setInput(const TrackedApp &app, const AuditPayload::Source &source, const AuditPayload &data)
@@ -113,86 +130,95 @@ void FieldCard::setInput(const TrackedApp &app, const AuditPayload::Source &sour
     m_app = app;
     m_source = source;
     m_data = data;
-    rebuild();
+    render();
 }
 
-// Remakes what the card shows from its input, apart from the open editor: the user's draft, caret,
-// focus and any refusal stay as they are while the data under them changes.
-void FieldCard::rebuild()
+bool FieldCard::offersEdit() const
 {
-    while (QLayoutItem *item = contentLayout()->takeAt(0)) {
-        if (QWidget *widget = item->widget(); widget && widget != m_editorBox)
-            widget->deleteLater();
-        delete item;
-    }
-    m_editButton = nullptr;
+    return m_source.source == fieldName::keywords && !m_app.isCompetitor && !m_editing;
+}
 
+WordTable *FieldCard::wordTable() const
+{
+    return m_table->isVisibleTo(this) ? m_table : nullptr;
+}
+
+// Changes what the card shows to its input, in place: the user's draft, caret, focus and any refusal
+// in an open editor stay as they are while the data under them changes.
+void FieldCard::render()
+{
     const bool keywords = m_source.source == fieldName::keywords;
-    contentLayout()->addWidget(makeHeader());
-    if (!m_source.text.isEmpty() && !keywords)
-        contentLayout()->addWidget(listingText(m_source.text, 13, QFont::Normal, RDColor::secondary, this, true));
-    if (m_source.source == fieldName::subtitle && m_data.subtitleLastConfirmed) {
-        auto *note = listingText(fieldNotes::subtitleSentence(*m_data.subtitleLastConfirmed), 12, QFont::Normal,
-                                 fixedColor(0xFF9500), this, true);
-        note->setObjectName(QStringLiteral("subtitleNote"));
-        contentLayout()->addWidget(note);
-    }
-    if (keywords && m_data.keywordsStale && !m_editing)
-        contentLayout()->addWidget(new StaleNote(fieldNotes::staleSentence(*m_data.keywordsStale), this));
+    renderHeader();
+    m_text->setText(m_source.text);
+    m_text->setVisible(!m_source.text.isEmpty() && !keywords);
+    const bool subtitleNote = m_source.source == fieldName::subtitle && m_data.subtitleLastConfirmed;
+    if (subtitleNote)
+        m_subtitleNote->setText(fieldNotes::subtitleSentence(*m_data.subtitleLastConfirmed));
+    m_subtitleNote->setVisible(subtitleNote);
+    const bool stale = keywords && m_data.keywordsStale && !m_editing;
+    if (stale)
+        m_staleNote->setSentence(fieldNotes::staleSentence(*m_data.keywordsStale));
+    m_staleNote->setVisible(stale);
+
     if (m_editing) {
-        if (!m_editorBox)
+        if (!m_editorBox) {
             m_editorBox = makeEditor();
-        contentLayout()->addWidget(m_editorBox);
+            contentLayout()->insertWidget(contentLayout()->indexOf(m_staleNote) + 1, m_editorBox);
+        }
         refreshEditor();
-        return;
-    }
-    if (m_editorBox) {
+    } else if (m_editorBox) {
         retireWidget(std::exchange(m_editorBox, nullptr));
         m_editor = nullptr;
         m_saveButton = nullptr;
         m_counter = nullptr;
         m_errorLabel = nullptr;
     }
-    if (!m_source.words.isEmpty()) {
-        contentLayout()->addWidget(new WordTable(m_source, this));
-    } else {
-        auto *empty = listingText(keywords ? QStringLiteral("Paste your keywords field from App Store Connect to score it.")
-                                           : QStringLiteral("Not set on the App Store."),
-                                  12.5, QFont::Normal, RDColor::muted, this, true);
-        empty->setObjectName(QStringLiteral("emptyField"));
-        contentLayout()->addWidget(empty);
-    }
+    m_table->setInput(m_source);
+    m_table->setVisible(!m_editing && !m_source.words.isEmpty());
+    m_empty->setText(keywords ? QStringLiteral("Paste your keywords field from App Store Connect to score it.")
+                              : QStringLiteral("Not set on the App Store."));
+    m_empty->setVisible(!m_editing && m_source.words.isEmpty());
 }
 
 QWidget *FieldCard::makeHeader()
 {
     auto *header = new QWidget(this);
-    auto *row = bareRow(header, 8);
+    m_headerRow = bareRow(header, 8);
+    m_name = listingText(QString(), 14, QFont::DemiBold, RDColor::ink, header);
+    m_headerRow->addWidget(m_name);
+    m_liveTag = new RDTag(QString(), RDColor::secondary, header);
+    m_liveTag->setObjectName(QStringLiteral("liveVersionTag"));
+    m_liveTag->setToolTip(QStringLiteral("Saved for the version live on the App Store"));
+    m_headerRow->addWidget(m_liveTag);
+    m_headerRow->addStretch(1);
+    m_meter = new CharMeter(m_source.charCount, m_source.charLimit, header);
+    m_headerRow->addWidget(m_meter);
+    return header;
+}
+
+void FieldCard::renderHeader()
+{
     const auto label = listingFieldNames().constFind(m_source.source);
-    row->addWidget(listingText(label == listingFieldNames().cend() ? m_source.source : *label, 14, QFont::DemiBold,
-                               RDColor::ink, header));
+    m_name->setText(label == listingFieldNames().cend() ? m_source.source : *label);
     const bool keywords = m_source.source == fieldName::keywords;
-    if (keywords) {
-        if (const auto tag = fieldNotes::liveVersionTag(m_data)) {
-            auto *live = new RDTag(*tag, RDColor::secondary, header);
-            live->setObjectName(QStringLiteral("liveVersionTag"));
-            live->setToolTip(QStringLiteral("Saved for the version live on the App Store"));
-            row->addWidget(live);
-        }
-    }
-    row->addStretch(1);
-    row->addWidget(new CharMeter(m_source.charCount, m_source.charLimit, header));
-    if (keywords && !m_app.isCompetitor && !m_editing) {
-        m_editButton = new QPushButton(m_source.words.isEmpty() ? QStringLiteral("Add") : QStringLiteral("Edit"), header);
+    const std::optional<QString> tag = keywords ? fieldNotes::liveVersionTag(m_data) : std::nullopt;
+    m_liveTag->setText(tag.value_or(QString()));
+    m_liveTag->setVisible(tag.has_value());
+    m_meter->setCount(m_source.charCount, m_source.charLimit);
+    if (offersEdit() && !m_editButton) {
+        m_editButton = new QPushButton(m_headerRow->parentWidget());
         m_editButton->setObjectName(QStringLiteral("editKeywords"));
         m_editButton->setFlat(true);
         m_editButton->setFont(uiFont(12.5));
         m_editButton->setCursor(Qt::PointingHandCursor);
         m_editButton->setToolTip(QStringLiteral("Paste the keywords field from App Store Connect: Apple doesn't show it publicly"));
         connect(m_editButton, &QPushButton::clicked, this, &FieldCard::startEditing);
-        row->addWidget(m_editButton);
+        m_headerRow->addWidget(m_editButton);
     }
-    return header;
+    if (m_editButton) {
+        m_editButton->setText(m_source.words.isEmpty() ? QStringLiteral("Add") : QStringLiteral("Edit"));
+        m_editButton->setVisible(offersEdit());
+    }
 }
 
 QWidget *FieldCard::makeEditor()
@@ -259,7 +285,7 @@ void FieldCard::startEditing()
 {
     m_draft = fieldNotes::seedDraft(m_source, m_data);
     m_editing = true;
-    rebuild();
+    render();
     if (m_editor)
         m_editor->setFocus();
 }
@@ -268,7 +294,7 @@ void FieldCard::cancelEditing()
 {
     m_editing = false;
     m_error.reset();
-    rebuild();
+    render();
 }
 
 void FieldCard::setDraft(const QString &draft)
@@ -300,7 +326,7 @@ void FieldCard::save()
             return;
         }
         m_editing = false;
-        rebuild();
+        render();
     });
     if (!started) {
         m_saving = false;

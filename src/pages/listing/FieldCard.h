@@ -11,14 +11,20 @@
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
+class QHBoxLayout;
 
 namespace velmora {
 class ActionRunner;
 class MainStore;
+class RDTag;
 class TextLabel;
 } // namespace velmora
 
 namespace velmora::listing {
+
+class CharMeter;
+class StaleNote;
+class WordTable;
 
 // The texts of the keywords field's notes and editor.
 namespace fieldNotes {
@@ -47,12 +53,13 @@ public:
     bool isSaving() const { return m_saving; }
     QString draft() const { return m_draft; }
     std::optional<QString> error() const { return m_error; }
-    QPushButton *editButton() const { return m_editButton; }
+    // The Edit (or Add) button while the card offers it: on an own app's keywords field, not editing.
+    QPushButton *editButton() const { return offersEdit() ? m_editButton : nullptr; }
     QPlainTextEdit *editor() const { return m_editor; }
     QPushButton *saveButton() const { return m_saveButton; }
 
-    // Feeds the card again: an equal input changes nothing; otherwise the card redraws what it shows
-    // and keeps an open editor with its draft, caret and focus.
+    // Feeds the card again: an equal input changes nothing; otherwise the card changes what it shows in
+    // place and keeps an open editor with its draft, caret and focus.
     void setInput(const TrackedApp &app, const AuditPayload::Source &source, const AuditPayload &data);
 
     void startEditing();
@@ -60,8 +67,14 @@ public:
     void setDraft(const QString &draft);
     void save();
 
+    // The table of the field's words; none while the field has no words or is being edited.
+    WordTable *wordTable() const;
+
 private:
-    void rebuild();
+    bool offersEdit() const;
+    // Brings every part of the card in line with its input and the editing state.
+    void render();
+    void renderHeader();
     QWidget *makeHeader();
     QWidget *makeEditor();
     void refreshCounter();
@@ -76,7 +89,16 @@ private:
     QString m_draft;
     bool m_saving = false;
     std::optional<QString> m_error;
-    QWidget *m_editorBox = nullptr; // while editing; kept across every redraw
+    QWidget *m_editorBox = nullptr; // while editing; kept across every feed
+    TextLabel *m_name = nullptr;
+    RDTag *m_liveTag = nullptr;
+    CharMeter *m_meter = nullptr;
+    QHBoxLayout *m_headerRow = nullptr;
+    TextLabel *m_text = nullptr;
+    TextLabel *m_subtitleNote = nullptr;
+    StaleNote *m_staleNote = nullptr;
+    WordTable *m_table = nullptr;
+    TextLabel *m_empty = nullptr;
     QPushButton *m_editButton = nullptr;
     QPlainTextEdit *m_editor = nullptr;
     QPushButton *m_saveButton = nullptr;

@@ -7,6 +7,7 @@
 #include "design/InsightCard.h"
 #include "design/Tiles.h"
 #include "pages/listing/FieldCard.h"
+#include "pages/listing/ListingInsights.h"
 #include "store/AppFilter.h"
 
 #include <QHBoxLayout>
@@ -16,14 +17,13 @@ namespace velmora::listing {
 
 namespace {
 
-QWidget *auditTileRow(const QList<TrackedApp> &apps, const AuditMap &all, QWidget *parent)
+TileRow::Input auditTiles(const QList<TrackedApp> &apps, const AuditMap &all)
 {
     const VerdictCounts counts = auditSummary::wordCounts(apps, all);
     const KeywordsChars chars = auditSummary::keywordsChars(apps, all);
-    auto *row = new TileRow(parent);
-    row->setObjectName(QStringLiteral("wordsTiles"));
+    TileRow::Input row;
     auto tile = [&](const QString &symbol, const QString &label, const QString &value, std::optional<ChangeResult> note) {
-        row->addTile(new RDTile(symbol, label, value, note, RDColor::accent, RDColor::accentSoft, row));
+        row.tiles.push_back({label, {symbol, label, value, note, RDColor::accent, RDColor::accentSoft}});
     };
     tile(QStringLiteral("checkmark"), QStringLiteral("Earning"), groupedIntegerText(counts.earning),
          ChangeResult{QStringLiteral("Best search in the top 30"), std::nullopt});
@@ -34,8 +34,15 @@ QWidget *auditTileRow(const QList<TrackedApp> &apps, const AuditMap &all, QWidge
          counts.repeats == 0 ? ChangeResult{QStringLiteral("None"), true} : ChangeResult{QStringLiteral("Free characters"), false});
     tile(QStringLiteral("character.cursor.ibeam"), QStringLiteral("Keywords"), auditSummary::keywordsTileValue(chars),
          auditSummary::keywordsTileNote(chars));
-    row->finish(4);
+    row.count = 4;
     return row;
+}
+
+OverviewHeadline::Input auditHeadline(const QList<TrackedApp> &apps, const AuditMap &all)
+{
+    const VerdictCounts counts = auditSummary::wordCounts(apps, all);
+    return {QStringLiteral("Words"), QStringLiteral("Five-day median rank"), auditSummary::headlineMetric(counts),
+            auditSummary::headlineSentence(apps.size()), auditSummary::headlineDelta(counts)};
 }
 
 const TrackedApp *appWithId(const QList<TrackedApp> &apps, const QString &id)
@@ -165,43 +172,36 @@ void MetadataContent::render()
 
 void MetadataContent::renderSummary(const QList<TrackedApp> &visible)
 {
-    auto *summary = new QWidget(this);
-    summary->setObjectName(QStringLiteral("wordsSummary"));
-    auto *column = bareColumn(summary, 16);
-    const bool several = m_apps.size() >= 2;
-    const VerdictCounts counts = auditSummary::wordCounts(m_apps, m_all);
-    auto *headline = new OverviewHeadline(QStringLiteral("Words"), QStringLiteral("Five-day median rank"),
-                                          auditSummary::headlineMetric(counts),
-                                          auditSummary::headlineSentence(m_apps.size()),
-                                          auditSummary::headlineDelta(counts), nullptr, summary);
-    headline->setObjectName(QStringLiteral("wordsHeadline"));
-    column->addWidget(headline);
-    column->addWidget(auditTileRow(m_apps, m_all, summary));
-
-    const QList<AuditInsight> cards = auditSummary::insights(visible, m_all);
-    if (!cards.isEmpty()) {
-        auto *insights = new QWidget(summary);
-        insights->setObjectName(QStringLiteral("wordsInsights"));
-        QHBoxLayout *row = makeInsightRow();
-        insights->setLayout(row);
-        insights->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-        for (const AuditInsight &insight : cards) {
-            auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, insights);
-            const TrackedApp *app = appWithId(m_apps, insight.appId);
-            if (several && app)
-                card->contentLayout()->addWidget(new AppNameTag(appIdentity(*app), 16, card));
-            row->addWidget(card, 1);
-        }
-        column->addWidget(insights);
-    }
-    if (m_summary) {
-        const int at = m_column->indexOf(m_summary);
-        retireWidget(std::exchange(m_summary, summary));
-        m_column->insertWidget(at, summary);
+    const OverviewHeadline::Input headline = auditHeadline(m_apps, m_all);
+    const TileRow::Input tiles = auditTiles(m_apps, m_all);
+    if (!m_summary) {
+        m_summary = new QWidget(this);
+        m_summary->setObjectName(QStringLiteral("wordsSummary"));
+        auto *column = bareColumn(m_summary, 16);
+        m_headline = new OverviewHeadline(headline, nullptr, m_summary);
+        m_headline->setObjectName(QStringLiteral("wordsHeadline"));
+        column->addWidget(m_headline);
+        m_tiles = new TileRow(tiles, m_summary);
+        m_tiles->setObjectName(QStringLiteral("wordsTiles"));
+        column->addWidget(m_tiles);
+        m_insights = new ListingInsights(m_summary);
+        m_insights->setObjectName(QStringLiteral("wordsInsights"));
+        column->addWidget(m_insights);
+        m_column->insertWidget(0, m_summary);
     } else {
-        m_summary = summary;
-        m_column->insertWidget(0, summary);
+        m_headline->setInput(headline);
+        m_tiles->setInput(tiles);
     }
+
+    // A finding is known by its label; several apps shown, it names its app.
+    const bool several = m_apps.size() >= 2;
+    ListingInsights::Input insights;
+    for (const AuditInsight &insight : auditSummary::insights(visible, m_all)) {
+        const TrackedApp *app = several ? appWithId(m_apps, insight.appId) : nullptr;
+        insights.push_back({insight.label, {insight.kind, insight.label, insight.headline, insight.detail},
+                            app ? std::optional<AppIdentity>(appIdentity(*app)) : std::nullopt});
+    }
+    m_insights->setInput(insights);
 }
 
 void MetadataContent::renderHeader()

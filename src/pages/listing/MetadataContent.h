@@ -12,9 +12,13 @@ class QVBoxLayout;
 namespace velmora {
 class AppFilterChips;
 class MainStore;
+class OverviewHeadline;
+class TileRow;
 }
 
 namespace velmora::listing {
+
+class ListingInsights;
 
 // The Words tab drawn from every app's audit: headline, tiles and insight cards over the apps, the
 // section title with the app filter, then each shown app's field cards.
@@ -38,9 +42,8 @@ private:
     class AppBlock;
 
     // Brings the widgets in line with the apps, their audits and the filter; runs only when one of them
-    // changed. The summary (headline, tiles, insights) holds nothing the user did and is drawn afresh;
-    // each app's block lives as long as its app is shown, and a field card is fed its audit again, so
-    // an open editor keeps its draft.
+    // changed. The summary's headline, tiles and insight cards are made once and fed in place; each app's block lives as long as its app is shown, and a field card is fed its
+    // audit again, so an open editor keeps its draft.
     void render();
     void renderSummary(const QList<TrackedApp> &visible);
     void renderHeader();
@@ -52,6 +55,9 @@ private:
     FilterChanged m_filterChanged;
     QVBoxLayout *m_column;
     QWidget *m_summary = nullptr;
+    OverviewHeadline *m_headline = nullptr;
+    TileRow *m_tiles = nullptr;
+    ListingInsights *m_insights = nullptr;
     QWidget *m_header = nullptr;
     AppFilterChips *m_chips = nullptr;
     QList<TrackedApp> m_headerApps;

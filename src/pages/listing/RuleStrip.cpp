@@ -14,19 +14,25 @@
 
 namespace velmora::listing {
 
-namespace {
-
-class RuleChip final : public QWidget
+class RuleStrip::Chip final : public QWidget
 {
 public:
-    RuleChip(const WordingPayload::RuleFinding &rule, QWidget *parent) : QWidget(parent)
+    explicit Chip(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("ruleChip"));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto *row = bareRow(this, 5);
         row->setContentsMargins(9, 4, 9, 4);
-        row->addWidget(listingText(ruleKindLabel(rule.kind, rule.label), 12, QFont::Medium, RDColor::ink, this));
-        row->addWidget(listingText(ruleChipCount(rule), 12, QFont::Normal, RDColor::secondary, this));
+        m_label = listingText(QString(), 12, QFont::Medium, RDColor::ink, this);
+        row->addWidget(m_label);
+        m_count = listingText(QString(), 12, QFont::Normal, RDColor::secondary, this);
+        row->addWidget(m_count);
+    }
+
+    void setInput(const WordingPayload::RuleFinding &rule)
+    {
+        m_label->setText(ruleKindLabel(rule.kind, rule.label));
+        m_count->setText(ruleChipCount(rule));
         setToolTip(plainToolTip(rule.answer));
     }
 
@@ -37,16 +43,34 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), RDColor::card.color(), RDColor::border.color());
     }
-};
 
-} // namespace
+private:
+    TextLabel *m_label;
+    TextLabel *m_count;
+};
 
 RuleStrip::RuleStrip(const QList<WordingPayload::RuleFinding> &rules, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ruleStrip"));
-    auto *flow = new FlowLayout(6, this);
-    for (const WordingPayload::RuleFinding &rule : rules)
-        flow->addWidget(new RuleChip(rule, this));
+    m_chips.setPlacer(appendPlacer(new FlowLayout(6, this)));
+    setInput(rules);
+}
+
+void RuleStrip::setInput(const QList<WordingPayload::RuleFinding> &rules)
+{
+    if (rules == m_rules && !m_chips.keys().isEmpty())
+        return;
+    m_rules = rules;
+    QStringList keys;
+    for (const WordingPayload::RuleFinding &rule : rules) {
+        // A kind the service names twice keeps a chip for each.
+        QString key = rule.kind;
+        for (int n = 2; keys.contains(key); ++n)
+            key = rule.kind + QChar(0x1f) + QString::number(n);
+        m_chips.ensure(key, [this] { return new Chip(this); })->setInput(rule);
+        keys << key;
+    }
+    m_chips.reconcile(keys);
 }
 
 } // namespace velmora::listing

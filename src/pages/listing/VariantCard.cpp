@@ -12,6 +12,7 @@
 #include "pages/shared/ListingParts.h"
 #include "pages/shared/QuotedTermText.h"
 #include "pages/shared/RankChip.h"
+#include "pages/shared/search/DemandDots.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,56 +73,96 @@ DynamicColor namesColour(qint64 names)
     return names >= 1 ? RDColor::ink : RDColor::muted;
 }
 
-QWidget *familyRow(const WordingPayload::VariantGroup &group, const WordingPayload::Variant &variant, QWidget *parent)
-{
-    const bool best = familyCard::isBestRow(group, variant);
-    auto *line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("spellingRow"));
-    auto *row = bareRow(line, 8);
-    row->setContentsMargins(0, 5, 0, 5);
-
-    auto *spelling = new QWidget(line);
-    auto *spellingRow = bareRow(spelling, 6);
-    spellingRow->addWidget(listingText(variant.term, 12.5, best ? QFont::DemiBold : QFont::Normal, RDColor::ink, spelling));
-    if (best) {
-        auto *pill = new CapsuleLabel(group.isHeld() ? QStringLiteral("Holding") : QStringLiteral("Use this"),
-                                      {uiFont(10.5, QFont::DemiBold), RDColor::good, dynamicColor(0xEAF6EF, 0x16332A), 1.0, 6, 1, false},
-                                      spelling);
-        pill->setObjectName(QStringLiteral("bestPill"));
-        spellingRow->addWidget(pill);
-    }
-    spellingRow->addStretch(1);
-    row->addWidget(spelling, 1);
-
-    row->addWidget(familyCell(new RankChip(variant.rank, 36), youColumnWidth, Qt::AlignHCenter, line));
-
-    auto *demand = new QWidget;
-    auto *demandRow = bareRow(demand, 5);
-    demandRow->addWidget(makeDemandBars(variant.demandPct, demand));
-    demandRow->addWidget(listingText(variant.demandPct ? QStringLiteral("%1%").arg(*variant.demandPct) : QStringLiteral("\u2013"),
-                                     11, QFont::Normal, RDColor::secondary, demand));
-    demand->setToolTip(familyCard::demandHelp(variant.demandPct));
-    row->addWidget(familyCell(demand, demandColumnWidth, Qt::AlignLeft, line));
-
-    TextLabel *names = listingText(QString::number(variant.nameMatches), 12, QFont::Normal, namesColour(variant.nameMatches), nullptr);
-    row->addWidget(familyCell(names, namesColumnWidth, Qt::AlignRight, line));
-
-    TextLabel *shared = nullptr;
-    const std::optional<qint64> count = best ? std::nullopt : familyCard::sharedWithBest(group, variant.term);
-    if (count) {
-        shared = listingText(QStringLiteral("%1/10").arg(*count), 12, QFont::Medium,
-                             *count >= 7 ? RDColor::ink : RDColor::secondary, nullptr);
-        shared->setToolTip(plainToolTip(QStringLiteral("\u201C%1\u201D and \u201C%2\u201D share %3 of their top 10")
-                                            .arg(variant.term, group.best.value_or(QString()), QString::number(*count))));
-    } else {
-        shared = listingText(QStringLiteral("\u2013"), 12, QFont::Medium, RDColor::muted, nullptr);
-    }
-    shared->setObjectName(QStringLiteral("sharedCell"));
-    row->addWidget(familyCell(shared, sharedColumnWidth, Qt::AlignRight, line));
-    return line;
-}
-
 } // namespace
+
+// One spelling's line under a hairline (none above the first): the spelling (with its pill when it is
+// the one to use), own rank, demand, rivals naming it and apps shared with the spelling to use.
+class VariantCard::Row final : public QWidget
+{
+public:
+    explicit Row(QWidget *parent) : QWidget(parent)
+    {
+        auto *column = bareColumn(this, 0);
+        m_rule = new Hairline(this);
+        column->addWidget(m_rule);
+        auto *line = new QWidget(this);
+        line->setObjectName(QStringLiteral("spellingRow"));
+        column->addWidget(line);
+        auto *row = bareRow(line, 8);
+        row->setContentsMargins(0, 5, 0, 5);
+
+        auto *spelling = new QWidget(line);
+        auto *spellingRow = bareRow(spelling, 6);
+        m_term = listingText(QString(), 12.5, QFont::Normal, RDColor::ink, spelling);
+        spellingRow->addWidget(m_term);
+        m_pill = new CapsuleLabel(QString(), pillLook(), spelling);
+        m_pill->setObjectName(QStringLiteral("bestPill"));
+        spellingRow->addWidget(m_pill);
+        spellingRow->addStretch(1);
+        row->addWidget(spelling, 1);
+
+        m_rank = new RankChip(std::nullopt, 36);
+        row->addWidget(familyCell(m_rank, youColumnWidth, Qt::AlignHCenter, line));
+
+        m_demand = new QWidget;
+        auto *demandRow = bareRow(m_demand, 5);
+        m_dots = new search::DemandDots(std::nullopt, m_demand);
+        demandRow->addWidget(m_dots);
+        m_demandText = listingText(QString(), 11, QFont::Normal, RDColor::secondary, m_demand);
+        demandRow->addWidget(m_demandText);
+        row->addWidget(familyCell(m_demand, demandColumnWidth, Qt::AlignLeft, line));
+
+        m_names = listingText(QString(), 12, QFont::Normal, RDColor::muted, nullptr);
+        row->addWidget(familyCell(m_names, namesColumnWidth, Qt::AlignRight, line));
+
+        m_shared = listingText(QString(), 12, QFont::Medium, RDColor::muted, nullptr);
+        m_shared->setObjectName(QStringLiteral("sharedCell"));
+        row->addWidget(familyCell(m_shared, sharedColumnWidth, Qt::AlignRight, line));
+    }
+
+    void setInput(const WordingPayload::VariantGroup &group, const WordingPayload::Variant &variant, bool first)
+    {
+        m_rule->setVisible(!first);
+        const bool best = familyCard::isBestRow(group, variant);
+        m_term->setText(variant.term);
+        m_term->setTextFont(uiFont(12.5, best ? QFont::DemiBold : QFont::Normal));
+        m_pill->setText(group.isHeld() ? QStringLiteral("Holding") : QStringLiteral("Use this"), pillLook());
+        m_pill->setVisible(best);
+        m_rank->setRank(variant.rank);
+        m_dots->setLevel(demandBarsLevel(variant.demandPct));
+        m_demandText->setText(variant.demandPct ? QStringLiteral("%1%").arg(*variant.demandPct) : QStringLiteral("\u2013"));
+        m_demand->setToolTip(familyCard::demandHelp(variant.demandPct));
+        m_names->setText(QString::number(variant.nameMatches));
+        m_names->setColour(namesColour(variant.nameMatches));
+        const std::optional<qint64> count = best ? std::nullopt : familyCard::sharedWithBest(group, variant.term);
+        if (count) {
+            m_shared->setText(QStringLiteral("%1/10").arg(*count));
+            m_shared->setColour(*count >= 7 ? RDColor::ink : RDColor::secondary);
+            m_shared->setToolTip(plainToolTip(QStringLiteral("\u201C%1\u201D and \u201C%2\u201D share %3 of their top 10")
+                                                  .arg(variant.term, group.best.value_or(QString()), QString::number(*count))));
+        } else {
+            m_shared->setText(QStringLiteral("\u2013"));
+            m_shared->setColour(RDColor::muted);
+            m_shared->setToolTip(QString());
+        }
+    }
+
+private:
+    static CapsuleLabel::Look pillLook()
+    {
+        return {uiFont(10.5, QFont::DemiBold), RDColor::good, dynamicColor(0xEAF6EF, 0x16332A), 1.0, 6, 1, false};
+    }
+
+    Hairline *m_rule;
+    TextLabel *m_term;
+    CapsuleLabel *m_pill;
+    RankChip *m_rank;
+    QWidget *m_demand;
+    search::DemandDots *m_dots;
+    TextLabel *m_demandText;
+    TextLabel *m_names;
+    TextLabel *m_shared;
+};
 
 VariantCard::VariantCard(const WordingPayload::VariantGroup &group, QWidget *parent) : Card(16, 16, parent)
 {
@@ -131,10 +172,9 @@ VariantCard::VariantCard(const WordingPayload::VariantGroup &group, QWidget *par
 
     auto *header = new QWidget(this);
     auto *headerRow = bareRow(header, 8);
-    auto *verdict = new RDTag(familyCard::verdictLabel(group), RDColor::secondary, header);
-    verdict->setObjectName(QStringLiteral("verdictTag"));
-    verdict->setAccessibleName(familyCard::verdictLabel(group));
-    headerRow->addWidget(verdict);
+    m_verdict = new RDTag(QString(), RDColor::secondary, header);
+    m_verdict->setObjectName(QStringLiteral("verdictTag"));
+    headerRow->addWidget(m_verdict);
     headerRow->addStretch(1);
     column->addWidget(header);
 
@@ -142,20 +182,46 @@ VariantCard::VariantCard(const WordingPayload::VariantGroup &group, QWidget *par
     auto *tableColumn = bareColumn(table, 0);
     tableColumn->addWidget(familyHeader(table));
     tableColumn->addWidget(new Hairline(table));
-    const QList<WordingPayload::Variant> rows = familyCard::orderedVariants(group);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (i > 0)
-            tableColumn->addWidget(new Hairline(table));
-        tableColumn->addWidget(familyRow(group, rows.at(i), table));
-    }
+    m_rows.setPlacer(boxPlacer(tableColumn, 2));
     column->addWidget(table);
 
-    if (const std::optional<QString> advice = familyCard::adviceSentence(group)) {
-        QLabel *sentence = quotedTermText(*advice, 12.5, this);
-        sentence->setObjectName(QStringLiteral("adviceSentence"));
-        setWidgetColour(sentence, QPalette::WindowText, RDColor::secondary);
-        column->addWidget(sentence);
+    m_advice = new DrawnBlock<QString>(QString(), {}, this);
+    column->addWidget(m_advice);
+    setInput(group);
+}
+
+void VariantCard::setInput(const WordingPayload::VariantGroup &group)
+{
+    if (m_fed && group == m_group)
+        return;
+    m_fed = true;
+    m_group = group;
+    m_verdict->setText(familyCard::verdictLabel(group));
+    QStringList keys;
+    const QList<WordingPayload::Variant> rows = familyCard::orderedVariants(group);
+    for (const WordingPayload::Variant &variant : rows) {
+        // A spelling listed twice keeps a row for each.
+        QString key = variant.term;
+        for (int n = 2; keys.contains(key); ++n)
+            key = variant.term + QChar(0x1f) + QString::number(n);
+        m_rows.ensure(key, [this] { return new Row(this); })->setInput(group, variant, keys.isEmpty());
+        keys << key;
     }
+    m_rows.reconcile(keys);
+    const std::optional<QString> advice = familyCard::adviceSentence(group);
+    m_advice->setInput(advice.value_or(QString()), [](const QString &sentence, QWidget *parent) -> QWidget * {
+        if (sentence.isEmpty())
+            return nullptr;
+        QLabel *shown = quotedTermText(sentence, 12.5, parent);
+        shown->setObjectName(QStringLiteral("adviceSentence"));
+        setWidgetColour(shown, QPalette::WindowText, RDColor::secondary);
+        return shown;
+    });
+}
+
+QWidget *VariantCard::row(const QString &term) const
+{
+    return m_rows.find(term);
 }
 
 } // namespace velmora::listing

@@ -105,53 +105,128 @@ QWidget *wordTableHeader(QWidget *parent)
     return header;
 }
 
-QWidget *wordTableRow(const AuditPayload::Word &word, const QString &field, QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("wordRow"));
-    auto *row = bareRow(line, 10);
-    row->setContentsMargins(0, 5, 0, 5);
-
-    TextLabel *text = listingText(word.word, 13, QFont::Medium, RDColor::ink, nullptr);
-    row->addWidget(fixedCell(text, wordColumnWidth, Qt::AlignLeft, line));
-
-    const QList<AuditPayload::Match> sorted = wordRow::sortedMatches(word);
-    auto *best = new QWidget(line);
-    best->setObjectName(QStringLiteral("bestCell"));
-    auto *bestRow = bareRow(best, 8);
-    if (sorted.isEmpty()) {
-        bestRow->addWidget(listingText(QStringLiteral("\u2013"), 12.5, QFont::Normal, RDColor::muted, best));
-    } else {
-        bestRow->addWidget(new RankChip(sorted.first().rank, 34, best));
-        bestRow->addWidget(listingText(sorted.first().term, 12.5, QFont::Normal, RDColor::ink, best), 1);
-        best->setToolTip(plainToolTip(wordRow::bestTooltip(sorted)));
-    }
-    row->addWidget(best, 1);
-
-    TextLabel *searches = listingText(wordRow::searchesText(word), 12, QFont::Normal, RDColor::secondary, nullptr);
-    searches->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(fixedCell(searches, searchesColumnWidth, Qt::AlignRight, line));
-
-    const VerdictChip chip = wordRow::verdictChip(word, field);
-    auto *capsule = new CapsuleLabel(chip.label, {uiFont(11.5, QFont::DemiBold), chip.colour, chip.colour, 0.12, 7, 2, false});
-    capsule->setObjectName(QStringLiteral("verdictChip"));
-    capsule->setToolTip(plainToolTip(chip.tooltip));
-    row->addWidget(fixedCell(capsule, worthColumnWidth, Qt::AlignLeft, line));
-    return line;
-}
-
 } // namespace
+
+// One word's line under a hairline (none above the first): the word, its best search with its rank,
+// how many searches use it and its chip. Fed again, it changes its texts in place.
+class WordTable::Row final : public QWidget
+{
+public:
+    explicit Row(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("wordRow"));
+        auto *column = bareColumn(this, 0);
+        m_rule = new Hairline(this);
+        column->addWidget(m_rule);
+        auto *line = new QWidget(this);
+        column->addWidget(line);
+        auto *row = bareRow(line, 10);
+        row->setContentsMargins(0, 5, 0, 5);
+
+        m_word = listingText(QString(), 13, QFont::Medium, RDColor::ink, nullptr);
+        row->addWidget(fixedCell(m_word, wordColumnWidth, Qt::AlignLeft, line));
+
+        m_best = new QWidget(line);
+        m_best->setObjectName(QStringLiteral("bestCell"));
+        auto *bestRow = bareRow(m_best, 8);
+        m_noBest = listingText(QStringLiteral("\u2013"), 12.5, QFont::Normal, RDColor::muted, m_best);
+        bestRow->addWidget(m_noBest);
+        m_rank = new RankChip(std::nullopt, 34, m_best);
+        bestRow->addWidget(m_rank);
+        m_term = listingText(QString(), 12.5, QFont::Normal, RDColor::ink, m_best);
+        bestRow->addWidget(m_term, 1);
+        row->addWidget(m_best, 1);
+
+        m_searches = listingText(QString(), 12, QFont::Normal, RDColor::secondary, nullptr);
+        m_searches->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(fixedCell(m_searches, searchesColumnWidth, Qt::AlignRight, line));
+
+        m_chip = new CapsuleLabel(QString(), {});
+        m_chip->setObjectName(QStringLiteral("verdictChip"));
+        row->addWidget(fixedCell(m_chip, worthColumnWidth, Qt::AlignLeft, line));
+    }
+
+    void setInput(const AuditPayload::Word &word, const QString &field, bool first)
+    {
+        m_rule->setVisible(!first);
+        if (m_fed && word == m_shown && field == m_field)
+            return;
+        m_fed = true;
+        m_shown = word;
+        m_field = field;
+        m_word->setText(word.word);
+        const QList<AuditPayload::Match> sorted = wordRow::sortedMatches(word);
+        const bool matched = !sorted.isEmpty();
+        m_noBest->setVisible(!matched);
+        m_rank->setVisible(matched);
+        m_term->setVisible(matched);
+        if (matched) {
+            m_rank->setRank(sorted.first().rank);
+            m_term->setText(sorted.first().term);
+        }
+        m_best->setToolTip(matched ? plainToolTip(wordRow::bestTooltip(sorted)) : QString());
+        m_searches->setText(wordRow::searchesText(word));
+        const VerdictChip chip = wordRow::verdictChip(word, field);
+        m_chip->setText(chip.label, {uiFont(11.5, QFont::DemiBold), chip.colour, chip.colour, 0.12, 7, 2, false});
+        m_chip->setToolTip(plainToolTip(chip.tooltip));
+    }
+
+private:
+    bool m_fed = false;
+    AuditPayload::Word m_shown;
+    QString m_field;
+    Hairline *m_rule;
+    TextLabel *m_word;
+    QWidget *m_best;
+    TextLabel *m_noBest;
+    RankChip *m_rank;
+    TextLabel *m_term;
+    TextLabel *m_searches;
+    CapsuleLabel *m_chip;
+};
 
 WordTable::WordTable(const AuditPayload::Source &source, QWidget *parent) : QWidget(parent)
 {
     auto *column = bareColumn(this, 0);
     column->addWidget(wordTableHeader(this));
     column->addWidget(new Hairline(this));
-    for (qsizetype i = 0; i < source.words.size(); ++i) {
-        if (i > 0)
-            column->addWidget(new Hairline(this));
-        column->addWidget(wordTableRow(source.words.at(i), source.source, this));
+    m_rows.setPlacer(boxPlacer(column, 2));
+    setInput(source);
+}
+
+void WordTable::setInput(const AuditPayload::Source &source)
+{
+    if (!m_rows.keys().isEmpty() && source.source == m_source.source && source.words == m_source.words)
+        return;
+    m_source = source;
+    const QStringList keys = rowKeys(source.words);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        m_rows.ensure(keys.at(i), [this] { return new Row(this); })->setInput(source.words.at(i), source.source, i == 0);
+    m_rows.reconcile(keys);
+}
+
+QList<QWidget *> WordTable::rows() const
+{
+    QList<QWidget *> rows;
+    for (Row *row : m_rows.widgets())
+        rows.append(row);
+    return rows;
+}
+
+QWidget *WordTable::row(const QString &word) const
+{
+    return m_rows.find(word);
+}
+
+QStringList WordTable::rowKeys(const QList<AuditPayload::Word> &words)
+{
+    QStringList keys;
+    QHash<QString, int> seen;
+    for (const AuditPayload::Word &word : words) {
+        const int times = ++seen[word.word];
+        keys.append(times == 1 ? word.word : word.word + QChar(0x1f) + QString::number(times));
     }
+    return keys;
 }
 
 } // namespace velmora::listing

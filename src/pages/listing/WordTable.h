@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "design/Palette.h"
 #include "pages/shared/listing/AuditPayload.h"
 
@@ -24,7 +25,8 @@ QString searchesText(const AuditPayload::Word &word);
 } // namespace wordRow
 
 // Every word of one listing field with the best tracked search it serves, how many searches use it
-// and a chip for what it is worth.
+// and a chip for what it is worth. A row is made once per word and fed again while the word stays in
+// the field.
 class WordTable final : public QWidget
 {
     Q_OBJECT
@@ -32,6 +34,21 @@ class WordTable final : public QWidget
 
 public:
     explicit WordTable(const AuditPayload::Source &source, QWidget *parent = nullptr);
+
+    void setInput(const AuditPayload::Source &source);
+    // The rows in order, and the row of a word (its first one when the field has it twice).
+    QList<QWidget *> rows() const;
+    QWidget *row(const QString &word) const;
+
+    // The key of each word of a field, in order: the word, and its place among equal words after the
+    // first.
+    static QStringList rowKeys(const QList<AuditPayload::Word> &words);
+
+private:
+    class Row;
+
+    AuditPayload::Source m_source;
+    KeyedColumn<Row> m_rows;
 };
 
 } // namespace velmora::listing

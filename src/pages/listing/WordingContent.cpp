@@ -15,13 +15,6 @@ namespace velmora::listing {
 
 namespace {
 
-QWidget *wordingSectionTitle(const QString &title, const WordingContent::Title &in, QWidget *parent)
-{
-    auto *shown = new RDSectionTitle(title, in.sentence, parent);
-    shown->setToolTip(in.help);
-    return shown;
-}
-
 // A flag is known by its field and phrase; the same phrase twice in one field keeps its place by count.
 QString flagKey(const WordingPayload::MetadataFlag &flag, const QStringList &taken)
 {
@@ -42,12 +35,15 @@ WordingContent::WordingContent(QWidget *parent)
     : QWidget(parent)
     , m_empty(new DrawnBlock<QString>(QStringLiteral("emptyBlock"), {}, this))
     , m_flags(new QWidget(this))
-    , m_flagsTitle(new DrawnBlock<Title>(QStringLiteral("flagsTitle"), {}, m_flags))
+    , m_flagsTitle(new RDSectionTitle(QStringLiteral("Title and subtitle"), std::nullopt, m_flags))
     , m_families(new QWidget(this))
-    , m_familiesTitle(new DrawnBlock<Title>(QStringLiteral("familiesTitle"), {}, m_families))
-    , m_rules(new DrawnBlock<QList<WordingPayload::RuleFinding>>(QStringLiteral("rulesBlock"), {}, m_families))
+    , m_familiesTitle(new RDSectionTitle(QStringLiteral("Families"), std::nullopt, m_families))
+    , m_rules(new RuleStrip({}, m_families))
 {
     setObjectName(QStringLiteral("wordingContent"));
+    m_flagsTitle->setObjectName(QStringLiteral("flagsTitle"));
+    m_flagsTitle->setToolTip(kApostropheHelp);
+    m_familiesTitle->setObjectName(QStringLiteral("familiesTitle"));
     auto *column = bareColumn(this, 20);
     column->addWidget(m_empty);
 
@@ -98,11 +94,8 @@ void WordingContent::setInput(const Input &input)
 void WordingContent::renderFlags(const WordingPayload &data)
 {
     m_flags->setVisible(!data.metadataFlags.isEmpty());
-    if (!data.metadataFlags.isEmpty()) {
-        m_flagsTitle->setInput({ wordingSummary::flagsSentence(data), kApostropheHelp }, [](const Title &in, QWidget *parent) {
-            return wordingSectionTitle(QStringLiteral("Title and subtitle"), in, parent);
-        });
-    }
+    if (!data.metadataFlags.isEmpty())
+        m_flagsTitle->setSentence(wordingSummary::flagsSentence(data));
     QStringList keys;
     for (const WordingPayload::MetadataFlag &flag : data.metadataFlags) {
         const QString key = flagKey(flag, keys);
@@ -122,24 +115,27 @@ void WordingContent::renderFamilies(const WordingPayload &data, bool showRules)
 {
     m_families->setVisible(!data.variantGroups.isEmpty());
     if (!data.variantGroups.isEmpty()) {
-        m_familiesTitle->setInput({ wordingSummary::familiesSentence(data), wordingSummary::familiesHelp(data) },
-                                  [](const Title &in, QWidget *parent) {
-                                      return wordingSectionTitle(QStringLiteral("Families"), in, parent);
-                                  });
+        m_familiesTitle->setSentence(wordingSummary::familiesSentence(data));
+        m_familiesTitle->setToolTip(wordingSummary::familiesHelp(data));
     }
-    m_rules->setInput(showRules ? data.rules : QList<WordingPayload::RuleFinding> {},
-                      [](const QList<WordingPayload::RuleFinding> &rules, QWidget *parent) -> QWidget * {
-                          return rules.isEmpty() ? nullptr : new RuleStrip(rules, parent);
-                      });
+    const bool rules = showRules && !data.rules.isEmpty();
+    if (rules)
+        m_rules->setInput(data.rules);
+    m_rules->setVisible(rules);
     QStringList keys;
     for (const WordingPayload::VariantGroup &group : data.variantGroups) {
         QString key = group.key;
         for (int n = 2; keys.contains(key); ++n)
             key = group.key + QLatin1Char('#') + QString::number(n);
-        auto *card = m_familyCards.ensure(key, [&] {
-            return new DrawnBlock<WordingPayload::VariantGroup>(QStringLiteral("family-") + key, {}, m_familyGrid);
+        bool made = false;
+        VariantCard *card = m_familyCards.ensure(key, [&] {
+            made = true;
+            auto *family = new VariantCard(group, m_familyGrid);
+            family->setObjectName(QStringLiteral("family-") + key);
+            return family;
         });
-        card->setInput(group, [](const WordingPayload::VariantGroup &in, QWidget *parent) { return new VariantCard(in, parent); });
+        if (!made)
+            card->setInput(group);
         keys << key;
     }
     m_familyCards.reconcile(keys);

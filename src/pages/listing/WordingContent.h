@@ -8,13 +8,19 @@
 
 class QVBoxLayout;
 
+namespace velmora {
+class RDSectionTitle;
+}
+
 namespace velmora::listing {
 
 class FlagCard;
+class RuleStrip;
+class VariantCard;
 
 // One app's wording: its title and subtitle phrases, then its families of spellings (with the app's
 // own rules strip when the page shows several apps), or an empty state when it has neither. Fed
-// again, it keeps each flag card by its phrase and each family card by its key, and redraws only
+// again, it keeps each flag card by its phrase and each family card by its key, and changes only
 // what changed: an unfolded flag card stays unfolded.
 class WordingContent final : public QWidget
 {
@@ -28,14 +34,6 @@ public:
         bool showRules = false;
         friend bool operator==(const Input &, const Input &) = default;
     };
-    // A section's title: its sentence and its help.
-    struct Title
-    {
-        QString sentence;
-        QString help;
-        friend bool operator==(const Title &, const Title &) = default;
-    };
-
     explicit WordingContent(QWidget *parent = nullptr);
     WordingContent(const WordingPayload &data, bool showRules, QWidget *parent = nullptr);
 
@@ -48,13 +46,13 @@ private:
     std::optional<Input> m_input;
     DrawnBlock<QString> *m_empty;
     QWidget *m_flags;
-    DrawnBlock<Title> *m_flagsTitle;
+    RDSectionTitle *m_flagsTitle;
     KeyedColumn<FlagCard> m_flagCards;
     QWidget *m_families;
-    DrawnBlock<Title> *m_familiesTitle;
-    DrawnBlock<QList<WordingPayload::RuleFinding>> *m_rules;
+    RDSectionTitle *m_familiesTitle;
+    RuleStrip *m_rules;
     QWidget *m_familyGrid = nullptr;
-    KeyedColumn<DrawnBlock<WordingPayload::VariantGroup>> m_familyCards;
+    KeyedColumn<VariantCard> m_familyCards;
 };
 
 } // namespace velmora::listing

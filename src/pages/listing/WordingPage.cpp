@@ -6,6 +6,7 @@
 #include "design/InsightCard.h"
 #include "design/PlainText.h"
 #include "design/Tiles.h"
+#include "pages/listing/ListingInsights.h"
 #include "pages/listing/MetadataSummary.h"
 #include "pages/listing/WordingContent.h"
 #include "store/AppFilter.h"
@@ -17,49 +18,21 @@ namespace velmora::listing {
 
 namespace {
 
-QWidget *pairsHeadline(const WordingHeadline &head, QWidget *parent)
+OverviewHeadline::Input pairsHeadline(const WordingHeadline &head)
 {
-    auto *headline = new OverviewHeadline(QStringLiteral("Pairs"), head.caption, head.metric, head.sentence, head.delta,
-                                          nullptr, parent);
-    headline->setObjectName(QStringLiteral("pairsHeadline"));
-    return headline;
+    return {QStringLiteral("Pairs"), head.caption, head.metric, head.sentence, head.delta};
 }
 
-QWidget *ruleTiles(const QList<RuleTotal> &totals, QWidget *parent)
+// The first four rules by their totals, each tile keyed by its kind of spelling difference.
+TileRow::Input ruleTiles(const QList<RuleTotal> &totals)
 {
-    if (totals.isEmpty())
-        return nullptr;
-    auto *tiles = new TileRow(parent);
-    tiles->setObjectName(QStringLiteral("ruleTiles"));
-    const int count = int(std::min<qsizetype>(totals.size(), 4));
-    for (int i = 0; i < count; ++i) {
-        const RuleTotal &total = totals.at(i);
-        auto *tile = new RDTile(QStringLiteral("textformat.abc"), total.label,
-                                QStringLiteral("%1 of %2").arg(total.same).arg(total.pairs),
-                                ChangeResult{QStringLiteral("Act as one"), std::nullopt}, RDColor::accent,
-                                RDColor::accentSoft, tiles);
-        tile->setToolTip(plainToolTip(total.answer));
-        tiles->addTile(tile);
-    }
-    tiles->finish(count);
-    return tiles;
-}
-
-QWidget *pairsInsights(const WordingPage::Insights &in, QWidget *parent)
-{
-    auto *insights = new QWidget(parent);
-    insights->setObjectName(QStringLiteral("pairsInsights"));
-    QHBoxLayout *row = makeInsightRow();
-    insights->setLayout(row);
-    insights->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    for (qsizetype i = 0; i < in.cards.size(); ++i) {
-        const WordingInsight &insight = in.cards.at(i);
-        auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, insights);
-        if (const std::optional<AppIdentity> &tag = in.tags.at(std::size_t(i)))
-            card->contentLayout()->addWidget(new AppNameTag(*tag, 16, card));
-        row->addWidget(card, 1);
-    }
-    return insights;
+    TileRow::Input row;
+    for (const RuleTotal &total : totals.mid(0, 4))
+        row.tiles.push_back({total.kind, {QStringLiteral("textformat.abc"), total.label,
+                                          QStringLiteral("%1 of %2").arg(total.same).arg(total.pairs),
+                                          ChangeResult{QStringLiteral("Act as one"), std::nullopt}, RDColor::accent,
+                                          RDColor::accentSoft}});
+    return row;
 }
 
 } // namespace
@@ -96,9 +69,9 @@ private:
 WordingPage::WordingPage(QWidget *parent)
     : QWidget(parent)
     , m_column(bareColumn(this, 16))
-    , m_headline(new DrawnBlock<WordingHeadline>(QStringLiteral("headlineBlock"), {}, this))
-    , m_tiles(new DrawnBlock<QList<RuleTotal>>(QStringLiteral("tilesBlock"), {}, this))
-    , m_insights(new DrawnBlock<Insights>(QStringLiteral("insightsBlock"), {}, this))
+    , m_headline(new OverviewHeadline(OverviewHeadline::Input{}, nullptr, this))
+    , m_tiles(new TileRow(this))
+    , m_insights(new ListingInsights(this))
     , m_chips(
           [this](AppFilterChips *chips) {
               chips->setObjectName(QStringLiteral("pairsFilter"));
@@ -112,6 +85,13 @@ WordingPage::WordingPage(QWidget *parent)
           })
 {
     setObjectName(QStringLiteral("wordingPage"));
+    m_headline->setObjectName(QStringLiteral("pairsHeadline"));
+    m_tiles->setObjectName(QStringLiteral("ruleTiles"));
+    m_insights->setObjectName(QStringLiteral("pairsInsights"));
+    // Nothing shows before the first payload.
+    m_headline->hide();
+    m_tiles->hide();
+    m_insights->hide();
     for (QWidget *block : { static_cast<QWidget *>(m_headline), static_cast<QWidget *>(m_tiles), static_cast<QWidget *>(m_insights) })
         m_column->addWidget(block);
     m_column->addStretch(1);
@@ -123,6 +103,9 @@ WordingPage::WordingPage(QWidget *parent)
 
 void WordingPage::setPayloads(const QList<TrackedApp> &apps, const WordingMap &all, const std::optional<QString> &filter)
 {
+    // A refresh or a sync hands the same wording again: nothing to draw.
+    if (m_fed && apps == m_apps && all == m_all && filter == m_state.filter)
+        return;
     m_apps = apps;
     m_all = all;
     m_state.filter = filter;
@@ -150,10 +133,17 @@ void WordingPage::render()
     const std::optional<QString> filter = shownFilter();
     const QList<TrackedApp> shown = filteredApps(m_apps, filter);
 
-    m_headline->setInput(wordingSummary::headline(m_apps, m_all), &pairsHeadline);
-    m_tiles->setInput(wordingSummary::ruleTotals(m_apps, m_all), &ruleTiles);
-    Insights insights { wordingSummary::insights(shown, m_all), {} };
-    for (const WordingInsight &insight : insights.cards) {
+    m_headline->setInput(pairsHeadline(wordingSummary::headline(m_apps, m_all)));
+    m_headline->show();
+    const QList<RuleTotal> totals = wordingSummary::ruleTotals(m_apps, m_all);
+    m_tiles->setInput(ruleTiles(totals));
+    for (const RuleTotal &total : totals.mid(0, 4)) {
+        if (RDTile *tile = m_tiles->tile(total.kind))
+            tile->setToolTip(plainToolTip(total.answer));
+    }
+    m_tiles->setVisible(!totals.isEmpty());
+    ListingInsights::Input insights;
+    for (const WordingInsight &insight : wordingSummary::insights(shown, m_all)) {
         std::optional<AppIdentity> tag;
         if (several && insight.appId) {
             for (const TrackedApp &app : m_apps) {
@@ -163,9 +153,9 @@ void WordingPage::render()
                 }
             }
         }
-        insights.tags.push_back(tag);
+        insights.push_back({insight.label, {insight.kind, insight.label, insight.headline, insight.detail}, tag});
     }
-    m_insights->setInput(insights, &pairsInsights);
+    m_insights->setInput(insights);
 
     std::vector<AppIdentity> identities;
     if (several) {

@@ -13,7 +13,14 @@
 
 class QVBoxLayout;
 
+namespace velmora {
+class OverviewHeadline;
+class TileRow;
+}
+
 namespace velmora::listing {
+
+class ListingInsights;
 
 // What the user set on the Pairs tab: the one app it narrows to (nullopt: all apps). A pick naming an
 // app the page no longer shows reads as all apps, and comes back if the app does.
@@ -25,7 +32,7 @@ struct PairsViewState
 
 // The Pairs tab drawn from every app's wording: headline, rule tiles and insight cards, the app
 // filter, then each shown app's block. Feeds and picks draw once on a later turn of the event loop;
-// every block is kept while its key (a fixed name, or the app's id) stays, and fed again.
+// every block is kept while its key (a fixed name, or the app's id) stays, and fed again in place.
 class WordingPage final : public QWidget
 {
     Q_OBJECT
@@ -33,14 +40,6 @@ class WordingPage final : public QWidget
 
 public:
     using FilterChanged = std::function<void(const std::optional<QString> &)>;
-
-    // The insight cards as drawn: the cards, and the app each is tagged with when the page shows several.
-    struct Insights
-    {
-        QList<WordingInsight> cards;
-        std::vector<std::optional<AppIdentity>> tags;
-        friend bool operator==(const Insights &, const Insights &) = default;
-    };
 
     explicit WordingPage(QWidget *parent = nullptr);
 
@@ -63,9 +62,9 @@ private:
     bool m_fed = false;
     FilterChanged m_filterChanged;
     QVBoxLayout *m_column;
-    DrawnBlock<WordingHeadline> *m_headline;
-    DrawnBlock<QList<RuleTotal>> *m_tiles;
-    DrawnBlock<Insights> *m_insights;
+    OverviewHeadline *m_headline;
+    TileRow *m_tiles;
+    ListingInsights *m_insights;
     AppChipsSlot m_chips;
     KeyedColumn<AppBlock> m_blocks;
     OncePerTurn m_render { this, [this] { render(); } };

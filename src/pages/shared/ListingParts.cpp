@@ -20,6 +20,15 @@ CapsuleLabel::CapsuleLabel(const QString &text, const Look &look, QWidget *paren
     setAccessibleName(text);
 }
 
+void CapsuleLabel::setText(const QString &text, const Look &look)
+{
+    m_text = text;
+    m_look = look;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 QSize CapsuleLabel::sizeHint() const
 {
     return capsuleSize(m_text, style());

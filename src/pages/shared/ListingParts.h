@@ -35,6 +35,8 @@ public:
 
     QString text() const { return m_text; }
     const Look &look() const { return m_look; }
+    // Changes what the capsule says and how, in place.
+    void setText(const QString &text, const Look &look);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -1,10 +1,11 @@
 #include "support/pages/DemoPageRig.h"
 
-#include "platform/CurlTransport.h"
+#include "appstoreconnect/AppleClient.h"
 #include "platform/Json.h"
 #include "store/RemoteLoader.h"
 #include "support/EventLoopWait.h"
 #include "support/TestStore.h"
+#include "support/ThrowawayKey.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -17,8 +18,11 @@ namespace {
 constexpr QByteArrayView kMacViews = "/api/v1/mac/";
 constexpr QByteArrayView kAppViews = "/api/v1/mac/apps/";
 
+// An app's view by its name; a view named by its whole path ("/api/v1/mac/overview") is the account's.
 QByteArray appViewPath(const QString &appId, const QString &view)
 {
+    if (view.startsWith(u'/'))
+        return view.toUtf8();
     return kAppViews.toByteArray() + appId.toUtf8() + '/' + view.toUtf8();
 }
 
@@ -54,6 +58,20 @@ Page &DemoPageRig::make(AppSection section, bool allApps)
     PageContext context;
     context.store = m_store.get();
     context.settings = &m_settings;
+    if (section == AppSection::abTests) {
+        context.transport = &m_transport;
+        context.makeAppleClient = [this] {
+            if (m_appleKey.isEmpty())
+                m_appleKey = ThrowawayKey::generate().pkcs8Pem();
+            AppleClientSettings settings;
+            settings.pacing = std::chrono::milliseconds(0);
+            settings.maxRetries = 0;
+            settings.apiRoot = m_service.server().url(QStringLiteral("appstoreconnect/"));
+            return QtFuture::makeReadyFuture(std::make_shared<AppleClient>(
+                AppleCredentials { QStringLiteral("issuer"), QStringLiteral("KEY1234567"), m_appleKey }, m_transport,
+                m_sleeper, m_clock, settings));
+        };
+    }
     PageTarget target;
     target.section = section;
     target.apps = allApps ? m_store->ownApps() : m_store->ownApps().mid(0, 1);
@@ -147,6 +165,13 @@ void DemoPageRig::replace(const QByteArray &path, const FakeReply &reply)
             QMutexLocker answering(&replaced->mutex);
             return replaced->replies.value(path);
         });
+        // An account view has a route of the service's own, queued before this one: the server gives
+        // it one more answer before it moves on, so that answer goes here rather than to the page.
+        if (!path.startsWith(kAppViews)) {
+            HttpRequest request;
+            request.url = m_service.server().url(QString::fromUtf8(path.mid(1)));
+            (void)CurlTransport().send(request);
+        }
     }
 }
 

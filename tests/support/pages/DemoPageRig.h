@@ -2,7 +2,10 @@
 
 #include "DevService.h"
 #include "pages/PageRegistry.h"
+#include "platform/Clock.h"
+#include "platform/CurlTransport.h"
 #include "platform/Settings.h"
+#include "platform/Sleeper.h"
 #include "store/MainStore.h"
 
 #include <QByteArray>
@@ -65,6 +68,12 @@ private:
     };
 
     dev::DevService m_service { 0 };
+    // The A/B tests page reads App Store Connect: the service's stand-in for it, signed in with a key
+    // made for the run.
+    CurlTransport m_transport;
+    SystemClock m_clock;
+    RealSleeper m_sleeper;
+    QString m_appleKey;
     QTemporaryDir m_data;
     MemorySettings m_settings;
     std::unique_ptr<MainStore> m_store;

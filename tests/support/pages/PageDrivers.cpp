@@ -6,12 +6,17 @@
 #include "design/ShowMoreButton.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthTimeChart.h"
+#include "pages/abtests/ABTestCard.h"
 #include "pages/abtests/ABTestsSection.h"
+#include "pages/abtests/ABZoomView.h"
+#include "pages/abtests/ShotImage.h"
 #include "pages/allappsoverview/AllAppsOverviewBody.h"
 #include "pages/allappsoverview/OverviewSection.h"
 #include "pages/appoverview/AppOverviewBody.h"
 #include "pages/appoverview/AppOverviewSection.h"
+#include "pages/competitors/AppRivalsBlock.h"
 #include "pages/competitors/CompetitorsSection.h"
+#include "pages/competitors/RivalMenu.h"
 #include "pages/downloads/DownloadsContent.h"
 #include "pages/downloads/DownloadsSection.h"
 #include "pages/keywords/CountriesBody.h"
@@ -532,6 +537,39 @@ QList<PageDriver> makeDrivers()
         d.name = QStringLiteral("competitors");
         d.section = AppSection::competitors;
         d.body = [](Page &page) -> QWidget * { return &page; };
+        // The leader's options button focused.
+        d.act = [](Page &page, PageDriver::Probe &probe) {
+            QVERIFY(QTest::qWaitForWindowActive(&page));
+            auto &section = as<competitors::CompetitorsSection>(page);
+            const QString appId = section.apps().constFirst().id;
+            QVERIFY(section.appBlock(appId));
+            const QPointer<QWidget> leader = section.appBlock(appId)->slotCard(0);
+            QVERIFY(leader);
+            const QPointer<competitors::RivalMoreButton> more = leader->findChild<competitors::RivalMoreButton *>();
+            QVERIFY(more);
+            more->setFocus();
+            QTRY_VERIFY(more->hasFocus());
+            probe = [&section, appId, leader, more] {
+                QVERIFY(section.appBlock(appId));
+                QCOMPARE(section.appBlock(appId)->slotCard(0), leader.data());
+                QVERIFY(more);
+                QVERIFY(more->hasFocus());
+            };
+        };
+        // The account's overview: the leader's week moves (it passes the app on one more search).
+        d.view = QStringLiteral("/api/v1/mac/overview");
+        d.change = [](QJsonObject &answer) {
+            QJsonArray overviews = answer.value(QStringLiteral("overviews")).toArray();
+            for (qsizetype i = 0; i < overviews.size(); ++i) {
+                QJsonObject entry = objectAt(overviews, i);
+                if (!entry.contains(QStringLiteral("rivals")) || entry.value(QStringLiteral("rivals")).toArray().isEmpty())
+                    continue;
+                moveFigure(entry, QStringLiteral("rivals"), 0, QStringLiteral("ahead"), 1);
+                overviews.replace(i, entry);
+                break;
+            }
+            answer.insert(QStringLiteral("overviews"), overviews);
+        };
         add(d);
     }
     {
@@ -632,10 +670,14 @@ QList<PageDriver> makeDrivers()
             rules.replace(0, rule);
             answer.insert(QStringLiteral("rules"), rules);
         };
-        d.remadeOnNewFigures = { QStringLiteral("OverviewHeadline#pairsHeadline"), QStringLiteral("TileRow#ruleTiles"),
-                                 QStringLiteral("QWidget#pairsInsights") };
-        d.knownFaults.insert(PageDriver::changedAnswer,
-                             QStringLiteral("the app's pairs block is made again, whole, when one family of variants leaves"));
+        d.leaving = [](Page &page) -> QList<QWidget *> {
+            QList<QWidget *> families;
+            for (QWidget *block : as<listing::WordingSection>(page).content()->findChildren<QWidget *>()) {
+                if (block->objectName().startsWith(QLatin1String("family-")))
+                    families.append(block);
+            }
+            return { families.isEmpty() ? nullptr : families.constLast() };
+        };
         add(d);
     }
 
@@ -674,9 +716,6 @@ QList<PageDriver> makeDrivers()
         d.leaving = [](Page &page) -> QList<QWidget *> {
             return { page.findChild<listing::FieldCard *>(QStringLiteral("fieldCard-title")) };
         };
-        d.remadeOnNewFigures = { QStringLiteral("QWidget#wordsSummary") };
-        d.knownFaults.insert(PageDriver::changedAnswer,
-                             QStringLiteral("a field card makes its word table and notes again when its field's words change"));
         add(d);
     }
     {
@@ -685,6 +724,34 @@ QList<PageDriver> makeDrivers()
         d.section = AppSection::abTests;
         d.body = [](Page &page) -> QWidget * { return &page; };
         d.ready = [](Page &page) { return as<abtests::ABTestsSection>(page).isIdle(); };
+        // The running test's first screenshot opened large.
+        d.act = [](Page &page, PageDriver::Probe &probe) {
+            auto &section = as<abtests::ABTestsSection>(page);
+            const QList<abtests::ABTestCard *> cards = section.findChildren<abtests::ABTestCard *>();
+            QVERIFY(!cards.isEmpty());
+            const QPointer<abtests::ABTestCard> card = cards.constFirst();
+            const QList<abtests::ShotImage *> shots = card->findChildren<abtests::ShotImage *>();
+            QVERIFY(!shots.isEmpty());
+            QTest::mouseClick(shots.constFirst(), Qt::LeftButton);
+            const QPointer<abtests::ABZoomView> zoom = section.zoomView();
+            QVERIFY(zoom);
+            QTRY_VERIFY(zoom->isVisible());
+            const int position = zoom->position();
+            probe = [&section, card, zoom, position] {
+                QVERIFY(card);
+                QVERIFY(card->isVisible());
+                QVERIFY(zoom);
+                QCOMPARE(section.zoomView(), zoom.data());
+                QVERIFY(zoom->isVisible());
+                QCOMPARE(zoom->position(), position);
+            };
+        };
+        // The App Store numbers of the app's product pages move.
+        d.view = QStringLiteral("pages");
+        d.change = [](QJsonObject &answer) { moveFigure(answer, QStringLiteral("pages"), 0, QStringLiteral("impressions"), 100); };
+        // A test's numbers and chart, and the insight the new numbers bring.
+        d.remadeOnNewFigures = { QStringLiteral("QWidget#numbers"), QStringLiteral("QWidget#insight-header"),
+                                 QStringLiteral("QWidget#insight-summary") };
         add(d);
     }
     add(stageDriver("stagePosts", AppSection::stagePosts, "posts"));

@@ -29,8 +29,8 @@ struct PageDriver
     // a popover) and, in `probe`, how to check afterwards that it is still as they left it.
     std::function<void(Page &, Probe &probe)> act;
 
-    // The changed answer: the first app's `view`, with one block's figures changed and one keyed block
-    // taken out by `change`.
+    // The changed answer: the first app's `view` (or the account's view at that path, when it starts
+    // with "/"), with one block's figures changed and one keyed block taken out by `change`.
     QString view;
     std::function<void(QJsonObject &)> change;
     // The blocks whose keys the changed answer takes out, found before it lands: they and what they
