@@ -22,6 +22,13 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
+    void setBar(double share, DynamicColor fill)
+    {
+        m_share = share;
+        m_fill = fill;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -44,7 +51,7 @@ private:
 
 MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, DynamicColor valueColour,
                        qreal leadingWidth, QWidget *leading, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_input{share, fill, value, valueColour}
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -59,12 +66,23 @@ MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, Dy
     }
     leadingLayout->addStretch(1);
     row->addWidget(leadingArea, 0, Qt::AlignVCenter);
-    row->addWidget(new ShareBar(share, fill, this), 1, Qt::AlignVCenter);
-    auto *valueLabel = new TextLabel(value, uiFont(11.5, QFont::DemiBold), valueColour, this);
-    valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    valueLabel->setKeepsIdealWidth(true);
-    valueLabel->setMinimumWidth(44);
-    row->addWidget(valueLabel, 0, Qt::AlignVCenter);
+    m_bar = new ShareBar(share, fill, this);
+    row->addWidget(m_bar, 1, Qt::AlignVCenter);
+    m_value = new TextLabel(value, uiFont(11.5, QFont::DemiBold), valueColour, this);
+    m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_value->setKeepsIdealWidth(true);
+    m_value->setMinimumWidth(44);
+    row->addWidget(m_value, 0, Qt::AlignVCenter);
+}
+
+void MiniBarRow::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    static_cast<ShareBar *>(m_bar)->setBar(input.share, input.fill);
+    m_value->setColour(input.valueColour);
+    m_value->setText(input.value);
 }
 
 namespace {

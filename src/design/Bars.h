@@ -10,6 +10,8 @@ class QPainter;
 
 namespace velmora {
 
+class TextLabel;
+
 // One row of a breakdown: leading content in a fixed width, a 6-point bar filled to the share (never
 // under 3 points), and a right-aligned value at least 44 wide.
 class MiniBarRow final : public QWidget
@@ -17,8 +19,26 @@ class MiniBarRow final : public QWidget
     Q_OBJECT
 
 public:
+    // The bar and the value; the leading content is the caller's and stays through every setInput.
+    struct Input
+    {
+        double share = 0;
+        DynamicColor fill;
+        QString value;
+        DynamicColor valueColour;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     MiniBarRow(double share, DynamicColor fill, const QString &value, DynamicColor valueColour, qreal leadingWidth,
                QWidget *leading, QWidget *parent = nullptr);
+
+    const Input &input() const { return m_input; }
+    void setInput(const Input &input);
+
+private:
+    Input m_input;
+    QWidget *m_bar;
+    TextLabel *m_value;
 };
 
 // A small capsule with a conversion rate ("▼ " first when falling); filled alert red when it marks the

@@ -20,6 +20,15 @@ RankChip::RankChip(std::optional<qint64> rank, int width, QWidget *parent)
     setAccessibleName(text(rank));
 }
 
+void RankChip::setRank(std::optional<qint64> rank)
+{
+    if (rank == m_rank)
+        return;
+    m_rank = rank;
+    setAccessibleName(text(rank));
+    update();
+}
+
 QString RankChip::text(std::optional<qint64> rank)
 {
     return rank ? QString::number(*rank) : QStringLiteral("\u2013");

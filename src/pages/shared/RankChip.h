@@ -20,6 +20,7 @@ public:
     RankChip(std::optional<qint64> rank, int width, QWidget *parent = nullptr);
 
     std::optional<qint64> rank() const { return m_rank; }
+    void setRank(std::optional<qint64> rank);
 
     static QString text(std::optional<qint64> rank);
     // The opacity of the good colour behind the rank; 0 for no tint.
