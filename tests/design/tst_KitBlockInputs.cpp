@@ -1,4 +1,5 @@
 #include "design/Bars.h"
+#include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
 #include "design/KitGeometry.h"
@@ -159,6 +160,17 @@ KitBlockCase kitBlockCase(const QString &name)
                                    {QStringLiteral("Last 4 weeks")}, {month});
     if (name == u"ranks bar")
         return kitCase<RanksBar>({2, 5, 9, 20, 8}, {3, 6, 9, 20, 8}, {ranksBarAccessibleText(3, 6, 9, 20)}, {ranksBarAccessibleText(2, 5, 9, 20)});
+    if (name == u"mini bar row") {
+        // The leading label is the caller's: made with the row, it stays through every input.
+        const MiniBarRow::Input a{0.8, RDColor::accent, QStringLiteral("80"), RDColor::ink};
+        const MiniBarRow::Input b{0.25, RDColor::bad, QStringLiteral("25"), RDColor::bad};
+        const auto made = [](const MiniBarRow::Input &in) {
+            return new MiniBarRow(in.share, in.fill, in.value, in.valueColour, 90, new TextLabel(QStringLiteral("Search"), uiFont(12), RDColor::ink));
+        };
+        return {[a, made] { return made(a); }, [a](QWidget *w) { static_cast<MiniBarRow *>(w)->setInput(a); },
+                [b](QWidget *w) { static_cast<MiniBarRow *>(w)->setInput(b); }, [b, made] { return made(b); },
+                {QStringLiteral("25"), QStringLiteral("Search")}, {QStringLiteral("80")}};
+    }
     return {};
 }
 
@@ -177,7 +189,7 @@ private slots:
     {
         QTest::addColumn<QString>("block");
         for (const char *name : {"overview headline", "growth headline", "card header", "insight card", "growth main card", "growth tile row",
-                                 "tile row", "menu picker", "ranks bar"})
+                                 "tile row", "menu picker", "ranks bar", "mini bar row"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

@@ -5,25 +5,13 @@
 #include "design/Fonts.h"
 #include "design/InsightCard.h"
 #include "design/TextLabel.h"
+#include "pages/shared/InsightAppTag.h"
 
 #include <QHBoxLayout>
 
 namespace velmora::opportunities {
 
 namespace {
-
-// The card's app tag under its texts; none without an app.
-void showInsightApp(InsightCard *card, const std::optional<TrackedApp> &app)
-{
-    if (auto *tag = card->findChild<AppNameTag *>(QStringLiteral("insightApp"), Qt::FindDirectChildrenOnly))
-        retireWidget(tag);
-    if (!app)
-        return;
-    auto *tag = new AppNameTag(appIdentity(*app), 16, card);
-    tag->setObjectName(QStringLiteral("insightApp"));
-    // The tag stands first under the texts, before the further words.
-    card->contentLayout()->insertWidget(0, tag, 0, Qt::AlignLeft);
-}
 
 void showInsightWords(InsightCard *card, const std::optional<QString> &words)
 {
@@ -71,7 +59,7 @@ void OppInsights::setInput(const Input &input)
         const auto before = m_shownApps.constFind(insight.label);
         const std::optional<AppIdentity> app = insight.app ? std::optional<AppIdentity>(appIdentity(*insight.app)) : std::nullopt;
         if (made || before == m_shownApps.constEnd() || *before != app) {
-            showInsightApp(card, insight.app);
+            showInsightAppTag(card, app);
             m_shownApps.insert(insight.label, app);
         }
         showInsightWords(card, insight.moreWords);

@@ -5,6 +5,7 @@
 #include "design/Fonts.h"
 #include "design/InsightCard.h"
 #include "design/TextLabel.h"
+#include "pages/shared/InsightAppTag.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -86,14 +87,7 @@ void Top10Insights::setInput(const Input &input)
         card->setInput(texts);
         const auto shown = m_tags.constFind(entry.role);
         if (made || shown == m_tags.constEnd() || *shown != entry.tag) {
-            // The app named under the card: the tag stands first, before the bars.
-            if (auto *tag = card->findChild<AppNameTag *>(QStringLiteral("insightApp"), Qt::FindDirectChildrenOnly))
-                retireWidget(tag);
-            if (entry.tag) {
-                auto *tag = new AppNameTag(*entry.tag, 16, card);
-                tag->setObjectName(QStringLiteral("insightApp"));
-                card->contentLayout()->insertWidget(0, tag, 0, Qt::AlignLeft);
-            }
+            showInsightAppTag(card, entry.tag);
             m_tags.insert(entry.role, entry.tag);
         }
         auto *bars = static_cast<Top10InsightBars *>(card->findChild<QWidget *>(QStringLiteral("insightBars"), Qt::FindDirectChildrenOnly));
