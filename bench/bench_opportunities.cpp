@@ -66,7 +66,7 @@ void registerOpportunities()
                             });
 
     // A refresh hands the laid-out body its payloads again: an equal one draws nothing, one changed search
-    // remakes that row alone.
+    // updates that row's rank cell in place (and the headline, tiles and insights it reaches).
     const auto refresh = [](benchmark::State &state, bool changed) {
         const std::optional<OpportunitiesPayload> payload = pagebench::decoded<OpportunitiesPayload>(opportunitiesBytes());
         const OppBenchModel model = oppModel(*payload);

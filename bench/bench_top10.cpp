@@ -97,8 +97,8 @@ std::unique_ptr<QWidget> top10Widget(const Top10Values &values)
 void registerTop10()
 {
     pagebench::registerPage("Top10", top10BenchBytes(), pagebench::decoded<Top10Payload>, top10Values, top10Widget);
-    // Fed again: the same payload, or in turn one with a search renamed (the blocks it reaches are drawn
-    // again, the grid is fed in place).
+    // Fed again: the same payload, or in turn one with a search renamed (the blocks it reaches and the
+    // grid take it in place).
     const auto inputs = pagebench::equalAndChanged<Top10PageInput>(
         [] { return top10Input(top10Values(pagebench::decoded<Top10Payload>(top10BenchBytes()).value()).inputs); },
         [](Top10PageInput &input) {

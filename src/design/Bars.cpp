@@ -22,11 +22,8 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
-    double share() const { return m_share; }
-    void set(double share, DynamicColor fill)
+    void setBar(double share, DynamicColor fill)
     {
-        if (share == m_share && fill == m_fill)
-            return;
         m_share = share;
         m_fill = fill;
         update();
@@ -54,7 +51,7 @@ private:
 
 MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, DynamicColor valueColour,
                        qreal leadingWidth, QWidget *leading, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_input{share, fill, value, valueColour}
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -78,20 +75,14 @@ MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, Dy
     row->addWidget(m_value, 0, Qt::AlignVCenter);
 }
 
-void MiniBarRow::setFigures(double share, DynamicColor fill, const QString &value)
+void MiniBarRow::setInput(const Input &input)
 {
-    static_cast<ShareBar *>(m_bar)->set(share, fill);
-    m_value->setText(value);
-}
-
-double MiniBarRow::share() const
-{
-    return static_cast<ShareBar *>(m_bar)->share();
-}
-
-QString MiniBarRow::value() const
-{
-    return m_value->text();
+    if (input == m_input)
+        return;
+    m_input = input;
+    static_cast<ShareBar *>(m_bar)->setBar(input.share, input.fill);
+    m_value->setColour(input.valueColour);
+    m_value->setText(input.value);
 }
 
 namespace {
@@ -152,18 +143,6 @@ ConversionChip::ConversionChip(const QString &text, bool worst, bool falling, QW
     setFont(conversionChipFont());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(rateText());
-}
-
-void ConversionChip::setChip(const QString &text, bool worst, bool falling)
-{
-    if (text == m_text && worst == m_worst && falling == m_falling)
-        return;
-    m_text = text;
-    m_worst = worst;
-    m_falling = falling;
-    setAccessibleName(rateText());
-    updateGeometry();
-    update();
 }
 
 QString ConversionChip::rateText() const

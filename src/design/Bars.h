@@ -19,16 +19,25 @@ class MiniBarRow final : public QWidget
     Q_OBJECT
 
 public:
+    // The bar and the value; the leading content is the caller's and stays through every setInput.
+    struct Input
+    {
+        double share = 0;
+        DynamicColor fill;
+        QString value;
+        DynamicColor valueColour;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     MiniBarRow(double share, DynamicColor fill, const QString &value, DynamicColor valueColour, qreal leadingWidth,
                QWidget *leading, QWidget *parent = nullptr);
 
-    // Writes a new share, fill and value into the row; the leading widget stays.
-    void setFigures(double share, DynamicColor fill, const QString &value);
-    double share() const;
-    QString value() const;
+    const Input &input() const { return m_input; }
+    void setInput(const Input &input);
 
 private:
-    QWidget *m_bar; // the share's track and fill
+    Input m_input;
+    QWidget *m_bar;
     TextLabel *m_value;
 };
 
@@ -44,8 +53,6 @@ class ConversionChip final : public QWidget
 
 public:
     ConversionChip(const QString &text, bool worst, bool falling, QWidget *parent = nullptr);
-    // Shows another rate in place.
-    void setChip(const QString &text, bool worst, bool falling);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QString rateText() const;

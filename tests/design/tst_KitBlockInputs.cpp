@@ -133,20 +133,6 @@ KitBlockCase kitBlockCase(const QString &name)
                                     {InsightKind::bad, QStringLiteral("Watch"), std::nullopt, QStringLiteral("Page views fell by a third.")},
                                     {QStringLiteral("WATCH"), QStringLiteral("Page views fell by a third.")},
                                     {QStringLiteral("GOING WELL"), QStringLiteral("Search brings most downloads")});
-    if (name == u"mini bar row") {
-        // The leading label is the caller's and stays; the share, its fill and the value change.
-        KitBlockCase c;
-        const auto row = [](double share, DynamicColor fill, const QString &value) {
-            return new MiniBarRow(share, fill, value, RDColor::ink, 90, new TextLabel(QStringLiteral("Search"), uiFont(11.5), RDColor::secondary));
-        };
-        c.make = [row] { return row(0.2, RDColor::good, QStringLiteral("20%")); };
-        c.feedA = [](QWidget *w) { static_cast<MiniBarRow *>(w)->setFigures(0.2, RDColor::good, QStringLiteral("20%")); };
-        c.feedB = [](QWidget *w) { static_cast<MiniBarRow *>(w)->setFigures(0.65, RDColor::bad, QStringLiteral("65%")); };
-        c.fresh = [row] { return row(0.65, RDColor::bad, QStringLiteral("65%")); };
-        c.shownAfter = {QStringLiteral("Search"), QStringLiteral("65%")};
-        c.hiddenAfter = {QStringLiteral("20%")};
-        return c;
-    }
     if (name == u"growth main card") {
         KitBlockCase c;
         const GrowthMainCardInput a = kitChartInput(QStringLiteral("Daily downloads"), 16);
@@ -184,6 +170,17 @@ KitBlockCase kitBlockCase(const QString &name)
     }
     if (name == u"ranks bar")
         return kitCase<RanksBar>({2, 5, 9, 20, 8}, {3, 6, 9, 20, 8}, {ranksBarAccessibleText(3, 6, 9, 20)}, {ranksBarAccessibleText(2, 5, 9, 20)});
+    if (name == u"mini bar row") {
+        // The leading label is the caller's: made with the row, it stays through every input.
+        const MiniBarRow::Input a{0.8, RDColor::accent, QStringLiteral("80"), RDColor::ink};
+        const MiniBarRow::Input b{0.25, RDColor::bad, QStringLiteral("25"), RDColor::bad};
+        const auto made = [](const MiniBarRow::Input &in) {
+            return new MiniBarRow(in.share, in.fill, in.value, in.valueColour, 90, new TextLabel(QStringLiteral("Search"), uiFont(12), RDColor::ink));
+        };
+        return {[a, made] { return made(a); }, [a](QWidget *w) { static_cast<MiniBarRow *>(w)->setInput(a); },
+                [b](QWidget *w) { static_cast<MiniBarRow *>(w)->setInput(b); }, [b, made] { return made(b); },
+                {QStringLiteral("25"), QStringLiteral("Search")}, {QStringLiteral("80")}};
+    }
     return {};
 }
 

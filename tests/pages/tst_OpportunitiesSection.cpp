@@ -191,15 +191,12 @@ struct UpdatesFake : PageStoreFake
     }
 };
 
-// The last step of each widget that came or went, for the outermost ones only (a remade row's cells
-// go with it), leaving out the blocks that show the figures of every search (headline, tiles and
-// insight cards), which a changed search count redraws.
+// The last step of each widget that came or went, for the outermost ones only (a retired entry's row
+// goes with it).
 QStringList changedBlocks(const QStringList &names)
 {
     QStringList out;
     for (const QString &name : names) {
-        if (name.contains(u"#oppHeadline"_s) || name.contains(u"#oppTiles"_s) || name.contains(u"#oppInsights"_s))
-            continue;
         const bool inner = std::any_of(names.cbegin(), names.cend(), [&name](const QString &other) {
             return name.startsWith(other + u'/');
         });
@@ -399,9 +396,7 @@ private slots:
         QTest::newRow("the same payloads") << Change::none << QStringList { u"k1"_s, u"k2"_s, u"k3"_s } << none << none << 2;
         QTest::newRow("a search left") << Change::searchLeft << QStringList { u"k1"_s, u"k2"_s }
                                        << QStringList { u"velmora::opportunities::SearchesTableEntry#searchEntry"_s } << none << 2;
-        QTest::newRow("a rank moved") << Change::rankMoved << QStringList { u"k1"_s, u"k2"_s, u"k3"_s }
-                                      << QStringList { u"velmora::opportunities::KeywordRow#keywordRow"_s }
-                                      << QStringList { u"velmora::opportunities::KeywordRow#keywordRow"_s } << 2;
+        QTest::newRow("a rank moved") << Change::rankMoved << QStringList { u"k1"_s, u"k2"_s, u"k3"_s } << none << none << 2;
         QTest::newRow("a watched prefix left") << Change::prefixLeft << QStringList { u"k1"_s, u"k2"_s, u"k3"_s }
                                                << QStringList { u"QWidget#reportCell"_s } << none << 1;
     }

@@ -1,3 +1,4 @@
+#include "pages/top10/ColumnHeader.h"
 #include "pages/top10/Top10Content.h"
 #include "pages/top10/Top10Page.h"
 #include "pages/top10/Top10Section.h"
@@ -10,6 +11,8 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace velmora;
@@ -147,6 +150,62 @@ private slots:
         }
         if (trigger == QLatin1String("quarter"))
             QCOMPARE(f.fake.requests("GET", top10UpdatesPath("a1", "compare")).size(), comparesAsked);
+    }
+
+    // The newest release column leaves while the user follows a search, has scrolled the grid back to
+    // its first release and has the details of the first release open: only that column's header and
+    // its bar go, everything else takes its new figures in place, and what the user left stays.
+    void aLeavingReleaseTakesOnlyItsWidgets()
+    {
+        Top10PageInput input;
+        input.apps = {top10App(u"a"_s)};
+        input.releases = {{u"a"_s, top10Payload()}};
+        input.compare = {{u"a"_s, compareData()}};
+        input.hasData = true;
+        Top10Page page;
+        page.setInput(input);
+        page.resize(520, 1600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.grids().size(), 1);
+        const QPointer<Top10Content> grid = page.grids().first();
+        grid->togglePick(u"k3"_s);
+        QScrollBar *bar = grid->scrollArea()->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+        bar->setValue(0);
+        QList<QPointer<ColumnHeader>> headers;
+        for (ColumnHeader *header : grid->columnsView()->findChildren<ColumnHeader *>())
+            headers.append(header);
+        QCOMPARE(headers.size(), 3);
+        std::sort(headers.begin(), headers.end(), [](const auto &a, const auto &b) { return a->x() < b->x(); });
+        headers.first()->click();
+        QTRY_VERIFY(headers.first()->details() && headers.first()->details()->isVisible());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        Top10PageInput changed = input;
+        changed.releases[u"a"_s].releaseColumns.removeLast();
+        WidgetCensus census(&page);
+        page.setInput(changed);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const QStringList paths = census.gone();
+        QStringList gone;
+        for (const QString &path : paths) {
+            const bool inner = std::any_of(paths.cbegin(), paths.cend(), [&path](const QString &other) { return path.startsWith(other + u'/'); });
+            if (!inner)
+                gone.append(path.section(u'/', -1));
+        }
+        gone.sort();
+        QCOMPARE(gone, (QStringList{u"velmora::MiniBarRow"_s, u"velmora::top10::ColumnHeader"_s}));
+        QCOMPARE(census.born(), QStringList());
+        QCOMPARE(page.grids(), QList<Top10Content *>{grid.data()});
+        QCOMPARE(grid->followed(), std::optional<QString>(u"k3"_s));
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(headers.at(0) && headers.at(1) && !headers.at(2));
+        QVERIFY(headers.at(1)->isLatest());
+        QVERIFY(headers.first()->details() && headers.first()->details()->isVisible());
     }
 
     // With two grids following, Esc ends both, and Esc with nothing followed leaves them alone; the

@@ -29,6 +29,8 @@ TextLabel *oppRowText(const QString &text, qreal size, QFont::Weight weight, Dyn
     return new TextLabel(text, uiFont(size, weight), colour, parent);
 }
 
+} // namespace
+
 // One rival's ratings on a pale capsule with its icon.
 class OppRivalChip final : public QWidget
 {
@@ -38,15 +40,21 @@ public:
         setObjectName(QStringLiteral("rivalChip"));
         auto *row = bareRow(this, 3);
         row->setContentsMargins(3, 2, 6, 2);
-        row->addWidget(new AppStoreIcon(oppIconUrl(rival.iconUrl), 15, this));
-        const bool big = rivalChipIsBig(rival);
-        auto *count = oppRowText(compactRatingCount(rival.reviews), 11.5, big ? QFont::DemiBold : QFont::Normal,
-                                 big ? RDColor::bad : RDColor::ink, this);
-        count->setObjectName(QStringLiteral("rivalCount"));
-        count->setKeepsIdealWidth(true);
-        row->addWidget(count);
-        setToolTip(plainToolTip(rivalChipHelp(rival)));
+        m_icon = new AppStoreIcon(oppIconUrl(rival.iconUrl), 15, this);
+        row->addWidget(m_icon);
+        m_count = oppRowText(QString(), 11.5, QFont::Normal, RDColor::ink, this);
+        m_count->setObjectName(QStringLiteral("rivalCount"));
+        m_count->setKeepsIdealWidth(true);
+        row->addWidget(m_count);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        showRival(rival);
+    }
+
+    void setInput(const OpportunityRow::Rival &rival)
+    {
+        if (rival == m_rival)
+            return;
+        showRival(rival);
     }
 
 protected:
@@ -56,19 +64,23 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), RDColor::track.color(0.7));
     }
+
+private:
+    void showRival(const OpportunityRow::Rival &rival)
+    {
+        m_rival = rival;
+        m_icon->setUrl(oppIconUrl(rival.iconUrl));
+        const bool big = rivalChipIsBig(rival);
+        m_count->setTextFont(uiFont(11.5, big ? QFont::DemiBold : QFont::Normal));
+        m_count->setColour(big ? RDColor::bad : RDColor::ink);
+        m_count->setText(compactRatingCount(rival.reviews));
+        setToolTip(plainToolTip(rivalChipHelp(rival)));
+    }
+
+    OpportunityRow::Rival m_rival;
+    AppStoreIcon *m_icon;
+    TextLabel *m_count;
 };
-
-// A small symbol and a label in one colour.
-QWidget *oppCheckLabel(const QString &text, DynamicColor colour, QWidget *parent)
-{
-    auto *check = new QWidget(parent);
-    auto *row = bareRow(check, 4);
-    row->addWidget(new SymbolGlyph(QStringLiteral("checkmark"), 9.5, colour, check));
-    row->addWidget(oppRowText(text, 12, QFont::Normal, colour, check), 1);
-    return check;
-}
-
-} // namespace
 
 QWidget *oppColumnCell(QWidget *content, int width, Qt::Alignment alignment, QWidget *parent)
 {
@@ -84,69 +96,158 @@ QWidget *oppColumnCell(QWidget *content, int width, Qt::Alignment alignment, QWi
     return cell;
 }
 
-RankCell::RankCell(std::optional<qint64> median, std::optional<qint64> today, std::optional<qint64> best, QWidget *parent)
-    : QWidget(parent)
+RankCell::RankCell(const Input &input, QWidget *parent)
+    : QWidget(parent), m_input(input), m_chip(new RankChip(input.median, 40, this)),
+      m_today(oppRowText(QString(), 10.5, QFont::Normal, RDColor::muted, this))
 {
     setObjectName(QStringLiteral("rankCell"));
     auto *column = bareColumn(this, 1);
-    column->addWidget(new RankChip(median, 40, this), 0, Qt::AlignHCenter);
-    if (const std::optional<QString> line = rankCellTodayLine(median, today)) {
-        auto *todayLabel = oppRowText(*line, 10.5, QFont::Normal, RDColor::muted, this);
-        todayLabel->setObjectName(QStringLiteral("rankToday"));
-        todayLabel->setAlignment(Qt::AlignCenter);
-        column->addWidget(todayLabel, 0, Qt::AlignHCenter);
-    }
-    setToolTip(plainToolTip(rankCellHelp(median, today, best)));
+    column->addWidget(m_chip, 0, Qt::AlignHCenter);
+    m_today->setObjectName(QStringLiteral("rankToday"));
+    m_today->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_today, 0, Qt::AlignHCenter);
+    showInput();
 }
 
-DemandCell::DemandCell(const std::optional<OpportunityRow::Demand> &demand, QWidget *parent) : QWidget(parent)
+void RankCell::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    showInput();
+}
+
+void RankCell::showInput()
+{
+    m_chip->setRank(m_input.median);
+    const std::optional<QString> line = rankCellTodayLine(m_input.median, m_input.today);
+    m_today->setText(line.value_or(QString()));
+    m_today->setVisible(line.has_value());
+    setToolTip(plainToolTip(rankCellHelp(m_input.median, m_input.today, m_input.best)));
+}
+
+DemandCell::DemandCell(const Input &input, QWidget *parent)
+    : QWidget(parent), m_input(input), m_dots(new search::DemandDots(demandCellLevel(input), this)),
+      m_label(oppRowText(QString(), 11.5, QFont::Normal, RDColor::secondary, this))
 {
     setObjectName(QStringLiteral("demandCell"));
     auto *row = bareRow(this, 6);
-    row->addWidget(new search::DemandDots(demandCellLevel(demand), this));
-    auto *label = oppRowText(demandCellLabel(demand), 11.5, QFont::Normal,
-                             demandCellLabelMuted(demand) ? RDColor::muted : RDColor::secondary, this);
-    label->setObjectName(QStringLiteral("demandLabel"));
-    row->addWidget(label, 1);
-    setToolTip(plainToolTip(demandCellHelp(demand)));
+    row->addWidget(m_dots);
+    m_label->setObjectName(QStringLiteral("demandLabel"));
+    row->addWidget(m_label, 1);
+    showInput();
 }
 
-RivalChips::RivalChips(const QList<OpportunityRow::Rival> &rivals, QWidget *parent) : QWidget(parent)
+void DemandCell::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    showInput();
+}
+
+void DemandCell::showInput()
+{
+    m_dots->setLevel(demandCellLevel(m_input));
+    m_label->setColour(demandCellLabelMuted(m_input) ? RDColor::muted : RDColor::secondary);
+    m_label->setText(demandCellLabel(m_input));
+    setToolTip(plainToolTip(demandCellHelp(m_input)));
+}
+
+RivalChips::RivalChips(const Input &input, QWidget *parent)
+    : QWidget(parent), m_input(input), m_none(oppRowText(text::dash, 11, QFont::Normal, RDColor::muted, this))
 {
     setObjectName(QStringLiteral("rivalChips"));
     auto *row = bareRow(this, 4);
-    if (rivals.isEmpty())
-        row->addWidget(oppRowText(text::dash, 11, QFont::Normal, RDColor::muted, this));
-    for (const OpportunityRow::Rival &rival : rivals)
-        row->addWidget(new OppRivalChip(rival, this));
+    row->addWidget(m_none);
     row->addStretch(1);
+    m_chips.setPlacer(boxPlacer(row, 1));
+    showInput();
 }
 
-ListingCell::ListingCell(const OpportunityRow &row, QWidget *parent) : QWidget(parent)
+void RivalChips::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    showInput();
+}
+
+void RivalChips::showInput()
+{
+    m_none->setVisible(m_input.isEmpty());
+    QStringList keys;
+    for (const OpportunityRow::Rival &rival : m_input) {
+        // A rival is its place on the results page; the app there may change.
+        const QString key = QString::number(rival.position);
+        if (keys.contains(key))
+            continue;
+        m_chips.ensure(key, [this, &rival] { return new OppRivalChip(rival, this); })->setInput(rival);
+        keys.append(key);
+    }
+    m_chips.reconcile(keys);
+}
+
+QList<OppRivalChip *> RivalChips::chips() const
+{
+    return m_chips.widgets();
+}
+
+ListingCell::ListingCell(const Input &input, QWidget *parent)
+    : QWidget(parent), m_input(input), m_check(new SymbolGlyph(QStringLiteral("checkmark"), 9.5, input.colour, this)),
+      m_plus(new SymbolGlyph(QStringLiteral("plus"), 9.5, RDColor::bad, this)),
+      m_text(oppRowText(QString(), 12, QFont::Normal, input.colour, this))
 {
     setObjectName(QStringLiteral("listingCell"));
     auto *line = bareRow(this, 4);
-    const ListingCellContent content = listingCellContent(row);
-    switch (content.kind) {
-    case ListingCellContent::Kind::text:
-        line->addWidget(oppRowText(content.text, 12, QFont::Normal, content.colour, this), 1);
-        break;
-    case ListingCellContent::Kind::check:
-        line->addWidget(oppCheckLabel(content.text, content.colour, this), 1);
-        break;
-    case ListingCellContent::Kind::missing:
-        line->addWidget(new SymbolGlyph(QStringLiteral("plus"), 9.5, RDColor::bad, this));
-        for (const QString &word : content.words) {
-            auto *chip = new CapsuleLabel(
-                word, {uiFont(11.5, QFont::Medium), RDColor::bad, missingWordFill, 1.0, 5, 1, false}, this);
-            chip->setObjectName(QStringLiteral("missingWord"));
-            line->addWidget(chip);
+    line->addWidget(m_check);
+    line->addWidget(m_plus);
+    line->addWidget(m_text, 1);
+    line->addStretch(0);
+    // The missing words stand after the plus, before the closing stretch.
+    m_words.setPlacer(boxPlacer(line, 3));
+    showInput();
+}
+
+void ListingCell::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    showInput();
+}
+
+void ListingCell::showInput()
+{
+    using Kind = ListingCellContent::Kind;
+    const Kind kind = m_input.kind;
+    auto *line = static_cast<QBoxLayout *>(layout());
+    m_check->setVisible(kind == Kind::check);
+    m_check->setColour(m_input.colour);
+    m_plus->setVisible(kind == Kind::missing);
+    m_text->setVisible(kind != Kind::missing);
+    m_text->setColour(m_input.colour);
+    m_text->setText(kind == Kind::missing ? QString() : m_input.text);
+    QStringList keys;
+    if (kind == Kind::missing) {
+        for (const QString &word : m_input.words) {
+            if (keys.contains(word))
+                continue;
+            m_words.ensure(word, [this, &word] {
+                auto *chip = new CapsuleLabel(
+                    word, {uiFont(11.5, QFont::Medium), RDColor::bad, missingWordFill, 1.0, 5, 1, false}, this);
+                chip->setObjectName(QStringLiteral("missingWord"));
+                return chip;
+            });
+            keys.append(word);
         }
-        line->addStretch(1);
-        break;
     }
-    if (!content.tooltip.isEmpty())
-        setToolTip(plainToolTip(content.tooltip));
+    m_words.reconcile(keys);
+    // The label takes the line when it shows; the missing words keep their widths and the closing
+    // stretch takes the rest.
+    line->setStretchFactor(m_text, kind == Kind::missing ? 0 : 1);
+    line->setStretch(line->count() - 1, kind == Kind::missing ? 1 : 0);
+    setToolTip(m_input.tooltip.isEmpty() ? QString() : plainToolTip(m_input.tooltip));
 }
 
 TableHeader::TableHeader(bool showIcons, QWidget *parent) : QWidget(parent)
@@ -178,30 +279,65 @@ TableHeader::TableHeader(bool showIcons, QWidget *parent) : QWidget(parent)
            QStringLiteral("Whether your title, subtitle and keywords field have the search's words"));
 }
 
-KeywordRow::KeywordRow(const OpportunityRow &row, const std::optional<TrackedApp> &app, QWidget *parent)
-    : QAbstractButton(parent), m_row(row), m_layout(bareRow(this, oppColumn::spacing))
+KeywordRow::KeywordRow(const Input &input, QWidget *parent)
+    : QAbstractButton(parent), m_input(input), m_layout(bareRow(this, oppColumn::spacing))
 {
+    const OpportunityRow &row = input.row;
     setObjectName(QStringLiteral("keywordRow"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(row.term);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_layout->setContentsMargins(4, 8, 4, 8);
-    if (app)
-        m_layout->addWidget(new RowAppIcon(appIdentity(*app), oppColumn::icon, this));
-    auto *term = oppRowText(row.term, 13, QFont::Medium, RDColor::ink, this);
-    term->setObjectName(QStringLiteral("termText"));
-    term->setMinimumWidth(60);
-    m_layout->addWidget(term, 1);
-    m_layout->addWidget(oppColumnCell(new RankCell(row.shownRank(), row.rank, row.best30), oppColumn::you,
-                                      Qt::AlignHCenter, this));
-    m_layout->addWidget(oppColumnCell(new DemandCell(row.demand), oppColumn::demand, Qt::AlignLeft, this));
-    m_layout->addWidget(oppColumnCell(new RivalChips(row.rivalsToBeat()), oppColumn::toBeat, Qt::AlignLeft, this));
-    auto *names = oppRowText(QString::number(row.exactRivals), 12.5, QFont::Normal, exactRivalsColour(row.exactRivals), nullptr);
-    names->setObjectName(QStringLiteral("exactRivals"));
-    names->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_layout->addWidget(oppColumnCell(names, oppColumn::names, Qt::AlignRight, this));
-    m_layout->addWidget(oppColumnCell(new ListingCell(row), oppColumn::listed, Qt::AlignLeft, this));
+    m_term = oppRowText(row.term, 13, QFont::Medium, RDColor::ink, this);
+    m_term->setObjectName(QStringLiteral("termText"));
+    m_term->setMinimumWidth(60);
+    m_layout->addWidget(m_term, 1);
+    m_rank = new RankCell({row.shownRank(), row.rank, row.best30});
+    m_layout->addWidget(oppColumnCell(m_rank, oppColumn::you, Qt::AlignHCenter, this));
+    m_demand = new DemandCell(row.demand);
+    m_layout->addWidget(oppColumnCell(m_demand, oppColumn::demand, Qt::AlignLeft, this));
+    m_rivals = new RivalChips(row.rivalsToBeat());
+    m_layout->addWidget(oppColumnCell(m_rivals, oppColumn::toBeat, Qt::AlignLeft, this));
+    m_exact = oppRowText(QString::number(row.exactRivals), 12.5, QFont::Normal, exactRivalsColour(row.exactRivals), nullptr);
+    m_exact->setObjectName(QStringLiteral("exactRivals"));
+    m_exact->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_layout->addWidget(oppColumnCell(m_exact, oppColumn::names, Qt::AlignRight, this));
+    m_listing = new ListingCell(listingCellContent(row));
+    m_layout->addWidget(oppColumnCell(m_listing, oppColumn::listed, Qt::AlignLeft, this));
+    showIcon();
+}
+
+void KeywordRow::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    const bool sameIcon = input.app.has_value() == m_input.app.has_value()
+                          && (!input.app || appIdentity(*input.app) == appIdentity(*m_input.app));
+    m_input = input;
+    const OpportunityRow &row = input.row;
+    setAccessibleName(row.term);
+    m_term->setText(row.term);
+    m_rank->setInput({row.shownRank(), row.rank, row.best30});
+    m_demand->setInput(row.demand);
+    m_rivals->setInput(row.rivalsToBeat());
+    m_exact->setColour(exactRivalsColour(row.exactRivals));
+    m_exact->setText(QString::number(row.exactRivals));
+    m_listing->setInput(listingCellContent(row));
+    if (!sameIcon)
+        showIcon();
+}
+
+void KeywordRow::showIcon()
+{
+    if (m_icon) {
+        retireWidget(m_icon);
+        m_icon = nullptr;
+    }
+    if (!m_input.app)
+        return;
+    m_icon = new RowAppIcon(appIdentity(*m_input.app), oppColumn::icon, this);
+    m_layout->insertWidget(0, m_icon);
 }
 
 QSize KeywordRow::sizeHint() const

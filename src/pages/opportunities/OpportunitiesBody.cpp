@@ -13,6 +13,7 @@
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/opportunities/GroupPicker.h"
+#include "pages/opportunities/OppInsights.h"
 #include "pages/opportunities/OpportunitiesTexts.h"
 #include "pages/opportunities/RivalMoves.h"
 #include "pages/opportunities/SearchesTable.h"
@@ -59,6 +60,13 @@ OpportunitiesBody::OpportunitiesBody(OppIntents intents, QWidget *parent)
 {
     setObjectName(QStringLiteral("opportunitiesBody"));
 
+    m_headline = new OverviewHeadline(OverviewHeadline::Input{QStringLiteral("Opportunities"), {}, {}, {}, {}}, nullptr, this);
+    m_headline->setObjectName(QStringLiteral("oppHeadline"));
+    m_column->addWidget(m_headline);
+    m_tiles = new TileRow(this);
+    m_tiles->setObjectName(QStringLiteral("oppTiles"));
+    m_column->addWidget(m_tiles);
+
     m_searches = new Card(16, 16, this);
     m_searches->setObjectName(QStringLiteral("searchesCard"));
     QVBoxLayout *column = m_searches->contentLayout();
@@ -83,6 +91,9 @@ OpportunitiesBody::OpportunitiesBody(OppIntents intents, QWidget *parent)
         m_searches);
     column->addWidget(m_table);
     m_column->addWidget(m_searches);
+
+    m_insights = new OppInsights(this);
+    m_column->addWidget(m_insights);
 
     m_moves = new RivalMoves({}, false, kOppInitialMoves, false, this);
     connect(m_moves, &RivalMoves::showAllChanged, this, [this](bool on) {
@@ -134,22 +145,6 @@ QList<TrackedApp> OpportunitiesBody::visibleApps() const
     return filteredApps(m_apps, m_state.filter);
 }
 
-void OpportunitiesBody::replaceBlock(QWidget *&slot, QWidget *made)
-{
-    // The blocks stand in a fixed order: headline, tiles, searches, insights, rival moves.
-    int at = 0;
-    if (slot) {
-        at = m_column->indexOf(slot);
-        retireWidget(slot);
-    } else if (made->objectName() == QStringLiteral("oppTiles")) {
-        at = m_headline ? 1 : 0;
-    } else if (made->objectName() == QStringLiteral("oppInsights")) {
-        at = m_column->indexOf(m_moves);
-    }
-    slot = made;
-    m_column->insertWidget(at, made);
-}
-
 void OpportunitiesBody::render()
 {
     const OppGroupedItems covered = groupOppItems(makeOppItems(m_apps, m_all));
@@ -160,31 +155,19 @@ void OpportunitiesBody::render()
     const bool several = m_apps.size() >= 2;
 
     const OppHeadline head = oppHeadline(covered, m_apps.size(), visiblePayloads);
-    if (m_headlineInput != head) {
-        m_headlineInput = head;
-        auto *headline = new OverviewHeadline(QStringLiteral("Opportunities"), head.caption, head.metric, head.sentence,
-                                              std::nullopt, nullptr, this);
-        headline->setObjectName(QStringLiteral("oppHeadline"));
-        replaceBlock(m_headline, headline);
-    }
+    m_headline->setInput({QStringLiteral("Opportunities"), head.caption, head.metric, head.sentence, std::nullopt});
 
-    const QList<OppTile> tileTexts = oppTiles(covered);
-    if (m_tilesInput != tileTexts) {
-        m_tilesInput = tileTexts;
-        auto *tiles = new TileRow(this);
-        tiles->setObjectName(QStringLiteral("oppTiles"));
-        for (const OppTile &tile : tileTexts)
-            tiles->addTile(new RDTile(tile.symbol, tile.label, tile.value, tile.note, RDColor::accent, RDColor::accentSoft, tiles));
-        tiles->finish(int(tileTexts.size()));
-        replaceBlock(m_tiles, tiles);
-    }
+    TileRow::Input tiles;
+    for (const OppTile &tile : oppTiles(covered))
+        tiles.tiles.push_back({tile.label, {tile.symbol, tile.label, tile.value, tile.note, RDColor::accent, RDColor::accentSoft}});
+    m_tiles->setInput(tiles);
 
     renderSearchesCard(visible, visiblePayloads);
 
     QList<RivalMove> moves;
     for (const AppMove &entry : visibleMoves)
         moves.append(entry.move);
-    renderInsights(oppInsights(visible, moves, several));
+    m_insights->setInput(oppInsights(visible, moves, several));
 
     m_moves->setInput(visibleMoves, several);
     const QSignalBlocker quiet(m_moves);
@@ -214,31 +197,6 @@ void OpportunitiesBody::renderSearchesCard(const OppGroupedItems &visible, const
     const std::optional<OppGroup> current = currentOppGroup(groups, m_state.picked);
     m_picker->setInput(groups, oppGroupCounts(visible), current ? std::optional<QString>(current->verdict) : std::nullopt);
     m_table->setInput(currentOppRows(visible, current), several, m_state.showAll);
-}
-
-void OpportunitiesBody::renderInsights(const QList<OppInsight> &insightList)
-{
-    if (m_insightsInput == insightList)
-        return;
-    m_insightsInput = insightList;
-    auto *insights = new QWidget(this);
-    insights->setObjectName(QStringLiteral("oppInsights"));
-    QHBoxLayout *row = makeInsightRow();
-    insights->setLayout(row);
-    insights->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    for (const OppInsight &insight : insightList) {
-        auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, insights);
-        if (insight.app)
-            card->contentLayout()->addWidget(new AppNameTag(appIdentity(*insight.app), 16, card), 0, Qt::AlignLeft);
-        if (insight.moreWords) {
-            auto *more = new TextLabel(*insight.moreWords, uiFont(12), RDColor::muted, card);
-            more->setObjectName(QStringLiteral("moreWords"));
-            more->setLines(TextLabel::Lines::wrap);
-            card->contentLayout()->addWidget(more);
-        }
-        row->addWidget(card, 1);
-    }
-    replaceBlock(m_insights, insights);
 }
 
 } // namespace velmora::opportunities

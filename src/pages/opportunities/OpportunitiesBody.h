@@ -15,11 +15,14 @@ class QVBoxLayout;
 namespace velmora {
 class AppFilterChips;
 class Card;
+class OverviewHeadline;
+class TileRow;
 } // namespace velmora
 
 namespace velmora::opportunities {
 
 class GroupPicker;
+class OppInsights;
 class RivalMoves;
 class SearchesTable;
 
@@ -61,8 +64,6 @@ public:
 private:
     void render();
     void renderSearchesCard(const OppGroupedItems &visible, const QList<OpportunitiesPayload> &visiblePayloads);
-    void renderInsights(const QList<OppInsight> &insights);
-    void replaceBlock(QWidget *&slot, QWidget *made);
 
     OppIntents m_intents;
     QList<TrackedApp> m_apps;
@@ -70,17 +71,14 @@ private:
     OppViewState m_state;
     bool m_drawn = false;
     QVBoxLayout *m_column;
-    QWidget *m_headline = nullptr;
-    std::optional<OppHeadline> m_headlineInput;
-    QWidget *m_tiles = nullptr;
-    std::optional<QList<OppTile>> m_tilesInput;
+    OverviewHeadline *m_headline;
+    TileRow *m_tiles;
     Card *m_searches;
     QWidget *m_searchesHeader;
     AppFilterChips *m_chips = nullptr;
     GroupPicker *m_picker;
     SearchesTable *m_table;
-    QWidget *m_insights = nullptr;
-    std::optional<QList<OppInsight>> m_insightsInput;
+    OppInsights *m_insights;
     RivalMoves *m_moves;
 };
 

@@ -20,20 +20,19 @@ SearchesTableEntry::SearchesTableEntry(Open open, QWidget *parent)
 void SearchesTableEntry::setInput(const OppItem &item, bool showIcon, bool first)
 {
     m_line->setVisible(!first);
-    if (m_row && item == m_item && showIcon == m_showIcon)
-        return;
     m_item = item;
-    m_showIcon = showIcon;
-    auto *row = new KeywordRow(item.row, showIcon ? std::optional<TrackedApp>(item.app) : std::nullopt, this);
-    connect(row, &QAbstractButton::clicked, this, [this] {
+    const KeywordRow::Input input{item.row, showIcon ? std::optional<TrackedApp>(item.app) : std::nullopt};
+    if (m_row) {
+        m_row->setInput(input);
+        return;
+    }
+    m_row = new KeywordRow(input, this);
+    connect(m_row, &QAbstractButton::clicked, this, [this] {
         if (m_open)
             m_open(m_item);
     });
-    if (m_row)
-        retireWidget(m_row);
-    m_row = row;
-    layout()->addWidget(row);
-    row->show();
+    layout()->addWidget(m_row);
+    m_row->show();
 }
 
 SearchesTable::SearchesTable(Open open, std::function<void(bool)> showAll, QWidget *parent)

@@ -18,7 +18,7 @@ namespace velmora::opportunities {
 class KeywordRow;
 
 // One search's place in the table: the hairline above it (not above the first) and its row. The place
-// is kept by the item's id; its row is made again only when what the row shows changed.
+// is kept by the item's id and its row takes the item's new figures in place.
 class SearchesTableEntry final : public QWidget
 {
     Q_OBJECT
@@ -36,7 +36,6 @@ private:
     QWidget *m_line;
     KeywordRow *m_row = nullptr;
     OppItem m_item;
-    bool m_showIcon = false;
 };
 
 // The current group's searches under the column titles, at most fifteen unless opened, and the toggle

@@ -70,6 +70,14 @@ SymbolGlyph::SymbolGlyph(const QString &symbol, qreal size, DynamicColor colour,
     setFixedSize(qCeil(size), qCeil(size));
 }
 
+void SymbolGlyph::setColour(DynamicColor colour)
+{
+    if (colour == m_colour)
+        return;
+    m_colour = colour;
+    update();
+}
+
 void SymbolGlyph::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

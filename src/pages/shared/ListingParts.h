@@ -73,6 +73,7 @@ public:
     SymbolGlyph(const QString &symbol, qreal size, DynamicColor colour, QWidget *parent = nullptr);
     QString symbol() const { return m_symbol; }
     DynamicColor colour() const { return m_colour; }
+    void setColour(DynamicColor colour);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

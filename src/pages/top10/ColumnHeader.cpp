@@ -160,6 +160,16 @@ ColumnHeader::ColumnHeader(const ReleaseColumn &column, bool latest, QWidget *pa
     connect(this, &QAbstractButton::clicked, this, &ColumnHeader::showDetails);
 }
 
+void ColumnHeader::setInput(const ReleaseColumn &column, bool latest)
+{
+    if (column == m_column && latest == m_latest)
+        return;
+    m_column = column;
+    m_latest = latest;
+    updateGeometry();
+    update();
+}
+
 qreal ColumnHeader::idealWidth(const ReleaseColumn &column)
 {
     const qreal version = QFontMetricsF(uiFont(11, QFont::DemiBold)).horizontalAdvance(columnVersionText(column));

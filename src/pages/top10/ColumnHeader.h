@@ -17,13 +17,17 @@ QString releaseLiveText(const ReleaseColumn &column); // "Live Mar 5, 2024" or "
 QString releaseMeasureNote(const ReleaseColumn &column);
 const ReleaseColumn::FieldChange *releaseChange(const ReleaseColumn &column, const QString &field);
 
-// A column's version, date and badge; a click opens the release's details under it.
+// A column's version, date and badge; a click opens the release's details under it. The header is
+// kept by its release column and takes the column's new figures in place, so open details stay open.
 class ColumnHeader final : public QAbstractButton
 {
     Q_OBJECT
 
 public:
     ColumnHeader(const ReleaseColumn &column, bool latest, QWidget *parent = nullptr);
+    void setInput(const ReleaseColumn &column, bool latest);
+    const ReleaseColumn &column() const { return m_column; }
+    bool isLatest() const { return m_latest; }
     QSize sizeHint() const override;
     static qreal idealWidth(const ReleaseColumn &column);
     QWidget *details() const { return m_details; }

@@ -2,6 +2,7 @@
 
 #include "design/CapsuleTag.h"
 #include "design/CrossFade.h"
+#include "design/KeyedColumn.h"
 #include "design/Fonts.h"
 #include "design/MotionCurve.h"
 #include "design/Palette.h"
@@ -257,17 +258,28 @@ public:
     {
         m_layout = layout;
         setFixedSize(int(std::ceil(layout.size.width())), int(std::ceil(layout.size.height())));
-        qDeleteAll(m_headers);
-        m_headers.clear();
+        // One header per release column, kept by the column's id, so a header whose details are open
+        // stays while columns come and go around it.
         const QList<ReleaseColumn> &columns = m_owner->model().columns();
+        QStringList keys;
         for (qsizetype j = 0; j < columns.size(); ++j) {
-            auto *header = new ColumnHeader(columns.at(j), j == columns.size() - 1, this);
-            header->setGeometry(int(layout.columnLeft[std::size_t(j)]), 0, int(layout.columnWidth[std::size_t(j)]), grid10::headerHeight);
+            const ReleaseColumn &column = columns.at(j);
+            const bool latest = j == columns.size() - 1;
+            if (keys.contains(column.id()))
+                continue;
+            ColumnHeader *header = m_headers.ensure(column.id(), [&] { return new ColumnHeader(column, latest, this); });
+            header->setInput(column, latest);
+            const QRect place(int(layout.columnLeft[std::size_t(j)]), 0, int(layout.columnWidth[std::size_t(j)]), grid10::headerHeight);
+            if (header->geometry() != place)
+                header->setGeometry(place);
             header->show();
-            m_headers.append(header);
+            keys.append(column.id());
         }
+        m_headers.reconcile(keys);
         update();
     }
+
+    QList<ColumnHeader *> headers() const { return m_headers.widgets(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -406,7 +418,7 @@ protected:
 private:
     Top10Content *m_owner;
     Top10GridLayout m_layout;
-    QList<ColumnHeader *> m_headers;
+    KeyedColumn<ColumnHeader> m_headers;
 };
 
 // The card-coloured rounded frame around the labels and the columns.

@@ -68,6 +68,7 @@ public:
     void endFollowing();
     QPushButton *banner() const { return m_banner; }
     QWidget *columnsView() const { return m_columns; }
+    QScrollArea *scrollArea() const { return m_scroll; }
 
 signals:
     void pickedChanged();

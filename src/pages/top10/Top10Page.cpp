@@ -13,7 +13,10 @@
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/shared/SmallViews.h"
+#include "pages/top10/Top10ChangesCard.h"
 #include "pages/top10/Top10Content.h"
+#include "pages/top10/Top10Insights.h"
+#include "pages/top10/Top10ReleaseBars.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,27 +30,6 @@ namespace {
 
 constexpr DynamicColor kEnteredTint = dynamicColor(0xEAF6EF, 0x16332A);
 constexpr DynamicColor kLeftTint = dynamicColor(0xFCEDED, 0x3A1C24);
-constexpr qsizetype kShownMoves = 8;
-
-QWidget *top10MoveRow(const Top10Move &move, bool entered, const std::optional<TrackedApp> &app, bool icons, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 6, 0, 6);
-    line->setSpacing(8);
-    if (icons)
-        line->addWidget(new RowAppIcon(app ? std::optional<AppIdentity>(appIdentity(*app)) : std::nullopt, 18, row));
-    line->addWidget(new TextLabel(move.term, uiFont(13), RDColor::ink, row), 1);
-    line->addSpacing(8);
-    const QFont digits = uiFont(12.5, QFont::Normal, 0.0, true);
-    for (auto *label : { new TextLabel(Top10Summary::rankOrDash(move.from), digits, RDColor::muted, row),
-                         new TextLabel(QStringLiteral("\u2192"), digits, RDColor::muted, row),
-                         new TextLabel(Top10Summary::rankOrDash(move.to), uiFont(12.5, QFont::DemiBold, 0.0, true), entered ? RDColor::good : RDColor::bad, row) }) {
-        label->setKeepsIdealWidth(true);
-        line->addWidget(label);
-    }
-    return row;
-}
 
 // The summary's inputs as a value an equal feed compares with.
 struct Top10SummaryInput
@@ -76,22 +58,31 @@ TileRow::Input top10Tiles(const Top10Summary &summary)
     return row;
 }
 
-class Top10Divider final : public QWidget
+// The insight cards of the shown apps, each under its role.
+Top10Insights::Input top10InsightsInput(const Top10Summary &summary)
 {
-public:
-    explicit Top10Divider(QWidget *parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-};
+    Top10Insights::Input input;
+    const QList<TrackedApp> &apps = summary.inputs().apps;
+    input.several = apps.size() >= 2;
+    for (const TrackedApp &app : apps)
+        input.barApps.insert(app.id, appIdentity(app));
+    const auto add = [&](const QString &role, const Top10Insight &insight) {
+        std::optional<AppIdentity> tag;
+        if (insight.tagAppId) {
+            if (const std::optional<TrackedApp> app = summary.appWithId(*insight.tagAppId))
+                tag = appIdentity(*app);
+        }
+        input.cards.push_back({role, insight, tag});
+    };
+    if (const auto since = summary.sinceInsight())
+        add(QStringLiteral("since"), *since);
+    if (const auto closest = summary.closestInsight())
+        add(QStringLiteral("closest"), *closest);
+    add(QStringLiteral("moves"), summary.movesInsight());
+    return input;
+}
 
 } // namespace
-
-void Top10Divider::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), RDColor::border.color());
-}
 
 // One app's "Positions by release": its header and its release grid, kept while the app is shown.
 class Top10Page::PositionsCard final : public Card
@@ -176,152 +167,6 @@ void Top10Page::updateEscape()
     m_escape->setEnabled(following);
 }
 
-QWidget *Top10Page::changesCard(const Top10Summary &summary, bool showAll)
-{
-    const bool several = m_input.apps.size() >= 2;
-    const Top10Changes changes = summary.shownChanges();
-    auto *card = new Card(16, 16);
-    card->setObjectName(QStringLiteral("changesCard"));
-    QVBoxLayout *stack = card->contentLayout();
-    stack->setSpacing(12);
-    auto *header = new QHBoxLayout;
-    header->setSpacing(10);
-    header->addWidget(new TextLabel(QStringLiteral("Changes"), uiFont(14, QFont::DemiBold), RDColor::ink, card));
-    if (several) {
-        std::vector<AppIdentity> identities;
-        for (const TrackedApp &app : m_input.apps)
-            identities.push_back(appIdentity(app));
-        auto *chips = new AppFilterChips(identities, m_input.state.filter, card);
-        connect(chips, &AppFilterChips::pickedChanged, this, &Top10Page::filterPicked);
-        header->addWidget(chips);
-    }
-    header->addStretch(1);
-    auto *against = new TextLabel(QStringLiteral("Vs ") + summary.comparisonLabel(), uiFont(11.5), RDColor::muted, card);
-    against->setKeepsIdealWidth(true);
-    header->addWidget(against);
-    stack->addLayout(header);
-
-    auto *columns = new QHBoxLayout;
-    columns->setSpacing(24);
-    const auto column = [&](bool entered, const std::vector<Top10Move> &moves) {
-        auto *box = new QWidget(card);
-        box->setObjectName(entered ? QStringLiteral("enteredColumn") : QStringLiteral("leftColumn"));
-        auto *list = new QVBoxLayout(box);
-        list->setContentsMargins(0, 0, 0, 0);
-        list->setSpacing(0);
-        const DynamicColor tone = entered ? RDColor::good : RDColor::bad;
-        auto *head = new QHBoxLayout;
-        head->setContentsMargins(0, 0, 0, 8);
-        head->setSpacing(6);
-        auto *symbol = new QLabel(box);
-        symbol->setPixmap(symbolIcon(entered ? QStringLiteral("arrow.up.right") : QStringLiteral("arrow.down.right"), 10, tone.color()).pixmap(10, 10));
-        head->addWidget(symbol);
-        auto *title = new TextLabel(entered ? QStringLiteral("Entered") : QStringLiteral("Left"), uiFont(12.5, QFont::DemiBold), tone, box);
-        title->setKeepsIdealWidth(true);
-        head->addWidget(title);
-        auto *count = new TextLabel(plainIntegerText(std::int64_t(moves.size())), uiFont(12.5, QFont::DemiBold, 0.0, true), RDColor::muted, box);
-        count->setKeepsIdealWidth(true);
-        head->addWidget(count);
-        head->addStretch(1);
-        list->addLayout(head);
-        if (moves.empty()) {
-            auto *none = new TextLabel(QStringLiteral("None"), uiFont(13), RDColor::muted, box);
-            none->setContentsMargins(0, 6, 0, 6);
-            list->addWidget(none);
-        }
-        const qsizetype shown = showAll ? qsizetype(moves.size()) : std::min<qsizetype>(kShownMoves, qsizetype(moves.size()));
-        for (qsizetype i = 0; i < shown; ++i) {
-            if (i > 0)
-                list->addWidget(new Top10Divider(box));
-            const Top10Move &move = moves[std::size_t(i)];
-            list->addWidget(top10MoveRow(move, entered, summary.appWithId(move.appId.value_or(QString())), several, box));
-        }
-        list->addStretch(1);
-        columns->addWidget(box, 1);
-    };
-    column(true, changes.entered);
-    column(false, changes.left);
-    stack->addLayout(columns);
-    const qsizetype longer = qsizetype(std::max(changes.entered.size(), changes.left.size()));
-    if (longer > kShownMoves) {
-        auto *more = new ShowMoreButton(longer, card);
-        more->setChecked(showAll);
-        connect(more, &QAbstractButton::toggled, this, &Top10Page::showAllPicked);
-        stack->addWidget(more, 0, Qt::AlignLeft);
-    }
-    return card;
-}
-
-QWidget *Top10Page::insightRow(const Top10Summary &summary)
-{
-    const bool several = m_input.apps.size() >= 2;
-    auto *row = new QWidget;
-    QHBoxLayout *cards = makeInsightRow();
-    row->setLayout(cards);
-    std::vector<Top10Insight> insights;
-    if (const auto since = summary.sinceInsight())
-        insights.push_back(*since);
-    if (const auto closest = summary.closestInsight())
-        insights.push_back(*closest);
-    insights.push_back(summary.movesInsight());
-    for (const Top10Insight &insight : insights) {
-        auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, row);
-        if (insight.tagAppId) {
-            if (const std::optional<TrackedApp> app = summary.appWithId(*insight.tagAppId))
-                card->contentLayout()->addWidget(new AppNameTag(appIdentity(*app), 16, card), 0, Qt::AlignLeft);
-        }
-        if (!insight.bars.empty()) {
-            card->contentLayout()->addSpacing(4);
-            for (const Top10Bar &bar : insight.bars) {
-                auto *leading = new QWidget;
-                auto *line = new QHBoxLayout(leading);
-                line->setContentsMargins(0, 0, 0, 0);
-                line->setSpacing(5);
-                if (several) {
-                    const std::optional<TrackedApp> app = summary.appWithId(bar.appId.value_or(QString()));
-                    line->addWidget(new RowAppIcon(app ? std::optional<AppIdentity>(appIdentity(*app)) : std::nullopt, 14, leading));
-                }
-                line->addWidget(new TextLabel(bar.label, uiFont(12), RDColor::ink, leading), 1);
-                card->contentLayout()->addWidget(new MiniBarRow(bar.share, RDColor::accent, bar.value, RDColor::ink, 150, leading, card));
-            }
-        }
-        cards->addWidget(card, 1);
-    }
-    return row;
-}
-
-QWidget *Top10Page::barsCard(const Top10Summary &summary)
-{
-    const ReleaseBars bars = summary.releaseBars();
-    if (bars.rows.empty())
-        return nullptr;
-    const bool several = m_input.apps.size() >= 2;
-    auto *card = new Card(16, 16);
-    card->setObjectName(QStringLiteral("releaseBars"));
-    card->contentLayout()->setSpacing(12);
-    card->contentLayout()->addWidget(new RDCardHeader(std::nullopt, QStringLiteral("Top 10 by release"), std::nullopt, nullptr, card));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(28);
-    for (const ReleaseBarsRow &appRow : bars.rows) {
-        auto *column = new QWidget(card);
-        auto *stack = new QVBoxLayout(column);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(8);
-        if (several)
-            stack->addWidget(new AppNameTag(appIdentity(appRow.app), 16, column), 0, Qt::AlignLeft);
-        for (std::size_t i = 0; i < appRow.bars.size(); ++i) {
-            const bool now = i + 1 == appRow.bars.size();
-            auto *label = new TextLabel(appRow.bars[i].first, uiFont(12), RDColor::ink);
-            stack->addWidget(new MiniBarRow(double(appRow.bars[i].second) / double(bars.scale), now ? RDColor::accent : RDColor::accent.withAlpha(0.45),
-                                            groupedIntegerText(appRow.bars[i].second), RDColor::ink, 120, label, column));
-        }
-        stack->addStretch(1);
-        row->addWidget(column, 1);
-    }
-    card->contentLayout()->addLayout(row);
-    return card;
-}
-
 void Top10Page::render()
 {
     QStringList keys;
@@ -344,12 +189,6 @@ void Top10Page::render()
     // The headline and the tiles count every app; the rest follows the filter.
     const Top10Inputs all{m_input.apps, m_input.releases, m_input.compare, std::nullopt};
     const Top10Inputs filtered{m_input.apps, m_input.releases, m_input.compare, m_input.state.filter};
-    const auto redraw = [&](const QString &key, const auto &input, auto make) {
-        using Input = std::decay_t<decltype(input)>;
-        auto *block = static_cast<DrawnBlock<Input> *>(m_blocks.ensure(key, [&] { return new DrawnBlock<Input>(key, {}, this); }));
-        block->setInput(input, make);
-        keys << key;
-    };
     // The headline and the tiles are made once and take the all-apps figures in place.
     const QString headlineKey = QStringLiteral("top10Headline");
     const QString tilesKey = QStringLiteral("top10Tiles");
@@ -371,12 +210,25 @@ void Top10Page::render()
         }))->setInput(tiles);
     }
     keys << headlineKey << tilesKey;
-    redraw(QStringLiteral("changesCard"), std::pair{Top10SummaryInput{filtered}, m_input.state.showAll},
-           [this](const std::pair<Top10SummaryInput, bool> &in) { return changesCard(Top10Summary(in.first.inputs()), in.second); });
-    redraw(QStringLiteral("top10Insights"), Top10SummaryInput{filtered},
-           [this](const Top10SummaryInput &in) { return insightRow(Top10Summary(in.inputs())); });
-    if (!summary.releaseBars().rows.empty())
-        redraw(QStringLiteral("releaseBars"), Top10SummaryInput{filtered}, [this](const Top10SummaryInput &in) { return barsCard(Top10Summary(in.inputs())); });
+    const Top10Summary shown(filtered);
+    const Top10Changes changes = shown.shownChanges();
+    auto *changesCard = static_cast<Top10ChangesCard *>(m_blocks.ensure(QStringLiteral("changesCard"), [this] {
+        auto *made = new Top10ChangesCard(this);
+        connect(made, &Top10ChangesCard::filterPicked, this, &Top10Page::filterPicked);
+        connect(made, &Top10ChangesCard::showAllPicked, this, &Top10Page::showAllPicked);
+        return made;
+    }));
+    changesCard->setInput({m_input.apps, m_input.state.filter, shown.comparisonLabel(), changes.entered, changes.left, m_input.state.showAll});
+    keys << QStringLiteral("changesCard");
+    static_cast<Top10Insights *>(m_blocks.ensure(QStringLiteral("top10Insights"), [this] { return new Top10Insights(this); }))
+        ->setInput(top10InsightsInput(shown));
+    keys << QStringLiteral("top10Insights");
+    const ReleaseBars bars = shown.releaseBars();
+    if (!bars.rows.empty()) {
+        static_cast<Top10ReleaseBars *>(m_blocks.ensure(QStringLiteral("releaseBars"), [this] { return new Top10ReleaseBars(this); }))
+            ->setInput({bars.rows, bars.scale, m_input.apps.size() >= 2});
+        keys << QStringLiteral("releaseBars");
+    }
 
     const bool several = m_input.apps.size() >= 2;
     for (const TrackedApp &app : summary.shownApps()) {

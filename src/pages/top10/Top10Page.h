@@ -60,9 +60,6 @@ private:
     class PositionsCard;
 
     void render();
-    QWidget *changesCard(const Top10Summary &summary, bool showAll);
-    QWidget *insightRow(const Top10Summary &summary);
-    QWidget *barsCard(const Top10Summary &summary);
     void updateEscape();
 
     Top10PageInput m_input;

@@ -1,5 +1,6 @@
 #include "support/pages/PageDrivers.h"
 
+#include "design/Bars.h"
 #include "design/Buttons.h"
 #include "design/CardButton.h"
 #include "design/DataSourcesFooter.h"
@@ -63,6 +64,8 @@
 #include "pages/stages/StageOverviewPage.h"
 #include "pages/subscribers/ChurnContent.h"
 #include "pages/subscribers/ChurnSection.h"
+#include "pages/top10/ColumnHeader.h"
+#include "pages/top10/Top10Content.h"
 #include "pages/top10/Top10Page.h"
 #include "pages/top10/Top10Section.h"
 #include "pages/usage/EffectsCard.h"
@@ -74,6 +77,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -295,14 +299,54 @@ QList<PageDriver> makeDrivers()
         d.name = QStringLiteral("top10");
         d.section = AppSection::top10;
         d.body = [](Page &page) -> QWidget * { return as<top10::Top10Section>(page).page(); };
-        // The oldest release column leaves.
+        // A search followed in the grid, and the details of its first release opened under its header.
+        d.act = [](Page &page, PageDriver::Probe &probe) {
+            top10::Top10Page *view = as<top10::Top10Section>(page).page();
+            QVERIFY(!view->grids().isEmpty());
+            const QPointer<top10::Top10Content> grid = view->grids().constFirst();
+            QVERIFY(!grid->model().keywords().isEmpty());
+            const QString id = grid->model().keywords().constFirst().id;
+            grid->togglePick(id);
+            QCOMPARE(grid->followed(), std::optional<QString>(id));
+            QList<top10::ColumnHeader *> headers = grid->columnsView()->findChildren<top10::ColumnHeader *>();
+            QVERIFY(headers.size() >= 2);
+            std::sort(headers.begin(), headers.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+            const QPointer<top10::ColumnHeader> first = headers.constFirst();
+            first->click();
+            QTRY_VERIFY(first->details() && first->details()->isVisible());
+            const QPointer<QWidget> details = first->details();
+            probe = [view, grid, id, first, details] {
+                QCOMPARE(view->grids().value(0), grid.data());
+                QCOMPARE(grid->followed(), std::optional<QString>(id));
+                QVERIFY(grid->banner()->isVisible());
+                QVERIFY(first && details);
+                QCOMPARE(first->details(), details.data());
+                QVERIFY(details->isVisible());
+            };
+        };
+        // The newest release column leaves.
         d.view = QStringLiteral("releases");
         d.change = [](QJsonObject &answer) { dropEntry(answer, QStringLiteral("releaseColumns"), -1); };
-        d.remadeOnNewFigures = { QStringLiteral("QWidget#top10Headline"), QStringLiteral("QWidget#top10Tiles"),
-                                 QStringLiteral("QWidget#top10Insights") };
-        d.knownFaults.insert(PageDriver::changedAnswer,
-                             QStringLiteral("the changes card, the release bars and the grid's column headers are made again when "
-                                            "one release column leaves"));
+        // Its header in the grid, and its bar among the counts by release (the one before "Now").
+        d.leaving = [](Page &page) -> QList<QWidget *> {
+            top10::Top10Page *view = as<top10::Top10Section>(page).page();
+            const auto byPlace = [view](QList<QWidget *> widgets, bool sideways) {
+                std::sort(widgets.begin(), widgets.end(), [view, sideways](const QWidget *a, const QWidget *b) {
+                    const QPoint pa = a->mapTo(view, QPoint());
+                    const QPoint pb = b->mapTo(view, QPoint());
+                    return sideways ? pa.x() < pb.x() : pa.y() < pb.y();
+                });
+                return widgets;
+            };
+            const QList<top10::Top10Content *> grids = view->grids();
+            const auto headers = grids.isEmpty() ? QList<top10::ColumnHeader *>()
+                                                 : grids.constFirst()->columnsView()->findChildren<top10::ColumnHeader *>();
+            const QList<QWidget *> columns = byPlace({headers.cbegin(), headers.cend()}, true);
+            QWidget *card = view->findChild<QWidget *>(QStringLiteral("releaseBars"));
+            const auto rows = card ? card->findChildren<MiniBarRow *>() : QList<MiniBarRow *>();
+            const QList<QWidget *> bars = byPlace({rows.cbegin(), rows.cend()}, false);
+            return { columns.isEmpty() ? nullptr : columns.constLast(), bars.size() < 2 ? nullptr : bars.at(bars.size() - 2) };
+        };
         add(d);
     }
 
@@ -616,10 +660,15 @@ QList<PageDriver> makeDrivers()
         d.name = QStringLiteral("opportunities");
         d.section = AppSection::opportunities;
         d.body = [](Page &page) -> QWidget * { return as<opportunities::OpportunitiesSection>(page).body(); };
-        // A prefix typed into the watch field, the caret kept in it.
+        // Every search of the group opened, and a prefix typed into the watch field, the caret kept in it.
         d.act = [](Page &page, PageDriver::Probe &probe) {
             QVERIFY(QTest::qWaitForWindowActive(&page));
             auto &section = as<opportunities::OpportunitiesSection>(page);
+            const QPointer<ShowMoreButton> toggle = section.findChild<ShowMoreButton *>(QStringLiteral("rowsToggle"));
+            QVERIFY(toggle && toggle->isVisible());
+            toggle->click();
+            QTRY_VERIFY(toggle->isChecked());
+            QCoreApplication::sendPostedEvents();
             QVERIFY(!section.prefixCards().isEmpty());
             const QPointer<search::SearchSuggestionsCard> card = section.prefixCards().constFirst();
             const QPointer<QLineEdit> field = card->prefixField();
@@ -627,7 +676,9 @@ QList<PageDriver> makeDrivers()
             field->setFocus();
             QTest::keyClicks(field, QStringLiteral("strea"));
             QTest::keyClick(field, Qt::Key_Left);
-            probe = [&section, card, field] {
+            probe = [&section, card, field, toggle] {
+                QCOMPARE(section.findChild<ShowMoreButton *>(QStringLiteral("rowsToggle")), toggle.data());
+                QVERIFY(toggle->isChecked());
                 QCOMPARE(section.prefixCards().value(0), card.data());
                 QCOMPARE(card->prefixField(), field.data());
                 QCOMPARE(field->text(), QStringLiteral("strea"));
@@ -642,17 +693,14 @@ QList<PageDriver> makeDrivers()
             moveFigure(answer, QStringLiteral("rows"), 0, QStringLiteral("recentRank"), 1);
         };
         d.leaving = [](Page &page) -> QList<QWidget *> {
-            QList<QWidget *> rows;
+            // The search's place in the table, with its row.
+            QList<QWidget *> places;
             for (opportunities::KeywordRow *row : page.findChildren<opportunities::KeywordRow *>()) {
                 if (row->row().keywordId == QLatin1String("kw-13"))
-                    rows.append(row);
+                    places.append(row->parentWidget());
             }
-            return rows;
+            return places;
         };
-        d.remadeOnNewFigures = { QStringLiteral("OverviewHeadline#oppHeadline"), QStringLiteral("TileRow#oppTiles"),
-                                 QStringLiteral("QWidget#oppInsights") };
-        d.knownFaults.insert(PageDriver::changedAnswer,
-                             QStringLiteral("a search whose figures change remakes its row: the row's cells take no new input"));
         add(d);
     }
     {

@@ -75,7 +75,7 @@ void InsightRow::showBars(const QString &key, const RevenueInsight &insight)
                                        : static_cast<QWidget *>(new TextLabel(bar.label, uiFont(11.5), RDColor::secondary, nullptr));
             return new MiniBarRow(bar.share, bar.fill, bar.value, RDColor::ink, insight.leadingWidth, leading, card);
         }));
-        row->setFigures(bar.share, bar.fill, bar.value);
+        row->setInput({bar.share, bar.fill, bar.value, RDColor::ink});
     }
     shown.rows.reconcile(keys);
 }

@@ -1,0 +1,94 @@
+#include "pages/top10/Top10ReleaseBars.h"
+
+#include "design/AppIdentity.h"
+#include "design/AppViews.h"
+#include "design/Bars.h"
+#include "design/Fonts.h"
+#include "design/Headers.h"
+#include "design/TextFormat.h"
+#include "design/TextLabel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velmora::top10 {
+
+// One app's bars, oldest release first and "Now" last, under the app's name on a page of several apps.
+class Top10ReleaseBarsColumn final : public QWidget
+{
+public:
+    explicit Top10ReleaseBarsColumn(QWidget *parent) : QWidget(parent)
+    {
+        m_stack = new QVBoxLayout(this);
+        m_stack->setContentsMargins(0, 0, 0, 0);
+        m_stack->setSpacing(8);
+        m_stack->addStretch(1);
+    }
+
+    void setInput(const ReleaseBarsRow &row, std::int64_t scale, bool several)
+    {
+        const std::optional<AppIdentity> tag = several ? std::optional<AppIdentity>(appIdentity(row.app)) : std::nullopt;
+        if (!m_fed || tag != m_tag) {
+            if (m_name)
+                retireWidget(m_name);
+            m_name = tag ? new AppNameTag(*tag, 16, this) : nullptr;
+            if (m_name)
+                m_stack->insertWidget(0, m_name, 0, Qt::AlignLeft);
+            m_tag = tag;
+            m_fed = true;
+            m_bars.setPlacer(boxPlacer(m_stack, m_name ? 1 : 0));
+        }
+        QStringList keys;
+        for (std::size_t i = 0; i < row.bars.size(); ++i) {
+            const auto &[label, count] = row.bars[i];
+            if (keys.contains(label))
+                continue;
+            const MiniBarRow::Input bar{double(count) / double(scale), i + 1 == row.bars.size() ? RDColor::accent : RDColor::accent.withAlpha(0.45),
+                                        groupedIntegerText(count), RDColor::ink};
+            m_bars.ensure(label, [&] {
+                return new MiniBarRow(bar.share, bar.fill, bar.value, bar.valueColour, 120, new TextLabel(label, uiFont(12), RDColor::ink), this);
+            })->setInput(bar);
+            keys.append(label);
+        }
+        m_bars.reconcile(keys);
+    }
+
+private:
+    QVBoxLayout *m_stack;
+    bool m_fed = false;
+    std::optional<AppIdentity> m_tag;
+    QWidget *m_name = nullptr;
+    KeyedColumn<MiniBarRow> m_bars;
+};
+
+Top10ReleaseBars::Top10ReleaseBars(QWidget *parent) : Card(16, 16, parent)
+{
+    setObjectName(QStringLiteral("releaseBars"));
+    contentLayout()->setSpacing(12);
+    contentLayout()->addWidget(new RDCardHeader(std::nullopt, QStringLiteral("Top 10 by release"), std::nullopt, nullptr, this));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(28);
+    contentLayout()->addLayout(row);
+    m_columns.setPlacer(boxPlacer(row));
+}
+
+void Top10ReleaseBars::setInput(const Input &input)
+{
+    if (m_fed && input == m_input)
+        return;
+    m_fed = true;
+    m_input = input;
+    QStringList keys;
+    for (const ReleaseBarsRow &row : input.rows) {
+        if (keys.contains(row.app.id))
+            continue;
+        m_columns.ensure(row.app.id, [this] { return new Top10ReleaseBarsColumn(this); })->setInput(row, input.scale, input.several);
+        keys.append(row.app.id);
+    }
+    m_columns.reconcile(keys);
+    auto *row = static_cast<QBoxLayout *>(contentLayout()->itemAt(contentLayout()->count() - 1)->layout());
+    for (Top10ReleaseBarsColumn *column : m_columns.widgets())
+        row->setStretchFactor(column, 1);
+}
+
+} // namespace velmora::top10
