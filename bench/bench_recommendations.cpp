@@ -1,7 +1,9 @@
-// The Listing page of several apps: six apps' recommended changes, fed again the same recommendations or
-// with one app's shown change different back and forth.
+// The Listing page of one app, fed again the same recommendations or with one option card's angle
+// reading otherwise back and forth; and of several apps: six apps' recommended changes, fed again the
+// same recommendations or with one app's shown change different back and forth.
 #include "PageBench.h"
 #include "pages/recommendations/ListingAllApps.h"
+#include "pages/recommendations/RecommendationsContent.h"
 
 using namespace velmora;
 using namespace velmora::recommendations;
@@ -21,8 +23,33 @@ const pagebench::AppsFeeds<RecommendationsPayload> &listingFeeds()
     return feeds;
 }
 
+// The sample, and a copy whose last angle (an option the page does not show) is worded otherwise.
+const std::pair<RecommendationsPayload, RecommendationsPayload> &listingOneApp()
+{
+    static const auto payloads = [] {
+        auto decoded = decodeJson<RecommendationsPayload>(pagebench::appSample(QStringLiteral("recommendations"), QString()));
+        RecommendationsPayload same = decoded ? *decoded : RecommendationsPayload {};
+        RecommendationsPayload changed = same;
+        if (changed.angles.size() >= 2)
+            changed.angles.last().headline += QStringLiteral(" again");
+        return std::pair {same, changed};
+    }();
+    return payloads;
+}
+
 void registerListing()
 {
+    pagebench::registerRefreshCases(
+        "Listing",
+        [] {
+            auto content = std::make_unique<RecommendationsContent>(nullptr);
+            content->setData(QStringLiteral("a1"), listingOneApp().first);
+            return std::unique_ptr<QWidget>(std::move(content));
+        },
+        [](QWidget &content, bool changed) {
+            const auto &[same, other] = listingOneApp();
+            static_cast<RecommendationsContent &>(content).setData(QStringLiteral("a1"), changed ? other : same);
+        });
     pagebench::registerRefreshCases(
         "ListingAllApps",
         [] {

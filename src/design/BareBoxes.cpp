@@ -31,4 +31,11 @@ QWidget *topPadded(QWidget *inner, int top, QWidget *parent)
     return box;
 }
 
+void showWhile(QWidget *widget, bool shown)
+{
+    // A widget nobody showed or hid yet reads as hidden until its parent shows, and then shows with it.
+    if (widget->isHidden() == shown || !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        widget->setVisible(shown);
+}
+
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "design/Headers.h"
 
+#include "design/BareBoxes.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
@@ -151,24 +152,35 @@ void GrowthHeadline::setInput(const Input &input)
 }
 
 RDSectionTitle::RDSectionTitle(const QString &title, const std::optional<QString> &sentence, QWidget *parent)
-    : QWidget(parent)
+    : RDSectionTitle(Input{title, sentence}, parent)
 {
-    QVBoxLayout *stack = tightStack(this, 2);
-    stack->addWidget(new TextLabel(title, uiFont(20, QFont::Bold, -0.2), RDColor::ink, this));
-    setSentence(sentence);
 }
 
-void RDSectionTitle::setSentence(const std::optional<QString> &sentence)
+RDSectionTitle::RDSectionTitle(const Input &input, QWidget *parent) : QWidget(parent), m_input(input)
 {
-    const bool shown = sentence && !sentence->isEmpty();
-    if (shown && !m_sentence) {
-        m_sentence = new TextLabel(*sentence, uiFont(14), RDColor::secondary, this);
-        m_sentence->setLines(TextLabel::Lines::wrap);
-        layout()->addWidget(m_sentence);
-    } else if (m_sentence) {
-        m_sentence->setText(sentence.value_or(QString()));
-        m_sentence->setVisible(shown);
-    }
+    QVBoxLayout *stack = tightStack(this, 2);
+    m_title = new TextLabel(input.title, uiFont(20, QFont::Bold, -0.2), RDColor::ink, this);
+    stack->addWidget(m_title);
+    m_sentence = new TextLabel(QString(), uiFont(14), RDColor::secondary, this);
+    m_sentence->setLines(TextLabel::Lines::wrap);
+    stack->addWidget(m_sentence);
+    showSentence();
+}
+
+void RDSectionTitle::showSentence()
+{
+    const bool shown = m_input.sentence && !m_input.sentence->isEmpty();
+    m_sentence->setText(shown ? *m_input.sentence : QString());
+    showWhile(m_sentence, shown);
+}
+
+void RDSectionTitle::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    m_title->setText(input.title);
+    showSentence();
 }
 
 RDCardHeader::RDCardHeader(const std::optional<StepIconStyle> &icon, const QString &title,

@@ -107,13 +107,27 @@ class RDSectionTitle final : public QWidget
     Q_OBJECT
 
 public:
+    struct Input
+    {
+        QString title;
+        std::optional<QString> sentence;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     RDSectionTitle(const QString &title, const std::optional<QString> &sentence = std::nullopt,
                    QWidget *parent = nullptr);
-    // Changes the line under the title in place (none: no line).
-    void setSentence(const std::optional<QString> &sentence);
+    explicit RDSectionTitle(const Input &input, QWidget *parent = nullptr);
+
+    const Input &input() const { return m_input; }
+    // Changes the texts in place; an empty sentence hides its line.
+    void setInput(const Input &input);
 
 private:
-    TextLabel *m_sentence = nullptr;
+    void showSentence();
+
+    Input m_input;
+    TextLabel *m_title;
+    TextLabel *m_sentence;
 };
 
 // A card's header row: optional icon, title and optional subtitle, trailing content at the right.

@@ -128,6 +128,10 @@ KitBlockCase kitBlockCase(const QString &name)
         return kitCase<RDCardHeader>({accentIconStyle(QStringLiteral("star"), 26), QStringLiteral("Channels"), QStringLiteral("By source")},
                                      {std::nullopt, QStringLiteral("Countries"), std::nullopt}, {QStringLiteral("Countries")},
                                      {QStringLiteral("Channels"), QStringLiteral("By source")});
+    if (name == u"section title")
+        return kitCase<RDSectionTitle>({QStringLiteral("Where ratings come from"), QStringLiteral("Most came from the US.")},
+                                       {QStringLiteral("Where reviews come from"), std::nullopt}, {QStringLiteral("Where reviews come from")},
+                                       {QStringLiteral("Where ratings come from"), QStringLiteral("Most came from the US.")});
     if (name == u"insight card")
         return kitCase<InsightCard>({InsightKind::good, QStringLiteral("Going well"), QStringLiteral("Search brings most downloads"), std::nullopt},
                                     {InsightKind::bad, QStringLiteral("Watch"), std::nullopt, QStringLiteral("Page views fell by a third.")},
@@ -198,8 +202,8 @@ private slots:
     void feedingUpdatesInPlace_data()
     {
         QTest::addColumn<QString>("block");
-        for (const char *name : {"overview headline", "growth headline", "card header", "insight card", "growth main card", "growth tile row",
-                                 "tile row", "menu picker", "ranks bar", "conversion chip", "mini bar row"})
+        for (const char *name : {"overview headline", "growth headline", "card header", "section title", "insight card", "growth main card",
+                                 "growth tile row", "tile row", "menu picker", "ranks bar", "conversion chip", "mini bar row"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

@@ -27,15 +27,18 @@ using namespace velmora::test;
 namespace {
 
 // The first app's payload: ten countries in the period (so "All 10"), a long five-star review among
-// three, and, for a changed payload, a newer five-star review on top.
+// three, and, for a changed payload, a newer five-star review on top and more ratings from the first
+// country.
 QByteArray updatesFirstApp(bool withNewReview)
 {
     QJsonObject payload = ratingsPayload();
     QJsonObject range = payload.value(QStringLiteral("range")).toObject();
     QJsonArray countries;
     const char *codes[] = {"us", "gb", "de", "au", "fr", "ca", "jp", "nl", "se", "br"};
+    // The changed payload moves the busiest country on by five.
     for (int i = 0; i < 10; ++i)
-        countries.append(QJsonObject{{QStringLiteral("country"), QString::fromLatin1(codes[i])}, {QStringLiteral("added"), 20 - i},
+        countries.append(QJsonObject{{QStringLiteral("country"), QString::fromLatin1(codes[i])},
+                                     {QStringLiteral("added"), 20 - i + (withNewReview && i == 0 ? 5 : 0)},
                                      {QStringLiteral("average"), 4.5}});
     range.insert(QStringLiteral("countries"), countries);
     payload.insert(QStringLiteral("range"), range);
@@ -124,6 +127,9 @@ private slots:
         QCOMPARE(byCountry->toggle()->text(), QStringLiteral("All 10"));
         byCountry->toggle()->click();
         QCOMPARE(byCountry->rows().size(), 10);
+        const QPointer<ByCountryRowButton> firstCountry = byCountry->rows().at(0);
+        const int firstCount = firstCountry->row().count.toInt();
+        QVERIFY(firstCount > 0);
         const QPointer<ReviewRow> opened = rowWithButton(reviews);
         QVERIFY(opened);
         opened->openButton()->click();
@@ -200,6 +206,20 @@ private slots:
             QCOMPARE(census.born().filter(QStringLiteral("ReviewRow")).filter(QRegularExpression(QStringLiteral("ReviewRow$"))).size(), 1);
             QCOMPARE(census.gone().filter(QRegularExpression(QStringLiteral("ReviewRow$"))), QStringList());
             QCOMPARE(reviews->rows().constLast(), opened.data());
+            // Every other block takes its new figures in place: the country's row shows its new count,
+            // and nothing outside the reviews card is made or goes.
+            QCOMPARE(byCountry->rows().at(0), firstCountry.data());
+            QCOMPARE(firstCountry->row().count, QLatin1Char('+') + QString::number(firstCount + 5));
+            const auto outsideReviews = [&](const QStringList &paths) {
+                QStringList outside;
+                for (const QString &path : paths) {
+                    if (!path.contains(QStringLiteral("Reviews#ratingsReviews")))
+                        outside.append(path);
+                }
+                return outside;
+            };
+            QCOMPARE(outsideReviews(census.gone()), QStringList());
+            QCOMPARE(outsideReviews(census.born()), QStringList());
         }
     }
 };

@@ -295,13 +295,24 @@ private slots:
         fake.server().on("GET", sectionPath("a1", "recommendations"), FakeReply::json(recommendationsBytes(recommendationsFixture())));
         fake.server().on("GET", sectionPath("a1", "metadata"),
                          FakeReply::json(R"({"sources":[],"keywordsStale":{"version":"2.1","liveOn":"2026-11-02"}})"));
+        fake.server().on("GET", sectionPath("a1", "metadata"),
+                         FakeReply::json(R"({"sources":[],"keywordsStale":{"version":"2.2","liveOn":"2026-11-09"}})"));
         RecommendationsSection &section = fake.make({trackedApp("a1", "Habitly")});
         QTRY_VERIFY(fake.shown());
         QTRY_VERIFY(section.content()->stale());
-        auto *notice = section.content()->findChild<InsightCard *>(QStringLiteral("staleNotice"));
+        const QPointer<InsightCard> notice = section.content()->findChild<InsightCard *>(QStringLiteral("staleNotice"));
         QVERIFY(notice);
         QCOMPARE(notice->kind(), InsightKind::bad);
+        QCOMPARE(notice->input().headline, std::optional<QString>(QStringLiteral("Your keywords field predates 2.1")));
         QCOMPARE(fake.metadataRequests("a1"), 1);
+
+        // A new generation brings another stale version: the same notice says it.
+        const RecommendationsPayload data = decodedPayload(recommendationsFixture());
+        (void)fake.store->refresh();
+        section.content()->setData(QStringLiteral("a1"), data);
+        QTRY_COMPARE(fake.metadataRequests("a1"), 2);
+        QTRY_COMPARE(notice->input().headline, std::optional<QString>(QStringLiteral("Your keywords field predates 2.2")));
+        QCOMPARE(section.content()->findChild<InsightCard *>(QStringLiteral("staleNotice")), notice.data());
     }
 
     void metadataOfAnEarlierAppWritesNothing()
@@ -388,6 +399,16 @@ private slots:
         QCOMPARE(same.gone(), QStringList());
         QCOMPARE(same.born(), QStringList());
 
+        // The blocks around the options are kept whatever changes.
+        const auto kept = [content] {
+            QList<QPointer<QWidget>> blocks{content->mainCard()};
+            for (const char *name : {"headerFacts", "fixesBlock"})
+                blocks.append(content->findChild<QWidget *>(QString::fromLatin1(name)));
+            blocks.append(content->findChild<DataSourcesFooter *>());
+            return blocks;
+        };
+        const QList<QPointer<QWidget>> before = kept();
+        QVERIFY(!before.contains(nullptr));
         WidgetCensus census(content);
         const RecommendationsPayload b = decodedPayload(changed(change));
         content->setData(QStringLiteral("a1"), b);
@@ -395,6 +416,7 @@ private slots:
         QCOMPARE(optionCardsIn(census.born()).size(), cardsBorn);
         QCOMPARE(optionCardsIn(census.gone()).size(), cardsGone);
         QCOMPARE(content->optionCards().size(), b.angles.size());
+        QCOMPARE(kept(), before);
         // The picked angle while it stays, else the default one (the first, which is recommended).
         QString shownName = b.angles.first().name;
         for (const RecommendationsPayload::Angle &angle : b.angles) {

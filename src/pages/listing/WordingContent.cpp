@@ -95,7 +95,7 @@ void WordingContent::renderFlags(const WordingPayload &data)
 {
     m_flags->setVisible(!data.metadataFlags.isEmpty());
     if (!data.metadataFlags.isEmpty())
-        m_flagsTitle->setSentence(wordingSummary::flagsSentence(data));
+        m_flagsTitle->setInput({m_flagsTitle->input().title, wordingSummary::flagsSentence(data)});
     QStringList keys;
     for (const WordingPayload::MetadataFlag &flag : data.metadataFlags) {
         const QString key = flagKey(flag, keys);
@@ -115,7 +115,7 @@ void WordingContent::renderFamilies(const WordingPayload &data, bool showRules)
 {
     m_families->setVisible(!data.variantGroups.isEmpty());
     if (!data.variantGroups.isEmpty()) {
-        m_familiesTitle->setSentence(wordingSummary::familiesSentence(data));
+        m_familiesTitle->setInput({m_familiesTitle->input().title, wordingSummary::familiesSentence(data)});
         m_familiesTitle->setToolTip(wordingSummary::familiesHelp(data));
     }
     const bool rules = showRules && !data.rules.isEmpty();

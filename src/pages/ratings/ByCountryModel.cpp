@@ -10,13 +10,18 @@ namespace velmora::ratings {
 
 ByCountryModel byCountryModel(const Payload &data, OverviewPeriod period, bool all)
 {
+    return byCountryModel(periodRangeOf(data).countries, data.selected, period, all);
+}
+
+ByCountryModel byCountryModel(const std::vector<RatingsCountryAdd> &countries, const std::optional<QString> &selected,
+                              OverviewPeriod period, bool all)
+{
     const bool since = period == OverviewPeriod::all;
     const QString title = overviewPeriodTitle(period).toLower();
     ByCountryModel model;
     model.info = since ? QStringLiteral("Every App Store country, read daily. Under 4★ in orange.")
                        : QStringLiteral("New ratings in each App Store country in the ") + title
                              + QStringLiteral(", with their average. Under 4★ in orange.");
-    const std::vector<RatingsCountryAdd> countries = periodRangeOf(data).countries;
     if (countries.empty()) {
         model.empty = since ? QStringLiteral("No new ratings in any country ") + title + QLatin1Char('.')
                             : QStringLiteral("No new ratings in any country in the ") + title + QLatin1Char('.');
@@ -37,7 +42,7 @@ ByCountryModel byCountryModel(const Payload &data, OverviewPeriod period, bool a
         row.count = !since && country.added >= 0 ? QLatin1Char('+') + groupedIntegerText(country.added) : groupedIntegerText(country.added);
         row.average = starsAverageText(country.average);
         row.low = country.average && *country.average < 4.0;
-        row.picked = data.selected && *data.selected == country.country;
+        row.picked = selected && *selected == country.country;
         row.help = row.picked ? QStringLiteral("Back to every country")
                               : QStringLiteral("Only ") + row.name + QStringLiteral(". Pick one to see only it.");
         model.rows.push_back(std::move(row));

@@ -35,6 +35,9 @@ struct ByCountryModel
 inline constexpr std::size_t kByCountryRows = 8;
 
 ByCountryModel byCountryModel(const Payload &data, OverviewPeriod period, bool all);
+// From the period's countries and the picked country alone.
+ByCountryModel byCountryModel(const std::vector<RatingsCountryAdd> &countries, const std::optional<QString> &selected,
+                              OverviewPeriod period, bool all);
 // The page's country after a click on a row: none for the highlighted row, else the row's code.
 std::optional<QString> byCountryPick(const std::optional<QString> &selected, const QString &code);
 

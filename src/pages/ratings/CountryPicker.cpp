@@ -30,22 +30,43 @@ QString countryPickerCaption(const std::optional<QString> &picked)
     return picked ? QStringLiteral("Only ") + ratingsCountryName(*picked) : QStringLiteral("Every App Store country");
 }
 
+MenuPicker::Input CountryPicker::menuInput(const Input &input)
+{
+    // A picked code the list does not carry still shows as its flag and name.
+    const std::optional<QString> &picked = input.picked;
+    return MenuPicker::Input{QStringLiteral("App Store country"), countryPickerEntries(input.countries), picked,
+                             picked ? countryFlag(*picked) + QLatin1Char(' ') + ratingsCountryName(*picked) : QString()};
+}
+
 CountryPicker::CountryPicker(const std::vector<RatingsCountryRating> &countries, const std::optional<QString> &picked,
                              QWidget *parent)
+    : CountryPicker(Input{countries, picked}, parent)
+{
+}
+
+CountryPicker::CountryPicker(const Input &input, QWidget *parent)
     : QWidget(parent)
+    , m_input(input)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    // A picked code the list does not carry still shows as its flag and name.
-    m_picker = new MenuPicker(QStringLiteral("App Store country"), countryPickerEntries(countries), picked,
-                              picked ? countryFlag(*picked) + QLatin1Char(' ') + ratingsCountryName(*picked) : QString(), this);
+    m_picker = new MenuPicker(menuInput(input), this);
     connect(m_picker, &MenuPicker::picked, this, &CountryPicker::picked);
     row->addWidget(m_picker, 0, Qt::AlignVCenter);
-    auto *caption = new TextLabel(countryPickerCaption(picked), uiFont(12), RDColor::secondary, this);
-    caption->setKeepsIdealWidth(true);
-    row->addWidget(caption, 0, Qt::AlignVCenter);
+    m_caption = new TextLabel(countryPickerCaption(input.picked), uiFont(12), RDColor::secondary, this);
+    m_caption->setKeepsIdealWidth(true);
+    row->addWidget(m_caption, 0, Qt::AlignVCenter);
     row->addStretch();
+}
+
+void CountryPicker::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    m_picker->setInput(menuInput(input));
+    m_caption->setText(countryPickerCaption(input.picked));
 }
 
 } // namespace velmora::ratings

@@ -1,5 +1,6 @@
 #include "pages/ratings/PeriodChart.h"
 
+#include "design/BareBoxes.h"
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
@@ -50,7 +51,7 @@ private:
     DynamicColor m_colour;
 };
 
-QWidget *periodLegendItem(DynamicColor colour, const QString &text, QWidget *parent)
+QWidget *periodLegendItem(DynamicColor colour, const QString &text, QWidget *parent, TextLabel **labelOut = nullptr)
 {
     auto *item = new QWidget(parent);
     auto *row = new QHBoxLayout(item);
@@ -60,6 +61,8 @@ QWidget *periodLegendItem(DynamicColor colour, const QString &text, QWidget *par
     auto *label = new TextLabel(text, uiFont(11), RDColor::secondary, item);
     label->setKeepsIdealWidth(true);
     row->addWidget(label);
+    if (labelOut)
+        *labelOut = label;
     return item;
 }
 
@@ -71,6 +74,12 @@ PeriodChartPlot::PeriodChartPlot(PeriodChartModel model, QWidget *parent)
 {
     setFixedHeight(int(kPeriodPlotHeight));
     setMinimumWidth(160);
+}
+
+void PeriodChartPlot::setModel(PeriodChartModel model)
+{
+    m_model = std::move(model);
+    update();
 }
 
 QRectF PeriodChartPlot::plotRect() const
@@ -148,6 +157,7 @@ void PeriodChartPlot::paintEvent(QPaintEvent *)
 
 PeriodChart::PeriodChart(const PeriodRange &range, QWidget *parent)
     : QWidget(parent)
+    , m_range(range)
 {
     PeriodChartModel model = periodChartModel(range);
     auto *outer = new QVBoxLayout(this);
@@ -155,23 +165,38 @@ PeriodChart::PeriodChart(const PeriodRange &range, QWidget *parent)
     auto *card = new GrowthCard(std::nullopt, std::nullopt, std::nullopt, this);
     outer->addWidget(card);
     QVBoxLayout *body = card->bodyLayout();
-    body->addWidget(new RDCardHeader(stepIconStyle(FunnelStep::pageViews, 26), QStringLiteral("New ratings each ") + model.unitWord,
-                                     std::nullopt, nullptr, card));
+    m_header = new RDCardHeader(stepIconStyle(FunnelStep::pageViews, 26), QStringLiteral("New ratings each ") + model.unitWord,
+                                std::nullopt, nullptr, card);
+    body->addWidget(m_header);
     auto *legend = new QWidget(card);
     auto *legendRow = new QHBoxLayout(legend);
     legendRow->setContentsMargins(0, 0, 0, 0);
     legendRow->setSpacing(14);
-    legendRow->addWidget(periodLegendItem(RDColor::muted, QStringLiteral("release ") + model.unitWord, legend));
+    legendRow->addWidget(periodLegendItem(RDColor::muted, QStringLiteral("release ") + model.unitWord, legend, &m_unitLegend));
     legendRow->addWidget(periodLegendItem(lowRatingColour(), QStringLiteral("averaged under 4★"), legend));
     legendRow->addStretch();
-    if (model.from) {
-        auto *from = new TextLabel(*model.from, uiFont(11), RDColor::secondary, legend);
-        from->setKeepsIdealWidth(true);
-        legendRow->addWidget(from);
-    }
+    m_from = new TextLabel(model.from.value_or(QString()), uiFont(11), RDColor::secondary, legend);
+    m_from->setKeepsIdealWidth(true);
+    m_from->setVisible(model.from.has_value());
+    legendRow->addWidget(m_from);
     m_plot = new PeriodChartPlot(std::move(model), card);
     body->addWidget(m_plot);
     body->addWidget(legend);
+}
+
+void PeriodChart::setInput(const PeriodRange &range)
+{
+    if (range == m_range)
+        return;
+    m_range = range;
+    PeriodChartModel model = periodChartModel(range);
+    RDCardHeader::Input header = m_header->input();
+    header.title = QStringLiteral("New ratings each ") + model.unitWord;
+    m_header->setInput(header);
+    m_unitLegend->setText(QStringLiteral("release ") + model.unitWord);
+    m_from->setText(model.from.value_or(QString()));
+    showWhile(m_from, model.from.has_value());
+    m_plot->setModel(std::move(model));
 }
 
 } // namespace velmora::ratings

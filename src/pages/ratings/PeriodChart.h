@@ -4,6 +4,11 @@
 
 #include <QWidget>
 
+namespace velmora {
+class RDCardHeader;
+class TextLabel;
+}
+
 namespace velmora::ratings {
 
 // The plot of the new-ratings chart: a bar per bucket (orange under 4 stars), dashed release rules with
@@ -16,6 +21,7 @@ class PeriodChartPlot final : public QWidget
 public:
     explicit PeriodChartPlot(PeriodChartModel model, QWidget *parent = nullptr);
     const PeriodChartModel &model() const { return m_model; }
+    void setModel(PeriodChartModel model);
     QRectF plotRect() const;
 
 protected:
@@ -25,17 +31,27 @@ private:
     PeriodChartModel m_model;
 };
 
-// "New ratings each week": the header, the plot and its legend, on a card.
+// "New ratings each week": the header, the plot and its legend, on a card. Fed another range, it
+// changes its texts and the plot's bars in place.
 class PeriodChart final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PeriodChart)
 
 public:
+    using Input = PeriodRange;
+
     explicit PeriodChart(const PeriodRange &range, QWidget *parent = nullptr);
     PeriodChartPlot *plot() const { return m_plot; }
 
+    const PeriodRange &input() const { return m_range; }
+    void setInput(const PeriodRange &range);
+
 private:
+    PeriodRange m_range;
+    RDCardHeader *m_header;
+    TextLabel *m_unitLegend;
+    TextLabel *m_from;
     PeriodChartPlot *m_plot;
 };
 

@@ -18,7 +18,6 @@ namespace {
 
 using RatingsArrivalsInput = std::tuple<std::vector<Arrival>, bool, QList<TrackedApp>, OverviewPeriod>;
 using RatingsReleaseTableInput = std::tuple<std::vector<ReleaseEffect>, QList<TrackedApp>>;
-using RatingsRivalsInput = std::tuple<Payload, OverviewPeriod>;
 
 } // namespace
 
@@ -62,15 +61,13 @@ void RatingsArrivalsRow::setInput(const Payload &shown, const QList<TrackedApp> 
     QWidget *side = m_sideColumn;
     QStringList keys;
     if (!shown.countries.empty()) {
-        bool made = false;
+        const ByCountry::Input input = ByCountry::inputOf(shown, period);
         auto *card = static_cast<ByCountry *>(m_side.ensure(QStringLiteral("byCountry"), [&]() -> QWidget * {
-            made = true;
-            auto *fresh = new ByCountry(shown, period, side);
+            auto *fresh = new ByCountry(input, side);
             connect(fresh, &ByCountry::countryPicked, this, &RatingsArrivalsRow::countryPicked);
             return fresh;
         }));
-        if (!made)
-            card->setInput(shown, period);
+        card->setInput(input);
         keys << QStringLiteral("byCountry");
     }
     if (!shown.releases.empty()) {
@@ -81,9 +78,13 @@ void RatingsArrivalsRow::setInput(const Payload &shown, const QList<TrackedApp> 
         keys << QStringLiteral("releases");
     }
     if (shown.rivals.size() >= 2) {
-        auto *block = static_cast<DrawnBlock<RatingsRivalsInput> *>(
-            m_side.ensure(QStringLiteral("rivals"), [&] { return new DrawnBlock<RatingsRivalsInput>(QStringLiteral("ratingsRivals"), {}, side); }));
-        block->setInput(RatingsRivalsInput{shown, period}, [](const RatingsRivalsInput &in) { return new Rivals(std::get<0>(in), std::get<1>(in)); });
+        const Rivals::Input input = Rivals::inputOf(shown, period);
+        auto *card = static_cast<Rivals *>(m_side.ensure(QStringLiteral("rivals"), [&]() -> QWidget * {
+            auto *fresh = new Rivals(input, side);
+            fresh->setObjectName(QStringLiteral("ratingsRivals"));
+            return fresh;
+        }));
+        card->setInput(input);
         keys << QStringLiteral("rivals");
     }
     m_side.reconcile(keys);

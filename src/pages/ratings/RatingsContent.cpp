@@ -13,6 +13,7 @@
 #include "pages/ratings/RatingsArrivalsRow.h"
 #include "pages/ratings/RatingsHeadline.h"
 #include "pages/ratings/RatingsInsightRow.h"
+#include "pages/ratings/RatingsInsights.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "pages/ratings/Reviews.h"
 #include "pages/shared/SmallViews.h"
@@ -22,24 +23,24 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <tuple>
-
 namespace velmora::ratings {
 
 namespace {
 
-using RatingsHeadlineInput = std::tuple<Payload, std::size_t, OverviewPeriod>;
-using RatingsPickerInput = std::tuple<std::vector<RatingsCountryRating>, std::optional<QString>>;
-using RatingsTilesInput = std::tuple<Payload, OverviewPeriod>;
-using RatingsChartInput = std::tuple<Payload, RatingsParts, QString>;
-using RatingsInsightsInput = std::tuple<Payload, RatingsParts, OverviewPeriod>;
+// The chart's figures as the average metric shows them: one decimal.
+QString ratingsAverageAxisText(double value)
+{
+    return localeDecimalText(value, 1, 1).value_or(text::dash);
+}
 
-QWidget *ratingsChartCard(const Payload &data, const RatingsParts &parts, const QString &metric, QWidget *parent)
+// The growth chart of the average, or of each app's new ratings; none for one app's new ratings,
+// which the period chart shows.
+std::optional<GrowthMainCardInput> ratingsGrowthChartInput(const Payload &data, const RatingsParts &parts, const QString &metric)
 {
     const PeriodRange r = periodRangeOf(data);
     const bool average = metric == QLatin1String("average");
     if (parts.empty() && !average)
-        return new PeriodChart(r, parent);
+        return std::nullopt;
     QString unitWord = QStringLiteral("week");
     chart::TimeUnit unit = chart::TimeUnit::week;
     if (r.bucket == QLatin1String("day")) {
@@ -56,7 +57,7 @@ QWidget *ratingsChartCard(const Payload &data, const RatingsParts &parts, const 
     input.unit = unit;
     input.height = 210;
     if (average)
-        input.format = [](double value) { return localeDecimalText(value, 1, 1).value_or(text::dash); };
+        input.format = ratingsAverageAxisText;
     for (const RatingsWeekPoint &point : r.points) {
         const std::optional<QDateTime> date = periodPointDate(point);
         if (date && point.release)
@@ -80,7 +81,18 @@ QWidget *ratingsChartCard(const Payload &data, const RatingsParts &parts, const 
                                          ratingsColour().withAlpha(appShadeOpacity(qsizetype(i))), periodRangeOf(parts[i].data)));
         }
     }
-    return new GrowthMainCard(input, nullptr, parent);
+    return input;
+}
+
+template<class W, class Make>
+W *ratingsBlock(KeyedWidgets &blocks, QStringList &keys, const QString &key, Make make)
+{
+    keys << key;
+    return static_cast<W *>(blocks.ensure(key, [&]() -> QWidget * {
+        QWidget *made = make();
+        made->setObjectName(key);
+        return made;
+    }));
 }
 
 } // namespace
@@ -97,8 +109,7 @@ RatingsContent::RatingsContent(QWidget *parent)
 
 GrowthTileRow *RatingsContent::tiles() const
 {
-    const auto *block = static_cast<DrawnBlock<RatingsTilesInput> *>(m_blocks.find(QStringLiteral("ratingsTiles")));
-    return block ? static_cast<GrowthTileRow *>(block->inside()) : nullptr;
+    return static_cast<GrowthTileRow *>(m_blocks.find(QStringLiteral("ratingsTiles")));
 }
 
 AppFilterChips *RatingsContent::chips() const
@@ -125,14 +136,6 @@ void RatingsContent::setInput(const RatingsContentInput &input)
     render(input);
 }
 
-template<class Input, class Make>
-void RatingsContent::redraw(QStringList &keys, const QString &key, const Input &input, Make make)
-{
-    auto *block = static_cast<DrawnBlock<Input> *>(m_blocks.ensure(key, [&] { return new DrawnBlock<Input>(key, {}, this); }));
-    block->setInput(input, make);
-    keys << key;
-}
-
 void RatingsContent::render(const RatingsContentInput &in)
 {
     QStringList keys;
@@ -144,38 +147,53 @@ void RatingsContent::render(const RatingsContentInput &in)
         m_blocks.reconcile({QStringLiteral("ratingsEmpty")});
         return;
     }
+    // Each block is made once for its key and fed only what it draws, so a change elsewhere in the
+    // payload leaves it as it is.
     const Payload &data = in.data;
     const OverviewPeriod period = in.period;
-    redraw(keys, QStringLiteral("ratingsHeadline"), RatingsHeadlineInput{data, in.parts.size(), period},
-           [](const RatingsHeadlineInput &h) { return new RatingsHeadline(std::get<0>(h), std::get<1>(h), std::get<2>(h)); });
+    const RatingsHeadline::Input headline = ratingsHeadlineTexts(data, in.parts.size(), period);
+    ratingsBlock<RatingsHeadline>(m_blocks, keys, QStringLiteral("ratingsHeadline"), [&] { return new RatingsHeadline(headline, this); })
+        ->setInput(headline);
     if (data.countries.size() >= 2) {
-        redraw(keys, QStringLiteral("ratingsCountryPicker"), RatingsPickerInput{data.countries, in.state.country}, [this](const RatingsPickerInput &p) {
-            auto *picker = new CountryPicker(std::get<0>(p), std::get<1>(p));
-            connect(picker, &CountryPicker::picked, this, &RatingsContent::countryPicked);
-            return picker;
-        });
+        const CountryPicker::Input picker{data.countries, in.state.country};
+        ratingsBlock<CountryPicker>(m_blocks, keys, QStringLiteral("ratingsCountryPicker"), [&] {
+            auto *made = new CountryPicker(picker, this);
+            connect(made, &CountryPicker::picked, this, &RatingsContent::countryPicked);
+            return made;
+        })->setInput(picker);
     }
-    redraw(keys, QStringLiteral("ratingsTiles"), RatingsTilesInput{data, period}, [this](const RatingsTilesInput &t) {
-        auto *row = new GrowthTileRow(ratingsTiles(std::get<0>(t), std::get<1>(t)), QStringLiteral("new"), true);
+    const GrowthTileRow::Input tiles{ratingsTiles(data, period), in.state.metric, true};
+    ratingsBlock<GrowthTileRow>(m_blocks, keys, QStringLiteral("ratingsTiles"), [&] {
+        auto *row = new GrowthTileRow(tiles, this);
         connect(row, &GrowthTileRow::selectedChanged, this, &RatingsContent::metricPicked);
         return row;
-    });
-    tiles()->setSelected(in.state.metric);
-    redraw(keys, QStringLiteral("ratingsChart"), RatingsChartInput{data, in.parts, in.state.metric},
-           [](const RatingsChartInput &c) { return ratingsChartCard(std::get<0>(c), std::get<1>(c), std::get<2>(c), nullptr); });
-    redraw(keys, QStringLiteral("ratingsInsights"), RatingsInsightsInput{data, in.parts, period}, [](const RatingsInsightsInput &i) {
-        return makeRatingsInsightRow(ratingsInsights(std::get<0>(i), std::get<1>(i), std::get<2>(i)));
-    });
-    redraw(keys, QStringLiteral("ratingsWhere"), RatingsTilesInput{data, period}, [](const RatingsTilesInput &w) {
-        return topPadded(new RDSectionTitle(QStringLiteral("Where ratings come from"), countryShareSentence(std::get<0>(w), std::get<1>(w))), 12);
-    });
+    })->setInput(tiles);
+    if (const std::optional<GrowthMainCardInput> growth = ratingsGrowthChartInput(data, in.parts, in.state.metric)) {
+        ratingsBlock<GrowthMainCard>(m_blocks, keys, QStringLiteral("ratingsGrowthChart"), [&] {
+            return new GrowthMainCard(*growth, nullptr, this);
+        })->setInput(*growth);
+    } else {
+        const PeriodRange range = periodRangeOf(data);
+        ratingsBlock<PeriodChart>(m_blocks, keys, QStringLiteral("ratingsChart"), [&] { return new PeriodChart(range, this); })
+            ->setInput(range);
+    }
+    const RatingsInsightRow::Input insights = ratingsInsights(data, in.parts, period);
+    ratingsBlock<RatingsInsightRow>(m_blocks, keys, QStringLiteral("ratingsInsights"), [&] { return new RatingsInsightRow(insights, this); })
+        ->setInput(insights);
+    const RDSectionTitle::Input where{QStringLiteral("Where ratings come from"), countryShareSentence(data, period)};
+    ratingsBlock<QWidget>(m_blocks, keys, QStringLiteral("ratingsWhere"), [&] { return topPadded(new RDSectionTitle(where), 12, this); })
+        ->findChild<RDSectionTitle *>()
+        ->setInput(where);
 
     QList<TrackedApp> apps;
     for (const RatingsPart &part : in.parts)
         apps.append(part.app);
     const std::optional<QString> filter = shownAppFilter(apps, in.state.appFilter);
     if (!in.parts.empty()) {
-        redraw(keys, QStringLiteral("ratingsChips"), apps, [this](const QList<TrackedApp> &shownApps) {
+        auto *block = ratingsBlock<DrawnBlock<QList<TrackedApp>>>(m_blocks, keys, QStringLiteral("ratingsChips"), [this] {
+            return new DrawnBlock<QList<TrackedApp>>(QString(), {}, this);
+        });
+        block->setInput(apps, [this](const QList<TrackedApp> &shownApps) {
             std::vector<AppIdentity> identities;
             for (const TrackedApp &app : shownApps)
                 identities.push_back(appIdentity(app));
@@ -186,27 +204,22 @@ void RatingsContent::render(const RatingsContentInput &in)
         chips()->setPicked(filter);
     }
     const Payload &shown = ratingsShownPayload(data, in.parts, filter);
-    auto *arrivals = static_cast<RatingsArrivalsRow *>(m_blocks.ensure(QStringLiteral("ratingsArrivalsRow"), [this] {
+    ratingsBlock<RatingsArrivalsRow>(m_blocks, keys, QStringLiteral("ratingsArrivalsRow"), [this] {
         auto *row = new RatingsArrivalsRow(this);
-        row->setObjectName(QStringLiteral("ratingsArrivalsRow"));
         connect(row, &RatingsArrivalsRow::countryPicked, this, &RatingsContent::countryPicked);
         return row;
-    }));
-    arrivals->setInput(shown, apps, period);
-    keys << QStringLiteral("ratingsArrivalsRow");
+    })->setInput(shown, apps, period);
     bool madeReviews = false;
-    auto *reviewsCard = static_cast<Reviews *>(m_blocks.ensure(QStringLiteral("ratingsReviews"), [&] {
+    auto *reviewsCard = ratingsBlock<Reviews>(m_blocks, keys, QStringLiteral("ratingsReviews"), [&] {
         madeReviews = true;
-        auto *card = new Reviews(shown, apps, period, this);
-        card->setObjectName(QStringLiteral("ratingsReviews"));
-        return card;
-    }));
+        return new Reviews(shown, apps, period, this);
+    });
     if (!madeReviews)
         reviewsCard->setInput(shown, apps, period);
-    keys << QStringLiteral("ratingsReviews");
-    redraw(keys, QStringLiteral("ratingsFooter"), data, [](const Payload &footer) {
-        return topPadded(new DataSourcesFooter(ratingsSourceItems(footer), std::nullopt, nullptr), 12);
-    });
+    const DataSourcesFooter::Input footer{ratingsSourceItems(data), std::nullopt};
+    ratingsBlock<QWidget>(m_blocks, keys, QStringLiteral("ratingsFooter"), [&] {
+        return topPadded(new DataSourcesFooter(footer.items, footer.updated, nullptr), 12, this);
+    })->findChild<DataSourcesFooter *>()->setInput(footer);
     m_blocks.reconcile(keys);
 }
 

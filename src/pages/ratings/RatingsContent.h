@@ -66,8 +66,6 @@ signals:
 
 private:
     void render(const RatingsContentInput &in);
-    template<class Input, class Make>
-    void redraw(QStringList &keys, const QString &key, const Input &input, Make make);
 
     std::optional<RatingsContentInput> m_input;
     QVBoxLayout *m_column;

@@ -4,6 +4,7 @@
 #include "design/AppViews.h"
 #include "design/Bars.h"
 #include "design/CapsuleTag.h"
+#include "design/DrawnBlock.h"
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/InsightCard.h"
@@ -62,32 +63,104 @@ QWidget *insightBarLeading(const RatingsInsightBar &bar, QWidget *parent)
     return leading;
 }
 
+// What a finding holds under its texts.
+struct InsightExtras
+{
+    std::vector<RatingsInsightBar> bars;
+    qreal leadingWidth = 90;
+    std::vector<RatingsWordChip> words;
+    friend bool operator==(const InsightExtras &, const InsightExtras &) = default;
+};
+
+QWidget *insightExtrasView(const InsightExtras &extras, QWidget *parent)
+{
+    if (extras.bars.empty() && extras.words.empty())
+        return nullptr;
+    auto *view = new QWidget(parent);
+    auto *column = new QVBoxLayout(view);
+    // As far below the texts as the card's own spacer and spacing put them.
+    column->setContentsMargins(0, 6, 0, 0);
+    column->setSpacing(6);
+    for (const RatingsInsightBar &bar : extras.bars)
+        column->addWidget(new MiniBarRow(bar.share, bar.fill, bar.value, RDColor::ink, extras.leadingWidth, insightBarLeading(bar, view), view));
+    if (!extras.words.empty()) {
+        if (!extras.bars.empty())
+            column->addSpacing(6);
+        auto *chips = new QWidget(view);
+        auto *flow = new FlowLayout(5, chips);
+        for (const RatingsWordChip &word : extras.words)
+            flow->addWidget(new InsightWordChip(word, chips));
+        column->addWidget(chips);
+    }
+    return view;
+}
+
+// One finding: the kit's insight card, with its bars or chips below the texts.
+class RatingsInsightCard final : public QWidget
+{
+public:
+    RatingsInsightCard(const RatingsInsight &insight, QWidget *parent)
+        : QWidget(parent)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_card = new InsightCard(inputOf(insight), this);
+        layout->addWidget(m_card);
+        m_extras = new DrawnBlock<InsightExtras>(QString(), insightExtrasView, m_card);
+        m_card->contentLayout()->addWidget(m_extras);
+        setInsight(insight);
+    }
+
+    void setInsight(const RatingsInsight &insight)
+    {
+        m_card->setInput(inputOf(insight));
+        m_extras->setInput(InsightExtras{insight.bars, insight.leadingWidth, insight.words});
+    }
+
+private:
+    static InsightCard::Input inputOf(const RatingsInsight &insight)
+    {
+        return InsightCard::Input{insight.kind, insight.label, insight.headline, insight.detail};
+    }
+
+    InsightCard *m_card;
+    DrawnBlock<InsightExtras> *m_extras;
+};
+
 } // namespace
 
-QWidget *makeRatingsInsightRow(const std::vector<RatingsInsight> &insights, QWidget *parent)
+RatingsInsightRow::RatingsInsightRow(const Input &input, QWidget *parent)
+    : QWidget(parent)
+    , m_input(input)
 {
-    auto *row = new QWidget(parent);
     QHBoxLayout *layout = makeInsightRow();
-    row->setLayout(layout);
-    for (const RatingsInsight &insight : insights) {
-        auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, row);
-        if (!insight.bars.empty()) {
-            card->contentLayout()->addSpacing(6);
-            for (const RatingsInsightBar &bar : insight.bars)
-                card->contentLayout()->addWidget(
-                    new MiniBarRow(bar.share, bar.fill, bar.value, RDColor::ink, insight.leadingWidth, insightBarLeading(bar, card), card));
-        }
-        if (!insight.words.empty()) {
-            card->contentLayout()->addSpacing(6);
-            auto *chips = new QWidget(card);
-            auto *flow = new FlowLayout(5, chips);
-            for (const RatingsWordChip &word : insight.words)
-                flow->addWidget(new InsightWordChip(word, chips));
-            card->contentLayout()->addWidget(chips);
-        }
-        layout->addWidget(card, 1);
+    setLayout(layout);
+    // Findings share the row's width evenly.
+    m_cards.setPlacer([place = boxPlacer(layout), layout](const QList<QWidget *> &ordered) {
+        place(ordered);
+        for (QWidget *card : ordered)
+            layout->setStretchFactor(card, 1);
+    });
+    showInput();
+}
+
+void RatingsInsightRow::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    showInput();
+}
+
+void RatingsInsightRow::showInput()
+{
+    QStringList keys;
+    for (const RatingsInsight &insight : m_input) {
+        auto *card = static_cast<RatingsInsightCard *>(m_cards.ensure(insight.key, [&] { return new RatingsInsightCard(insight, this); }));
+        card->setInsight(insight);
+        keys.append(insight.key);
     }
-    return row;
+    m_cards.reconcile(keys);
 }
 
 } // namespace velmora::ratings

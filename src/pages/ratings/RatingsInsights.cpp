@@ -47,6 +47,7 @@ std::optional<RatingsInsight> releaseInsight(const Payload &data, const RatingsP
     }
     RatingsInsight card;
     card.kind = release.after < release.before ? InsightKind::bad : InsightKind::good;
+    card.key = QStringLiteral("release");
     card.label = QStringLiteral("Since v") + release.version;
     card.headline = prefix + plainIntegerText(release.after) + QStringLiteral(" new ratings in 14 days, ") + plainIntegerText(release.before)
                     + QStringLiteral(" before");
@@ -72,6 +73,7 @@ std::optional<RatingsInsight> byAppInsight(const RatingsParts &parts, OverviewPe
         return std::nullopt;
     const bool all = period == OverviewPeriod::all;
     RatingsInsight card;
+    card.key = QStringLiteral("byApp");
     card.label = QStringLiteral("By app");
     QString headline = shortAppName(parts[best].app.name) + QStringLiteral(": ") + plainIntegerText(top.added)
                        + (all ? QString() : QStringLiteral(" new")) + QLatin1Char(' ')
@@ -109,6 +111,7 @@ std::optional<RatingsInsight> rivalInsight(const Payload &data)
     }
     const QString n = QString::number(order.size());
     RatingsInsight card;
+    card.key = QStringLiteral("rivals");
     card.label = QStringLiteral("Vs rivals");
     if (!rank || *rank == 1) {
         card.kind = InsightKind::good;
@@ -151,6 +154,7 @@ std::optional<RatingsInsight> wordsInsight(const Payload &data)
         return std::nullopt;
     const auto untracked = std::count_if(data.words.begin(), data.words.end(), [](const RatingsReviewWord &w) { return !w.tracked; });
     RatingsInsight card;
+    card.key = QStringLiteral("words");
     card.label = QStringLiteral("What they say");
     card.headline = untracked == 0 ? QStringLiteral("Every review word is a tracked search")
                                    : QString::number(untracked) + QStringLiteral(" review ")

@@ -20,6 +20,7 @@ struct RatingsInsightBar
     std::optional<TrackedApp> app;
     QString name;
     std::optional<QString> iconUrl;
+    friend bool operator==(const RatingsInsightBar &, const RatingsInsightBar &) = default;
 };
 
 struct RatingsWordChip
@@ -27,10 +28,12 @@ struct RatingsWordChip
     QString word;
     bool tracked = false;
     QString help;
+    friend bool operator==(const RatingsWordChip &, const RatingsWordChip &) = default;
 };
 
 struct RatingsInsight
 {
+    QString key; // which finding: "release", "byApp", "rivals" or "words"
     InsightKind kind = InsightKind::neutral;
     QString label;
     std::optional<QString> headline;
@@ -38,6 +41,7 @@ struct RatingsInsight
     std::vector<RatingsInsightBar> bars;
     qreal leadingWidth = 90;
     std::vector<RatingsWordChip> words;
+    friend bool operator==(const RatingsInsight &, const RatingsInsight &) = default;
 };
 
 // How the newest release moved the flow of ratings; none without releases.

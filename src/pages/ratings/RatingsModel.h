@@ -46,6 +46,7 @@ struct RatingsHeadlineTexts
     std::optional<QString> change;
     std::optional<bool> changeGood; // tone of the change; none for muted
     QString changeTail;
+    friend bool operator==(const RatingsHeadlineTexts &, const RatingsHeadlineTexts &) = default;
 };
 RatingsHeadlineTexts ratingsHeadlineTexts(const Payload &data, std::size_t appCount, OverviewPeriod period);
 

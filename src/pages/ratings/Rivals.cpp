@@ -6,8 +6,8 @@
 #include "design/TextLabel.h"
 #include "pages/ratings/RatingsModel.h"
 #include "pages/ratings/RatingsTexts.h"
+#include "pages/ratings/RuledEntry.h"
 #include "pages/shared/AppStoreIcon.h"
-#include "pages/shared/overview/OverviewMarks.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,33 +21,51 @@ namespace {
 class RivalRow final : public QWidget
 {
 public:
-    RivalRow(const RivalRating &rival, const QString &gainedHelp, QWidget *parent)
-        : QWidget(parent)
-        , m_own(rival.own)
+    explicit RivalRow(const RivalRating &rival)
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(4, 5, 4, 5);
         row->setSpacing(8);
-        row->addWidget(new AppStoreIcon(appIconUrl(rival.iconUrl), 20, this));
-        row->addWidget(new TextLabel(rival.name, uiFont(13, rival.own ? QFont::DemiBold : QFont::Normal),
-                                     rival.own ? RDColor::ink : RDColor::secondary, this),
-                       1);
-        const auto column = [this, row](const QString &text, int width, DynamicColor colour, double size) {
-            auto *label = new TextLabel(text, uiFont(size, QFont::Normal, 0, true), colour, this);
+        m_icon = new AppStoreIcon(std::nullopt, 20, this);
+        row->addWidget(m_icon);
+        m_name = new TextLabel(QString(), uiFont(13, rival.own ? QFont::DemiBold : QFont::Normal), RDColor::secondary, this);
+        row->addWidget(m_name, 1);
+        const auto cell = [this, row](int width, DynamicColor colour, double size) {
+            auto *label = new TextLabel(QString(), uiFont(size, QFont::Normal, 0, true), colour, this);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             label->setFixedWidth(width);
             row->addWidget(label);
             return label;
         };
-        column(starsAverageText(rival.average), 40, RDColor::secondary, 11);
-        column(ratingsCountText(rival.count), 50, RDColor::ink, 13);
-        column(gainedText(rival.gained30), 34, RDColor::secondary, 11)->setToolTip(gainedHelp);
+        m_average = cell(40, RDColor::secondary, 11);
+        m_count = cell(50, RDColor::ink, 13);
+        m_gained = cell(34, RDColor::secondary, 11);
+    }
+
+    void setRival(const RivalRating &rival, const QString &gainedHelp)
+    {
+        if (m_shown && m_rival == rival && m_gainedHelp == gainedHelp)
+            return;
+        const bool repaint = m_shown && m_rival.own != rival.own;
+        m_shown = true;
+        m_rival = rival;
+        m_gainedHelp = gainedHelp;
+        m_icon->setUrl(appIconUrl(rival.iconUrl));
+        m_name->setText(rival.name);
+        m_name->setTextFont(uiFont(13, rival.own ? QFont::DemiBold : QFont::Normal));
+        m_name->setColour(rival.own ? RDColor::ink : RDColor::secondary);
+        m_average->setText(starsAverageText(rival.average));
+        m_count->setText(ratingsCountText(rival.count));
+        m_gained->setText(gainedText(rival.gained30));
+        m_gained->setToolTip(gainedHelp);
+        if (repaint)
+            update();
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_own)
+        if (!m_rival.own)
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -57,7 +75,14 @@ protected:
     }
 
 private:
-    bool m_own;
+    bool m_shown = false;
+    RivalRating m_rival;
+    QString m_gainedHelp;
+    AppStoreIcon *m_icon;
+    TextLabel *m_name;
+    TextLabel *m_average;
+    TextLabel *m_count;
+    TextLabel *m_gained;
 };
 
 } // namespace
@@ -79,29 +104,61 @@ QString rivalsGainedPhrase(OverviewPeriod period)
     return QStringLiteral("in the ") + overviewPeriodTitle(period).toLower();
 }
 
+Rivals::Input Rivals::inputOf(const Payload &data, OverviewPeriod period)
+{
+    return Input{data.rivals, data.country, period};
+}
+
 Rivals::Rivals(const Payload &data, OverviewPeriod period, QWidget *parent)
+    : Rivals(inputOf(data, period), parent)
+{
+}
+
+Rivals::Rivals(const Input &input, QWidget *parent)
     : QWidget(parent)
+    , m_input(input)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new GrowthCard(QStringLiteral("Vs rivals"), std::nullopt, std::nullopt, this);
     outer->addWidget(card);
-    auto *rows = new QVBoxLayout;
+    m_rows = new QWidget(card);
+    auto *rows = new QVBoxLayout(m_rows);
+    rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    const QString phrase = rivalsGainedPhrase(period);
-    bool first = true;
-    for (const RivalRating &rival : data.rivals) {
-        if (!first)
-            rows->addWidget(new overview::HorizontalRule(card));
-        first = false;
-        rows->addWidget(new RivalRow(rival, QStringLiteral("Gained ") + phrase, card));
+    m_keyedRows.setPlacer(boxPlacer(rows));
+    card->bodyLayout()->addWidget(m_rows);
+    m_footnote = new TextLabel(QString(), uiFont(10), RDColor::muted, card);
+    m_footnote->setLines(TextLabel::Lines::wrap);
+    card->bodyLayout()->addWidget(m_footnote);
+    showInput();
+}
+
+void Rivals::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    showInput();
+}
+
+void Rivals::showInput()
+{
+    const QString phrase = rivalsGainedPhrase(m_input.period);
+    QStringList keys;
+    for (const RivalRating &rival : m_input.rivals) {
+        // A rival listed twice still gets a row of its own.
+        QString key = rival.id;
+        for (int n = 2; keys.contains(key); ++n)
+            key = rival.id + QLatin1Char('\n') + QString::number(n);
+        auto *entry = static_cast<RuledEntry *>(m_keyedRows.ensure(key, [&] { return new RuledEntry(new RivalRow(rival), m_rows); }));
+        static_cast<RivalRow *>(entry->content())->setRival(rival, QStringLiteral("Gained ") + phrase);
+        entry->setFirst(keys.isEmpty());
+        keys.append(key);
     }
-    card->bodyLayout()->addLayout(rows);
-    auto *footnote = new TextLabel(QStringLiteral("Ratings in the ") + data.country.toUpper()
-                                       + QStringLiteral(" App Store, where your rivals are tracked, then gained ") + phrase + QLatin1Char('.'),
-                                   uiFont(10), RDColor::muted, card);
-    footnote->setLines(TextLabel::Lines::wrap);
-    card->bodyLayout()->addWidget(footnote);
+    m_keyedRows.reconcile(keys);
+    m_footnote->setText(QStringLiteral("Ratings in the ") + m_input.country.toUpper()
+                        + QStringLiteral(" App Store, where your rivals are tracked, then gained ") + phrase + QLatin1Char('.'));
 }
 
 } // namespace velmora::ratings

@@ -18,6 +18,16 @@ Stars::Stars(double value, qreal size, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void Stars::setValue(double value)
+{
+    const int filled = filledStars(value);
+    if (filled == m_filled)
+        return;
+    m_filled = filled;
+    setAccessibleName(QString::number(m_filled) + QStringLiteral(" stars"));
+    update();
+}
+
 QSize Stars::sizeHint() const
 {
     return QSize(int(5 * (m_size + 1)), int(m_size * 1.25));

@@ -13,6 +13,7 @@ class Stars final : public QWidget
 public:
     Stars(double value, qreal size, QWidget *parent = nullptr);
     int filled() const { return m_filled; }
+    void setValue(double value);
     QSize sizeHint() const override;
 
 protected:

@@ -11,6 +11,7 @@
 #include "design/InsightCard.h"
 #include "design/TextLabel.h"
 #include "pages/recommendations/DraftPanel.h"
+#include "pages/recommendations/ListingBlocks.h"
 #include "pages/recommendations/ListingChangeBody.h"
 #include "pages/recommendations/ListingWording.h"
 #include "pages/recommendations/OptionCard.h"
@@ -38,23 +39,6 @@ TextLabel *contentText(const QString &text, qreal size, QFont::Weight weight, Dy
     return listingText(text, size, weight, colour, parent, wrap);
 }
 
-QWidget *listingFixRow(const RecommendationsPayload::Fix &fix, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("fixRow"));
-    auto *line = bareRow(row, 12);
-    line->setContentsMargins(0, 10, 0, 10);
-    line->addWidget(quotedTermText(fix.text, 13, row), 1, Qt::AlignTop);
-    line->addSpacing(8);
-    CapsuleLabel::Look look;
-    look.font = uiFont(11, QFont::Medium);
-    look.text = fixTagColour(fix.tag);
-    look.fill = fixTagColour(fix.tag);
-    look.fillOpacity = 0.14;
-    line->addWidget(new CapsuleLabel(fixTagLabel(fix.tag), look, row), 0, Qt::AlignTop);
-    return row;
-}
-
 // Each angle's key, made unique where two angles share one (a second angle without a phrase, say), so
 // every option card has a key of its own.
 QStringList optionKeys(const RecommendationsPayload &data)
@@ -78,6 +62,7 @@ RecommendationsContent::RecommendationsContent(MainStore *store, QWidget *parent
     m_column = bareColumn(this, 16);
     // Parts go above this stretch, so spare height stays below the page rather than inside a card.
     m_column->addStretch(1);
+    m_blocks.setPlacer(boxPlacer(m_column));
 }
 
 void RecommendationsContent::setData(const QString &appId, const RecommendationsPayload &data)
@@ -120,6 +105,11 @@ QList<OptionCard *> RecommendationsContent::optionCards() const
     return m_optionCards ? m_optionCards->widgets() : QList<OptionCard *>();
 }
 
+QWidget *RecommendationsContent::mainCard() const
+{
+    return m_blocks.find(QStringLiteral("mainCard"));
+}
+
 void RecommendationsContent::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -154,144 +144,92 @@ void RecommendationsContent::loadStale()
 
 void RecommendationsContent::rebuild()
 {
-    // Every part but the options and the draft panel is drawn again. The options keep the card of each
-    // angle that stays; the panel stays while its app and angle do, so a draft being written or just
-    // written, and the focus in it, survive a new payload or the stale notice arriving. Kept parts are
-    // only taken out of the column, never hidden, which would move the focus away.
-    for (QWidget *part : std::as_const(m_parts)) {
-        if (part == m_draftPanel || part == m_optionsBlock)
-            m_column->removeWidget(part);
-        else
-            retireWidget(part);
-    }
-    m_parts.clear();
-    m_mainCard = nullptr;
-    const auto dropOptions = [this] {
-        retireWidget(std::exchange(m_optionsBlock, nullptr));
-        m_optionCards.reset();
-        m_weighed = nullptr;
-        m_weighedFor.reset();
-    };
-    const auto dropDraftPanel = [this] { retireWidget(std::exchange(m_draftPanel, nullptr)); };
-    const auto add = [this](QWidget *part) {
-        m_column->insertWidget(m_column->count() - 1, part);
-        part->show();
-        m_parts.append(part);
+    // Every block is made once for its key and fed again: the header, the main card, the stale notice,
+    // the fixes and the footer change in place, the options keep the card of each angle that stays, and
+    // the draft panel stays while its app and angle do, so a draft being written or just written, and the
+    // focus in it, survive a new payload or the stale notice arriving.
+    QStringList keys;
+    const auto block = [this, &keys](const QString &key, auto make) {
+        keys << key;
+        return static_cast<decltype(make())>(m_blocks.ensure(key, [&]() -> QWidget * { return make(); }));
     };
     if (!m_data) {
-        dropOptions();
-        dropDraftPanel();
+        m_blocks.reconcile(keys);
         return;
     }
     const RecommendationsPayload &data = *m_data;
     if (data.keywordCount == 0) {
-        dropOptions();
-        dropDraftPanel();
-        add(new EmptyState(QStringLiteral("Track a few searches first"),
-                           QStringLiteral("Suggestions are built from your ranks, Apple's autocomplete and who holds each "
-                                          "search. Add searches on Rankings."),
-                           QStringLiteral("wand.and.stars"), std::nullopt, this));
+        block(QStringLiteral("empty"), [this] {
+            return new EmptyState(QStringLiteral("Track a few searches first"),
+                                  QStringLiteral("Suggestions are built from your ranks, Apple's autocomplete and who holds each "
+                                                 "search. Add searches on Rankings."),
+                                  QStringLiteral("wand.and.stars"), std::nullopt, this);
+        });
+        m_blocks.reconcile(keys);
         return;
     }
-    add(header());
+    const ListingHeader::Input header{headerFacts(data), headerInfo(data.keywordCount)};
+    block(QStringLiteral("header"), [&] { return new ListingHeader(header, this); })->setInput(header);
     const qsizetype index = pickedIndex();
     const RecommendationsPayload::Angle *angle = shownAngle(data, index);
     if (!angle) {
-        dropOptions();
-        dropDraftPanel();
-        auto *note = new ChipBackground(16, this);
-        note->setObjectName(QStringLiteral("noSignalNote"));
-        note->contentLayout()->setContentsMargins(16, 16, 16, 17);
-        note->contentLayout()->addWidget(contentText(
-            QStringLiteral("Not enough signal for a new title yet. Angles need a few tracked searches that show demand in "
-                           "Apple's autocomplete. Track a few more on Rankings and check back tomorrow. The fixes below apply now."),
-            12.5, QFont::Normal, RDColor::secondary, note, true));
-        add(note);
-        if (!data.fixes.isEmpty())
-            add(fixesBlock());
+        block(QStringLiteral("noSignal"), [this] {
+            auto *note = new ChipBackground(16, this);
+            note->setObjectName(QStringLiteral("noSignalNote"));
+            note->contentLayout()->setContentsMargins(16, 16, 16, 17);
+            note->contentLayout()->addWidget(contentText(
+                QStringLiteral("Not enough signal for a new title yet. Angles need a few tracked searches that show demand in "
+                               "Apple's autocomplete. Track a few more on Rankings and check back tomorrow. The fixes below apply now."),
+                12.5, QFont::Normal, RDColor::secondary, note, true));
+            return note;
+        });
     } else {
-        m_mainCard = mainCardFor(*angle);
-        add(m_mainCard);
+        const ListingMainCard::Input main{*angle, data.scores.value_or(SearchScores{})};
+        block(QStringLiteral("mainCard"), [&] {
+            auto *card = new ListingMainCard(main, this);
+            card->setObjectName(QStringLiteral("mainCard"));
+            return card;
+        })->setInput(main);
         if (m_stale) {
-            auto *notice = new InsightCard(InsightKind::bad, QStringLiteral("Stale keywords"), staleHeadline(*m_stale),
-                                           staleDetail(*m_stale), this);
-            notice->setObjectName(QStringLiteral("staleNotice"));
-            add(notice);
+            const InsightCard::Input notice{InsightKind::bad, QStringLiteral("Stale keywords"), staleHeadline(*m_stale), staleDetail(*m_stale)};
+            block(QStringLiteral("staleNotice"), [&] {
+                auto *card = new InsightCard(notice, this);
+                card->setObjectName(QStringLiteral("staleNotice"));
+                return card;
+            })->setInput(notice);
         }
-        if (!data.fixes.isEmpty())
-            add(fixesBlock());
-        if (data.angles.size() >= 2) {
-            if (!m_optionsBlock)
-                m_optionsBlock = optionsBlock();
-            updateOptions(index);
-            add(m_optionsBlock);
-        } else {
-            dropOptions();
-        }
+    }
+    if (!data.fixes.isEmpty())
+        block(QStringLiteral("fixes"), [&] { return new ListingFixes(data.fixes, this); })->setInput(data.fixes);
+    if (angle && data.angles.size() >= 2) {
+        if (!m_optionsBlock)
+            m_optionsBlock = optionsBlock();
+        updateOptions(index);
+        keys << QStringLiteral("options");
+        m_blocks.ensure(QStringLiteral("options"), [this] { return m_optionsBlock; });
+    }
+    if (angle) {
         const QString key = angleKey(*angle);
-        if (!m_draftPanel || m_draftPanel->appId() != m_appId || m_draftPanel->angleKey() != key) {
-            dropDraftPanel();
+        // A panel belongs to one app and angle: another one gets a panel of its own.
+        m_draftPanel = block(QStringLiteral("draft\n") + m_appId + QLatin1Char('\n') + key, [&] {
             const auto saved = data.drafts.constFind(key);
-            m_draftPanel = new DraftPanel(m_store, m_appId, key,
-                                          saved == data.drafts.constEnd() ? std::nullopt : std::optional<SavedDraft>(*saved), this);
-        }
-        add(m_draftPanel);
+            return new DraftPanel(m_store, m_appId, key, saved == data.drafts.constEnd() ? std::nullopt : std::optional<SavedDraft>(*saved),
+                                  this);
+        });
+    } else {
+        m_draftPanel = nullptr;
     }
-    auto *footer = new QWidget(this);
-    auto *footerColumn = bareColumn(footer, 0);
-    footerColumn->addSpacing(12);
-    footerColumn->addWidget(new DataSourcesFooter(pageSources(data, m_stale.has_value(), QDateTime::currentDateTimeUtc()),
-                                                  std::nullopt, nullptr, footer));
-    add(footer);
-}
-
-QWidget *RecommendationsContent::header()
-{
-    auto *header = new QWidget(this);
-    auto *row = bareRow(header, 4);
-    row->addWidget(contentText(QStringLiteral("Listing"), 17, QFont::DemiBold, RDColor::ink, header), 0, Qt::AlignBottom);
-    row->addStretch(1);
-    auto *facts = contentText(headerFacts(*m_data), 11, QFont::Normal, RDColor::muted, header);
-    facts->setKeepsIdealWidth(true);
-    facts->setObjectName(QStringLiteral("headerFacts"));
-    row->addWidget(facts, 0, Qt::AlignBottom);
-    row->addWidget(new InfoDot(headerInfo(m_data->keywordCount), false, header), 0, Qt::AlignBottom);
-    return header;
-}
-
-QWidget *RecommendationsContent::mainCardFor(const RecommendationsPayload::Angle &angle)
-{
-    auto *card = new Card(20, 16, this);
-    card->setObjectName(QStringLiteral("mainCard"));
-    card->contentLayout()->setSpacing(16);
-    auto *head = new QVBoxLayout;
-    head->setSpacing(3);
-    head->addWidget(new GrowthLabel(angle.recommended ? QStringLiteral("Recommended") : QStringLiteral("Option"), false, card));
-    auto *headline = contentText(recommendedChangeHeadline(angle), 20, QFont::Bold, RDColor::ink, card, true);
-    headline->setObjectName(QStringLiteral("changeHeadline"));
-    head->addWidget(headline);
-    if (const auto unchanged = unchangedFieldsLine(angle))
-        head->addWidget(contentText(*unchanged, 13, QFont::Normal, RDColor::secondary, card, true));
-    card->contentLayout()->addLayout(head);
-    card->contentLayout()->addWidget(new ListingChangeBody(angle, m_data->scores.value_or(SearchScores{}), true, card));
-    return card;
-}
-
-QWidget *RecommendationsContent::fixesBlock()
-{
-    auto *block = new QWidget(this);
-    block->setObjectName(QStringLiteral("fixesBlock"));
-    auto *column = bareColumn(block, 10);
-    column->addWidget(new GrowthLabel(QStringLiteral("Also worth fixing"), false, block));
-    auto *box = new ChipBackground(16, block);
-    box->contentLayout()->setContentsMargins(16, 4, 16, 5);
-    for (qsizetype i = 0; i < m_data->fixes.size(); ++i) {
-        if (i > 0)
-            box->contentLayout()->addWidget(new Hairline(box));
-        box->contentLayout()->addWidget(listingFixRow(m_data->fixes.at(i), box));
+    const DataSourcesFooter::Input footer{pageSources(data, m_stale.has_value(), QDateTime::currentDateTimeUtc()), std::nullopt};
+    block(QStringLiteral("footer"), [&] { return topPadded(new DataSourcesFooter(footer.items, footer.updated, nullptr), 12, this); })
+        ->findChild<DataSourcesFooter *>()
+        ->setInput(footer);
+    m_blocks.reconcile(keys);
+    if (!m_blocks.find(QStringLiteral("options"))) {
+        m_optionsBlock = nullptr;
+        m_optionCards.reset();
+        m_weighed = nullptr;
+        m_weighedFor.reset();
     }
-    column->addWidget(box);
-    return block;
 }
 
 QWidget *RecommendationsContent::optionsBlock()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "design/KeyedColumn.h"
+#include "pages/recommendations/DraftPanel.h"
 #include "pages/recommendations/RecommendationsPayload.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -15,7 +17,6 @@ class MainStore;
 
 namespace velmora::recommendations {
 
-class DraftPanel;
 class OptionCard;
 
 // The Listing page of one app: the shown angle's change in the main card, the stale-keywords notice,
@@ -45,7 +46,7 @@ public:
     const std::optional<StaleHead::Stale> &stale() const { return m_stale; }
     DraftPanel *draftPanel() const { return m_draftPanel; }
     QList<OptionCard *> optionCards() const;
-    QWidget *mainCard() const { return m_mainCard; }
+    QWidget *mainCard() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -53,9 +54,6 @@ protected:
 private:
     void loadStale();
     void rebuild();
-    QWidget *header();
-    QWidget *mainCardFor(const RecommendationsPayload::Angle &angle);
-    QWidget *fixesBlock();
     QWidget *optionsBlock();
     void updateOptions(qsizetype pickedIndex);
 
@@ -68,13 +66,12 @@ private:
     std::optional<qint64> m_staleGeneration; // of the last load started for m_appId
 
     QVBoxLayout *m_column;
-    QList<QWidget *> m_parts;
-    DraftPanel *m_draftPanel = nullptr;
+    KeyedWidgets m_blocks; // of m_column, by a fixed name per block; the draft panel by its app and angle
+    QPointer<DraftPanel> m_draftPanel;
     QWidget *m_optionsBlock = nullptr;
     std::optional<KeyedColumn<OptionCard>> m_optionCards; // of m_optionsBlock, by option key
     QWidget *m_weighed = nullptr;
     std::optional<QList<RecommendationsPayload::Considered>> m_weighedFor;
-    QWidget *m_mainCard = nullptr;
 };
 
 } // namespace velmora::recommendations

@@ -103,6 +103,18 @@ InfoDot::InfoDot(const QString &text, bool onInk, QWidget *parent)
     connect(this, &QToolButton::clicked, this, [this] { setOpen(!m_open); });
 }
 
+void InfoDot::setInfoText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setToolTip(plainToolTip(text));
+    if (auto *popup = qobject_cast<QLabel *>(m_popup)) {
+        popup->setText(text);
+        popup->adjustSize();
+    }
+}
+
 void InfoDot::setOpen(bool open)
 {
     if (open == m_open)

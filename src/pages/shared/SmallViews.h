@@ -36,6 +36,9 @@ class InfoDot final : public QToolButton
 public:
     InfoDot(const QString &text, bool onInk, QWidget *parent = nullptr);
     bool isOpen() const { return m_open; }
+    const QString &infoText() const { return m_text; }
+    // Another explanation; an open popup shows it too.
+    void setInfoText(const QString &text);
     void setOpen(bool open);
 
 private:

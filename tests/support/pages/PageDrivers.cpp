@@ -569,11 +569,6 @@ QList<PageDriver> makeDrivers()
             const QList<ratings::ReviewRow *> rows = as<ratings::RatingsSection>(page).content()->reviews()->rows();
             return { rows.value(1) };
         };
-        d.remadeOnNewFigures = { QStringLiteral("QWidget#ratingsHeadline"), QStringLiteral("QWidget#ratingsCountryPicker"),
-                                 QStringLiteral("QWidget#ratingsTiles"), QStringLiteral("QWidget#ratingsInsights") };
-        d.knownFaults.insert(PageDriver::changedAnswer,
-                             QStringLiteral("the chart, \"Where ratings come from\", the by-country card and the rival card take the whole "
-                                            "payload as their input, so a review leaving makes them all again"));
         add(d);
     }
     {
@@ -650,9 +645,6 @@ QList<PageDriver> makeDrivers()
         d.leaving = [](Page &page) -> QList<QWidget *> {
             return { as<recommendations::RecommendationsSection>(page).content()->optionCards().value(2) };
         };
-        d.remadeOnNewFigures = { QStringLiteral("InsightCard#staleNotice") };
-        d.knownFaults.insert(PageDriver::changedAnswer,
-                             QStringLiteral("the header, the main card and the fixes block are made again on every changed answer"));
         add(d);
     }
     {

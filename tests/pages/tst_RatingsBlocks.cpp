@@ -1,0 +1,191 @@
+#include "pages/ratings/ByCountry.h"
+#include "pages/ratings/CountryPicker.h"
+#include "pages/ratings/PeriodChart.h"
+#include "pages/ratings/RatingsHeadline.h"
+#include "pages/ratings/RatingsInsightRow.h"
+#include "pages/ratings/RatingsTexts.h"
+#include "pages/ratings/Rivals.h"
+#include "RatingsFixture.h"
+#include "support/FixtureLoader.h"
+#include "support/TestMain.h"
+#include "support/WidgetCensus.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <functional>
+
+using namespace velmora;
+using namespace velmora::ratings;
+
+namespace ratings_blocks_test {
+
+// One block of the ratings page fed two inputs: made from A, fed A again, then fed B; `fresh` makes
+// it from B directly, to compare the one fed in place against.
+struct BlockCase
+{
+    std::function<QWidget *()> make;
+    std::function<void(QWidget *, bool b)> feed;
+    std::function<QWidget *()> fresh;
+};
+
+template<class Block>
+BlockCase blockCase(typename Block::Input a, typename Block::Input b)
+{
+    return {[a] { return new Block(a); }, [a, b](QWidget *w, bool toB) { static_cast<Block *>(w)->setInput(toB ? b : a); },
+            [b] { return new Block(b); }};
+}
+
+Payload payloadA()
+{
+    return test::loadFixture<Payload>(QJsonValue(test::ratingsPayload()));
+}
+
+// A's figures moved, its optional lines gone or come, a country picked: the same keys throughout.
+Payload payloadB()
+{
+    Payload b = payloadA();
+    b.average = 4.4;
+    b.reviewStars = {0, 0, 1, 1, 12};
+    b.selected = QStringLiteral("us");
+    b.countries.front().count = 75;
+    if (b.range) {
+        b.range->added = 1;
+        b.range->addedBefore.reset();
+        b.range->average.reset();
+        b.range->bucket = QStringLiteral("day");
+        b.range->points.push_back(RatingsWeekPoint{QStringLiteral("2026-03-03"), 0, 3, 3.2, QStringLiteral("2.5")});
+        b.range->countries.front().added = 11;
+        b.range->countries.front().average = 3.9;
+    }
+    return b;
+}
+
+BlockCase ratingsBlockCase(const QString &name)
+{
+    const Payload a = payloadA();
+    Payload b = payloadB();
+    if (name == u"headline")
+        return blockCase<RatingsHeadline>(ratingsHeadlineTexts(a, 0, OverviewPeriod::month), ratingsHeadlineTexts(b, 2, OverviewPeriod::all));
+    if (name == u"country picker")
+        return blockCase<CountryPicker>({a.countries, std::nullopt}, {b.countries, QStringLiteral("de")});
+    if (name == u"by country")
+        return blockCase<ByCountry>(ByCountry::inputOf(a, OverviewPeriod::month), ByCountry::inputOf(b, OverviewPeriod::week));
+    if (name == u"rivals") {
+        // B: the own count moves, Trailbook gains, a third rival comes.
+        Payload two = a;
+        two.rivals.push_back(RivalRating{QStringLiteral("r2"), QStringLiteral("Trailbook"), std::nullopt, false, 300, 4.2, 10, std::nullopt});
+        Payload three = two;
+        three.rivals.front().count = 120;
+        three.rivals.back().count = 340;
+        three.rivals.push_back(RivalRating{QStringLiteral("r3"), QStringLiteral("Pocket Field Guide"), std::nullopt, false, 80, 4.1, std::nullopt,
+                                           std::nullopt});
+        return blockCase<Rivals>(Rivals::inputOf(two, OverviewPeriod::month), Rivals::inputOf(three, OverviewPeriod::all));
+    }
+    if (name == u"period chart")
+        return blockCase<PeriodChart>(periodRangeOf(a), periodRangeOf(b));
+    if (name == u"insights") {
+        // The release did worse this time: the same findings with other words.
+        Payload worse = a;
+        worse.releases.front().after = 2;
+        worse.releases.front().afterStars = 3.1;
+        return blockCase<RatingsInsightRow>(ratingsInsights(a, {}, OverviewPeriod::month), ratingsInsights(worse, {}, OverviewPeriod::month));
+    }
+    return {};
+}
+
+QImage blockPicture(QWidget *block, QSize size)
+{
+    block->resize(size);
+    block->show();
+    QCoreApplication::sendPostedEvents();
+    return block->grab().toImage();
+}
+
+} // namespace ratings_blocks_test
+
+using namespace ratings_blocks_test;
+
+class tst_RatingsBlocks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // Fed its own input, a block of the ratings page makes and deletes nothing; fed new figures for the
+    // same keys, it keeps every widget and looks exactly like a block made from them.
+    void feedingUpdatesInPlace_data()
+    {
+        QTest::addColumn<QString>("block");
+        for (const char *name : {"headline", "country picker", "by country", "period chart", "insights"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void feedingUpdatesInPlace()
+    {
+        QFETCH(QString, block);
+        const BlockCase c = ratingsBlockCase(block);
+        QWidget window;
+        QWidget *fed = c.make();
+        fed->setParent(&window);
+        window.show();
+        const QSize size = fed->sizeHint().expandedTo(QSize(560, 40));
+        blockPicture(fed, size);
+
+        test::WidgetCensus census(fed);
+        c.feed(fed, false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.born(), QStringList());
+        QCOMPARE(census.gone(), QStringList());
+
+        c.feed(fed, true);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(census.born(), QStringList());
+
+        QWidget other;
+        QWidget *fresh = c.fresh();
+        fresh->setParent(&other);
+        other.show();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(blockPicture(fed, size), blockPicture(fresh, size));
+        QCOMPARE(fed->sizeHint(), fresh->sizeHint());
+    }
+
+    // The rivals card keeps a row per rival: a rival that comes gets a row, the others keep theirs and
+    // show their new figures; fed back, the newcomer's row goes and the card looks as it did.
+    void rivalsKeepTheirRows()
+    {
+        const BlockCase c = ratingsBlockCase(QStringLiteral("rivals"));
+        QWidget window;
+        QWidget *fed = c.make();
+        fed->setParent(&window);
+        window.show();
+        const QSize size = fed->sizeHint().expandedTo(QSize(360, 40));
+        const QImage before = blockPicture(fed, size);
+
+        test::WidgetCensus census(fed);
+        c.feed(fed, true);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.gone(), QStringList());
+        QVERIFY(!census.born().isEmpty());
+        QWidget other;
+        QWidget *fresh = c.fresh();
+        fresh->setParent(&other);
+        other.show();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(blockPicture(fed, size), blockPicture(fresh, size));
+
+        c.feed(fed, false);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.born(), QStringList());
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(blockPicture(fed, size), before);
+    }
+};
+
+VELMORA_TEST_MAIN(tst_RatingsBlocks)
+#include "tst_RatingsBlocks.moc"
