@@ -318,11 +318,11 @@ RowAppIcon::RowAppIcon(const std::optional<AppIdentity> &app, qreal size, QWidge
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-RDTag::RDTag(const QString &text, DynamicColor colour, QWidget *parent) : QWidget(parent), m_text(text), m_colour(colour)
+RDTag::RDTag(const QString &text, DynamicColor colour, QWidget *parent) : QWidget(parent), m_text(boundedText(text)), m_colour(colour)
 {
     setFont(tagCapsuleStyle(m_colour.color()).font);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setAccessibleName(text);
+    setAccessibleName(m_text);
 }
 
 void RDTag::setText(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/PlainText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -43,7 +44,7 @@ void paintCapsule(QPainter &painter, const QRectF &rect, const QColor &fill, con
 QSize capsuleSize(const QString &text, const CapsuleStyle &style)
 {
     const QFontMetricsF metrics(style.font);
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text) + 2 * style.padX)), int(std::ceil(metrics.height() + 2 * style.padY)));
+    return QSize(int(std::ceil(metrics.horizontalAdvance(boundedText(text)) + 2 * style.padX)), int(std::ceil(metrics.height() + 2 * style.padY)));
 }
 
 void paintCapsule(QPainter &painter, const QRectF &rect, const QString &text, const CapsuleStyle &style)
@@ -54,7 +55,7 @@ void paintCapsule(QPainter &painter, const QRectF &rect, const QString &text, co
     painter.setFont(style.font);
     const QRectF inner = rect.adjusted(style.padX, 0, -style.padX, 0);
     // A point of slack: a capsule sized by capsuleSize may be drawn half a point in from each edge.
-    const QString shown = QFontMetricsF(style.font).elidedText(text, Qt::ElideRight, inner.width() + 1);
+    const QString shown = QFontMetricsF(style.font).elidedText(boundedText(text), Qt::ElideRight, inner.width() + 1);
     painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, shown);
     painter.restore();
 }

@@ -1,6 +1,7 @@
 #include "design/FlagPicture.h"
 
 #include "design/PictureCache.h"
+#include "design/PlainText.h"
 
 #include <QCache>
 #include <QFontMetricsF>
@@ -23,8 +24,9 @@ QString fontTag(const QFont &font)
 
 } // namespace
 
-qreal flagWidth(const QString &flag, const QFont &font)
+qreal flagWidth(const QString &whole, const QFont &font)
 {
+    const QString flag = boundedText(whole);
     // Flags are outside text, so the widths kept are bounded: every country's flag in the few fonts in
     // use fits many times over.
     static QCache<QString, qreal> widths(1024);
@@ -36,8 +38,9 @@ qreal flagWidth(const QString &flag, const QFont &font)
     return width;
 }
 
-QPixmap flagPicture(const QString &flag, const QFont &font, int height, qreal pixelRatio, const QColor &colour)
+QPixmap flagPicture(const QString &whole, const QFont &font, int height, qreal pixelRatio, const QColor &colour)
 {
+    const QString flag = boundedText(whole);
     const QString key = QStringLiteral("velmora-flag:%1:%2:%3:%4:%5")
                             .arg(flag, fontTag(font))
                             .arg(height)

@@ -1,5 +1,7 @@
 #include "design/LineText.h"
 
+#include "design/PlainText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -26,7 +28,7 @@ QString shownLineText(const QString &text, const QFont &font, qreal minScale, qr
     return QFontMetrics(fittedLineFont(font, minScale, advance, width)).elidedText(text, Qt::ElideRight, width);
 }
 
-LineText::LineText(const QString &text, const QFont &font, DynamicColor colour) : m_text(text), m_font(font), m_colour(colour) {}
+LineText::LineText(const QString &text, const QFont &font, DynamicColor colour) : m_text(boundedText(text)), m_font(font), m_colour(colour) {}
 
 void LineText::setMinScale(qreal minScale)
 {

@@ -21,7 +21,7 @@ QString shownLineText(const QString &text, const QFont &font, qreal minScale, qr
 
 // One line of plain text that a widget paints itself instead of holding a one-line TextLabel for it:
 // measured, shrunk, elided and drawn as that label would be. Where many small texts sit in one painted
-// piece (the columns of a chart), it spares a widget for each.
+// piece (the columns of a chart), it spares a widget for each. Holds the text as boundedText cuts it.
 class LineText
 {
 public:

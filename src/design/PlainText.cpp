@@ -1,11 +1,13 @@
 #include "design/PlainText.h"
 
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 namespace velmora {
 
-QString plainToolTip(const QString &text)
+QString plainToolTip(const QString &whole)
 {
+    const QString text = boundedText(whole);
     if (!Qt::mightBeRichText(text))
         return text;
     // Escaped text alone would read as plain text again and show its entities; the paragraph keeps it rich,
@@ -15,7 +17,32 @@ QString plainToolTip(const QString &text)
 
 QString plainButtonText(const QString &text)
 {
-    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return boundedText(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString boundedText(const QString &text)
+{
+    // A code point takes one or two UTF-16 units, so a text no longer than the bound in units is within it.
+    if (text.size() <= kLongestShownText)
+        return text;
+    qsizetype cut = 0;
+    for (qsizetype points = 0; points < kLongestShownText && cut < text.size(); ++points)
+        cut += text.at(cut).isHighSurrogate() && cut + 1 < text.size() && text.at(cut + 1).isLowSurrogate() ? 2 : 1;
+    if (cut >= text.size())
+        return text;
+    // Where the character the cut falls in begins. Only the text up to the code point after the cut
+    // decides that, so the finder reads that much and not the rest of a megabyte.
+    const qsizetype next = cut + (text.at(cut).isHighSurrogate() && cut + 1 < text.size() ? 2 : 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, QStringView(text).left(next));
+    finder.setPosition(cut);
+    if (!finder.isAtBoundary()) {
+        const qsizetype start = finder.toPreviousBoundary();
+        // A single character longer than the bound (a letter under thousands of marks) is cut inside
+        // it rather than dropped whole.
+        if (start > 0)
+            cut = start;
+    }
+    return text.left(cut) + QChar(0x2026);
 }
 
 } // namespace velmora

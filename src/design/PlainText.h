@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace velmora {
 
@@ -11,5 +12,15 @@ QString plainToolTip(const QString &text);
 
 // For a button or menu entry: an '&' would otherwise mark the next letter as a keyboard shortcut and vanish.
 QString plainButtonText(const QString &text);
+
+// Outside text is laid out at most this long, counted in code points: far past the longest field a
+// store page or a review holds (4,000 characters), short enough that shaping it (a colour emoji's
+// glyph is decoded afresh at every measure) stays a matter of moments.
+inline constexpr qsizetype kLongestShownText = 5000;
+
+// The text as it is measured and painted: whole when it has at most kLongestShownText code points, else
+// cut there (back to the end of the character the cut falls in, never within a surrogate pair) with an
+// ellipsis after it. A peer that sends a megabyte as a name costs no more than a long review.
+QString boundedText(const QString &text);
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "design/SelectableText.h"
 
 #include "design/Clipboard.h"
+#include "design/PlainText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -29,9 +30,11 @@ QAccessibleInterface *selectableTextAccessible(const QString &, QObject *object)
     return nullptr;
 }
 
-// Every line break as "\n", so positions in the text and in its layout stay the same.
-QString selectableTextLines(QString text)
+// The text as far as it is shown (boundedText), every line break as "\n", so positions in the text and
+// in its layout stay the same.
+QString selectableTextLines(const QString &whole)
 {
+    QString text = boundedText(whole);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;

@@ -14,7 +14,7 @@ namespace velmora {
 
 // Wrapping plain text the reader can select and copy (a review, a reply), in a palette colour resolved
 // at paint time. Words wrap at spaces, and a word longer than a line breaks where it must, so nothing is
-// cut. Unlike a selectable QLabel, which builds and lays out a text document for every size question,
+// cut (short of boundedText's length). Unlike a selectable QLabel, which builds and lays out a text document for every size question,
 // the text is laid out once per width.
 class SelectableText final : public QWidget
 {

@@ -1,5 +1,7 @@
 #include "design/StaticLines.h"
 
+#include "design/PlainText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -14,8 +16,9 @@ StaticLines &StaticLines::shared()
     return lines;
 }
 
-const StaticLines::Shaped &StaticLines::shaped(const QString &text, const QFont &font)
+const StaticLines::Shaped &StaticLines::shaped(const QString &whole, const QFont &font)
 {
+    const QString text = boundedText(whole);
     auto fontIt = std::find_if(m_byFont.begin(), m_byFont.end(), [&](const auto &entry) { return entry.first == font; });
     if (fontIt != m_byFont.end()) {
         const auto found = fontIt->second.constFind(text);

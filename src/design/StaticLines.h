@@ -29,7 +29,8 @@ public:
     // The text's advance in the font.
     qreal advance(const QString &text, const QFont &font);
     // Draws the text in `rect` with a horizontal and a vertical alignment, in the pen's colour and `font`.
-    // Nothing is clipped or elided: the caller measures first and gives it text that fits.
+    // Nothing is clipped or elided: the caller measures first and gives it text that fits. Both measure
+    // and draw the text as boundedText cuts it.
     void draw(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text, const QFont &font);
 
 private:

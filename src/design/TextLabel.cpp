@@ -1,6 +1,7 @@
 #include "design/TextLabel.h"
 
 #include "design/LineText.h"
+#include "design/PlainText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -11,22 +12,23 @@
 namespace velmora {
 
 TextLabel::TextLabel(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent)
-    : QWidget(parent), m_text(text), m_font(font), m_colour(colour)
+    : QWidget(parent), m_text(boundedText(text)), m_font(font), m_colour(colour)
 {
     setFont(font);
     setAttribute(Qt::WA_TranslucentBackground);
-    setAccessibleName(text);
+    setAccessibleName(m_text);
     refreshPolicy();
 }
 
 void TextLabel::setText(const QString &text)
 {
-    if (text == m_text)
+    const QString shown = boundedText(text);
+    if (shown == m_text)
         return;
-    m_text = text;
+    m_text = shown;
     m_advance.reset();
-    m_wrappedHeight.reset();
-    setAccessibleName(text);
+    m_wrappedHeights = {};
+    setAccessibleName(m_text);
     updateGeometry();
     update();
 }
@@ -38,7 +40,7 @@ void TextLabel::setTextFont(const QFont &font)
     m_font = font;
     setFont(font);
     m_advance.reset();
-    m_wrappedHeight.reset();
+    m_wrappedHeights = {};
     updateGeometry();
     update();
 }
@@ -60,7 +62,7 @@ void TextLabel::setLines(Lines lines)
 void TextLabel::setMaxLines(int lines)
 {
     m_maxLines = std::max(lines, 0);
-    m_wrappedHeight.reset();
+    m_wrappedHeights = {};
     updateGeometry();
     update();
 }
@@ -158,16 +160,20 @@ int TextLabel::heightForWidth(int width) const
     const QFontMetrics fm(m_font);
     if (m_lines == Lines::one)
         return fm.height();
-    if (m_wrappedHeight && m_wrappedHeight->first == width)
-        return m_wrappedHeight->second;
+    for (const std::optional<std::pair<int, int>> &known : m_wrappedHeights) {
+        if (known && known->first == width)
+            return known->second;
+    }
+    int height = 0;
     if (m_maxLines > 0) {
         const qsizetype lines = cappedLines(width).size();
-        m_wrappedHeight = std::pair(width, qMax(fm.height(), int(lines - 1) * fm.lineSpacing() + fm.height()));
-        return m_wrappedHeight->second;
+        height = qMax(fm.height(), int(lines - 1) * fm.lineSpacing() + fm.height());
+    } else {
+        const QRect bounds = fm.boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap, m_text);
+        height = qMax(fm.height(), bounds.height());
     }
-    const QRect bounds = fm.boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap, m_text);
-    m_wrappedHeight = std::pair(width, qMax(fm.height(), bounds.height()));
-    return m_wrappedHeight->second;
+    m_wrappedHeights = { std::pair(width, height), m_wrappedHeights.front() };
+    return height;
 }
 
 QFont TextLabel::fittedFont(int width) const

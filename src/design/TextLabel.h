@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -12,7 +13,7 @@ namespace velmora {
 
 // A plain-text label whose colour is a palette colour resolved at paint time. One-line labels elide
 // (after shrinking down to minScale of their size, when allowed); wrapping labels grow in height and
-// are never cut.
+// are never cut. A text past boundedText's length is held and shown cut there.
 class TextLabel final : public QWidget
 {
     Q_OBJECT
@@ -67,7 +68,9 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_keepIdealWidth = false;
     mutable std::optional<qreal> m_advance;
-    mutable std::optional<std::pair<int, int>> m_wrappedHeight; // (width, height) last worked out
+    // (width, height) of the last two widths worked out, the latest first: a layout asks at the width of
+    // the label's hint and at its own in turn, and each answer lays the whole text out.
+    mutable std::array<std::optional<std::pair<int, int>>, 2> m_wrappedHeights;
 };
 
 } // namespace velmora

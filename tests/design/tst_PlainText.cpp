@@ -71,6 +71,45 @@ private slots:
         QCOMPARE(chip.sizeHint().width(), 11 + QFontMetrics(chip.font()).horizontalAdvance(name) + 11);
     }
 
+    // Outside text is laid out no longer than the bound, counted in code points, and a cut never splits a
+    // surrogate pair or a character made of several code points.
+    void boundedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("kept"); // UTF-16 units kept before the ellipsis; -1: the text whole
+        const qsizetype n = kLongestShownText;
+        const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80"); // one code point, two units
+        const QString flag = QString::fromUtf8("\xF0\x9F\x87\xBA\xF0\x9F\x87\xB8"); // two code points, one character
+        const QString acute(QChar(0x0301));
+        QTest::newRow("empty") << QString() << qsizetype(-1);
+        QTest::newRow("a name") << QStringLiteral("Fieldnotes: Daily Journal") << qsizetype(-1);
+        QTest::newRow("a 4,000-character review") << QString(4000, u'r') << qsizetype(-1);
+        QTest::newRow("emoji past the bound in units, within it in code points") << grin.repeated(n) << qsizetype(-1);
+        QTest::newRow("exactly the bound") << QString(n, u'a') << qsizetype(-1);
+        QTest::newRow("one past the bound") << QString(n + 1, u'a') << n;
+        QTest::newRow("a megabyte") << QString(1 << 20, u'a') << n;
+        QTest::newRow("cut after a surrogate pair") << QString(QString(n - 1, u'a') + grin.repeated(3)) << n + 1;
+        QTest::newRow("cut inside a flag") << QString(QStringLiteral("a") + flag.repeated(n)) << 1 + 4 * (n / 2 - 1);
+        QTest::newRow("cut between a letter and its accent") << QString(QStringLiteral("x") + QString(QStringLiteral("e") + acute).repeated(n)) << n - 1;
+        QTest::newRow("one character longer than the bound") << QString(QStringLiteral("a") + acute.repeated(2 * n)) << n;
+        QTest::newRow("a lone high surrogate at the cut") << QString(QString(n - 1, u'a') + QChar(0xD83D) + QString(5, u'b')) << n;
+    }
+
+    void boundedText()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, kept);
+        const QString shown = velmora::boundedText(text);
+        if (kept < 0) {
+            QCOMPARE(shown, text);
+            return;
+        }
+        QCOMPARE(shown.size(), kept + 1);
+        QVERIFY(text.startsWith(shown.chopped(1)));
+        QCOMPARE(shown.back(), QChar(0x2026));
+        QVERIFY(shown.chopped(1).toUcs4().size() <= kLongestShownText);
+    }
+
     void buttonTextKeepsAmpersands()
     {
         QCOMPARE(plainButtonText(QStringLiteral("Tom & Jerry")), QStringLiteral("Tom && Jerry"));

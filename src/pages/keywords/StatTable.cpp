@@ -103,7 +103,7 @@ public:
     StatCountryCell(const CountryStat &stat, QWidget *parent)
         : QWidget(parent)
         , m_flag { stat.flag, uiFont(13), RDColor::ink, true }
-        , m_name { stat.name, uiFont(13, QFont::Medium), RDColor::ink }
+        , m_name { boundedText(stat.name), uiFont(13, QFont::Medium), RDColor::ink }
         , m_day { checkedOnText(stat.checkedOn), uiFont(10.5, QFont::Normal, 0.0, true), RDColor::muted }
     {
         setFixedWidth(kStatCountryWidth);
@@ -242,7 +242,7 @@ std::vector<BestList::Run> BestList::runs(const QList<CountryStat::Best> &best)
     }
     for (qsizetype i = 0; i < best.size(); ++i) {
         const CountryStat::Best &entry = best.at(i);
-        out.push_back({ (i > 0 ? QStringLiteral(", ") : QString()) + entry.term + QLatin1Char(' '), RDColor::secondary, QFont::Normal });
+        out.push_back({ (i > 0 ? QStringLiteral(", ") : QString()) + boundedText(entry.term) + QLatin1Char(' '), RDColor::secondary, QFont::Normal });
         const RankStyle style = rankStyle(entry.rank);
         out.push_back({ rankTextString(entry.rank, true, QString()), style.colour, style.weight });
     }

@@ -41,8 +41,8 @@ void AgainstMenu::setOptions(const QList<RankCompareData::Option> &options, cons
     if (key == m_key)
         return;
     m_key = key;
-    setText(title);
-    setMinimumWidth(QFontMetrics(font()).horizontalAdvance(againstMenuWidest(options)) + 28);
+    setText(boundedText(title));
+    setMinimumWidth(QFontMetrics(font()).horizontalAdvance(boundedText(againstMenuWidest(options))) + 28);
     auto *menu = new QMenu(this);
     const auto addOption = [&](const QString &text, const QString &value) {
         QAction *action = menu->addAction(plainButtonText(text));

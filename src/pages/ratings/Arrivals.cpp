@@ -30,9 +30,9 @@ class ArrivalPostChip final : public QWidget
 public:
     ArrivalPostChip(const QString &text, QWidget *parent)
         : QWidget(parent)
-        , m_text(text)
+        , m_text(boundedText(text))
     {
-        setToolTip(plainToolTip(text));
+        setToolTip(plainToolTip(m_text));
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     }
 

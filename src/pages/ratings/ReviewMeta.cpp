@@ -2,6 +2,7 @@
 
 #include "design/Palette.h"
 #include "design/FlagPicture.h"
+#include "design/PlainText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,6 +18,9 @@ constexpr int kMetaTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingle
 ReviewMeta::ReviewMeta(ReviewMetaParts parts, const QFont &font, QWidget *parent)
     : QWidget(parent), m_parts(std::move(parts)), m_font(font)
 {
+    // The meta holds a reviewer's name: measured and drawn no longer than any outside text.
+    m_parts.before = boundedText(m_parts.before);
+    m_parts.after = boundedText(m_parts.after);
     setFont(font);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
