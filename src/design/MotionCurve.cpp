@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <utility>
 
 namespace velmora {
 
@@ -15,6 +18,9 @@ constexpr double kSpringLongest = 10.0; // seconds; a spring too soft to settle 
 // Qt's Bézier easing holds at most 10 pieces: its evaluator reserves room for 10 and writes past the
 // end for more, without a check.
 constexpr int kSpringSegments = 10;
+constexpr std::size_t kSpringsKept = 32;
+
+MotionCurve springMotionOf(double responseSeconds, double dampingFraction);
 
 double springVelocity(double response, double damping, double seconds)
 {
@@ -72,6 +78,25 @@ double springPosition(double responseSeconds, double dampingFraction, double sec
 
 MotionCurve springMotion(double responseSeconds, double dampingFraction)
 {
+    // Finding where a spring settles samples every millisecond of its swing, which costs more than
+    // building a page; the pages use a handful of springs, each worked out once.
+    if (!std::isfinite(responseSeconds) || !std::isfinite(dampingFraction))
+        return springMotionOf(responseSeconds, dampingFraction);
+    static std::mutex lock;
+    static std::map<std::pair<double, double>, MotionCurve> made;
+    const std::pair key(responseSeconds, dampingFraction);
+    const std::scoped_lock locked(lock);
+    if (const auto found = made.find(key); found != made.end())
+        return found->second;
+    if (made.size() >= kSpringsKept)
+        made.clear();
+    return made.emplace(key, springMotionOf(responseSeconds, dampingFraction)).first->second;
+}
+
+namespace {
+
+MotionCurve springMotionOf(double responseSeconds, double dampingFraction)
+{
     const double total = springSettleSeconds(responseSeconds, dampingFraction);
     // The spring as cubic pieces matching its position and speed at each joint; QEasingCurve takes
     // only such a spline, not a curve with parameters of its own.
@@ -91,5 +116,7 @@ MotionCurve springMotion(double responseSeconds, double dampingFraction)
     }
     return {int(std::lround(total * 1000)), curve};
 }
+
+} // namespace
 
 } // namespace velmora

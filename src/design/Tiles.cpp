@@ -8,6 +8,7 @@
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
+#include "design/chart/ChartMarks.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,26 +41,24 @@ void MiniLine::paintEvent(QPaintEvent *)
     const double top = miniLineTop(m_values);
     const int count = int(m_values.size());
     const QColor colour = m_colour.color();
+    const chart::Stroke stroke { 1.5, {}, Qt::RoundCap, Qt::RoundJoin, 2 };
     for (const SparkRun &run : miniLineRuns(m_values)) {
-        QPainterPath line;
+        QPolygonF line;
+        line.reserve(qsizetype(run.size()));
         QPainterPath area;
         const QPointF first = miniLinePoint(run.front().first, run.front().second, count, top, w, h);
         area.moveTo(first.x(), h);
-        for (std::size_t i = 0; i < run.size(); ++i) {
-            const QPointF p = miniLinePoint(run[i].first, run[i].second, count, top, w, h);
+        for (const auto &[index, value] : run) {
+            const QPointF p = miniLinePoint(index, value, count, top, w, h);
             area.lineTo(p);
-            if (i == 0)
-                line.moveTo(p);
-            else
-                line.lineTo(p);
+            line.append(p);
         }
-        const QPointF last = miniLinePoint(run.back().first, run.back().second, count, top, w, h);
-        area.lineTo(last.x(), h);
+        area.lineTo(line.constLast().x(), h);
         area.closeSubpath();
         QColor fill = colour;
         fill.setAlphaF(colour.alphaF() * 0.1f);
         painter.fillPath(area, fill);
-        painter.strokePath(line, QPen(colour, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        chart::strokePolyline(painter, line, colour, stroke);
     }
 }
 

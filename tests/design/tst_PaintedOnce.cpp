@@ -11,10 +11,13 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
 using namespace velmora;
+
+Q_DECLARE_METATYPE(velmora::chart::Stroke)
 
 namespace tst_paintedonce {
 
@@ -180,6 +183,62 @@ private Q_SLOTS:
         QCOMPARE(tst_paintedonce::largestDifference(turned([&](QPainter &p) { chart::drawSymbol(p, centre, area, chart::Symbol::circle, colour); }),
                                                     turned([&](QPainter &p) { chart::stampCircle(p, centre, area, colour, 1.0); })),
                  0);
+    }
+
+    // A long line is stroked in pieces only where the pieces cannot show: an opaque, solid line with round
+    // caps and joins draws as the one outline does but for the edge pixels where pieces meet; any other
+    // line is drawn as one outline, pixel for pixel.
+    void longLinesInPiecesMatchOneOutline_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<chart::Stroke>("stroke");
+        QTest::addColumn<bool>("inPieces");
+        const chart::Stroke round { 1.5, {}, Qt::RoundCap, Qt::RoundJoin, 2 };
+        QTest::newRow("a year, opaque and round") << 365 << QColor(40, 120, 220) << round << true;
+        QTest::newRow("one point past a piece") << 50 << QColor(40, 120, 220) << round << true;
+        QTest::newRow("a month") << 31 << QColor(40, 120, 220) << round << false;
+        QTest::newRow("translucent") << 365 << QColor(40, 120, 220, 128) << round << false;
+        QTest::newRow("dashed") << 365 << QColor(40, 120, 220) << chart::Stroke { 1.5, { 3, 2 }, Qt::RoundCap, Qt::RoundJoin, 2 } << false;
+        QTest::newRow("flat ends") << 365 << QColor(40, 120, 220) << chart::Stroke { 1.5, {}, Qt::FlatCap, Qt::RoundJoin, 2 } << false;
+    }
+    void longLinesInPiecesMatchOneOutline()
+    {
+        QFETCH(int, points);
+        QFETCH(QColor, colour);
+        QFETCH(chart::Stroke, stroke);
+        QFETCH(bool, inPieces);
+        QCOMPARE(chart::polylinePieceLength(points, colour, stroke) > 0, inPieces);
+        // A jagged line, as daily figures are, over a sparkline's frame.
+        QPolygonF line;
+        for (int i = 0; i < points; ++i)
+            line.append(QPointF(200.0 * i / (points - 1), 3 + 8 * (1 + std::sin(i * 0.3)) + 3 * ((i * 7919) % 13) / 13.0));
+        const QImage whole = tst_paintedonce::paintedWith(QSize(204, 26), [&](QPainter &painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(chart::makePen(colour, stroke));
+            painter.drawPolyline(line);
+        });
+        const QImage drawn = tst_paintedonce::paintedWith(QSize(204, 26), [&](QPainter &painter) { chart::strokePolyline(painter, line, colour, stroke); });
+        if (!inPieces) {
+            QCOMPARE(tst_paintedonce::largestDifference(drawn, whole), 0);
+            return;
+        }
+        QCOMPARE(tst_paintedonce::inkBox(drawn), tst_paintedonce::inkBox(whole));
+        // Where two pieces meet, their round ends share a few edge pixels, each blended twice: a shade
+        // off, never a gap in the line.
+        int differing = 0;
+        int inked = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = whole.pixel(x, y);
+                const QRgb b = drawn.pixel(x, y);
+                inked += a != qRgb(255, 255, 255);
+                differing += a != b;
+                QVERIFY2(std::abs(qRed(b) - qRed(a)) <= 72 && std::abs(qGreen(b) - qGreen(a)) <= 72,
+                         qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            }
+        }
+        QVERIFY2(differing * 10 < inked, qPrintable(QStringLiteral("%1 of %2 inked pixels differ").arg(differing).arg(inked)));
     }
 
     // A flag drawn from its picture gives the pixels of the flag drawn as text on a whole pixel.

@@ -172,6 +172,18 @@ void strokePath(QPainter &painter, const QPainterPath &path, const QColor &colou
     painter.restore();
 }
 
+qsizetype polylinePieceLength(qsizetype points, const QColor &colour, const Stroke &stroke)
+{
+    // Qt's antialiased rasterizer slows down on a long outline far more than in proportion: a year of
+    // daily points stroked as one outline costs about three times as much as in pieces of this many
+    // segments. Pieces overlap only inside their shared round end, which is invisible for an opaque
+    // solid line; a translucent line would darken there and a dash would restart, so those stay whole.
+    constexpr qsizetype kPiece = 24;
+    const bool splits = points > 2 * kPiece && colour.alpha() == 255 && stroke.dash.isEmpty() && stroke.cap == Qt::RoundCap
+        && stroke.join == Qt::RoundJoin;
+    return splits ? kPiece : 0;
+}
+
 void strokePolyline(QPainter &painter, const QPolygonF &line, const QColor &colour, const Stroke &stroke)
 {
     if (line.isEmpty())
@@ -185,6 +197,10 @@ void strokePolyline(QPainter &painter, const QPolygonF &line, const QColor &colo
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawEllipse(line.constFirst(), stroke.width / 2, stroke.width / 2);
+    } else if (const qsizetype piece = polylinePieceLength(line.size(), colour, stroke); piece > 0) {
+        // Pieces that share their end points: the round caps meet where the round join would be.
+        for (qsizetype from = 0; from + 1 < line.size(); from += piece)
+            painter.drawPolyline(line.constData() + from, int(std::min(piece + 1, line.size() - from)));
     } else {
         painter.drawPolyline(line);
     }
