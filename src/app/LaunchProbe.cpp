@@ -47,6 +47,9 @@ void exitWhenReadyIfAsked()
         QTimer::singleShot(settleMs, [] {
             launchMark("settled");
             const std::optional<qint64> kilobytes = residentKilobytes();
+            // What that memory is, by mapped file; read after the figure, since reading takes memory.
+            for (const ResidentPart &part : residentParts())
+                std::printf("rss_part=%lld %s\n", static_cast<long long>(part.kilobytes), part.name.toUtf8().constData());
             std::printf("rss_kb=%s\n", kilobytes ? QByteArray::number(*kilobytes).constData() : "unknown");
             std::fflush(stdout);
             std::_Exit(0);

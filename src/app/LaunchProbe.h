@@ -4,7 +4,8 @@ namespace velmora {
 
 // For launch measurements (scripts/measure-launch.sh). When VELMORA_EXIT_WHEN_READY holds a number of
 // milliseconds, the process prints "ready_at_ms=<milliseconds since the epoch>" on the first turn of
-// its event loop, then after that many milliseconds "rss_kb=<resident memory>", and ends at once
+// its event loop, then after that many milliseconds "rss_kb=<resident memory>" with "rss_part=<kB> <name>"
+// for each mapped file (and the heap, stacks and unnamed mappings, see residentParts), and ends at once
 // without tearing anything down. Without the variable it does nothing. Call it right before the
 // event loop starts.
 void exitWhenReadyIfAsked();

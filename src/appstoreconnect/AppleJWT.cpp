@@ -1,9 +1,12 @@
 #include "appstoreconnect/AppleJWT.h"
 
 #include "platform/Json.h"
+#include "platform/LibraryOnFirstUse.h"
 
 #include <QJsonObject>
+
 #include <memory>
+
 #include <openssl/bio.h>
 #include <openssl/core_names.h>
 #include <openssl/ecdsa.h>
@@ -15,11 +18,53 @@ namespace velmora::AppleJWT {
 
 namespace {
 
-struct PkeyFree
+// libcrypto is loaded with the first key read or token signed, not with the program: a launch that
+// only shows the tray signs nothing yet and need not map it (a request loads it anyway, with libcurl).
+struct CryptoLibrary
 {
-    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+    decltype(&ERR_clear_error) clearError = nullptr;
+    decltype(&BIO_new_mem_buf) bioNewMemBuf = nullptr;
+    decltype(&BIO_free) bioFree = nullptr;
+    decltype(&PEM_read_bio_PrivateKey) readPrivateKey = nullptr;
+    decltype(&EVP_PKEY_free) keyFree = nullptr;
+    decltype(&EVP_PKEY_get_base_id) keyBaseId = nullptr;
+    decltype(&EVP_PKEY_get_utf8_string_param) keyTextParam = nullptr;
+    decltype(&EVP_MD_CTX_new) digestNew = nullptr;
+    decltype(&EVP_MD_CTX_free) digestFree = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+    decltype(&EVP_DigestSignInit) digestSignInit = nullptr;
+    decltype(&EVP_DigestSign) digestSign = nullptr;
+    decltype(&d2i_ECDSA_SIG) readSignature = nullptr;
+    decltype(&ECDSA_SIG_free) signatureFree = nullptr;
+    decltype(&ECDSA_SIG_get0_r) signatureR = nullptr;
+    decltype(&ECDSA_SIG_get0_s) signatureS = nullptr;
+    decltype(&BN_bn2binpad) numberToBytes = nullptr;
+
+    bool resolve(const LibraryResolver &find)
+    {
+        return find(clearError, "ERR_clear_error") && find(bioNewMemBuf, "BIO_new_mem_buf")
+            && find(bioFree, "BIO_free") && find(readPrivateKey, "PEM_read_bio_PrivateKey")
+            && find(keyFree, "EVP_PKEY_free") && find(keyBaseId, "EVP_PKEY_get_base_id")
+            && find(keyTextParam, "EVP_PKEY_get_utf8_string_param") && find(digestNew, "EVP_MD_CTX_new")
+            && find(digestFree, "EVP_MD_CTX_free") && find(sha256, "EVP_sha256")
+            && find(digestSignInit, "EVP_DigestSignInit") && find(digestSign, "EVP_DigestSign")
+            && find(readSignature, "d2i_ECDSA_SIG") && find(signatureFree, "ECDSA_SIG_free")
+            && find(signatureR, "ECDSA_SIG_get0_r") && find(signatureS, "ECDSA_SIG_get0_s")
+            && find(numberToBytes, "BN_bn2binpad");
+    }
 };
-using PkeyPtr = std::unique_ptr<EVP_PKEY, PkeyFree>;
+
+// The loaded library, or null when it cannot be loaded.
+const CryptoLibrary *cryptoLibrary()
+{
+    constexpr int kSonameVersion = 3; // libcrypto.so.3: OpenSSL 3
+    return loadOnFirstUse<CryptoLibrary>("crypto", kSonameVersion);
+}
+
+using PkeyPtr = std::unique_ptr<EVP_PKEY, FreeWith<&cryptoLibrary, &CryptoLibrary::keyFree>>;
+using BioFree = FreeWith<&cryptoLibrary, &CryptoLibrary::bioFree>;
+using DigestFree = FreeWith<&cryptoLibrary, &CryptoLibrary::digestFree>;
+using SignatureFree = FreeWith<&cryptoLibrary, &CryptoLibrary::signatureFree>;
 
 // Refuses every pass phrase request, so OpenSSL never falls back to prompting on a terminal.
 int refusePassphrase(char *, int, int, void *)
@@ -29,59 +74,60 @@ int refusePassphrase(char *, int, int, void *)
 
 Expected<PkeyPtr, AppleTokenError> readKey(const QString &privateKeyPEM)
 {
+    const CryptoLibrary *crypto = cryptoLibrary();
+    if (!crypto)
+        return Unexpected(AppleTokenError { QStringLiteral("Couldn't read the private key: the OpenSSL library (libcrypto.so.3) couldn't be loaded.") });
     const QByteArray pem = privateKeyPEM.toUtf8();
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(
-        BIO_new_mem_buf(pem.constData(), int(pem.size())), &BIO_free);
+    std::unique_ptr<BIO, BioFree> bio(crypto->bioNewMemBuf(pem.constData(), int(pem.size())));
     if (!bio)
         return Unexpected(AppleTokenError { QStringLiteral("Couldn't read the private key.") });
-    PkeyPtr key(PEM_read_bio_PrivateKey(bio.get(), nullptr, &refusePassphrase, nullptr));
-    ERR_clear_error();
+    PkeyPtr key(crypto->readPrivateKey(bio.get(), nullptr, &refusePassphrase, nullptr));
+    crypto->clearError();
     if (!key)
         return Unexpected(
             AppleTokenError { QStringLiteral("The private key isn't a readable PEM private key.") });
 
     char group[64] = {};
     size_t groupLength = 0;
-    const bool isP256 = EVP_PKEY_get_base_id(key.get()) == EVP_PKEY_EC
-        && EVP_PKEY_get_utf8_string_param(
-               key.get(), OSSL_PKEY_PARAM_GROUP_NAME, group, sizeof group, &groupLength)
-            == 1
+    const bool isP256 = crypto->keyBaseId(key.get()) == EVP_PKEY_EC
+        && crypto->keyTextParam(key.get(), OSSL_PKEY_PARAM_GROUP_NAME, group, sizeof group, &groupLength) == 1
         && QByteArrayView(group, qsizetype(groupLength)) == "prime256v1";
-    ERR_clear_error();
+    crypto->clearError();
     if (!isP256)
         return Unexpected(AppleTokenError { QStringLiteral("The private key isn't a P-256 key.") });
     return key;
 }
 
 // ES256 wants r and s as two 32-byte big-endian numbers; OpenSSL hands out a DER sequence.
+// The key comes from readKey, so the library is loaded.
 Expected<QByteArray, AppleTokenError> signRaw(EVP_PKEY *key, const QByteArray &input)
 {
-    const auto fail = [] {
-        ERR_clear_error();
+    const CryptoLibrary *crypto = cryptoLibrary();
+    const auto fail = [crypto] {
+        crypto->clearError();
         return Unexpected(AppleTokenError { QStringLiteral("Couldn't sign the token.") });
     };
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key) != 1)
+    std::unique_ptr<EVP_MD_CTX, DigestFree> context(crypto->digestNew());
+    if (!context || crypto->digestSignInit(context.get(), nullptr, crypto->sha256(), nullptr, key) != 1)
         return fail();
     size_t derLength = 0;
     const auto *data = reinterpret_cast<const unsigned char *>(input.constData());
-    if (EVP_DigestSign(context.get(), nullptr, &derLength, data, size_t(input.size())) != 1)
+    if (crypto->digestSign(context.get(), nullptr, &derLength, data, size_t(input.size())) != 1)
         return fail();
     QByteArray der(qsizetype(derLength), Qt::Uninitialized);
-    if (EVP_DigestSign(context.get(), reinterpret_cast<unsigned char *>(der.data()), &derLength, data,
+    if (crypto->digestSign(context.get(), reinterpret_cast<unsigned char *>(der.data()), &derLength, data,
             size_t(input.size()))
         != 1)
         return fail();
 
     const auto *cursor = reinterpret_cast<const unsigned char *>(der.constData());
-    std::unique_ptr<ECDSA_SIG, decltype(&ECDSA_SIG_free)> signature(
-        d2i_ECDSA_SIG(nullptr, &cursor, long(derLength)), &ECDSA_SIG_free);
+    std::unique_ptr<ECDSA_SIG, SignatureFree> signature(crypto->readSignature(nullptr, &cursor, long(derLength)));
     if (!signature)
         return fail();
     QByteArray raw(64, '\0');
     auto *out = reinterpret_cast<unsigned char *>(raw.data());
-    if (BN_bn2binpad(ECDSA_SIG_get0_r(signature.get()), out, 32) != 32
-        || BN_bn2binpad(ECDSA_SIG_get0_s(signature.get()), out + 32, 32) != 32)
+    if (crypto->numberToBytes(crypto->signatureR(signature.get()), out, 32) != 32
+        || crypto->numberToBytes(crypto->signatureS(signature.get()), out + 32, 32) != 32)
         return fail();
     return raw;
 }

@@ -1,11 +1,10 @@
 #include "platform/CurlTransport.h"
 
-#include <QLibrary>
+#include "platform/LibraryOnFirstUse.h"
 
 #include <curl/curl.h>
 
 #include <memory>
-#include <type_traits>
 
 namespace velmora {
 
@@ -112,13 +111,9 @@ struct CurlLibrary
     decltype(&curl_slist_append) slistAppend = nullptr;
     decltype(&curl_slist_free_all) slistFreeAll = nullptr;
 
-    bool resolve(QLibrary &library)
+    bool resolve(const LibraryResolver &find)
     {
-        const auto find = [&library](auto &function, const char *name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
-            return function != nullptr;
-        };
-        return find(globalInit, "curl_global_init") && find(easyInit, "curl_easy_init")
+        const bool found = find(globalInit, "curl_global_init") && find(easyInit, "curl_easy_init")
             && find(easyCleanup, "curl_easy_cleanup") && find(easySetopt, "curl_easy_setopt")
             && find(easyGetinfo, "curl_easy_getinfo") && find(easyStrerror, "curl_easy_strerror")
             && find(multiInit, "curl_multi_init") && find(multiCleanup, "curl_multi_cleanup")
@@ -126,37 +121,22 @@ struct CurlLibrary
             && find(multiPerform, "curl_multi_perform") && find(multiPoll, "curl_multi_poll")
             && find(multiWakeup, "curl_multi_wakeup") && find(multiInfoRead, "curl_multi_info_read")
             && find(slistAppend, "curl_slist_append") && find(slistFreeAll, "curl_slist_free_all");
+        if (found)
+            globalInit(CURL_GLOBAL_DEFAULT);
+        return found;
     }
 };
 
-// The loaded and started library, or null when it cannot be loaded; loaded once, never unloaded.
+// The loaded and started library, or null when it cannot be loaded.
 const CurlLibrary *curlLibrary()
 {
-    static const CurlLibrary *loaded = [] () -> const CurlLibrary * {
-        constexpr int kSonameVersion = 4; // libcurl.so.4: the library's interface version since 2006
-        static QLibrary library(QStringLiteral("curl"), kSonameVersion);
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        static CurlLibrary functions;
-        if (!library.load() || !functions.resolve(library))
-            return nullptr;
-        functions.globalInit(CURL_GLOBAL_DEFAULT);
-        return &functions;
-    }();
-    return loaded;
+    constexpr int kSonameVersion = 4; // libcurl.so.4: the library's interface version since 2006
+    return loadOnFirstUse<CurlLibrary>("curl", kSonameVersion);
 }
 
-struct EasyDeleter
-{
-    void operator()(CURL *easy) const { curlLibrary()->easyCleanup(easy); }
-};
-struct MultiDeleter
-{
-    void operator()(CURLM *multi) const { curlLibrary()->multiCleanup(multi); }
-};
-struct ListDeleter
-{
-    void operator()(curl_slist *list) const { curlLibrary()->slistFreeAll(list); }
-};
+using EasyDeleter = FreeWith<&curlLibrary, &CurlLibrary::easyCleanup>;
+using MultiDeleter = FreeWith<&curlLibrary, &CurlLibrary::multiCleanup>;
+using ListDeleter = FreeWith<&curlLibrary, &CurlLibrary::slistFreeAll>;
 
 bool hasHeader(const HttpHeaders &headers, QByteArrayView name)
 {

@@ -157,7 +157,11 @@ QList<InstanceRecord> InstanceRegistry::otherCopies() const
     QList<InstanceRecord> copies;
     const QDir folder(m_folder);
     const qint64 self = ::getpid();
-    for (const QString &name : folder.entryList({ QStringLiteral("*") + kRecordSuffix }, QDir::Files, QDir::Name)) {
+    // The records are picked by their suffix here rather than by a name filter: a filter is a regular
+    // expression to Qt, and compiling one at every launch maps half a megabyte of the pattern library.
+    for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
+        if (!name.endsWith(kRecordSuffix) || name.size() == kRecordSuffix.size())
+            continue;
         const QString path = folder.filePath(name);
         const std::optional<InstanceRecord> record = readRecord(path);
         if (!record) {

@@ -1,8 +1,11 @@
 #include "platform/SystemInfo.h"
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QSysInfo>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -102,6 +105,48 @@ std::optional<qint64> residentKilobytes()
         }
     }
     return std::nullopt;
+}
+
+QList<ResidentPart> residentParts(const QByteArray &smaps)
+{
+    QHash<QString, qint64> byName;
+    QString current;
+    for (const QByteArray &line : smaps.split('\n')) {
+        // A mapping's header: "start-end perms offset dev inode [path]"; its fields follow, one a line,
+        // each a name with a colon ("Rss:      12 kB").
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0 && line.left(space).contains('-')) {
+            qsizetype at = 0;
+            for (int field = 0; field < 5 && at >= 0; ++field) {
+                while (at < line.size() && line.at(at) == ' ')
+                    ++at;
+                at = line.indexOf(' ', at);
+            }
+            const QByteArray path = at < 0 ? QByteArray() : line.mid(at).trimmed();
+            current = path.isEmpty() ? QStringLiteral("[anonymous]") : QString::fromUtf8(path);
+        } else if (line.startsWith("Rss:")) {
+            bool ok = false;
+            const qint64 kilobytes = line.mid(4).simplified().split(' ').value(0).toLongLong(&ok);
+            if (ok && !current.isEmpty())
+                byName[current] += kilobytes;
+        }
+    }
+    QList<ResidentPart> parts;
+    parts.reserve(byName.size());
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        parts.append({ it.key(), it.value() });
+    std::sort(parts.begin(), parts.end(), [](const ResidentPart &a, const ResidentPart &b) {
+        return a.kilobytes != b.kilobytes ? a.kilobytes > b.kilobytes : a.name < b.name;
+    });
+    return parts;
+}
+
+QList<ResidentPart> residentParts()
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return {};
+    return residentParts(smaps.readAll());
 }
 
 } // namespace velmora

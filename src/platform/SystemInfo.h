@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QList>
+
 #include <optional>
 
 namespace velmora {
@@ -31,5 +33,18 @@ QString prettyHostnameFromMachineInfo(const QByteArray &contents);
 // The resident memory of this process in kilobytes, for the launch measurement; absent when the system
 // does not say.
 std::optional<qint64> residentKilobytes();
+
+// Resident memory of one thing a process maps, in kilobytes.
+struct ResidentPart
+{
+    QString name; // a mapped file's path, "[heap]", "[stack]", or "[anonymous]" for unnamed mappings
+    qint64 kilobytes = 0;
+};
+
+// The resident memory of /proc/<pid>/smaps text summed by what is mapped: each file once over all its
+// mappings (the program, each library, each font), the unnamed mappings together; largest first.
+QList<ResidentPart> residentParts(const QByteArray &smaps);
+// The same for this process; empty when the system does not say.
+QList<ResidentPart> residentParts();
 
 } // namespace velmora

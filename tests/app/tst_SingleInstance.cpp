@@ -82,9 +82,18 @@ private slots:
         const InstanceRecord alive { pid, InstanceRegistry::startTimeOf(pid), kDownloaded };
         const InstanceRecord reused { pid + 0, alive.startTime + 1, kInstalled }; // same pid, another start
         writeRecord(dir.path(), alive);
+        // Files beside the records are no records: read as one, they would be removed as unreadable.
+        const QStringList others { QStringLiteral("notes.txt"), QStringLiteral("7.instance.partial"),
+                                   QStringLiteral("instance") };
+        for (const QString &name : others) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
 
         InstanceRegistry registry(dir.path());
         QCOMPARE(registry.otherCopies(), QList { alive });
+        for (const QString &name : others)
+            QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
         QVERIFY(InstanceRegistry::isRunning(alive));
         QVERIFY(!InstanceRegistry::isRunning(reused));
         QVERIFY(!InstanceRegistry::kill(reused));

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Compares the benchmark cases two builds have in common by the instructions one iteration executes.
+
+Called by bench/compare.sh, which builds the preloaded counter (timed_instructions.cpp). Every case is
+run alone under callgrind in each build, twice (Google Benchmark repetitions of one iteration each);
+the second, warm, iteration is counted, inside the timed loop only. Instruction counts do not depend on
+how busy the machine is, so one run of each case is enough.
+
+A page's sample is taken to be the same in both builds when its "parse" case (a bare Qt parse of the
+page's fixture, which the page's own code does not touch) costs the same within half a percent; cases
+of a page whose sample differs are listed but not judged, and those of a page without a parse case in
+both builds are marked "unchecked".
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+SLOWER = 1.05  # a case counted as slower than before beyond this ratio
+SAME_SAMPLE = 0.005  # parse costs this close mean the same fixture
+CASE_ORDER = ("parse", "decode", "model", "layout", "paint", "total", "refresh_equal", "refresh_changed")
+
+
+def environment(extra=None):
+    env = dict(os.environ)
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    env.update(extra or {})
+    return env
+
+
+def list_cases(program):
+    done = subprocess.run([str(program), "--benchmark_list_tests=true"], env=environment(),
+                          capture_output=True, text=True, check=False)
+    if done.returncode != 0:
+        print(f"{program} could not list its cases:\n{done.stderr}", file=sys.stderr)
+        return []
+    return [line.strip() for line in done.stdout.splitlines() if line.strip()]
+
+
+def extended_regex_escape(text):
+    return re.sub(r"([.^$*+?()\[\]{}|\\])", r"\\\1", text)
+
+
+def instructions(program, case, shim):
+    """Instructions of one warm iteration of `case`, or an error text."""
+    with tempfile.TemporaryDirectory(prefix="velmora-compare-") as folder:
+        folder = Path(folder)
+        counts = folder / "callgrind.out"
+        iterations = folder / "iterations"
+        command = ["valgrind", "--tool=callgrind", "--collect-atstart=no", f"--callgrind-out-file={counts}",
+                   str(program), f"--benchmark_filter=^{extended_regex_escape(case)}$",
+                   "--benchmark_repetitions=2", "--benchmark_min_time=0.000001", "--benchmark_format=json"]
+        done = subprocess.run(command, capture_output=True, text=True, check=False,
+                              env=environment({"LD_PRELOAD": str(shim), "VELMORA_TIMED_ITERATIONS": str(iterations)}))
+        if done.returncode != 0:
+            return None, f"exit {done.returncode}: {done.stderr.strip().splitlines()[-1:]}"
+        try:
+            runs = json.loads(done.stdout).get("benchmarks", [])
+        except json.JSONDecodeError:
+            return None, "no report"
+        if not runs:
+            return None, "not run"
+        if any(run.get("error_occurred") for run in runs):
+            return None, runs[-1].get("error_message", "failed")
+        try:
+            count = int(iterations.read_text().strip())
+            totals = re.search(r"^summary:\s*(\d+)", counts.read_text(), re.MULTILINE)
+        except (OSError, ValueError):
+            return None, "no count"
+        if not totals or count <= 0:
+            return None, "no count"
+        return int(totals.group(1)) / count, None
+
+
+def split_case(program, case):
+    # A case timed by hand or by the wall clock carries that in its name.
+    for suffix in ("/manual_time", "/real_time"):
+        case = case.removesuffix(suffix)
+    page, slash, name = case.rpartition("/")
+    return (page, name) if slash else (program.removeprefix("bench_"), case)
+
+
+def order_key(row):
+    page, name = row["page"], row["case"]
+    rank = CASE_ORDER.index(name) if name in CASE_ORDER else len(CASE_ORDER)
+    return (page.lower(), rank, name)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("before", type=Path, help="Release build folder (with the benchmarks) of the earlier tree")
+    parser.add_argument("after", type=Path, help="Release build folder of the later tree")
+    parser.add_argument("--shim", type=Path, required=True, help="the preloaded counter")
+    parser.add_argument("--jobs", type=int, default=2)
+    parser.add_argument("--filter", default=".", help="regular expression of the cases to compare")
+    parser.add_argument("--skip", default="bench_sync,bench_store",
+                        help="programs left out (comma-separated): those that time threads and sockets")
+    args = parser.parse_args()
+
+    skipped = set(filter(None, args.skip.split(",")))
+    names = sorted({p.name for p in (args.before / "bench").glob("bench_*") if os.access(p, os.X_OK) and p.is_file()}
+                   & {p.name for p in (args.after / "bench").glob("bench_*") if os.access(p, os.X_OK) and p.is_file()})
+    pattern = re.compile(args.filter)
+    jobs = []
+    for name in names:
+        if name in skipped:
+            continue
+        before = set(list_cases(args.before / "bench" / name))
+        after = list_cases(args.after / "bench" / name)
+        jobs += [(name, case) for case in after if case in before and pattern.search(case)]
+    if not jobs:
+        print("The two builds have no benchmark case in common.", file=sys.stderr)
+        return 1
+    print(f"Counting {len(jobs)} cases in both builds under callgrind ...", file=sys.stderr, flush=True)
+
+    def measure(job):
+        name, case = job
+        return job, [instructions(build / "bench" / name, case, args.shim) for build in (args.before, args.after)]
+
+    rows = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        for (name, case), ((before, before_error), (after, after_error)) in pool.map(measure, jobs):
+            page, case_name = split_case(name, case)
+            rows.append({"page": page, "case": case_name, "before": before, "after": after,
+                         "error": before_error or after_error})
+
+    parse_ratio = {row["page"]: row["after"] / row["before"] for row in rows
+                   if row["case"] == "parse" and row["before"] and row["after"]}
+    print("| page | case | before (M instr.) | after (M instr.) | after/before | sample |")
+    print("|---|---|---:|---:|---:|---|")
+    slower = []
+    for row in sorted(rows, key=order_key):
+        page = row["page"]
+        if page not in parse_ratio:
+            sample = "unchecked"
+        elif abs(parse_ratio[page] - 1) <= SAME_SAMPLE:
+            sample = "same"
+        else:
+            sample = f"differs (parse {parse_ratio[page]:.2f}x)"
+        if row["error"]:
+            print(f"| {page} | {row['case']} | – | – | – | {row['error']} |")
+            continue
+        ratio = row["after"] / row["before"]
+        print(f"| {page} | {row['case']} | {row['before'] / 1e6:.2f} | {row['after'] / 1e6:.2f} | {ratio:.2f} | {sample} |")
+        if ratio > SLOWER and not sample.startswith("differs"):
+            slower.append(f"{page}/{row['case']} {ratio:.2f}x")
+    print()
+    if slower:
+        print(f"Slower than before by more than {round((SLOWER - 1) * 100)} %: " + ", ".join(slower))
+    else:
+        print(f"No case with the same sample is slower than before by more than {round((SLOWER - 1) * 100)} %.")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
