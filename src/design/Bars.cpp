@@ -145,6 +145,18 @@ ConversionChip::ConversionChip(const QString &text, bool worst, bool falling, QW
     setAccessibleName(rateText());
 }
 
+void ConversionChip::setChip(const QString &text, bool worst, bool falling)
+{
+    if (text == m_text && worst == m_worst && falling == m_falling)
+        return;
+    m_text = text;
+    m_worst = worst;
+    m_falling = falling;
+    setAccessibleName(rateText());
+    updateGeometry();
+    update();
+}
+
 QString ConversionChip::rateText() const
 {
     return conversionRateText(m_text, m_falling);

@@ -53,6 +53,8 @@ class ConversionChip final : public QWidget
 
 public:
     ConversionChip(const QString &text, bool worst, bool falling, QWidget *parent = nullptr);
+    // Shows another rate in place.
+    void setChip(const QString &text, bool worst, bool falling);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QString rateText() const;
