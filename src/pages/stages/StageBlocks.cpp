@@ -1,5 +1,6 @@
 #include "pages/stages/StageBlocks.h"
 
+#include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
@@ -189,6 +190,48 @@ void StageDetailRow::setInput(const Input &input)
         m_layout->setStretchFactor(card, 1);
         m_layout->setAlignment(card, Qt::AlignTop);
     }
+}
+
+StageInsightRow::StageInsightRow(FunnelStep stage, std::function<void(const NextStep &)> run, QWidget *parent)
+    : QWidget(parent)
+    , m_stage(stage)
+    , m_run(std::move(run))
+    , m_layout(makeInsightRow())
+{
+    setLayout(m_layout);
+    m_cards.setPlacer(boxPlacer(m_layout));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void StageInsightRow::setInput(const Input &input)
+{
+    if (m_input == input)
+        return;
+    m_input = input;
+    QStringList keys;
+    const auto place = [&](const QString &key, const auto &finding, auto draw) {
+        if (!finding)
+            return;
+        using Block = DrawnBlock<std::decay_t<decltype(*finding)>>;
+        keys << key;
+        auto *block = static_cast<Block *>(m_cards.ensure(key, [&key] { return new Block(key + QStringLiteral("Block")); }));
+        block->setInput(*finding, [&key, &draw](const auto &shown) {
+            QWidget *card = draw(shown);
+            card->setObjectName(key);
+            return card;
+        });
+    };
+    place(QStringLiteral("whatMoved"), input.moved, [this](const StageInsight &moved) { return makeStageInsightCard(moved, m_stage); });
+    place(QStringLiteral("stageInsight"), input.insight, [this](const StageInsight &insight) { return makeStageInsightCard(insight, m_stage); });
+    place(QStringLiteral("nextStep"), input.next, [this](const NextStep &step) {
+        return makeNextStepCard(step, [this, step] {
+            if (m_run)
+                m_run(step);
+        });
+    });
+    m_cards.reconcile(keys);
+    for (QWidget *card : m_cards.widgets())
+        m_layout->setStretchFactor(card, 1);
 }
 
 } // namespace velmora::stages

@@ -7,6 +7,7 @@
 #include "design/chart/GrowthMainCard.h"
 #include "pages/shared/AppSection.h"
 #include "pages/shared/overview/OverviewFunnelModel.h"
+#include "pages/stages/StageInsights.h"
 #include "pages/stages/StageSeries.h"
 #include "pages/stages/StageSources.h"
 #include "store/OverviewPeriod.h"
@@ -170,6 +171,36 @@ private:
 
     FunnelStep m_stage;
     std::function<void(const QString &, AppSection)> m_openApp;
+    std::optional<Input> m_input;
+    QHBoxLayout *m_layout;
+    KeyedWidgets m_cards;
+};
+
+// The insight row under the detail: what moved, the stage's insight and the next step, each kept under
+// its own name and drawn again only when its own finding changes.
+struct StageInsightsInput
+{
+    std::optional<StageInsight> moved;
+    std::optional<StageInsight> insight;
+    std::optional<NextStep> next;
+    bool isEmpty() const { return !moved && !insight && !next; }
+    friend bool operator==(const StageInsightsInput &, const StageInsightsInput &) = default;
+};
+
+class StageInsightRow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StageInsightRow)
+
+public:
+    using Input = StageInsightsInput;
+
+    StageInsightRow(FunnelStep stage, std::function<void(const NextStep &)> run, QWidget *parent = nullptr);
+    void setInput(const Input &input);
+
+private:
+    FunnelStep m_stage;
+    std::function<void(const NextStep &)> m_run;
     std::optional<Input> m_input;
     QHBoxLayout *m_layout;
     KeyedWidgets m_cards;

@@ -280,8 +280,18 @@ void StageOverviewBody::render()
         return new StageDetailRow(m_stage, m_context.openApp);
     })->setInput(detailInput(in, row));
 
-    const Insights cards { whatMovedInsight(in, stageSourceRows(in), stageMonthCounts(in)), stageInsight(in, model, row), stageNextStep(in) };
-    placeSection(names, QStringLiteral("insights"), m_drawn.insights, cards, [&] { return insightRow(cards); });
+    const StageInsightsInput insights { whatMovedInsight(in, stageSourceRows(in), stageMonthCounts(in)), stageInsight(in, model, row),
+                                        stageNextStep(in) };
+    if (!insights.isEmpty()) {
+        placeBlock<StageInsightRow>(names, QStringLiteral("insights"), [this] {
+            return new StageInsightRow(m_stage, [this](const NextStep &step) {
+                if (!step.appId)
+                    open(step.page);
+                else if (m_context.openApp)
+                    m_context.openApp(*step.appId, step.page);
+            });
+        })->setInput(insights);
+    }
 
     ImproveCards improve;
     for (AppSection section : stageChildPages(m_stage))
@@ -381,39 +391,6 @@ StageDetailInput StageOverviewBody::detailInput(const StageInputs &in, const Ove
             detail.bestMonth = *best;
     }
     return detail;
-}
-
-QWidget *StageOverviewBody::insightRow(const Insights &cards)
-{
-    if (!cards.moved && !cards.insight && !cards.next)
-        return nullptr;
-    auto *row = new QWidget;
-    QHBoxLayout *layout = makeInsightRow();
-    row->setLayout(layout);
-    if (cards.moved) {
-        QWidget *card = makeStageInsightCard(*cards.moved, m_stage);
-        card->setObjectName(QStringLiteral("whatMoved"));
-        layout->addWidget(card, 1);
-    }
-    if (cards.insight) {
-        QWidget *card = makeStageInsightCard(*cards.insight, m_stage);
-        card->setObjectName(QStringLiteral("stageInsight"));
-        layout->addWidget(card, 1);
-    }
-    if (cards.next) {
-        QWidget *card = makeNextStepCard(*cards.next, [this, step = *cards.next] {
-            if (step.appId) {
-                if (m_context.openApp)
-                    m_context.openApp(*step.appId, step.page);
-            } else {
-                open(step.page);
-            }
-        });
-        card->setObjectName(QStringLiteral("nextStep"));
-        layout->addWidget(card, 1);
-    }
-    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return row;
 }
 
 QHash<QString, QUrl> StageOverviewBody::iconUrls() const

@@ -36,10 +36,10 @@ namespace velmora::stages {
 //
 // The body is made once for its page and kept: each section is a block under a fixed name, made when
 // it first has something to show and kept until it has nothing. A render works out what each section
-// draws and hands it over: the headline, the growth card, the detail row and the sections that hold
-// the user's picks (the customer mix, the timeline, the scorecard, the footer) take it in place; the
-// insight row and the "Improve it" cards are drawn again only when what they show changed. A reload
-// that brings the same figures leaves every widget as it was.
+// draws and hands it over: the headline, the growth card, the detail row, the insight row and the
+// sections that hold the user's picks (the customer mix, the timeline, the scorecard, the footer) take
+// it in place; the "Improve it" cards are drawn again only when what they show changed. A reload that
+// brings the same figures leaves every widget as it was.
 class StageOverviewBody final : public QWidget
 {
     Q_OBJECT
@@ -85,13 +85,6 @@ private:
         OverviewPeriod period = OverviewPeriod::month;
         friend bool operator==(const Sources &, const Sources &) = default;
     };
-    struct Insights
-    {
-        std::optional<StageInsight> moved;
-        std::optional<StageInsight> insight;
-        std::optional<NextStep> next;
-        friend bool operator==(const Insights &, const Insights &) = default;
-    };
     // Everything a render reads besides its sources: an equal key draws the same page.
     struct RenderKey
     {
@@ -104,7 +97,6 @@ private:
     using ImproveCards = QList<std::pair<AppSection, std::optional<ChildFact>>>;
     struct Drawn
     {
-        std::optional<Insights> insights;
         std::optional<ImproveCards> improve;
         std::optional<PayingMixInput> customerMix;
         std::optional<PayingTimelineInput> timeline;
@@ -130,7 +122,6 @@ private:
     // None when neither the days nor the months have anything to draw.
     std::optional<StageGrowthInput> growthInput(const StageInputs &in, const overview::OverviewFunnelModel::Row &row) const;
     StageDetailInput detailInput(const StageInputs &in, const overview::OverviewFunnelModel::Row *row) const;
-    QWidget *insightRow(const Insights &cards);
     QHash<QString, QUrl> iconUrls() const;
     DataSourcesFooter *footer();
     QDateTime now() const;
