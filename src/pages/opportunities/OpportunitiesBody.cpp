@@ -7,8 +7,6 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/HeightSpring.h"
-#include "design/InsightCard.h"
-#include "design/KeyedColumn.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
@@ -20,7 +18,6 @@
 #include "pages/shared/ListingParts.h"
 #include "store/AppFilter.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace velmora::opportunities {

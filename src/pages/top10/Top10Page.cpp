@@ -2,15 +2,9 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
-#include "design/Bars.h"
 #include "design/Card.h"
 #include "design/DrawnBlock.h"
-#include "design/Fonts.h"
 #include "design/Headers.h"
-#include "design/InsightCard.h"
-#include "design/ShowMoreButton.h"
-#include "design/Symbols.h"
-#include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/top10/Top10ChangesCard.h"
@@ -18,9 +12,6 @@
 #include "pages/top10/Top10Insights.h"
 #include "pages/top10/Top10ReleaseBars.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
 #include <QShortcut>
 #include <QVBoxLayout>
 
