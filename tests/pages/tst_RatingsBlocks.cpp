@@ -102,6 +102,18 @@ QImage blockPicture(QWidget *block, QSize size)
     return block->grab().toImage();
 }
 
+// The block made from B in a window of its own: its picture at `size`, and its size hint.
+std::pair<QImage, QSize> freshBlock(const BlockCase &c, QSize size)
+{
+    QWidget window;
+    QWidget *fresh = c.fresh();
+    fresh->setParent(&window);
+    window.show();
+    QCoreApplication::sendPostedEvents();
+    const QImage picture = blockPicture(fresh, size);
+    return {picture, fresh->sizeHint()};
+}
+
 } // namespace ratings_blocks_test
 
 using namespace ratings_blocks_test;
@@ -144,13 +156,9 @@ private slots:
         QCOMPARE(census.gone(), QStringList());
         QCOMPARE(census.born(), QStringList());
 
-        QWidget other;
-        QWidget *fresh = c.fresh();
-        fresh->setParent(&other);
-        other.show();
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(blockPicture(fed, size), blockPicture(fresh, size));
-        QCOMPARE(fed->sizeHint(), fresh->sizeHint());
+        const auto [picture, hint] = freshBlock(c, size);
+        QCOMPARE(blockPicture(fed, size), picture);
+        QCOMPARE(fed->sizeHint(), hint);
     }
 
     // The rivals card keeps a row per rival: a rival that comes gets a row, the others keep theirs and
@@ -171,12 +179,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(census.gone(), QStringList());
         QVERIFY(!census.born().isEmpty());
-        QWidget other;
-        QWidget *fresh = c.fresh();
-        fresh->setParent(&other);
-        other.show();
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(blockPicture(fed, size), blockPicture(fresh, size));
+        QCOMPARE(blockPicture(fed, size), freshBlock(c, size).first);
 
         c.feed(fed, false);
         QCoreApplication::sendPostedEvents();

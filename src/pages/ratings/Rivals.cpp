@@ -26,7 +26,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(4, 5, 4, 5);
         row->setSpacing(8);
-        m_icon = new AppStoreIcon(std::nullopt, 20, this);
+        m_icon = new AppStoreIcon(appIconUrl(rival.iconUrl), 20, this);
         row->addWidget(m_icon);
         m_name = new TextLabel(QString(), uiFont(13, rival.own ? QFont::DemiBold : QFont::Normal), RDColor::secondary, this);
         row->addWidget(m_name, 1);
