@@ -6,10 +6,9 @@ run alone under callgrind in each build, twice (Google Benchmark repetitions of 
 the second, warm, iteration is counted, inside the timed loop only. Instruction counts do not depend on
 how busy the machine is, so one run of each case is enough.
 
-A page's sample is taken to be the same in both builds when its "parse" case (a bare Qt parse of the
-page's fixture, which the page's own code does not touch) costs the same within half a percent; cases
-of a page whose sample differs are listed but not judged, and those of a page without a parse case in
-both builds are marked "unchecked".
+A page's sample is taken to be the same in both builds when its fixture has the same size: the bytes
+one iteration of its decode (or parse) case processes. Cases of a page whose sample differs are listed
+but not judged; those of a page with no such case in both builds are marked "unchecked".
 """
 import argparse
 import concurrent.futures
@@ -22,7 +21,7 @@ import tempfile
 from pathlib import Path
 
 SLOWER = 1.05  # a case counted as slower than before beyond this ratio
-SAME_SAMPLE = 0.005  # parse costs this close mean the same fixture
+TO_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 CASE_ORDER = ("parse", "decode", "model", "layout", "paint", "total", "refresh_equal", "refresh_changed")
 
 
@@ -46,8 +45,16 @@ def extended_regex_escape(text):
     return re.sub(r"([.^$*+?()\[\]{}|\\])", r"\\\1", text)
 
 
+def bytes_per_iteration(run):
+    """The bytes one iteration processed, for a case that reports them (decode and parse cases)."""
+    rate = run.get("bytes_per_second")
+    if not rate:
+        return None
+    return round(rate * run["real_time"] * TO_SECONDS[run.get("time_unit", "ns")])
+
+
 def instructions(program, case, shim):
-    """Instructions of one warm iteration of `case`, or an error text."""
+    """(Instructions of one warm iteration of `case`, bytes one iteration processed or None), or an error text."""
     with tempfile.TemporaryDirectory(prefix="velmora-compare-") as folder:
         folder = Path(folder)
         counts = folder / "callgrind.out"
@@ -74,7 +81,7 @@ def instructions(program, case, shim):
             return None, "no count"
         if not totals or count <= 0:
             return None, "no count"
-        return int(totals.group(1)) / count, None
+        return (int(totals.group(1)) / count, bytes_per_iteration(runs[-1])), None
 
 
 def split_case(program, case):
@@ -126,22 +133,27 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         for (name, case), ((before, before_error), (after, after_error)) in pool.map(measure, jobs):
             page, case_name = split_case(name, case)
-            rows.append({"page": page, "case": case_name, "before": before, "after": after,
-                         "error": before_error or after_error})
+            error = before_error or after_error
+            rows.append({"page": page, "case": case_name, "error": error,
+                         "before": None if error else before[0], "after": None if error else after[0],
+                         "bytes": None if error else (before[1], after[1])})
 
-    parse_ratio = {row["page"]: row["after"] / row["before"] for row in rows
-                   if row["case"] == "parse" and row["before"] and row["after"]}
+    # The fixture's size in both builds, from the page's decode or parse case.
+    fixture = {}
+    for row in rows:
+        if row["case"] in ("decode", "parse") and row["bytes"] and None not in row["bytes"]:
+            fixture.setdefault(row["page"], row["bytes"])
     print("| page | case | before (M instr.) | after (M instr.) | after/before | sample |")
     print("|---|---|---:|---:|---:|---|")
     slower = []
     for row in sorted(rows, key=order_key):
         page = row["page"]
-        if page not in parse_ratio:
+        if page not in fixture:
             sample = "unchecked"
-        elif abs(parse_ratio[page] - 1) <= SAME_SAMPLE:
+        elif abs(fixture[page][0] - fixture[page][1]) <= 0.001 * fixture[page][0]:
             sample = "same"
         else:
-            sample = f"differs (parse {parse_ratio[page]:.2f}x)"
+            sample = f"differs ({fixture[page][0]:,} then {fixture[page][1]:,} bytes)"
         if row["error"]:
             print(f"| {page} | {row['case']} | – | – | – | {row['error']} |")
             continue

@@ -83,7 +83,7 @@ private slots:
         const InstanceRecord reused { pid + 0, alive.startTime + 1, kInstalled }; // same pid, another start
         writeRecord(dir.path(), alive);
         // Files beside the records are no records: read as one, they would be removed as unreadable.
-        const QStringList others { QStringLiteral("notes.txt"), QStringLiteral("7.instance.partial"),
+        const QStringList others { QStringLiteral("notes.txt"), QStringLiteral("7.instance.old"),
                                    QStringLiteral("instance") };
         for (const QString &name : others) {
             QFile file(dir.filePath(name));
