@@ -65,22 +65,22 @@ def instructions(program, case, shim):
         done = subprocess.run(command, capture_output=True, text=True, check=False,
                               env=environment({"LD_PRELOAD": str(shim), "VELMORA_TIMED_ITERATIONS": str(iterations)}))
         if done.returncode != 0:
-            return None, f"exit {done.returncode}: {done.stderr.strip().splitlines()[-1:]}"
+            return (None, None), f"exit {done.returncode}: {done.stderr.strip().splitlines()[-1:]}"
         try:
             runs = json.loads(done.stdout).get("benchmarks", [])
         except json.JSONDecodeError:
-            return None, "no report"
+            return (None, None), "no report"
         if not runs:
-            return None, "not run"
+            return (None, None), "not run"
         if any(run.get("error_occurred") for run in runs):
-            return None, runs[-1].get("error_message", "failed")
+            return (None, None), runs[-1].get("error_message", "failed")
         try:
             count = int(iterations.read_text().strip())
             totals = re.search(r"^summary:\s*(\d+)", counts.read_text(), re.MULTILINE)
         except (OSError, ValueError):
-            return None, "no count"
+            return (None, None), "no count"
         if not totals or count <= 0:
-            return None, "no count"
+            return (None, None), "no count"
         return (int(totals.group(1)) / count, bytes_per_iteration(runs[-1])), None
 
 
@@ -98,7 +98,27 @@ def order_key(row):
     return (page.lower(), rank, name)
 
 
+def count_cases(argv):
+    """`count PROGRAM CASE...`: prints the instructions of one warm iteration of each case of one build."""
+    parser = argparse.ArgumentParser(prog="compare.py count", description="Counts one build's cases.")
+    parser.add_argument("program", type=Path, help="a Release benchmark program")
+    parser.add_argument("cases", nargs="+", help="the cases' full names")
+    parser.add_argument("--shim", type=Path, required=True, help="the preloaded counter")
+    args = parser.parse_args(argv)
+    failed = False
+    for case in args.cases:
+        (count, _), error = instructions(args.program, case, args.shim)
+        if error:
+            print(f"{case:<32} {error}")
+            failed = True
+        else:
+            print(f"{case:<32} {count / 1e6:12.2f} M instructions per iteration")
+    return 1 if failed else 0
+
+
 def main():
+    if sys.argv[1:2] == ["count"]:
+        return count_cases(sys.argv[2:])
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("before", type=Path, help="Release build folder (with the benchmarks) of the earlier tree")
     parser.add_argument("after", type=Path, help="Release build folder of the later tree")
