@@ -8,6 +8,7 @@
 #include "design/TextLabel.h"
 #include "design/chart/GrowthMainCard.h"
 #include "design/chart/GrowthTimeChart.h"
+#include "support/FedBlock.h"
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
 
@@ -25,23 +26,12 @@ using velmora::test::WidgetCensus;
 
 namespace {
 
-// One kit block fed two inputs: made from A, fed A again, then fed B. `fresh` makes the block from B
-// directly, to compare the one fed in place against.
-struct KitBlockCase
-{
-    std::function<QWidget *()> make;
-    std::function<void(QWidget *)> feedA;
-    std::function<void(QWidget *)> feedB;
-    std::function<QWidget *()> fresh;
-    QStringList shownAfter;  // texts B shows
-    QStringList hiddenAfter; // texts only A showed
-};
+using KitBlockCase = velmora::test::FedBlockCase;
 
 template<class Block>
 KitBlockCase kitCase(typename Block::Input a, typename Block::Input b, QStringList shown, QStringList hidden)
 {
-    return {[a] { return new Block(a); }, [a](QWidget *w) { static_cast<Block *>(w)->setInput(a); },
-            [b](QWidget *w) { static_cast<Block *>(w)->setInput(b); }, [b] { return new Block(b); }, shown, hidden};
+    return velmora::test::fedBlockCase<Block>(std::move(a), std::move(b), std::move(shown), std::move(hidden));
 }
 
 // What the block shows as text: its visible labels, a picker's button, and what assistive tools read
@@ -60,14 +50,6 @@ QStringList kitShownTexts(QWidget *root)
             texts.append(child->accessibleName());
     }
     return texts;
-}
-
-QImage kitPicture(QWidget *block, QSize size)
-{
-    block->resize(size);
-    block->show();
-    QCoreApplication::sendPostedEvents();
-    return block->grab().toImage();
 }
 
 std::vector<GrowthTile> kitGrowthTiles(const QString &downloads, std::optional<ChangeResult> delta, std::optional<QString> note)
@@ -211,36 +193,13 @@ private slots:
     {
         QFETCH(QString, block);
         const KitBlockCase c = kitBlockCase(block);
-        QWidget window;
-        QWidget *fed = c.make();
-        fed->setParent(&window);
-        window.show();
-        const QSize size = fed->sizeHint().expandedTo(QSize(520, 40));
-        kitPicture(fed, size);
-
-        WidgetCensus census(fed);
-        c.feedA(fed);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(census.born(), QStringList());
-        QCOMPARE(census.gone(), QStringList());
-
-        c.feedB(fed);
-        QCoreApplication::sendPostedEvents(); // the deferred deletes and the layout requests
-        QCOMPARE(census.born(), QStringList());
-        QCOMPARE(census.gone(), QStringList());
-        const QStringList shown = kitShownTexts(fed);
-        for (const QString &text : c.shownAfter)
-            QVERIFY2(shown.contains(text), qPrintable(text));
-        for (const QString &text : c.hiddenAfter)
-            QVERIFY2(!shown.contains(text), qPrintable(text));
-
-        QWidget other;
-        QWidget *fresh = c.fresh();
-        fresh->setParent(&other);
-        other.show();
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(fed->sizeHint(), fresh->sizeHint());
-        QCOMPARE(kitPicture(fed, size), kitPicture(fresh, size));
+        velmora::test::checkFedInPlace(c, QSize(520, 40), [&c](QWidget *fed) {
+            const QStringList shown = kitShownTexts(fed);
+            for (const QString &text : c.shownAfter)
+                QVERIFY2(shown.contains(text), qPrintable(text));
+            for (const QString &text : c.hiddenAfter)
+                QVERIFY2(!shown.contains(text), qPrintable(text));
+        });
     }
 
     // Tiles whose ids stay are kept (the focused one keeps the focus), new ids get tiles in order, tiles of

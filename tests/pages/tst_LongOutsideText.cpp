@@ -135,6 +135,9 @@ private slots:
         QTest::newRow("words: field texts and searches")
             << int(AppSection::metadata) << false << QStringLiteral("metadata")
             << QStringList { QStringLiteral("text"), QStringLiteral("term"), QStringLiteral("word") };
+        QTest::newRow("recommendations: suggested and live wordings")
+            << int(AppSection::recommendations) << false << QStringLiteral("recommendations")
+            << QStringList { QStringLiteral("suggested"), QStringLiteral("current") };
         QTest::newRow("pairs: wordings and their notes")
             << int(AppSection::wording) << false << QStringLiteral("wording")
             << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("term"), QStringLiteral("note"), QStringLiteral("phrase"),

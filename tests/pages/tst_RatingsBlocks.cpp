@@ -6,6 +6,7 @@
 #include "pages/ratings/RatingsTexts.h"
 #include "pages/ratings/Rivals.h"
 #include "RatingsFixture.h"
+#include "support/FedBlock.h"
 #include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
@@ -20,20 +21,13 @@ using namespace velmora::ratings;
 
 namespace ratings_blocks_test {
 
-// One block of the ratings page fed two inputs: made from A, fed A again, then fed B; `fresh` makes
-// it from B directly, to compare the one fed in place against.
-struct BlockCase
-{
-    std::function<QWidget *()> make;
-    std::function<void(QWidget *, bool b)> feed;
-    std::function<QWidget *()> fresh;
-};
+using BlockCase = velmora::test::FedBlockCase;
+using velmora::test::blockPicture;
 
 template<class Block>
 BlockCase blockCase(typename Block::Input a, typename Block::Input b)
 {
-    return {[a] { return new Block(a); }, [a, b](QWidget *w, bool toB) { static_cast<Block *>(w)->setInput(toB ? b : a); },
-            [b] { return new Block(b); }};
+    return velmora::test::fedBlockCase<Block>(std::move(a), std::move(b));
 }
 
 Payload payloadA()
@@ -94,14 +88,6 @@ BlockCase ratingsBlockCase(const QString &name)
     return {};
 }
 
-QImage blockPicture(QWidget *block, QSize size)
-{
-    block->resize(size);
-    block->show();
-    QCoreApplication::sendPostedEvents();
-    return block->grab().toImage();
-}
-
 // The block made from B in a window of its own: its picture at `size`, and its size hint.
 std::pair<QImage, QSize> freshBlock(const BlockCase &c, QSize size)
 {
@@ -137,28 +123,7 @@ private slots:
     void feedingUpdatesInPlace()
     {
         QFETCH(QString, block);
-        const BlockCase c = ratingsBlockCase(block);
-        QWidget window;
-        QWidget *fed = c.make();
-        fed->setParent(&window);
-        window.show();
-        const QSize size = fed->sizeHint().expandedTo(QSize(560, 40));
-        blockPicture(fed, size);
-
-        test::WidgetCensus census(fed);
-        c.feed(fed, false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(census.born(), QStringList());
-        QCOMPARE(census.gone(), QStringList());
-
-        c.feed(fed, true);
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(census.gone(), QStringList());
-        QCOMPARE(census.born(), QStringList());
-
-        const auto [picture, hint] = freshBlock(c, size);
-        QCOMPARE(blockPicture(fed, size), picture);
-        QCOMPARE(fed->sizeHint(), hint);
+        velmora::test::checkFedInPlace(ratingsBlockCase(block), QSize(560, 40));
     }
 
     // The rivals card keeps a row per rival: a rival that comes gets a row, the others keep theirs and
@@ -174,14 +139,14 @@ private slots:
         const QImage before = blockPicture(fed, size);
 
         test::WidgetCensus census(fed);
-        c.feed(fed, true);
+        c.feedB(fed);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(census.gone(), QStringList());
         QVERIFY(!census.born().isEmpty());
         QCOMPARE(blockPicture(fed, size), freshBlock(c, size).first);
 
-        c.feed(fed, false);
+        c.feedA(fed);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(census.born(), QStringList());

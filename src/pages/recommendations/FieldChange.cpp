@@ -69,11 +69,21 @@ QString MarkedWordsLabel::html(const QList<MarkedWord> &words, const QString &se
     if (!added)
         markCss += QStringLiteral(";text-decoration:line-through");
     QString out;
+    // A field is laid out up to the kit's bound on outside text: past it the words end in an ellipsis.
+    qsizetype room = kLongestShownText;
     for (qsizetype i = 0; i < words.size(); ++i) {
-        if (i > 0)
+        if (room <= 0) {
+            out += QStringLiteral("<span style=\"%1\">\u2026</span>").arg(plainCss);
+            break;
+        }
+        if (i > 0) {
             out += QStringLiteral("<span style=\"%1\">%2</span>").arg(plainCss, separator.toHtmlEscaped());
+            room -= separator.size();
+        }
         const MarkedWord &word = words.at(i);
-        out += QStringLiteral("<span style=\"%1\">%2</span>").arg(word.marked ? markCss : plainCss, word.text.toHtmlEscaped());
+        const QString text = boundedText(word.text);
+        room -= text.size();
+        out += QStringLiteral("<span style=\"%1\">%2</span>").arg(word.marked ? markCss : plainCss, text.toHtmlEscaped());
     }
     return out;
 }

@@ -217,12 +217,20 @@ QString html(const QList<Part> &parts, bool onInk, double size, int weight)
 {
     QString out = QStringLiteral("<span style=\"font-size:%1pt; font-weight:%2\">").arg(size).arg(weight);
     const QColor highlight = onInk ? QColor(255, 255, 255, int(0.14 * 255)) : BrandColor::ube.color(0.12);
+    // Outside text is laid out up to the kit's bound: past it the sentence ends in an ellipsis.
+    qsizetype room = kLongestShownText;
     for (const Part &part : parts) {
+        if (room <= 0) {
+            out += QStringLiteral("\u2026");
+            break;
+        }
+        const QString text = boundedText(part.text);
+        room -= text.size();
         if (!part.term) {
-            out += part.text.toHtmlEscaped();
+            out += text.toHtmlEscaped();
             continue;
         }
-        QString term = part.text;
+        QString term = text;
         term.replace(QLatin1Char(' '), QChar(0x00A0));
         term = QStringLiteral("\u202F") + term + QStringLiteral("\u202F");
         out += QStringLiteral("<span style=\"font-weight:600; background-color:%1\">%2</span>")
