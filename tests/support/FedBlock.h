@@ -75,8 +75,10 @@ inline void checkFedInPlace(const FedBlockCase &c, QSize least, const std::funct
     fresh->setParent(&other);
     other.show();
     QCoreApplication::sendPostedEvents();
+    // Both laid out at the same size first: a block whose hint follows its width answers for that width.
+    const QImage freshPicture = blockPicture(fresh, size);
+    QCOMPARE(blockPicture(fed, size), freshPicture);
     QCOMPARE(fed->sizeHint(), fresh->sizeHint());
-    QCOMPARE(blockPicture(fed, size), blockPicture(fresh, size));
 }
 
 } // namespace velmora::test
