@@ -210,6 +210,10 @@ MainStore &MutationRig::storeFor(const PageCase &page)
         options.tokenSource = [identity = m_identity] {
             return std::optional<QString>(QStringLiteral("dev-token-demo-") + QString::number(identity->load()));
         };
+        // A folder that could not be made (a full disk) has an empty path, which would read as the
+        // working folder: the store would write there and the sweep after each page would empty it.
+        if (!m_data.isValid())
+            qFatal("no temporary folder for the store's data: %s", qPrintable(m_data.errorString()));
         m_store = test::makeTestStore(m_front.url(), m_data.path(), options);
         m_storePage = page.name;
         test::waitFor(m_store->loadApps(false), kSettleLimitMs);
@@ -262,6 +266,8 @@ PageOutcome MutationRig::run(const PageCase &page, const std::optional<std::pair
     area.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The identity's cached answers are of no further use.
+    if (!m_data.isValid())
+        return outcome;
     for (const QFileInfo &entry : QDir(m_data.path()).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot))
         entry.isDir() ? static_cast<void>(QDir(entry.filePath()).removeRecursively()) : static_cast<void>(QFile::remove(entry.filePath()));
     return outcome;
