@@ -1,7 +1,11 @@
 #include "RankingsFixture.h"
 #include "design/AppViews.h"
+#include "design/Bars.h"
+#include "design/TextFormat.h"
+#include "design/TextLabel.h"
 #include "pages/rankings/AddSearchField.h"
 #include "pages/rankings/RankingsContent.h"
+#include "pages/rankings/RankingsHeadline.h"
 #include "pages/shared/ranks/RankMovesChart.h"
 #include "store/RemoteLoader.h"
 #include "support/TestMain.h"
@@ -68,16 +72,23 @@ QStringList shownTerms(const RankingsSection &page)
     return terms;
 }
 
-// The widgets that went or came, less those drawn from the summary above the card: the headline and
-// the bands card are made again when their numbers change (they hold nothing of the user's).
-QStringList outsideSummary(const QStringList &names)
+// The texts a block shows, in object order, leaving out hidden parts.
+QStringList shownTexts(const QWidget *block)
 {
-    QStringList kept;
-    for (const QString &name : names) {
-        if (!name.contains(QLatin1String("RankingsHeadline")) && !name.contains(QLatin1String("RankingsBandsCard")))
-            kept.append(name);
+    QStringList texts;
+    for (const TextLabel *label : block->findChildren<TextLabel *>()) {
+        if (label->isVisibleTo(block))
+            texts << label->text();
     }
-    return kept;
+    return texts;
+}
+
+// The big figure, the one before "in the top 10".
+QString headlineFigure(const QWidget *headline)
+{
+    const QStringList texts = shownTexts(headline);
+    const qsizetype at = texts.indexOf(QStringLiteral("in the top 10"));
+    return at > 0 ? texts.at(at - 1) : QString();
 }
 
 } // namespace rankings_updates
@@ -168,8 +179,8 @@ private slots:
         f.store->refresh();
         QTRY_COMPARE(shownTerms(page), QStringList({ QStringLiteral("daily planner"), QStringLiteral("focus timer"), QStringLiteral("habit tracker") }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(outsideSummary(changed.gone()), QStringList());
-        QCOMPARE(outsideSummary(changed.born()), QStringList());
+        QCOMPARE(changed.gone(), QStringList());
+        QCOMPARE(changed.born(), QStringList());
         QCOMPARE(page.findChild<RankingsContent *>()->grid(), grid.data());
         QCOMPARE(page.findChild<AddSearchField *>(), field.data());
         QCOMPARE(field->edit()->text(), QStringLiteral("birdsong"));
@@ -188,11 +199,55 @@ private slots:
         QVERIFY(grid->isVisible());
         QTRY_COMPARE(page.loader()->state(), RemoteLoader::State::Content);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(outsideSummary(period.gone()), QStringList());
+        QCOMPARE(period.gone(), QStringList());
         QCOMPARE(page.findChild<RankingsContent *>()->grid(), grid.data());
         QCOMPARE(field->edit()->text(), QStringLiteral("birdsong"));
         QCOMPARE(QApplication::focusWidget(), field->edit());
         QCOMPARE(shownTerms(page).first(), QStringLiteral("daily planner"));
+    }
+
+    // New figures are shown by the headline and the bands card on screen, per-app rows included: a
+    // search of each app climbs into the top 10 and another leaves its top 3.
+    void newFiguresKeepTheHeadlineAndBands()
+    {
+        RankingsFixture f;
+        auto version = std::make_shared<std::atomic<int>>(0);
+        const QList<Search> before { { "1", "habit tracker", 2 }, { "2", "mood journal", 12 }, { "3", "daily planner", 30 } };
+        const QList<Search> after { { "1", "habit tracker", 5 }, { "2", "mood journal", 8 }, { "3", "daily planner", 30 } };
+        for (const char *id : { "a1", "a2" }) {
+            const QByteArray prefix = QByteArray(id) + "k";
+            const QByteArray a = sixtyDays(prefix.constData(), before);
+            const QByteArray b = sixtyDays(prefix.constData(), after);
+            f.fake.on("GET", RankingsFixture::path(id, "rankings"),
+                      [version, a, b](const RecordedRequest &) { return FakeReply::json(version->load() == 0 ? a : b); });
+        }
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
+        QTRY_VERIFY(page.findChild<RankingsBandsCard *>());
+        QPointer<RankingsHeadline> headline = page.findChild<RankingsHeadline *>();
+        QPointer<RankingsBandsCard> bands = page.findChild<RankingsBandsCard *>();
+        QVERIFY(headline);
+        const QList<RanksBar *> bars = bands->findChildren<RanksBar *>();
+        QCOMPARE(bars.size(), 3); // the card's and one per app
+        QCOMPARE(bars.at(0)->input().top10, std::int64_t(2));
+        QCOMPARE(bars.at(0)->input().top3, std::int64_t(2));
+        QCOMPARE(headlineFigure(headline), QStringLiteral("2"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        WidgetCensus census(&page);
+        version->store(1);
+        f.store->refresh();
+        QTRY_COMPARE(bars.at(0)->input().top10, std::int64_t(4));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(census.born(), QStringList());
+        QCOMPARE(page.findChild<RankingsHeadline *>(), headline.data());
+        QCOMPARE(page.findChild<RankingsBandsCard *>(), bands.data());
+        QCOMPARE(headlineFigure(headline), QStringLiteral("4"));
+        QCOMPARE(bars.at(0)->input().top3, std::int64_t(0));
+        for (const RanksBar *row : { bars.at(1), bars.at(2) })
+            QCOMPARE(row->input().top10, std::int64_t(2));
+        const QStringList legend = shownTexts(bands);
+        QCOMPARE(legend.mid(0, 3), QStringList({ QStringLiteral("Top 3"), QStringLiteral("0"), percentText(0.0) }));
     }
 
     // In chart mode a new comparison is drawn into the chart on screen, and a period switch keeps it.
@@ -229,10 +284,10 @@ private slots:
         QVERIFY(chart->isVisible());
         QTRY_COMPARE(page.loader()->state(), RemoteLoader::State::Content);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(outsideSummary(census.gone()), QStringList());
+        QCOMPARE(census.gone(), QStringList());
         // Only the loader's progress line, made the first time it refreshes under another key, is new.
-        QCOMPARE(outsideSummary(census.born()).filter(QStringLiteral("ProgressLine"), Qt::CaseSensitive).size(), 1);
-        QCOMPARE(outsideSummary(census.born()).size(), 1);
+        QCOMPARE(census.born().filter(QStringLiteral("ProgressLine"), Qt::CaseSensitive).size(), 1);
+        QCOMPARE(census.born().size(), 1);
     }
 };
 

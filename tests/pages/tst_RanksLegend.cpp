@@ -16,16 +16,20 @@ namespace ranks_legend {
 QStringList texts(const RanksLegend &legend)
 {
     QStringList out;
-    for (const TextLabel *label : legend.findChildren<TextLabel *>())
-        out.append(label->text());
+    for (const TextLabel *label : legend.findChildren<TextLabel *>()) {
+        if (!label->isHidden())
+            out.append(label->text());
+    }
     return out;
 }
 
 QStringList changeTooltips(const RanksLegend &legend)
 {
     QStringList out;
-    for (const TextLabel *label : legend.findChildren<TextLabel *>(QStringLiteral("rankChange")))
-        out.append(label->toolTip());
+    for (const TextLabel *label : legend.findChildren<TextLabel *>(QStringLiteral("rankChange"))) {
+        if (!label->isHidden())
+            out.append(label->toolTip());
+    }
     return out;
 }
 
@@ -87,6 +91,14 @@ private slots:
         const RanksLegend legend(counts);
         QCOMPARE(ranks_legend::texts(legend), texts);
         QCOMPARE(changeTooltips(legend), tooltips);
+
+        // Fed the same counts after others with a change in every band, a legend reads the same.
+        RanksLegend fed(RanksLegend::Counts { 1, 2, 3, 4, 7, -1, 5, u"before"_s });
+        const QList<QWidget *> made = fed.findChildren<QWidget *>();
+        fed.setCounts(counts);
+        QCOMPARE(ranks_legend::texts(fed), texts);
+        QCOMPARE(changeTooltips(fed), tooltips);
+        QVERIFY(fed.findChildren<QWidget *>() == made);
     }
 };
 

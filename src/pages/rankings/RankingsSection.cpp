@@ -6,6 +6,7 @@
 #include "pages/rankings/RankCompareContent.h"
 #include "pages/rankings/RankingsContent.h"
 #include "pages/rankings/RankingsHeader.h"
+#include "pages/rankings/HeadlineTexts.h"
 #include "pages/rankings/RankingsHeadline.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -324,17 +325,32 @@ void RankingsSection::renderTop()
     if (input == m_topInput)
         return;
     m_topInput = input;
-    for (QWidget *child : m_top->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        retireWidget(child);
     m_top->setVisible(summary.has_value());
     if (!summary)
         return;
-    auto *column = static_cast<QVBoxLayout *>(m_top->layout());
-    column->addWidget(new RankingsHeadline(*summary, m_apps.size(), now(), QTimeZone::systemTimeZone(), m_top));
-    QList<RankingsBandsCard::AppRow> rows;
+    RankingsHeadline::Input headline;
+    headline.summary = *summary;
+    headline.appCount = m_apps.size();
+    if (summary->latest)
+        headline.checked = checkedLabel(*summary->latest, now(), QTimeZone::systemTimeZone());
+    RankingsBandsCard::Input bands;
+    bands.summary = *summary;
     for (qsizetype i = 0; i < input.rows.size(); ++i)
-        rows.append({ input.rows.at(i), input.rowSummaries.at(i) });
-    column->addWidget(new RankingsBandsCard(*summary, rows, [this](const QString &id) { pickApp(id); }, m_top));
+        bands.perApp.append({ input.rows.at(i), input.rowSummaries.at(i) });
+    // Both are made once and then fed, so new figures keep their widgets.
+    auto *column = static_cast<QVBoxLayout *>(m_top->layout());
+    if (!m_headline) {
+        m_headline = new RankingsHeadline(headline, m_top);
+        column->addWidget(m_headline);
+    } else {
+        m_headline->setInput(headline);
+    }
+    if (!m_bands) {
+        m_bands = new RankingsBandsCard(bands, [this](const QString &id) { pickApp(id); }, m_top);
+        column->addWidget(m_bands);
+    } else {
+        m_bands->setInput(bands);
+    }
 }
 
 void RankingsSection::renderHeader()

@@ -19,8 +19,10 @@ using ranks::RankCompareData;
 class AgainstMenu;
 class CompareLegend;
 class RankCompareContent;
+class RankingsBandsCard;
 class RankingsContent;
 class RankingsHeader;
+class RankingsHeadline;
 
 // What the user picked on the page; it outlives every answer and period, and a change of the page's
 // apps clears it. A filter naming an app the page no longer shows reads as no filter.
@@ -165,6 +167,8 @@ private:
 
     QVBoxLayout *m_layout;
     QWidget *m_top = nullptr;
+    RankingsHeadline *m_headline = nullptr;
+    RankingsBandsCard *m_bands = nullptr;
     std::optional<TopInput> m_topInput;
     QWidget *m_card = nullptr;
     QVBoxLayout *m_cardColumn = nullptr;

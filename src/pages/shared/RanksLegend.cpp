@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace velmora {
 
@@ -61,47 +62,77 @@ RanksLegend::RanksLegend(const Counts &counts, QWidget *parent) : QWidget(parent
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    const qint64 denominator = std::max<qint64>(counts.tracked, 1);
     const struct
     {
         const char *label;
-        qint64 count;
-        std::optional<qint64> change;
         DynamicColor swatch;
         double opacity;
-        bool band;
-    } columns[] = { { "Top 3", counts.top3, counts.top3Change, RDColor::accent, 1.0, true },
-                    { "Top 10", counts.top10, counts.top10Change, RDColor::accent, 0.7, true },
-                    { "Top 50", counts.top50, counts.top50Change, RDColor::accent, 0.4, true },
-                    { "Tracked", counts.tracked, std::nullopt, RDColor::track, 1.0, false } };
-    for (const auto &column : columns) {
+    } columns[] = { { "Top 3", RDColor::accent, 1.0 },
+                    { "Top 10", RDColor::accent, 0.7 },
+                    { "Top 50", RDColor::accent, 0.4 },
+                    { "Tracked", RDColor::track, 1.0 } };
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        const bool band = i < kBands;
         auto *stack = new QVBoxLayout;
         stack->setSpacing(2);
         auto *swatchRow = new QHBoxLayout;
         swatchRow->setSpacing(6);
-        swatchRow->addWidget(new LegendSwatch(column.swatch, column.opacity, this), 0, Qt::AlignVCenter);
-        swatchRow->addWidget(new TextLabel(QLatin1String(column.label), uiFont(12), RDColor::secondary, this), 0, Qt::AlignVCenter);
+        swatchRow->addWidget(new LegendSwatch(columns[i].swatch, columns[i].opacity, this), 0, Qt::AlignVCenter);
+        swatchRow->addWidget(new TextLabel(QLatin1String(columns[i].label), uiFont(12), RDColor::secondary, this), 0, Qt::AlignVCenter);
         swatchRow->addStretch(1);
         stack->addLayout(swatchRow);
 
         auto *countLine = new QHBoxLayout;
         countLine->setSpacing(5);
-        countLine->addWidget(new TextLabel(groupedIntegerText(column.count), uiFont(22, QFont::DemiBold, 0, true), RDColor::ink, this), 0,
-                             Qt::AlignBaseline);
-        if (column.band)
-            countLine->addWidget(new TextLabel(percentText(double(column.count) / double(denominator)), uiFont(13, QFont::Medium), RDColor::muted, this),
-                                 0, Qt::AlignBaseline);
+        m_counts[i] = new TextLabel(QString(), uiFont(22, QFont::DemiBold, 0, true), RDColor::ink, this);
+        countLine->addWidget(m_counts[i], 0, Qt::AlignBaseline);
+        if (band) {
+            m_shares[i] = new TextLabel(QString(), uiFont(13, QFont::Medium), RDColor::muted, this);
+            countLine->addWidget(m_shares[i], 0, Qt::AlignBaseline);
+        }
         countLine->addStretch(1);
         stack->addLayout(countLine);
 
-        if (const auto mark = column.band ? rankChangeMark(column.change) : std::nullopt) {
-            auto *line = new TextLabel(*mark, uiFont(11, QFont::Medium), *column.change >= 1 ? RDColor::good : RDColor::bad, this);
-            line->setObjectName(QStringLiteral("rankChange"));
-            line->setToolTip(plainToolTip(counts.changeHelp.value_or(QString())));
-            stack->addWidget(line);
+        // Made once and hidden while the band has no change to show, so a change that comes or goes
+        // keeps the legend's widgets.
+        if (band) {
+            m_changes[i] = new TextLabel(QString(), uiFont(11, QFont::Medium), RDColor::good, this);
+            m_changes[i]->setObjectName(QStringLiteral("rankChange"));
+            m_changes[i]->hide();
+            stack->addWidget(m_changes[i]);
         }
         stack->addStretch(1);
         row->addLayout(stack, 1);
+    }
+    showCounts(counts);
+}
+
+void RanksLegend::setCounts(const Counts &counts)
+{
+    if (counts == m_shown)
+        return;
+    showCounts(counts);
+}
+
+void RanksLegend::showCounts(const Counts &counts)
+{
+    m_shown = counts;
+    const qint64 denominator = std::max<qint64>(counts.tracked, 1);
+    const qint64 figures[] = { counts.top3, counts.top10, counts.top50, counts.tracked };
+    const std::optional<qint64> changes[] = { counts.top3Change, counts.top10Change, counts.top50Change };
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        m_counts[i]->setText(groupedIntegerText(figures[i]));
+        if (i >= kBands)
+            continue;
+        m_shares[i]->setText(percentText(double(figures[i]) / double(denominator)));
+        TextLabel *line = m_changes[i];
+        const std::optional<QString> mark = rankChangeMark(changes[i]);
+        if (mark) {
+            line->setText(*mark);
+            line->setColour(*changes[i] >= 1 ? RDColor::good : RDColor::bad);
+            line->setToolTip(plainToolTip(counts.changeHelp.value_or(QString())));
+        }
+        line->setHidden(!mark);
     }
 }
 

@@ -3,9 +3,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 namespace velmora {
+
+class TextLabel;
 
 // "▲ 3" for a rise, "▼ 2" for a fall of 2; none for no change or none known.
 std::optional<QString> rankChangeMark(std::optional<qint64> change);
@@ -28,9 +31,23 @@ public:
         std::optional<qint64> top3Change;
         std::optional<qint64> top50Change;
         std::optional<QString> changeHelp; // the changes' tooltip
+        friend bool operator==(const Counts &, const Counts &) = default;
     };
 
     explicit RanksLegend(const Counts &counts, QWidget *parent = nullptr);
+
+    // Shows other counts on the same widgets.
+    void setCounts(const Counts &counts);
+
+private:
+    static constexpr std::size_t kBands = 3; // top 3, 10 and 50; the fourth column is the tracked count
+
+    void showCounts(const Counts &counts);
+
+    Counts m_shown;
+    std::array<TextLabel *, 4> m_counts {};
+    std::array<TextLabel *, kBands> m_shares {};
+    std::array<TextLabel *, kBands> m_changes {};
 };
 
 } // namespace velmora

@@ -291,7 +291,6 @@ QList<PageDriver> makeDrivers()
             rows.replace(0, first);
             answer.insert(QStringLiteral("rows"), rows);
         };
-        d.remadeOnNewFigures = { QStringLiteral("rankings::RankingsHeadline"), QStringLiteral("rankings::RankingsBandsCard") };
         add(d);
     }
     {
