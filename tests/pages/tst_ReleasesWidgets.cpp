@@ -391,6 +391,71 @@ private slots:
         QVERIFY(!page.movesCard()->toggle());
     }
 
+    // A new answer feeds the insight cards in place: the best change and the next step keep their
+    // widgets and show the new texts, the next step's button opens the section of its new advice, and a
+    // card whose finding leaves the data goes while the others stay.
+    void insightCardsUpdateInPlace()
+    {
+        std::optional<AppSection> opened;
+        ReleasePageView page(releasesApp(), [&opened](AppSection section) { opened = section; },
+                             QStringLiteral("Velmora"));
+        page.setData(threeReleases());
+        const auto cardOf = [&page](InsightKind kind) -> InsightCard * {
+            if (!page.insightRow())
+                return nullptr;
+            for (InsightCard *card : page.insightRow()->findChildren<InsightCard *>()) {
+                if (card->kind() == kind)
+                    return card;
+            }
+            return nullptr;
+        };
+        const QPointer<InsightCard> best = cardOf(InsightKind::good);
+        const QPointer<InsightCard> next = cardOf(InsightKind::doThis);
+        QVERIFY(best && next);
+        QWidget *row = page.insightRow();
+        QVERIFY(cardShows(next, QStringLiteral("Plan the next listing change")));
+
+        // The subtitle's climb grows, and the latest release's read starts over.
+        QJsonObject latest = releaseEventJson(QStringLiteral("2025-03-05"), QStringLiteral("2.3"), QStringLiteral("pending"));
+        QJsonObject middle = releaseEventJson(QStringLiteral("2025-02-01"), QStringLiteral("2.2"));
+        middle.insert(QStringLiteral("changes"), QJsonArray{test::releasesJson(
+            R"({"field":"subtitle","before":"Notes for the field","after":"Daily planner, notes","added":["daily","planner"],"removed":["field"]})")});
+        QJsonObject impact = middle.value(QStringLiteral("impact")).toObject();
+        QJsonArray keywords = impact.value(QStringLiteral("keywords")).toArray();
+        QJsonObject climb = keywords[0].toObject();
+        climb.insert(QStringLiteral("after"), QJsonObject{{QStringLiteral("rank"), 2}});
+        climb.insert(QStringLiteral("delta"), 10);
+        keywords.replace(0, climb);
+        impact.insert(QStringLiteral("keywords"), keywords);
+        middle.insert(QStringLiteral("impact"), impact);
+        QJsonArray events{latest, middle,
+                            releaseEventJson(QStringLiteral("2024-12-01"), QStringLiteral("2.1"), QStringLiteral("pending"))};
+        page.setData(test::decodedReleases(releasesPayloadJson(events)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(page.insightRow(), row);
+        QCOMPARE(cardOf(InsightKind::good), best.data());
+        QCOMPARE(cardOf(InsightKind::doThis), next.data());
+        QVERIFY(cardShows(best, QStringLiteral("daily planner: #12 to #2 after v2.2, Feb 1")));
+        QVERIFY(!cardShows(next, QStringLiteral("Plan the next listing change")));
+        QVERIFY(cardShows(next, QStringLiteral("Let v2.3 settle until Mar 19")));
+        const auto buttons = next->findChildren<DoThisButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.front()->button()->text(), QStringLiteral("Open Rankings"));
+        buttons.front()->button()->click();
+        QCOMPARE(opened, std::optional<AppSection>(AppSection::rankings));
+
+        // Without a linked word there is no best change; the next step stays.
+        climb.insert(QStringLiteral("linkedWords"), QJsonArray{});
+        keywords.replace(0, climb);
+        impact.insert(QStringLiteral("keywords"), keywords);
+        middle.insert(QStringLiteral("impact"), impact);
+        events.replace(1, middle);
+        page.setData(test::decodedReleases(releasesPayloadJson(events)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!best);
+        QCOMPARE(cardOf(InsightKind::doThis), next.data());
+    }
+
     // Without a pick a newer release takes the page; clicking the shown latest release holds it.
     void clickedLatestStaysPicked()
     {

@@ -33,14 +33,14 @@ QString capitalisedFirst(QString text)
     return text;
 }
 
-InsightCard *moveInsight(const ReleasesPayload &data, const ReleaseLinkedMove &move, bool good, QWidget *parent)
+InsightCard::Input moveInsight(const ReleasesPayload &data, const ReleaseLinkedMove &move, bool good)
 {
     const ChangeEvent &event = data.events.at(move.eventIndex);
     const QString detail = move.keyword.term + QStringLiteral(": ") + moveRankText(move.keyword)
         + QStringLiteral(" after ") + eventLabel(event) + QStringLiteral(", ") + dayText(event.date);
-    return new InsightCard(good ? InsightKind::good : InsightKind::bad,
-                           good ? QStringLiteral("Best change") : QStringLiteral("Worst change"),
-                           capitalisedFirst(linkedWordPhrase(move.keyword, move.link)), detail, parent);
+    return {good ? InsightKind::good : InsightKind::bad,
+            good ? QStringLiteral("Best change") : QStringLiteral("Worst change"),
+            capitalisedFirst(linkedWordPhrase(move.keyword, move.link)), detail};
 }
 
 } // namespace
@@ -126,38 +126,61 @@ void ReleasePageView::showHeadline()
 
 void ReleasePageView::showInsights()
 {
-    retireWidget(m_insights);
-    m_insights = nullptr;
     const auto latest = latestReleaseIndex(m_data);
     const auto best = bestLinkedMove(m_data);
     const auto worst = worstLinkedMove(m_data);
     const bool advise = latest && !m_data.isCompetitor;
-    if (!best && !worst && !advise)
-        return;
-    m_insights = new QWidget(this);
-    QHBoxLayout *row = makeInsightRow();
-    m_insights->setLayout(row);
+    if (!m_insights) {
+        if (!best && !worst && !advise)
+            return;
+        m_insights = new QWidget(this);
+        QHBoxLayout *row = makeInsightRow();
+        m_insights->setLayout(row);
+        m_insightCards.setPlacer(boxPlacer(row));
+        m_layout->addWidget(m_insights);
+    }
+    QStringList keys;
+    const auto feed = [&](const QString &key, const InsightCard::Input &input) {
+        InsightCard *card = m_insightCards.ensure(key, [&] { return new InsightCard(input, m_insights); });
+        card->setInput(input);
+        keys << key;
+        return card;
+    };
     if (best)
-        row->addWidget(moveInsight(m_data, *best, true, m_insights), 1);
+        feed(QStringLiteral("best"), moveInsight(m_data, *best, true));
     if (worst)
-        row->addWidget(moveInsight(m_data, *worst, false, m_insights), 1);
+        feed(QStringLiteral("worst"), moveInsight(m_data, *worst, false));
     if (advise) {
         const ReleaseAdvice advice = releaseAdvice(m_data.events[*latest]);
-        auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"),
-                                     releaseAdviceHeadline(std::nullopt, advice), releaseAdviceDetail(advice),
-                                     m_insights);
-        card->contentLayout()->addSpacing(6);
-        auto *button = new DoThisButton(adviceButtonTitle(advice), card);
-        const AppSection target =
+        InsightCard *card = feed(QStringLiteral("next"),
+                                 {InsightKind::doThis, QStringLiteral("Do this next"),
+                                  releaseAdviceHeadline(std::nullopt, advice), releaseAdviceDetail(advice)});
+        m_adviceTarget =
             advice.kind == ReleaseAdvice::Kind::settle ? AppSection::rankings : AppSection::recommendations;
-        connect(button, &DoThisButton::clicked, this, [this, target] {
-            if (m_open)
-                m_open(target);
-        });
-        card->contentLayout()->addWidget(button, 0, Qt::AlignLeft);
-        row->addWidget(card, 1);
+        showAdviceButton(card, adviceButtonTitle(advice));
     }
-    m_layout->addWidget(m_insights);
+    m_insightCards.reconcile(keys);
+    auto *row = static_cast<QHBoxLayout *>(m_insights->layout());
+    for (InsightCard *card : m_insightCards.widgets())
+        row->setStretchFactor(card, 1);
+    m_insights->setVisible(!keys.isEmpty());
+}
+
+void ReleasePageView::showAdviceButton(InsightCard *card, const QString &title)
+{
+    auto *shown = card->findChild<DoThisButton *>(QString(), Qt::FindDirectChildrenOnly);
+    if (shown && shown->button()->text() == title)
+        return;
+    retireWidget(shown);
+    if (!shown)
+        card->contentLayout()->addSpacing(6);
+    auto *button = new DoThisButton(title, card);
+    // The target is read at the click, so a newer advice on the same card opens its own section.
+    connect(button, &DoThisButton::clicked, this, [this] {
+        if (m_open)
+            m_open(m_adviceTarget);
+    });
+    card->contentLayout()->addWidget(button, 0, Qt::AlignLeft);
 }
 
 void ReleasePageView::showPickedCards()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/InsightCard.h"
+#include "design/KeyedColumn.h"
 #include "pages/releases/ReleaseCards.h"
 #include "pages/releases/ReleaseModel.h"
 #include "pages/shared/AppSection.h"
@@ -46,7 +48,11 @@ public:
 private:
     void render();
     void showHeadline();
+    // Feeds the best, worst and next-step cards in place, each kept under its role for as long as the
+    // data has it; the row hides while it has none.
     void showInsights();
+    // The next-step card's button; remade only when its title changes.
+    void showAdviceButton(InsightCard *card, const QString &title);
     // Puts the picked change's two cards in place of the shown ones. For another event the old pair
     // fades out over the new one; new data on the same event remakes only a card whose content changed,
     // and its rank moves stay opened or closed.
@@ -71,6 +77,8 @@ private:
     ChangesCard *m_changes = nullptr;
     RankMovesCard *m_moves = nullptr;
     QWidget *m_insights = nullptr;
+    KeyedColumn<InsightCard> m_insightCards;
+    AppSection m_adviceTarget = AppSection::rankings;
 };
 
 // The rival updates since tracking started and the listing as it stood then, under a count line.

@@ -418,12 +418,16 @@ QList<PageDriver> makeDrivers()
             events.removeLast();
             answer.insert(QStringLiteral("events"), events);
         };
+        // The oldest event's cell on the rail, and the connector after it.
         d.leaving = [](Page &page) -> QList<QWidget *> {
             const auto cards = as<releases::ReleasesSection>(page).content()->page()->strip()->cards();
-            return { cards.empty() ? nullptr : cards.back() };
+            if (cards.empty())
+                return { nullptr };
+            QWidget *cell = cards.back()->parentWidget();
+            const QLayout *rail = cell->parentWidget()->layout();
+            const QLayoutItem *next = rail->itemAt(rail->indexOf(cell) + 1);
+            return { cell, next ? next->widget() : nullptr };
         };
-        // The holder of the insight cards; it reads the same as the holder of the picked event's cards.
-        d.remadeOnNewFigures = { QStringLiteral("releases::ReleasePageView/QWidget") };
         add(d);
     }
     {
