@@ -420,7 +420,8 @@ private slots:
         QVERIFY(!texts(ready.findChild<QWidget *>(QStringLiteral("shot-row-0"))).contains(QStringLiteral("Same in both")));
         QVERIFY(shown.contains(QStringLiteral("More taps")));
         QVERIFY(shown.contains(QStringLiteral("Next test")));
-        QVERIFY(!ready.findChild<QWidget *>(QStringLiteral("verdict"))); // a winner without a reason
+        const QWidget *verdict = ready.findChild<QWidget *>(QStringLiteral("verdict"));
+        QVERIFY(!verdict || !verdict->isVisibleTo(&ready)); // a winner without a reason
     }
 
     void zoomStepsAndCloses()

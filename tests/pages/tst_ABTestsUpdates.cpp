@@ -1,5 +1,7 @@
+#include "pages/abtests/ABPerformanceView.h"
 #include "pages/abtests/ABShotRows.h"
 #include "pages/abtests/ABTestCard.h"
+#include "pages/abtests/ABVariantTable.h"
 #include "pages/abtests/ShotImage.h"
 #include "design/TextLabel.h"
 #include "support/FixtureLoader.h"
@@ -42,8 +44,8 @@ class tst_ABTestsUpdates final : public QObject
 private slots:
     // A card fed again draws again only what changed: the pages' numbers arriving keep the header and
     // the screenshots (the pointer resting on one stays on that widget); the insight arriving keeps the
-    // header, the numbers and the screenshots, and draws the insight's header, the rows' notes and the
-    // summary; an equal feed or a later minute of the same day touches nothing.
+    // header, the numbers and the screenshots and shows the insight's headline and summary in the widgets
+    // there; an equal feed or a later minute of the same day touches nothing.
     void partsSurviveWhatDidNotChange_data()
     {
         QTest::addColumn<QString>("change");
@@ -51,8 +53,7 @@ private slots:
         QTest::newRow("the same input again") << QStringLiteral("none") << QStringList();
         QTest::newRow("a minute later") << QStringLiteral("minute") << QStringList();
         QTest::newRow("the pages' numbers arrive") << QStringLiteral("pages") << QStringList { QStringLiteral("numbers") };
-        QTest::newRow("the insight arrives")
-            << QStringLiteral("insight") << QStringList { QStringLiteral("header"), QStringLiteral("notes"), QStringLiteral("summary") };
+        QTest::newRow("the insight arrives") << QStringLiteral("insight") << QStringList();
     }
 
     void partsSurviveWhatDidNotChange()
@@ -82,6 +83,13 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         QCOMPARE(card.findChild<QWidget *>(QStringLiteral("card-header")), header.data());
+        if (change == QLatin1String("insight")) {
+            const QWidget *summary = card.findChild<QWidget *>(QStringLiteral("insight-summary"));
+            QVERIFY(summary && summary->isVisible());
+            const QList<TextLabel *> texts = card.findChild<QWidget *>(QStringLiteral("insight-header"))->findChildren<TextLabel *>();
+            QVERIFY(std::any_of(texts.cbegin(), texts.cend(),
+                [](const TextLabel *label) { return label->isVisible() && label->text() == QLatin1String("Bolder wins"); }));
+        }
         if (redrawn.isEmpty()) {
             QCOMPARE(census.born(), QStringList());
             QCOMPARE(census.gone(), QStringList());
@@ -97,10 +105,45 @@ private slots:
             QVERIFY2(inRedrawnPart(path), qPrintable(path));
         for (const QString &path : census.gone())
             QVERIFY2(inRedrawnPart(path), qPrintable(path));
-        if (change == QLatin1String("insight"))
-            QVERIFY(card.findChild<QWidget *>(QStringLiteral("insight-summary")));
         // The thumbnail under the pointer is the one that was there.
         QCOMPARE(card.findChild<ShotImage *>(), shot.data());
+    }
+
+    // New App Store numbers keep the variants' table and the chart, down to their cells, and show the
+    // new figures in them.
+    void newNumbersFeedTheSameTableAndChart()
+    {
+        ABTestCard card({}, nullptr);
+        card.resize(900, 900);
+        CardInput in = runningCard();
+        in.pages = loadFixture<PageTitles>(QByteArray(R"({"pages":[{"page_title":"DEFAULT PRODUCT PAGE","impressions":100,"downloads":6},
+            {"page_title":"Bold","impressions":90,"downloads":7}]})"));
+        card.setInput(in);
+        card.show();
+        const QPointer<ABVariantTable> table = card.findChild<ABVariantTable *>();
+        const QPointer<ABPerformanceView> chart = card.findChild<ABPerformanceView *>();
+        QVERIFY(table);
+        QVERIFY(chart);
+        const auto shows = [](const QWidget *widget, const QString &text) {
+            const QList<TextLabel *> labels = widget->findChildren<TextLabel *>();
+            return std::any_of(labels.cbegin(), labels.cend(),
+                [&](const TextLabel *label) { return label->isVisible() && label->text() == text; });
+        };
+        QVERIFY(shows(table, QStringLiteral("7")));
+
+        WidgetCensus census(&card);
+        in.pages = loadFixture<PageTitles>(QByteArray(R"({"pages":[{"page_title":"DEFAULT PRODUCT PAGE","impressions":100,"downloads":6},
+            {"page_title":"Bold","impressions":90,"downloads":12}]})"));
+        card.setInput(in);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(census.born(), QStringList());
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(card.findChild<ABVariantTable *>(), table.data());
+        QCOMPARE(card.findChild<ABPerformanceView *>(), chart.data());
+        QVERIFY(shows(table, QStringLiteral("12")));
+        QVERIFY(!shows(table, QStringLiteral("7")));
+        QVERIFY(chart->input().variants && table->input().variants == *chart->input().variants);
     }
 
     // A finished test's row is one button: fed new numbers and a new name, it keeps the button, its

@@ -46,6 +46,8 @@ struct PerformanceInput
     PageTitles pages;
     QDateTime now;
 
+    friend bool operator==(const PerformanceInput &, const PerformanceInput &) = default;
+
     // The Pacific start day of a started test.
     std::optional<QString> startDay() const;
     // The app's tap-through and conversion over the days before the start; both or neither.

@@ -77,6 +77,16 @@ PerformanceChart::PerformanceChart(QList<PerformancePoint> points, std::optional
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+void PerformanceChart::setPoints(QList<PerformancePoint> points, std::optional<QDateTime> start, QString treatmentName)
+{
+    if (points == m_points && start == m_start && treatmentName == m_treatment)
+        return;
+    m_points = std::move(points);
+    m_start = std::move(start);
+    m_treatment = std::move(treatmentName);
+    update();
+}
+
 void PerformanceChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -145,24 +155,84 @@ void PerformanceChart::paintEvent(QPaintEvent *)
 
 ABPerformanceView::ABPerformanceView(const PerformanceInput &input, QWidget *parent)
     : QWidget(parent)
+    , m_input(input)
 {
     setObjectName(QStringLiteral("performance"));
     auto *layout = bareColumn(this, 12);
     auto *variants = new QWidget;
     auto *variantsRow = bareRow(variants, 12);
-    const QString treatment = input.test.treatments.value(0, QStringLiteral("Treatment"));
-    variantsRow->addWidget(variantCard(input, kOriginal, true), 1, Qt::AlignTop);
-    variantsRow->addWidget(variantCard(input, treatment, false), 1, Qt::AlignTop);
+    variantsRow->addWidget(variantCard(true), 1, Qt::AlignTop);
+    variantsRow->addWidget(variantCard(false), 1, Qt::AlignTop);
     layout->addWidget(variants);
     auto *charts = new QWidget;
     auto *chartsRow = bareRow(charts, 12);
-    chartsRow->addWidget(metricCard(input, Metric::tapThrough), 1, Qt::AlignTop);
-    chartsRow->addWidget(metricCard(input, Metric::conversion), 1, Qt::AlignTop);
+    chartsRow->addWidget(metricCard(Metric::tapThrough), 1, Qt::AlignTop);
+    chartsRow->addWidget(metricCard(Metric::conversion), 1, Qt::AlignTop);
     layout->addWidget(charts);
+    for (const VariantCells &cells : m_variants)
+        fillVariant(cells);
+    for (const MetricCells &cells : m_metrics)
+        fillMetric(cells);
 }
 
-QWidget *ABPerformanceView::variantCard(const PerformanceInput &input, const QString &name, bool isOriginal)
+void ABPerformanceView::setInput(const PerformanceInput &input)
 {
+    if (input == m_input)
+        return;
+    m_input = input;
+    for (const VariantCells &cells : m_variants)
+        fillVariant(cells);
+    for (const MetricCells &cells : m_metrics)
+        fillMetric(cells);
+}
+
+// A variant's card: its dot, name and caption, then its two rates, the treatment's with its change.
+QWidget *ABPerformanceView::variantCard(bool isOriginal)
+{
+    VariantCells &cells = m_variants[isOriginal ? 0 : 1];
+    cells.isOriginal = isOriginal;
+    auto *card = new QWidget;
+    card->setObjectName(isOriginal ? QStringLiteral("variant-card-original") : QStringLiteral("variant-card-treatment"));
+    m_cards.append(card);
+    auto *layout = cardColumn(card, 8, 12);
+    auto *header = new QWidget;
+    auto *headerRow = bareRow(header, 6);
+    headerRow->addWidget(new Dot(isOriginal ? kOriginalColour : kTreatmentColour, 8));
+    cells.name = makeText(QString(), 13, QFont::DemiBold, RDColor::ink);
+    headerRow->addWidget(cells.name, 0);
+    headerRow->addStretch(1);
+    cells.caption = makeText(QString(), 11.5, QFont::Normal, RDColor::muted);
+    headerRow->addWidget(cells.caption);
+    layout->addWidget(header);
+
+    auto *values = new QWidget;
+    auto *valuesRow = bareRow(values, 18);
+    for (Metric metric : { Metric::tapThrough, Metric::conversion }) {
+        const int at = metric == Metric::tapThrough ? 0 : 1;
+        auto *block = new QWidget;
+        auto *blockLayout = bareColumn(block, 2);
+        blockLayout->addWidget(makeText(metricTitle(metric), 11.5, QFont::Normal, RDColor::muted));
+        auto *line = new QWidget;
+        auto *lineRow = bareRow(line, 6);
+        cells.rates[at] = makeText(QString(), 22, QFont::Bold, RDColor::ink, true);
+        lineRow->addWidget(cells.rates[at], 0, Qt::AlignBottom);
+        cells.changes[at] = makeText(QString(), 11.5, QFont::DemiBold, RDColor::muted, true);
+        cells.changes[at]->setVisible(false);
+        lineRow->addWidget(cells.changes[at], 0, Qt::AlignBottom);
+        lineRow->addStretch(1);
+        blockLayout->addWidget(line);
+        valuesRow->addWidget(block);
+    }
+    valuesRow->addStretch(1);
+    layout->addWidget(values);
+    return card;
+}
+
+void ABPerformanceView::fillVariant(const VariantCells &cells)
+{
+    const PerformanceInput &input = m_input;
+    const bool isOriginal = cells.isOriginal;
+    const QString name = isOriginal ? kOriginal : input.test.treatments.value(0, QStringLiteral("Treatment"));
     const ABVariant *own = nullptr;
     const ABVariant *original = nullptr;
     if (input.variants) {
@@ -190,66 +260,56 @@ QWidget *ABPerformanceView::variantCard(const PerformanceInput &input, const QSt
     } else {
         caption = QStringLiteral("Waiting for Apple's split");
     }
-
-    auto *card = new QWidget;
-    card->setObjectName(isOriginal ? QStringLiteral("variant-card-original") : QStringLiteral("variant-card-treatment"));
-    m_cards.append(card);
-    auto *layout = cardColumn(card, 8, 12);
-    auto *header = new QWidget;
-    auto *headerRow = bareRow(header, 6);
-    headerRow->addWidget(new Dot(isOriginal ? kOriginalColour : kTreatmentColour, 8));
-    headerRow->addWidget(makeText(name, 13, QFont::DemiBold, RDColor::ink), 0);
-    headerRow->addStretch(1);
-    headerRow->addWidget(makeText(caption, 11.5, QFont::Normal, RDColor::muted));
-    layout->addWidget(header);
-
-    auto *values = new QWidget;
-    auto *valuesRow = bareRow(values, 18);
+    cells.name->setText(name);
+    cells.caption->setText(caption);
     for (Metric metric : { Metric::tapThrough, Metric::conversion }) {
-        const std::optional<double> rate = rates[metric == Metric::tapThrough ? 0 : 1];
-        auto *block = new QWidget;
-        auto *blockLayout = bareColumn(block, 2);
-        blockLayout->addWidget(makeText(metricTitle(metric), 11.5, QFont::Normal, RDColor::muted));
-        auto *line = new QWidget;
-        auto *lineRow = bareRow(line, 6);
-        lineRow->addWidget(makeText(rate ? percentText(rate) : text::dash, 22, QFont::Bold, rate ? RDColor::ink : RDColor::muted, true),
-            0, Qt::AlignBottom);
+        const int at = metric == Metric::tapThrough ? 0 : 1;
+        const std::optional<double> rate = rates[at];
+        cells.rates[at]->setText(rate ? percentText(rate) : text::dash);
+        cells.rates[at]->setColour(rate ? RDColor::ink : RDColor::muted);
+        std::optional<ChangeResult> change;
         if (!isOriginal && rate && original) {
-            if (const auto base = variantRate(*original, metric)) {
-                if (const auto change = pointChangeText(rate, base))
-                    lineRow->addWidget(makeText(change->text, 11.5, QFont::DemiBold, toneDynamicColor(change->good), true), 0,
-                        Qt::AlignBottom);
-            }
+            if (const auto base = variantRate(*original, metric))
+                change = pointChangeText(rate, base);
         }
-        lineRow->addStretch(1);
-        blockLayout->addWidget(line);
-        valuesRow->addWidget(block);
+        if (change) {
+            cells.changes[at]->setText(change->text);
+            cells.changes[at]->setColour(toneDynamicColor(change->good));
+        }
+        cells.changes[at]->setVisible(change.has_value());
     }
-    valuesRow->addStretch(1);
-    layout->addWidget(values);
-    return card;
 }
 
-QWidget *ABPerformanceView::metricCard(const PerformanceInput &input, Metric metric)
+// A rate's card: its title, then its chart or, with under two days of points, a note saying so.
+QWidget *ABPerformanceView::metricCard(Metric metric)
 {
+    MetricCells &cells = m_metrics[metric == Metric::tapThrough ? 0 : 1];
+    cells.metric = metric;
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("metric-card"));
     m_cards.append(card);
     auto *layout = cardColumn(card, 6, 12);
     layout->addWidget(makeText(metricTitle(metric), 12.5, QFont::DemiBold, RDColor::secondary));
-    const QList<PerformancePoint> points = input.points(metric);
-    if (!hasEnoughDays(points)) {
-        TextLabel *placeholder = makeText(QStringLiteral("Not enough days yet"), 12, QFont::Normal, RDColor::muted);
-        placeholder->setAlignment(Qt::AlignCenter);
-        placeholder->setMinimumHeight(150);
-        layout->addWidget(placeholder);
-        return card;
-    }
-    std::optional<QDateTime> start;
-    if (const auto day = input.startDay())
-        start = parseDay(*day, QTimeZone::utc());
-    layout->addWidget(new PerformanceChart(points, start, input.test.treatments.value(0, QStringLiteral("Treatment"))));
+    cells.placeholder = makeText(QStringLiteral("Not enough days yet"), 12, QFont::Normal, RDColor::muted);
+    cells.placeholder->setAlignment(Qt::AlignCenter);
+    cells.placeholder->setMinimumHeight(150);
+    layout->addWidget(cells.placeholder);
+    cells.chart = new PerformanceChart({}, std::nullopt, QString());
+    layout->addWidget(cells.chart);
     return card;
+}
+
+void ABPerformanceView::fillMetric(const MetricCells &cells)
+{
+    QList<PerformancePoint> points = m_input.points(cells.metric);
+    const bool enough = hasEnoughDays(points);
+    cells.placeholder->setVisible(!enough);
+    cells.chart->setVisible(enough);
+    std::optional<QDateTime> start;
+    if (const auto day = m_input.startDay())
+        start = parseDay(*day, QTimeZone::utc());
+    cells.chart->setPoints(enough ? std::move(points) : QList<PerformancePoint>(), start,
+        m_input.test.treatments.value(0, QStringLiteral("Treatment")));
 }
 
 void ABPerformanceView::paintEvent(QPaintEvent *)

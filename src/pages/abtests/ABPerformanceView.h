@@ -4,6 +4,10 @@
 
 #include <QWidget>
 
+namespace velmora {
+class TextLabel;
+}
+
 namespace velmora::abtests {
 
 // The day-by-day lines of one rate: the app before the test (thin), both versions before Apple splits
@@ -18,6 +22,8 @@ public:
     PerformanceChart(QList<PerformancePoint> points, std::optional<QDateTime> start, QString treatmentName,
         QWidget *parent = nullptr);
 
+    void setPoints(QList<PerformancePoint> points, std::optional<QDateTime> start, QString treatmentName);
+
     QSize sizeHint() const override { return QSize(240, 150); }
     QSize minimumSizeHint() const override { return QSize(120, 150); }
 
@@ -31,7 +37,8 @@ private:
 };
 
 // The performance block of a test card: the original's and the treatment's rates so far (or the
-// baseline before the split), then a chart card per rate.
+// baseline before the split), then a chart card per rate. Fed again, it keeps its cards and changes
+// their figures and lines in place.
 class ABPerformanceView final : public QWidget
 {
     Q_OBJECT
@@ -40,13 +47,37 @@ class ABPerformanceView final : public QWidget
 public:
     explicit ABPerformanceView(const PerformanceInput &input, QWidget *parent = nullptr);
 
+    void setInput(const PerformanceInput &input);
+    const PerformanceInput &input() const { return m_input; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QWidget *variantCard(const PerformanceInput &input, const QString &name, bool isOriginal);
-    QWidget *metricCard(const PerformanceInput &input, Metric metric);
+    struct VariantCells
+    {
+        bool isOriginal = false;
+        TextLabel *name = nullptr;
+        TextLabel *caption = nullptr;
+        TextLabel *rates[2] {};
+        TextLabel *changes[2] {};
+    };
+    struct MetricCells
+    {
+        Metric metric = Metric::tapThrough;
+        TextLabel *placeholder = nullptr;
+        PerformanceChart *chart = nullptr;
+    };
+
+    QWidget *variantCard(bool isOriginal);
+    QWidget *metricCard(Metric metric);
+    void fillVariant(const VariantCells &cells);
+    void fillMetric(const MetricCells &cells);
+
+    PerformanceInput m_input;
     QList<QWidget *> m_cards;
+    VariantCells m_variants[2];
+    MetricCells m_metrics[2];
 };
 
 // Whether the points span at least two days (several series on one day count once).

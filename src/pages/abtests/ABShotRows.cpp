@@ -40,24 +40,6 @@ QWidget *legendItem(DynamicColor colour, const QString &name)
     return item;
 }
 
-QWidget *insightHeader(const std::optional<ABInsightState> &state, QWidget *parent)
-{
-    auto *header = new QWidget(parent);
-    header->setObjectName(QStringLiteral("insight-header"));
-    auto *layout = bareRow(header, 8);
-    if (!state || std::holds_alternative<ABInsightLoading>(*state)) {
-        layout->addWidget(new ProgressSpinner);
-        layout->addWidget(makeText(QStringLiteral("Comparing the screenshots"), 12.5, QFont::Normal, RDColor::muted), 1);
-    } else if (const auto *unavailable = std::get_if<ABInsightUnavailable>(&*state)) {
-        layout->addWidget(makeSymbol(QStringLiteral("sparkles"), 13, RDColor::muted));
-        layout->addWidget(makeText(unavailable->message, 12.5, QFont::Normal, RDColor::muted), 1);
-    } else {
-        layout->addWidget(makeSymbol(QStringLiteral("sparkles"), 13, RDColor::accent), 0, Qt::AlignTop);
-        layout->addWidget(makeWrappedText(std::get<ABInsight>(*state).headline, 15, QFont::DemiBold, RDColor::ink), 1);
-    }
-    return header;
-}
-
 QWidget *shotLegend(const QString &treatment, QWidget *parent)
 {
     auto *legend = new QWidget(parent);
@@ -66,37 +48,6 @@ QWidget *shotLegend(const QString &treatment, QWidget *parent)
     legendRow->addWidget(legendItem(kTreatmentColour, treatment));
     legendRow->addStretch(1);
     return legend;
-}
-
-QWidget *insightSummary(const std::optional<ABInsight> &shown, QWidget *parent)
-{
-    if (!shown)
-        return nullptr;
-    const ABInsight &insight = *shown;
-    auto *summary = new QWidget(parent);
-    summary->setObjectName(QStringLiteral("insight-summary"));
-    auto *layout = bareColumn(summary, 10);
-    layout->setContentsMargins(0, 14, 0, 0);
-    if (insight.winner && insight.why) {
-        auto *verdict = new QWidget;
-        verdict->setObjectName(QStringLiteral("verdict"));
-        auto *verdictRow = bareRow(verdict, 8);
-        verdictRow->setContentsMargins(10, 10, 10, 10);
-        verdictRow->addWidget(makeSymbol(QStringLiteral("checkmark.circle.fill"), 13, RDColor::good), 0, Qt::AlignTop);
-        auto *texts = new QWidget;
-        auto *textsLayout = bareColumn(texts, 3);
-        textsLayout->addWidget(makeWrappedText(*insight.winner + QStringLiteral(" won"), 13, QFont::DemiBold, RDColor::good));
-        textsLayout->addWidget(makeWrappedText(*insight.why, 13, QFont::Normal, RDColor::ink));
-        verdictRow->addWidget(texts, 1);
-        layout->addWidget(verdict);
-    }
-    layout->addWidget(makeWrappedText(insight.read, 13, QFont::Normal, RDColor::secondary));
-    auto *next = new QWidget;
-    auto *nextRow = bareRow(next, 6);
-    nextRow->addWidget(makeText(QStringLiteral("Next test"), 12, QFont::DemiBold, RDColor::accent), 0, Qt::AlignTop);
-    nextRow->addWidget(makeWrappedText(insight.nextTest, 13, QFont::Normal, RDColor::ink), 1);
-    layout->addWidget(next);
-    return summary;
 }
 
 } // namespace
@@ -231,14 +182,121 @@ private:
     DrawnBlock<Input> *m_notes;
 };
 
+// The insight's state above the rows: a spinner while it loads, why there is none, or its headline.
+class ABShotRows::Header final : public QWidget
+{
+public:
+    explicit Header(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("insight-header"));
+        auto *layout = bareRow(this, 8);
+        m_spinner = new ProgressSpinner;
+        layout->addWidget(m_spinner);
+        m_mutedMark = makeSymbol(QStringLiteral("sparkles"), 13, RDColor::muted);
+        layout->addWidget(m_mutedMark);
+        m_mark = makeSymbol(QStringLiteral("sparkles"), 13, RDColor::accent);
+        layout->addWidget(m_mark, 0, Qt::AlignTop);
+        m_message = makeText(QString(), 12.5, QFont::Normal, RDColor::muted);
+        layout->addWidget(m_message, 1);
+        m_headline = makeWrappedText(QString(), 15, QFont::DemiBold, RDColor::ink);
+        layout->addWidget(m_headline, 1);
+        setState(std::nullopt);
+    }
+
+    void setState(const std::optional<ABInsightState> &state)
+    {
+        const bool loading = !state || std::holds_alternative<ABInsightLoading>(*state);
+        const auto *unavailable = state ? std::get_if<ABInsightUnavailable>(&*state) : nullptr;
+        const auto *insight = state ? std::get_if<ABInsight>(&*state) : nullptr;
+        if (loading)
+            m_message->setText(QStringLiteral("Comparing the screenshots"));
+        else
+            m_message->setText(unavailable ? unavailable->message : QString());
+        m_headline->setText(insight ? insight->headline : QString());
+        m_spinner->setVisible(loading);
+        m_mutedMark->setVisible(unavailable != nullptr);
+        m_message->setVisible(insight == nullptr);
+        m_mark->setVisible(insight != nullptr);
+        m_headline->setVisible(insight != nullptr);
+    }
+
+private:
+    ProgressSpinner *m_spinner;
+    QWidget *m_mutedMark;
+    QWidget *m_mark;
+    TextLabel *m_message;
+    TextLabel *m_headline;
+};
+
+// The insight's verdict (when it names a winner and why), its reading and the next test to run;
+// hidden until there is an insight.
+class ABShotRows::Summary final : public QWidget
+{
+public:
+    explicit Summary(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("insight-summary"));
+        auto *layout = bareColumn(this, 10);
+        layout->setContentsMargins(0, 14, 0, 0);
+        m_verdict = new QWidget;
+        m_verdict->setObjectName(QStringLiteral("verdict"));
+        auto *verdictRow = bareRow(m_verdict, 8);
+        verdictRow->setContentsMargins(10, 10, 10, 10);
+        verdictRow->addWidget(makeSymbol(QStringLiteral("checkmark.circle.fill"), 13, RDColor::good), 0, Qt::AlignTop);
+        auto *texts = new QWidget;
+        auto *textsLayout = bareColumn(texts, 3);
+        m_winner = makeWrappedText(QString(), 13, QFont::DemiBold, RDColor::good);
+        textsLayout->addWidget(m_winner);
+        m_why = makeWrappedText(QString(), 13, QFont::Normal, RDColor::ink);
+        textsLayout->addWidget(m_why);
+        verdictRow->addWidget(texts, 1);
+        layout->addWidget(m_verdict);
+        m_read = makeWrappedText(QString(), 13, QFont::Normal, RDColor::secondary);
+        layout->addWidget(m_read);
+        auto *next = new QWidget;
+        auto *nextRow = bareRow(next, 6);
+        nextRow->addWidget(makeText(QStringLiteral("Next test"), 12, QFont::DemiBold, RDColor::accent), 0, Qt::AlignTop);
+        m_next = makeWrappedText(QString(), 13, QFont::Normal, RDColor::ink);
+        nextRow->addWidget(m_next, 1);
+        layout->addWidget(next);
+        hide();
+    }
+
+    void setInsight(const ABInsight *insight)
+    {
+        if (!insight) {
+            hide();
+            return;
+        }
+        const bool verdict = insight->winner && insight->why;
+        if (verdict) {
+            m_winner->setText(*insight->winner + QStringLiteral(" won"));
+            m_why->setText(*insight->why);
+        }
+        m_verdict->setVisible(verdict);
+        m_read->setText(insight->read);
+        m_next->setText(insight->nextTest);
+        show();
+    }
+
+private:
+    QWidget *m_verdict;
+    TextLabel *m_winner;
+    TextLabel *m_why;
+    TextLabel *m_read;
+    TextLabel *m_next;
+};
+
 ABShotRows::ABShotRows(IconImageCache *cache, std::function<void(int position)> onZoom, QWidget *parent)
     : QWidget(parent)
     , m_cache(cache)
     , m_onZoom(std::move(onZoom))
-    , m_header(new DrawnBlock<std::optional<ABInsightState>>(QStringLiteral("header"), {}, this))
+    , m_header(new Header(this))
     , m_legend(new DrawnBlock<QString>(QStringLiteral("legend"), {}, this))
     , m_rowsHolder(new QWidget(this))
-    , m_summary(new DrawnBlock<std::optional<ABInsight>>(QStringLiteral("summary"), {}, this))
+    , m_summary(new Summary(this))
 {
     setObjectName(QStringLiteral("shot-rows"));
     auto *column = new QVBoxLayout(this);
@@ -269,7 +327,7 @@ void ABShotRows::setInput(const Input &input)
     const ABTest &test = input.test;
     const QString treatment = shownTreatmentName(test);
     const ABInsight *insight = input.insight ? std::get_if<ABInsight>(&*input.insight) : nullptr;
-    m_header->setInput(input.insight, &insightHeader);
+    m_header->setState(input.insight);
     m_legend->setInput(treatment, &shotLegend);
 
     const QStringList originals = test.shots ? test.shots->value(kOriginal) : QStringList();
@@ -289,7 +347,7 @@ void ABShotRows::setInput(const Input &input)
         keys << key;
     }
     m_rows.reconcile(keys);
-    m_summary->setInput(insight ? std::optional<ABInsight>(*insight) : std::nullopt, &insightSummary);
+    m_summary->setInsight(insight);
 }
 
 void ABShotRows::paintEvent(QPaintEvent *)
@@ -304,6 +362,8 @@ void ABShotRows::paintEvent(QPaintEvent *)
             painter.fillRect(child->geometry().translated(child->parentWidget()->mapTo(this, QPoint())), RDColor::border.color());
     }
     for (const QWidget *child : findChildren<QWidget *>(QStringLiteral("verdict"), Qt::FindChildrenRecursively)) {
+        if (!child->isVisibleTo(this))
+            continue;
         QPainterPath box;
         box.addRoundedRect(QRectF(child->geometry().translated(child->parentWidget()->mapTo(this, QPoint()))), 10, 10);
         painter.fillPath(box, RDColor::good.color(0.08));

@@ -21,8 +21,9 @@ QString shownTreatmentName(const ABTest &test);
 
 // The screenshots of the original and one treatment side by side, position by position, with the
 // insight's headline, notes and verdict once it is ready. A click on a thumbnail asks to zoom there.
-// Fed again, each row is kept by its pair of screenshots: the insight arriving redraws the header, the
-// rows' notes and the summary, and leaves the thumbnails (and the pointer over them) alone.
+// Fed again, each row is kept by its pair of screenshots: the insight arriving changes the header and
+// the summary in place, redraws the rows' notes, and leaves the thumbnails (and the pointer over them)
+// alone.
 class ABShotRows final : public QWidget
 {
     Q_OBJECT
@@ -47,15 +48,17 @@ protected:
 
 private:
     class Row;
+    class Header;
+    class Summary;
 
     std::optional<Input> m_input;
     IconImageCache *m_cache;
     std::function<void(int)> m_onZoom;
-    DrawnBlock<std::optional<ABInsightState>> *m_header;
+    Header *m_header;
     DrawnBlock<QString> *m_legend;
     QWidget *m_rowsHolder;
     KeyedColumn<Row> m_rows;
-    DrawnBlock<std::optional<ABInsight>> *m_summary;
+    Summary *m_summary;
 };
 
 } // namespace velmora::abtests

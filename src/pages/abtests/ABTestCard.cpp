@@ -39,13 +39,13 @@ std::optional<QUrl> iconAddress(const TrackedApp &app)
     return url.isValid() ? std::optional<QUrl>(url) : std::nullopt;
 }
 
-QWidget *chipsRow(const ABTest &test)
+QWidget *chipsRow(const QStringList &treatments)
 {
     auto *chips = new QWidget;
     chips->setObjectName(QStringLiteral("variant-chips"));
     auto *row = bareRow(chips, 6);
     row->addWidget(new Capsule(Capsule::Kind::chip, kOriginal));
-    for (const QString &name : test.treatments)
+    for (const QString &name : treatments)
         row->addWidget(new Capsule(Capsule::Kind::chip, name));
     row->addStretch(1);
     return chips;
@@ -151,7 +151,7 @@ void ABTestCard::rebuild()
         QVBoxLayout *layout = static_cast<Card *>(m_body)->contentLayout();
         layout->setSpacing(14);
         m_top = new DrawnBlock<TopInput>(QStringLiteral("top"), {}, m_body);
-        m_numbers = new DrawnBlock<NumbersInput>(QStringLiteral("numbers"), {}, m_body);
+        m_numbers = new DrawnBlock<NumbersShape>(QStringLiteral("numbers"), {}, m_body);
         m_shots = new ABShotRows(m_cache, [this](int position) {
             if (m_actions.showZoom)
                 m_actions.showZoom(m_input.test, position);
@@ -161,7 +161,8 @@ void ABTestCard::rebuild()
     }
     const ABTest &test = m_input.test;
     m_top->setInput({ test, m_input.apps, moment() }, [this](const TopInput &) { return top(); });
-    m_numbers->setInput({ test, m_input.pages, moment() }, [this](const NumbersInput &) { return numbers(); });
+    m_numbers->setInput(numbersShape(), [this](const NumbersShape &shape) { return numbers(shape); });
+    feedNumbers();
     // The screenshots are fed, not drawn again: a row under the pointer stays while the insight lands.
     const bool shots = test.shots && test.shots->size() >= 2;
     if (shots)
@@ -182,30 +183,53 @@ QWidget *ABTestCard::top()
     return top;
 }
 
-// The chips or the variants' numbers, then the chart once the pages' numbers are in; nothing when
-// there is nothing to show.
-QWidget *ABTestCard::numbers()
+// Which of the chips, the variants' numbers or the note the part shows, and whether the chart follows
+// once the pages' numbers are in.
+ABTestCard::NumbersShape ABTestCard::numbersShape() const
 {
     const ABTest &test = m_input.test;
-    const std::optional<qint64> day = test.dayNumber(m_input.now);
     const ABTest::Phase phase = test.phase(m_input.now);
     const bool started = phase == ABTest::Phase::running || phase == ABTest::Phase::finished;
     const PageTitles *pages = m_input.pages ? &*m_input.pages : nullptr;
-    const std::optional<QList<ABVariant>> variants = variantsOf(test, pages);
+    NumbersShape shape;
+    shape.chart = started && pages;
+    if (!started)
+        shape.shown = NumbersShape::Shown::chips;
+    else if (variantsOf(test, pages))
+        shape.shown = NumbersShape::Shown::table;
+    else if (!pages)
+        shape.shown = NumbersShape::Shown::note;
+    if (shape.shown == NumbersShape::Shown::chips || shape.shown == NumbersShape::Shown::note)
+        shape.chips = test.treatments;
+    if (shape.shown == NumbersShape::Shown::note)
+        shape.note = noNumbersText(test.dayNumber(m_input.now));
+    return shape;
+}
+
+// The part's widgets for a shape, nothing when there is nothing to show; feedNumbers() fills them.
+QWidget *ABTestCard::numbers(const NumbersShape &shape)
+{
     QWidget *shown = nullptr;
-    if (!started) {
-        shown = chipsRow(test);
-    } else if (variants) {
-        shown = new ABVariantTable(*variants);
-    } else if (!pages) {
+    switch (shape.shown) {
+    case NumbersShape::Shown::nothing:
+        break;
+    case NumbersShape::Shown::chips:
+        shown = chipsRow(shape.chips);
+        break;
+    case NumbersShape::Shown::table:
+        shown = new ABVariantTable({});
+        break;
+    case NumbersShape::Shown::note: {
         auto *note = new QWidget;
         note->setObjectName(QStringLiteral("no-numbers"));
         auto *noteColumn = bareColumn(note, 10);
-        noteColumn->addWidget(chipsRow(test));
-        noteColumn->addWidget(makeText(noNumbersText(day), 12, QFont::Normal, RDColor::muted));
+        noteColumn->addWidget(chipsRow(shape.chips));
+        noteColumn->addWidget(makeText(shape.note, 12, QFont::Normal, RDColor::muted));
         shown = note;
+        break;
     }
-    QWidget *chart = started && pages ? new ABPerformanceView(PerformanceInput { test, variants, *pages, m_input.now }) : nullptr;
+    }
+    QWidget *chart = shape.chart ? new ABPerformanceView(PerformanceInput { m_input.test, std::nullopt, *m_input.pages, m_input.now }) : nullptr;
     if (!chart)
         return shown;
     if (!shown)
@@ -215,6 +239,17 @@ QWidget *ABTestCard::numbers()
     column->addWidget(shown);
     column->addWidget(chart);
     return both;
+}
+
+// The variants' figures and the chart's lines into the widgets the part keeps.
+void ABTestCard::feedNumbers()
+{
+    const PageTitles *pages = m_input.pages ? &*m_input.pages : nullptr;
+    const std::optional<QList<ABVariant>> variants = variantsOf(m_input.test, pages);
+    if (auto *table = m_numbers->findChild<ABVariantTable *>(); table && variants)
+        table->setInput({ *variants });
+    if (auto *chart = m_numbers->findChild<ABPerformanceView *>(); chart && pages)
+        chart->setInput(PerformanceInput { m_input.test, variants, *pages, m_input.now });
 }
 
 ABFinishedRow::ABFinishedRow(CardActions actions, QWidget *parent)

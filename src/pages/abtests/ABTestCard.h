@@ -74,18 +74,23 @@ private:
         Moment moment;
         friend bool operator==(const TopInput &, const TopInput &) = default;
     };
-    struct NumbersInput
+    // What the numbers part is made of; the figures in its table and chart are fed, not drawn.
+    struct NumbersShape
     {
-        ABTest test;
-        std::optional<PageTitles> pages;
-        Moment moment;
-        friend bool operator==(const NumbersInput &, const NumbersInput &) = default;
+        enum class Shown { nothing, chips, table, note };
+        Shown shown = Shown::nothing;
+        bool chart = false;
+        QStringList chips;
+        QString note;
+        friend bool operator==(const NumbersShape &, const NumbersShape &) = default;
     };
 
     void rebuild();
     QWidget *header();
     QWidget *top();
-    QWidget *numbers();
+    NumbersShape numbersShape() const;
+    QWidget *numbers(const NumbersShape &shape);
+    void feedNumbers();
     Moment moment() const;
 
     CardActions m_actions;
@@ -95,7 +100,7 @@ private:
     int m_builds = 0;
     QWidget *m_body = nullptr;
     DrawnBlock<TopInput> *m_top = nullptr;
-    DrawnBlock<NumbersInput> *m_numbers = nullptr;
+    DrawnBlock<NumbersShape> *m_numbers = nullptr;
     ABShotRows *m_shots = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "pages/abtests/ABVariantTable.h"
 
+#include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
@@ -74,41 +75,50 @@ RowComparison compare(const ABVariant &row, const ABVariant *control)
     return { chanceToBeatOriginal(*control, row), liftOverControl(*control, row) };
 }
 
-QWidget *nameCell(const ABVariant &variant, const RowComparison &comparison)
-{
-    auto *cell = new QWidget;
-    auto *row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
-    row->addWidget(makeText(variant.name, 12.5, QFont::Medium, RDColor::ink));
-    if (comparison.chance && *comparison.chance >= kWinningChance) {
-        auto *mark = new QLabel;
-        mark->setObjectName(QStringLiteral("winning-mark"));
-        mark->setPixmap(symbolIcon(QStringLiteral("checkmark.circle.fill"), 11, RDColor::good.color()).pixmap(11, 11));
-        row->addWidget(mark);
-    }
-    row->addStretch(1);
-    return cell;
-}
-
 } // namespace
 
 ABVariantTable::ABVariantTable(QList<ABVariant> variants, QWidget *parent)
     : QWidget(parent)
-    , m_variants(std::move(variants))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    for (int layout = 0; layout < columnLayouts().size(); ++layout) {
-        QWidget *grid = makeGrid(layout);
-        grid->setVisible(layout == 0);
+    m_needsMore = makeText(QStringLiteral("Needs 5 downloads per variant"), 12, QFont::Normal, RDColor::muted);
+    column->addWidget(m_needsMore);
+    setInput({ std::move(variants) });
+}
+
+void ABVariantTable::setInput(const Input &input)
+{
+    const bool sameRows = !m_grids.isEmpty() && input.variants.size() == m_input.variants.size();
+    if (sameRows && input == m_input)
+        return;
+    m_input = input;
+    if (!sameRows)
+        makeGrids();
+    for (int at = 0; at < m_grids.size(); ++at)
+        fillGrid(at);
+    const bool allEnough = std::all_of(m_input.variants.cbegin(), m_input.variants.cend(), &hasEnoughNumbers);
+    m_needsMore->setVisible(!allEnough);
+    if (!sameRows && width() > 0)
+        chooseLayout(width());
+    updateGeometry();
+}
+
+// The grids' cells for the current count of variants, empty until filled.
+void ABVariantTable::makeGrids()
+{
+    for (QWidget *grid : std::as_const(m_grids))
+        delete grid;
+    m_grids.clear();
+    m_cells.clear();
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    for (int at = 0; at < columnLayouts().size(); ++at) {
+        QWidget *grid = makeGrid(at);
+        grid->setVisible(at == m_shown);
         m_grids.append(grid);
-        column->addWidget(grid);
+        column->insertWidget(at, grid);
     }
-    const bool allEnough = std::all_of(m_variants.cbegin(), m_variants.cend(), &hasEnoughNumbers);
-    if (!allEnough)
-        column->addWidget(makeText(QStringLiteral("Needs 5 downloads per variant"), 12, QFont::Normal, RDColor::muted));
 }
 
 QWidget *ABVariantTable::makeGrid(int layout)
@@ -120,13 +130,6 @@ QWidget *ABVariantTable::makeGrid(int layout)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(18);
     grid->setVerticalSpacing(10);
-
-    const ABVariant *control = controlOf(m_variants);
-    std::optional<double> best;
-    for (const ABVariant &variant : m_variants) {
-        if (const auto conversion = conversionOf(variant); conversion && (!best || *conversion > *best))
-            best = conversion;
-    }
 
     auto header = [&](int at, const QString &text, Qt::Alignment alignment) {
         TextLabel *label = makeText(text, 11.5, QFont::Normal, RDColor::muted);
@@ -140,36 +143,78 @@ QWidget *ABVariantTable::makeGrid(int layout)
     header(at++, QStringLiteral("vs Original"), Qt::AlignRight);
     header(at, QStringLiteral("Confidence"), Qt::AlignLeft);
 
-    for (int r = 0; r < m_variants.size(); ++r) {
-        const ABVariant &variant = m_variants[r];
-        const RowComparison comparison = compare(variant, control);
+    QList<RowCells> rows;
+    for (int r = 0; r < m_input.variants.size(); ++r) {
+        RowCells cells;
         const int gridRow = r + 1;
-        grid->addWidget(nameCell(variant, comparison), gridRow, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        auto *nameCell = new QWidget;
+        auto *nameRow = new QHBoxLayout(nameCell);
+        nameRow->setContentsMargins(0, 0, 0, 0);
+        nameRow->setSpacing(5);
+        cells.name = makeText(QString(), 12.5, QFont::Medium, RDColor::ink);
+        nameRow->addWidget(cells.name);
+        cells.mark = new QLabel;
+        cells.mark->setObjectName(QStringLiteral("winning-mark"));
+        cells.mark->setPixmap(symbolIcon(QStringLiteral("checkmark.circle.fill"), 11, RDColor::good.color()).pixmap(11, 11));
+        nameRow->addWidget(cells.mark);
+        nameRow->addStretch(1);
+        grid->addWidget(nameCell, gridRow, 0, Qt::AlignLeft | Qt::AlignVCenter);
         int c = 1;
-        for (CountColumn countColumn : columns) {
-            const std::optional<double> value = columnValue(variant, countColumn);
-            grid->addWidget(makeText(value ? overview::formatCompactCount(*value) : text::dash, 12.5, QFont::Normal,
-                                value ? RDColor::ink : RDColor::muted, true),
-                gridRow, c++, Qt::AlignRight | Qt::AlignVCenter);
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            cells.counts.append(makeText(QString(), 12.5, QFont::Normal, RDColor::ink, true));
+            grid->addWidget(cells.counts.last(), gridRow, c++, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        cells.conversion = makeText(QString(), 12.5, QFont::Normal, RDColor::ink, true);
+        grid->addWidget(cells.conversion, gridRow, c++, Qt::AlignRight | Qt::AlignVCenter);
+        cells.change = makeText(QString(), 12.5, QFont::Normal, RDColor::muted, true);
+        grid->addWidget(cells.change, gridRow, c++, Qt::AlignRight | Qt::AlignVCenter);
+        cells.meter = new ConfidenceMeter(std::nullopt, true);
+        grid->addWidget(cells.meter, gridRow, c, Qt::AlignLeft | Qt::AlignVCenter);
+        rows.append(cells);
+    }
+    m_cells.append(rows);
+    grid->setColumnStretch(grid->columnCount(), 1);
+    return widget;
+}
+
+// Writes the variants' figures into one grid's cells.
+void ABVariantTable::fillGrid(int layout)
+{
+    const QList<CountColumn> &columns = columnLayouts()[layout];
+    const ABVariant *control = controlOf(m_input.variants);
+    std::optional<double> best;
+    for (const ABVariant &variant : m_input.variants) {
+        if (const auto conversion = conversionOf(variant); conversion && (!best || *conversion > *best))
+            best = conversion;
+    }
+    const auto setCell = [](TextLabel *label, const QString &text, QFont::Weight weight, DynamicColor colour) {
+        label->setText(text);
+        label->setTextFont(uiFont(12.5, weight, 0, true));
+        label->setColour(colour);
+    };
+    for (int r = 0; r < m_input.variants.size(); ++r) {
+        const ABVariant &variant = m_input.variants[r];
+        const RowCells &cells = m_cells[layout][r];
+        const RowComparison comparison = compare(variant, control);
+        cells.name->setText(variant.name);
+        cells.mark->setVisible(comparison.chance && *comparison.chance >= kWinningChance);
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const std::optional<double> value = columnValue(variant, columns[c]);
+            setCell(cells.counts[c], value ? overview::formatCompactCount(*value) : text::dash, QFont::Normal,
+                value ? RDColor::ink : RDColor::muted);
         }
         const std::optional<double> conversion = conversionOf(variant);
         const bool bold = conversion && best && *conversion == *best;
-        grid->addWidget(makeText(conversion ? percentText(conversion) : text::dash, 12.5, bold ? QFont::Bold : QFont::Normal,
-                            conversion ? RDColor::ink : RDColor::muted, true),
-            gridRow, c++, Qt::AlignRight | Qt::AlignVCenter);
-        if (&variant == control) {
-            grid->addWidget(makeText(QString(), 12.5, QFont::Normal, RDColor::muted), gridRow, c++);
-        } else if (const std::optional<ChangeResult> change = liftChangeText(comparison.lift)) {
-            grid->addWidget(makeText(change->text, 12.5, QFont::DemiBold, toneDynamicColor(change->good), true), gridRow, c++,
-                Qt::AlignRight | Qt::AlignVCenter);
-        } else {
-            grid->addWidget(makeText(text::dash, 12.5, QFont::Normal, RDColor::muted, true), gridRow, c++,
-                Qt::AlignRight | Qt::AlignVCenter);
-        }
-        grid->addWidget(new ConfidenceMeter(comparison.chance, variant.isOriginal), gridRow, c, Qt::AlignLeft | Qt::AlignVCenter);
+        setCell(cells.conversion, conversion ? percentText(conversion) : text::dash, bold ? QFont::Bold : QFont::Normal,
+            conversion ? RDColor::ink : RDColor::muted);
+        if (&variant == control)
+            setCell(cells.change, QString(), QFont::Normal, RDColor::muted);
+        else if (const std::optional<ChangeResult> change = liftChangeText(comparison.lift))
+            setCell(cells.change, change->text, QFont::DemiBold, toneDynamicColor(change->good));
+        else
+            setCell(cells.change, text::dash, QFont::Normal, RDColor::muted);
+        cells.meter->setValue(comparison.chance, variant.isOriginal);
     }
-    grid->setColumnStretch(grid->columnCount(), 1);
-    return widget;
 }
 
 QSize ABVariantTable::minimumSizeHint() const

@@ -29,6 +29,15 @@ ConfidenceMeter::ConfidenceMeter(std::optional<double> value, bool hidden, QWidg
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void ConfidenceMeter::setValue(std::optional<double> value, bool hidden)
+{
+    if (m_value == value && m_hidden == hidden)
+        return;
+    m_value = value;
+    m_hidden = hidden;
+    update();
+}
+
 QString ConfidenceMeter::label() const
 {
     return meterLabel(m_value);

@@ -17,6 +17,7 @@ public:
     explicit ConfidenceMeter(std::optional<double> value, bool hidden, QWidget *parent = nullptr);
 
     std::optional<double> value() const { return m_value; }
+    void setValue(std::optional<double> value, bool hidden);
     QString label() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -792,9 +792,6 @@ QList<PageDriver> makeDrivers()
         // The App Store numbers of the app's product pages move.
         d.view = QStringLiteral("pages");
         d.change = [](QJsonObject &answer) { moveFigure(answer, QStringLiteral("pages"), 0, QStringLiteral("impressions"), 100); };
-        // A test's numbers and chart, and the insight the new numbers bring.
-        d.remadeOnNewFigures = { QStringLiteral("QWidget#numbers"), QStringLiteral("QWidget#insight-header"),
-                                 QStringLiteral("QWidget#insight-summary") };
         add(d);
     }
     add(stageDriver("stagePosts", AppSection::stagePosts, "posts"));
