@@ -214,16 +214,31 @@ void CountriesBody::rebuild()
         return;
     const bool severalApps = m_apps.size() >= 2;
     const QList<TrackedApp> shown = filteredApps(m_apps, m_filter);
+    const QList<StatRow> rows = trackedRows(shown, m_all);
+
+    if (!m_content) {
+        m_content = new QWidget(this);
+        auto *column = new QVBoxLayout(m_content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(16);
+        m_headline = new OverviewHeadline(OverviewHeadline::Input { QStringLiteral("Countries"), {}, {}, {}, {} }, nullptr, m_content);
+        column->addWidget(m_headline);
+        m_tiles = new TileRow(m_content);
+        column->addWidget(m_tiles);
+        m_layout->insertWidget(0, m_content);
+        m_content->show();
+    }
+    feedSummary(rows);
 
     const SummaryInput input { m_apps, m_all, m_filter, m_error, busy() };
     if (input != m_drawn) {
         m_drawn = input;
-        QWidget *content = makeSummary(shown);
-        if (m_content)
-            retireWidget(m_content);
-        m_content = content;
-        m_layout->insertWidget(0, content);
-        content->show();
+        QWidget *details = makeDetails(shown, rows);
+        if (m_details)
+            retireWidget(m_details);
+        m_details = details;
+        static_cast<QVBoxLayout *>(m_content->layout())->addWidget(details);
+        details->show();
     }
 
     const bool anyMore = std::any_of(shown.cbegin(), shown.cend(), [&](const TrackedApp &app) {
@@ -241,29 +256,27 @@ void CountriesBody::rebuild()
         m_grid->setVisible(anyMore);
 }
 
-QWidget *CountriesBody::makeSummary(const QList<TrackedApp> &shown)
+void CountriesBody::feedSummary(const QList<StatRow> &rows)
 {
-    auto *content = new QWidget(this);
+    const CountriesHeadlineTexts headline = countriesHeadline(m_apps, m_all);
+    m_headline->setInput({ QStringLiteral("Countries"), headline.caption, headline.metric, headline.sentence, std::nullopt });
+
+    TileRow::Input tiles;
+    for (const CountryTileSpec &spec : countryTiles(m_apps, m_all, rows))
+        tiles.tiles.push_back({ spec.label, { spec.symbol, spec.label, spec.value, spec.note, RDColor::accent, RDColor::accentSoft } });
+    m_tiles->setInput(tiles);
+}
+
+QWidget *CountriesBody::makeDetails(const QList<TrackedApp> &shown, const QList<StatRow> &rows)
+{
+    auto *content = new QWidget(m_content);
+    content->setObjectName(QStringLiteral("countriesDetails"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
     const bool severalApps = m_apps.size() >= 2;
-    const QList<StatRow> rows = trackedRows(shown, m_all);
-
-    const CountriesHeadlineTexts headline = countriesHeadline(m_apps, m_all);
-    column->addWidget(new OverviewHeadline(QStringLiteral("Countries"), headline.caption, headline.metric, headline.sentence, std::nullopt,
-                                           nullptr, content));
-
-    auto *tiles = new TileRow(content);
-    const std::vector<CountryTileSpec> specs = countryTiles(m_apps, m_all, rows);
-    for (const CountryTileSpec &spec : specs)
-        tiles->addTile(new RDTile(spec.symbol, spec.label, spec.value, spec.note, RDColor::accent, RDColor::accentSoft, tiles));
-    tiles->finish(int(specs.size()));
-    column->addWidget(tiles);
-
     column->addWidget(trackedCard(shown, rows));
-
     const std::vector<CountryInsight> insights = countryInsights(shown, m_all, rows);
     if (!insights.empty()) {
         auto *row = new QWidget(content);

@@ -13,6 +13,8 @@ class QVBoxLayout;
 namespace velmora {
 class ActionRunner;
 class MainStore;
+class OverviewHeadline;
+class TileRow;
 } // namespace velmora
 
 namespace velmora::keywords {
@@ -23,8 +25,9 @@ class CountryGridCard;
 // add menu and remove buttons, insight cards, the scan panel and the grid of searches by country.
 // The filter, the last action's error and the running actions survive new payloads; the filter is
 // cleared when the page's apps change. The grid card is made once and fed again, so the column the
-// user sorted by and the grid's scroll survive every answer, action and busy change; the blocks above
-// it are drawn again only when what they show changed.
+// user sorted by and the grid's scroll survive every answer, action and busy change. The headline and
+// the tiles are made once and fed too; the blocks between them and the grid are drawn again only when
+// what they show changed.
 class CountriesBody final : public QWidget
 {
     Q_OBJECT
@@ -59,7 +62,8 @@ private:
     void scheduleRebuild();
     QWidget *trackedCard(const QList<TrackedApp> &shown, const QList<StatRow> &rows);
     QWidget *addMenu(const TrackedApp &app);
-    QWidget *makeSummary(const QList<TrackedApp> &shown);
+    void feedSummary(const QList<StatRow> &rows);
+    QWidget *makeDetails(const QList<TrackedApp> &shown, const QList<StatRow> &rows);
 
     ActionRunner *m_actions;
     QList<TrackedApp> m_apps;
@@ -68,9 +72,13 @@ private:
     std::optional<QString> m_filter;
     std::optional<QString> m_error;
     QVBoxLayout *m_layout;
+    // Holds the headline, the tiles and the details, once the first payloads came.
     QWidget *m_content = nullptr;
+    OverviewHeadline *m_headline = nullptr;
+    TileRow *m_tiles = nullptr;
+    QWidget *m_details = nullptr;
     CountryGridCard *m_grid = nullptr;
-    // What the blocks above the grid were last drawn from.
+    // What the details were last drawn from.
     struct SummaryInput
     {
         QList<TrackedApp> apps;

@@ -348,12 +348,24 @@ StatTable::StatTable(const QString &firstHeader, const QList<StatRow> &rows, boo
     column->addWidget(new StatDivider(this));
 
     const QFont digits = uiFont(13, QFont::Normal, 0.0, true);
+    // Rows are held in chunks: Qt walks a widget's later siblings each time it shows or paints one, so
+    // thousands of rows side by side under one parent would take time growing with their square.
+    constexpr qsizetype kRowsPerChunk = 64;
+    QWidget *chunk = nullptr;
+    QVBoxLayout *chunkColumn = nullptr;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const StatRow &statRow = rows.at(i);
         const CountryStat &stat = statRow.stat;
+        if (i % kRowsPerChunk == 0) {
+            chunk = new QWidget(this);
+            chunkColumn = new QVBoxLayout(chunk);
+            chunkColumn->setContentsMargins(0, 0, 0, 0);
+            chunkColumn->setSpacing(0);
+            column->addWidget(chunk);
+        }
         if (i > 0)
-            column->addWidget(new StatDivider(this));
-        auto *rowWidget = new QWidget(this);
+            chunkColumn->addWidget(new StatDivider(chunk));
+        auto *rowWidget = new QWidget(chunk);
         rowWidget->setObjectName(statRow.id());
         auto *row = new QHBoxLayout(rowWidget);
         row->setContentsMargins(0, 7, 0, 7);
@@ -385,7 +397,7 @@ StatTable::StatTable(const QString &firstHeader, const QList<StatRow> &rows, boo
             }
         }
         row->addWidget(tail);
-        column->addWidget(rowWidget);
+        chunkColumn->addWidget(rowWidget);
     }
 }
 

@@ -380,8 +380,8 @@ QList<PageDriver> makeDrivers()
             const QList<QToolButton *> removes = page.findChildren<QToolButton *>(QRegularExpression(QStringLiteral("^remove:")));
             return { removes.isEmpty() ? nullptr : removes.constLast() };
         };
-        // The holder of the headline and the tile row.
-        d.remadeOnNewFigures = { QStringLiteral("keywords::CountriesBody/QWidget") };
+        // The tracked countries, insights and scan panel are drawn again when what they show changed.
+        d.remadeOnNewFigures = { QStringLiteral("QWidget#countriesDetails") };
         add(d);
     }
     {
