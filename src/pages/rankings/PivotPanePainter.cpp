@@ -5,6 +5,7 @@
 #include "design/LineText.h"
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
+#include "design/PlainText.h"
 #include "pages/rankings/RankCells.h"
 #include "pages/shared/search/DemandDots.h"
 
@@ -274,11 +275,13 @@ void PivotPanePainter::paintDateHeader(QPainter &painter, const QRectF &cell, co
     font.setStrikeOut(style.struck);
     // The latest column's name shrinks to three quarters before it is cut.
     const qreal minScale = style.bold ? 0.75 : 1.0;
-    const qreal advance = QFontMetricsF(font).horizontalAdvance(style.text);
+    // A column's name can come from outside (a post's title): it is measured up to the kit's bound.
+    const QString text = boundedText(style.text);
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
     const int room = int(labelRect.width()) - 2;
     painter.setFont(fittedLineFont(font, minScale, advance, room));
     painter.setPen(style.colour.color(style.opacity));
-    painter.drawText(labelRect, Qt::AlignCenter, shownLineText(style.text, font, minScale, advance, room));
+    painter.drawText(labelRect, Qt::AlignCenter, shownLineText(text, font, minScale, advance, room));
     if (header.spanned)
         painter.fillRect(QRectF(cell.left(), cell.bottom() - 2, cell.width(), 2), RDColor::accent.color(0.35));
     const QRectF tick(cell.center().x() - 11, cell.bottom() - 1 - (header.recent ? 2 : 4), 22, header.recent ? 2 : 4);
