@@ -92,8 +92,14 @@ RevenueTable::RevenueTable(std::vector<TableColumn> columns, qreal rowSpacing, Q
 void RevenueTable::setRows(std::vector<TableRow> rows)
 {
     m_rows = std::move(rows);
-    for (TableRow &row : m_rows)
+    for (TableRow &row : m_rows) {
         row.resize(m_columns.size());
+        // Names come from outside (plans, countries, channels): measured and drawn up to the kit's bound.
+        for (TableCell &cell : row) {
+            cell.text = boundedText(cell.text);
+            cell.sub = boundedText(cell.sub);
+        }
+    }
     measure();
     updateGeometry();
     update();
