@@ -23,8 +23,7 @@ void setOptionalText(TextLabel *label, QSpacerItem *gap, int gapHeight, const st
 {
     if (text)
         label->setText(*text);
-    if (label->isHidden() == text.has_value())
-        label->setVisible(text.has_value());
+    showWhile(label, text.has_value());
     if (gap)
         gap->changeSize(0, text ? gapHeight : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
