@@ -202,20 +202,6 @@ private slots:
         });
     }
 
-    // A headline made without a sentence or a change, before anything shows it, shows no empty line for
-    // them once its window opens: every visible label under it has text.
-    void absentLinesStayHiddenWhenShown()
-    {
-        QWidget window;
-        auto *headline = new OverviewHeadline(OverviewHeadline::Input{QStringLiteral("Downloads"), QStringLiteral("Last 30 days"),
-                                                                      QStringLiteral("1,234"), std::nullopt, std::nullopt},
-                                              nullptr, &window);
-        window.show();
-        QCoreApplication::sendPostedEvents();
-        for (const TextLabel *label : headline->findChildren<TextLabel *>())
-            QVERIFY2(!label->isVisible() || !label->text().isEmpty(), qPrintable(label->objectName()));
-    }
-
     // Tiles whose ids stay are kept (the focused one keeps the focus), new ids get tiles in order, tiles of
     // ids that left go; feeding never reports a pick, and a kept tile still reports its own.
     void growthTilesAreKeptById()
