@@ -146,6 +146,7 @@ void RemoteLoader::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     // Leaving the screen ends the running load: its answer will find a newer serial.
     ++m_serial;
+    m_endedSerial = m_serial;
     m_startedIdentity.clear();
 }
 
@@ -215,8 +216,10 @@ void RemoteLoader::loadPending(const LoadToken &token, const LoadedApps &working
             pending.append(appId);
     }
     updateState();
-    if (pending.isEmpty())
+    if (pending.isEmpty()) {
+        m_endedSerial = token.serial;
         return;
+    }
     loadNext(token, pending, working);
 }
 
@@ -286,6 +289,7 @@ void RemoteLoader::presentLoaded(const LoadToken &token, const LoadedApps &loade
     const bool alreadyShown = m_shownKey == token.key && sameBytes(m_shown, loaded);
     m_shown = loaded;
     m_shownKey = token.key;
+    m_endedSerial = token.serial;
     if (!alreadyShown) {
         if (m_combiner)
             presentCombined(combined);
@@ -295,8 +299,9 @@ void RemoteLoader::presentLoaded(const LoadToken &token, const LoadedApps &loade
     updateState();
 }
 
-void RemoteLoader::failed(const LoadToken &, const StoreError &error)
+void RemoteLoader::failed(const LoadToken &token, const StoreError &error)
 {
+    m_endedSerial = token.serial;
     if (error.isCancelled())
         return;
     m_error = userMessage(error);

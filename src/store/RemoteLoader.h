@@ -62,6 +62,9 @@ public:
     // Why the last load failed, whether or not a page stayed on screen.
     std::optional<QString> errorText() const { return m_error; }
     State state() const;
+    // Whether the latest load still waits on an answer, a decode or a combine. A refresh of the key on
+    // screen reads as Content throughout; this tells when its answer has been dealt with.
+    bool isLoading() const { return m_endedSerial != m_serial; }
 
     // Starts a new load now (what "Try again" does).
     void reload();
@@ -134,6 +137,7 @@ private:
     std::optional<QString> m_shownKey;
     std::optional<QString> m_error;
     quint64 m_serial = 0;
+    quint64 m_endedSerial = 0; // the last load that presented, found nothing to ask or failed
     QString m_startedIdentity; // the identity of the last load started while on screen
 
     QVBoxLayout *m_column;

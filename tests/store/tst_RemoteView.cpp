@@ -229,6 +229,43 @@ private slots:
         g_decodeWatch = nullptr;
     }
 
+    // A refresh of the page on screen reads as Content throughout; isLoading() tells whether its answer
+    // is still on the way, whatever the answer turns out to be.
+    void refreshIsLoadingUntilItsAnswerIsDealtWith_data()
+    {
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a new answer") << titled("second") << 200 << QStringLiteral("second");
+        QTest::newRow("the same bytes") << titled("first") << 200 << QStringLiteral("first");
+        QTest::newRow("a failure") << QByteArray(R"({"error":"Down for maintenance."})") << 503 << QStringLiteral("first");
+    }
+    void refreshIsLoadingUntilItsAnswerIsDealtWith()
+    {
+        QFETCH(QByteArray, second);
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        StoreFixture f;
+        f.fake.on("GET", kDemo, FakeReply::json(titled("first")));
+        FakeReply late = FakeReply::json(second, status);
+        late.delay = 400ms;
+        f.fake.on("GET", kDemo, late);
+        f.fake.on("GET", kOverviewPath, FakeReply::json(R"({"apps":[]})"));
+        MainStore &store = f.make();
+        DemoPage page(store);
+        QTRY_VERIFY(!page.loader->isLoading());
+        QCOMPARE(page.label->text(), QStringLiteral("first"));
+
+        (void)store.refresh();
+        QTRY_COMPARE(f.fake.count("GET", kDemo), 2);
+        QCOMPARE(page.loader->state(), RemoteLoader::State::Content);
+        QVERIFY(page.loader->isLoading());
+        QTRY_VERIFY(!page.loader->isLoading());
+        QCOMPARE(page.label->text(), shown);
+        QCOMPARE(bool(page.loader->errorText()), status != 200);
+        QCOMPARE(page.loader->state(), RemoteLoader::State::Content);
+    }
+
     // Another period: the page on screen stays, the same widget, under the progress line, until the new
     // period's cached copy or answer replaces it; the spinner never shows.
     void keyChangeKeepsThePage_data()

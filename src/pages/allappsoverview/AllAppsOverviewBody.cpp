@@ -335,6 +335,7 @@ void AllAppsOverviewBody::loadPageViews(quint64 run, QStringList ids, qsizetype 
             m_trend = std::move(trend);
             redraw();
         }
+        m_settledRun = run;
         emit pageViewsSettled();
         return;
     }

@@ -46,6 +46,8 @@ public:
 
     OverviewPeriod period() const { return m_period; }
     const QHash<QString, double> &pageViews() const { return m_pageViews; }
+    // Whether the page views of the present period and generation are still loading.
+    bool pageViewsLoading() const { return m_settledRun != m_run; }
     QString funnelMode() const;
     overview::YesterdayRow *yesterdayRow() const { return m_yesterday; }
     overview::OverviewFunnelView *funnelView() const { return m_funnel; }
@@ -79,6 +81,7 @@ private:
     QList<TrackedApp> m_ownApps;
     qint64 m_generation;
     quint64 m_run = 0;
+    quint64 m_settledRun = 0; // the last page-views run that ran to its end
     QHash<QString, double> m_pageViews;
     std::optional<PageViewsTrend> m_trend;
 

@@ -104,7 +104,7 @@ bool DemoPageRig::settle(const std::function<bool(Page &)> &ready)
             if (m_store->loadingApps())
                 return false;
             for (const RemoteLoader *loader : m_page->findChildren<RemoteLoader *>()) {
-                if (loader->state() != RemoteLoader::State::Content)
+                if (loader->state() != RemoteLoader::State::Content || loader->isLoading())
                     return false;
             }
             return !m_page->renderRequested() && (!ready || ready(*m_page));

@@ -830,7 +830,10 @@ QList<PageDriver> makeDrivers()
         d.section = AppSection::overview;
         d.allApps = true;
         d.body = [](Page &page) -> QWidget * { return as<allappsoverview::OverviewSection>(page).body(); };
-        d.ready = [](Page &page) { return as<allappsoverview::OverviewSection>(page).body() != nullptr; };
+        d.ready = [](Page &page) {
+            const allappsoverview::AllAppsOverviewBody *body = as<allappsoverview::OverviewSection>(page).body();
+            return body && !body->pageViewsLoading();
+        };
         // Yesterday's detail opened.
         d.act = [](Page &page, PageDriver::Probe &probe) {
             allappsoverview::AllAppsOverviewBody *body = as<allappsoverview::OverviewSection>(page).body();
