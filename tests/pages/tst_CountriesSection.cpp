@@ -132,6 +132,17 @@ QJsonObject longGrid(int shift)
     return json;
 }
 
+// The visible texts of one table row, in the order of its cells.
+QStringList rowTexts(const QWidget *row)
+{
+    QStringList out;
+    for (const TextLabel *label : row->findChildren<TextLabel *>()) {
+        if (label->isVisibleTo(row))
+            out.append(label->text());
+    }
+    return out;
+}
+
 enum class CountriesEvent { samePayload, rankChanged, actionSucceeds, actionFails };
 
 } // namespace
@@ -159,7 +170,7 @@ private slots:
         QCOMPARE(f.button(u"scanButton"_s)->text(), QStringLiteral("Scan again"));
         QVERIFY(f.page->findChild<CountryGridCard *>());
         // The tracked table in tracked-row order, home first.
-        QCOMPARE(f.page->findChild<StatTable *>()->rows().first().id(), QStringLiteral("a|us"));
+        QCOMPARE(f.page->findChild<StatTable *>()->input().rows.first().row.id(), QStringLiteral("a|us"));
     }
 
     void twoAppsAndTheFilter()
@@ -240,6 +251,48 @@ private slots:
         QTRY_VERIFY(f.texts().contains(u"You track enough countries."_s));
         QVERIFY(!f.page->body()->busy());
         QVERIFY(f.button(u"addCountry"_s)->isEnabled());
+    }
+
+    // A new answer in which Great Britain's figures moved and Germany left: the user's row of Great
+    // Britain is the same widget, showing the new count, and its remove button keeps the focus; only
+    // Germany's row goes.
+    void keptCountriesUpdateTheirRows()
+    {
+        CountriesFixture f;
+        std::atomic<bool> changed { false };
+        f.service.on("GET", countriesPath(u"c"_s), [&changed](const RecordedRequest &) {
+            QJsonObject json = countriesJson();
+            if (changed) {
+                json.insert(u"tracked"_s, QJsonArray { countryStatJson(u"gb"_s, u"tracked"_s, 20, 13, 7, 1, 18),
+                                                       countryStatJson(u"us"_s, u"home"_s, 20, 15, 6, 2, 12) });
+            }
+            return FakeReply::json(QJsonDocument(json).toJson(QJsonDocument::Compact));
+        });
+        f.make({ countriesApp(u"c"_s) });
+        QVERIFY(QTest::qWaitForWindowActive(f.page.get()));
+        QTRY_VERIFY(f.loaded());
+        const QPointer<QWidget> details = f.page->findChild<QWidget *>(u"countriesDetails"_s);
+        const QPointer<QWidget> britain = f.page->findChild<QWidget *>(u"c|gb"_s);
+        const QPointer<QWidget> germany = f.page->findChild<QWidget *>(u"c|de"_s);
+        const QPointer<QToolButton> remove = f.page->findChild<QToolButton *>(u"remove:c|gb"_s);
+        QVERIFY(details && britain && germany && remove);
+        QCOMPARE(rowTexts(britain), (QStringList { u"1"_s, u"4"_s, u"1"_s }));
+        remove->setFocus();
+        QTRY_VERIFY(remove->hasFocus());
+
+        changed = true;
+        f.store->invalidate(u"c"_s, u"countries"_s);
+        f.page->loader()->reload();
+        QTRY_COMPARE(rowTexts(britain), (QStringList { u"1"_s, u"7"_s, u"1"_s }));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QVERIFY(!germany);
+        QCOMPARE(f.page->findChild<QWidget *>(u"countriesDetails"_s), details.data());
+        QCOMPARE(f.page->findChild<QWidget *>(u"c|gb"_s), britain.data());
+        QVERIFY(britain->isVisibleTo(f.page.get()));
+        QCOMPARE(f.page->findChild<QToolButton *>(u"remove:c|gb"_s), remove.data());
+        QVERIFY(remove->hasFocus());
     }
 
     // The user sorts the grid by a country and scrolls it; answers, actions and their busy changes keep

@@ -1,4 +1,5 @@
 #include "design/AppViews.h"
+#include "design/ChunkedColumn.h"
 #include "design/Fonts.h"
 #include "design/InsightCard.h"
 #include "design/MenuPicker.h"
@@ -15,7 +16,6 @@
 #include "pages/ratings/Reviews.h"
 #include "pages/ratings/Rivals.h"
 #include "pages/shared/SmallViews.h"
-#include "pages/shared/overview/OverviewMarks.h"
 #include "store/RemoteLoader.h"
 #include "support/FixtureLoader.h"
 #include "support/Gallery.h"
@@ -400,8 +400,8 @@ private slots:
         QVERIFY(insightLabels(&page).contains(QStringLiteral("SINCE V2.4")));
     }
 
-    // A long period of daily arrivals: every row and rule is drawn, but no widget of the card holds
-    // more than a block of them side by side (painting one walks all its siblings).
+    // A long period of daily arrivals: every row is kept, but no widget of the card holds more than a
+    // chunk of them side by side (painting one walks all its siblings).
     void manyArrivalsPaintInBlocks()
     {
         std::vector<Arrival> arrivals(1000);
@@ -410,7 +410,9 @@ private slots:
             arrivals[i].added = 1 + qint64(i % 3);
         }
         Arrivals card(arrivals, false, {}, OverviewPeriod::all);
-        QCOMPARE(card.findChildren<overview::HorizontalRule *>().size(), 999);
+        const auto *column = card.findChild<ChunkedColumn *>();
+        QVERIFY(column);
+        QCOMPARE(column->rows().size(), 1000);
         qsizetype siblings = 0;
         for (const QWidget *widget : card.findChildren<QWidget *>())
             siblings = std::max(siblings, widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size());

@@ -1,5 +1,6 @@
 #include "pages/keywords/CountriesBody.h"
 
+#include "design/AppChipsSlot.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Card.h"
@@ -61,8 +62,10 @@ CountriesBody::CountriesBody(MainStore *store, QWidget *parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
     m_layout->addStretch(1);
-    connect(m_actions, &ActionRunner::busyChanged, this, &CountriesBody::scheduleRebuild);
+    connect(m_actions, &ActionRunner::busyChanged, this, &CountriesBody::requestRender);
 }
+
+CountriesBody::~CountriesBody() = default;
 
 bool CountriesBody::busy() const
 {
@@ -74,14 +77,14 @@ void CountriesBody::setApps(const QList<TrackedApp> &apps)
     if (appIdsOf(apps) != appIdsOf(m_apps))
         m_filter.reset();
     m_apps = apps;
-    scheduleRebuild();
+    requestRender();
 }
 
 void CountriesBody::setPayloads(const CountriesByApp &all)
 {
     m_all = all;
     m_loaded = true;
-    scheduleRebuild();
+    requestRender();
 }
 
 void CountriesBody::setFilter(const std::optional<QString> &filter)
@@ -89,7 +92,7 @@ void CountriesBody::setFilter(const std::optional<QString> &filter)
     if (filter == m_filter)
         return;
     m_filter = filter;
-    scheduleRebuild();
+    requestRender();
 }
 
 void CountriesBody::runCountryAction(const QString &action, const TrackedApp &app, const QJsonObject &args)
@@ -103,11 +106,11 @@ void CountriesBody::runCountryAction(const QString &action, const TrackedApp &ap
     const bool started = m_actions->run(request, [this](const ActionAnswer &answer) {
         if (answer.error)
             m_error = actionErrorMessage(*answer.error);
-        scheduleRebuild();
+        requestRender();
     });
     if (!started)
         m_error = QStringLiteral("Couldn't reach Velmora. Check your connection and try again.");
-    scheduleRebuild();
+    requestRender();
 }
 
 void CountriesBody::askRemove(const StatRow &row)
@@ -117,98 +120,173 @@ void CountriesBody::askRemove(const StatRow &row)
     runCountryAction(QStringLiteral("removeCountry"), row.app, QJsonObject { { QStringLiteral("country"), row.stat.country } });
 }
 
-void CountriesBody::scheduleRebuild()
+void CountriesBody::requestRender()
 {
-    // Drawing may retire the button whose signal led here, and a burst of changes draws once.
-    m_rebuild.request();
+    // A click may lead here from inside a row or button that the render retires, and a burst of
+    // changes renders once.
+    m_render.request();
 }
 
-QWidget *CountriesBody::addMenu(const TrackedApp &app)
+void CountriesBody::makeDetails()
 {
-    auto *button = new QPushButton(QStringLiteral("Add a country"));
-    button->setObjectName(QStringLiteral("addCountry"));
-    setSymbolIcon(button, QStringLiteral("plus"), 12, RDColor::ink);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    button->setEnabled(!busy() && !app.isCompetitor);
-    auto *menu = new QMenu(button);
+    m_details = new QWidget(m_content);
+    m_details->setObjectName(QStringLiteral("countriesDetails"));
+    auto *column = new QVBoxLayout(m_details);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    auto *card = new Card(16, 16, m_details);
+    card->setObjectName(QStringLiteral("trackedCountries"));
+    card->setToolTip(QStringLiteral("Medians of the last 7 days of daily ranks in each country."));
+    QVBoxLayout *cardColumn = card->contentLayout();
+    cardColumn->setSpacing(10);
+    m_trackedHeader = new QHBoxLayout;
+    m_trackedHeader->setSpacing(10);
+    m_trackedHeader->addWidget(new TextLabel(QStringLiteral("Countries"), uiFont(14, QFont::DemiBold), RDColor::ink, card));
+    m_trackedHeader->addStretch(1);
+    m_spinner = new ProgressSpinner(card);
+    m_trackedHeader->addWidget(m_spinner);
+    m_checksRunning = new TextLabel(QString(), uiFont(11.5), RDColor::muted, card);
+    m_checksRunning->setObjectName(QStringLiteral("checksRunning"));
+    m_checksRunning->setKeepsIdealWidth(true);
+    m_trackedHeader->addWidget(m_checksRunning);
+    cardColumn->addLayout(m_trackedHeader);
+    m_chips = std::make_unique<AppChipsSlot>([this](AppFilterChips *chips) { m_trackedHeader->insertWidget(1, chips); },
+                                             [this](const std::optional<QString> &picked) { setFilter(picked); });
+
+    m_errorLabel = new TextLabel(QString(), uiFont(12), RDColor::bad, card);
+    m_errorLabel->setObjectName(QStringLiteral("actionError"));
+    m_errorLabel->setLines(TextLabel::Lines::wrap);
+    cardColumn->addWidget(m_errorLabel);
+    m_trackedHeadline = new TextLabel(QString(), uiFont(13), RDColor::secondary, card);
+    m_trackedHeadline->setLines(TextLabel::Lines::wrap);
+    cardColumn->addWidget(m_trackedHeadline);
+    m_table = new StatTable(QStringLiteral("Country"), card);
+    connect(m_table, &StatTable::removeClicked, this, [this](const StatRow &row) {
+        // The dialog runs its own loop; ask once the click has been handled.
+        QMetaObject::invokeMethod(this, [this, row] { askRemove(row); }, Qt::QueuedConnection);
+    });
+    cardColumn->addWidget(m_table);
+    column->addWidget(card);
+
+    m_insightRow = new QWidget(m_details);
+    QHBoxLayout *insightRow = makeInsightRow();
+    m_insightRow->setLayout(insightRow);
+    m_insights.setPlacer(boxPlacer(insightRow));
+    column->addWidget(m_insightRow);
+
+    m_scan = new ScanPanel(m_details);
+    connect(m_scan, &ScanPanel::scanClicked, this, [this](const TrackedApp &app) {
+        runCountryAction(QStringLiteral("scanCountries"), app, QJsonObject {});
+    });
+    column->addWidget(m_scan);
+    static_cast<QVBoxLayout *>(m_content->layout())->addWidget(m_details);
+    m_details->show();
+}
+
+void CountriesBody::feedAddMenu(const QList<TrackedApp> &shown)
+{
+    if (shown.size() != 1) {
+        retireWidget(m_add);
+        m_addFor.clear();
+        return;
+    }
+    const TrackedApp &app = shown.first();
+    if (m_add && m_addFor != app.id)
+        retireWidget(m_add);
+    if (!m_add) {
+        m_add = new QPushButton(QStringLiteral("Add a country"), m_details);
+        m_add->setObjectName(QStringLiteral("addCountry"));
+        setSymbolIcon(m_add, QStringLiteral("plus"), 12, RDColor::ink);
+        m_add->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_add->setMenu(new QMenu(m_add));
+        m_trackedHeader->addWidget(m_add);
+        m_add->show();
+        m_addFor = app.id;
+        m_addCodes.clear();
+    }
+    m_add->setEnabled(!busy() && !app.isCompetitor);
     const auto found = m_all.constFind(app.id);
     const QStringList codes = found == m_all.constEnd() ? addableCountryCodes() : addMenuCodes(*found);
+    if (codes == m_addCodes && !m_add->menu()->isEmpty())
+        return;
+    m_addCodes = codes;
+    QMenu *menu = m_add->menu();
+    menu->clear();
+    const QString appId = app.id;
     for (const QString &code : codes) {
         QAction *item = menu->addAction(plainButtonText(countryFlag(code) + QLatin1Char(' ') + regionName(code.toUpper())));
         item->setData(code);
-        connect(item, &QAction::triggered, this, [this, app, code] {
-            runCountryAction(QStringLiteral("addCountry"), app, QJsonObject { { QStringLiteral("country"), code } });
+        connect(item, &QAction::triggered, this, [this, appId, code] {
+            const auto app = std::find_if(m_apps.cbegin(), m_apps.cend(), [&](const TrackedApp &each) { return each.id == appId; });
+            if (app != m_apps.cend())
+                runCountryAction(QStringLiteral("addCountry"), *app, QJsonObject { { QStringLiteral("country"), code } });
         });
     }
-    button->setMenu(menu);
-    return button;
 }
 
-QWidget *CountriesBody::trackedCard(const QList<TrackedApp> &shown, const QList<StatRow> &rows)
+void CountriesBody::feedTrackedCard(const QList<TrackedApp> &shown, const QList<StatRow> &rows)
 {
     const bool severalApps = m_apps.size() >= 2;
-    auto *card = new Card(16, 16);
-    card->setObjectName(QStringLiteral("trackedCountries"));
-    card->setToolTip(QStringLiteral("Medians of the last 7 days of daily ranks in each country."));
-    QVBoxLayout *column = card->contentLayout();
-    column->setSpacing(10);
-
-    auto *header = new QHBoxLayout;
-    header->setSpacing(10);
-    header->addWidget(new TextLabel(QStringLiteral("Countries"), uiFont(14, QFont::DemiBold), RDColor::ink, card));
+    std::vector<AppIdentity> identities;
     if (severalApps) {
-        std::vector<AppIdentity> identities;
         for (const TrackedApp &app : m_apps)
             identities.push_back(appIdentity(app));
-        auto *chips = new AppFilterChips(identities, m_filter, card);
-        connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) { setFilter(picked); });
-        header->addWidget(chips);
     }
-    header->addStretch(1);
-    if (busy())
-        header->addWidget(new ProgressSpinner(card));
-    if (const std::int64_t pending = pendingChecksSum(shown, m_all); pending >= 1) {
-        auto *running = new TextLabel(plainIntegerText(pending) + QStringLiteral(" checks running"), uiFont(11.5), RDColor::muted, card);
-        running->setObjectName(QStringLiteral("checksRunning"));
-        running->setKeepsIdealWidth(true);
-        header->addWidget(running);
-    }
-    if (shown.size() == 1)
-        header->addWidget(addMenu(shown.first()));
-    column->addLayout(header);
+    m_chips->setInput(identities, m_filter, m_details);
+    m_spinner->setVisible(busy());
+    const std::int64_t pending = pendingChecksSum(shown, m_all);
+    m_checksRunning->setText(pending >= 1 ? plainIntegerText(pending) + QStringLiteral(" checks running") : QString());
+    m_checksRunning->setVisible(pending >= 1);
+    feedAddMenu(shown);
 
-    if (m_error) {
-        auto *error = new TextLabel(*m_error, uiFont(12), RDColor::bad, card);
-        error->setObjectName(QStringLiteral("actionError"));
-        error->setLines(TextLabel::Lines::wrap);
-        column->addWidget(error);
-    }
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
+    std::optional<QString> headline;
     if (shown.size() == 1) {
         const auto found = m_all.constFind(shown.first().id);
-        if (found != m_all.constEnd() && found->headline) {
-            auto *headline = new TextLabel(*found->headline, uiFont(13), RDColor::secondary, card);
-            headline->setLines(TextLabel::Lines::wrap);
-            column->addWidget(headline);
-        }
+        if (found != m_all.constEnd())
+            headline = found->headline;
     }
-    column->addWidget(new StatTable(QStringLiteral("Country"), rows, severalApps, [this](const StatRow &row) -> QWidget * {
-        if (row.stat.isHome())
-            return makeCountryTag(QStringLiteral("Home"));
-        auto *remove = new QToolButton;
-        remove->setObjectName(QStringLiteral("remove:") + row.id());
-        remove->setAutoRaise(true);
-        setSymbolIcon(remove, QStringLiteral("minus.circle"), 14, RDColor::muted);
-        remove->setToolTip(plainToolTip(QStringLiteral("Stop tracking ") + row.stat.name));
-        connect(remove, &QToolButton::clicked, this, [this, row] {
-            // The dialog runs its own loop; ask once the click has been handled.
-            QMetaObject::invokeMethod(this, [this, row] { askRemove(row); }, Qt::QueuedConnection);
-        });
-        return remove;
-    }, card));
-    return card;
+    m_trackedHeadline->setText(headline.value_or(QString()));
+    m_trackedHeadline->setVisible(headline.has_value());
+
+    StatTable::Input table;
+    table.showIcons = severalApps;
+    for (const StatRow &row : rows)
+        table.rows.append({ row, row.stat.isHome() ? QStringLiteral("Home") : QString(), !row.stat.isHome() });
+    m_table->setInput(table);
 }
 
-void CountriesBody::rebuild()
+void CountriesBody::feedInsights(const QList<TrackedApp> &shown, const QList<StatRow> &rows)
+{
+    const bool severalApps = m_apps.size() >= 2;
+    QStringList keys;
+    for (const CountryInsight &insight : countryInsights(shown, m_all, rows)) {
+        const bool tagged = severalApps && insight.app;
+        const QString key = insight.label + QLatin1Char('|') + (tagged ? insight.app->id : QString());
+        if (keys.contains(key))
+            continue;
+        keys.append(key);
+        const InsightCard::Input input { insight.kind, insight.label, insight.headline, insight.detail };
+        InsightCard *card = m_insights.ensure(key, [&] {
+            auto *made = new InsightCard(input, m_insightRow);
+            if (tagged)
+                made->contentLayout()->addWidget(new AppNameTag(appIdentity(*insight.app), 16, made), 0, Qt::AlignLeft);
+            return made;
+        });
+        card->setInput(input);
+    }
+    m_insights.reconcile(keys);
+    auto *insightRow = static_cast<QHBoxLayout *>(m_insightRow->layout());
+    for (InsightCard *card : m_insights.widgets()) {
+        insightRow->setStretchFactor(card, 1);
+        card->show();
+    }
+    m_insightRow->setVisible(!keys.isEmpty());
+}
+
+void CountriesBody::render()
 {
     if (!m_loaded)
         return;
@@ -225,21 +303,21 @@ void CountriesBody::rebuild()
         column->addWidget(m_headline);
         m_tiles = new TileRow(m_content);
         column->addWidget(m_tiles);
+        makeDetails();
         m_layout->insertWidget(0, m_content);
-        m_content->show();
     }
     feedSummary(rows);
 
     const SummaryInput input { m_apps, m_all, m_filter, m_error, busy() };
     if (input != m_drawn) {
         m_drawn = input;
-        QWidget *details = makeDetails(shown, rows);
-        if (m_details)
-            retireWidget(m_details);
-        m_details = details;
-        static_cast<QVBoxLayout *>(m_content->layout())->addWidget(details);
-        details->show();
+        feedTrackedCard(shown, rows);
+        feedInsights(shown, rows);
+        m_scan->setInput(ScanPanel::inputOf(shown, severalApps, m_all, busy()));
     }
+    // Shown once first filled, so that its rows show all at once rather than one by one.
+    if (m_content->isHidden())
+        m_content->show();
 
     const bool anyMore = std::any_of(shown.cbegin(), shown.cend(), [&](const TrackedApp &app) {
         const auto found = m_all.constFind(app.id);
@@ -265,36 +343,6 @@ void CountriesBody::feedSummary(const QList<StatRow> &rows)
     for (const CountryTileSpec &spec : countryTiles(m_apps, m_all, rows))
         tiles.tiles.push_back({ spec.label, { spec.symbol, spec.label, spec.value, spec.note, RDColor::accent, RDColor::accentSoft } });
     m_tiles->setInput(tiles);
-}
-
-QWidget *CountriesBody::makeDetails(const QList<TrackedApp> &shown, const QList<StatRow> &rows)
-{
-    auto *content = new QWidget(m_content);
-    content->setObjectName(QStringLiteral("countriesDetails"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-
-    const bool severalApps = m_apps.size() >= 2;
-    column->addWidget(trackedCard(shown, rows));
-    const std::vector<CountryInsight> insights = countryInsights(shown, m_all, rows);
-    if (!insights.empty()) {
-        auto *row = new QWidget(content);
-        QHBoxLayout *insightRow = makeInsightRow();
-        row->setLayout(insightRow);
-        for (const CountryInsight &insight : insights) {
-            auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, row);
-            if (severalApps && insight.app)
-                card->contentLayout()->addWidget(new AppNameTag(appIdentity(*insight.app), 16, card), 0, Qt::AlignLeft);
-            insightRow->addWidget(card, 1);
-        }
-        column->addWidget(row);
-    }
-
-    column->addWidget(new ScanPanel(shown, severalApps, m_all, busy(), [this](const TrackedApp &app) {
-        runCountryAction(QStringLiteral("scanCountries"), app, QJsonObject {});
-    }, content));
-    return content;
 }
 
 } // namespace velmora::keywords

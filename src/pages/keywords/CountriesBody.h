@@ -1,39 +1,51 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "design/OncePerTurn.h"
 #include "pages/keywords/CountriesModel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QHBoxLayout;
+class QPushButton;
 class QVBoxLayout;
 
 namespace velmora {
 class ActionRunner;
+class AppChipsSlot;
+class InsightCard;
 class MainStore;
 class OverviewHeadline;
+class ProgressSpinner;
+class TextLabel;
 class TileRow;
 } // namespace velmora
 
 namespace velmora::keywords {
 
 class CountryGridCard;
+class ScanPanel;
+class StatTable;
 
 // The Countries page's content for every app's payload: headline, tiles, tracked countries with the
 // add menu and remove buttons, insight cards, the scan panel and the grid of searches by country.
 // The filter, the last action's error and the running actions survive new payloads; the filter is
 // cleared when the page's apps change. The grid card is made once and fed again, so the column the
-// user sorted by and the grid's scroll survive every answer, action and busy change. The headline and
-// the tiles are made once and fed too; the blocks between them and the grid are drawn again only when
-// what they show changed.
+// user sorted by and the grid's scroll survive every answer, action and busy change. The headline, the
+// tiles and the blocks between them and the grid are made once and fed too; rows and cards are kept by
+// their keys.
 class CountriesBody final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CountriesBody)
 
 public:
+    ~CountriesBody() override;
     // Asks whether to stop tracking a country; the dialog's title is given.
     using Confirm = std::function<bool(QWidget *parent, const QString &title)>;
 
@@ -58,12 +70,13 @@ public:
     Confirm confirm;
 
 private:
-    void rebuild();
-    void scheduleRebuild();
-    QWidget *trackedCard(const QList<TrackedApp> &shown, const QList<StatRow> &rows);
-    QWidget *addMenu(const TrackedApp &app);
+    void render();
+    void requestRender();
+    void makeDetails();
+    void feedTrackedCard(const QList<TrackedApp> &shown, const QList<StatRow> &rows);
+    void feedAddMenu(const QList<TrackedApp> &shown);
+    void feedInsights(const QList<TrackedApp> &shown, const QList<StatRow> &rows);
     void feedSummary(const QList<StatRow> &rows);
-    QWidget *makeDetails(const QList<TrackedApp> &shown, const QList<StatRow> &rows);
 
     ActionRunner *m_actions;
     QList<TrackedApp> m_apps;
@@ -76,9 +89,23 @@ private:
     QWidget *m_content = nullptr;
     OverviewHeadline *m_headline = nullptr;
     TileRow *m_tiles = nullptr;
+    // The tracked countries card, the insights and the scan panel, made once and fed in place.
     QWidget *m_details = nullptr;
+    QHBoxLayout *m_trackedHeader = nullptr;
+    std::unique_ptr<AppChipsSlot> m_chips;
+    ProgressSpinner *m_spinner = nullptr;
+    TextLabel *m_checksRunning = nullptr;
+    QPointer<QPushButton> m_add;
+    QString m_addFor;
+    QStringList m_addCodes;
+    TextLabel *m_errorLabel = nullptr;
+    TextLabel *m_trackedHeadline = nullptr;
+    StatTable *m_table = nullptr;
+    QWidget *m_insightRow = nullptr;
+    KeyedColumn<InsightCard> m_insights;
+    ScanPanel *m_scan = nullptr;
     CountryGridCard *m_grid = nullptr;
-    // What the details were last drawn from.
+    // What the details were last fed.
     struct SummaryInput
     {
         QList<TrackedApp> apps;
@@ -89,7 +116,7 @@ private:
         friend bool operator==(const SummaryInput &, const SummaryInput &) = default;
     };
     std::optional<SummaryInput> m_drawn;
-    OncePerTurn m_rebuild { this, [this] { rebuild(); } };
+    OncePerTurn m_render { this, [this] { render(); } };
 };
 
 } // namespace velmora::keywords

@@ -30,11 +30,25 @@ QString rankTextString(const std::optional<std::int64_t> &rank, bool hash, const
 
 RankText::RankText(const std::optional<std::int64_t> &rank, bool hash, const QString &empty, qreal size, QWidget *parent)
     : QWidget(parent)
+    , m_hash(hash)
+    , m_empty(empty)
     , m_text(rankTextString(rank, hash, empty))
     , m_style(rankStyle(rank))
     , m_size(size)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void RankText::setRank(const std::optional<std::int64_t> &rank)
+{
+    const QString text = rankTextString(rank, m_hash, m_empty);
+    const RankStyle style = rankStyle(rank);
+    if (text == m_text && style.colour == m_style.colour && style.weight == m_style.weight)
+        return;
+    m_text = text;
+    m_style = style;
+    updateGeometry();
+    update();
 }
 
 QFont RankText::font() const

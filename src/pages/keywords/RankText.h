@@ -33,6 +33,7 @@ public:
 
     QString text() const { return m_text; }
     RankStyle style() const { return m_style; }
+    void setRank(const std::optional<std::int64_t> &rank);
     QSize sizeHint() const override;
 
 protected:
@@ -41,6 +42,8 @@ protected:
 private:
     QFont font() const;
 
+    bool m_hash;
+    QString m_empty;
     QString m_text;
     RankStyle m_style;
     qreal m_size;

@@ -6,6 +6,7 @@
 #include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/KeyedColumn.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/WidgetColours.h"
@@ -15,36 +16,142 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
 
 namespace velmora::keywords {
 
 namespace {
 
-class ScanDivider final : public QWidget
+QString scanTitle(bool scanned)
+{
+    return scanned ? QStringLiteral("Scan again") : QStringLiteral("Scan countries");
+}
+
+QString scanToolTip(const std::optional<QString> &nextScanAt)
+{
+    if (nextScanAt)
+        return QStringLiteral("Next scan available ") + dayText(nextScanAt, DayYear::shown);
+    return QStringLiteral("Checks your best searches in other countries");
+}
+
+QList<StatTable::Row> scanTableRows(const TrackedApp &app, const CountriesPayload::Scan &scan)
+{
+    QList<StatTable::Row> rows;
+    for (const StatRow &row : scanRows(app, scan)) {
+        QString tag;
+        if (row.stat.isHome())
+            tag = QStringLiteral("Baseline");
+        else if (row.stat.checked == 0)
+            tag = QStringLiteral("Checking…");
+        rows.append({ row, tag, false });
+    }
+    return rows;
+}
+
+// One app's part of the panel, kept by the app's id: its header row, then the scan's table or the
+// placeholder. Every block but the first has a hairline above it, 4 below its top edge.
+class ScanBlock final : public QWidget
 {
 public:
-    explicit ScanDivider(QWidget *parent) : QWidget(parent) { setFixedHeight(9); }
+    ScanBlock(const TrackedApp &app, ScanPanel *panel)
+        : QWidget(panel)
+        , m_app(app)
+        , m_column(new QVBoxLayout(this))
+    {
+        setObjectName(app.id);
+        m_column->setSpacing(12);
+        auto *headerRow = new QHBoxLayout;
+        headerRow->setSpacing(10);
+        m_tag = new AppNameTag(appIdentity(app), 18, this);
+        headerRow->addWidget(m_tag);
+        m_scanned = new TextLabel(QString(), uiFont(12), RDColor::muted, this);
+        m_scanned->setKeepsIdealWidth(true);
+        headerRow->addWidget(m_scanned);
+        headerRow->addStretch(1);
+        m_next = new TextLabel(QString(), uiFont(12), RDColor::muted, this);
+        m_next->setKeepsIdealWidth(true);
+        headerRow->addWidget(m_next);
+        m_button = new QPushButton(this);
+        m_button->setObjectName(QStringLiteral("scanButton"));
+        setSymbolIcon(m_button, QStringLiteral("globe"), 12, RDColor::ink);
+        connect(m_button, &QPushButton::clicked, panel, [panel, this] { emit panel->scanClicked(m_app); });
+        headerRow->addWidget(m_button);
+        m_column->addLayout(headerRow);
+    }
+
+    void setInput(const ScanPanel::App &input, bool severalApps, bool busy, bool first)
+    {
+        m_column->setContentsMargins(0, first ? 0 : kDividedTop, 0, 0);
+        m_divided = !first;
+        if (input.app != m_app) {
+            m_app = input.app;
+            retireWidget(std::exchange(m_tag, new AppNameTag(appIdentity(m_app), 18, this)));
+            static_cast<QHBoxLayout *>(m_column->itemAt(0)->layout())->insertWidget(0, m_tag);
+        }
+        m_tag->setVisible(severalApps);
+        m_scanned->setText(input.scan ? scanHeaderText(*input.scan) : QString());
+        m_scanned->setVisible(input.scan.has_value());
+        m_next->setText(input.nextScanAt ? QStringLiteral("Next scan ") + dayText(input.nextScanAt) : QString());
+        m_next->setVisible(input.nextScanAt.has_value());
+        m_button->setText(scanTitle(input.scan.has_value()));
+        m_button->setToolTip(scanToolTip(input.nextScanAt));
+        m_button->setEnabled(!busy && !m_app.isCompetitor);
+
+        if (input.scan) {
+            if (!m_table) {
+                m_table = new StatTable(QStringLiteral("Country"), this);
+                m_column->addWidget(m_table);
+            }
+            m_table->setInput({ scanTableRows(m_app, *input.scan), false });
+        }
+        if (!input.scan && !m_placeholder) {
+            m_placeholder = new NoScanPlaceholder(this);
+            m_column->addWidget(m_placeholder);
+        }
+        if (m_table)
+            m_table->setVisible(input.scan.has_value());
+        if (m_placeholder)
+            m_placeholder->setVisible(!input.scan);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (!m_divided)
+            return;
         QPainter painter(this);
         painter.fillRect(QRectF(0, 4, width(), 1), RDColor::border.color());
     }
+
+private:
+    // The gap a hairline takes between two blocks: 4 above the line, 4 below it and the panel's
+    // spacing of 12 once more after it.
+    static constexpr int kDividedTop = 4 + 1 + 4 + 12;
+
+    TrackedApp m_app;
+    QVBoxLayout *m_column;
+    AppNameTag *m_tag;
+    TextLabel *m_scanned;
+    TextLabel *m_next;
+    QPushButton *m_button;
+    StatTable *m_table = nullptr;
+    NoScanPlaceholder *m_placeholder = nullptr;
+    bool m_divided = false;
 };
 
 } // namespace
 
 QString scanButtonTitle(const CountriesPayload &payload)
 {
-    return payload.scan ? QStringLiteral("Scan again") : QStringLiteral("Scan countries");
+    return scanTitle(payload.scan.has_value());
 }
 
 QString scanButtonToolTip(const CountriesPayload &payload)
 {
-    if (payload.nextScanAt)
-        return QStringLiteral("Next scan available ") + dayText(payload.nextScanAt, DayYear::shown);
-    return QStringLiteral("Checks your best searches in other countries");
+    return scanToolTip(payload.nextScanAt);
 }
 
 NoScanPlaceholder::NoScanPlaceholder(QWidget *parent) : QWidget(parent)
@@ -64,7 +171,20 @@ void NoScanPlaceholder::paintEvent(QPaintEvent *)
     paintDashedOutline(painter, QRectF(rect()), 10);
 }
 
-ScanPanel::ScanPanel(const QList<TrackedApp> &shown, bool severalApps, const CountriesByApp &all, bool busy, const Scan &scan, QWidget *parent)
+ScanPanel::Input ScanPanel::inputOf(const QList<TrackedApp> &shown, bool severalApps, const CountriesByApp &all, bool busy)
+{
+    Input input;
+    input.severalApps = severalApps;
+    input.busy = busy;
+    for (const TrackedApp &app : shown) {
+        const auto found = all.constFind(app.id);
+        if (found != all.constEnd())
+            input.apps.append({ app, found->scan, found->nextScanAt });
+    }
+    return input;
+}
+
+ScanPanel::ScanPanel(QWidget *parent)
     : Card(16, 16, parent)
 {
     QVBoxLayout *column = contentLayout();
@@ -74,62 +194,25 @@ ScanPanel::ScanPanel(const QList<TrackedApp> &shown, bool severalApps, const Cou
                                       "you can see which are worth tracking daily. A scan can run once a week. Your home country on the "
                                       "same searches is the baseline."));
     column->addWidget(header);
+    m_blocks.setPlacer(boxPlacer(column, 1));
+}
 
-    bool first = true;
-    for (const TrackedApp &app : shown) {
-        const auto found = all.constFind(app.id);
-        if (found == all.constEnd())
+void ScanPanel::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    QStringList keys;
+    for (const App &app : input.apps) {
+        if (keys.contains(app.app.id))
             continue;
-        const CountriesPayload &payload = *found;
-        if (!first)
-            column->addWidget(new ScanDivider(this));
-        first = false;
-
-        auto *block = new QWidget(this);
-        block->setObjectName(app.id);
-        auto *blockColumn = new QVBoxLayout(block);
-        blockColumn->setContentsMargins(0, 0, 0, 0);
-        blockColumn->setSpacing(12);
-        auto *headerRow = new QHBoxLayout;
-        headerRow->setSpacing(10);
-        if (severalApps)
-            headerRow->addWidget(new AppNameTag(appIdentity(app), 18, block));
-        if (payload.scan) {
-            auto *scanned = new TextLabel(scanHeaderText(*payload.scan), uiFont(12), RDColor::muted, block);
-            scanned->setKeepsIdealWidth(true);
-            headerRow->addWidget(scanned);
-        }
-        headerRow->addStretch(1);
-        if (payload.nextScanAt) {
-            auto *next = new TextLabel(QStringLiteral("Next scan ") + dayText(payload.nextScanAt), uiFont(12), RDColor::muted, block);
-            next->setKeepsIdealWidth(true);
-            headerRow->addWidget(next);
-        }
-        auto *button = new QPushButton(scanButtonTitle(payload), block);
-        button->setObjectName(QStringLiteral("scanButton"));
-        setSymbolIcon(button, QStringLiteral("globe"), 12, RDColor::ink);
-        button->setToolTip(scanButtonToolTip(payload));
-        button->setEnabled(!busy && !app.isCompetitor);
-        connect(button, &QPushButton::clicked, this, [scan, app] {
-            if (scan)
-                scan(app);
-        });
-        headerRow->addWidget(button);
-        blockColumn->addLayout(headerRow);
-
-        if (!payload.scan) {
-            blockColumn->addWidget(new NoScanPlaceholder(block));
-        } else {
-            blockColumn->addWidget(new StatTable(QStringLiteral("Country"), scanRows(app, *payload.scan), false, [](const StatRow &row) -> QWidget * {
-                if (row.stat.isHome())
-                    return makeCountryTag(QStringLiteral("Baseline"));
-                if (row.stat.checked == 0)
-                    return makeCountryTag(QStringLiteral("Checking…"));
-                return nullptr;
-            }, block));
-        }
-        column->addWidget(block);
+        auto *block = static_cast<ScanBlock *>(m_blocks.ensure(app.app.id, [&] { return new ScanBlock(app.app, this); }));
+        block->setInput(app, input.severalApps, input.busy, keys.isEmpty());
+        keys.append(app.app.id);
     }
+    m_blocks.reconcile(keys);
+    for (QWidget *block : m_blocks.widgets())
+        block->show();
 }
 
 } // namespace velmora::keywords

@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/CapsuleTag.h"
+#include "design/ChunkedColumn.h"
 #include "design/DayText.h"
 #include "design/FlagPicture.h"
 #include "design/Fonts.h"
@@ -12,15 +13,22 @@
 #include "design/StaticLines.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
+#include "design/WidgetColours.h"
 #include "pages/keywords/RankText.h"
 #include "store/TextFormats.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 namespace velmora::keywords {
 
@@ -110,6 +118,19 @@ public:
         setAccessibleName(stat.flag + QLatin1Char(' ') + stat.name + QLatin1Char(' ') + m_day.text);
     }
 
+    void setStat(const CountryStat &stat)
+    {
+        const QString name = boundedText(stat.name);
+        const QString day = checkedOnText(stat.checkedOn);
+        if (stat.flag == m_flag.text && name == m_name.text && day == m_day.text)
+            return;
+        m_flag.text = stat.flag;
+        m_name.text = name;
+        m_day.text = day;
+        setAccessibleName(stat.flag + QLatin1Char(' ') + stat.name + QLatin1Char(' ') + day);
+        update();
+    }
+
     QSize sizeHint() const override { return { kStatCountryWidth, runsHeight() }; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -164,6 +185,18 @@ public:
         setAccessibleName(m_ranked.text + m_checked.text);
     }
 
+    void setCounts(std::int64_t ranked, std::int64_t checked)
+    {
+        const QString rankedText = plainIntegerText(ranked);
+        const QString checkedText = QStringLiteral("/") + plainIntegerText(checked);
+        if (rankedText == m_ranked.text && checkedText == m_checked.text)
+            return;
+        m_ranked.text = rankedText;
+        m_checked.text = checkedText;
+        setAccessibleName(rankedText + checkedText);
+        update();
+    }
+
     QSize sizeHint() const override { return { 62, QFontMetrics(m_ranked.font).height() }; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -182,6 +215,130 @@ protected:
 private:
     StatTextRun m_ranked;
     StatTextRun m_checked;
+};
+
+// One row of the table, made once for its key and fed the row's figures in place.
+class StatRowView final : public QWidget
+{
+public:
+    using Remove = std::function<void(const StatRow &)>;
+
+    StatRowView(const StatTable::Row &row, bool showIcons, Remove remove, QWidget *parent)
+        : QWidget(parent)
+        , m_row(row)
+        , m_remove(std::move(remove))
+        , m_layout(new QHBoxLayout(this))
+    {
+        setObjectName(row.row.id());
+        m_layout->setContentsMargins(0, 7, 0, 7);
+        m_layout->setSpacing(8);
+        const CountryStat &stat = row.row.stat;
+        const QFont digits = uiFont(13, QFont::Normal, 0.0, true);
+        m_country = new StatCountryCell(stat, this);
+        m_layout->addWidget(m_country);
+        m_top3 = statCell(plainIntegerText(stat.top3), 52, digits, RDColor::ink, this);
+        m_layout->addWidget(m_top3);
+        m_top10 = statCell(plainIntegerText(stat.top10), 52, uiFont(13, QFont::DemiBold, 0.0, true), RDColor::ink, this);
+        m_layout->addWidget(m_top10);
+        m_bar = new Top10Bar(stat.top10, stat.checked, this);
+        m_layout->addWidget(m_bar);
+        m_ranked = new StatRankedCell(stat.ranked, stat.checked, digits, this);
+        m_layout->addWidget(m_ranked);
+        m_median = new RankText(stat.medianRank, true, text::dash, 13, this);
+        m_median->setFixedWidth(60);
+        m_layout->addWidget(m_median);
+        m_ahead = statCell(aheadText(stat), 52, digits, RDColor::ink, this);
+        m_layout->addWidget(m_ahead);
+        m_layout->addSpacing(8);
+        m_best = new BestList(stat.best, this);
+        m_layout->addWidget(m_best, 1);
+        m_tail = new QWidget(this);
+        m_tail->setFixedWidth(64);
+        auto *tailRow = new QHBoxLayout(m_tail);
+        tailRow->setContentsMargins(0, 0, 0, 0);
+        tailRow->addStretch(1);
+        m_layout->addWidget(m_tail);
+        showIcon(showIcons);
+        showTrailing();
+    }
+
+    void setRow(const StatTable::Row &row, bool showIcons)
+    {
+        showIcon(showIcons);
+        if (row == m_row)
+            return;
+        const StatTable::Row was = std::exchange(m_row, row);
+        const CountryStat &stat = row.row.stat;
+        if (was.row.app != row.row.app)
+            retireWidget(std::exchange(m_icon, nullptr));
+        showIcon(showIcons);
+        m_country->setStat(stat);
+        m_top3->setText(plainIntegerText(stat.top3));
+        m_top10->setText(plainIntegerText(stat.top10));
+        m_bar->setCounts(stat.top10, stat.checked);
+        m_ranked->setCounts(stat.ranked, stat.checked);
+        m_median->setRank(stat.medianRank);
+        m_ahead->setText(aheadText(stat));
+        m_best->setBest(stat.best);
+        if (was.tag != row.tag || was.removable != row.removable)
+            showTrailing();
+        else if (m_removeButton)
+            m_removeButton->setToolTip(plainToolTip(QStringLiteral("Stop tracking ") + stat.name));
+    }
+
+private:
+    static QString aheadText(const CountryStat &stat) { return stat.isHome() ? QString() : plainIntegerText(stat.aheadOfHome); }
+
+    void showIcon(bool shown)
+    {
+        if (shown && !m_icon) {
+            m_icon = new RowAppIcon(appIdentity(m_row.row.app), 18, this);
+            m_layout->insertWidget(0, m_icon);
+            m_icon->show();
+        } else if (!shown && m_icon) {
+            retireWidget(std::exchange(m_icon, nullptr));
+        }
+    }
+
+    void showTrailing()
+    {
+        retireWidget(std::exchange(m_trailing, nullptr));
+        m_removeButton = nullptr;
+        if (m_row.removable) {
+            auto *remove = new QToolButton(m_tail);
+            remove->setObjectName(QStringLiteral("remove:") + m_row.row.id());
+            remove->setAutoRaise(true);
+            setSymbolIcon(remove, QStringLiteral("minus.circle"), 14, RDColor::muted);
+            remove->setToolTip(plainToolTip(QStringLiteral("Stop tracking ") + m_row.row.stat.name));
+            QObject::connect(remove, &QToolButton::clicked, this, [this] {
+                if (m_remove)
+                    m_remove(m_row.row);
+            });
+            m_trailing = m_removeButton = remove;
+        } else if (!m_row.tag.isEmpty()) {
+            m_trailing = makeCountryTag(m_row.tag, m_tail);
+        }
+        if (m_trailing) {
+            m_tail->layout()->addWidget(m_trailing);
+            m_trailing->show();
+        }
+    }
+
+    StatTable::Row m_row;
+    Remove m_remove;
+    QHBoxLayout *m_layout;
+    QPointer<QWidget> m_icon;
+    StatCountryCell *m_country;
+    TextLabel *m_top3;
+    TextLabel *m_top10;
+    Top10Bar *m_bar;
+    StatRankedCell *m_ranked;
+    RankText *m_median;
+    TextLabel *m_ahead;
+    BestList *m_best;
+    QWidget *m_tail;
+    QPointer<QWidget> m_trailing;
+    QPointer<QToolButton> m_removeButton;
 };
 
 } // namespace
@@ -211,6 +368,15 @@ qreal Top10Bar::fillWidth() const
     return top10FillWidth(m_top10, m_checked, width());
 }
 
+void Top10Bar::setCounts(std::int64_t top10, std::int64_t checked)
+{
+    if (top10 == m_top10 && checked == m_checked)
+        return;
+    m_top10 = top10;
+    m_checked = checked;
+    update();
+}
+
 void Top10Bar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -227,10 +393,22 @@ void Top10Bar::paintEvent(QPaintEvent *)
 
 BestList::BestList(const QList<CountryStat::Best> &best, QWidget *parent)
     : QWidget(parent)
+    , m_best(best)
     , m_runs(runs(best))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setToolTip(plainToolTip(plainText()));
+}
+
+void BestList::setBest(const QList<CountryStat::Best> &best)
+{
+    if (best == m_best)
+        return;
+    m_best = best;
+    m_runs = runs(best);
+    setToolTip(plainToolTip(plainText()));
+    updateGeometry();
+    update();
 }
 
 std::vector<BestList::Run> BestList::runs(const QList<CountryStat::Best> &best)
@@ -318,9 +496,10 @@ void BestList::paintEvent(QPaintEvent *)
     }
 }
 
-StatTable::StatTable(const QString &firstHeader, const QList<StatRow> &rows, bool showIcons, const Trailing &trailing, QWidget *parent)
+StatTable::StatTable(const QString &firstHeader, QWidget *parent)
     : QWidget(parent)
-    , m_rows(rows)
+    , m_iconHeader(statFixedBox(18, this))
+    , m_rows(new ChunkedColumn(this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -329,8 +508,8 @@ StatTable::StatTable(const QString &firstHeader, const QList<StatRow> &rows, boo
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 6, 0, 6);
     header->setSpacing(8);
-    if (showIcons)
-        header->addWidget(statFixedBox(18, this));
+    header->addWidget(m_iconHeader);
+    m_iconHeader->hide();
     header->addWidget(statHeaderCell(firstHeader, kStatCountryWidth, Qt::AlignLeft, this));
     header->addWidget(statHeaderCell(QStringLiteral("Top 3"), 52, Qt::AlignRight, this));
     header->addWidget(statHeaderCell(QStringLiteral("Top 10"), 52, Qt::AlignRight, this));
@@ -346,59 +525,33 @@ StatTable::StatTable(const QString &firstHeader, const QList<StatRow> &rows, boo
     header->addWidget(statFixedBox(64, this));
     column->addLayout(header);
     column->addWidget(new StatDivider(this));
+    column->addWidget(m_rows);
+}
 
-    const QFont digits = uiFont(13, QFont::Normal, 0.0, true);
-    // Rows are held in chunks: Qt walks a widget's later siblings each time it shows or paints one, so
-    // thousands of rows side by side under one parent would take time growing with their square.
-    constexpr qsizetype kRowsPerChunk = 64;
-    QWidget *chunk = nullptr;
-    QVBoxLayout *chunkColumn = nullptr;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const StatRow &statRow = rows.at(i);
-        const CountryStat &stat = statRow.stat;
-        if (i % kRowsPerChunk == 0) {
-            chunk = new QWidget(this);
-            chunkColumn = new QVBoxLayout(chunk);
-            chunkColumn->setContentsMargins(0, 0, 0, 0);
-            chunkColumn->setSpacing(0);
-            column->addWidget(chunk);
+void StatTable::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    m_iconHeader->setVisible(input.showIcons);
+    QStringList keys;
+    keys.reserve(input.rows.size());
+    QHash<QString, int> seen;
+    for (const Row &row : input.rows) {
+        // A country listed twice keeps both rows, each under a key of its own.
+        QString key = row.row.id();
+        if (const int before = seen[key]++; before > 0)
+            key += QLatin1Char('#') + QString::number(before);
+        keys.append(key);
+        if (auto *kept = static_cast<StatRowView *>(m_rows->find(key))) {
+            kept->setRow(row, input.showIcons);
+            continue;
         }
-        if (i > 0)
-            chunkColumn->addWidget(new StatDivider(chunk));
-        auto *rowWidget = new QWidget(chunk);
-        rowWidget->setObjectName(statRow.id());
-        auto *row = new QHBoxLayout(rowWidget);
-        row->setContentsMargins(0, 7, 0, 7);
-        row->setSpacing(8);
-        if (showIcons)
-            row->addWidget(new RowAppIcon(appIdentity(statRow.app), 18, rowWidget));
-        row->addWidget(new StatCountryCell(stat, rowWidget));
-        row->addWidget(statCell(plainIntegerText(stat.top3), 52, digits, RDColor::ink, rowWidget));
-        row->addWidget(statCell(plainIntegerText(stat.top10), 52, uiFont(13, QFont::DemiBold, 0.0, true), RDColor::ink, rowWidget));
-        row->addWidget(new Top10Bar(stat.top10, stat.checked, rowWidget));
-        row->addWidget(new StatRankedCell(stat.ranked, stat.checked, digits, rowWidget));
-
-        auto *median = new RankText(stat.medianRank, true, text::dash, 13, rowWidget);
-        median->setFixedWidth(60);
-        row->addWidget(median);
-        row->addWidget(statCell(stat.isHome() ? QString() : plainIntegerText(stat.aheadOfHome), 52, digits, RDColor::ink, rowWidget));
-        row->addSpacing(8);
-        row->addWidget(new BestList(stat.best, rowWidget), 1);
-
-        auto *tail = new QWidget(rowWidget);
-        tail->setFixedWidth(64);
-        auto *tailRow = new QHBoxLayout(tail);
-        tailRow->setContentsMargins(0, 0, 0, 0);
-        tailRow->addStretch(1);
-        if (trailing) {
-            if (QWidget *cell = trailing(statRow)) {
-                cell->setParent(tail);
-                tailRow->addWidget(cell);
-            }
-        }
-        row->addWidget(tail);
-        chunkColumn->addWidget(rowWidget);
+        m_rows->ensure<StatRowView>(key, [&](QWidget *parent) {
+            return new StatRowView(row, input.showIcons, [this](const StatRow &clicked) { emit removeClicked(clicked); }, parent);
+        });
     }
+    m_rows->reconcile(keys);
 }
 
 } // namespace velmora::keywords

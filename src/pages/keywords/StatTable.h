@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
-#include <functional>
 
 namespace velmora {
+class ChunkedColumn;
 class TextLabel;
 }
 
@@ -26,6 +26,7 @@ class Top10Bar final : public QWidget
 public:
     Top10Bar(std::int64_t top10, std::int64_t checked, QWidget *parent = nullptr);
     qreal fillWidth() const;
+    void setCounts(std::int64_t top10, std::int64_t checked);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -50,6 +51,7 @@ public:
 
     explicit BestList(const QList<CountryStat::Best> &best, QWidget *parent = nullptr);
     static std::vector<Run> runs(const QList<CountryStat::Best> &best);
+    void setBest(const QList<CountryStat::Best> &best);
     QString plainText() const;
 
     QSize sizeHint() const override;
@@ -59,25 +61,49 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QList<CountryStat::Best> m_best;
     std::vector<Run> m_runs;
 };
 
 // The countries of one or several apps, in the order given: header, then one row per country with
-// its counts, median and best searches; the last column is the caller's.
+// its counts, median and best searches, and a last cell that is a muted tag or a remove button. Rows are
+// keyed by app and country: a new input updates the kept rows in place and retires those that left.
 class StatTable final : public QWidget
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StatTable)
 
 public:
-    using Trailing = std::function<QWidget *(const StatRow &row)>;
+    struct Row
+    {
+        StatRow row;
+        // The tag in the last cell ("Home", "Baseline"), when there is one.
+        QString tag;
+        // A button in the last cell that asks to stop tracking the country (in place of a tag).
+        bool removable = false;
+        friend bool operator==(const Row &, const Row &) = default;
+    };
+    struct Input
+    {
+        QList<Row> rows;
+        // The app's icon before each row, for a table of several apps.
+        bool showIcons = false;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
 
-    StatTable(const QString &firstHeader, const QList<StatRow> &rows, bool showIcons, const Trailing &trailing,
-              QWidget *parent = nullptr);
+    explicit StatTable(const QString &firstHeader, QWidget *parent = nullptr);
 
-    const QList<StatRow> &rows() const { return m_rows; }
+    const Input &input() const { return m_input; }
+    void setInput(const Input &input);
+
+signals:
+    // The remove button of the row was clicked.
+    void removeClicked(const StatRow &row);
 
 private:
-    QList<StatRow> m_rows;
+    Input m_input;
+    QWidget *m_iconHeader;
+    ChunkedColumn *m_rows;
 };
 
 } // namespace velmora::keywords

@@ -2,6 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/ChunkedColumn.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -9,9 +10,9 @@
 #include "design/TextLabel.h"
 #include "pages/ratings/Stars.h"
 #include "pages/shared/AppStoreIcon.h"
-#include "pages/shared/overview/OverviewMarks.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,7 +23,6 @@ namespace velmora::ratings {
 namespace {
 
 constexpr qreal kArrivalPostWidth = 170;
-constexpr std::size_t kArrivalRowsPerBlock = 32;
 
 // A marketing post of the day: the megaphone and the post's text on one line, at most 170 wide.
 class ArrivalPostChip final : public QWidget
@@ -150,26 +150,21 @@ Arrivals::Arrivals(const std::vector<Arrival> &arrivals, bool flags, const QList
         card->bodyLayout()->addWidget(box);
         return;
     }
-    auto *list = new QVBoxLayout;
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(0);
-    // The rows go in blocks: painting a widget walks all its siblings, so thousands of rows side by side
-    // (a long period of daily arrivals) would make every paint of the card quadratic.
-    QWidget *block = nullptr;
-    QVBoxLayout *blockRows = nullptr;
-    for (std::size_t i = 0; i < arrivals.size(); ++i) {
-        if (i % kArrivalRowsPerBlock == 0) {
-            block = new QWidget(card);
-            blockRows = new QVBoxLayout(block);
-            blockRows->setContentsMargins(0, 0, 0, 0);
-            blockRows->setSpacing(0);
-            list->addWidget(block);
-        }
-        if (i > 0)
-            blockRows->addWidget(new overview::HorizontalRule(block));
-        blockRows->addWidget(arrivalRowWidget(arrivalRow(arrivals[i], flags, apps), block));
+    // A long period of daily arrivals is thousands of rows.
+    auto *list = new ChunkedColumn(card);
+    QStringList keys;
+    keys.reserve(qsizetype(arrivals.size()));
+    QHash<QString, int> seen;
+    for (const Arrival &arrival : arrivals) {
+        // The day keys a row; a day that comes twice keeps each row apart.
+        QString key = arrival.appId.value_or(QString()) + QLatin1Char('|') + arrival.date;
+        if (const int before = seen[key]++; before > 0)
+            key += QLatin1Char('#') + QString::number(before);
+        list->ensure<QWidget>(key, [&](QWidget *parent) { return arrivalRowWidget(arrivalRow(arrival, flags, apps), parent); });
+        keys.append(key);
     }
-    card->bodyLayout()->addLayout(list);
+    list->reconcile(keys);
+    card->bodyLayout()->addWidget(list);
 }
 
 } // namespace velmora::ratings

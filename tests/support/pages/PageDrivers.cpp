@@ -85,6 +85,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 namespace velmora::test {
 
 namespace {
@@ -372,16 +374,21 @@ QList<PageDriver> makeDrivers()
         };
         // A tracked country leaves; the home country's figures move.
         d.view = QStringLiteral("countries");
-        d.change = [](QJsonObject &answer) {
+        const auto dropped = std::make_shared<QString>();
+        d.change = [dropped](QJsonObject &answer) {
+            const QJsonArray tracked = answer.value(QStringLiteral("tracked")).toArray();
+            *dropped = tracked.isEmpty() ? QString() : tracked.last().toObject().value(QStringLiteral("country")).toString();
             dropEntry(answer, QStringLiteral("tracked"), -1);
             moveFigure(answer, QStringLiteral("tracked"), 0, QStringLiteral("top10"), 1);
         };
-        d.leaving = [](Page &page) -> QList<QWidget *> {
-            const QList<QToolButton *> removes = page.findChildren<QToolButton *>(QRegularExpression(QStringLiteral("^remove:")));
-            return { removes.isEmpty() ? nullptr : removes.constLast() };
+        // The left country's row of the tracked table (the scan's table has rows of the same keys).
+        d.leaving = [dropped](Page &page) -> QList<QWidget *> {
+            const QWidget *table = page.findChild<QWidget *>(QStringLiteral("trackedCountries"));
+            // "app|country", not the row's "remove:app|country" button.
+            const QRegularExpression row(QStringLiteral("^[^:]+\\|") + QRegularExpression::escape(*dropped) + QLatin1Char('$'));
+            const QList<QWidget *> rows = table ? table->findChildren<QWidget *>(row) : QList<QWidget *>();
+            return { rows.size() == 1 ? rows.constFirst() : nullptr };
         };
-        // The tracked countries, insights and scan panel are drawn again when what they show changed.
-        d.remadeOnNewFigures = { QStringLiteral("QWidget#countriesDetails") };
         add(d);
     }
     {

@@ -1,0 +1,125 @@
+#include "design/ChunkedColumn.h"
+
+#include "design/Palette.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace velmora {
+
+namespace {
+
+// The hairline the rows of a column are divided by, as thick as the layout's spacing.
+constexpr int kHairline = 1;
+// Few enough that a chunk's siblings are cheap to walk, many enough that a list of a few dozen rows
+// is one chunk.
+constexpr qsizetype kRowsPerChunk = 64;
+
+QVBoxLayout *hairlineColumn(QWidget *widget)
+{
+    auto *column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kHairline);
+    return column;
+}
+
+// Fills the gaps between the shown items of the widget's layout with the hairline colour.
+void paintHairlines(QWidget *widget)
+{
+    const QLayout *layout = widget->layout();
+    QPainter painter(widget);
+    const QColor colour = RDColor::border.color();
+    std::optional<int> above;
+    for (int i = 0; i < layout->count(); ++i) {
+        const QLayoutItem *item = layout->itemAt(i);
+        if (item->isEmpty())
+            continue;
+        const QRect shown = item->geometry();
+        if (above && shown.top() > *above + 1)
+            painter.fillRect(QRect(0, *above + 1, widget->width(), shown.top() - *above - 1), colour);
+        above = shown.bottom();
+    }
+}
+
+class Chunk final : public QWidget
+{
+public:
+    explicit Chunk(QWidget *parent) : QWidget(parent) { hairlineColumn(this); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { paintHairlines(this); }
+};
+
+} // namespace
+
+ChunkedColumn::ChunkedColumn(QWidget *parent)
+    : QWidget(parent)
+    , m_rows([this](const QList<QWidget *> &ordered) { place(ordered); })
+{
+    hairlineColumn(this);
+}
+
+void ChunkedColumn::reconcile(const QStringList &keys)
+{
+    m_rows.reconcile(keys);
+}
+
+void ChunkedColumn::paintEvent(QPaintEvent *)
+{
+    paintHairlines(this);
+}
+
+QWidget *ChunkedColumn::chunkAt(qsizetype index)
+{
+    while (m_chunks.size() <= index) {
+        // Shown once filled: rows added to a shown chunk show one by one, each asking it to lay out.
+        auto *chunk = new Chunk(this);
+        chunk->hide();
+        layout()->addWidget(chunk);
+        m_chunks.append(chunk);
+    }
+    return m_chunks.at(index);
+}
+
+QWidget *ChunkedColumn::nextChunk()
+{
+    // Rows are mostly made to go after those already placed, so each is made where it will stay;
+    // reconcile moves the others.
+    return chunkAt((m_rows.keys().size() + m_madeSincePlaced++) / kRowsPerChunk);
+}
+
+void ChunkedColumn::place(const QList<QWidget *> &ordered)
+{
+    m_madeSincePlaced = 0;
+    const qsizetype needed = (ordered.size() + kRowsPerChunk - 1) / kRowsPerChunk;
+    for (qsizetype c = 0; c < needed; ++c) {
+        QWidget *chunk = chunkAt(c);
+        QLayout *rows = chunk->layout();
+        const QList<QWidget *> slice = ordered.mid(c * kRowsPerChunk, kRowsPerChunk);
+        bool placed = rows->count() == slice.size();
+        for (qsizetype i = 0; placed && i < slice.size(); ++i)
+            placed = rows->itemAt(int(i))->widget() == slice.at(i);
+        if (placed)
+            continue;
+        // Rows that belong to a later chunk now are taken over by it below, as they stay keyed.
+        while (QLayoutItem *item = rows->takeAt(0))
+            delete item;
+        for (QWidget *row : slice) {
+            if (row->parentWidget() != chunk)
+                row->setParent(chunk);
+            rows->addWidget(row);
+            row->raise();
+            if (row->isHidden())
+                row->show();
+        }
+        if (chunk->isHidden())
+            chunk->show();
+    }
+    // Chunks past the last row are empty: their rows left or moved up.
+    while (m_chunks.size() > needed)
+        retireWidget(m_chunks.takeLast());
+}
+
+} // namespace velmora
