@@ -129,9 +129,9 @@ private slots:
             << int(AppSection::countries) << false << QStringLiteral("countries") << QStringList { QStringLiteral("term"), QStringLiteral("name"), QStringLiteral("headline") };
         QTest::newRow("ratings: reviews and posts")
             << int(AppSection::ratings) << false << QStringLiteral("ratings")
-            << QStringList { QStringLiteral("title"), QStringLiteral("body"), QStringLiteral("author"), QStringLiteral("posts") };
+            << QStringList { QStringLiteral("title"), QStringLiteral("body"), QStringLiteral("author"), QStringLiteral("posts"), QStringLiteral("release") };
         QTest::newRow("rankings of all apps: searches and what they are compared with")
-            << int(AppSection::rankings) << true << QStringLiteral("rankings") << QStringList { QStringLiteral("term"), QStringLiteral("label"), QStringLiteral("name") };
+            << int(AppSection::rankings) << true << QStringLiteral("rankings") << QStringList { QStringLiteral("term"), QStringLiteral("label"), QStringLiteral("name"), QStringLiteral("difficulty") };
         QTest::newRow("words: field texts and searches")
             << int(AppSection::metadata) << false << QStringLiteral("metadata")
             << QStringList { QStringLiteral("text"), QStringLiteral("term"), QStringLiteral("word") };

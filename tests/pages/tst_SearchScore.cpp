@@ -1,3 +1,4 @@
+#include "design/PlainText.h"
 #include "pages/shared/search/DemandDots.h"
 #include "pages/shared/search/DifficultyTag.h"
 #include "pages/shared/search/SearchScore.h"
@@ -154,6 +155,10 @@ private slots:
                                         << QStringLiteral("Easy ");
         QTest::newRow("unknown word") << OptionalText(QStringLiteral("Brutal")) << 3 << RDColor::muted << neutral
                                       << QStringLiteral("Brutal");
+        // The tag is measured and drawn as it shows the word, so a megabyte would be shaped whole.
+        const QString megabyte = QStringLiteral("Hard ").repeated((1 << 20) / 5);
+        QTest::newRow("a megabyte, cut to the kit's bound") << OptionalText(megabyte) << 3 << RDColor::muted << neutral
+                                                           << boundedText(megabyte);
     }
 
     void difficulties()

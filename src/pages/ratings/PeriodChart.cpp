@@ -4,6 +4,7 @@
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
+#include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
@@ -120,9 +121,11 @@ void PeriodChartPlot::paintEvent(QPaintEvent *)
         for (const PeriodReleaseMark &mark : m_model.releases) {
             const double at = x.binMiddle(mark.date, m_model.unit);
             chart::drawVerticalRule(painter, at, plot.top(), plot.bottom(), RDColor::muted.color(0.8), dashed);
-            const QSizeF size(QFontMetricsF(releaseFont).horizontalAdvance(mark.label) + 2, QFontMetricsF(releaseFont).height());
+            // A release's version comes from outside: it is measured and drawn up to the kit's bound.
+            const QString label = boundedText(mark.label);
+            const QSizeF size(QFontMetricsF(releaseFont).horizontalAdvance(label) + 2, QFontMetricsF(releaseFont).height());
             const QRectF box = chart::placeAnnotation(QPointF(at, plot.top()), size, chart::AnnotationPosition::top, 2, QRectF(rect()));
-            chart::drawLabel(painter, box, mark.label, releaseFont, RDColor::secondary.color(), Qt::AlignCenter);
+            chart::drawLabel(painter, box, label, releaseFont, RDColor::secondary.color(), Qt::AlignCenter);
         }
         const QColor normal = ratingsColour().color();
         const QColor low = lowRatingColour().color();

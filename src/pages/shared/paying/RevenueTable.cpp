@@ -94,10 +94,12 @@ void RevenueTable::setRows(std::vector<TableRow> rows)
     m_rows = std::move(rows);
     for (TableRow &row : m_rows) {
         row.resize(m_columns.size());
-        // Names come from outside (plans, countries, channels): measured and drawn up to the kit's bound.
+        // Names and country codes come from outside (plans, countries, channels): measured and drawn up to
+        // the kit's bound.
         for (TableCell &cell : row) {
             cell.text = boundedText(cell.text);
             cell.sub = boundedText(cell.sub);
+            cell.flag = boundedText(cell.flag);
         }
     }
     measure();

@@ -28,7 +28,8 @@ void DifficultyTag::setDifficulty(const std::optional<QString> &difficulty)
 
 QString DifficultyTag::shownText(const std::optional<QString> &difficulty)
 {
-    return difficulty ? *difficulty : QStringLiteral("\u2013");
+    // The service's word for the difficulty is outside text: it is measured and drawn up to the kit's bound.
+    return difficulty ? boundedText(*difficulty) : QStringLiteral("\u2013");
 }
 
 QFont DifficultyTag::tagFont(qreal size)
