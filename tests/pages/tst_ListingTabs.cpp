@@ -242,7 +242,8 @@ private slots:
         QList<TrackedApp> changed = appsOf(after);
         changed[after.indexOf(focused)].name = u"Renamed "_s + focused;
         words.setPayloads(changed, all, std::nullopt);
-        QCoreApplication::sendPostedEvents(); // the deferred deletes and the layout requests
+        QCoreApplication::sendPostedEvents(); // the layout requests
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(words.chips(), chips.data());
         QCOMPARE(chips->chipFor(focused), chip.data());
         QCOMPARE(QApplication::focusWidget(), chip.data());

@@ -238,7 +238,7 @@ private slots:
                                                 << QStringLiteral("22/30") << QStringList();
         QTest::newRow("another field back to its live text")
             << QStringLiteral("keywords") << QStringLiteral("habits,daily,planner") << QStringLiteral("22/30")
-            << QStringList{QStringLiteral("Keywords")};
+            << QStringList{QStringLiteral("Keywords field")};
     }
 
     void mainCardKeepsTheFocusedCopyButton()
@@ -264,7 +264,7 @@ private slots:
         copy->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), copy.data());
         QCOMPARE(title->count()->text(), QStringLiteral("22/30"));
-        const QStringList labels = {QStringLiteral("App Name"), QStringLiteral("Keywords")};
+        const QStringList labels = {QStringLiteral("App Name"), QStringLiteral("Keywords field")};
         QList<QPointer<FieldChange>> before;
         for (const QString &label : labels)
             before.append(fieldChangeFor(*card, label));
@@ -280,7 +280,7 @@ private slots:
         for (qsizetype i = 0; i < labels.size(); ++i)
             QCOMPARE(before.at(i).isNull(), gone.contains(labels.at(i)));
         QCOMPARE(card->body()->fieldChanges().size(), labels.size() - gone.size());
-        QVERIFY(fieldChangeFor(*card, QStringLiteral("Keywords")) || gone.contains(QStringLiteral("Keywords")));
+        QVERIFY(fieldChangeFor(*card, QStringLiteral("Keywords field")) || gone.contains(QStringLiteral("Keywords field")));
         QCOMPARE(card->headline()->text(), recommendedChangeHeadline(b.angle));
     }
 
