@@ -18,15 +18,15 @@ AppFilterChips *AppChipsSlot::chips() const
 
 void AppChipsSlot::setInput(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked, QWidget *parent)
 {
-    if (m_chips && apps == m_apps) {
-        m_chips->setPicked(picked);
+    if (apps.empty()) {
+        retireWidget(m_chips);
+        m_chips = nullptr;
         return;
     }
-    retireWidget(m_chips);
-    m_chips = nullptr;
-    m_apps = apps;
-    if (apps.empty())
+    if (m_chips) {
+        m_chips->setInput(apps, picked);
         return;
+    }
     m_chips = new AppFilterChips(apps, picked, parent);
     QObject::connect(m_chips, &AppFilterChips::pickedChanged, parent, [picked = m_picked](const std::optional<QString> &id) {
         if (picked)

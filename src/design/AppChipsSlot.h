@@ -15,9 +15,8 @@ namespace velmora {
 
 class AppFilterChips;
 
-// The app filter chips of a page that shows several apps, kept while the apps stay the same: a new pick
-// is set on the kept chips without a signal, and the chips are made again only when the apps change.
-// No apps, no chips.
+// The app filter chips of a page that shows several apps, kept while there are apps: new apps and a new
+// pick are set on the kept chips in place, without a signal. No apps, no chips.
 class AppChipsSlot final
 {
 public:
@@ -30,7 +29,6 @@ public:
 private:
     std::function<void(AppFilterChips *)> m_place;
     std::function<void(const std::optional<QString> &)> m_picked;
-    std::vector<AppIdentity> m_apps;
     QPointer<AppFilterChips> m_chips;
 };
 

@@ -226,6 +226,18 @@ RDFilterChip::RDFilterChip(const QString &title, const std::optional<QUrl> &icon
     setAccessibleName(title);
 }
 
+void RDFilterChip::setLook(const QString &title, const std::optional<QUrl> &icon)
+{
+    if (title == m_title && icon == m_icon)
+        return;
+    m_title = title;
+    m_icon = icon;
+    setText(plainButtonText(title));
+    setAccessibleName(title);
+    updateGeometry();
+    update();
+}
+
 void RDFilterChip::setOn(bool on)
 {
     m_on = on;
@@ -258,31 +270,43 @@ void RDFilterChip::paintEvent(QPaintEvent *)
 
 AppFilterChips::AppFilterChips(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked,
                                QWidget *parent)
-    : QWidget(parent), m_apps(apps), m_picked(picked)
+    : QWidget(parent)
 {
     QHBoxLayout *row = bareRow(this, 6);
-    auto *all = new RDFilterChip(QStringLiteral("All apps"), std::nullopt, false, this);
-    connect(all, &QAbstractButton::clicked, this, [this] { choose(std::nullopt); });
-    m_chips.push_back(all);
-    row->addWidget(all);
-    for (const AppIdentity &app : m_apps) {
-        auto *chip = new RDFilterChip(shortAppName(app.name), appIconUrl(app.iconUrl), false, this);
-        chip->setToolTip(plainToolTip(app.name));
-        const QString id = app.id;
-        connect(chip, &QAbstractButton::clicked, this, [this, id] { choose(id); });
-        m_chips.push_back(chip);
-        row->addWidget(chip);
-    }
+    m_all = new RDFilterChip(QStringLiteral("All apps"), std::nullopt, false, this);
+    connect(m_all, &QAbstractButton::clicked, this, [this] { choose(std::nullopt); });
+    row->addWidget(m_all);
+    m_chips.setPlacer(boxPlacer(row, 1));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setInput(apps, picked);
+}
+
+void AppFilterChips::setInput(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked)
+{
+    m_apps = apps;
+    QStringList keys;
+    for (const AppIdentity &app : m_apps) {
+        RDFilterChip *chip = m_chips.ensure(app.id, [this, id = app.id] {
+            auto *made = new RDFilterChip(QString(), std::nullopt, false, this);
+            connect(made, &QAbstractButton::clicked, this, [this, id] { choose(id); });
+            return made;
+        });
+        chip->setLook(shortAppName(app.name), appIconUrl(app.iconUrl));
+        chip->setToolTip(plainToolTip(app.name));
+        keys << app.id;
+    }
+    m_chips.reconcile(keys);
     setPicked(picked);
 }
 
 void AppFilterChips::setPicked(const std::optional<QString> &picked)
 {
     m_picked = picked;
-    m_chips[0]->setOn(!picked);
-    for (std::size_t i = 0; i < m_apps.size(); ++i)
-        m_chips[i + 1]->setOn(picked && *picked == m_apps[i].id);
+    m_all->setOn(!picked);
+    for (const AppIdentity &app : m_apps) {
+        if (RDFilterChip *chip = m_chips.find(app.id))
+            chip->setOn(picked && *picked == app.id);
+    }
 }
 
 void AppFilterChips::choose(const std::optional<QString> &picked)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/AppIdentity.h"
+#include "design/KeyedColumn.h"
 #include "design/Palette.h"
 
 #include <QAbstractButton>
@@ -82,6 +83,8 @@ class RDFilterChip final : public QAbstractButton
 
 public:
     RDFilterChip(const QString &title, const std::optional<QUrl> &icon, bool on, QWidget *parent = nullptr);
+    // A new title or icon on the same chip, which keeps its focus and hover.
+    void setLook(const QString &title, const std::optional<QUrl> &icon);
     void setOn(bool on);
     bool isOn() const { return m_on; }
     QSize sizeHint() const override;
@@ -96,7 +99,9 @@ private:
     QString m_title;
 };
 
-// "All apps" and one chip per app; picking writes the app id (nullopt for all apps).
+// "All apps" and one chip per app; picking writes the app id (nullopt for all apps). Each app's chip is
+// made once for its id: fed other apps, the chips of the apps that stay are kept (focus included), take
+// the app's new name and icon, and move to the app's place; the chips of apps that left go.
 class AppFilterChips final : public QWidget
 {
     Q_OBJECT
@@ -105,7 +110,12 @@ public:
     AppFilterChips(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked,
                    QWidget *parent = nullptr);
     std::optional<QString> picked() const { return m_picked; }
+    // Sets the pick on the chips without a signal.
     void setPicked(const std::optional<QString> &picked);
+    void setInput(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked);
+    const std::vector<AppIdentity> &apps() const { return m_apps; }
+    // Null for an id without a chip.
+    RDFilterChip *chipFor(const QString &appId) const { return m_chips.find(appId); }
 
 signals:
     void pickedChanged(const std::optional<QString> &picked);
@@ -115,7 +125,8 @@ private:
 
     std::vector<AppIdentity> m_apps;
     std::optional<QString> m_picked;
-    std::vector<RDFilterChip *> m_chips; // [0] is "All apps"
+    RDFilterChip *m_all;
+    KeyedColumn<RDFilterChip> m_chips;
 };
 
 class AppBlockHeader final : public QWidget

@@ -165,4 +165,9 @@ DoThisButton::DoThisButton(const QString &title, QWidget *parent) : QWidget(pare
     connect(m_button, &QAbstractButton::clicked, this, &DoThisButton::clicked);
 }
 
+void DoThisButton::setTitle(const QString &title)
+{
+    m_button->setText(title);
+}
+
 } // namespace velmora

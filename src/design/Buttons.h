@@ -89,6 +89,8 @@ class DoThisButton final : public QWidget
 public:
     explicit DoThisButton(const QString &title, QWidget *parent = nullptr);
     InkPrimaryButton *button() const { return m_button; }
+    // A new title on the same button, which keeps its focus and hover.
+    void setTitle(const QString &title);
 
 signals:
     void clicked();

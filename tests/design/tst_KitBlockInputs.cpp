@@ -1,3 +1,4 @@
+#include "design/AppViews.h"
 #include "design/Bars.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
@@ -156,6 +157,20 @@ KitBlockCase kitBlockCase(const QString &name)
     }
     if (name == u"ranks bar")
         return kitCase<RanksBar>({2, 5, 9, 20, 8}, {3, 6, 9, 20, 8}, {ranksBarAccessibleText(3, 6, 9, 20)}, {ranksBarAccessibleText(2, 5, 9, 20)});
+    if (name == u"app filter chips") {
+        // The same apps moved, one renamed, and a pick: every chip kept.
+        const std::vector<AppIdentity> a{{QStringLiteral("a"), QStringLiteral("Habitly"), std::nullopt},
+                                         {QStringLiteral("b"), QStringLiteral("Focusly"), std::nullopt}};
+        const std::vector<AppIdentity> b{{QStringLiteral("b"), QStringLiteral("Focusly"), std::nullopt},
+                                         {QStringLiteral("a"), QStringLiteral("Habitly Pro"), std::nullopt}};
+        const std::optional<QString> pick = QStringLiteral("b");
+        return {[a] { return new AppFilterChips(a, std::nullopt); },
+                [a](QWidget *w) { static_cast<AppFilterChips *>(w)->setInput(a, std::nullopt); },
+                [b, pick](QWidget *w) { static_cast<AppFilterChips *>(w)->setInput(b, pick); },
+                [b, pick] { return new AppFilterChips(b, pick); },
+                {QStringLiteral("Habitly Pro"), QStringLiteral("Focusly")},
+                {QStringLiteral("Habitly")}};
+    }
     if (name == u"mini bar row") {
         // The leading label is the caller's: made with the row, it stays through every input.
         const MiniBarRow::Input a{0.8, RDColor::accent, QStringLiteral("80"), RDColor::ink};
@@ -185,7 +200,8 @@ private slots:
     {
         QTest::addColumn<QString>("block");
         for (const char *name : {"overview headline", "growth headline", "card header", "section title", "insight card", "growth main card",
-                                 "growth tile row", "tile row", "menu picker", "ranks bar", "conversion chip", "mini bar row"})
+                                 "growth tile row", "tile row", "menu picker", "ranks bar", "conversion chip", "mini bar row",
+                                 "app filter chips"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

@@ -14,7 +14,9 @@
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
+#include <QApplication>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -193,6 +195,69 @@ private slots:
         words.setPayloads(three, all, pick);
         QTRY_COMPARE(shownBlocks(words, u"wordsBlock-"_s), QStringList { u"b"_s });
         QTRY_COMPARE(chipsPick(), pick);
+    }
+
+    // An app joins or leaves the Words tab: the chips of the apps that stay are the same buttons, the
+    // focused one keeps the focus and shows its app's name; only the leaving app's chip goes.
+    void aFocusedChipStaysWhenAnotherAppComesOrGoes_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("the app after it leaves") << QStringList{u"a"_s, u"b"_s, u"c"_s} << QStringList{u"a"_s, u"b"_s} << u"b"_s;
+        QTest::newRow("the app before it leaves") << QStringList{u"a"_s, u"b"_s, u"c"_s} << QStringList{u"b"_s, u"c"_s} << u"b"_s;
+        QTest::newRow("an app joins in front") << QStringList{u"b"_s, u"c"_s} << QStringList{u"a"_s, u"b"_s, u"c"_s} << u"c"_s;
+    }
+
+    void aFocusedChipStaysWhenAnotherAppComesOrGoes()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QString, focused);
+        const AuditPayload audit = decodeJson<AuditPayload>(QJsonDocument::fromJson(tabsAudit).object()).value();
+        const auto appsOf = [](const QStringList &ids) {
+            QList<TrackedApp> apps;
+            for (const QString &id : ids)
+                apps.append(tabsApp(id));
+            return apps;
+        };
+        AuditMap all;
+        for (const QString &id : {u"a"_s, u"b"_s, u"c"_s})
+            all.insert(id, audit);
+
+        MetadataContent words(nullptr);
+        words.resize(1200, 900);
+        words.setPayloads(appsOf(before), all, std::nullopt);
+        words.show();
+        QVERIFY(QTest::qWaitForWindowActive(&words));
+        const QPointer<AppFilterChips> chips = words.chips();
+        QVERIFY(chips);
+        QMap<QString, QPointer<RDFilterChip>> chipOf;
+        for (const QString &id : before)
+            chipOf.insert(id, chips->chipFor(id));
+        const QPointer<RDFilterChip> chip = chipOf.value(focused);
+        chip->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), chip.data());
+
+        QList<TrackedApp> changed = appsOf(after);
+        changed[after.indexOf(focused)].name = u"Renamed "_s + focused;
+        words.setPayloads(changed, all, std::nullopt);
+        QCoreApplication::sendPostedEvents(); // the layout requests
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(words.chips(), chips.data());
+        QCOMPARE(chips->chipFor(focused), chip.data());
+        QCOMPARE(QApplication::focusWidget(), chip.data());
+        QCOMPARE(chip->accessibleName(), u"Renamed "_s + focused);
+        for (const QString &id : before)
+            QCOMPARE(chipOf.value(id).isNull(), !after.contains(id));
+        // "All apps", then the chips in the apps' order.
+        QCOMPARE(chips->findChildren<RDFilterChip *>().size(), after.size() + 1);
+        int lastX = chips->findChildren<RDFilterChip *>().first()->x();
+        for (const QString &id : after) {
+            QVERIFY(chips->chipFor(id)->x() > lastX);
+            lastX = chips->chipFor(id)->x();
+        }
+        QCOMPARE(shownBlocks(words, u"wordsBlock-"_s), QStringList(after));
     }
 
     void aCompetitorsKeywordsFieldHasNoEdit()

@@ -7,6 +7,7 @@
 #include "pages/recommendations/DraftPanel.h"
 #include "pages/recommendations/FieldChange.h"
 #include "pages/recommendations/ListingAllApps.h"
+#include "pages/recommendations/ListingBlocks.h"
 #include "pages/recommendations/OptionCard.h"
 #include "pages/recommendations/RecommendationsContent.h"
 #include "pages/recommendations/RecommendationsSection.h"
@@ -15,6 +16,7 @@
 #include "store/RemoteLoader.h"
 #include "RecommendationsFixture.h"
 #include "RecommendationsStore.h"
+#include "support/FedBlock.h"
 #include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
@@ -143,6 +145,31 @@ struct SectionFake : RecommendationsStore
     int metadataRequests(const char *appId) const { return service.server().count("GET", sectionPath(appId, "metadata")); }
 };
 
+// The recommended angle of the fixture with its scores, as the main card takes it.
+ListingMainCard::Input mainCardInput()
+{
+    const RecommendationsPayload payload = decodedPayload(recommendationsFixture());
+    return {payload.angles.first(), payload.scores.value_or(SearchScores{})};
+}
+
+RecommendationsPayload::FieldSuggestion *fieldNamed(ListingMainCard::Input &input, const QString &field)
+{
+    for (RecommendationsPayload::FieldSuggestion &suggestion : input.angle.fields) {
+        if (suggestion.field == field)
+            return &suggestion;
+    }
+    return nullptr;
+}
+
+FieldChange *fieldChangeFor(const ListingMainCard &card, const QString &label)
+{
+    for (FieldChange *change : card.body()->fieldChanges()) {
+        if (change->copyButton()->toolTip().endsWith(label))
+            return change;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class tst_RecommendationsSection final : public QObject
@@ -194,6 +221,78 @@ private slots:
         QCOMPARE(line.textBox()->text(), QStringLiteral("\u2013"));
         QCOMPARE(line.count()->text(), QStringLiteral("0/100"));
         QVERIFY(!line.copyButton()->isEnabled());
+    }
+
+    // The shown angle's own content changes: the main card keeps each field's widgets, so the copy
+    // button the user focused is the same button, still focused, beside the new suggestion. A field
+    // that stops changing takes only its own row away.
+    void mainCardKeepsTheFocusedCopyButton_data()
+    {
+        QTest::addColumn<QString>("field");     // whose suggestion is reworded
+        QTest::addColumn<QString>("suggested"); // to this
+        QTest::addColumn<QString>("count");     // the focused row's count after
+        QTest::addColumn<QStringList>("gone");  // field rows that go
+        QTest::newRow("the focused field reworded") << QStringLiteral("title") << QStringLiteral("Habitly: Habit Tracker Pro Edition")
+                                                    << QStringLiteral("34/30") << QStringList();
+        QTest::newRow("another field reworded") << QStringLiteral("keywords") << QStringLiteral("habit, streaks")
+                                                << QStringLiteral("22/30") << QStringList();
+        QTest::newRow("another field back to its live text")
+            << QStringLiteral("keywords") << QStringLiteral("habits,daily,planner") << QStringLiteral("22/30")
+            << QStringList{QStringLiteral("Keywords field")};
+    }
+
+    void mainCardKeepsTheFocusedCopyButton()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, suggested);
+        QFETCH(QString, count);
+        QFETCH(QStringList, gone);
+        const ListingMainCard::Input a = mainCardInput();
+        ListingMainCard::Input b = a;
+        fieldNamed(b, field)->suggested = suggested;
+
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *card = new ListingMainCard(a, &window);
+        column->addWidget(card);
+        window.resize(700, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QPointer<FieldChange> title = fieldChangeFor(*card, QStringLiteral("App Name"));
+        QVERIFY(title);
+        const QPointer<QToolButton> copy = title->copyButton();
+        copy->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), copy.data());
+        QCOMPARE(title->count()->text(), QStringLiteral("22/30"));
+        const QStringList labels = {QStringLiteral("App Name"), QStringLiteral("Keywords field")};
+        QList<QPointer<FieldChange>> before;
+        for (const QString &label : labels)
+            before.append(fieldChangeFor(*card, label));
+        QVERIFY(!before.contains(nullptr));
+
+        card->setInput(b);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(copy.data(), title->copyButton());
+        QCOMPARE(QApplication::focusWidget(), copy.data());
+        QCOMPARE(title->count()->text(), count);
+        if (field == QStringLiteral("title"))
+            QVERIFY(title->newText()->text().contains(QStringLiteral("Edition")));
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            QCOMPARE(before.at(i).isNull(), gone.contains(labels.at(i)));
+        QCOMPARE(card->body()->fieldChanges().size(), labels.size() - gone.size());
+        QVERIFY(fieldChangeFor(*card, QStringLiteral("Keywords field")) || gone.contains(QStringLiteral("Keywords field")));
+        QCOMPARE(card->headline()->text(), recommendedChangeHeadline(b.angle));
+    }
+
+    // Fed the angle with reworded suggestions, the main card makes and drops nothing and looks like a
+    // card made from them.
+    void mainCardIsFedInPlace()
+    {
+        const ListingMainCard::Input a = mainCardInput();
+        ListingMainCard::Input b = a;
+        fieldNamed(b, QStringLiteral("title"))->suggested = QStringLiteral("Habitly: Habit Tracker Pro Edition");
+        fieldNamed(b, QStringLiteral("keywords"))->suggested = QStringLiteral("habit, streaks, goals");
+        checkFedInPlace(fedBlockCase<ListingMainCard>(a, b), QSize(640, 40));
     }
 
     void noSearchesShowsOnlyTheEmptyState()

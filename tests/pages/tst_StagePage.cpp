@@ -16,12 +16,14 @@
 #include "store/RemoteLoader.h"
 #include "StageSettled.h"
 #include "support/EventLoopWait.h"
+#include "support/FedBlock.h"
 #include "support/FakeServer.h"
 #include "support/OverviewSamples.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -111,6 +113,90 @@ struct StageFixture
         return stagePage->body();
     }
 };
+
+// A detail or insight card made from A, fed A again and then B, against one made from B.
+template<class In, class Make, class Feed>
+FedBlockCase stageCardCase(In a, In b, Make make, Feed feed)
+{
+    return {[a, make] { return make(a); }, [a, feed](QWidget *w) { feed(w, a); }, [b, feed](QWidget *w) { feed(w, b); },
+            [b, make] { return make(b); }, {}, {}};
+}
+
+FedBlockCase stageCardCase(const QString &name)
+{
+    using Row = overview::OverviewFunnelModel::Row;
+    if (name == u"by source") {
+        using In = QList<SourceRow>;
+        return stageCardCase(In{{QStringLiteral("search"), QStringLiteral("Search"), 900, 1000.0}, {QStringLiteral("browse"), QStringLiteral("Browse"), 120, 10.0}},
+                             In{{QStringLiteral("browse"), QStringLiteral("Browse"), 1600, 10.0}, {QStringLiteral("search"), QStringLiteral("Search"), 950, std::nullopt}},
+                             [](const In &rows) { return new BySourceCard(rows, FunnelStep::impressions, OverviewPeriod::month); },
+                             [](QWidget *w, const In &rows) { static_cast<BySourceCard *>(w)->setInput(rows, OverviewPeriod::month); });
+    }
+    if (name == u"day 7 by source") {
+        using In = std::pair<QList<DaySevenRow>, std::optional<QString>>;
+        return stageCardCase(In{{{QStringLiteral("search"), 0.25, 300}, {QStringLiteral("web_referrer"), std::nullopt, 20}}, QStringLiteral("2026-01-10")},
+                             In{{{QStringLiteral("search"), 0.3, 320}, {QStringLiteral("web_referrer"), 0.1, 25}}, QStringLiteral("2026-02-01")},
+                             [](const In &in) { return new DaySevenCard(in.first, in.second); },
+                             [](QWidget *w, const In &in) { static_cast<DaySevenCard *>(w)->setInput(in.first, in.second); });
+    }
+    if (name == u"parts") {
+        using Part = overview::Funnel::Part;
+        using In = std::pair<QList<Part>, bool>;
+        return stageCardCase(In{{{QStringLiteral("search"), QStringLiteral("Search"), 800}, {QStringLiteral("browse"), QStringLiteral("Browse"), 200}}, false},
+                             In{{{QStringLiteral("search"), QStringLiteral("Search"), 300}, {QStringLiteral("browse"), QStringLiteral("Browse"), 700}}, true},
+                             [](const In &in) { return new PartsCard(in.first, in.second, FunnelStep::downloads); },
+                             [](QWidget *w, const In &in) { static_cast<PartsCard *>(w)->setInput(in.first, in.second); });
+    }
+    if (name == u"months" || name == u"best month") {
+        const QList<MonthCount> a{{QStringLiteral("Jan"), 500.0, false, QStringLiteral("2026-01")}, {QStringLiteral("Feb"), 300.0, false, QStringLiteral("2026-02")},
+                                  {QStringLiteral("Mar"), 100.0, true, QStringLiteral("2026-03")}};
+        const QList<MonthCount> b{{QStringLiteral("Jan"), 500.0, false, QStringLiteral("2026-01")}, {QStringLiteral("Feb"), 900.0, false, QStringLiteral("2026-02")},
+                                  {QStringLiteral("Mar"), 400.0, false, QStringLiteral("2026-03")}};
+        if (name == u"best month")
+            return stageCardCase(a.first(), b.at(1), [](const MonthCount &m) { return new BestMonthCard(m, FunnelStep::downloads); },
+                                 [](QWidget *w, const MonthCount &m) { static_cast<BestMonthCard *>(w)->setInput(m); });
+        return stageCardCase(a, b, [](const QList<MonthCount> &m) { return new MonthBarsCard(QStringLiteral("By month"), m, 120, FunnelStep::downloads); },
+                             [](QWidget *w, const QList<MonthCount> &m) { static_cast<MonthBarsCard *>(w)->setInput(QStringLiteral("By month"), m); });
+    }
+    if (name == u"by app") {
+        Row a;
+        a.step = FunnelStep::downloads;
+        a.shares = {{QStringLiteral("a1"), QStringLiteral("App a1"), 90}, {QStringLiteral("other"), QStringLiteral("Other"), 10}};
+        Row b = a;
+        b.estimate = true;
+        b.shares = {{QStringLiteral("other"), QStringLiteral("Other"), 40}, {QStringLiteral("a1"), QStringLiteral("App a1 Pro"), 60}};
+        return stageCardCase(a, b, [](const Row &row) { return new ByAppCard(row, FunnelStep::downloads, {}, {}); },
+                             [](QWidget *w, const Row &row) { static_cast<ByAppCard *>(w)->setInput(row, {}); });
+    }
+    if (name == u"insight bars" || name == u"rank moves") {
+        StageInsight a{InsightKind::good, QStringLiteral("What moved"), QStringLiteral("Browse more than doubled"), QStringLiteral("240 from 20."), {}, 1, {}, {}, {}};
+        StageInsight b = a;
+        b.kind = InsightKind::bad;
+        b.headline = QStringLiteral("Search halved");
+        b.detail.reset();
+        if (name == u"insight bars") {
+            a.changes = {{QStringLiteral("Browse"), 220}, {QStringLiteral("Search"), -100}};
+            a.changeScale = 220;
+            b.changes = {{QStringLiteral("Search"), -500}, {QStringLiteral("Browse"), 40}};
+            b.changeScale = 500;
+        } else {
+            using Move = overview::AppOverviewData::Move;
+            a.climbing = {Move{QStringLiteral("k1"), QStringLiteral("habit tracker"), 12, 4, std::nullopt}};
+            a.slipping = {Move{QStringLiteral("k2"), QStringLiteral("daily goals"), 6, 9, std::nullopt}};
+            b.climbing = {Move{QStringLiteral("k1"), QStringLiteral("habit tracker"), 12, 2, std::nullopt}};
+            b.slipping = {Move{QStringLiteral("k2"), QStringLiteral("daily goals"), 6, std::nullopt, std::nullopt}};
+        }
+        return stageCardCase(a, b, [](const StageInsight &in) { return makeStageInsightCard(in, FunnelStep::impressions); },
+                             [](QWidget *w, const StageInsight &in) { setStageInsight(static_cast<InsightCard *>(w), in); });
+    }
+    if (name == u"next step") {
+        const NextStep a{QStringLiteral("Name the search in your title"), QStringLiteral("It is your best search."), QStringLiteral("Open Words")};
+        const NextStep b{QStringLiteral("Add a subtitle"), std::nullopt, QStringLiteral("Open the listing's words")};
+        return stageCardCase(a, b, [](const NextStep &in) { return makeNextStepCard(in, {}); },
+                             [](QWidget *w, const NextStep &in) { setNextStep(static_cast<InsightCard *>(w), in); });
+    }
+    return {};
+}
 
 } // namespace
 
@@ -436,6 +522,87 @@ private slots:
         QVERIFY(next);
         next->findChild<DoThisButton *>(QStringLiteral("nextStepButton"))->button()->click();
         QCOMPARE(fixture.openedApps, (QList<std::pair<QString, AppSection>> { { QStringLiteral("a1"), AppSection::metadata } }));
+    }
+
+    // Each card of the detail and insight rows fed other figures for the same rows makes and drops no
+    // widget and looks exactly like a card made from the new figures.
+    void stageCardsAreFedInPlace_data()
+    {
+        QTest::addColumn<QString>("card");
+        for (const char *name : {"by source", "day 7 by source", "parts", "months", "best month", "by app", "insight bars", "rank moves", "next step"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void stageCardsAreFedInPlace()
+    {
+        QFETCH(QString, card);
+        checkFedInPlace(stageCardCase(card), QSize(420, 40));
+    }
+
+    // A stage page whose answers change: the detail and insight cards are the same widgets, with the same
+    // rows, showing the new figures, and the focused next-step button keeps the focus.
+    void newFiguresReachTheSameCards()
+    {
+        StageFixture fixture;
+        fixture.serveDashboard();
+        const auto serve = [&fixture](const char *browse) {
+            for (const char *id : { "a1", "a2" }) {
+                fixture.fake.on("GET", appPath(id, "overview"), FakeReply::json(stageOverviewBody(id, true)));
+                fixture.fake.on("GET", appPath(id, "downloads"), FakeReply::json(QByteArray(R"({"periods":{"month":{
+                    "funnel":[{"key":"search","label":"Search","impressions":900},{"key":"browse","label":"Browse","impressions":)") + browse + R"(}],
+                    "prevFunnel":[{"key":"search","label":"Search","impressions":1000},{"key":"browse","label":"Browse","impressions":10}]}}})"));
+                for (const char *view : { "countries", "opportunities", "metadata" })
+                    fixture.fake.on("GET", appPath(id, view), FakeReply::json("{}", 404));
+            }
+        };
+        serve("120");
+        StageOverviewPage *page = fixture.open(AppSection::stageImpressions, { "a1", "a2" });
+        StageOverviewBody *body = fixture.bodyWhenLoaded(page);
+        QVERIFY(body);
+        QTRY_VERIFY_WITH_TIMEOUT(body->sectionNames().contains(QStringLiteral("insights")), 5000);
+        const auto texts = [](const QWidget *card) {
+            QStringList shown;
+            for (const TextLabel *label : card->findChildren<TextLabel *>())
+                shown << label->text();
+            return shown;
+        };
+        const QPointer<QWidget> moved = body->findChild<InsightCard *>(QStringLiteral("whatMoved"));
+        const QPointer<QWidget> sources = body->findChild<BySourceCard *>(QStringLiteral("bySource"));
+        const QPointer<QWidget> next = body->findChild<InsightCard *>(QStringLiteral("nextStep"));
+        QVERIFY(moved && sources && next);
+        QVERIFY(texts(moved).contains(QStringLiteral("240 from 20.")));
+        QVERIFY2(texts(sources).contains(QStringLiteral("240")), qPrintable(texts(sources).join(QLatin1Char('|'))));
+        const QPointer<QAbstractButton> button = next->findChild<DoThisButton *>(QStringLiteral("nextStepButton"))->button();
+        QApplication::setActiveWindow(fixture.page.get());
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        QWidget *detail = body->findChild<StageDetailRow *>();
+        QWidget *insights = body->findChild<StageInsightRow *>();
+        QVERIFY(detail && insights);
+        WidgetCensus detailCensus(detail);
+        WidgetCensus insightCensus(insights);
+
+        fixture.fake.clearRoutes();
+        fixture.serveDashboard();
+        serve("160");
+        const int asked = fixture.fake.count("GET", appPath("a1", "downloads"));
+        (void)fixture.store->refresh();
+        page->setGeneration(fixture.store->generation());
+        QTRY_VERIFY(fixture.fake.count("GET", appPath("a1", "downloads")) > asked);
+        QVERIFY(stagePageSettled(page));
+        QTRY_VERIFY(texts(moved).contains(QStringLiteral("320 from 20.")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(body->findChild<InsightCard *>(QStringLiteral("whatMoved")), moved.data());
+        QCOMPARE(body->findChild<BySourceCard *>(QStringLiteral("bySource")), sources.data());
+        QCOMPARE(body->findChild<InsightCard *>(QStringLiteral("nextStep")), next.data());
+        QVERIFY(texts(sources).contains(QStringLiteral("320")));
+        QVERIFY(!texts(sources).contains(QStringLiteral("240")));
+        QCOMPARE(detailCensus.born(), QStringList());
+        QCOMPARE(detailCensus.gone(), QStringList());
+        QCOMPARE(insightCensus.born(), QStringList());
+        QCOMPARE(insightCensus.gone(), QStringList());
+        QVERIFY(button && button->hasFocus());
     }
 
     // The retained stage's source panel is day 7 by source, merged over the apps' usage views.

@@ -120,7 +120,23 @@ private:
 };
 
 MetadataContent::MetadataContent(MainStore *store, QWidget *parent)
-    : QWidget(parent), m_store(store), m_column(bareColumn(this, 16))
+    : QWidget(parent)
+    , m_store(store)
+    , m_column(bareColumn(this, 16))
+    , m_chips(
+          [this](AppFilterChips *chips) {
+              chips->setObjectName(QStringLiteral("wordsFilter"));
+              // The chips take the stretch's room right of the title.
+              if (m_headerRow->count() > 1 && m_headerRow->itemAt(1)->spacerItem())
+                  delete m_headerRow->takeAt(1);
+              m_headerRow->addWidget(chips, 1);
+          },
+          [this](const std::optional<QString> &picked) {
+              m_filter = picked;
+              if (m_filterChanged)
+                  m_filterChanged(picked);
+              render();
+          })
 {
     setObjectName(QStringLiteral("metadataContent"));
     m_column->addStretch(1);
@@ -206,43 +222,27 @@ void MetadataContent::renderSummary(const QList<TrackedApp> &visible)
 
 void MetadataContent::renderHeader()
 {
-    if (m_header && m_headerApps == m_apps) {
-        if (m_chips)
-            m_chips->setPicked(shownAppFilter(m_apps, m_filter));
-        return;
+    if (!m_header) {
+        m_header = new QWidget(this);
+        m_headerRow = bareRow(m_header, 10);
+        auto *title = new RDSectionTitle(QStringLiteral("Listing"), std::nullopt, m_header);
+        title->setToolTip(QStringLiteral(
+            "Each word of your live title, subtitle and keywords field, with the best tracked search it serves (five-day "
+            "median rank). Apple combines the three fields and weighs the title most, so a word only needs to be in one of "
+            "them: a repeat in a lighter field is free room for a new word. Searches in other languages don't count for an "
+            "English listing."));
+        m_headerRow->addWidget(title);
+        m_column->insertWidget(m_summary ? 1 : 0, m_header);
     }
-    m_headerApps = m_apps;
-    auto *header = new QWidget(this);
-    auto *headerRow = bareRow(header, 10);
-    auto *title = new RDSectionTitle(QStringLiteral("Listing"), std::nullopt, header);
-    title->setToolTip(QStringLiteral(
-        "Each word of your live title, subtitle and keywords field, with the best tracked search it serves (five-day "
-        "median rank). Apple combines the three fields and weighs the title most, so a word only needs to be in one of "
-        "them: a repeat in a lighter field is free room for a new word. Searches in other languages don't count for an "
-        "English listing."));
-    headerRow->addWidget(title);
-    m_chips = nullptr;
+    // Chips only while there is more than one app to pick from.
+    std::vector<AppIdentity> identities;
     if (m_apps.size() >= 2) {
-        std::vector<AppIdentity> identities;
         for (const TrackedApp &app : m_apps)
             identities.push_back(appIdentity(app));
-        m_chips = new AppFilterChips(identities, shownAppFilter(m_apps, m_filter), header);
-        m_chips->setObjectName(QStringLiteral("wordsFilter"));
-        connect(m_chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
-            m_filter = picked;
-            if (m_filterChanged)
-                m_filterChanged(picked);
-            render();
-        });
-        headerRow->addWidget(m_chips, 1);
-    } else {
-        headerRow->addStretch(1);
     }
-    const int at = m_summary ? 1 : 0;
-    if (m_header)
-        retireWidget(m_header);
-    m_header = header;
-    m_column->insertWidget(at, header);
+    m_chips.setInput(identities, shownAppFilter(m_apps, m_filter), m_header);
+    if (!m_chips.chips() && m_headerRow->count() == 1)
+        m_headerRow->addStretch(1);
 }
 
 } // namespace velmora::listing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/AppChipsSlot.h"
 #include "design/KeyedColumn.h"
 #include "pages/listing/MetadataSummary.h"
 
@@ -7,10 +8,10 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace velmora {
-class AppFilterChips;
 class MainStore;
 class OverviewHeadline;
 class TileRow;
@@ -37,6 +38,8 @@ public:
     void setFilter(const std::optional<QString> &filter);
     void setFilterChanged(FilterChanged changed) { m_filterChanged = std::move(changed); }
     const std::optional<QString> &filter() const { return m_filter; }
+    // The app filter chips; null while fewer than two apps are shown.
+    AppFilterChips *chips() const { return m_chips.chips(); }
 
 private:
     class AppBlock;
@@ -59,8 +62,8 @@ private:
     TileRow *m_tiles = nullptr;
     ListingInsights *m_insights = nullptr;
     QWidget *m_header = nullptr;
-    AppFilterChips *m_chips = nullptr;
-    QList<TrackedApp> m_headerApps;
+    QHBoxLayout *m_headerRow = nullptr;
+    AppChipsSlot m_chips;
     KeyedColumn<AppBlock> m_blocks;
 };
 

@@ -88,6 +88,13 @@ QString MarkedWordsLabel::html(const QList<MarkedWord> &words, const QString &se
     return out;
 }
 
+void MarkedWordsLabel::setWords(const QList<MarkedWord> &words, const QString &separator)
+{
+    m_words = words;
+    m_separator = separator;
+    render();
+}
+
 void MarkedWordsLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
@@ -103,17 +110,15 @@ void MarkedWordsLabel::render()
 }
 
 FieldChange::FieldChange(const RecommendationsPayload::FieldSuggestion &field, bool copyable, QWidget *parent)
-    : QWidget(parent), m_suggested(field.suggested)
+    : QWidget(parent)
 {
     auto *column = bareColumn(this, 6);
-    const QString label = listingFieldLabel(field.field);
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(new TextLabel(label, uiFont(12, QFont::DemiBold), RDColor::secondary, this));
+    m_label = new TextLabel(QString(), uiFont(12, QFont::DemiBold), RDColor::secondary, this);
+    header->addWidget(m_label);
     header->addStretch(1);
-    const qsizetype count = characterCount(field.suggested);
-    m_count = new TextLabel(plainIntegerText(count) + QLatin1Char('/') + plainIntegerText(field.limit),
-                            uiFont(11.5, QFont::Normal, 0.0, true), field.limit < count ? RDColor::bad : RDColor::muted, this);
+    m_count = new TextLabel(QString(), uiFont(11.5, QFont::Normal, 0.0, true), RDColor::muted, this);
     m_count->setKeepsIdealWidth(true);
     header->addWidget(m_count);
     if (copyable) {
@@ -121,10 +126,9 @@ FieldChange::FieldChange(const RecommendationsPayload::FieldSuggestion &field, b
         m_copy->setAutoRaise(true);
         m_copy->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         m_copy->setFont(uiFont(12, QFont::Medium));
-        m_copy->setToolTip(plainToolTip(QStringLiteral("Copy the new ") + label));
         linkPointer(m_copy);
         connect(m_copy, &QToolButton::clicked, this, [this] {
-            copyToClipboard(m_suggested);
+            copyToClipboard(m_field.suggested);
             setCopied(true);
             QTimer::singleShot(kFieldCopiedMilliseconds, this, [this] { setCopied(false); });
         });
@@ -138,9 +142,8 @@ FieldChange::FieldChange(const RecommendationsPayload::FieldSuggestion &field, b
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
-    const MarkedField marked = markedField(field);
-    m_now = new MarkedWordsLabel(marked.now, marked.separator, false, box);
-    m_new = new MarkedWordsLabel(marked.next, marked.separator, true, box);
+    m_now = new MarkedWordsLabel({}, QString(), false, box);
+    m_new = new MarkedWordsLabel({}, QString(), true, box);
     grid->addWidget(fieldRowLabel(QStringLiteral("Now"), box), 0, 0, Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(m_now, 0, 1);
     grid->addWidget(fieldRowLabel(QStringLiteral("New"), box), 1, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -148,6 +151,31 @@ FieldChange::FieldChange(const RecommendationsPayload::FieldSuggestion &field, b
     grid->setColumnStretch(1, 1);
     box->contentLayout()->addLayout(grid);
     column->addWidget(box);
+    m_field = field;
+    showField();
+}
+
+void FieldChange::setInput(const RecommendationsPayload::FieldSuggestion &field)
+{
+    if (field == m_field)
+        return;
+    m_field = field;
+    showField();
+}
+
+void FieldChange::showField()
+{
+    const RecommendationsPayload::FieldSuggestion &field = m_field;
+    const QString label = listingFieldLabel(field.field);
+    m_label->setText(label);
+    const qsizetype count = characterCount(field.suggested);
+    m_count->setText(plainIntegerText(count) + QLatin1Char('/') + plainIntegerText(field.limit));
+    m_count->setColour(field.limit < count ? RDColor::bad : RDColor::muted);
+    if (m_copy)
+        m_copy->setToolTip(plainToolTip(QStringLiteral("Copy the new ") + label));
+    const MarkedField marked = markedField(field);
+    m_now->setWords(marked.now, marked.separator);
+    m_new->setWords(marked.next, marked.separator);
 }
 
 void FieldChange::setCopied(bool copied)

@@ -26,6 +26,7 @@ public:
 
     // Rich text in which every word is escaped.
     static QString html(const QList<MarkedWord> &words, const QString &separator, bool added, bool dark);
+    void setWords(const QList<MarkedWord> &words, const QString &separator);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -39,7 +40,8 @@ private:
 };
 
 // One changed field: its label, the new text's length against the limit, an optional copy button,
-// and the live and new texts with their removed and added words marked.
+// and the live and new texts with their removed and added words marked. Fed another suggestion for
+// the field, it changes its texts in place, so the copy button keeps focus and hover.
 class FieldChange final : public QWidget
 {
     Q_OBJECT
@@ -47,6 +49,7 @@ class FieldChange final : public QWidget
 
 public:
     FieldChange(const RecommendationsPayload::FieldSuggestion &field, bool copyable, QWidget *parent = nullptr);
+    void setInput(const RecommendationsPayload::FieldSuggestion &field);
 
     TextLabel *count() const { return m_count; }
     QToolButton *copyButton() const { return m_copy; }
@@ -55,14 +58,16 @@ public:
     bool isCopied() const { return m_copied; }
 
 private:
+    void showField();
     void setCopied(bool copied);
 
-    QString m_suggested;
+    RecommendationsPayload::FieldSuggestion m_field;
     bool m_copied = false;
+    TextLabel *m_label;
     TextLabel *m_count;
     QToolButton *m_copy = nullptr;
-    QLabel *m_now;
-    QLabel *m_new;
+    MarkedWordsLabel *m_now;
+    MarkedWordsLabel *m_new;
 };
 
 } // namespace velmora::recommendations

@@ -53,7 +53,7 @@ QWidget *planCardInside(const TrackedApp &app, const std::optional<Recommendatio
     row->addWidget(new RDCardChevron(inner), 0, Qt::AlignVCenter);
     column->addLayout(row);
     if (angle)
-        column->addWidget(new ListingChangeBody(*angle, scores, false, inner));
+        column->addWidget(new ListingChangeBody({*angle, scores}, false, inner));
     return inner;
 }
 

@@ -47,11 +47,6 @@ QWidget *listingFixRows(const ListingFixes::Input &fixes, QWidget *parent)
     return rows;
 }
 
-QWidget *listingChangeBody(const ListingMainCard::Input &input, QWidget *parent)
-{
-    return new ListingChangeBody(input.angle, input.scores, true, parent);
-}
-
 } // namespace
 
 ListingHeader::ListingHeader(const Input &input, QWidget *parent)
@@ -93,14 +88,14 @@ ListingMainCard::ListingMainCard(const Input &input, QWidget *parent)
     m_unchanged = listingText(QString(), 13, QFont::Normal, RDColor::secondary, this, true);
     head->addWidget(m_unchanged);
     contentLayout()->addLayout(head);
-    m_body = new DrawnBlock<Input>(QString(), listingChangeBody, this);
+    m_body = new ListingChangeBody(input, true, this);
     contentLayout()->addWidget(m_body);
-    setInput(input);
+    showTexts(input.angle);
 }
 
 void ListingMainCard::setInput(const Input &input)
 {
-    if (m_body->input() && *m_body->input() == input)
+    if (m_body->input() == input)
         return;
     showTexts(input.angle);
     m_body->setInput(input);

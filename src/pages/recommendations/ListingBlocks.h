@@ -2,7 +2,7 @@
 
 #include "design/Card.h"
 #include "design/DrawnBlock.h"
-#include "pages/recommendations/ReasonRow.h"
+#include "pages/recommendations/ListingChangeBody.h"
 
 #include <QWidget>
 
@@ -40,24 +40,19 @@ private:
 };
 
 // The main card: whether the shown angle is the recommended one, its change as a headline, the fields
-// it leaves alone, then its body. The texts change in place; the body is drawn again only when the
-// angle or the scores it reads change.
+// it leaves alone, then its body. The texts and the body change in place.
 class ListingMainCard final : public Card
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ListingMainCard)
 
 public:
-    struct Input
-    {
-        RecommendationsPayload::Angle angle;
-        SearchScores scores;
-        friend bool operator==(const Input &, const Input &) = default;
-    };
+    using Input = ListingChangeBody::Input;
 
     explicit ListingMainCard(const Input &input, QWidget *parent = nullptr);
     void setInput(const Input &input);
     TextLabel *headline() const { return m_headline; }
+    ListingChangeBody *body() const { return m_body; }
 
 private:
     void showTexts(const RecommendationsPayload::Angle &angle);
@@ -65,7 +60,7 @@ private:
     TextLabel *m_kind;
     TextLabel *m_headline;
     TextLabel *m_unchanged;
-    DrawnBlock<Input> *m_body;
+    ListingChangeBody *m_body;
 };
 
 // "Also worth fixing": the fixes on one panel, a hairline between two. The rows are drawn again only

@@ -40,39 +40,71 @@ QWidget *nothingShouldSlipLine(QWidget *parent)
 
 } // namespace
 
-ListingChangeBody::ListingChangeBody(const RecommendationsPayload::Angle &angle, const SearchScores &scores, bool copyable,
-                                     QWidget *parent)
+ListingChangeBody::ListingChangeBody(const Input &input, bool copyable, QWidget *parent)
     : QWidget(parent)
+    , m_input(input)
+    , m_copyable(copyable)
 {
     auto *column = bareColumn(this, 16);
-    const QList<RecommendationsPayload::FieldSuggestion> changed = changedFields(angle);
-    for (const RecommendationsPayload::FieldSuggestion &field : changed) {
-        auto *change = new FieldChange(field, copyable, this);
-        m_fields.append(change);
-        column->addWidget(change);
-    }
-    const QList<ListingReason> reasons = angleReasons(angle);
-    if (reasons.isEmpty() && changed.isEmpty())
+    m_fields.setPlacer(boxPlacer(column));
+    m_reasons = new DrawnBlock<Reasons>(QStringLiteral("changeReasons"), &ListingChangeBody::drawReasons, this);
+    column->addWidget(m_reasons);
+    showInput(input);
+}
+
+void ListingChangeBody::setInput(const Input &input)
+{
+    if (input == m_input)
         return;
-    auto *block = new QVBoxLayout;
-    block->setSpacing(12);
+    m_input = input;
+    showInput(input);
+}
+
+QList<FieldChange *> ListingChangeBody::fieldChanges() const
+{
+    return m_fields.widgets();
+}
+
+void ListingChangeBody::showInput(const Input &input)
+{
+    // A field is known by its name: the field names of an angle are distinct.
+    const QList<RecommendationsPayload::FieldSuggestion> changed = changedFields(input.angle);
+    QStringList keys;
+    for (const RecommendationsPayload::FieldSuggestion &field : changed) {
+        bool made = false;
+        FieldChange *change = m_fields.ensure(field.field, [&] {
+            made = true;
+            return new FieldChange(field, m_copyable, this);
+        });
+        if (!made)
+            change->setInput(field);
+        keys << field.field;
+    }
+    m_fields.reconcile(keys);
+    m_reasons->setInput({angleReasons(input.angle), input.scores, !changed.isEmpty()});
+}
+
+QWidget *ListingChangeBody::drawReasons(const Reasons &input, QWidget *parent)
+{
+    if (input.reasons.isEmpty() && !input.anyChanged)
+        return nullptr;
+    auto *reasons = new QWidget(parent);
+    auto *block = bareColumn(reasons, 12);
     QVBoxLayout *rising = nullptr;
     QVBoxLayout *falling = nullptr;
-    for (const ListingReason &reason : reasons) {
+    for (const ListingReason &reason : input.reasons) {
         QVBoxLayout *&stack = reason.up ? rising : falling;
         if (!stack)
-            stack = changeReasonStack(reason.up ? QStringLiteral("Could rise") : QStringLiteral("Could slip"), this);
-        auto *row = new ReasonRow(reason, scores, this);
-        m_reasons.append(row);
-        stack->addWidget(row);
+            stack = changeReasonStack(reason.up ? QStringLiteral("Could rise") : QStringLiteral("Could slip"), reasons);
+        stack->addWidget(new ReasonRow(reason, input.scores, reasons));
     }
     if (rising)
         block->addLayout(rising);
     if (falling)
         block->addLayout(falling);
     else
-        block->addWidget(nothingShouldSlipLine(this));
-    column->addLayout(block);
+        block->addWidget(nothingShouldSlipLine(reasons));
+    return reasons;
 }
 
 } // namespace velmora::recommendations

@@ -2,6 +2,7 @@
 
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
+#include "design/InsightCard.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
@@ -158,14 +159,21 @@ StageDetailRow::StageDetailRow(FunnelStep stage, std::function<void(const QStrin
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-template<class T, class Draw>
-void StageDetailRow::place(QStringList &keys, const QString &key, const std::optional<T> &input, Draw draw)
+template<class Card, class T, class Make, class Feed>
+void StageDetailRow::place(QStringList &keys, const QString &key, const std::optional<T> &input, Make make, Feed feed)
 {
     if (!input)
         return;
     keys << key;
-    auto *block = static_cast<DrawnBlock<T> *>(m_cards.ensure(key, [&key] { return new DrawnBlock<T>(key); }));
-    block->setInput(*input, draw);
+    bool made = false;
+    auto *card = static_cast<Card *>(m_cards.ensure(key, [&] {
+        made = true;
+        QWidget *shown = make(*input);
+        shown->setObjectName(key);
+        return shown;
+    }));
+    if (!made)
+        feed(card, *input);
 }
 
 void StageDetailRow::setInput(const Input &input)
@@ -174,17 +182,29 @@ void StageDetailRow::setInput(const Input &input)
         return;
     m_input = input;
     QStringList keys;
-    place(keys, QStringLiteral("byApp"), input.byApp, [this](const Input::ByApp &byApp) {
-        return new ByAppCard(byApp.row, m_stage, byApp.icons, m_openApp);
-    });
-    place(keys, QStringLiteral("bySource"), input.sources,
-          [this](const Input::Sources &sources) { return new BySourceCard(sources.rows, m_stage, sources.period); });
-    place(keys, QStringLiteral("daySeven"), input.daySeven,
-          [](const Input::DaySeven &daySeven) { return new DaySevenCard(daySeven.rows, daySeven.since); });
-    place(keys, QStringLiteral("parts"), input.parts, [this](const Input::Parts &parts) { return new PartsCard(parts.parts, parts.estimate, m_stage); });
-    place(keys, QStringLiteral("months"), input.months,
-          [this](const QList<MonthCount> &months) { return new MonthBarsCard(QStringLiteral("By month"), months, 120, m_stage); });
-    place(keys, QStringLiteral("bestMonth"), input.bestMonth, [this](const MonthCount &best) { return new BestMonthCard(best, m_stage); });
+    place<ByAppCard>(
+        keys, QStringLiteral("byApp"), input.byApp,
+        [this](const Input::ByApp &byApp) { return new ByAppCard(byApp.row, m_stage, byApp.icons, m_openApp, this); },
+        [](ByAppCard *card, const Input::ByApp &byApp) { card->setInput(byApp.row, byApp.icons); });
+    place<BySourceCard>(
+        keys, QStringLiteral("bySource"), input.sources,
+        [this](const Input::Sources &sources) { return new BySourceCard(sources.rows, m_stage, sources.period, this); },
+        [](BySourceCard *card, const Input::Sources &sources) { card->setInput(sources.rows, sources.period); });
+    place<DaySevenCard>(
+        keys, QStringLiteral("daySeven"), input.daySeven,
+        [this](const Input::DaySeven &daySeven) { return new DaySevenCard(daySeven.rows, daySeven.since, this); },
+        [](DaySevenCard *card, const Input::DaySeven &daySeven) { card->setInput(daySeven.rows, daySeven.since); });
+    place<PartsCard>(
+        keys, QStringLiteral("parts"), input.parts,
+        [this](const Input::Parts &parts) { return new PartsCard(parts.parts, parts.estimate, m_stage, this); },
+        [](PartsCard *card, const Input::Parts &parts) { card->setInput(parts.parts, parts.estimate); });
+    place<MonthBarsCard>(
+        keys, QStringLiteral("months"), input.months,
+        [this](const QList<MonthCount> &months) { return new MonthBarsCard(QStringLiteral("By month"), months, 120, m_stage, this); },
+        [](MonthBarsCard *card, const QList<MonthCount> &months) { card->setInput(QStringLiteral("By month"), months); });
+    place<BestMonthCard>(
+        keys, QStringLiteral("bestMonth"), input.bestMonth, [this](const MonthCount &best) { return new BestMonthCard(best, m_stage, this); },
+        [](BestMonthCard *card, const MonthCount &best) { card->setInput(best); });
     m_cards.reconcile(keys);
     for (QWidget *card : m_cards.widgets()) {
         m_layout->setStretchFactor(card, 1);
@@ -209,26 +229,31 @@ void StageInsightRow::setInput(const Input &input)
         return;
     m_input = input;
     QStringList keys;
-    const auto place = [&](const QString &key, const auto &finding, auto draw) {
+    const auto place = [&](const QString &key, const auto &finding, auto make, auto feed) {
         if (!finding)
             return;
-        using Block = DrawnBlock<std::decay_t<decltype(*finding)>>;
         keys << key;
-        auto *block = static_cast<Block *>(m_cards.ensure(key, [&key] { return new Block(key + QStringLiteral("Block")); }));
-        block->setInput(*finding, [&key, &draw](const auto &shown) {
-            QWidget *card = draw(shown);
-            card->setObjectName(key);
-            return card;
-        });
+        bool made = false;
+        auto *card = static_cast<InsightCard *>(m_cards.ensure(key, [&] {
+            made = true;
+            InsightCard *shown = make(*finding);
+            shown->setParent(this);
+            shown->setObjectName(key);
+            return shown;
+        }));
+        if (!made)
+            feed(card, *finding);
     };
-    place(QStringLiteral("whatMoved"), input.moved, [this](const StageInsight &moved) { return makeStageInsightCard(moved, m_stage); });
-    place(QStringLiteral("stageInsight"), input.insight, [this](const StageInsight &insight) { return makeStageInsightCard(insight, m_stage); });
+    const auto insightCard = [this](const StageInsight &finding) { return makeStageInsightCard(finding, m_stage); };
+    place(QStringLiteral("whatMoved"), input.moved, insightCard, &setStageInsight);
+    place(QStringLiteral("stageInsight"), input.insight, insightCard, &setStageInsight);
+    // The button runs the step shown at the time of the click.
     place(QStringLiteral("nextStep"), input.next, [this](const NextStep &step) {
-        return makeNextStepCard(step, [this, step] {
-            if (m_run)
-                m_run(step);
+        return makeNextStepCard(step, [this] {
+            if (m_run && m_input && m_input->next)
+                m_run(*m_input->next);
         });
-    });
+    }, &setNextStep);
     m_cards.reconcile(keys);
     for (QWidget *card : m_cards.widgets())
         m_layout->setStretchFactor(card, 1);

@@ -114,8 +114,8 @@ private:
 };
 
 // The detail row under the chart: by app, then by source, day 7 by source or the row's parts, then
-// the months (their bars or the best of them). Each card is kept under its own name and drawn again
-// only when what it shows changes.
+// the months (their bars or the best of them). Each card is kept under its own name and takes new
+// figures in place.
 struct StageDetailInput
 {
     struct ByApp
@@ -166,8 +166,9 @@ public:
     QWidget *card(const QString &key) const { return m_cards.find(key); }
 
 private:
-    template<class T, class Draw>
-    void place(QStringList &keys, const QString &key, const std::optional<T> &input, Draw draw);
+    // The card of `key` made by `make` the first time, else fed by `feed`; none when `input` is empty.
+    template<class Card, class T, class Make, class Feed>
+    void place(QStringList &keys, const QString &key, const std::optional<T> &input, Make make, Feed feed);
 
     FunnelStep m_stage;
     std::function<void(const QString &, AppSection)> m_openApp;
@@ -176,8 +177,8 @@ private:
     KeyedWidgets m_cards;
 };
 
-// The insight row under the detail: what moved, the stage's insight and the next step, each kept under
-// its own name and drawn again only when its own finding changes.
+// The insight row under the detail: what moved, the stage's insight and the next step, each card kept
+// under its own name and fed its own finding in place.
 struct StageInsightsInput
 {
     std::optional<StageInsight> moved;

@@ -4,6 +4,8 @@
 #include "design/Bars.h"
 #include "design/Buttons.h"
 #include "design/DayText.h"
+#include "design/DistinctKey.h"
+#include "design/KeyedColumn.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
@@ -49,6 +51,15 @@ public:
     {
         setFixedSize(sizeHint());
     }
+    void setRank(const std::optional<qint64> &rank)
+    {
+        const QString text = rankPillText(rank);
+        if (text == m_text)
+            return;
+        m_text = text;
+        setFixedSize(sizeHint());
+        update();
+    }
     QSize sizeHint() const override
     {
         return { int(std::ceil(QFontMetricsF(uiFont(11, QFont::DemiBold, 0, true)).horizontalAdvance(m_text))) + 12, 20 };
@@ -90,67 +101,124 @@ protected:
     }
 };
 
-QWidget *rankMoveRow(const overview::AppOverviewData::Move &move)
+// One search's rank move: the term, its rank before and after, and the change.
+class RankMoveRow final : public QWidget
 {
-    auto *line = new QWidget;
-    auto *layout = bareRow(line, 6);
-    auto *term = insightText(move.term, 12, QFont::Normal, RDColor::secondary);
-    term->setToolTip(plainToolTip(move.term));
-    layout->addWidget(term, 1);
-    layout->addSpacing(6);
-    layout->addWidget(new RankPill(move.before));
-    layout->addWidget(insightText(QStringLiteral("\u2192"), 10, QFont::Normal, RDColor::muted));
-    layout->addWidget(new RankPill(move.after));
-    auto *change = insightText(moveChangeText(move), 11.5, QFont::DemiBold, moveImproved(move) ? RDColor::good : RDColor::bad, true);
-    change->setFixedWidth(36);
-    change->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(change);
-    return line;
-}
+public:
+    explicit RankMoveRow(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        auto *layout = bareRow(this, 6);
+        m_term = insightText(QString(), 12, QFont::Normal, RDColor::secondary);
+        layout->addWidget(m_term, 1);
+        layout->addSpacing(6);
+        m_before = new RankPill(std::nullopt);
+        layout->addWidget(m_before);
+        layout->addWidget(insightText(QStringLiteral("\u2192"), 10, QFont::Normal, RDColor::muted));
+        m_after = new RankPill(std::nullopt);
+        layout->addWidget(m_after);
+        m_change = insightText(QString(), 11.5, QFont::DemiBold, RDColor::bad, true);
+        m_change->setFixedWidth(36);
+        m_change->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layout->addWidget(m_change);
+    }
 
-// The bars under the card's words: an inset of 6 points, rows 6 apart.
-QVBoxLayout *barsColumn(InsightCard *card)
+    void setMove(const overview::AppOverviewData::Move &move)
+    {
+        m_term->setText(move.term);
+        m_term->setToolTip(plainToolTip(move.term));
+        m_before->setRank(move.before);
+        m_after->setRank(move.after);
+        m_change->setText(moveChangeText(move));
+        m_change->setColour(moveImproved(move) ? RDColor::good : RDColor::bad);
+    }
+
+private:
+    TextLabel *m_term;
+    RankPill *m_before;
+    RankPill *m_after;
+    TextLabel *m_change;
+};
+
+// The bars under an insight card's words, an inset of 6 points, rows 6 apart: the signed change bars,
+// the now and before bars of a rate, or the rank moves. Each row is kept for its label or search; the
+// block hides while it has no rows.
+class InsightBars final : public QWidget
 {
-    auto *bars = new QWidget;
-    bars->setObjectName(QStringLiteral("insightBars"));
-    auto *column = bareColumn(bars, 6);
-    column->setContentsMargins(0, 6, 0, 0);
-    card->contentLayout()->addWidget(bars);
-    return column;
-}
+public:
+    InsightBars(FunnelStep stage, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_stage(stage)
+    {
+        setObjectName(QStringLiteral("insightBars"));
+        auto *column = bareColumn(this, 6);
+        column->setContentsMargins(0, 6, 0, 0);
+        m_rows.setPlacer(boxPlacer(column));
+    }
+
+    void setInput(const StageInsight &insight)
+    {
+        QStringList keys;
+        const auto bar = [&](const QString &key, const QString &label, const MiniBarRow::Input &input) {
+            keys << key;
+            bool made = false;
+            QWidget *row = m_rows.ensure(key, [&] {
+                made = true;
+                return new MiniBarRow(input.share, input.fill, input.value, input.valueColour, 70,
+                                      insightText(label, 12, QFont::Normal, RDColor::secondary), this);
+            });
+            if (!made)
+                static_cast<MiniBarRow *>(row)->setInput(input);
+        };
+        const auto move = [&](const QString &direction, const overview::AppOverviewData::Move &shown) {
+            const QString key = distinctKey(direction + shown.term, keys);
+            keys << key;
+            static_cast<RankMoveRow *>(m_rows.ensure(key, [this] { return new RankMoveRow(this); }))->setMove(shown);
+        };
+        if (!insight.changes.isEmpty()) {
+            for (const ChangeEntry &entry : insight.changes) {
+                const DynamicColor colour = entry.change >= 0 ? RDColor::good : RDColor::bad;
+                bar(distinctKey(QStringLiteral("change\n") + entry.label, keys), entry.label,
+                    {shareOf(std::abs(entry.change), insight.changeScale), colour, changeBarText(entry.change), RDColor::ink});
+            }
+        } else if (insight.nowBefore) {
+            const NowBefore &rates = *insight.nowBefore;
+            const QString now = rates.now == 0 ? QStringLiteral("None") : overview::formatStepRate(rates.unit, rates.now);
+            bar(QStringLiteral("now"), QStringLiteral("Now"), {shareOf(rates.now, rates.scale), funnelStepColor(m_stage), now, RDColor::ink});
+            bar(QStringLiteral("before"), QStringLiteral("Before"),
+                {shareOf(rates.before, rates.scale), funnelStepColor(m_stage).withAlpha(0.4), overview::formatStepRate(rates.unit, rates.before), RDColor::ink});
+        } else {
+            for (const auto &climbing : insight.climbing)
+                move(QStringLiteral("climbing\n"), climbing);
+            for (const auto &slipping : insight.slipping)
+                move(QStringLiteral("slipping\n"), slipping);
+        }
+        m_rows.reconcile(keys);
+        setVisible(!keys.isEmpty());
+    }
+
+private:
+    FunnelStep m_stage;
+    KeyedWidgets m_rows;
+};
 
 } // namespace
 
-QWidget *makeStageInsightCard(const StageInsight &insight, FunnelStep stage)
+InsightCard *makeStageInsightCard(const StageInsight &insight, FunnelStep stage)
 {
     auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail);
-    if (!insight.changes.isEmpty()) {
-        QVBoxLayout *column = barsColumn(card);
-        for (const ChangeEntry &entry : insight.changes) {
-            const DynamicColor colour = entry.change >= 0 ? RDColor::good : RDColor::bad;
-            column->addWidget(new MiniBarRow(shareOf(std::abs(entry.change), insight.changeScale), colour, changeBarText(entry.change), RDColor::ink, 70,
-                                             insightText(entry.label, 12, QFont::Normal, RDColor::secondary)));
-        }
-    } else if (insight.nowBefore) {
-        const NowBefore &rates = *insight.nowBefore;
-        QVBoxLayout *column = barsColumn(card);
-        const QString now = rates.now == 0 ? QStringLiteral("None") : overview::formatStepRate(rates.unit, rates.now);
-        column->addWidget(new MiniBarRow(shareOf(rates.now, rates.scale), funnelStepColor(stage), now, RDColor::ink, 70,
-                                         insightText(QStringLiteral("Now"), 12, QFont::Normal, RDColor::secondary)));
-        column->addWidget(new MiniBarRow(shareOf(rates.before, rates.scale), funnelStepColor(stage).withAlpha(0.4),
-                                         overview::formatStepRate(rates.unit, rates.before), RDColor::ink, 70,
-                                         insightText(QStringLiteral("Before"), 12, QFont::Normal, RDColor::secondary)));
-    } else if (!insight.climbing.isEmpty() || !insight.slipping.isEmpty()) {
-        QVBoxLayout *column = barsColumn(card);
-        for (const auto &move : insight.climbing)
-            column->addWidget(rankMoveRow(move));
-        for (const auto &move : insight.slipping)
-            column->addWidget(rankMoveRow(move));
-    }
+    card->contentLayout()->addWidget(new InsightBars(stage));
+    setStageInsight(card, insight);
     return card;
 }
 
-QWidget *makeNextStepCard(const NextStep &step, std::function<void()> run)
+void setStageInsight(InsightCard *card, const StageInsight &insight)
+{
+    card->setInput({insight.kind, insight.label, insight.headline, insight.detail});
+    static_cast<InsightBars *>(card->findChild<QWidget *>(QStringLiteral("insightBars")))->setInput(insight);
+}
+
+InsightCard *makeNextStepCard(const NextStep &step, std::function<void()> run)
 {
     auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"), step.headline, step.detail);
     card->contentLayout()->addSpacing(8);
@@ -164,72 +232,141 @@ QWidget *makeNextStepCard(const NextStep &step, std::function<void()> run)
     return card;
 }
 
-ByAppCard::ByAppCard(const overview::OverviewFunnelModel::Row &row, FunnelStep stage, const QHash<QString, QUrl> &icons,
-                     std::function<void(const QString &, AppSection)> openApp, QWidget *parent)
-    : Card(16, 16, parent)
+void setNextStep(InsightCard *card, const NextStep &step)
 {
-    setObjectName(QStringLiteral("byApp"));
-    contentLayout()->setSpacing(8);
-    contentLayout()->addWidget(new RDCardHeader(std::nullopt, QStringLiteral("By app")));
-    double total = 0;
-    for (const auto &share : row.shares)
-        total += share.value;
-    total = std::max(total, 1.0);
-    for (const auto &share : row.shares) {
-        auto *button = new QPushButton;
-        button->setFlat(true);
-        button->setObjectName(QStringLiteral("byApp-") + share.id);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
-        button->setCursor(Qt::PointingHandCursor);
-        button->setToolTip(plainToolTip(QStringLiteral("Open ") + share.name + QStringLiteral("'s ") + funnelStepTitle(stage)));
-        auto *line = bareRow(button, 10);
+    card->setInput({InsightKind::doThis, QStringLiteral("Do this next"), step.headline, step.detail});
+    card->findChild<DoThisButton *>(QStringLiteral("nextStepButton"))->setTitle(step.button);
+}
+
+// One app's line of "By app": its icon (none for "Other" or without a known icon), name, share and
+// count; a click opens the app's page of the stage.
+class ByAppLine final : public QPushButton
+{
+public:
+    ByAppLine(const QString &id, bool withIcon, FunnelStep stage, const std::function<void(const QString &, AppSection)> &openApp,
+              QWidget *parent = nullptr)
+        : QPushButton(parent)
+        , m_stage(stage)
+    {
+        setFlat(true);
+        setObjectName(QStringLiteral("byApp-") + id);
+        setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+        setCursor(Qt::PointingHandCursor);
+        auto *line = bareRow(this, 10);
         line->setContentsMargins(0, 3, 0, 3);
-        if (share.id != QLatin1String("other")) {
-            if (const auto icon = icons.constFind(share.id); icon != icons.cend())
-                line->addWidget(new AppStoreIcon(*icon, 22));
+        if (withIcon) {
+            m_icon = new AppStoreIcon(std::nullopt, 22);
+            line->addWidget(m_icon);
         }
-        auto *name = insightText(share.name, 12.5, QFont::Medium, RDColor::ink);
-        name->setFixedWidth(96);
-        line->addWidget(name);
-        line->addWidget(new StageMeter(share.value / total, funnelStepColor(stage), 1.0, 7), 1);
-        auto *value = insightText((row.estimate ? QStringLiteral("~") : QString()) + overview::formatCompactCount(share.value), 12, QFont::DemiBold,
-                                  RDColor::ink, true);
-        value->setMinimumWidth(46);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        line->addWidget(value);
+        const MeterLine shown = addMeterLine(line, QFont::Medium, RDColor::ink, 96, stage);
+        m_name = shown.name;
+        m_meter = shown.meter;
+        m_value = shown.count;
         line->addWidget(new LineChevron);
-        button->setMinimumHeight(28);
-        if (share.id != QLatin1String("other")) {
-            connect(button, &QAbstractButton::clicked, this, [openApp, id = share.id, stage] {
+        setMinimumHeight(28);
+        if (id != QLatin1String("other")) {
+            connect(this, &QAbstractButton::clicked, this, [openApp, id, stage] {
                 if (openApp)
                     openApp(id, stagePage(stage));
             });
         }
-        contentLayout()->addWidget(button);
     }
+
+    void setShare(const overview::OverviewFunnelModel::Share &share, double total, bool estimate, const std::optional<QUrl> &icon)
+    {
+        setToolTip(plainToolTip(QStringLiteral("Open ") + share.name + QStringLiteral("'s ") + funnelStepTitle(m_stage)));
+        if (m_icon)
+            m_icon->setUrl(icon);
+        m_name->setText(share.name);
+        m_meter->setFraction(share.value / total);
+        m_value->setText((estimate ? QStringLiteral("~") : QString()) + overview::formatCompactCount(share.value));
+    }
+
+private:
+    FunnelStep m_stage;
+    AppStoreIcon *m_icon = nullptr;
+    TextLabel *m_name;
+    StageMeter *m_meter;
+    TextLabel *m_value;
+};
+
+ByAppCard::ByAppCard(const overview::OverviewFunnelModel::Row &row, FunnelStep stage, const QHash<QString, QUrl> &icons,
+                     std::function<void(const QString &, AppSection)> openApp, QWidget *parent)
+    : Card(16, 16, parent)
+    , m_stage(stage)
+    , m_openApp(std::move(openApp))
+{
+    setObjectName(QStringLiteral("byApp"));
+    contentLayout()->setSpacing(8);
+    contentLayout()->addWidget(new RDCardHeader(std::nullopt, QStringLiteral("By app")));
     contentLayout()->addStretch(1);
+    m_lines.setPlacer(boxPlacer(contentLayout(), 1));
+    setInput(row, icons);
+}
+
+void ByAppCard::setInput(const overview::OverviewFunnelModel::Row &row, const QHash<QString, QUrl> &icons)
+{
+    double total = 0;
+    for (const auto &share : row.shares)
+        total += share.value;
+    total = std::max(total, 1.0);
+    QStringList keys;
+    for (const auto &share : row.shares) {
+        // A line with an icon and one without are laid out differently: each is kept under its own key.
+        std::optional<QUrl> icon;
+        if (share.id != QLatin1String("other")) {
+            if (const auto found = icons.constFind(share.id); found != icons.cend())
+                icon = *found;
+        }
+        const QString key = distinctKey(share.id + (icon ? QStringLiteral("\nicon") : QString()), keys);
+        keys << key;
+        m_lines.ensure(key, [&] { return new ByAppLine(share.id, icon.has_value(), m_stage, m_openApp, this); })
+            ->setShare(share, total, row.estimate, icon);
+    }
+    m_lines.reconcile(keys);
 }
 
 DaySevenCard::DaySevenCard(const QList<DaySevenRow> &rows, const std::optional<QString> &since, QWidget *parent)
     : Card(16, 16, parent)
+    , m_header(new RDCardHeader(std::nullopt, QStringLiteral("Day 7 by source")))
 {
     setObjectName(QStringLiteral("daySeven"));
     contentLayout()->setSpacing(10);
-    contentLayout()->addWidget(new RDCardHeader(std::nullopt, QStringLiteral("Day 7 by source"),
-                                                QStringLiteral("New devices since ") + (since ? dayText(*since) : text::dash)));
+    contentLayout()->addWidget(m_header);
+    contentLayout()->addStretch(1);
+    m_rows.setPlacer(boxPlacer(contentLayout(), 1));
+    setInput(rows, since);
+}
+
+void DaySevenCard::setInput(const QList<DaySevenRow> &rows, const std::optional<QString> &since)
+{
+    m_header->setInput({std::nullopt, QStringLiteral("Day 7 by source"), QStringLiteral("New devices since ") + (since ? dayText(*since) : text::dash)});
     double scale = 0.0001;
     for (const DaySevenRow &row : rows) {
         if (row.rate)
             scale = std::max(scale, *row.rate);
     }
+    QStringList keys;
     for (const DaySevenRow &row : rows) {
+        const QString key = distinctKey(row.group, keys);
+        keys << key;
         const QString name = stageSourceLabel(row.group, row.group) + QStringLiteral(" \u00B7 ") + QString::number(row.devices) + QStringLiteral(" devices");
-        auto *leading = insightText(name, 12, QFont::Normal, RDColor::secondary);
+        const MiniBarRow::Input bar{row.rate ? shareOf(*row.rate, scale) : 0.0, funnelStepColor(FunnelStep::retained),
+                                    row.rate ? percentText(*row.rate) : text::dash, RDColor::ink};
+        bool made = false;
+        MiniBarRow *shown = m_rows.ensure(key, [&] {
+            made = true;
+            auto *leading = insightText(QString(), 12, QFont::Normal, RDColor::secondary);
+            leading->setObjectName(QStringLiteral("daySevenName"));
+            return new MiniBarRow(bar.share, bar.fill, bar.value, bar.valueColour, 150, leading, this);
+        });
+        if (!made)
+            shown->setInput(bar);
+        auto *leading = shown->findChild<TextLabel *>(QStringLiteral("daySevenName"));
+        leading->setText(name);
         leading->setToolTip(plainToolTip(name));
-        contentLayout()->addWidget(new MiniBarRow(row.rate ? shareOf(*row.rate, scale) : 0.0, funnelStepColor(FunnelStep::retained),
-                                                  row.rate ? percentText(*row.rate) : text::dash, RDColor::ink, 150, leading));
     }
-    contentLayout()->addStretch(1);
+    m_rows.reconcile(keys);
 }
 
 } // namespace velmora::stages

@@ -7,6 +7,7 @@
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/DistinctKey.h"
 #include "design/KeyedColumn.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
@@ -48,27 +49,39 @@ void fillRounded(QPainter &painter, const QRectF &rect, qreal radius, const QCol
     painter.fillPath(path, colour);
 }
 
+TextLabel *stageText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, bool mono = false)
+{
+    return new TextLabel(text, uiFont(size, weight, 0, mono), colour);
+}
+
+} // namespace
+
 // One month's column: the bar, with its value above when labelled and its label below.
 class MonthColumn final : public QWidget
 {
 public:
-    MonthColumn(const MonthCount &month, double scale, int height, bool best, bool labelled, FunnelStep stage, QWidget *parent = nullptr)
+    MonthColumn(int height, FunnelStep stage, QWidget *parent = nullptr)
         : QWidget(parent)
-        , m_month(month)
-        , m_scale(scale)
-        , m_best(best)
-        , m_labelled(labelled && month.value)
         , m_stage(stage)
     {
         setFixedHeight(height);
         setMinimumWidth(8);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    void setInput(const MonthCount &month, double scale, bool best, bool labelled)
+    {
+        m_month = month;
+        m_scale = scale;
+        m_best = best;
+        m_labelled = labelled && month.value;
         QString help = month.label + QStringLiteral(": ");
         if (!month.value)
             help += QStringLiteral("not known");
         else
-            help += monthValueText(stage, *month.value) + (month.partial ? QStringLiteral(" so far") : QString());
+            help += monthValueText(m_stage, *month.value) + (month.partial ? QStringLiteral(" so far") : QString());
         setToolTip(plainToolTip(help));
+        update();
     }
 
 protected:
@@ -102,18 +115,50 @@ protected:
 
 private:
     MonthCount m_month;
-    double m_scale;
-    bool m_best;
-    bool m_labelled;
+    double m_scale = 1;
+    bool m_best = false;
+    bool m_labelled = false;
     FunnelStep m_stage;
 };
 
-TextLabel *stageText(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, bool mono = false)
+// One line of "By source": the source's name, its share on a meter, its count and its change.
+class SourceLine final : public QWidget
 {
-    return new TextLabel(text, uiFont(size, weight, 0, mono), colour);
-}
+public:
+    explicit SourceLine(FunnelStep stage, QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        auto *layout = bareRow(this, 10);
+        const MeterLine line = addMeterLine(layout, QFont::Normal, RDColor::secondary, 74, stage);
+        m_label = line.name;
+        m_meter = line.meter;
+        m_count = line.count;
+        m_chip = stageText(QString(), 11.5, QFont::DemiBold, RDColor::muted, true);
+        m_chip->setFixedWidth(56);
+        m_chip->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layout->addWidget(m_chip);
+    }
 
-} // namespace
+    void setRow(const SourceRow &row, double scale)
+    {
+        const auto whole = [](double value) { return std::isfinite(value) ? wholeNumberText(std::trunc(value)) : text::dash; };
+        setToolTip(row.before ? whole(row.now) + QStringLiteral(" from ") + whole(*row.before) : QString());
+        m_label->setText(row.label);
+        m_label->setToolTip(plainToolTip(row.label));
+        m_meter->setFraction(row.now / scale);
+        m_count->setText(whole(row.now));
+        const auto change = sourceChange(row);
+        m_chip->setText(change ? change->text : QString());
+        m_chip->setColour(!change || !change->good ? RDColor::muted : *change->good ? RDColor::good : RDColor::bad);
+    }
+
+private:
+    TextLabel *m_label;
+    StageMeter *m_meter;
+    TextLabel *m_count;
+    TextLabel *m_chip;
+};
+
 
 // The bar of one neighbour row: its value in white on the step's colour, centred, as wide as its share.
 class NeighbourBar final : public QWidget
@@ -176,6 +221,29 @@ StageMeter::StageMeter(std::optional<double> fraction, DynamicColor fill, double
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+MeterLine addMeterLine(QHBoxLayout *layout, QFont::Weight nameWeight, DynamicColor nameColour, int nameWidth, FunnelStep stage)
+{
+    MeterLine line;
+    line.name = stageText(QString(), 12.5, nameWeight, nameColour);
+    line.name->setFixedWidth(nameWidth);
+    layout->addWidget(line.name);
+    line.meter = new StageMeter(0.0, funnelStepColor(stage), 1.0, 7);
+    layout->addWidget(line.meter, 1);
+    line.count = stageText(QString(), 12, QFont::DemiBold, RDColor::ink, true);
+    line.count->setMinimumWidth(46);
+    line.count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(line.count);
+    return line;
+}
+
+void StageMeter::setFraction(std::optional<double> fraction)
+{
+    if (fraction == m_fraction)
+        return;
+    m_fraction = fraction;
+    update();
 }
 
 void StageMeter::paintEvent(QPaintEvent *)
@@ -442,8 +510,21 @@ ImproveSection::ImproveSection(FunnelStep stage, const QList<std::pair<AppSectio
 
 MonthBarsCard::MonthBarsCard(const QString &title, const QList<MonthCount> &months, int height, FunnelStep stage, QWidget *parent)
     : Card(16, 16, parent)
+    , m_stage(stage)
+    , m_height(height)
+    , m_header(new RDCardHeader(RDCardHeader::Input{std::nullopt, title, std::nullopt}))
+    , m_bars(new QHBoxLayout)
 {
     contentLayout()->setSpacing(12);
+    contentLayout()->addWidget(m_header);
+    m_bars->setSpacing(6);
+    contentLayout()->addLayout(m_bars);
+    m_columns.setPlacer(boxPlacer(m_bars));
+    setInput(title, months);
+}
+
+void MonthBarsCard::setInput(const QString &title, const QList<MonthCount> &months)
+{
     double scale = 1;
     for (const MonthCount &month : months) {
         if (month.value && *month.value > scale)
@@ -452,79 +533,107 @@ MonthBarsCard::MonthBarsCard(const QString &title, const QList<MonthCount> &mont
     const std::optional<MonthCount> best = bestMonth(months);
     const QString subtitle = months.isEmpty() ? QString()
                                               : QString::number(months.size()) + QStringLiteral(" months \u00B7 ") + months.last().label + QStringLiteral(" so far");
-    contentLayout()->addWidget(new RDCardHeader(std::nullopt, title, subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle)));
-    auto *bars = new QHBoxLayout;
-    bars->setSpacing(6);
+    m_header->setInput({std::nullopt, title, subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle)});
+    // A month is known by its id; a repeated id still gets a column of its own.
+    const qsizetype bestAt = best ? months.indexOf(*best) : -1;
+    QStringList keys;
     for (qsizetype i = 0; i < months.size(); ++i) {
         const MonthCount &month = months.at(i);
-        const bool isBest = best && best->id == month.id && &month == &months.at(months.indexOf(*best));
-        bars->addWidget(new MonthColumn(month, scale, height, isBest, isBest || i == months.size() - 1, stage), 1);
+        const QString key = distinctKey(month.id, keys);
+        keys << key;
+        const bool isBest = i == bestAt;
+        m_columns.ensure(key, [this] { return new MonthColumn(m_height, m_stage, this); })->setInput(month, scale, isBest, isBest || i == months.size() - 1);
     }
-    contentLayout()->addLayout(bars);
+    m_columns.reconcile(keys);
+    for (MonthColumn *column : m_columns.widgets())
+        m_bars->setStretchFactor(column, 1);
 }
 
 BestMonthCard::BestMonthCard(const MonthCount &month, FunnelStep stage, QWidget *parent)
     : Card(16, 16, parent)
+    , m_stage(stage)
 {
     contentLayout()->setSpacing(8);
     contentLayout()->addWidget(new RDCardHeader(std::nullopt, QStringLiteral("Best month")));
-    contentLayout()->addWidget(stageText(month.label, 15, QFont::DemiBold, RDColor::ink));
-    contentLayout()->addWidget(stageText(month.value ? monthValueText(stage, *month.value) : text::dash, 30, QFont::Bold, funnelStepColor(stage), true));
+    m_label = stageText(QString(), 15, QFont::DemiBold, RDColor::ink);
+    contentLayout()->addWidget(m_label);
+    m_value = stageText(QString(), 30, QFont::Bold, funnelStepColor(stage), true);
+    contentLayout()->addWidget(m_value);
     contentLayout()->addStretch(1);
+    setInput(month);
+}
+
+void BestMonthCard::setInput(const MonthCount &month)
+{
+    m_label->setText(month.label);
+    m_value->setText(month.value ? monthValueText(m_stage, *month.value) : text::dash);
 }
 
 BySourceCard::BySourceCard(const QList<SourceRow> &rows, FunnelStep stage, OverviewPeriod period, QWidget *parent)
     : Card(16, 16, parent)
+    , m_stage(stage)
+    , m_header(new RDCardHeader(std::nullopt, QStringLiteral("By source")))
 {
     contentLayout()->setSpacing(10);
+    contentLayout()->addWidget(m_header);
+    m_lines.setPlacer(boxPlacer(contentLayout(), 1));
+    setInput(rows, period);
+}
+
+void BySourceCard::setInput(const QList<SourceRow> &rows, OverviewPeriod period)
+{
     const auto phrase = overviewPeriodBeforePhrase(period);
-    contentLayout()->addWidget(new RDCardHeader(std::nullopt, QStringLiteral("By source"),
-                                                phrase ? std::optional<QString>(QStringLiteral("vs ") + *phrase) : std::nullopt));
+    m_header->setInput({std::nullopt, QStringLiteral("By source"), phrase ? std::optional<QString>(QStringLiteral("vs ") + *phrase) : std::nullopt});
     double scale = 1;
     for (const SourceRow &row : rows)
         scale = std::max(scale, row.now);
-    const auto whole = [](double value) { return std::isfinite(value) ? wholeNumberText(std::trunc(value)) : text::dash; };
+    QStringList keys;
     for (const SourceRow &row : rows) {
-        auto *line = new QWidget;
-        auto *layout = bareRow(line, 10);
-        if (row.before)
-            line->setToolTip(whole(row.now) + QStringLiteral(" from ") + whole(*row.before));
-        auto *label = stageText(row.label, 12.5, QFont::Normal, RDColor::secondary);
-        label->setFixedWidth(74);
-        label->setToolTip(plainToolTip(row.label));
-        layout->addWidget(label);
-        layout->addWidget(new StageMeter(row.now / scale, funnelStepColor(stage), 1.0, 7), 1);
-        auto *count = stageText(whole(row.now), 12, QFont::DemiBold, RDColor::ink, true);
-        count->setMinimumWidth(46);
-        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        layout->addWidget(count);
-        const auto change = sourceChange(row);
-        auto *chip = stageText(change ? change->text : QString(), 11.5, QFont::DemiBold,
-                               !change || !change->good ? RDColor::muted : *change->good ? RDColor::good : RDColor::bad, true);
-        chip->setFixedWidth(56);
-        chip->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        layout->addWidget(chip);
-        contentLayout()->addWidget(line);
+        const QString key = distinctKey(row.id, keys);
+        keys << key;
+        m_lines.ensure(key, [this] { return new SourceLine(m_stage, this); })->setRow(row, scale);
     }
+    m_lines.reconcile(keys);
 }
 
 PartsCard::PartsCard(const QList<overview::Funnel::Part> &parts, bool estimate, FunnelStep stage, QWidget *parent)
     : Card(16, 16, parent)
+    , m_stage(stage)
 {
     contentLayout()->setSpacing(10);
     contentLayout()->addWidget(new RDCardHeader(std::nullopt, stage == FunnelStep::posts ? QStringLiteral("By platform") : QStringLiteral("By source")));
+    m_rows.setPlacer(boxPlacer(contentLayout(), 1));
+    setInput(parts, estimate);
+}
+
+void PartsCard::setInput(const QList<overview::Funnel::Part> &parts, bool estimate)
+{
     double total = 0;
     for (const overview::Funnel::Part &part : parts)
         total += part.value;
     total = std::max(total, 1.0);
     QList<overview::Funnel::Part> sorted = parts;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.value > b.value; });
+    QStringList keys;
     for (const overview::Funnel::Part &part : sorted) {
-        const QString name = stage == FunnelStep::posts ? part.label : stageSourceLabel(part.key, part.label);
-        contentLayout()->addWidget(new MiniBarRow(part.value / total, funnelStepColor(stage),
-                                                  (estimate ? QStringLiteral("~") : QString()) + overview::formatCompactCount(part.value), RDColor::ink, 90,
-                                                  stageText(name, 12.5, QFont::Normal, RDColor::secondary)));
+        const QString key = distinctKey(part.key, keys);
+        keys << key;
+        const QString name = m_stage == FunnelStep::posts ? part.label : stageSourceLabel(part.key, part.label);
+        const MiniBarRow::Input bar{part.value / total, funnelStepColor(m_stage),
+                                    (estimate ? QStringLiteral("~") : QString()) + overview::formatCompactCount(part.value), RDColor::ink};
+        bool made = false;
+        MiniBarRow *row = m_rows.ensure(key, [&] {
+            made = true;
+            auto *leading = stageText(name, 12.5, QFont::Normal, RDColor::secondary);
+            leading->setObjectName(QStringLiteral("partName"));
+            return new MiniBarRow(bar.share, bar.fill, bar.value, bar.valueColour, 90, leading, this);
+        });
+        if (!made) {
+            row->setInput(bar);
+            row->findChild<TextLabel *>(QStringLiteral("partName"))->setText(name);
+        }
     }
+    m_rows.reconcile(keys);
 }
 
 } // namespace velmora::stages

@@ -2,6 +2,7 @@
 
 #include "design/Card.h"
 #include "design/FunnelStep.h"
+#include "design/KeyedColumn.h"
 #include "design/Palette.h"
 #include "pages/shared/AppSection.h"
 #include "pages/shared/overview/OverviewFunnelModel.h"
@@ -11,18 +12,26 @@
 #include "store/OverviewPeriod.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
+
 namespace velmora {
 class ConversionChip;
+class MiniBarRow;
+class RDCardHeader;
+class TextLabel;
 }
 
 namespace velmora::stages {
 
+class MonthColumn;
 class NeighbourBar;
+class SourceLine;
 
 // A capsule filled with a colour across `fraction` of the width (at least `minimum` points), on the
 // track colour; `fill` absent draws the track alone.
@@ -33,6 +42,7 @@ class StageMeter final : public QWidget
 
 public:
     StageMeter(std::optional<double> fraction, DynamicColor fill, double opacity, int height, QWidget *parent = nullptr);
+    void setFraction(std::optional<double> fraction);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -42,6 +52,16 @@ private:
     DynamicColor m_fill;
     double m_opacity;
 };
+
+// The name, meter and count of a line that sets one share against the others ("By app", "By source"),
+// added to `layout`: the name at a fixed width, the meter taking the rest, the count right-aligned.
+struct MeterLine
+{
+    TextLabel *name;
+    StageMeter *meter;
+    TextLabel *count;
+};
+MeterLine addMeterLine(QHBoxLayout *layout, QFont::Weight nameWeight, DynamicColor nameColour, int nameWidth, FunnelStep stage);
 
 // A short side fact on a rounded tint: neutral, good or bad.
 class StageChip final : public QWidget
@@ -124,6 +144,10 @@ private:
     int m_columns;
 };
 
+// The detail cards below take new figures in place: the card and its header stay, each row is kept
+// for its data id (a month, a source, a part) and shows the new figures, and only the rows whose ids
+// came or went are made or dropped.
+
 // One bar per month of a stage, the best complete month and the last month labelled.
 class MonthBarsCard final : public Card
 {
@@ -132,6 +156,14 @@ class MonthBarsCard final : public Card
 
 public:
     MonthBarsCard(const QString &title, const QList<MonthCount> &months, int height, FunnelStep stage, QWidget *parent = nullptr);
+    void setInput(const QString &title, const QList<MonthCount> &months);
+
+private:
+    FunnelStep m_stage;
+    int m_height;
+    RDCardHeader *m_header;
+    QHBoxLayout *m_bars;
+    KeyedColumn<MonthColumn> m_columns;
 };
 
 // The best complete month in large type in the stage's colour.
@@ -142,6 +174,12 @@ class BestMonthCard final : public Card
 
 public:
     BestMonthCard(const MonthCount &month, FunnelStep stage, QWidget *parent = nullptr);
+    void setInput(const MonthCount &month);
+
+private:
+    FunnelStep m_stage;
+    TextLabel *m_label;
+    TextLabel *m_value;
 };
 
 // "By source": each source's count on a bar scaled to the largest, with its change against the period
@@ -153,6 +191,12 @@ class BySourceCard final : public Card
 
 public:
     BySourceCard(const QList<SourceRow> &rows, FunnelStep stage, OverviewPeriod period, QWidget *parent = nullptr);
+    void setInput(const QList<SourceRow> &rows, OverviewPeriod period);
+
+private:
+    FunnelStep m_stage;
+    RDCardHeader *m_header;
+    KeyedColumn<SourceLine> m_lines;
 };
 
 // The funnel row's own parts ("By platform" on the posts stage), largest first.
@@ -163,6 +207,11 @@ class PartsCard final : public Card
 
 public:
     PartsCard(const QList<overview::Funnel::Part> &parts, bool estimate, FunnelStep stage, QWidget *parent = nullptr);
+    void setInput(const QList<overview::Funnel::Part> &parts, bool estimate);
+
+private:
+    FunnelStep m_stage;
+    KeyedColumn<MiniBarRow> m_rows;
 };
 
 // The month value as the month cards print it: "~" on the retained stage, then the compact count.
