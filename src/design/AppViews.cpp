@@ -226,6 +226,17 @@ RDFilterChip::RDFilterChip(const QString &title, const std::optional<QUrl> &icon
     setAccessibleName(title);
 }
 
+void RDFilterChip::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    setText(plainButtonText(title));
+    setAccessibleName(title);
+    updateGeometry();
+    update();
+}
+
 void RDFilterChip::setOn(bool on)
 {
     m_on = on;

@@ -82,6 +82,8 @@ class RDFilterChip final : public QAbstractButton
 
 public:
     RDFilterChip(const QString &title, const std::optional<QUrl> &icon, bool on, QWidget *parent = nullptr);
+    // A count in the title changes with the data; the chip, its focus and hover stay.
+    void setTitle(const QString &title);
     void setOn(bool on);
     bool isOn() const { return m_on; }
     QSize sizeHint() const override;
