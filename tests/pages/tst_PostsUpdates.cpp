@@ -164,7 +164,9 @@ private slots:
         QVERIFY(apps);
         apps->findChildren<RDFilterChip *>().at(1)->click();
         f.settle();
-        f.chip(u"TikTok 7"_s)->click();
+        const QPointer<RDFilterChip> tiktok = f.chip(u"TikTok 7"_s);
+        QVERIFY(tiktok);
+        tiktok->click();
         f.settle();
         f.eventsFold()->header()->click();
         f.settle();
@@ -237,8 +239,13 @@ private slots:
         QCOMPARE(f.page.findChild<posts::CampaignImpact *>(), impact);
         QCOMPARE(impact->filter(), u"post"_s);
         QVERIFY(f.eventsFold()->isOpen());
+        // A platform's chip stays while its count moves.
         const QList<RDFilterChip *> chips = f.list()->findChildren<RDFilterChip *>();
-        QVERIFY(std::any_of(chips.begin(), chips.end(), [](const RDFilterChip *chip) { return chip->text().startsWith(u"TikTok"_s) && chip->isOn(); }));
+        const auto shownTikTok = std::find_if(chips.begin(), chips.end(), [](const RDFilterChip *chip) { return chip->text().startsWith(u"TikTok"_s); });
+        QVERIFY(shownTikTok != chips.end());
+        QCOMPARE(*shownTikTok, tiktok.data());
+        QVERIFY(tiktok->isOn());
+        QCOMPARE(tiktok->text(), change == 3 ? u"TikTok 6"_s : u"TikTok 7"_s);
         // A card is made again only when what it shows changed.
         for (PostCard *card : f.list()->cards()) {
             const QString id = card->data().post.id;

@@ -33,9 +33,10 @@ bool postsListPassesApp(const Post &post, const PostsPageData &page, const Posts
     return std::any_of(apps.begin(), apps.end(), [&state](const TrackedApp &app) { return app.id == *state.appFilter; });
 }
 
-QString platformChipKey(const std::optional<QString> &platform, const QString &title)
+// A chip is kept for its platform ("All" has none) while its count changes.
+QString platformChipKey(const std::optional<QString> &platform)
 {
-    return platform.value_or(QString()) + QLatin1Char('\n') + title;
+    return platform ? QStringLiteral("platform:") + *platform : QStringLiteral("all");
 }
 
 } // namespace
@@ -168,7 +169,7 @@ void PostsList::renderChips(const std::vector<PlatformCount> &counts, std::int64
     const PostsListState &state = m_input.state;
     QStringList keys;
     const auto chip = [this, &keys](const std::optional<QString> &platform, const QString &title, bool on) {
-        const QString key = platformChipKey(platform, title);
+        const QString key = platformChipKey(platform);
         RDFilterChip *view = m_platformChips.ensure(key, [this, platform, title] {
             auto *made = new RDFilterChip(title, std::nullopt, false, this);
             connect(made, &QAbstractButton::clicked, this, [this, platform] {
@@ -180,6 +181,7 @@ void PostsList::renderChips(const std::vector<PlatformCount> &counts, std::int64
             });
             return made;
         });
+        view->setLook(title, std::nullopt);
         view->setOn(on);
         keys.append(key);
     };
