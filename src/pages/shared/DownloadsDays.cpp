@@ -6,15 +6,30 @@
 
 #include <QLocale>
 
+#include <cstdlib>
+
 namespace velmora {
+
+namespace {
+
+QDate distantPastDate()
+{
+    return QDate(1, 1, 1);
+}
+
+} // namespace
 
 QDateTime distantPastDay()
 {
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0));
+    return QDateTime(distantPastDate(), QTime(0, 0));
 }
 
 bool isDistantPastDay(const QDateTime &date)
 {
+    // Comparing two local times converts both to instants, which costs far more than reading the
+    // day: a day two or more away from the first one cannot be the same instant in any time zone.
+    if (!date.isValid() || std::abs(date.date().toJulianDay() - distantPastDate().toJulianDay()) > 1)
+        return false;
     return date == distantPastDay();
 }
 
