@@ -1,3 +1,4 @@
+#include "design/PlainText.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
 #include "pages/PageRegistry.h"
@@ -26,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -368,6 +370,34 @@ private slots:
     }
 
     // New rows are drawn into the rows in place: the widgets stay, their labels, picks and clicks follow.
+    // A cell's outside text (a customer's country and its flag, a plan's name) is cut to the kit's
+    // bound before the table measures it, so a megabyte string costs what its first lines cost.
+    void megabyteCellsAreCutBeforeTheyAreMeasured_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("text") << QStringLiteral("text");
+        QTest::newRow("second line") << QStringLiteral("sub");
+        QTest::newRow("flag") << QStringLiteral("flag");
+    }
+    void megabyteCellsAreCutBeforeTheyAreMeasured()
+    {
+        QFETCH(QString, field);
+        const QString huge = QStringLiteral("GB ").repeated(350000);
+        paying::TableCell cell;
+        (field == QLatin1String("text") ? cell.text : field == QLatin1String("sub") ? cell.sub : cell.flag) = huge;
+        paying::RevenueTable table({ paying::TableColumn { QStringLiteral("Country") } });
+        table.setRows({ paying::TableRow { cell } });
+
+        const paying::TableCell &kept = table.rows().front().front();
+        for (const QString &text : { kept.text, kept.sub, kept.flag })
+            QVERIFY2(text.toUcs4().size() <= kLongestShownText + 1, qPrintable(QString::number(text.size()))); // and its "…"
+        QVERIFY(!(field == QLatin1String("text") ? kept.text : field == QLatin1String("sub") ? kept.sub : kept.flag).isEmpty());
+        table.resize(600, table.heightForWidth(600));
+        QImage image(table.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        table.render(&image);
+    }
+
     void rowsKeepTheirPlace()
     {
         QStringList toggled;

@@ -33,6 +33,7 @@ public:
 
     // An equal input returns at once.
     void setInput(const ChurnInput &input);
+    const ChurnInput &input() const { return m_input; }
     // Null while the page shows no one who stopped.
     paying::TableCard *whoStopped() const;
     QWidget *block(const QString &key) const { return m_blocks.find(key); }

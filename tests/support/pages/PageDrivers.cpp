@@ -4,7 +4,9 @@
 #include "design/Buttons.h"
 #include "design/CardButton.h"
 #include "design/DataSourcesFooter.h"
+#include "design/InsightCard.h"
 #include "design/ShowMoreButton.h"
+#include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthTimeChart.h"
 #include "pages/abtests/ABTestCard.h"
@@ -53,6 +55,7 @@
 #include "pages/releases/VersionStrip.h"
 #include "pages/revenue/RevenueContent.h"
 #include "pages/revenue/RevenueSection.h"
+#include "pages/shared/paying/ChurnModel.h"
 #include "pages/shared/paying/MonthChart.h"
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/overview/YesterdayRow.h"
@@ -125,6 +128,21 @@ GrowthTileRow *shownTiles(Page &page)
     for (GrowthTileRow *row : page.findChildren<GrowthTileRow *>()) {
         if (row->isVisible())
             return row;
+    }
+    return nullptr;
+}
+
+// The bar row of one bucket on the insight card of a label; none when the card shows no such bar.
+QWidget *churnInsightBar(QWidget *insights, const QString &card, const QString &bucket)
+{
+    for (InsightCard *shown : insights ? insights->findChildren<InsightCard *>() : QList<InsightCard *>()) {
+        if (shown->input().label != card)
+            continue;
+        for (MiniBarRow *row : shown->findChildren<MiniBarRow *>()) {
+            const QList<TextLabel *> texts = row->findChildren<TextLabel *>();
+            if (std::any_of(texts.cbegin(), texts.cend(), [&bucket](const TextLabel *text) { return text->text() == bucket; }))
+                return row;
+        }
     }
     return nullptr;
 }
@@ -539,8 +557,31 @@ QList<PageDriver> makeDrivers()
             recurring.insert(QStringLiteral("paying"), recurring.value(QStringLiteral("paying")).toInt() + 1);
             answer.insert(QStringLiteral("recurring"), recurring);
         };
-        // The person who left was the only one behind one bar of an insight card: that bar goes with them.
-        d.remadeOnNewFigures = { QStringLiteral("velmora::MiniBarRow") };
+        // The bars of the insight cards that tally the people who stopped by a bucket (their plan, how
+        // they found the app) and that no one else who stopped fills.
+        d.leaving = [](Page &page) -> QList<QWidget *> {
+            const subscribers::ChurnContent *content = as<subscribers::ChurnSection>(page).content();
+            const RevenueData &data = content->input().page.data;
+            if (!data.range || data.range->churned.empty())
+                return { nullptr };
+            const auto insightsOf = [&data](const RevRange &range) {
+                return paying::churnInsights(data, range, paying::ChurnFigures::of(paying::ChurnMath { range, data.recurring }));
+            };
+            RevRange changed = *data.range;
+            changed.churned.pop_back();
+            const std::vector<paying::RevenueInsight> after = insightsOf(changed);
+            QList<QWidget *> bars;
+            for (const paying::RevenueInsight &card : insightsOf(*data.range)) {
+                const auto kept = std::find_if(after.cbegin(), after.cend(), [&](const paying::RevenueInsight &a) { return a.label == card.label; });
+                for (const paying::InsightBar &bar : card.bars) {
+                    if (kept != after.cend() && std::any_of(kept->bars.cbegin(), kept->bars.cend(),
+                                                            [&](const paying::InsightBar &b) { return b.label == bar.label; }))
+                        continue;
+                    bars.append(churnInsightBar(content->block(QStringLiteral("insights")), card.label, bar.label));
+                }
+            }
+            return bars;
+        };
         add(d);
     }
 
