@@ -1,6 +1,7 @@
 #include "design/chart/ChartMarks.h"
 
 #include "design/Fonts.h"
+#include "design/PlainText.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -329,7 +330,8 @@ void drawLabel(QPainter &painter, const QRectF &rect, const QString &text, const
     painter.setFont(font);
     painter.setPen(colour);
     const QFontMetricsF metrics(font);
-    painter.drawText(rect, int(alignment | Qt::TextSingleLine), metrics.elidedText(text, Qt::ElideRight, rect.width()));
+    // Eliding measures the whole string: outside text is cut to the kit's bound first.
+    painter.drawText(rect, int(alignment | Qt::TextSingleLine), metrics.elidedText(boundedText(text), Qt::ElideRight, rect.width()));
     painter.restore();
 }
 
