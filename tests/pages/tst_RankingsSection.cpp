@@ -8,6 +8,9 @@
 #include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -143,6 +146,40 @@ private slots:
         page.setPeriod(OverviewPeriod::month);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(asked().queryItemValue(QStringLiteral("against")), QStringLiteral("best"));
+    }
+
+    // With no baseline chosen for the period, the page asks for the one the first answer's options
+    // offer; an answer for that baseline offering others does not send it back, or the two answers
+    // would ask for each other for ever.
+    void aDefaultBaselineFromAnAnswerStays()
+    {
+        RankingsFixture f;
+        f.fake.on("GET", RankingsFixture::path("a1", "rankings"), [](const RecordedRequest &request) {
+            QJsonObject payload = QJsonDocument::fromJson(rankingsPayload("k")).object();
+            QJsonObject compare = payload.value(QStringLiteral("compare")).toObject();
+            QJsonArray options = compare.value(QStringLiteral("options")).toArray();
+            if (QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("against")) == QLatin1String("month"))
+                options.removeAt(1);
+            compare.insert(QStringLiteral("options"), options);
+            payload.insert(QStringLiteral("compare"), compare);
+            return FakeReply::json(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+        });
+        f.fake.on("GET", RankingsFixture::path("a1", "compare"), FakeReply::json(comparePayload("k")));
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
+        QTRY_VERIFY(f.contentShown() && !page.loader()->isLoading());
+        QTRY_COMPARE(lastQuery(f, "a1", "rankings").queryItemValue(QStringLiteral("against")), QStringLiteral("week"));
+        // The page stays on it: no request, and the key it shows does not move (cached copies would
+        // otherwise take turns on screen without asking anything).
+        QTest::qWait(300);
+        const qsizetype asked = f.fake.requests("GET", RankingsFixture::path("a1", "rankings")).size();
+        QStringList keys;
+        for (int turn = 0; turn < 10; ++turn) {
+            QTest::qWait(30);
+            keys << page.loader()->currentKey();
+        }
+        QCOMPARE(keys, QStringList(10, keys.constFirst()));
+        QVERIFY2(keys.constFirst().contains(QStringLiteral("against=week")), qPrintable(keys.constFirst()));
+        QCOMPARE(f.fake.requests("GET", RankingsFixture::path("a1", "rankings")).size(), asked);
     }
 
     void countryMenu()

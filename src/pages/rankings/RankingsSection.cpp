@@ -109,6 +109,7 @@ void RankingsSection::resetState()
     m_meta = {};
     m_tableMeta = {};
     m_compareMeta = {};
+    m_answerDefault = { QString(), QString() };
     m_shownSource.reset();
 }
 
@@ -177,7 +178,13 @@ QString RankingsSection::effectiveChoice() const
         choice.against = settingText(settings, SettingKey::rankingsAgainst, QStringLiteral("week"));
         choice.madeFor = settingText(settings, SettingKey::rankingsAgainstPeriod, QString());
     }
-    return effectiveAgainst(choice, period(), options(), m_apps.size());
+    const QString periodRaw = overviewPeriodRawValue(period());
+    if (choice.madeFor != periodRaw && m_answerDefault.madeFor == periodRaw)
+        return effectiveAgainst(m_answerDefault, period(), options(), m_apps.size());
+    const QString against = effectiveAgainst(choice, period(), options(), m_apps.size());
+    if (choice.madeFor != periodRaw && options() != builtinCompareOptions())
+        m_answerDefault = { against, periodRaw };
+    return against;
 }
 
 std::optional<RankCompareData::Option> RankingsSection::picked() const

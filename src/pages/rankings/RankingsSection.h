@@ -153,6 +153,9 @@ private:
     std::optional<QString> m_rowError;
     RankingsMode m_fallbackMode = RankingsMode::table;
     AgainstChoice m_fallbackChoice;
+    // The baseline worked out from an answer's options while the user has chosen none for the period;
+    // it stays for that period, so that two answers offering different options never ask for each other.
+    mutable AgainstChoice m_answerDefault { QString(), QString() };
 
     // The models of the current key of each loader, and the kind of request they answer.
     std::optional<QHash<QString, RankingsData>> m_rankings;
