@@ -3,8 +3,10 @@
 #include "design/AppViews.h"
 #include "design/Buttons.h"
 #include "design/CardButton.h"
+#include "design/DataSourcesFooter.h"
 #include "design/Headers.h"
 #include "design/HeightEase.h"
+#include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/posts/CampaignImpact.h"
 #include "pages/posts/PostCard.h"
@@ -252,6 +254,30 @@ private slots:
             if (dataBefore.contains(id) && dataBefore.value(id) == card->data())
                 QCOMPARE(card, cardsBefore.value(id).data());
         }
+    }
+
+    // A newer post moves the footer's posts line: the same footer shows the new day.
+    void theFooterTakesNewSourcesInPlace()
+    {
+        PostsUpdFixture f;
+        const QPointer<DataSourcesFooter> footer = f.page.findChild<DataSourcesFooter *>();
+        QVERIFY(footer && footer->isVisible());
+        const auto postsLine = [&footer] {
+            for (const TextLabel *label : footer->findChildren<TextLabel *>()) {
+                if (label->text().contains(u" \u00B7 last "_s))
+                    return label->text();
+            }
+            return QString();
+        };
+        const QString before = postsLine();
+        QVERIFY(!before.isEmpty());
+        f.feed(postsUpdPage([](std::vector<Post> &focus) { focus.front().postedOn = postsfx::dayText(postsUpdToday); }));
+        QCOMPARE(f.page.findChild<DataSourcesFooter *>(), footer.data());
+        QVERIFY(footer->isVisible());
+        const QString after = postsLine();
+        QVERIFY(!after.isEmpty());
+        QVERIFY2(after != before, qPrintable(after));
+        QVERIFY2(after.endsWith(u"Mar 10"_s), qPrintable(after));
     }
 
     // A filter naming an app that left reads as every app.

@@ -164,6 +164,11 @@ void PostsList::setInput(const PostsListInput &input)
     m_showAll->updateGeometry();
 }
 
+RDFilterChip *PostsList::platformChip(const QString &platform) const
+{
+    return m_platformChips.find(platformChipKey(platform));
+}
+
 void PostsList::renderChips(const std::vector<PlatformCount> &counts, std::int64_t appMatched)
 {
     const PostsListState &state = m_input.state;

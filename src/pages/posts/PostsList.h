@@ -58,6 +58,8 @@ public:
     QList<PostCard *> cards() const { return m_cards.widgets(); }
     ThreeAcross *grid() const { return m_grid; }
     RDLink *showAllLink() const { return m_showAll; }
+    // The chip of one platform, none while no post of it is listed.
+    RDFilterChip *platformChip(const QString &platform) const;
 
 private:
     void renderChips(const std::vector<PlatformCount> &counts, std::int64_t appMatched);

@@ -21,8 +21,8 @@ namespace velmora::posts {
 namespace {
 
 // A slot's host padded from the block above it.
-template<class Input>
-QWidget *postsPadded(InputSlot<Input> &slot, int top)
+template<class Slot>
+QWidget *postsPadded(Slot &slot, int top)
 {
     slot.host()->layout()->setContentsMargins(0, top, 0, 0);
     return slot.host();
@@ -72,6 +72,11 @@ PostsPage::PostsPage(PostsPageHooks hooks, QWidget *parent)
     m_downloadsFold = makeFold(QStringLiteral("Where downloads come from"), SettingKey::postsFoldDownloads);
     m_folds->hide();
 
+    m_chart.host()->setObjectName(QStringLiteral("postsChart"));
+    m_insights.host()->setObjectName(QStringLiteral("postsInsights"));
+    m_repeat.host()->setObjectName(QStringLiteral("postsRepeat"));
+    m_ranks.host()->setObjectName(QStringLiteral("postsRanks"));
+    m_footer.host()->setObjectName(QStringLiteral("postsFooter"));
     m_column->addWidget(m_headline.host());
     m_column->addWidget(m_tiles.host());
     m_column->addWidget(m_chart.host());
@@ -272,8 +277,9 @@ void PostsPage::renderInputs()
                              parent);
     });
     renderFolds();
-    m_footer.setInput(ModelInput{m_generation}, [this, now](const ModelInput &, QWidget *parent) {
-        auto *footer = new DataSourcesFooter(dataSourceItems(m_page.data, now), std::nullopt, nullptr, parent);
+    // The footer takes new sources in place: only the source cards that differ are made again.
+    m_footer.show({dataSourceItems(m_page.data, now), std::nullopt}, [this](const DataSourcesFooter::Input &in, QWidget *parent) {
+        auto *footer = new DataSourcesFooter(in.items, in.updated, nullptr, parent);
         if (m_hooks.now)
             footer->setNow(m_hooks.now);
         return footer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/BlockSlot.h"
+#include "design/DataSourcesFooter.h"
 #include "design/Headers.h"
 #include "design/InputSlot.h"
 #include "design/OncePerTurn.h"
@@ -80,6 +81,7 @@ public:
 
     bool loaded() const { return m_loaded; }
     const PostsModel &model() const { return m_model; }
+    PostsList *list() const { return m_list; }
     const PostsPageData &page() const { return m_page; }
     OverviewPeriod period() const { return m_period; }
     // A render is queued and has not run yet.
@@ -159,7 +161,7 @@ private:
     PostsFold *m_eventsFold = nullptr;
     PostsFold *m_downloadsFold = nullptr;
     std::optional<FoldSource> m_foldSource;
-    InputSlot<ModelInput> m_footer;
+    BlockSlot<DataSourcesFooter> m_footer;
 };
 
 } // namespace velmora::posts

@@ -1,5 +1,6 @@
 #include "support/pages/PageDrivers.h"
 
+#include "design/AppViews.h"
 #include "design/Bars.h"
 #include "design/Buttons.h"
 #include "design/CardButton.h"
@@ -33,6 +34,7 @@
 #include "pages/opportunities/KeywordRow.h"
 #include "pages/opportunities/OpportunitiesBody.h"
 #include "pages/opportunities/OpportunitiesSection.h"
+#include "pages/posts/PostsList.h"
 #include "pages/posts/PostsPage.h"
 #include "pages/posts/PostsSection.h"
 #include "pages/rankings/AddSearchField.h"
@@ -482,7 +484,54 @@ QList<PageDriver> makeDrivers()
         d.name = QStringLiteral("marketing");
         d.section = AppSection::marketing;
         d.body = [](Page &page) -> QWidget * { return as<posts::PostsSection>(page).content(); };
-        d.act = pickSecondTile;
+        // The second tile picked and every post shown (so no card comes in for the one that leaves). The
+        // first card's post leaves; another post's views move. The act notes which post the first card
+        // shows, for the answer to take out.
+        const auto leavingPost = std::make_shared<QJsonObject>();
+        d.act = [leavingPost](Page &page, PageDriver::Probe &probe) {
+            // A new period collapses the list again, so only the tile is probed.
+            pickSecondTile(page, probe);
+            posts::PostsPage *content = as<posts::PostsSection>(page).content();
+            QVERIFY(content->list()->showAllLink()->isVisible());
+            content->list()->showAllLink()->click();
+            QTRY_VERIFY(content->showAllPosts() && !content->renderRequested());
+            const QList<posts::PostCard *> cards = content->list()->cards();
+            QVERIFY(!cards.isEmpty());
+            const posts::Post &post = cards.constFirst()->data().post;
+            *leavingPost = QJsonObject { { QStringLiteral("id"), post.id }, { QStringLiteral("platform"), post.platform } };
+        };
+        d.view = QStringLiteral("marketing");
+        d.change = [leavingPost](QJsonObject &answer) {
+            QJsonObject growth = answer.value(QStringLiteral("growth")).toObject();
+            const QJsonArray posts = growth.value(QStringLiteral("posts")).toArray();
+            qsizetype leaving = 0;
+            while (leaving < posts.size() && objectAt(posts, leaving).value(QStringLiteral("id")) != leavingPost->value(QStringLiteral("id")))
+                ++leaving;
+            dropEntry(growth, QStringLiteral("posts"), leaving);
+            moveFigure(growth, QStringLiteral("posts"), leaving == 0 ? 0 : leaving - 1, QStringLiteral("views"), 5);
+            answer.insert(QStringLiteral("growth"), growth);
+        };
+        // The post's card, and its platform's chip when no other post of that platform is listed.
+        d.leaving = [leavingPost](Page &page) -> QList<QWidget *> {
+            const posts::PostsPage *content = as<posts::PostsSection>(page).content();
+            const QString id = leavingPost->value(QStringLiteral("id")).toString();
+            const QString platform = leavingPost->value(QStringLiteral("platform")).toString();
+            const QList<posts::PostCard *> cards = content->list()->cards();
+            const auto card = std::find_if(cards.cbegin(), cards.cend(), [&id](const posts::PostCard *c) { return c->data().post.id == id; });
+            if (card == cards.cend())
+                return { nullptr };
+            QList<QWidget *> leaving { *card };
+            const std::vector<posts::Post> &listed = content->model().posts;
+            if (std::count_if(listed.cbegin(), listed.cend(), [&platform](const posts::Post &post) { return post.platform == platform; }) == 1)
+                leaving.append(content->list()->platformChip(platform));
+            return leaving;
+        };
+        // The chart, the summary cards, what to repeat and the ranks after posts are drawn whole from the
+        // model; a card is made again when its figures move; the footer stays but makes its source
+        // cards again when a source's line changes.
+        d.remadeOnNewFigures = { QStringLiteral("#postsChart"), QStringLiteral("#postsInsights"), QStringLiteral("#postsRepeat"),
+                                 QStringLiteral("#postsRanks"), QStringLiteral("velmora::posts::PostCard"),
+                                 QStringLiteral("#postsFooter/velmora::DataSourcesFooter/velmora::Card") };
         add(d);
     }
     {
