@@ -31,12 +31,19 @@ public:
     template<class Make>
     Block *show(const Input &input, Make make)
     {
-        if (!m_block) {
-            m_block = make(input, m_host.data());
-            m_host->layout()->addWidget(m_block);
-        } else {
+        if (m_block) {
             m_block->setInput(input);
+            m_host->show();
+            return m_block;
         }
+        // Showing a host polishes it and lays it out at once. Off screen, the host shows while it is still
+        // empty, so that the block is measured once, when the page lays it out at its width, and not first at
+        // the host's placeholder size; on screen, the host shows with the block so that it shows at once.
+        const QWidget *page = m_host->parentWidget();
+        if (!page || !page->isVisible())
+            m_host->show();
+        m_block = make(input, m_host.data());
+        m_host->layout()->addWidget(m_block);
         m_host->show();
         return m_block;
     }
