@@ -108,6 +108,7 @@ void RankingsSection::compareArrived(const QHash<QString, RankCompareData> &mode
         if (const std::optional<RankCompareData> merged = mergeRankCompareData(pairs))
             m_compareMeta = allAppsCompareMeta(pairs, *merged);
     }
+    holdAnswerDefault();
     requestRender();
 }
 
@@ -150,6 +151,7 @@ bool RankingsSection::refreshShown()
         break;
     }
     }
+    holdAnswerDefault();
     return true;
 }
 

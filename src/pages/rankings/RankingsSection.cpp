@@ -178,13 +178,17 @@ QString RankingsSection::effectiveChoice() const
         choice.against = settingText(settings, SettingKey::rankingsAgainst, QStringLiteral("week"));
         choice.madeFor = settingText(settings, SettingKey::rankingsAgainstPeriod, QString());
     }
-    const QString periodRaw = overviewPeriodRawValue(period());
-    if (choice.madeFor != periodRaw && m_answerDefault.madeFor == periodRaw)
+    if (choice.madeFor != overviewPeriodRawValue(period()) && m_answerDefault.madeFor == overviewPeriodRawValue(period()))
         return effectiveAgainst(m_answerDefault, period(), options(), m_apps.size());
-    const QString against = effectiveAgainst(choice, period(), options(), m_apps.size());
-    if (choice.madeFor != periodRaw && options() != builtinCompareOptions())
-        m_answerDefault = { against, periodRaw };
-    return against;
+    return effectiveAgainst(choice, period(), options(), m_apps.size());
+}
+
+void RankingsSection::holdAnswerDefault()
+{
+    const QString periodRaw = overviewPeriodRawValue(period());
+    if (m_answerDefault.madeFor == periodRaw || options() == builtinCompareOptions())
+        return;
+    m_answerDefault = { effectiveChoice(), periodRaw };
 }
 
 std::optional<RankCompareData::Option> RankingsSection::picked() const

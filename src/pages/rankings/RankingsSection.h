@@ -72,6 +72,8 @@ public:
 
     QList<RankCompareData::Option> options() const;
     QString effectiveChoice() const;
+    // Holds the baseline the options of an answer that just arrived give, for the period.
+    void holdAnswerDefault();
     std::optional<RankCompareData::Option> picked() const;
     void chooseAgainst(const QString &key);
     QList<RankingsData::Competitor> competitorChoices() const;
@@ -155,7 +157,7 @@ private:
     AgainstChoice m_fallbackChoice;
     // The baseline worked out from an answer's options while the user has chosen none for the period;
     // it stays for that period, so that two answers offering different options never ask for each other.
-    mutable AgainstChoice m_answerDefault { QString(), QString() };
+    AgainstChoice m_answerDefault { QString(), QString() };
 
     // The models of the current key of each loader, and the kind of request they answer.
     std::optional<QHash<QString, RankingsData>> m_rankings;
