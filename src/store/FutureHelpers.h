@@ -7,6 +7,7 @@
 #include <QPromise>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 namespace velmora {
@@ -47,12 +48,17 @@ QFuture<T> readyFuture(T value)
 // touches context itself: it only reads the guard (an atomic weak reference) and posts to the event
 // dispatcher of context's thread, which outlives it; the guard is checked again over there. A dropped
 // continuation releases what fn holds, so promises held by fn end as cancelled instead of hanging.
+//
+// fn never runs inside this call: a future that has already ended (a ready one, or a pool task that
+// beat us to it) is posted like one ending on a worker, so the caller sees the same order however fast
+// the work was.
 template<class T, class F>
 void continueOn(QFuture<T> future, QObject *context, F fn)
 {
     QPointer<QObject> guard(context);
     QThread *const home = context->thread();
-    future.then(QtFuture::Launch::Sync, [guard, home, fn = std::move(fn)](QFuture<T> done) mutable {
+    auto attaching = std::make_shared<std::atomic<bool>>(true);
+    future.then(QtFuture::Launch::Sync, [guard, home, attaching, fn = std::move(fn)](QFuture<T> done) mutable {
         if (!guard || done.isCanceled())
             return;
         auto run = [guard, fn = std::move(fn), done]() mutable {
@@ -63,11 +69,12 @@ void continueOn(QFuture<T> future, QObject *context, F fn)
             else if (done.resultCount() > 0)
                 fn(done.result());
         };
-        if (home == QThread::currentThread())
+        if (home == QThread::currentThread() && !*attaching)
             run();
         else if (QObject *dispatcher = QAbstractEventDispatcher::instance(home))
             QMetaObject::invokeMethod(dispatcher, std::move(run), Qt::QueuedConnection);
     });
+    *attaching = false;
 }
 
 } // namespace velmora

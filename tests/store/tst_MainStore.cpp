@@ -29,6 +29,36 @@ class tst_MainStore : public QObject
     Q_OBJECT
 
 private slots:
+    // A continuation runs after the call that attaches it, however soon its future ends: one that has
+    // already ended, or a promise fulfilled later on this thread.
+    void continuationsNeverRunInsideTheAttachingCall_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("ready") << QStringLiteral("ready");
+        QTest::newRow("promise fulfilled later") << QStringLiteral("promise");
+    }
+    void continuationsNeverRunInsideTheAttachingCall()
+    {
+        QFETCH(QString, source);
+        QObject context;
+        QPromise<int> promise;
+        QFuture<int> future;
+        if (source == QStringLiteral("ready")) {
+            future = readyFuture(7);
+        } else {
+            promise.start();
+            future = promise.future();
+        }
+        QList<int> seen;
+        continueOn(future, &context, [&seen](int value) { seen << value; });
+        QVERIFY(seen.isEmpty());
+        if (source == QStringLiteral("promise"))
+            fulfil(promise, 7);
+        QTRY_COMPARE(seen, QList<int> { 7 });
+        spin(50);
+        QCOMPARE(seen, QList<int> { 7 });
+    }
+
     void viewKeys_data()
     {
         QTest::addColumn<ViewQuery>("query");
