@@ -130,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(results.size(), 6);
         QCOMPARE(results.first().toObject().value(QStringLiteral("country")).toString(), QStringLiteral("us"));
         QCOMPARE(results.last().toObject().value(QStringLiteral("country")).toString(), QStringLiteral("gb"));
-        QCOMPARE(arrayAt(results.first().toObject(), "ordered_ids").size(), 4);
+        QCOMPARE(arrayAt(results.first().toObject(), "ordered_ids").size(), 6); // Fieldnotes and its five competitors
         QVERIFY(arrayAt(uploads.first(), "skipped").isEmpty());
     }
 
@@ -162,8 +162,8 @@ private Q_SLOTS:
                               demo.progressSink(), demo.sleeper);
         const auto outcome = checker.run();
         QVERIFY2(outcome, qPrintable(test::outcomeText(outcome)));
-        // Three own apps, their eight rivals, ratings in two countries, two demand terms; nothing skipped.
-        QCOMPARE(*outcome, (LookupOutcome { 3, 8, 2, 2, 0, false }));
+        // Three own apps, their ten rivals, ratings in two countries, two demand terms; nothing skipped.
+        QCOMPARE(*outcome, (LookupOutcome { 3, 10, 2, 2, 0, false }));
 
         const auto uploads = demo.uploads("/api/v1/lookups");
         QCOMPARE(uploads.size(), 1);
@@ -174,8 +174,8 @@ private Q_SLOTS:
         QCOMPARE(app.value(QStringLiteral("subtitle")).toString(), QStringLiteral("Notes for the outdoors"));
         QVERIFY(app.value(QStringLiteral("icon_hash")).toString().startsWith(QLatin1String("m1:")));
         QCOMPARE(arrayAt(app, "reviews").size(), 3);
-        QCOMPARE(arrayAt(arrayAt(body, "rivals").first().toObject(), "results").size(), 3);
-        QCOMPARE(arrayAt(arrayAt(body, "ratings").last().toObject(), "results").size(), 11);
+        QCOMPARE(arrayAt(arrayAt(body, "rivals").first().toObject(), "results").size(), 5);
+        QCOMPARE(arrayAt(arrayAt(body, "ratings").last().toObject(), "results").size(), 13);
         // The short prefix does not suggest the term; the longer one does, and the probing stops there.
         const QJsonArray probes = arrayAt(arrayAt(body, "demand").first().toObject(), "probes");
         QCOMPARE(probes.size(), 2);

@@ -202,7 +202,7 @@ private Q_SLOTS:
         qsizetype competitors = 0;
         for (const TrackedApp &own : store.ownApps()) {
             const qsizetype count = store.competitors(own.id).size();
-            QVERIFY2(count >= 2 && count <= 3, qPrintable(own.name));
+            QVERIFY2(count >= 2 && count <= 5, qPrintable(own.name));
             competitors += count;
         }
         QCOMPARE(competitors + 3, store.apps().size()); // every competitor belongs to an own app
@@ -378,7 +378,7 @@ private Q_SLOTS:
     {
         DemoStore demo;
         QVERIFY(waitFor(demo.store->loadApps(false), kLoadWait));
-        QCOMPARE(demo.store->apps().size(), 11);
+        QCOMPARE(demo.store->apps().size(), 13);
         for (const TrackedApp &app : demo.store->apps()) {
             const QJsonArray results = demo.getJson(QStringLiteral("appstore/lookup?id=%1&country=%2").arg(app.appStoreId).arg(app.country))[QStringLiteral("results")].toArray();
             QCOMPARE(results.size(), 1);

@@ -6,6 +6,7 @@
 #include "design/CardButton.h"
 #include "design/DataSourcesFooter.h"
 #include "design/InsightCard.h"
+#include "design/PaintedTargets.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
@@ -18,8 +19,10 @@
 #include "pages/allappsoverview/OverviewSection.h"
 #include "pages/appoverview/AppOverviewBody.h"
 #include "pages/appoverview/AppOverviewSection.h"
+#include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/AppRivalsBlock.h"
 #include "pages/competitors/CompetitorsSection.h"
+#include "pages/competitors/HeadToHeadCard.h"
 #include "pages/competitors/RivalMenu.h"
 #include "pages/downloads/DownloadsContent.h"
 #include "pages/downloads/DownloadsSection.h"
@@ -676,7 +679,8 @@ QList<PageDriver> makeDrivers()
         d.name = QStringLiteral("competitors");
         d.section = AppSection::competitors;
         d.body = [](Page &page) -> QWidget * { return &page; };
-        // The leader's options button focused.
+        // The first "Also tracked" card's options button focused (a control the grid paints); the
+        // leader's card is kept.
         d.act = [](Page &page, PageDriver::Probe &probe) {
             QVERIFY(QTest::qWaitForWindowActive(&page));
             auto &section = as<competitors::CompetitorsSection>(page);
@@ -684,20 +688,25 @@ QList<PageDriver> makeDrivers()
             QVERIFY(section.appBlock(appId));
             const QPointer<QWidget> leader = section.appBlock(appId)->slotCard(0);
             QVERIFY(leader);
-            const QPointer<competitors::RivalMoreButton> more = leader->findChild<competitors::RivalMoreButton *>();
-            QVERIFY(more);
-            more->setFocus();
-            QTRY_VERIFY(more->hasFocus());
-            probe = [&section, appId, leader, more] {
+            const QPointer<competitors::AlsoTrackedGrid> grid = qobject_cast<competitors::AlsoTrackedGrid *>(section.othersBlock());
+            QVERIFY(grid && grid->count() >= 2);
+            const QString firstMore = competitors::AlsoTrackedGrid::cardKey(grid->input().pairs.constFirst()) + QStringLiteral("/more");
+            grid->setFocus(Qt::OtherFocusReason);
+            grid->targets()->focus(firstMore);
+            QTRY_COMPARE(grid->targets()->focused(), std::optional<QString>(firstMore));
+            probe = [&section, appId, leader, grid, firstMore] {
                 QVERIFY(section.appBlock(appId));
                 QCOMPARE(section.appBlock(appId)->slotCard(0), leader.data());
-                QVERIFY(more);
-                QVERIFY(more->hasFocus());
+                QCOMPARE(section.othersBlock(), grid.data());
+                QCOMPARE(grid->targets()->focused(), std::optional<QString>(firstMore));
             };
         };
-        // The account's overview: the leader's week moves (it passes the app on one more search).
+        // The account's overview: the leader's week moves (it passes the app on one more search), and
+        // the first app's last competitor without a role stops being tracked. Its "Also tracked" card is
+        // painted by the grid; its head-to-head row leaves.
+        auto dropped = std::make_shared<std::pair<QString, QString>>(); // the app and the competitor leaving
         d.view = QStringLiteral("/api/v1/mac/overview");
-        d.change = [](QJsonObject &answer) {
+        d.change = [dropped](QJsonObject &answer) {
             QJsonArray overviews = answer.value(QStringLiteral("overviews")).toArray();
             for (qsizetype i = 0; i < overviews.size(); ++i) {
                 QJsonObject entry = objectAt(overviews, i);
@@ -708,6 +717,22 @@ QList<PageDriver> makeDrivers()
                 break;
             }
             answer.insert(QStringLiteral("overviews"), overviews);
+
+            QJsonArray apps = answer.value(QStringLiteral("apps")).toArray();
+            const QString first = objectAt(apps, 0).value(QStringLiteral("id")).toString();
+            for (qsizetype i = apps.size() - 1; i >= 0; --i) {
+                const QJsonObject app = objectAt(apps, i);
+                if (app.value(QStringLiteral("competes_with_app_id")).toString() == first && !app.contains(QStringLiteral("rival_role"))) {
+                    *dropped = { first, app.value(QStringLiteral("id")).toString() };
+                    apps.removeAt(i);
+                    break;
+                }
+            }
+            answer.insert(QStringLiteral("apps"), apps);
+        };
+        d.leaving = [dropped](Page &page) -> QList<QWidget *> {
+            auto *card = page.findChild<competitors::HeadToHeadCard *>();
+            return { card ? card->row(dropped->first, dropped->second) : nullptr };
         };
         add(d);
     }
@@ -780,15 +805,17 @@ QList<PageDriver> makeDrivers()
         };
         // One search leaves; another's rank moves.
         d.view = QStringLiteral("opportunities");
-        d.change = [](QJsonObject &answer) {
+        auto dropped = std::make_shared<QString>(); // the leaving search's id, read from the answer
+        d.change = [dropped](QJsonObject &answer) {
+            *dropped = objectAt(answer.value(QStringLiteral("rows")).toArray(), 1).value(QStringLiteral("keywordId")).toString();
             dropEntry(answer, QStringLiteral("rows"), 1);
             moveFigure(answer, QStringLiteral("rows"), 0, QStringLiteral("recentRank"), 1);
         };
-        d.leaving = [](Page &page) -> QList<QWidget *> {
+        d.leaving = [dropped](Page &page) -> QList<QWidget *> {
             // The search's place in the table, with its row.
             QList<QWidget *> places;
             for (opportunities::KeywordRow *row : page.findChildren<opportunities::KeywordRow *>()) {
-                if (row->row().keywordId == QLatin1String("kw-13"))
+                if (row->row().keywordId == *dropped)
                     places.append(row->parentWidget());
             }
             return places;
