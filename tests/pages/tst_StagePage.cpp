@@ -147,6 +147,24 @@ FedBlockCase stageCardCase(const QString &name)
                              [](const In &in) { return new PartsCard(in.first, in.second, FunnelStep::downloads); },
                              [](QWidget *w, const In &in) { static_cast<PartsCard *>(w)->setInput(in.first, in.second); });
     }
+    if (name == u"growth by month") {
+        // The growth card of a stage with no days: its month bars take the new months in place.
+        const auto input = [](double feb, double mar) {
+            StageGrowthInput in;
+            in.months = StageMonthBars{QStringLiteral("Downloads by month"),
+                                       {{QStringLiteral("Jan"), 500.0, false, QStringLiteral("2026-01")}, {QStringLiteral("Feb"), feb, false, QStringLiteral("2026-02")},
+                                        {QStringLiteral("Mar"), mar, mar < feb, QStringLiteral("2026-03")}},
+                                       200};
+            return in;
+        };
+        return stageCardCase(input(300, 100), input(900, 400),
+                             [](const StageGrowthInput &in) {
+                                 auto *block = new StageGrowthBlock(FunnelStep::downloads);
+                                 block->setInput(in);
+                                 return block;
+                             },
+                             [](QWidget *w, const StageGrowthInput &in) { static_cast<StageGrowthBlock *>(w)->setInput(in); });
+    }
     if (name == u"months" || name == u"best month") {
         const QList<MonthCount> a{{QStringLiteral("Jan"), 500.0, false, QStringLiteral("2026-01")}, {QStringLiteral("Feb"), 300.0, false, QStringLiteral("2026-02")},
                                   {QStringLiteral("Mar"), 100.0, true, QStringLiteral("2026-03")}};
@@ -529,7 +547,7 @@ private slots:
     void stageCardsAreFedInPlace_data()
     {
         QTest::addColumn<QString>("card");
-        for (const char *name : {"by source", "day 7 by source", "parts", "months", "best month", "by app", "insight bars", "rank moves", "next step"})
+        for (const char *name : {"by source", "day 7 by source", "parts", "months", "growth by month", "best month", "by app", "insight bars", "rank moves", "next step"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

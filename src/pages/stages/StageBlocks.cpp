@@ -121,15 +121,13 @@ void StageHeadline::setInput(const Input &input)
 
 StageGrowthBlock::StageGrowthBlock(FunnelStep stage, QWidget *parent)
     : QWidget(parent)
+    , m_stage(stage)
     , m_days(this)
-    , m_months(new DrawnBlock<StageMonthBars>(QStringLiteral("monthBars"), [stage](const StageMonthBars &bars, QWidget *) {
-        return new MonthBarsCard(bars.title, bars.months, bars.height, stage);
-    }))
+    , m_months(this)
 {
     auto *layout = bareColumn(this, 0);
     layout->addWidget(m_days.host());
-    layout->addWidget(m_months);
-    m_months->hide();
+    layout->addWidget(m_months.host());
 }
 
 void StageGrowthBlock::setInput(const Input &input)
@@ -142,10 +140,11 @@ void StageGrowthBlock::setInput(const Input &input)
     else
         m_days.hide();
     if (input.months) {
-        m_months->setInput(*input.months);
-        m_months->show();
+        m_months.show(*input.months, [stage = m_stage](const StageMonthBars &bars, QWidget *parent) {
+            return new MonthBarsCard(bars.title, bars.months, bars.height, stage, parent);
+        });
     } else {
-        m_months->hide();
+        m_months.hide();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "pages/stages/StageInsights.h"
 #include "pages/stages/StageSeries.h"
 #include "pages/stages/StageSources.h"
+#include "pages/stages/StageWidgets.h"
 #include "store/OverviewPeriod.h"
 
 #include <QHash>
@@ -76,13 +77,7 @@ private:
 };
 
 // The month bars in place of the day chart.
-struct StageMonthBars
-{
-    QString title;
-    QList<MonthCount> months;
-    int height = 200;
-    friend bool operator==(const StageMonthBars &, const StageMonthBars &) = default;
-};
+using StageMonthBars = MonthBarsCard::Input;
 
 // The growth card: the day chart, or the month bars when the days have nothing to show.
 struct StageGrowthInput
@@ -93,7 +88,7 @@ struct StageGrowthInput
 };
 
 // The growth card of a stage page: one day chart card kept for the page and fed in place, so its hover
-// stays through new figures; the month bars when it has no days.
+// stays through new figures; the month bars when it has no days, kept and fed the same way.
 class StageGrowthBlock final : public QWidget
 {
     Q_OBJECT
@@ -108,9 +103,10 @@ public:
     GrowthMainCard *dayCard() const { return m_days.block(); }
 
 private:
+    FunnelStep m_stage;
     std::optional<Input> m_input;
     BlockSlot<GrowthMainCard> m_days;
-    DrawnBlock<StageMonthBars> *m_months;
+    BlockSlot<MonthBarsCard> m_months;
 };
 
 // The detail row under the chart: by app, then by source, day 7 by source or the row's parts, then

@@ -155,8 +155,17 @@ class MonthBarsCard final : public Card
     Q_DISABLE_COPY_MOVE(MonthBarsCard)
 
 public:
+    struct Input
+    {
+        QString title;
+        QList<MonthCount> months;
+        int height = 200; // the bars' height, the card's own from its making
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     MonthBarsCard(const QString &title, const QList<MonthCount> &months, int height, FunnelStep stage, QWidget *parent = nullptr);
     void setInput(const QString &title, const QList<MonthCount> &months);
+    void setInput(const Input &input) { setInput(input.title, input.months); }
 
 private:
     FunnelStep m_stage;
