@@ -255,11 +255,11 @@ GrowthCard::GrowthCard(const std::optional<QString> &title, const std::optional<
 {
     contentLayout()->setSpacing(12);
     if (title) {
-        auto *heading = new TextLabel(*title, uiFont(14, QFont::DemiBold), RDColor::ink, this);
-        heading->setLines(TextLabel::Lines::wrap);
+        m_heading = new TextLabel(*title, uiFont(14, QFont::DemiBold), RDColor::ink, this);
+        m_heading->setLines(TextLabel::Lines::wrap);
         if (info)
-            heading->setToolTip(plainToolTip(*info));
-        contentLayout()->addWidget(heading);
+            m_heading->setToolTip(plainToolTip(*info));
+        contentLayout()->addWidget(m_heading);
         if (subtitle && !subtitle->isEmpty()) {
             auto *sub = new TextLabel(*subtitle, uiFont(12), RDColor::muted, this);
             contentLayout()->addWidget(sub);
@@ -268,6 +268,12 @@ GrowthCard::GrowthCard(const std::optional<QString> &title, const std::optional<
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(8);
     contentLayout()->addLayout(m_body);
+}
+
+void GrowthCard::setTitle(const QString &title)
+{
+    if (m_heading)
+        m_heading->setText(title);
 }
 
 } // namespace velmora

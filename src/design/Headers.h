@@ -186,8 +186,11 @@ public:
                         const std::optional<QString> &subtitle = std::nullopt,
                         const std::optional<QString> &info = std::nullopt, QWidget *parent = nullptr);
     QVBoxLayout *bodyLayout() const { return m_body; }
+    // Changes the title of a card made with one.
+    void setTitle(const QString &title);
 
 private:
+    TextLabel *m_heading = nullptr;
     QVBoxLayout *m_body;
 };
 

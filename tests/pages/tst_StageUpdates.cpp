@@ -158,11 +158,8 @@ private slots:
         QTest::addColumn<QStringList>("redrawn");
 
         QTest::newRow("same answers") << overviewAnswer("2026-03-07") << false << QStringList();
-        QTest::newRow("newer overview") << overviewAnswer("2026-03-08") << false
-                                        << QStringList { QStringLiteral("insights"), QStringLiteral("improve"), QStringLiteral("footer") };
-        QTest::newRow("one more customer") << overviewAnswer("2026-03-07") << true
-                                           << QStringList { QStringLiteral("insights"), QStringLiteral("improve"), QStringLiteral("customerMix"),
-                                                            QStringLiteral("payingTimeline") };
+        QTest::newRow("newer overview") << overviewAnswer("2026-03-08") << false << QStringList { QStringLiteral("footer") };
+        QTest::newRow("one more customer") << overviewAnswer("2026-03-07") << true << QStringList();
     }
 
     void refreshKeepsWhatTheUserLeft()
@@ -193,6 +190,8 @@ private slots:
         QTRY_VERIFY(refreshLink->hasFocus());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+        const QPointer<PayKindChip> monthly = timelineChip(timeline, CustomerKind::monthly);
+        const QStringList monthlyBefore = monthly->texts();
         WidgetCensus census(page);
         stage.serve(overview, revenueAnswer(moreRevenue));
         QVERIFY(stage.refresh());
@@ -221,7 +220,11 @@ private slots:
         QCOMPARE(timeline->tableTitle(), timelineTableTitle(CustomerKind::monthly));
         QVERIFY(timeline->table()->showsAll());
         QVERIFY(refreshLink->hasFocus());
+        // The kind's chip is the same widget, with its new figures.
+        QCOMPARE(timelineChip(timeline, CustomerKind::monthly), monthly.data());
+        QCOMPARE(monthlyBefore, (QStringList { QStringLiteral("Monthly"), QStringLiteral("+1"), QStringLiteral("1"), QStringLiteral("after a trial") }));
         if (moreRevenue) {
+            QCOMPARE(monthly->texts(), (QStringList { QStringLiteral("Monthly"), QStringLiteral("+2"), QStringLiteral("2"), QStringLiteral("after a trial") }));
             QCOMPARE(timeline->table()->table()->rows().size(), 2u);
             QCOMPARE(mixTile(mix, CustomerKind::monthly)->countText(), QStringLiteral("4"));
         }

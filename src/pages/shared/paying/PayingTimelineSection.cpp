@@ -5,6 +5,7 @@
 #include "design/Card.h"
 #include "design/CrossFade.h"
 #include "design/DayText.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/KeyedColumn.h"
@@ -91,42 +92,60 @@ PayKindChip::PayKindChip(CustomerKind kind, const std::vector<RevEvent> &events,
     head->addWidget(m_title, 1);
     column->addLayout(head);
 
-    const std::vector<KindStat> stats = kindStats(events, kind);
-    const qint64 starts = kindStarts(events, kind);
     auto *figures = new QHBoxLayout;
     figures->setSpacing(6);
-    auto *big = payInert(new TextLabel(QStringLiteral("+") + plainIntegerText(starts), uiFont(26, QFont::Bold, 0, true), RDColor::ink, this));
-    big->setKeepsIdealWidth(true);
-    figures->addWidget(big, 0, Qt::AlignBottom);
-    const bool plans = kind == CustomerKind::monthly || kind == CustomerKind::annual;
-    if (plans && !stats.empty() && stats.back().count > 0) {
-        auto *lost = payInert(new TextLabel(QStringLiteral("\u2212") + plainIntegerText(stats.back().count),
-                                            uiFont(17, QFont::DemiBold, 0, true), RDColor::bad, this));
-        lost->setKeepsIdealWidth(true);
-        figures->addWidget(lost, 0, Qt::AlignBottom);
-    }
+    m_started = payInert(new TextLabel(QString(), uiFont(26, QFont::Bold, 0, true), RDColor::ink, this));
+    m_started->setKeepsIdealWidth(true);
+    figures->addWidget(m_started, 0, Qt::AlignBottom);
+    m_lost = payInert(new TextLabel(QString(), uiFont(17, QFont::DemiBold, 0, true), RDColor::bad, this));
+    m_lost->setKeepsIdealWidth(true);
+    figures->addWidget(m_lost, 0, Qt::AlignBottom);
     figures->addStretch(1);
     column->addLayout(figures);
 
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
+    m_lines.setPlacer(boxPlacer(lines));
+    column->addLayout(lines);
+    column->addStretch(1);
+    setEvents(events);
+}
+
+void PayKindChip::setEvents(const std::vector<RevEvent> &events)
+{
+    const std::vector<KindStat> stats = kindStats(events, m_kind);
+    const qint64 starts = kindStarts(events, m_kind);
+    m_started->setText(QStringLiteral("+") + plainIntegerText(starts));
+    const bool plans = m_kind == CustomerKind::monthly || m_kind == CustomerKind::annual;
+    const bool lost = plans && !stats.empty() && stats.back().count > 0;
+    m_lost->setText(lost ? QStringLiteral("\u2212") + plainIntegerText(stats.back().count) : QString());
+    m_lost->setVisible(lost);
+
     // The first line of trials and lifetimes is the big number already.
     const std::size_t first = plans ? 0 : 1;
+    QStringList keys;
     for (std::size_t i = first; i < stats.size(); ++i) {
         if (stats[i].count <= 0)
             continue;
-        auto *line = new QHBoxLayout;
-        line->setSpacing(4);
-        auto *count = payInert(new TextLabel(plainIntegerText(stats[i].count), uiFont(12, QFont::DemiBold, 0, true),
-                                             stats[i].color.value_or(RDColor::ink), this));
-        count->setKeepsIdealWidth(true);
-        line->addWidget(count);
-        line->addWidget(payInert(new TextLabel(stats[i].label, uiFont(12), RDColor::secondary, this)), 1);
-        lines->addLayout(line);
+        const QString key = distinctKey(stats[i].label, keys);
+        keys << key;
+        QWidget *line = m_lines.ensure(key, [&] {
+            auto *made = new QWidget(this);
+            made->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto *row = bareRow(made, 4);
+            auto *count = payInert(new TextLabel(QString(), uiFont(12, QFont::DemiBold, 0, true), RDColor::ink, made));
+            count->setObjectName(QStringLiteral("count"));
+            count->setKeepsIdealWidth(true);
+            row->addWidget(count);
+            row->addWidget(payInert(new TextLabel(stats[i].label, uiFont(12), RDColor::secondary, made)), 1);
+            return made;
+        });
+        auto *count = line->findChild<TextLabel *>(QStringLiteral("count"));
+        count->setText(plainIntegerText(stats[i].count));
+        count->setColour(stats[i].color.value_or(RDColor::ink));
     }
-    column->addLayout(lines);
-    column->addStretch(1);
-    setAccessibleName(customerKindTimelineTitle(kind) + QStringLiteral(", ") + plainIntegerText(starts) + QStringLiteral(" started"));
+    m_lines.reconcile(keys);
+    setAccessibleName(customerKindTimelineTitle(m_kind) + QStringLiteral(", ") + plainIntegerText(starts) + QStringLiteral(" started"));
 }
 
 void PayKindChip::setPick(std::optional<CustomerKind> pick)
@@ -138,9 +157,13 @@ void PayKindChip::setPick(std::optional<CustomerKind> pick)
 
 QStringList PayKindChip::texts() const
 {
-    QStringList texts;
-    for (const TextLabel *label : findChildren<TextLabel *>())
-        texts << label->text();
+    QStringList texts { m_title->text(), m_started->text() };
+    if (!m_lost->isHidden())
+        texts << m_lost->text();
+    for (const QWidget *line : m_lines.widgets()) {
+        for (const TextLabel *label : line->findChildren<TextLabel *>())
+            texts << label->text();
+    }
     return texts;
 }
 
@@ -335,6 +358,7 @@ PayingTimelineSection::PayingTimelineSection(std::vector<RevEvent> events, QStri
     m_chipRow = new QHBoxLayout;
     m_chipRow->setSpacing(12);
     column->addLayout(m_chipRow);
+    m_chips.setPlacer(boxPlacer(m_chipRow));
 
     auto *card = new Card(16, 16, this);
     m_card = card;
@@ -344,13 +368,14 @@ PayingTimelineSection::PayingTimelineSection(std::vector<RevEvent> events, QStri
     m_legend->setSpacing(14);
     m_legend->addStretch(1);
     m_chartColumn->addLayout(m_legend);
-    makeKindBlocks();
+    m_legendEntries.setPlacer(boxPlacer(m_legend));
+    placeKindBlocks();
     placeChart();
     column->addWidget(card);
 
-    m_tableHolder = new QWidget(this);
-    bareColumn(m_tableHolder, 0);
-    column->addWidget(m_tableHolder);
+    m_table = new paying::TableCard(timelineTableTitle(m_pick), timelineColumns(), true, 6, this);
+    m_table->setCollapsedRows(12);
+    column->addWidget(m_table);
     refresh();
 }
 
@@ -367,29 +392,33 @@ void PayingTimelineSection::setInput(std::vector<RevEvent> events, QString from,
     if (m_pick && std::find(kinds.cbegin(), kinds.cend(), *m_pick) == kinds.cend())
         m_pick.reset();
     if (eventsChanged)
-        makeKindBlocks();
+        placeKindBlocks();
     placeChart();
     refresh();
 }
 
-void PayingTimelineSection::makeKindBlocks()
+void PayingTimelineSection::placeKindBlocks()
 {
-    for (QWidget *old : std::as_const(m_legendEntries))
-        retireWidget(old);
-    for (QWidget *old : std::as_const(m_chips))
-        retireWidget(old);
-    m_legendEntries.clear();
-    m_chips.clear();
-    int at = 0;
+    // A kind's chip and legend entry are kept while the kind has events; the chip takes the new ones.
+    QStringList keys;
     for (CustomerKind kind : kindsPresent(m_events)) {
-        auto *chip = new PayKindChip(kind, m_events, this);
-        connect(chip, &QAbstractButton::clicked, this, [this, kind] { toggle(kind); });
-        m_chipRow->addWidget(chip, 1);
-        m_chips << chip;
-        auto *entry = new PayLegendEntry(kind, m_card);
-        m_legend->insertWidget(at++, entry);
-        m_legendEntries << entry;
+        const QString key = QString::number(int(kind));
+        keys << key;
+        bool made = false;
+        PayKindChip *chip = m_chips.ensure(key, [&] {
+            made = true;
+            auto *chip = new PayKindChip(kind, m_events, this);
+            connect(chip, &QAbstractButton::clicked, this, [this, kind] { toggle(kind); });
+            return chip;
+        });
+        if (!made)
+            chip->setEvents(m_events);
+        m_legendEntries.ensure(key, [&] { return new PayLegendEntry(kind, m_card); });
     }
+    m_chips.reconcile(keys);
+    m_legendEntries.reconcile(keys);
+    for (PayKindChip *chip : m_chips.widgets())
+        m_chipRow->setStretchFactor(chip, 1);
 }
 
 void PayingTimelineSection::placeChart()
@@ -420,7 +449,7 @@ QString PayingTimelineSection::tableTitle() const
 
 void PayingTimelineSection::refresh()
 {
-    for (PayKindChip *chip : std::as_const(m_chips))
+    for (PayKindChip *chip : m_chips.widgets())
         chip->setPick(m_pick);
     const std::vector<RevEvent> shown = eventsOfKind(m_events, m_pick);
     if (m_chart) {
@@ -429,21 +458,13 @@ void PayingTimelineSection::refresh()
         // No lane to draw leaves the card with its legend alone.
         m_chart->setVisible(!m_chart->lanes().empty());
     }
-    // The table's title follows the pick, so the card is made anew; its show-all flag carries over.
-    if (m_table) {
-        m_table->hide();
-        m_table->deleteLater();
-    }
-    m_table = new paying::TableCard(timelineTableTitle(m_pick), timelineColumns(), true, 6, m_tableHolder);
-    m_table->setCollapsedRows(12);
-    m_table->setShowsAll(m_all);
+    // The table's title follows the pick; its show-all flag stays.
+    m_table->setTitle(timelineTableTitle(m_pick));
     const QList<TrackedApp> apps = m_apps;
     m_table->setContent(shown.size(), [shown, apps](std::size_t limit) {
         const std::vector<RevEvent> rows(shown.begin(), shown.begin() + std::ptrdiff_t(std::min(limit, shown.size())));
         return timelineRows(rows, apps);
     });
-    connect(m_table, &paying::TableCard::showsAllChanged, this, [this](bool all) { m_all = all; });
-    m_tableHolder->layout()->addWidget(m_table);
 }
 
 } // namespace velmora::paying

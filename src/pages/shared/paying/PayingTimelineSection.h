@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/shared/paying/PayingTimelineModel.h"
 
 #include <QAbstractButton>
@@ -31,6 +32,8 @@ class PayKindChip final : public QAbstractButton
 public:
     PayKindChip(CustomerKind kind, const std::vector<RevEvent> &events, QWidget *parent = nullptr);
     CustomerKind kind() const { return m_kind; }
+    // New events in place: the figures change, a tally line is kept for its label.
+    void setEvents(const std::vector<RevEvent> &events);
     void setPick(std::optional<CustomerKind> pick);
     bool isPicked() const { return m_picked; }
     // The texts the chip shows, in reading order.
@@ -44,6 +47,9 @@ private:
     bool m_picked = false;
     bool m_dimmed = false;
     TextLabel *m_title;
+    TextLabel *m_started;
+    TextLabel *m_lost;
+    KeyedColumn<QWidget> m_lines;
 };
 
 // The dot chart: one row per lane, one mark per day, lane and plan kind; hovering shows the nearest
@@ -97,7 +103,7 @@ public:
 
     std::optional<CustomerKind> pick() const { return m_pick; }
     void toggle(CustomerKind kind);
-    QList<PayKindChip *> chips() const { return m_chips; }
+    QList<PayKindChip *> chips() const { return m_chips.widgets(); }
     // Null when there is no date range or no lane to draw.
     PayingTimelineChart *chart() const { return m_chart; }
     paying::TableCard *table() const { return m_table; }
@@ -105,7 +111,7 @@ public:
 
 private:
     void refresh();
-    void makeKindBlocks();
+    void placeKindBlocks();
     void placeChart();
 
     std::vector<RevEvent> m_events;
@@ -113,17 +119,15 @@ private:
     QString m_to;
     QList<TrackedApp> m_apps;
     std::optional<CustomerKind> m_pick;
-    bool m_all = false;
 
-    QList<PayKindChip *> m_chips;
-    QList<QWidget *> m_legendEntries;
+    KeyedColumn<PayKindChip> m_chips; // per kind
+    KeyedColumn<QWidget> m_legendEntries; // per kind
     QHBoxLayout *m_chipRow;
     QHBoxLayout *m_legend;
     QWidget *m_card;
     QVBoxLayout *m_chartColumn;
     PayingTimelineChart *m_chart = nullptr;
-    paying::TableCard *m_table = nullptr;
-    QWidget *m_tableHolder;
+    paying::TableCard *m_table;
 };
 
 } // namespace velmora::paying

@@ -112,14 +112,19 @@ TableCard::TableCard(const QString &title, std::vector<TableColumn> columns, boo
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *card = new GrowthCard(title, std::nullopt, std::nullopt, this);
-    outer->addWidget(card);
-    m_table = new RevenueTable(std::move(columns), rowSpacing, card);
-    card->bodyLayout()->addWidget(m_table);
-    m_button = new ShowMoreButton(0, card);
-    card->bodyLayout()->addWidget(m_button);
+    m_card = new GrowthCard(title, std::nullopt, std::nullopt, this);
+    outer->addWidget(m_card);
+    m_table = new RevenueTable(std::move(columns), rowSpacing, m_card);
+    m_card->bodyLayout()->addWidget(m_table);
+    m_button = new ShowMoreButton(0, m_card);
+    m_card->bodyLayout()->addWidget(m_button);
     m_button->hide();
     connect(m_button, &QAbstractButton::clicked, this, [this] { setShowsAll(!m_all); });
+}
+
+void TableCard::setTitle(const QString &title)
+{
+    m_card->setTitle(title);
 }
 
 void TableCard::setContent(std::size_t count, RowsOf rows)

@@ -50,6 +50,7 @@ public:
     TableCard(const QString &title, std::vector<TableColumn> columns, bool collapses, qreal rowSpacing = 7,
               QWidget *parent = nullptr);
 
+    void setTitle(const QString &title);
     // `count` rows in all; `rows(limit)` builds the first `limit` of them.
     void setContent(std::size_t count, RowsOf rows);
     bool showsAll() const { return m_all; }
@@ -70,6 +71,7 @@ private:
     std::size_t m_collapsedRows = 10;
     std::size_t m_count = 0;
     RowsOf m_rows;
+    GrowthCard *m_card;
     RevenueTable *m_table;
     ShowMoreButton *m_button;
 };
