@@ -1,5 +1,7 @@
 #include "design/RunsLabel.h"
 
+#include "design/PlainText.h"
+
 #include <cmath>
 
 #include <QFontMetrics>
@@ -45,6 +47,34 @@ QList<QTextLayout::FormatRange> runFormats(const std::vector<RunsLabel::Run> &ru
     return formats;
 }
 
+// The runs as they are laid out: their joined text no longer than boundedText leaves it, the runs past
+// the cut gone and the one it falls in cut there with the ellipsis.
+std::vector<RunsLabel::Run> boundedRuns(std::vector<RunsLabel::Run> runs)
+{
+    qsizetype total = 0;
+    for (const RunsLabel::Run &run : runs)
+        total += run.text.size();
+    if (total <= kLongestShownText)
+        return runs;
+    QString joined;
+    joined.reserve(total);
+    for (const RunsLabel::Run &run : runs)
+        joined += run.text;
+    const qsizetype keep = boundedText(joined).size() - 1; // without its ellipsis
+    std::vector<RunsLabel::Run> kept;
+    qsizetype at = 0;
+    for (RunsLabel::Run &run : runs) {
+        if (at + run.text.size() >= keep) {
+            run.text = run.text.left(keep - at) + QChar(0x2026);
+            kept.push_back(std::move(run));
+            break;
+        }
+        at += run.text.size();
+        kept.push_back(std::move(run));
+    }
+    return kept;
+}
+
 } // namespace
 
 RunsLabel::RunsLabel(const QFont &font, QWidget *parent)
@@ -59,7 +89,7 @@ RunsLabel::RunsLabel(const QFont &font, QWidget *parent)
 
 void RunsLabel::setRuns(std::vector<Run> runs)
 {
-    m_runs = std::move(runs);
+    m_runs = boundedRuns(std::move(runs));
     setAccessibleName(text());
     updateGeometry();
     update();

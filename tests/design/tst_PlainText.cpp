@@ -1,6 +1,8 @@
 #include "design/AppViews.h"
 #include "design/MenuPicker.h"
+#include "design/Palette.h"
 #include "design/PlainText.h"
+#include "design/RunsLabel.h"
 #include "support/TestMain.h"
 
 #include <QFontMetrics>
@@ -108,6 +110,42 @@ private slots:
         QVERIFY(text.startsWith(shown.chopped(1)));
         QCOMPARE(shown.back(), QChar(0x2026));
         QVERIFY(shown.chopped(1).toUcs4().size() <= kLongestShownText);
+    }
+
+    // Runs of differing weight and colour (a month's line of releases) are cut as their joined text
+    // would be: the runs before the cut whole, the one it falls in cut with the ellipsis, none after.
+    void runsAreBoundedTogether_data()
+    {
+        QTest::addColumn<QStringList>("runs");
+        QTest::addColumn<QStringList>("shown");
+        const qsizetype n = kLongestShownText;
+        const QString flags = QString::fromUtf8("\xF0\x9F\x87\xBA\xF0\x9F\x87\xB8 ").repeated((1 << 20) / 5);
+        QTest::newRow("short runs") << QStringList { QStringLiteral("Released "), QStringLiteral("2.4") }
+                                    << QStringList { QStringLiteral("Released "), QStringLiteral("2.4") };
+        QTest::newRow("a megabyte in the middle run")
+            << QStringList { QStringLiteral("Released "), flags, QStringLiteral(" on Mar 3") }
+            << QStringList { QStringLiteral("Released "), velmora::boundedText(QStringLiteral("Released ") + flags).mid(9) };
+        QTest::newRow("the cut at a run's end")
+            << QStringList { QString(n - 3, u'a'), QStringLiteral("bcd"), QStringLiteral("efg") }
+            << QStringList { QString(n - 3, u'a'), QString(QStringLiteral("bcd") + QChar(0x2026)) };
+    }
+    void runsAreBoundedTogether()
+    {
+        QFETCH(QStringList, runs);
+        QFETCH(QStringList, shown);
+        RunsLabel label(QFont(QStringLiteral("Sans"), 12));
+        std::vector<RunsLabel::Run> given;
+        for (const QString &text : std::as_const(runs))
+            given.push_back({ text, RDColor::ink, QFont::DemiBold });
+        label.setRuns(given);
+        QStringList texts;
+        for (const RunsLabel::Run &run : label.runs()) {
+            texts << run.text;
+            QCOMPARE(run.weight, QFont::DemiBold);
+        }
+        QCOMPARE(texts, shown);
+        QVERIFY(label.text().toUcs4().size() <= kLongestShownText + 1);
+        QVERIFY(label.heightForWidth(300) > 0);
     }
 
     void buttonTextKeepsAmpersands()

@@ -138,6 +138,8 @@ private slots:
         QTest::newRow("recommendations: suggested and live wordings")
             << int(AppSection::recommendations) << false << QStringLiteral("recommendations")
             << QStringList { QStringLiteral("suggested"), QStringLiteral("current") };
+        QTest::newRow("releases: versions")
+            << int(AppSection::releases) << false << QStringLiteral("releases") << QStringList { QStringLiteral("version") };
         QTest::newRow("pairs: wordings and their notes")
             << int(AppSection::wording) << false << QStringLiteral("wording")
             << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("term"), QStringLiteral("note"), QStringLiteral("phrase"),

@@ -1,5 +1,6 @@
 #include "design/chart/GrowthChartModel.h"
 
+#include "design/PlainText.h"
 #include "design/chart/ChartHover.h"
 
 #include <QHash>
@@ -23,7 +24,8 @@ size_t qHash(const GrowthMarker &marker, size_t seed)
 
 QString markerVersionText(const QString &label)
 {
-    return label.startsWith(QLatin1Char('v')) ? label : QLatin1Char('v') + label;
+    // A release's version is the store's text: measured and drawn no longer than any outside text.
+    return boundedText(label.startsWith(QLatin1Char('v')) ? label : QLatin1Char('v') + label);
 }
 
 namespace growthchart {

@@ -52,7 +52,7 @@ enum class GrowthChartStyle { bars, line };
 using GrowthValueFormat = std::function<QString(double)>;
 using GrowthSeriesLabel = std::function<QString(const GrowthSeries &)>;
 
-// "v" put in front of a release label unless it already starts with one.
+// "v" put in front of a release label unless it already starts with one, cut like any outside text.
 QString markerVersionText(const QString &label);
 
 // Everything a growth time chart is drawn from; the defaults are those of the chart.

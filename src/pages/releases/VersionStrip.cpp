@@ -8,6 +8,7 @@
 #include "design/Motion.h"
 #include "design/MotionCurve.h"
 #include "design/Palette.h"
+#include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
@@ -434,7 +435,7 @@ void StripCard::paintEvent(QPaintEvent *)
     painter.setFont(uiFont(12, QFont::DemiBold));
     const QRectF labelBox(inner.left() + 30, inner.top(), inner.width() - 30, 22);
     painter.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(eventLabel(m_event), Qt::ElideRight, int(labelBox.width())));
+                     painter.fontMetrics().elidedText(boundedText(eventLabel(m_event)), Qt::ElideRight, int(labelBox.width())));
 
     const auto [first, second] = resultLines(m_event);
     const auto lead = leadMetric(m_event);
@@ -442,7 +443,7 @@ void StripCard::paintEvent(QPaintEvent *)
         painter.setPen(RDColor::muted.color());
         painter.setFont(uiFont(11.5, QFont::Medium));
         painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom,
-                         painter.fontMetrics().elidedText(first, Qt::ElideRight, int(inner.width())));
+                         painter.fontMetrics().elidedText(boundedText(first), Qt::ElideRight, int(inner.width())));
         return;
     }
     DynamicColor tone = RDColor::ink;

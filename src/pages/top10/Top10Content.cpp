@@ -345,6 +345,7 @@ protected:
             }
             paintTop10Capsule(painter, chip.rect, fill, border);
             painter.setPen(ink);
+            label = boundedText(label); // a search is the user's or the store's text, laid out as the grid measured it
             const QRectF textRect = chip.rect.adjusted(7, 0, -7, 0);
             if (move.isEmpty()) {
                 painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, label);
@@ -516,7 +517,7 @@ void Top10Content::refresh()
 {
     const std::optional<QString> picked = followed();
     const QFontMetricsF metrics(top10ChipFont());
-    const Top10GridLayout layout = layoutTop10Grid(m_model, picked, [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
+    const Top10GridLayout layout = layoutTop10Grid(m_model, picked, [&metrics](const QString &text) { return metrics.horizontalAdvance(boundedText(text)); });
     static_cast<Top10Labels *>(m_labels)->setLayoutData(layout);
     static_cast<Top10Columns *>(m_columns)->setLayoutData(layout);
     const int scrollBar = m_scroll->horizontalScrollBar()->sizeHint().height();

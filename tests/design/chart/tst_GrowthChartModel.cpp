@@ -1,3 +1,4 @@
+#include "design/PlainText.h"
 #include "design/chart/ChartHover.h"
 #include "design/chart/GrowthChartLayout.h"
 #include "design/chart/GrowthChartModel.h"
@@ -433,6 +434,14 @@ private slots:
         scene = layout(input, size, std::nullopt, FixedMetrics());
         QCOMPARE(scene.markers.size(), 2);
         QCOMPARE(scene.markers.at(1).label, QString());
+
+        // A megabyte for a version (the store's text) is measured, drawn and named in the callout cut.
+        const QString huge = QStringLiteral("1.") + QString(1 << 20, u'9');
+        input.markerLabels = true;
+        input.markers = {{day(9), huge}};
+        scene = layout(input, size, std::nullopt, FixedMetrics());
+        QCOMPARE(scene.markers.at(0).label, boundedText(QLatin1Char('v') + huge));
+        QCOMPARE(tooltip(input, day(9)).notes, QStringList{boundedText(QLatin1Char('v') + huge) + QStringLiteral(" released")});
     }
 
     void calloutStaysInsideTheChart_data()
