@@ -5,6 +5,7 @@
 #include "design/LinkPointer.h"
 #include "design/Motion.h"
 #include "design/Palette.h"
+#include "design/PlainText.h"
 #include "design/Symbols.h"
 
 #include <QEasingCurve>
@@ -123,7 +124,7 @@ void InkPrimaryButton::paintEvent(QPaintEvent *)
     painter.setPen(ink);
     painter.setFont(font());
     const QFontMetrics fm(font());
-    const QString shown = fm.elidedText(text(), Qt::ElideRight, int(content.width() - (kArrowSize + kArrowGap) * m_arrow));
+    const QString shown = elidedLine(fm, text(), int(content.width() - (kArrowSize + kArrowGap) * m_arrow));
     painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     if (m_arrow > 0) {
         const qreal slide = reduceMotion() ? 0.0 : -4.0 * (1.0 - m_arrow);

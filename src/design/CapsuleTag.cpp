@@ -55,7 +55,7 @@ void paintCapsule(QPainter &painter, const QRectF &rect, const QString &text, co
     painter.setFont(style.font);
     const QRectF inner = rect.adjusted(style.padX, 0, -style.padX, 0);
     // A point of slack: a capsule sized by capsuleSize may be drawn half a point in from each edge.
-    const QString shown = QFontMetricsF(style.font).elidedText(boundedText(text), Qt::ElideRight, inner.width() + 1);
+    const QString shown = elidedLine(QFontMetricsF(style.font), text, inner.width() + 1);
     painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, shown);
     painter.restore();
 }

@@ -1,5 +1,10 @@
 #include "design/PlainText.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 
@@ -20,13 +25,17 @@ QString plainButtonText(const QString &text)
     return boundedText(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-QString boundedText(const QString &text)
+namespace {
+
+// The text whole when it has at most `points` code points, else cut there (back to the start of the
+// character the cut falls in) with an ellipsis after it.
+QString cutText(const QString &text, qsizetype points)
 {
     // A code point takes one or two UTF-16 units, so a text no longer than the bound in units is within it.
-    if (text.size() <= kLongestShownText)
+    if (text.size() <= points)
         return text;
     qsizetype cut = 0;
-    for (qsizetype points = 0; points < kLongestShownText && cut < text.size(); ++points)
+    for (qsizetype counted = 0; counted < points && cut < text.size(); ++counted)
         cut += text.at(cut).isHighSurrogate() && cut + 1 < text.size() && text.at(cut + 1).isLowSurrogate() ? 2 : 1;
     if (cut >= text.size())
         return text;
@@ -43,6 +52,28 @@ QString boundedText(const QString &text)
             cut = start;
     }
     return text.left(cut) + QChar(0x2026);
+}
+
+qsizetype pointsForWidth(qreal width)
+{
+    return qsizetype(std::clamp<qreal>(std::ceil(width), 0, qreal(kLongestShownText))) + 1;
+}
+
+} // namespace
+
+QString boundedText(const QString &text)
+{
+    return cutText(text, kLongestShownText);
+}
+
+QString elidedLine(const QFontMetricsF &metrics, const QString &text, qreal width)
+{
+    return metrics.elidedText(cutText(text, pointsForWidth(width)), Qt::ElideRight, width);
+}
+
+QString elidedLine(const QFontMetrics &metrics, const QString &text, int width)
+{
+    return metrics.elidedText(cutText(text, pointsForWidth(width)), Qt::ElideRight, width);
 }
 
 } // namespace velmora

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+
+class QFontMetrics;
+class QFontMetricsF;
 #include <QtGlobal>
 
 namespace velmora {
@@ -22,5 +25,12 @@ inline constexpr qsizetype kLongestShownText = 5000;
 // cut there (back to the end of the character the cut falls in, never within a surrogate pair) with an
 // ellipsis after it. A peer that sends a megabyte as a name costs no more than a long review.
 QString boundedText(const QString &text);
+
+// `metrics.elidedText(text, Qt::ElideRight, width)` for a line of outside text. Qt shapes the whole text
+// before it elides; no glyph that shows anything is narrower than a pixel, so the text is first cut (as
+// boundedText cuts, with its ellipsis) to a code point per pixel of the width, and a megabyte name costs
+// what a long one does. A text that fits is returned as it is.
+QString elidedLine(const QFontMetricsF &metrics, const QString &text, qreal width);
+QString elidedLine(const QFontMetrics &metrics, const QString &text, int width);
 
 } // namespace velmora

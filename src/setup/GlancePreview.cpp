@@ -4,6 +4,7 @@
 #include "design/AppViews.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/PlainText.h"
 #include "setup/SetupPreview.h"
 
 #include <QApplication>
@@ -135,7 +136,7 @@ qreal paintGlanceCard(QPainter *p, const QRectF &area, const GlanceApp &app)
     if (p)
         paintGlanceIcon(*p, QRectF(x, y, 34, 34), app.iconUrl);
     drawText(p, QRectF(x + 44, y, w - 44, 34), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-             QFontMetricsF(uiFont(13, QFont::DemiBold)).elidedText(app.name, Qt::ElideRight, w - 44),
+             elidedLine(QFontMetricsF(uiFont(13, QFont::DemiBold)), app.name, w - 44),
              uiFont(13, QFont::DemiBold), ink);
     y += 34 + 12;
 
@@ -207,7 +208,7 @@ qreal paintGlanceCard(QPainter *p, const QRectF &area, const GlanceApp &app)
         drawText(p, QRectF(x, y, 38, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft, Glance::rankText(keyword.rank), rankFont, ink);
         const qreal termWidth = w - 46 - markWidth - 4;
         drawText(p, QRectF(x + 46, y, termWidth, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                 QFontMetricsF(callout).elidedText(keyword.term, Qt::ElideRight, termWidth), callout, ink);
+                 elidedLine(QFontMetricsF(callout), keyword.term, termWidth), callout, ink);
         if (mark)
             drawText(p, QRectF(x, y, w, kRowHeight), Qt::AlignVCenter | Qt::AlignRight, *mark, markFont,
                      *keyword.change > 0 ? BrandColor::green.color() : BrandColor::red.color());

@@ -2,6 +2,7 @@
 
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/PlainText.h"
 #include "design/Symbols.h"
 
 #include <QPainter>
@@ -55,7 +56,7 @@ void SettingsPaneRow::paintEvent(QPaintEvent *)
     painter.setFont(rowFont(open));
     const QRect inside = rect().adjusted(kPadX + kSymbolFrame + kSymbolGap, 0, -kPadX, 0);
     painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, inside.width()));
+                     elidedLine(painter.fontMetrics(), text(), inside.width()));
 }
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include "design/AppViews.h"
 #include "design/Fonts.h"
 #include "design/HairlineRule.h"
+#include "design/PlainText.h"
 #include "design/SlimScrollBar.h"
 #include "design/Symbols.h"
 #include "design/WidgetColours.h"
@@ -157,7 +158,7 @@ protected:
         painter.setPen(RDColor::ink.color());
         const QRectF title(42, 0, std::max<qreal>(0, right - 42), height());
         painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetricsF(titleFont).elidedText(m_item.title, Qt::ElideRight, title.width()));
+                         elidedLine(QFontMetricsF(titleFont), m_item.title, title.width()));
     }
 
 private:

@@ -148,6 +148,32 @@ private slots:
         QVERIFY(label.heightForWidth(300) > 0);
     }
 
+    // A line elided from a text cut to its width reads as Qt's elision of the whole text.
+    void elidedLineReadsAsTheWholeTextElided_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        const QString flag = QString::fromUtf8("\xF0\x9F\x87\xBA\xF0\x9F\x87\xB8");
+        const QString acute = QString(QChar(0x0301));
+        QTest::newRow("a name that fits") << QStringLiteral("Fieldnotes") << 300;
+        QTest::newRow("a long name") << QStringLiteral("Fieldnotes: a daily journal for hikers and birders") << 120;
+        QTest::newRow("20,000 letters") << QString(20000, u'w') << 200;
+        QTest::newRow("thin letters") << QString(20000, u'i') << 200;
+        QTest::newRow("flags") << flag.repeated(4000) << 150;
+        QTest::newRow("accented letters") << QString(QStringLiteral("e") + acute).repeated(5000) << 90;
+        QTest::newRow("no room") << QString(5000, u'a') << 0;
+    }
+    void elidedLineReadsAsTheWholeTextElided()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        const QFont font(QStringLiteral("Sans"), 12);
+        const QFontMetricsF metricsF(font);
+        const QFontMetrics metrics(font);
+        QCOMPARE(elidedLine(metricsF, text, width), metricsF.elidedText(text, Qt::ElideRight, width));
+        QCOMPARE(elidedLine(metrics, text, width), metrics.elidedText(text, Qt::ElideRight, width));
+    }
+
     void buttonTextKeepsAmpersands()
     {
         QCOMPARE(plainButtonText(QStringLiteral("Tom & Jerry")), QStringLiteral("Tom && Jerry"));

@@ -331,7 +331,7 @@ void drawLabel(QPainter &painter, const QRectF &rect, const QString &text, const
     painter.setPen(colour);
     const QFontMetricsF metrics(font);
     // Eliding measures the whole string: outside text is cut to the kit's bound first.
-    painter.drawText(rect, int(alignment | Qt::TextSingleLine), metrics.elidedText(boundedText(text), Qt::ElideRight, rect.width()));
+    painter.drawText(rect, int(alignment | Qt::TextSingleLine), elidedLine(metrics, text, rect.width()));
     painter.restore();
 }
 

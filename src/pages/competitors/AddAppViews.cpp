@@ -3,6 +3,7 @@
 #include "design/CapsuleTag.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/WidgetColours.h"
@@ -218,7 +219,7 @@ QWidget *capsuleChip(const QString &text, QWidget *parent)
             painter.setPen(RDColor::secondary.color());
             painter.setFont(uiFont(11.5));
             const QRectF text = r.adjusted(9, 0, -9, 0);
-            painter.drawText(text, Qt::AlignCenter, QFontMetricsF(painter.font()).elidedText(m_text, Qt::ElideRight, text.width()));
+            painter.drawText(text, Qt::AlignCenter, elidedLine(QFontMetricsF(painter.font()), m_text, text.width()));
         }
 
     private:

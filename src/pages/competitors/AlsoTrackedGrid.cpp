@@ -294,12 +294,12 @@ void AlsoTrackedGrid::layoutCards()
     for (std::size_t i = 0; i < m_cards.size(); ++i) {
         Card &card = m_cards[i];
         card.parts = cardParts(card, cells[i].toRect());
-        card.shownName = nameMetrics.elidedText(card.pair.rival.name, Qt::ElideRight, card.parts.name.width());
+        card.shownName = elidedLine(nameMetrics, card.pair.rival.name, card.parts.name.width());
         // Terms and the release badge are cut to their laid-out widths here, once, rather than at every paint.
         for (std::size_t c = 0; c < card.chips.size() && c < card.parts.chips.size(); ++c)
             card.chips[c].shown = passChipShownTerm(card.chips[c].term, card.parts.chips[c].width());
         if (!card.parts.badge.isNull())
-            card.shownShipped = badgeMetrics.elidedText(card.shipped, Qt::ElideRight, int(trackedBadgeTextRect(QRectF(card.parts.badge)).width()));
+            card.shownShipped = elidedLine(badgeMetrics, card.shipped, int(trackedBadgeTextRect(QRectF(card.parts.badge)).width()));
     }
     std::vector<PaintedTarget> targets;
     targets.reserve(m_cards.size() * 3);

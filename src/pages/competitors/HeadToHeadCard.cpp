@@ -193,14 +193,14 @@ void HeadToHeadRowView::paintEvent(QPaintEvent *)
     painter.setPen(RDColor::ink.color());
     painter.setFont(m_nameFont);
     painter.drawText(where.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(m_nameFont).elidedText(m_row.pair.rival.name, Qt::ElideRight, where.name.width()));
+                     elidedLine(QFontMetrics(m_nameFont), m_row.pair.rival.name, where.name.width()));
     if (!m_tag.isEmpty())
         paintCapsule(painter, QRectF(where.tag), m_tag, roleTagStyle());
     paintSplitBar(painter, QRectF(where.bar), m_row, m_scale);
     painter.setPen((m_row.good() ? RDColor::good : RDColor::bad).color());
     painter.setFont(m_figureFont);
     painter.drawText(where.figure, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(m_figureFont).elidedText(m_row.figure(), Qt::ElideRight, where.figure.width()));
+                     elidedLine(QFontMetrics(m_figureFont), m_row.figure(), where.figure.width()));
 }
 
 HeadToHeadCard::HeadToHeadCard(const HeadToHead &rows, bool severalApps, QWidget *chips, QWidget *parent) : Card(16, 16, parent)

@@ -196,7 +196,7 @@ QRectF passChipTextRect(const QRectF &r)
 
 QString passChipShownTerm(const QString &term, qreal chipWidth)
 {
-    return QFontMetricsF(passChipFont()).elidedText(term, Qt::ElideRight, passChipTextRect(QRectF(0, 0, chipWidth, 0)).width());
+    return elidedLine(QFontMetricsF(passChipFont()), term, passChipTextRect(QRectF(0, 0, chipWidth, 0)).width());
 }
 
 void paintPassChip(QPainter &painter, const QRectF &r, const QString &term, bool up)

@@ -202,7 +202,7 @@ void CountryGridView::paintEvent(QPaintEvent *)
             lines.draw(painter, termRect, Qt::AlignLeft | Qt::AlignVCenter, term, termFont);
         else
             lines.draw(painter, termRect, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(termFont).elidedText(term, Qt::ElideRight, termRect.width()), termFont);
+                         elidedLine(QFontMetricsF(termFont), term, termRect.width()), termFont);
         const std::optional<std::int64_t> best = gridBestRank(row.row, m_countries);
         for (qsizetype c = 0; c < n; ++c) {
             const GridCell cell = gridCell(row.row, m_countries.at(c), best);

@@ -99,7 +99,7 @@ struct StatTextRun
             return;
         }
         painter.setFont(font);
-        painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, metrics.elidedText(text, Qt::ElideRight, width));
+        painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elidedLine(metrics, text, width));
     }
 };
 

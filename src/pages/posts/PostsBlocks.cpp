@@ -274,7 +274,7 @@ void PostsChip::paintEvent(QPaintEvent *)
     painter.setFont(look.font);
     painter.setPen(look.text.color());
     painter.drawText(shape.adjusted(look.padding, 0, -look.padding, 0), Qt::AlignCenter,
-                     QFontMetricsF(look.font).elidedText(m_text, Qt::ElideRight, shape.width() - 2 * look.padding + 1));
+                     elidedLine(QFontMetricsF(look.font), m_text, shape.width() - 2 * look.padding + 1));
 }
 
 FlowChips::FlowChips(const std::vector<FlowChip> &chips, QWidget *parent) : QWidget(parent)

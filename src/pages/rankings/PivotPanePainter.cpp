@@ -31,7 +31,7 @@ void paintPill(QPainter &painter, const QRectF &cell, const QString &text, PillS
     painter.setFont(font);
     painter.setPen(pillForeground(style).color());
     painter.drawText(capsule.adjusted(8, 0, -8, 0), Qt::AlignCenter,
-                     metrics.elidedText(text, Qt::ElideRight, capsule.width() - 16));
+                     elidedLine(metrics, text, capsule.width() - 16));
 }
 
 void paintChevron(QPainter &painter, const QPointF &centre, const QColor &colour)
@@ -151,7 +151,7 @@ void PivotPanePainter::paintHeader(QPainter &painter, const QRectF &cell, const 
         const QFont &subFont = fonts.subtitle;
         painter.setFont(subFont);
         painter.setPen(RDColor::muted.color());
-        const QString text = QFontMetricsF(subFont).elidedText(*column.subtitle, Qt::ElideRight, inner.width());
+        const QString text = elidedLine(QFontMetricsF(subFont), *column.subtitle, inner.width());
         painter.drawText(QRectF(inner.left(), titleTop + 14, inner.width(), 13),
                          (column.align == Qt::AlignLeft ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, text);
     }
@@ -377,7 +377,7 @@ const QString &PivotPanePainter::elidedTerm(qsizetype index, const QFont &font, 
 {
     ElidedTerm &term = m_elidedTerms[std::size_t(index)];
     if (!term.text || term.available != available || term.font != font) {
-        term.text = QFontMetricsF(font).elidedText(m_grid.input().rows.at(index).term, Qt::ElideRight, available);
+        term.text = elidedLine(QFontMetricsF(font), m_grid.input().rows.at(index).term, available);
         term.available = available;
         term.font = font;
     }

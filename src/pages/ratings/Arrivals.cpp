@@ -59,7 +59,7 @@ protected:
         painter.setPen(colour);
         const QRectF textRect(21, 0, width() - 27, height());
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(font).elidedText(m_text, Qt::ElideRight, textRect.width()));
+                         elidedLine(QFontMetricsF(font), m_text, textRect.width()));
     }
 
 private:

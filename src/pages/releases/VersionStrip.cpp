@@ -435,7 +435,7 @@ void StripCard::paintEvent(QPaintEvent *)
     painter.setFont(uiFont(12, QFont::DemiBold));
     const QRectF labelBox(inner.left() + 30, inner.top(), inner.width() - 30, 22);
     painter.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(boundedText(eventLabel(m_event)), Qt::ElideRight, int(labelBox.width())));
+                     elidedLine(painter.fontMetrics(), eventLabel(m_event), int(labelBox.width())));
 
     const auto [first, second] = resultLines(m_event);
     const auto lead = leadMetric(m_event);
@@ -443,7 +443,7 @@ void StripCard::paintEvent(QPaintEvent *)
         painter.setPen(RDColor::muted.color());
         painter.setFont(uiFont(11.5, QFont::Medium));
         painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom,
-                         painter.fontMetrics().elidedText(boundedText(first), Qt::ElideRight, int(inner.width())));
+                         elidedLine(painter.fontMetrics(), first, int(inner.width())));
         return;
     }
     DynamicColor tone = RDColor::ink;

@@ -104,7 +104,7 @@ protected:
         painter.setFont(labelFont);
         painter.setPen(RDColor::muted.color());
         painter.drawText(QRectF(0, height() - labelHeight, width(), labelHeight), Qt::AlignHCenter | Qt::AlignBottom,
-                         QFontMetricsF(labelFont).elidedText(m_month.label, Qt::ElideRight, width()));
+                         elidedLine(QFontMetricsF(labelFont), m_month.label, width()));
         if (m_labelled) {
             painter.setFont(valueFont);
             painter.setPen(RDColor::secondary.color());
@@ -290,7 +290,7 @@ void StageChip::paintEvent(QPaintEvent *)
     painter.setPen(text.color());
     painter.setFont(uiFont(11, QFont::Medium, 0, true));
     painter.drawText(rect().adjusted(7, 0, -7, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                     QFontMetricsF(painter.font()).elidedText(m_chip.text, Qt::ElideRight, width() - 14));
+                     elidedLine(QFontMetricsF(painter.font()), m_chip.text, width() - 14));
 }
 
 namespace {

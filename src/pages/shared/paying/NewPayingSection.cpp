@@ -69,7 +69,7 @@ protected:
         const QRectF inner = QRectF(rect()).adjusted(10, 0, -10, 0);
         const QFontMetricsF metrics(font());
         painter.drawText(inner.adjusted(0, 0, -14, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         metrics.elidedText(text(), Qt::ElideRight, inner.width() - 14));
+                         elidedLine(metrics, text(), inner.width() - 14));
         // The cross.
         const QPointF c(inner.right() - 4, inner.center().y());
         painter.setPen(QPen(RDColor::ink.color(), 1.5));

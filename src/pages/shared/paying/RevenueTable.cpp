@@ -249,7 +249,7 @@ void RevenueTable::paintEvent(QPaintEvent *event)
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
         const QRectF box(frames[c].first, 0, frames[c].second, m_headerHeight);
         painter.drawText(box, Qt::AlignVCenter | (m_columns[c].trailing ? Qt::AlignRight : Qt::AlignLeft),
-                         QFontMetricsF(captionFont()).elidedText(m_columns[c].header, Qt::ElideRight, box.width()));
+                         elidedLine(QFontMetricsF(captionFont()), m_columns[c].header, box.width()));
     }
 
     // Only the rows inside the exposed area are drawn.
@@ -318,14 +318,14 @@ void RevenueTable::paintEvent(QPaintEvent *event)
             const Qt::Alignment align = Qt::AlignVCenter | (trailing ? Qt::AlignRight : Qt::AlignLeft);
             painter.setFont(font);
             painter.setPen(cell.colour.color());
-            painter.drawText(QRectF(x, y, w, lineHeight), align, metrics.elidedText(cell.text, Qt::ElideRight, std::max<qreal>(w, 0)));
+            painter.drawText(QRectF(x, y, w, lineHeight), align, elidedLine(metrics, cell.text, std::max<qreal>(w, 0)));
             qreal below = y + lineHeight;
             if (!cell.sub.isEmpty()) {
                 const QFontMetricsF subMetrics(subFont());
                 painter.setFont(subFont());
                 painter.setPen(tertiaryText.color());
                 painter.drawText(QRectF(x, below + 1, w, subMetrics.height()), align,
-                                 subMetrics.elidedText(cell.sub, Qt::ElideRight, std::max<qreal>(w, 0)));
+                                 elidedLine(subMetrics, cell.sub, std::max<qreal>(w, 0)));
                 below += 1 + subMetrics.height();
             }
             if (cell.bar) {

@@ -305,7 +305,7 @@ void RankMovesChart::paintEvent(QPaintEvent *)
             painter.setPen(RDColor::ink.color());
             const QRectF termBox = tag ? text.adjusted(0, 4, 0, -row.height / 2.0) : text;
             painter.drawText(termBox, Qt::AlignLeft | Qt::AlignVCenter,
-                             painter.fontMetrics().elidedText(move.term, Qt::ElideRight, int(std::max<qreal>(0, text.width()))));
+                             elidedLine(painter.fontMetrics(), move.term, int(std::max<qreal>(0, text.width()))));
             if (tag) {
                 painter.setFont(uiFont(10.5));
                 painter.setPen(RDColor::secondary.color());
