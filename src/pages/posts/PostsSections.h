@@ -8,8 +8,8 @@
 
 #include <functional>
 
-// The Posts page's sections, each built from the period's model; the page owns the state they read and
-// receives what the user does through the callbacks.
+// What the Posts page's list reads and does: the page owns the state the list reads and receives what
+// the user does through the callbacks.
 namespace velmora::posts {
 
 struct PostsListState
