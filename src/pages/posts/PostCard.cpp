@@ -387,7 +387,6 @@ PostCard::PostCard(const PostCardData &data, Open open, Copy copy, QWidget *pare
     m_header = new QHBoxLayout;
     m_badgeBox = new QWidget(m_button);
     m_badge = new PostsBadge(data.post.platform, data.platform, m_badgeBox);
-    m_apps = new AppIconStack({}, 15, m_badgeBox);
     m_header->addWidget(m_badgeBox);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -411,13 +410,7 @@ PostCard::PostCard(const PostCardData &data, Open open, Copy copy, QWidget *pare
     stats->addWidget(m_ranks, 0, Qt::AlignBottom);
     column->addLayout(stats);
 
-    // The bars and the note share one place; the card shows the one its figures call for.
-    m_lift = new PostsLiftBars(m_button);
-    column->addWidget(m_lift);
-    m_note = new PostsNoteBox(m_button);
-    column->addWidget(m_note);
-    m_traits = new FlowChips({}, m_button);
-    column->addWidget(m_traits);
+    // The lift's bars or its note, then the traits, come in below when the card first has them.
     column->addStretch(1);
 
     connect(m_button, &QAbstractButton::clicked, this, [this] {
@@ -444,8 +437,12 @@ void PostCard::showData(const PostCardData &data)
     std::vector<AppIdentity> identities;
     for (const TrackedApp &app : data.apps)
         identities.push_back(appIdentity(app));
-    m_apps->setApps(identities);
-    m_apps->setVisible(!identities.empty());
+    if (!identities.empty() && !m_apps)
+        m_apps = new AppIconStack({}, 15, m_badgeBox);
+    if (m_apps) {
+        m_apps->setApps(identities);
+        m_apps->setVisible(!identities.empty());
+    }
     m_header->setSpacing(identities.empty() ? 10 : 13);
     if (identities.empty()) {
         m_badgeBox->setFixedSize(38, 38);
@@ -463,20 +460,39 @@ void PostCard::showData(const PostCardData &data)
     m_ranks->setMoves(data.moves);
     m_ranks->setToolTip(plainToolTip(postRanksHelp(data)));
 
+    // The bars and the note share the place below the figures; the card shows the one its figures call for.
+    QVBoxLayout *column = m_button->contentLayout();
     const bool measured = data.lift && data.lift->before && data.lift->during;
-    if (measured)
+    if (measured) {
+        if (!m_lift) {
+            m_lift = new PostsLiftBars(m_button);
+            column->insertWidget(2, m_lift);
+        }
         m_lift->setCard(data);
-    else
+    } else {
+        if (!m_note) {
+            m_note = new PostsNoteBox(m_button);
+            column->insertWidget(2, m_note);
+        }
         m_note->setText(data.tooSoon ? QStringLiteral("Too soon") : QStringLiteral("Not measured"));
-    m_note->setToolTip(measured ? QString() : postLiftHelp(data));
-    m_lift->setVisible(measured);
-    m_note->setVisible(!measured);
+        m_note->setToolTip(postLiftHelp(data));
+    }
+    if (m_lift)
+        m_lift->setVisible(measured);
+    if (m_note)
+        m_note->setVisible(!measured);
 
     std::vector<FlowChip> chips;
     for (const Trait &trait : data.traits)
         chips.push_back({trait.text, trait.strong, trait.help});
-    m_traits->setChips(chips);
-    m_traits->setVisible(!chips.empty());
+    if (!chips.empty() && !m_traits) {
+        m_traits = new FlowChips({}, m_button);
+        column->insertWidget(column->count() - 1, m_traits);
+    }
+    if (m_traits) {
+        m_traits->setChips(chips);
+        m_traits->setVisible(!chips.empty());
+    }
 }
 
 QMenu *PostCard::makeContextMenu(QWidget *parent) const

@@ -85,15 +85,15 @@ private:
     QHBoxLayout *m_header;
     QWidget *m_badgeBox;
     PostsBadge *m_badge;
-    AppIconStack *m_apps;
+    AppIconStack *m_apps = nullptr;
     TextLabel *m_title;
     TextLabel *m_day;
     PostCardStat *m_views;
     PostCardStat *m_downloads;
     PostCardRanks *m_ranks;
-    PostsLiftBars *m_lift;
-    PostsNoteBox *m_note;
-    FlowChips *m_traits;
+    PostsLiftBars *m_lift = nullptr;
+    PostsNoteBox *m_note = nullptr;
+    FlowChips *m_traits = nullptr;
 };
 
 } // namespace velmora::posts

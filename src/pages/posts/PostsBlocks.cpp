@@ -349,12 +349,10 @@ public:
         : QWidget(parent)
         , m_line(new QHBoxLayout(this))
         , m_text(postsLabel(QString(), 11, QFont::Normal, RDColor::secondary, this))
-        , m_chip(new TraitChip(QString(), false, this))
     {
         m_line->setContentsMargins(0, 0, 0, 0);
         m_line->setSpacing(4);
         m_line->addWidget(m_text, 1);
-        m_line->addWidget(m_chip);
     }
 
     void setBar(const PostsBarRow &bar)
@@ -370,15 +368,21 @@ public:
         m_text->setText(bar.leading);
         m_text->setLines(bar.leadingLines > 1 ? TextLabel::Lines::wrap : TextLabel::Lines::one);
         m_text->setVisible(!bar.app);
-        m_chip->setChip(bar.chip.value_or(QString()), PostsChipKind::trait);
-        m_chip->setToolTip(plainToolTip(bar.chipHelp));
-        m_chip->setVisible(bar.chip.has_value());
+        if (bar.chip && !m_chip) {
+            m_chip = new TraitChip(QString(), false, this);
+            m_line->addWidget(m_chip);
+        }
+        if (m_chip) {
+            m_chip->setChip(bar.chip.value_or(QString()), PostsChipKind::trait);
+            m_chip->setToolTip(plainToolTip(bar.chipHelp));
+            m_chip->setVisible(bar.chip.has_value());
+        }
     }
 
 private:
     QHBoxLayout *m_line;
     TextLabel *m_text;
-    TraitChip *m_chip;
+    TraitChip *m_chip = nullptr;
     QPointer<AppTag> m_tag;
     std::optional<TrackedApp> m_app;
 };

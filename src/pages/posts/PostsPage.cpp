@@ -260,8 +260,11 @@ void PostsPage::renderInputs()
 
     m_chart.show({m_generation, m_state.metric, &m_model, &m_page},
                  [](const PostsChartCard::Input &in, QWidget *parent) { return new PostsChartCard(in, parent); });
-    if (m_insightsFed != m_generation) {
-        m_insightsFed = m_generation;
+    // The summary cards, what to repeat and the ranks follow the model alone: a render for a click
+    // leaves them be.
+    const bool modelMoved = m_findingsFed != m_generation;
+    m_findingsFed = m_generation;
+    if (modelMoved) {
         m_insights.show(m_model.posts.empty() ? noPostsCards(m_model, m_findings, m_page.parts) : summaryCards(m_model, m_findings, m_page.parts),
                         [this](const PostsInsightRow::Input &in, QWidget *parent) {
                             return new PostsInsightRow(in, [this](const PostsInsight &insight) { runInsight(insight); }, parent);
@@ -271,17 +274,20 @@ void PostsPage::renderInputs()
     m_list->setInput(PostsListInput{m_generation, m_state.list, &m_model, &m_findings, &m_page});
     m_list->show();
 
-    if (PostsRepeatSection::applies(m_model, m_findings))
-        m_repeat.show({m_generation, &m_model, &m_findings},
-                      [](const PostsRepeatSection::Input &in, QWidget *parent) { return new PostsRepeatSection(in, parent); });
-    else
-        m_repeat.hide();
-    if (PostsRanksCard::applies(m_model)) {
-        m_ranks.show({m_generation, &m_model, &m_findings}, [this](const PostsRanksCard::Input &in, QWidget *parent) {
-            return new PostsRanksCard(in, [this](const KeywordMove &move, const std::optional<QString> &appId) { openClimb(move, appId); }, parent);
-        });
-    } else {
-        m_ranks.hide();
+    if (modelMoved) {
+        const PostsFindingsInput findings{m_generation, &m_model, &m_findings};
+        if (PostsRepeatSection::applies(m_model, m_findings))
+            m_repeat.show(findings, [](const PostsRepeatSection::Input &in, QWidget *parent) { return new PostsRepeatSection(in, parent); });
+        else
+            m_repeat.hide();
+        if (PostsRanksCard::applies(m_model)) {
+            m_ranks.show(findings, [this](const PostsRanksCard::Input &in, QWidget *parent) {
+                return new PostsRanksCard(in, [this](const KeywordMove &move, const std::optional<QString> &appId) { openClimb(move, appId); },
+                                          parent);
+            });
+        } else {
+            m_ranks.hide();
+        }
     }
     renderFolds();
     // The footer takes new sources in place: a source's card stays and shows its new line.

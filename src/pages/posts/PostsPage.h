@@ -145,7 +145,8 @@ private:
     std::optional<TilesInput> m_tilesFed;
     BlockSlot<PostsChartCard> m_chart;
     BlockSlot<PostsInsightRow> m_insights;
-    std::optional<quint64> m_insightsFed;
+    // The model's generation the summary cards, what to repeat and the ranks were last fed.
+    std::optional<quint64> m_findingsFed;
     PostsList *m_list;
     BlockSlot<PostsRepeatSection> m_repeat;
     BlockSlot<PostsRanksCard> m_ranks;
