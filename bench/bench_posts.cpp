@@ -71,7 +71,7 @@ void registerPosts()
         }
     })->Unit(benchmark::kMillisecond);
     // Fed again: the payload shown (nothing is made or laid out again), or in turn one in which one post's
-    // title changed (its card is made again, the rest of the list stays).
+    // title changed (its card and the blocks that name it take the new title in place).
     const auto payloads = pagebench::equalAndChanged<Payload>([bytes] { return pagebench::decoded<Payload>(bytes).value(); },
                                                               [](Payload &payload) {
                                                                   if (!payload.growth.posts.empty())

@@ -164,6 +164,15 @@ AppIconStack::AppIconStack(const std::vector<AppIdentity> &apps, qreal size, QWi
     setMouseTracking(true);
 }
 
+void AppIconStack::setApps(const std::vector<AppIdentity> &apps)
+{
+    if (apps == m_apps)
+        return;
+    m_apps = apps;
+    updateGeometry();
+    update();
+}
+
 std::vector<qreal> AppIconStack::iconOffsets(std::size_t count, qreal size)
 {
     std::vector<qreal> offsets;

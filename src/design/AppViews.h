@@ -62,6 +62,9 @@ class AppIconStack final : public QWidget
 
 public:
     AppIconStack(const std::vector<AppIdentity> &apps, qreal size, QWidget *parent = nullptr);
+    // Other apps in place; a stack without apps takes no room.
+    void setApps(const std::vector<AppIdentity> &apps);
+    const std::vector<AppIdentity> &apps() const { return m_apps; }
     QSize sizeHint() const override;
     // The x of each icon's left edge, and the total width.
     static std::vector<qreal> iconOffsets(std::size_t count, qreal size);

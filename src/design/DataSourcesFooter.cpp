@@ -23,6 +23,11 @@ class Dot final : public QWidget
 {
 public:
     Dot(bool fresh, QWidget *parent) : QWidget(parent), m_fresh(fresh) { setFixedSize(6, 6); }
+    void setFresh(bool fresh)
+    {
+        m_fresh = fresh;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -38,25 +43,47 @@ private:
     bool m_fresh;
 };
 
-QWidget *sourceCard(const DataSourceItem &item, QWidget *parent)
+// One source: its symbol, its name, and a dot and a line that say how fresh it is. Kept for its name
+// while the symbol, the line and the dot change in place.
+class DataSourceCard final : public Card
 {
-    auto *card = new Card(12, 16, parent);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(10);
-    row->addWidget(new StepIcon(StepIconStyle{item.symbol, RDColor::accent, RDColor::accentSoft, 30}, card), 0,
-                   Qt::AlignVCenter);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(new TextLabel(item.title, uiFont(13, QFont::DemiBold), RDColor::ink, card));
-    auto *status = new QHBoxLayout;
-    status->setSpacing(5);
-    status->addWidget(new Dot(item.fresh, card), 0, Qt::AlignVCenter);
-    status->addWidget(new TextLabel(item.line, uiFont(11), RDColor::muted, card), 1, Qt::AlignVCenter);
-    texts->addLayout(status);
-    row->addLayout(texts, 1);
-    card->contentLayout()->addLayout(row);
-    return card;
-}
+public:
+    explicit DataSourceCard(QWidget *parent)
+        : Card(12, 16, parent)
+        , m_icon(new StepIcon(StepIconStyle{QString(), RDColor::accent, RDColor::accentSoft, 30}, this))
+        , m_title(new TextLabel(QString(), uiFont(13, QFont::DemiBold), RDColor::ink, this))
+        , m_dot(new Dot(false, this))
+        , m_line(new TextLabel(QString(), uiFont(11), RDColor::muted, this))
+    {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(10);
+        row->addWidget(m_icon, 0, Qt::AlignVCenter);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(m_title);
+        auto *status = new QHBoxLayout;
+        status->setSpacing(5);
+        status->addWidget(m_dot, 0, Qt::AlignVCenter);
+        status->addWidget(m_line, 1, Qt::AlignVCenter);
+        texts->addLayout(status);
+        row->addLayout(texts, 1);
+        contentLayout()->addLayout(row);
+    }
+
+    void setItem(const DataSourceItem &item)
+    {
+        m_icon->setStyleSpec(StepIconStyle{item.symbol, RDColor::accent, RDColor::accentSoft, 30});
+        m_title->setText(item.title);
+        m_dot->setFresh(item.fresh);
+        m_line->setText(item.line);
+    }
+
+private:
+    StepIcon *m_icon;
+    TextLabel *m_title;
+    Dot *m_dot;
+    TextLabel *m_line;
+};
 
 } // namespace
 
@@ -97,6 +124,7 @@ DataSourcesFooter::DataSourcesFooter(std::function<void()> refresh, QWidget *par
     m_cards = new QHBoxLayout;
     m_cards->setSpacing(12 - 2 * kCardShadowMargin);
     stack->addLayout(m_cards);
+    m_cardWidgets.setPlacer(boxPlacer(m_cards, 0, 1, Qt::AlignTop));
 }
 
 void DataSourcesFooter::setInput(const Input &input)
@@ -116,14 +144,13 @@ void DataSourcesFooter::setInput(const Input &input)
 
 void DataSourcesFooter::setItems(const std::vector<DataSourceItem> &items)
 {
-    for (QWidget *card : std::as_const(m_cardWidgets))
-        retireWidget(card);
-    m_cardWidgets.clear();
+    QStringList keys;
     for (const DataSourceItem &item : items) {
-        QWidget *card = sourceCard(item, this);
-        m_cards->addWidget(card, 1, Qt::AlignTop);
-        m_cardWidgets << card;
+        auto *card = static_cast<DataSourceCard *>(m_cardWidgets.ensure(item.title, [this] { return new DataSourceCard(this); }));
+        card->setItem(item);
+        keys.append(item.title);
     }
+    m_cardWidgets.reconcile(keys);
 }
 
 void DataSourcesFooter::setNow(std::function<QDateTime()> now)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QWidget>
@@ -45,8 +47,9 @@ public:
     // A footer fed later through setInput.
     explicit DataSourcesFooter(std::function<void()> refresh, QWidget *parent = nullptr);
 
-    // An equal input does nothing; otherwise the texts change in place and the source cards are made
-    // again only when the sources differ. The refresh link stays, focus and all.
+    // An equal input does nothing; otherwise the texts change in place: a source's card stays for its
+    // title and takes its new line, a new source gets a card and a gone one's card goes. The refresh
+    // link stays, focus and all.
     void setInput(const Input &input);
     const Input &input() const { return m_input; }
     // The clock the relative time is measured against (tests set a fixed one).
@@ -62,7 +65,8 @@ private:
     TextLabel *m_updatedLabel;
     QTimer *m_timer;
     QHBoxLayout *m_cards;
-    QList<QWidget *> m_cardWidgets;
+    // One card per source, by its title.
+    KeyedWidgets m_cardWidgets;
 };
 
 } // namespace velmora

@@ -42,15 +42,15 @@ void placeInOrder(QLayout *layout, const QList<QWidget *> &ordered, bool fits, A
 
 } // namespace
 
-WidgetPlacer boxPlacer(QBoxLayout *layout, int first)
+WidgetPlacer boxPlacer(QBoxLayout *layout, int first, int stretch, Qt::Alignment alignment)
 {
-    return [layout = QPointer<QBoxLayout>(layout), first](const QList<QWidget *> &ordered) {
+    return [layout = QPointer<QBoxLayout>(layout), first, stretch, alignment](const QList<QWidget *> &ordered) {
         if (!layout)
             return;
         placeInOrder(
             layout, ordered, layout->count() >= first + ordered.size(),
             [&](qsizetype i) { return layout->itemAt(first + int(i)); },
-            [&](qsizetype i, QWidget *widget) { layout->insertWidget(first + int(i), widget); });
+            [&](qsizetype i, QWidget *widget) { layout->insertWidget(first + int(i), widget, stretch, alignment); });
     };
 }
 

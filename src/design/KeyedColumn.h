@@ -23,8 +23,9 @@ void retireWidget(QWidget *widget);
 // read children in object order, so each placed widget is raised to keep that the order on screen.
 using WidgetPlacer = std::function<void(const QList<QWidget *> &ordered)>;
 
-// From index `first` of a box layout on (the items before it, a title say, stay where they are).
-WidgetPlacer boxPlacer(QBoxLayout *layout, int first = 0);
+// From index `first` of a box layout on (the items before it, a title say, stay where they are), each
+// with `stretch` and `alignment`.
+WidgetPlacer boxPlacer(QBoxLayout *layout, int first = 0, int stretch = 0, Qt::Alignment alignment = {});
 // Row by row in a grid of `columns` columns.
 WidgetPlacer gridPlacer(QGridLayout *layout, int columns);
 // At the end of any other layout (flow layouts keep the order in which items were added).

@@ -1,4 +1,5 @@
 #include "MarketingFixture.h"
+#include "MarketingViewFixture.h"
 #include "PostsFixture.h"
 #include "design/AppViews.h"
 #include "design/Buttons.h"
@@ -6,11 +7,18 @@
 #include "design/DataSourcesFooter.h"
 #include "design/Headers.h"
 #include "design/HeightEase.h"
+#include "design/Bars.h"
+#include "design/InsightCard.h"
+#include "design/chart/GrowthTimeChart.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/posts/CampaignImpact.h"
 #include "pages/posts/PostCard.h"
 #include "pages/posts/PostsBlocks.h"
+#include "pages/posts/PostsChartCard.h"
+#include "pages/posts/PostsInsightRow.h"
+#include "pages/posts/PostsRanksCard.h"
+#include "pages/posts/PostsRepeatSection.h"
 #include "pages/posts/PostsList.h"
 #include "pages/posts/PostsPage.h"
 #include "pages/posts/PostsSection.h"
@@ -26,9 +34,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using namespace velmora;
+using velmora::posts::compactNumber;
 using velmora::posts::Post;
 using velmora::posts::PostCard;
 using velmora::posts::PostsFold;
@@ -45,6 +55,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QDate postsUpdToday(2026, 3, 10);
+const QDate postsUpdRichDay(2026, 3, 20);
 
 // Two apps: Focus posts p0..p9 (every third on reddit, the rest on tiktok), Notes posts q0..q2, all in
 // the last month, with downloads every day.
@@ -76,23 +87,30 @@ PostsPageData postsUpdPage(const std::function<void(std::vector<Post> &)> &edit 
 struct PostsUpdFixture
 {
     MemorySettings settings;
+    QDate today;
     PostsPage page{[this] {
         PostsPageHooks hooks;
         hooks.settings = &settings;
-        hooks.now = [] { return QDateTime(postsUpdToday, QTime(12, 0), Qt::UTC); };
+        hooks.now = [this] { return QDateTime(today, QTime(12, 0), Qt::UTC); };
         return hooks;
     }()};
 
-    PostsUpdFixture()
+    explicit PostsUpdFixture(PostsPageData first = postsUpdPage(), const QDate &on = postsUpdToday) : today(on)
     {
         page.resize(1100, 2400);
         page.show();
-        feed(postsUpdPage());
+        feed(std::move(first));
     }
     void feed(PostsPageData data)
     {
         page.setPage(std::move(data));
         settle();
+    }
+    // Focus needs an active window.
+    bool activate()
+    {
+        page.activateWindow();
+        return QTest::qWaitForWindowActive(&page);
     }
     static void settle()
     {
@@ -118,6 +136,25 @@ struct PostsUpdFixture
     PostsFold *eventsFold() const { return page.findChild<PostsFold *>(SettingKey::postsFoldEvents); }
 };
 
+// The gallery's month of one app, with measured events and their searches, edited by `edit`.
+PostsPageData postsUpdRichPage(const std::function<void(posts::Payload &)> &edit = {})
+{
+    PostsPageData page;
+    page.data = mktGallerySample(postsUpdRichDay);
+    if (edit)
+        edit(page.data);
+    return page;
+}
+
+// The texts of the labels under a widget, in order.
+QStringList postsUpdTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const TextLabel *label : root->findChildren<TextLabel *>())
+        texts.append(label->text());
+    return texts;
+}
+
 // The post cards among a census' names.
 qsizetype postsUpdCards(const QStringList &names)
 {
@@ -138,12 +175,12 @@ private slots:
     void feedsKeepWhatTheUserLeft_data()
     {
         QTest::addColumn<int>("change");
-        QTest::addColumn<int>("cardsGone"); // post cards retired; -1: those whose figures moved with it
+        QTest::addColumn<int>("cardsGone"); // post cards retired; -1: the one whose post left
         QTest::addColumn<QStringList>("shown"); // the cards after the feed, in order
         const QStringList focusTikTokNewest{u"p0"_s, u"p1"_s, u"p3"_s, u"p4"_s, u"p6"_s, u"p7"_s};
         QTest::newRow("same payload again") << 0 << 0 << focusTikTokNewest;
         QTest::newRow("equal stage numbers in a new copy") << 1 << 0 << focusTikTokNewest;
-        QTest::newRow("one shown post has a new title") << 2 << 1 << focusTikTokNewest;
+        QTest::newRow("one shown post has a new title") << 2 << 0 << focusTikTokNewest;
         QTest::newRow("one shown post left") << 3 << -1 << QStringList{u"p0"_s, u"p3"_s, u"p4"_s, u"p6"_s, u"p7"_s, u"p9"_s};
         QTest::newRow("a post of a hidden platform came") << 4 << 0 << focusTikTokNewest;
     }
@@ -181,10 +218,8 @@ private slots:
         QTRY_VERIFY(!isEasingHeight(f.eventsFold()));
 
         QHash<QString, QPointer<PostCard>> cardsBefore;
-        QHash<QString, posts::PostCardData> dataBefore;
         for (PostCard *card : f.list()->cards()) {
             cardsBefore.insert(card->data().post.id, card);
-            dataBefore.insert(card->data().post.id, card->data());
         }
         const QPointer<GrowthTileRow> tileRow = tiles;
         const QPointer<OverviewHeadline> headline = f.page.findChild<OverviewHeadline *>();
@@ -248,36 +283,225 @@ private slots:
         QCOMPARE(*shownTikTok, tiktok.data());
         QVERIFY(tiktok->isOn());
         QCOMPARE(tiktok->text(), change == 3 ? u"TikTok 6"_s : u"TikTok 7"_s);
-        // A card is made again only when what it shows changed.
+        // A card stays for its post whatever it shows.
         for (PostCard *card : f.list()->cards()) {
             const QString id = card->data().post.id;
-            if (dataBefore.contains(id) && dataBefore.value(id) == card->data())
+            if (cardsBefore.contains(id))
                 QCOMPARE(card, cardsBefore.value(id).data());
         }
+        if (change == 2)
+            QCOMPARE(cardsBefore.value(u"p3"_s)->data().post.title, u"Renamed"_s);
     }
 
-    // A newer post moves the footer's posts line: the same footer shows the new day.
+    // A shown post's figures move while the keyboard is on its card: the same card shows them.
+    void aPostCardTakesNewFiguresInPlace_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<qint64>("views");
+        QTest::newRow("a new title") << u"A calmer desk, take two"_s << qint64(1000);
+        QTest::newRow("more views") << u"Post p9"_s << qint64(48000);
+    }
+
+    void aPostCardTakesNewFiguresInPlace()
+    {
+        QFETCH(QString, title);
+        QFETCH(qint64, views);
+        PostsUpdFixture f;
+        const auto cardOf = [&f](const QString &id) -> PostCard * {
+            for (PostCard *card : f.list()->cards()) {
+                if (card->data().post.id == id)
+                    return card;
+            }
+            return nullptr;
+        };
+        const QPointer<PostCard> card = cardOf(u"p9"_s);
+        QVERIFY(card);
+        QCOMPARE(card->data().post.title, u"Post p9"_s);
+        QVERIFY(f.activate());
+        card->button()->setFocus();
+        QVERIFY(card->button()->hasFocus());
+        const QString viewsBefore = compactNumber(1000) + u" views"_s;
+        const auto shows = [&card](const QString &name) {
+            const QList<QWidget *> parts = card->findChildren<QWidget *>();
+            return std::any_of(parts.begin(), parts.end(), [&name](const QWidget *part) { return part->accessibleName() == name; });
+        };
+        QVERIFY(shows(viewsBefore));
+
+        f.feed(postsUpdPage([&](std::vector<Post> &posts) {
+            posts[9].title = title;
+            posts[9].views = views;
+        }));
+        QCOMPARE(cardOf(u"p9"_s), card.data());
+        QVERIFY(postsUpdTexts(card).contains(title));
+        QCOMPARE(shows(compactNumber(double(views)) + u" views"_s), true);
+        QCOMPARE(shows(viewsBefore), views == 1000);
+        QVERIFY(card->button()->hasFocus());
+    }
+
+    // New figures go to the chart the user hovers: it keeps its place under the pointer and draws them.
+    void theChartTakesNewFiguresInPlace()
+    {
+        PostsUpdFixture f;
+        auto *card = f.page.findChild<posts::PostsChartCard *>();
+        QVERIFY(card);
+        const QPointer<GrowthTimeChart> chart = card->chart();
+        const QPointer<GrowthTimeChart> strip = card->strip();
+        const auto total = [](const GrowthTimeChart *shown) {
+            double sum = 0;
+            for (const GrowthSeries &series : shown->input().series) {
+                for (const GrowthPoint &point : series.points)
+                    sum += point.value.value_or(0);
+            }
+            return sum;
+        };
+        const double before = total(chart);
+        const QDateTime hovered(postsUpdToday.addDays(-4), QTime(0, 0), Qt::UTC);
+        chart->setHover(hovered);
+
+        f.feed(postsUpdPage([](std::vector<Post> &posts) { posts[0].views = 9000; }));
+        QCOMPARE(f.page.findChild<posts::PostsChartCard *>(), card);
+        QCOMPARE(card->chart(), chart.data());
+        QCOMPARE(card->strip(), strip.data());
+        QCOMPARE(total(chart), before - 100 + 9000);
+        QCOMPARE(chart->hover(), std::optional<QDateTime>(hovered));
+    }
+
+    // The summary cards stay while their figures move: the best post's card shows the new leader, a
+    // bar that stays shows its new figure, and the keyboard stays on a card's button.
+    void theSummaryCardsTakeNewFiguresInPlace()
+    {
+        PostsUpdFixture f;
+        auto *row = f.page.findChild<posts::PostsInsightRow *>();
+        QVERIFY(row);
+        const auto cardOf = [row](const QString &label) -> InsightCard * {
+            for (InsightCard *card : row->cards()) {
+                if (card->input().label == label)
+                    return card;
+            }
+            return nullptr;
+        };
+        const QPointer<InsightCard> best = cardOf(u"Best post"_s);
+        QVERIFY(best);
+        QCOMPARE(best->input().headline, std::optional<QString>(u"Post p9"_s));
+        const auto barOf = [&best](const QString &leading) -> MiniBarRow * {
+            for (MiniBarRow *bar : best->findChildren<MiniBarRow *>()) {
+                if (postsUpdTexts(bar).contains(leading))
+                    return bar;
+            }
+            return nullptr;
+        };
+        const QPointer<MiniBarRow> kept = barOf(u"Post p8"_s);
+        QVERIFY(kept);
+        QVERIFY(postsUpdTexts(kept).contains(compactNumber(900)));
+        const QPointer<DoThisButton> next = cardOf(u"Do this next"_s)->findChild<DoThisButton *>();
+        QVERIFY(next);
+        QVERIFY(f.activate());
+        next->button()->setFocus();
+
+        f.feed(postsUpdPage([](std::vector<Post> &posts) {
+            posts[8].views = 950;
+            posts[7].views = 5000;
+            posts[7].title = u"The new leader"_s;
+        }));
+        QCOMPARE(cardOf(u"Best post"_s), best.data());
+        QCOMPARE(best->input().headline, std::optional<QString>(u"The new leader"_s));
+        QVERIFY(postsUpdTexts(best).contains(u"The new leader"_s));
+        QCOMPARE(barOf(u"Post p8"_s), kept.data());
+        QVERIFY(postsUpdTexts(kept).contains(compactNumber(950)));
+        QVERIFY(next);
+        QVERIFY(next->button()->hasFocus());
+    }
+
+    // Searches climb further while the keyboard is on one of them: the ranks card and that search's row
+    // stay and show the new climb.
+    void theRanksCardTakesNewFiguresInPlace()
+    {
+        PostsUpdFixture f(postsUpdRichPage(), postsUpdRichDay);
+        auto *card = f.page.findChild<posts::PostsRanksCard *>();
+        QVERIFY(card && card->isVisible());
+        QVERIFY(!card->climbRows().isEmpty());
+        const QPointer<QWidget> top = card->climbRows().constFirst();
+        const QPointer<QPushButton> open = top->findChild<QPushButton *>();
+        QVERIFY(f.activate());
+        open->setFocus();
+        const QStringList before = postsUpdTexts(top);
+
+        f.feed(postsUpdRichPage([](posts::Payload &data) {
+            for (posts::Event &event : data.campaigns.events) {
+                for (posts::KeywordMove &move : event.niche.keywords) {
+                    if (move.duringDelta)
+                        *move.duringDelta += 1;
+                }
+            }
+        }));
+        QCOMPARE(f.page.findChild<posts::PostsRanksCard *>(), card);
+        QVERIFY(top);
+        QCOMPARE(card->climbRows().constFirst(), top.data());
+        QCOMPARE(top->findChild<QPushButton *>(), open.data());
+        QVERIFY(open->hasFocus());
+        const QStringList after = postsUpdTexts(top);
+        QCOMPARE(after.constFirst(), before.constFirst()); // the same search
+        QVERIFY2(after != before, qPrintable(after.join(u" | "_s)));
+    }
+
+    // Posts get more views: every "What to repeat" card stays, and a platform's bar that stays shows its
+    // new median.
+    void theRepeatCardsTakeNewFiguresInPlace()
+    {
+        PostsUpdFixture f(postsUpdRichPage(), postsUpdRichDay);
+        // A quarter holds enough posts on each platform for the patterns to show.
+        f.page.setPeriod(OverviewPeriod::quarter);
+        f.settle();
+        auto *section = f.page.findChild<posts::PostsRepeatSection *>();
+        QVERIFY(section && section->isVisible());
+        const QList<QWidget *> cards = section->cards();
+        QVERIFY(!cards.isEmpty());
+        QList<QPointer<QWidget>> kept(cards.cbegin(), cards.cend());
+        const QList<MiniBarRow *> bars = cards.constFirst()->findChildren<MiniBarRow *>();
+        QVERIFY(!bars.isEmpty());
+        const QPointer<MiniBarRow> bar = bars.constFirst();
+        const QString value = bar->input().value;
+        const QString leading = postsUpdTexts(bar).constFirst();
+
+        f.feed(postsUpdRichPage([](posts::Payload &data) {
+            for (Post &post : data.growth.posts) {
+                if (post.views)
+                    *post.views *= 3;
+            }
+        }));
+        QCOMPARE(f.page.findChild<posts::PostsRepeatSection *>(), section);
+        QCOMPARE(section->cards().size(), cards.size());
+        for (qsizetype i = 0; i < cards.size(); ++i)
+            QCOMPARE(section->cards().at(i), kept.at(i).data());
+        QVERIFY(bar);
+        QCOMPARE(postsUpdTexts(bar).constFirst(), leading);
+        QVERIFY(bar->input().value != value);
+        QVERIFY(postsUpdTexts(bar).contains(bar->input().value));
+    }
+
+    // A newer post moves the footer's posts line: the same footer and card show the new day.
     void theFooterTakesNewSourcesInPlace()
     {
         PostsUpdFixture f;
         const QPointer<DataSourcesFooter> footer = f.page.findChild<DataSourcesFooter *>();
         QVERIFY(footer && footer->isVisible());
-        const auto postsLine = [&footer] {
-            for (const TextLabel *label : footer->findChildren<TextLabel *>()) {
+        const auto postsLine = [&footer]() -> TextLabel * {
+            for (TextLabel *label : footer->findChildren<TextLabel *>()) {
                 if (label->text().contains(u" \u00B7 last "_s))
-                    return label->text();
+                    return label;
             }
-            return QString();
+            return nullptr;
         };
-        const QString before = postsLine();
-        QVERIFY(!before.isEmpty());
+        const QPointer<TextLabel> line = postsLine();
+        QVERIFY(line);
+        const QString before = line->text();
         f.feed(postsUpdPage([](std::vector<Post> &focus) { focus.front().postedOn = postsfx::dayText(postsUpdToday); }));
         QCOMPARE(f.page.findChild<DataSourcesFooter *>(), footer.data());
         QVERIFY(footer->isVisible());
-        const QString after = postsLine();
-        QVERIFY(!after.isEmpty());
-        QVERIFY2(after != before, qPrintable(after));
-        QVERIFY2(after.endsWith(u"Mar 10"_s), qPrintable(after));
+        // The source's card stays and its line says the new day.
+        QCOMPARE(postsLine(), line.data());
+        QVERIFY2(line->text() != before, qPrintable(line->text()));
+        QVERIFY2(line->text().endsWith(u"Mar 10"_s), qPrintable(line->text()));
     }
 
     // A filter naming an app that left reads as every app.

@@ -25,6 +25,11 @@ namespace velmora::posts {
 
 namespace {
 
+TextLabel *postCardLabel(qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent)
+{
+    return new TextLabel(QString(), uiFont(size, weight), colour, parent);
+}
+
 struct PostsBadgeLook
 {
     DynamicColor fill;
@@ -40,14 +45,25 @@ PostsBadgeLook postsBadgeLook(const QString &key)
     return {RDColor::track, RDColor::ink};
 }
 
+} // namespace
+
 class PostsBadge final : public QWidget
 {
 public:
-    PostsBadge(const QString &key, const QString &platform, QWidget *parent)
-        : QWidget(parent), m_text(postBadgeText(key, platform)), m_look(postsBadgeLook(key))
+    PostsBadge(const QString &key, const QString &platform, QWidget *parent) : QWidget(parent)
     {
         setFixedSize(34, 34);
+        setPlatform(key, platform);
+    }
+
+    void setPlatform(const QString &key, const QString &platform)
+    {
+        m_text = postBadgeText(key, platform);
+        const PostsBadgeLook look = postsBadgeLook(key);
+        m_fill = look.fill;
+        m_ink = look.text;
         setToolTip(plainToolTip(platform));
+        update();
     }
 
 protected:
@@ -56,27 +72,35 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_look.fill.color());
+        painter.setBrush(m_fill.color());
         painter.drawRoundedRect(QRectF(rect()), 10, 10);
         painter.setFont(uiFont(11, QFont::Black));
-        painter.setPen(m_look.text.color());
+        painter.setPen(m_ink.color());
         painter.drawText(rect(), Qt::AlignCenter, m_text);
     }
 
 private:
     QString m_text;
-    PostsBadgeLook m_look;
+    DynamicColor m_fill;
+    DynamicColor m_ink;
 };
 
 // Downloads a day before, during and a week on, as three columns of bars standing on a 46-point slot.
 class PostsLiftBars final : public QWidget
 {
 public:
-    PostsLiftBars(const PostCardData &card, QWidget *parent) : QWidget(parent), m_card(card)
+    explicit PostsLiftBars(QWidget *parent) : QWidget(parent)
     {
         setFixedHeight(46 + 3 + 16 + 3 + 14);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    // A card with both the before and the during figures.
+    void setCard(const PostCardData &card)
+    {
+        m_card = card;
         setToolTip(plainToolTip(postLiftHelp(card)));
+        update();
     }
 
 protected:
@@ -129,11 +153,17 @@ private:
 class PostsNoteBox final : public QWidget
 {
 public:
-    PostsNoteBox(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
+    explicit PostsNoteBox(QWidget *parent) : QWidget(parent)
     {
         setMinimumHeight(74);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    void setText(const QString &text)
+    {
+        m_text = text;
         setAccessibleName(text);
+        update();
     }
     QSize sizeHint() const override { return QSize(120, 74); }
 
@@ -154,20 +184,25 @@ private:
     QString m_text;
 };
 
-TextLabel *postCardLabel(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent, bool mono = false)
-{
-    return new TextLabel(text, uiFont(size, weight, 0, mono), colour, parent);
-}
-
 // A figure over its label, both painted by the block: the figure is never narrower than its text, the
 // label may be cut.
 class PostCardStat final : public QWidget
 {
 public:
-    PostCardStat(const QString &value, DynamicColor colour, const QString &label, QWidget *parent)
-        : QWidget(parent), m_figure(value, uiFont(22, QFont::Bold, 0, true), colour), m_label(label, uiFont(11), RDColor::muted)
+    PostCardStat(DynamicColor colour, QWidget *parent)
+        : QWidget(parent), m_colour(colour), m_figure(QString(), uiFont(22, QFont::Bold, 0, true), colour), m_label(QString(), uiFont(11), RDColor::muted)
     {
+    }
+
+    void setStat(const QString &value, const QString &label)
+    {
+        if (value == m_figure.text() && label == m_label.text())
+            return;
+        m_figure = LineText(value, uiFont(22, QFont::Bold, 0, true), m_colour);
+        m_label = LineText(label, uiFont(11), RDColor::muted);
         setAccessibleName(value + QStringLiteral(" ") + label);
+        updateGeometry();
+        update();
     }
 
     QSize sizeHint() const override { return blockSize(m_figure.sizeHint(), m_label.sizeHint()); }
@@ -188,23 +223,21 @@ private:
         return QSize(std::max(figure.width(), label.width()), figure.height() + 3 + label.height());
     }
 
+    DynamicColor m_colour;
     LineText m_figure;
     LineText m_label;
 };
-
-QWidget *postCardStat(const QString &value, DynamicColor colour, const QString &label, QWidget *parent)
-{
-    return new PostCardStat(value, colour, label, parent);
-}
 
 // The searches that moved around the post's day, "▲ 2  ▼ 1" (or a dash) over "searches, 3 days", both
 // lines painted against the right edge.
 class PostCardRanks final : public QWidget
 {
 public:
-    PostCardRanks(const std::optional<EventMoves> &moves, QWidget *parent)
-        : QWidget(parent), m_note(QStringLiteral("searches, 3 days"), uiFont(11), RDColor::muted)
+    explicit PostCardRanks(QWidget *parent) : QWidget(parent), m_note(QStringLiteral("searches, 3 days"), uiFont(11), RDColor::muted) { }
+
+    void setMoves(const std::optional<EventMoves> &moves)
     {
+        m_figures.clear();
         if (!moves) {
             m_figures.emplace_back(text::dash, uiFont(12.5, QFont::DemiBold), RDColor::muted);
         } else {
@@ -217,6 +250,8 @@ public:
         for (const LineText &figure : m_figures)
             names << figure.text();
         setAccessibleName(names.join(QStringLiteral(" ")) + QStringLiteral(", ") + m_note.text());
+        updateGeometry();
+        update();
     }
 
     QSize sizeHint() const override
@@ -260,8 +295,6 @@ private:
     std::vector<LineText> m_figures;
     LineText m_note;
 };
-
-} // namespace
 
 PostCardData postCardData(const Post &post, const PostsModel &model, const QMap<QString, PlatformMedian> &medians,
                           const QList<TrackedApp> &apps)
@@ -340,8 +373,6 @@ QString postBadgeText(const QString &key, const QString &platform)
 
 PostCard::PostCard(const PostCardData &data, Open open, Copy copy, QWidget *parent)
     : QWidget(parent)
-    , m_data(data)
-    , m_link(posts::postLink(data.post.url))
     , m_open(std::move(open))
     , m_copy(std::move(copy))
     , m_button(new RDCardButton(14, 16, this))
@@ -349,69 +380,119 @@ PostCard::PostCard(const PostCardData &data, Open open, Copy copy, QWidget *pare
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_button);
-    m_button->setToolTip(plainToolTip(data.post.title));
     QVBoxLayout *column = m_button->contentLayout();
     column->setSpacing(10);
     column->setAlignment(Qt::AlignTop);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(data.apps.isEmpty() ? 10 : 13);
-    auto *badgeBox = new QWidget(m_button);
-    badgeBox->setFixedSize(38, 38);
-    new PostsBadge(data.post.platform, data.platform, badgeBox);
-    if (!data.apps.isEmpty()) {
-        std::vector<AppIdentity> identities;
-        for (const TrackedApp &app : data.apps)
-            identities.push_back(appIdentity(app));
-        auto *stack = new AppIconStack(identities, 15, badgeBox);
-        const QSize hint = stack->sizeHint();
-        badgeBox->setFixedSize(34 + 4 + hint.width() / 2, 38);
-        stack->setGeometry(34 + 4 - hint.width() / 2 - 4, 34 + 4 - hint.height(), hint.width(), hint.height());
-    }
-    header->addWidget(badgeBox);
+    m_header = new QHBoxLayout;
+    m_badgeBox = new QWidget(m_button);
+    m_badge = new PostsBadge(data.post.platform, data.platform, m_badgeBox);
+    m_header->addWidget(m_badgeBox);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(postCardLabel(data.post.title, 13, QFont::DemiBold, RDColor::ink, m_button));
-    titles->addWidget(postCardLabel(postDayLine(data), 11, QFont::Normal, RDColor::muted, m_button));
-    header->addLayout(titles, 1);
-    header->addSpacing(4);
-    header->addWidget(new RDCardChevron(m_button));
-    column->addLayout(header);
+    m_title = postCardLabel(13, QFont::DemiBold, RDColor::ink, m_button);
+    titles->addWidget(m_title);
+    m_day = postCardLabel(11, QFont::Normal, RDColor::muted, m_button);
+    titles->addWidget(m_day);
+    m_header->addLayout(titles, 1);
+    m_header->addSpacing(4);
+    m_header->addWidget(new RDCardChevron(m_button));
+    column->addLayout(m_header);
 
     auto *stats = new QHBoxLayout;
     stats->setSpacing(18);
-    stats->addWidget(postCardStat(compactNumber(postViews(data.post)), RDColor::ink, QStringLiteral("views"), m_button), 0, Qt::AlignBottom);
-    QWidget *downloads = postCardStat(postDownloadsValue(data), funnelStepColor(FunnelStep::downloads),
-                                      data.tracked ? QStringLiteral("tracked downloads") : QStringLiteral("extra downloads"), m_button);
-    if (!data.tracked)
-        downloads->setToolTip(QStringLiteral("Estimated from link and chart traffic after the post"));
-    stats->addWidget(downloads, 0, Qt::AlignBottom);
+    m_views = new PostCardStat(RDColor::ink, m_button);
+    stats->addWidget(m_views, 0, Qt::AlignBottom);
+    m_downloads = new PostCardStat(funnelStepColor(FunnelStep::downloads), m_button);
+    stats->addWidget(m_downloads, 0, Qt::AlignBottom);
     stats->addStretch(1);
-    auto *ranks = new PostCardRanks(data.moves, m_button);
-    ranks->setToolTip(plainToolTip(postRanksHelp(data)));
-    stats->addWidget(ranks, 0, Qt::AlignBottom);
+    m_ranks = new PostCardRanks(m_button);
+    stats->addWidget(m_ranks, 0, Qt::AlignBottom);
     column->addLayout(stats);
 
-    if (data.lift && data.lift->before && data.lift->during) {
-        column->addWidget(new PostsLiftBars(data, m_button));
-    } else {
-        auto *note = new PostsNoteBox(data.tooSoon ? QStringLiteral("Too soon") : QStringLiteral("Not measured"), m_button);
-        note->setToolTip(postLiftHelp(data));
-        column->addWidget(note);
-    }
-
-    if (!data.traits.empty()) {
-        std::vector<FlowChip> chips;
-        for (const Trait &trait : data.traits)
-            chips.push_back({trait.text, trait.strong, trait.help});
-        column->addWidget(new FlowChips(chips, m_button));
-    }
+    // The lift's bars or its note, then the traits, come in below when the card first has them.
     column->addStretch(1);
 
     connect(m_button, &QAbstractButton::clicked, this, [this] {
         if (m_link && m_open)
             m_open(*m_link);
     });
+    showData(data);
+}
+
+void PostCard::setInput(const PostCardData &data)
+{
+    if (data == m_data)
+        return;
+    showData(data);
+}
+
+void PostCard::showData(const PostCardData &data)
+{
+    m_data = data;
+    m_link = posts::postLink(data.post.url);
+    m_button->setToolTip(plainToolTip(data.post.title));
+
+    m_badge->setPlatform(data.post.platform, data.platform);
+    std::vector<AppIdentity> identities;
+    for (const TrackedApp &app : data.apps)
+        identities.push_back(appIdentity(app));
+    if (!identities.empty() && !m_apps)
+        m_apps = new AppIconStack({}, 15, m_badgeBox);
+    if (m_apps) {
+        m_apps->setApps(identities);
+        m_apps->setVisible(!identities.empty());
+    }
+    m_header->setSpacing(identities.empty() ? 10 : 13);
+    if (identities.empty()) {
+        m_badgeBox->setFixedSize(38, 38);
+    } else {
+        const QSize hint = m_apps->sizeHint();
+        m_badgeBox->setFixedSize(34 + 4 + hint.width() / 2, 38);
+        m_apps->setGeometry(34 + 4 - hint.width() / 2 - 4, 34 + 4 - hint.height(), hint.width(), hint.height());
+    }
+    m_title->setText(data.post.title);
+    m_day->setText(postDayLine(data));
+
+    m_views->setStat(compactNumber(postViews(data.post)), QStringLiteral("views"));
+    m_downloads->setStat(postDownloadsValue(data), data.tracked ? QStringLiteral("tracked downloads") : QStringLiteral("extra downloads"));
+    m_downloads->setToolTip(data.tracked ? QString() : QStringLiteral("Estimated from link and chart traffic after the post"));
+    m_ranks->setMoves(data.moves);
+    m_ranks->setToolTip(plainToolTip(postRanksHelp(data)));
+
+    // The bars and the note share the place below the figures; the card shows the one its figures call for.
+    QVBoxLayout *column = m_button->contentLayout();
+    const bool measured = data.lift && data.lift->before && data.lift->during;
+    if (measured) {
+        if (!m_lift) {
+            m_lift = new PostsLiftBars(m_button);
+            column->insertWidget(2, m_lift);
+        }
+        m_lift->setCard(data);
+    } else {
+        if (!m_note) {
+            m_note = new PostsNoteBox(m_button);
+            column->insertWidget(2, m_note);
+        }
+        m_note->setText(data.tooSoon ? QStringLiteral("Too soon") : QStringLiteral("Not measured"));
+        m_note->setToolTip(postLiftHelp(data));
+    }
+    if (m_lift)
+        m_lift->setVisible(measured);
+    if (m_note)
+        m_note->setVisible(!measured);
+
+    std::vector<FlowChip> chips;
+    for (const Trait &trait : data.traits)
+        chips.push_back({trait.text, trait.strong, trait.help});
+    if (!chips.empty() && !m_traits) {
+        m_traits = new FlowChips({}, m_button);
+        column->insertWidget(column->count() - 1, m_traits);
+    }
+    if (m_traits) {
+        m_traits->setChips(chips);
+        m_traits->setVisible(!chips.empty());
+    }
 }
 
 QMenu *PostCard::makeContextMenu(QWidget *parent) const

@@ -8,13 +8,23 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QMenu;
 
 namespace velmora {
+class AppIconStack;
 class RDCardButton;
-}
+class TextLabel;
+} // namespace velmora
 
 namespace velmora::posts {
+
+class FlowChips;
+class PostCardRanks;
+class PostCardStat;
+class PostsBadge;
+class PostsLiftBars;
+class PostsNoteBox;
 
 // What one post's card shows, filled by the posts list from the post, the model and the page.
 struct PostCardData
@@ -44,6 +54,7 @@ QString postLiftHelp(const PostCardData &card);
 QString postBadgeText(const QString &key, const QString &platform);
 
 // One post as a clickable card; the click and the context menu open only an http(s) address with a host.
+// The card is made once for its post and takes what it shows in place, so focus and hover stay on it.
 class PostCard final : public QWidget
 {
     Q_OBJECT
@@ -54,6 +65,8 @@ public:
     PostCard(const PostCardData &data, Open open, Copy copy, QWidget *parent = nullptr);
 
     const PostCardData &data() const { return m_data; }
+    // An equal input does nothing; another one changes the texts, figures, bars and chips in place.
+    void setInput(const PostCardData &data);
     RDCardButton *button() const { return m_button; }
     // The context menu's items (empty without an address); the caller owns the menu.
     QMenu *makeContextMenu(QWidget *parent) const;
@@ -62,11 +75,25 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void showData(const PostCardData &data);
+
     PostCardData m_data;
     std::optional<QUrl> m_link;
     Open m_open;
     Copy m_copy;
     RDCardButton *m_button;
+    QHBoxLayout *m_header;
+    QWidget *m_badgeBox;
+    PostsBadge *m_badge;
+    AppIconStack *m_apps = nullptr;
+    TextLabel *m_title;
+    TextLabel *m_day;
+    PostCardStat *m_views;
+    PostCardStat *m_downloads;
+    PostCardRanks *m_ranks;
+    PostsLiftBars *m_lift = nullptr;
+    PostsNoteBox *m_note = nullptr;
+    FlowChips *m_traits = nullptr;
 };
 
 } // namespace velmora::posts

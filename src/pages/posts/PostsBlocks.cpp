@@ -1,5 +1,8 @@
 #include "pages/posts/PostsBlocks.h"
 
+#include "design/AppIdentity.h"
+#include "design/AppViews.h"
+#include "design/Bars.h"
 #include "design/CapsuleTag.h"
 #include "design/CardButton.h"
 #include "design/Fonts.h"
@@ -62,35 +65,6 @@ TextLabel *postsLabel(const QString &text, qreal size, QFont::Weight weight, Dyn
 {
     return new TextLabel(text, uiFont(size, weight), colour, parent);
 }
-
-// The climb and slip shares on the track, climbs from the left.
-class PostsShareBar final : public QWidget
-{
-public:
-    PostsShareBar(double up, double down, QWidget *parent) : QWidget(parent), m_up(up), m_down(down)
-    {
-        setFixedHeight(10);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF bar = rect();
-        painter.setClipPath(capsulePath(bar));
-        painter.fillRect(bar, RDColor::track.color());
-        const qreal upWidth = bar.width() * std::clamp(m_up, 0.0, 1.0);
-        const qreal downWidth = bar.width() * std::clamp(m_down, 0.0, 1.0);
-        painter.fillRect(QRectF(bar.left(), bar.top(), upWidth, bar.height()), RDColor::good.color());
-        painter.fillRect(QRectF(bar.left() + upWidth, bar.top(), downWidth, bar.height()), RDColor::bad.color());
-    }
-
-private:
-    double m_up;
-    double m_down;
-};
 
 // The fold's header reads out as a button whose value says whether the fold is open.
 class PostsFoldHeaderAccessible final : public QAccessibleWidget
@@ -245,6 +219,17 @@ PostsChip::PostsChip(const QString &text, PostsChipKind kind, QWidget *parent) :
     setAccessibleName(text);
 }
 
+void PostsChip::setChip(const QString &text, PostsChipKind kind)
+{
+    if (text == m_text && kind == m_kind)
+        return;
+    m_text = text;
+    m_kind = kind;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 QSize PostsChip::sizeHint() const
 {
     const PostsChipLook look = postsChipLook(m_kind, m_text);
@@ -279,12 +264,29 @@ void PostsChip::paintEvent(QPaintEvent *)
 
 FlowChips::FlowChips(const std::vector<FlowChip> &chips, QWidget *parent) : QWidget(parent)
 {
-    for (const FlowChip &chip : chips) {
-        auto *view = new TraitChip(chip.text, chip.strong, this);
-        view->setToolTip(plainToolTip(chip.help.value_or(QString())));
-        m_chips.push_back(view);
-    }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setChips(chips);
+}
+
+void FlowChips::setChips(const std::vector<FlowChip> &chips)
+{
+    if (!m_chips.empty() && chips == m_input)
+        return;
+    m_input = chips;
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        const FlowChip &chip = chips[i];
+        if (i == m_chips.size()) {
+            m_chips.push_back(new TraitChip(chip.text, chip.strong, this));
+        } else {
+            m_chips[i]->setChip(chip.text, chip.strong ? PostsChipKind::traitStrong : PostsChipKind::trait);
+        }
+        m_chips[i]->setToolTip(plainToolTip(chip.help.value_or(QString())));
+    }
+    while (m_chips.size() > chips.size()) {
+        retireWidget(m_chips.back());
+        m_chips.pop_back();
+    }
+    updateGeometry();
     place();
 }
 
@@ -339,56 +341,264 @@ void FlowChips::place()
     }
 }
 
+// The start of a bar: an app's tag, else a text, and a trait chip after the text when the bar has one.
+class PostsBarLeading final : public QWidget
+{
+public:
+    explicit PostsBarLeading(QWidget *parent)
+        : QWidget(parent)
+        , m_line(new QHBoxLayout(this))
+        , m_text(postsLabel(QString(), 11, QFont::Normal, RDColor::secondary, this))
+    {
+        m_line->setContentsMargins(0, 0, 0, 0);
+        m_line->setSpacing(4);
+        m_line->addWidget(m_text, 1);
+    }
+
+    void setBar(const PostsBarRow &bar)
+    {
+        // An app's tag is made again only for another app.
+        if (bar.app != m_app) {
+            retireWidget(m_tag);
+            m_tag = bar.app ? new AppTag(appIdentity(*bar.app), 16, this) : nullptr;
+            if (m_tag)
+                m_line->insertWidget(0, m_tag);
+            m_app = bar.app;
+        }
+        m_text->setText(bar.leading);
+        m_text->setLines(bar.leadingLines > 1 ? TextLabel::Lines::wrap : TextLabel::Lines::one);
+        m_text->setVisible(!bar.app);
+        if (bar.chip && !m_chip) {
+            m_chip = new TraitChip(QString(), false, this);
+            m_line->addWidget(m_chip);
+        }
+        if (m_chip) {
+            m_chip->setChip(bar.chip.value_or(QString()), PostsChipKind::trait);
+            m_chip->setToolTip(plainToolTip(bar.chipHelp));
+            m_chip->setVisible(bar.chip.has_value());
+        }
+    }
+
+private:
+    QHBoxLayout *m_line;
+    TextLabel *m_text;
+    TraitChip *m_chip = nullptr;
+    QPointer<AppTag> m_tag;
+    std::optional<TrackedApp> m_app;
+};
+
+struct PostsBars::Row
+{
+    MiniBarRow *bar = nullptr;
+    PostsBarLeading *leading = nullptr;
+    QString key;
+    bool shown = false;
+};
+
+PostsBars::PostsBars(qreal leadingWidth, int spacing, QWidget *parent) : QWidget(parent), m_leadingWidth(leadingWidth)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+}
+
+PostsBars::~PostsBars() = default;
+
+QList<MiniBarRow *> PostsBars::rows() const
+{
+    QList<MiniBarRow *> shown;
+    for (const Row &row : m_rows) {
+        if (row.shown)
+            shown.append(row.bar);
+    }
+    return shown;
+}
+
+void PostsBars::setBars(const std::vector<PostsBarRow> &bars)
+{
+    std::vector<Row> ordered;
+    std::vector<Row> free;
+    std::vector<Row> rows = std::move(m_rows);
+    // Rows that keep their keys first, in the new order.
+    std::vector<std::optional<Row>> placed(bars.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const auto it = std::find_if(rows.begin(), rows.end(), [&](const Row &row) { return row.bar && row.key == bars[i].key; });
+        if (it != rows.end()) {
+            placed[i] = *it;
+            it->bar = nullptr;
+        }
+    }
+    for (Row &row : rows) {
+        if (row.bar)
+            free.push_back(row);
+    }
+    std::reverse(free.begin(), free.end());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        if (!placed[i]) {
+            if (!free.empty()) {
+                placed[i] = free.back();
+                free.pop_back();
+            } else {
+                Row made;
+                made.leading = new PostsBarLeading(nullptr);
+                made.bar = new MiniBarRow(0, bars[i].fill, QString(), RDColor::ink, m_leadingWidth, made.leading, this);
+                placed[i] = made;
+            }
+        }
+        Row row = *placed[i];
+        const PostsBarRow &bar = bars[i];
+        row.key = bar.key;
+        row.shown = true;
+        row.leading->setBar(bar);
+        row.bar->setInput({bar.share, bar.fill, bar.value, RDColor::ink});
+        row.bar->setToolTip(plainToolTip(bar.help));
+        ordered.push_back(row);
+    }
+    QList<QWidget *> widgets;
+    for (const Row &row : ordered)
+        widgets.append(row.bar);
+    for (Row &row : free) {
+        row.shown = false;
+        row.key.clear();
+        widgets.append(row.bar);
+        ordered.push_back(row);
+    }
+    boxPlacer(static_cast<QVBoxLayout *>(layout()))(widgets);
+    for (const Row &row : ordered)
+        row.bar->setVisible(row.shown);
+    m_rows = std::move(ordered);
+    setVisible(!bars.empty());
+}
+
 RepeatCard::RepeatCard(const QString &title, const QString &verdict, bool clear, const QString &headline, const QString &help,
                        QWidget *parent)
     : Card(16, 16, parent)
-    , m_headline(headline)
+    , m_verdict(new VerdictChip(verdict, clear, this))
+    , m_headlineLabel(postsLabel(headline, 17, QFont::DemiBold, RDColor::ink, this))
 {
     contentLayout()->setSpacing(10);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->addWidget(postsLabel(title, 14, QFont::DemiBold, RDColor::ink, this), 1);
     header->addSpacing(8);
-    if (!verdict.isEmpty())
-        header->addWidget(new VerdictChip(verdict, clear, this));
+    header->addWidget(m_verdict);
     contentLayout()->addLayout(header);
-    auto *line = postsLabel(headline, 17, QFont::DemiBold, RDColor::ink, this);
-    line->setLines(TextLabel::Lines::wrap);
-    contentLayout()->addWidget(line);
+    m_headlineLabel->setLines(TextLabel::Lines::wrap);
+    contentLayout()->addWidget(m_headlineLabel);
+    setTexts(verdict, clear, headline, help);
+}
+
+void RepeatCard::setTexts(const QString &verdict, bool clear, const QString &headline, const QString &help)
+{
+    m_verdict->setChip(verdict, clear ? PostsChipKind::verdictClear : PostsChipKind::verdict);
+    m_verdict->setVisible(!verdict.isEmpty());
+    m_headline = headline;
+    m_headlineLabel->setText(headline);
     setToolTip(plainToolTip(help));
 }
 
-void addBeforeDuringRow(QGridLayout *grid, int row, const QString &label, double before, double during, QWidget *parent)
+BeforeDuringRow::BeforeDuringRow(QGridLayout *grid, int row, QWidget *parent)
+    : m_name(postsLabel(QString(), 11.5, QFont::Normal, RDColor::secondary, parent))
+    , m_before(new PostsRankChip(QString(), parent))
+    , m_arrow(postsLabel(QStringLiteral("\u2192"), 11, QFont::Normal, RDColor::muted, parent))
+    , m_during(new PostsRankChip(QString(), parent))
+    , m_value(new TextLabel(QString(), uiFont(11.5, QFont::DemiBold, 0, true), RDColor::muted, parent))
 {
-    auto *name = postsLabel(label, 11.5, QFont::Normal, RDColor::secondary, parent);
-    name->setKeepsIdealWidth(true);
-    grid->addWidget(name, row, 0);
-    grid->addWidget(new PostsRankChip(oneDecimal(before), parent), row, 1);
-    grid->addWidget(postsLabel(QStringLiteral("\u2192"), 11, QFont::Normal, RDColor::muted, parent), row, 2, Qt::AlignCenter);
-    grid->addWidget(new PostsRankChip(oneDecimal(during), parent), row, 3);
-    const std::optional<ChangeResult> change = beforeAfterChange(before, during);
-    auto *value = new TextLabel(change ? change->text : text::dash, uiFont(11.5, QFont::DemiBold, 0, true),
-                                change ? toneDynamicColor(change->good) : RDColor::muted, parent);
-    value->setKeepsIdealWidth(true);
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(value, row, 4, Qt::AlignRight);
+    m_name->setKeepsIdealWidth(true);
+    m_value->setKeepsIdealWidth(true);
+    m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    moveTo(grid, row);
 }
 
-MoveShareRow::MoveShareRow(const QString &label, const DayGroup &group, QWidget *parent) : QWidget(parent)
+void BeforeDuringRow::setFigures(const QString &label, double before, double during)
 {
-    const double up = group.measured >= 1 ? double(group.up) / double(group.measured) : 0.0;
-    const double down = group.measured >= 1 ? double(group.down) / double(group.measured) : 0.0;
+    m_name->setText(label);
+    m_before->setChip(oneDecimal(before), PostsChipKind::rank);
+    m_during->setChip(oneDecimal(during), PostsChipKind::rank);
+    const std::optional<ChangeResult> change = beforeAfterChange(before, during);
+    m_value->setText(change ? change->text : text::dash);
+    m_value->setColour(change ? toneDynamicColor(change->good) : RDColor::muted);
+}
+
+void BeforeDuringRow::moveTo(QGridLayout *grid, int row)
+{
+    for (QWidget *cell : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_before), static_cast<QWidget *>(m_arrow),
+                          static_cast<QWidget *>(m_during), static_cast<QWidget *>(m_value)})
+        grid->removeWidget(cell);
+    grid->addWidget(m_name, row, 0);
+    grid->addWidget(m_before, row, 1);
+    grid->addWidget(m_arrow, row, 2, Qt::AlignCenter);
+    grid->addWidget(m_during, row, 3);
+    grid->addWidget(m_value, row, 4, Qt::AlignRight);
+}
+
+void BeforeDuringRow::retire()
+{
+    for (QWidget *cell : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_before), static_cast<QWidget *>(m_arrow),
+                          static_cast<QWidget *>(m_during), static_cast<QWidget *>(m_value)})
+        retireWidget(cell);
+}
+
+// The climb and slip shares on the track, climbs from the left.
+class PostsShareBar final : public QWidget
+{
+public:
+    explicit PostsShareBar(QWidget *parent) : QWidget(parent)
+    {
+        setFixedHeight(10);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    void setShares(double up, double down)
+    {
+        m_up = up;
+        m_down = down;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF bar = rect();
+        painter.setClipPath(capsulePath(bar));
+        painter.fillRect(bar, RDColor::track.color());
+        const qreal upWidth = bar.width() * std::clamp(m_up, 0.0, 1.0);
+        const qreal downWidth = bar.width() * std::clamp(m_down, 0.0, 1.0);
+        painter.fillRect(QRectF(bar.left(), bar.top(), upWidth, bar.height()), RDColor::good.color());
+        painter.fillRect(QRectF(bar.left() + upWidth, bar.top(), downWidth, bar.height()), RDColor::bad.color());
+    }
+
+private:
+    double m_up = 0;
+    double m_down = 0;
+};
+
+MoveShareRow::MoveShareRow(const QString &label, const DayGroup &group, QWidget *parent)
+    : QWidget(parent)
+    , m_name(postsLabel(label, 11.5, QFont::Normal, RDColor::secondary, this))
+    , m_bar(new PostsShareBar(this))
+    , m_shares(new TextLabel(QString(), uiFont(11.5, QFont::DemiBold, 0, true), RDColor::ink, this))
+{
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto *name = postsLabel(label, 11.5, QFont::Normal, RDColor::secondary, this);
-    name->setFixedWidth(132);
-    row->addWidget(name);
-    row->addWidget(new PostsShareBar(up, down, this), 1);
-    auto *shares = new TextLabel(percentText(up) + QStringLiteral(" up \u00B7 ") + percentText(down) + QStringLiteral(" down"),
-                                 uiFont(11.5, QFont::DemiBold, 0, true), RDColor::ink, this);
-    shares->setKeepsIdealWidth(true);
-    row->addWidget(shares);
+    m_name->setFixedWidth(132);
+    row->addWidget(m_name);
+    row->addWidget(m_bar, 1);
+    m_shares->setKeepsIdealWidth(true);
+    row->addWidget(m_shares);
+    setGroup(label, group);
+}
+
+void MoveShareRow::setGroup(const QString &label, const DayGroup &group)
+{
+    const double up = group.measured >= 1 ? double(group.up) / double(group.measured) : 0.0;
+    const double down = group.measured >= 1 ? double(group.down) / double(group.measured) : 0.0;
+    m_name->setText(label);
+    m_bar->setShares(up, down);
+    m_shares->setText(percentText(up) + QStringLiteral(" up \u00B7 ") + percentText(down) + QStringLiteral(" down"));
     setToolTip(plainToolTip(plainIntegerText(group.up) + QStringLiteral(" climbed, ") + plainIntegerText(group.down)
                             + QStringLiteral(" slipped of ") + plainIntegerText(group.measured) + QStringLiteral(" search readings")));
 }

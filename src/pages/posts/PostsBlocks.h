@@ -3,6 +3,7 @@
 #include "design/Card.h"
 #include "design/ItemListLayout.h"
 #include "design/Palette.h"
+#include "store/TrackedApp.h"
 #include "pages/posts/PostsPatterns.h"
 
 #include <QPointer>
@@ -16,6 +17,8 @@ class QGridLayout;
 class QVBoxLayout;
 
 namespace velmora {
+class AppTag;
+class MiniBarRow;
 class RDCardButton;
 class RDCardChevron;
 class TextLabel;
@@ -77,6 +80,8 @@ class PostsChip : public QWidget
 
 public:
     PostsChip(const QString &text, PostsChipKind kind, QWidget *parent = nullptr);
+    // Another text or look in place.
+    void setChip(const QString &text, PostsChipKind kind);
     const QString &text() const { return m_text; }
     PostsChipKind kind() const { return m_kind; }
     QSize sizeHint() const override;
@@ -125,6 +130,7 @@ struct FlowChip
     QString text;
     bool strong = false;
     std::optional<QString> help;
+    friend bool operator==(const FlowChip &, const FlowChip &) = default;
 };
 
 // As many leading chips as fit the width on one line, 5 apart; the first chip alone when none fit.
@@ -134,6 +140,9 @@ class FlowChips final : public QWidget
 
 public:
     explicit FlowChips(const std::vector<FlowChip> &chips, QWidget *parent = nullptr);
+    // Other chips: the chips there are take the new texts in order, so only a longer list makes chips.
+    void setChips(const std::vector<FlowChip> &chips);
+    const std::vector<FlowChip> &chips() const { return m_input; }
     // How many leading chips of the given widths fit `width`; at least 1 when there are chips.
     static int fittingCount(const std::vector<int> &widths, int width, int spacing);
     int shownCount() const { return m_shown; }
@@ -146,12 +155,53 @@ protected:
 private:
     void place();
 
+    std::vector<FlowChip> m_input;
     std::vector<TraitChip *> m_chips;
     int m_shown = 0;
 };
 
+// One bar of a card's list: what it names (its key), how it starts (an app's tag, else a text of one or
+// two lines, and an optional trait chip after the text), then the bar and its value.
+struct PostsBarRow
+{
+    QString key;
+    QString leading;
+    int leadingLines = 1;
+    std::optional<TrackedApp> app;
+    std::optional<QString> chip;
+    QString chipHelp;
+    double share = 0;
+    DynamicColor fill;
+    QString value;
+    QString help;
+};
+
+class PostsBarLeading;
+
+// A short list of bars, one under another. A row stays with its key while the key is listed, and moves
+// with it; a row whose key left takes a key that came, and rows left over wait hidden for the next
+// feed. The bars hold nothing the user set, so a list whose figures move (a ranking losing its first
+// entry) changes texts and lengths in place, never widgets.
+class PostsBars final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PostsBars)
+
+public:
+    PostsBars(qreal leadingWidth, int spacing, QWidget *parent = nullptr);
+    ~PostsBars() override;
+    void setBars(const std::vector<PostsBarRow> &bars);
+    // The rows shown, in order.
+    QList<MiniBarRow *> rows() const;
+
+private:
+    struct Row;
+    qreal m_leadingWidth;
+    std::vector<Row> m_rows;
+};
+
 // A "What to repeat" card: title with a verdict chip, a headline, then the caller's content.
-class RepeatCard final : public Card
+class RepeatCard : public Card
 {
     Q_OBJECT
 
@@ -160,13 +210,36 @@ public:
                QWidget *parent = nullptr);
     QVBoxLayout *bodyLayout() const { return contentLayout(); }
     const QString &headline() const { return m_headline; }
+    // Other texts in place; an empty verdict hides its chip.
+    void setTexts(const QString &verdict, bool clear, const QString &headline, const QString &help);
 
 private:
+    VerdictChip *m_verdict;
+    TextLabel *m_headlineLabel;
     QString m_headline;
 };
 
 // One row of a five-column grid: label, before chip, "→", during chip, the change (green up, red down).
-void addBeforeDuringRow(QGridLayout *grid, int row, const QString &label, double before, double during, QWidget *parent);
+// Made once at its grid row; setFigures changes the texts in place.
+class BeforeDuringRow final
+{
+public:
+    BeforeDuringRow(QGridLayout *grid, int row, QWidget *parent);
+    void setFigures(const QString &label, double before, double during);
+    // Moves the row's widgets to another grid row.
+    void moveTo(QGridLayout *grid, int row);
+    // Takes the row's widgets off the screen.
+    void retire();
+
+private:
+    TextLabel *m_name;
+    PostsRankChip *m_before;
+    TextLabel *m_arrow;
+    PostsRankChip *m_during;
+    TextLabel *m_value;
+};
+
+class PostsShareBar;
 
 // The share of a day group's searches that climbed (green) and slipped (red), with the two percents.
 class MoveShareRow final : public QWidget
@@ -175,6 +248,13 @@ class MoveShareRow final : public QWidget
 
 public:
     MoveShareRow(const QString &label, const DayGroup &group, QWidget *parent = nullptr);
+    // Another label and group in place.
+    void setGroup(const QString &label, const DayGroup &group);
+
+private:
+    TextLabel *m_name;
+    PostsShareBar *m_bar;
+    TextLabel *m_shares;
 };
 
 // A clickable header (title, short answer, chevron) over content shown while open. The open flag is the

@@ -16,6 +16,7 @@ struct PostsBar
     double opacity = 1.0;
     bool good = false; // green instead of the step colour
     qreal leadingWidth = 110;
+    friend bool operator==(const PostsBar &, const PostsBar &) = default;
 };
 
 struct PostsInsight
@@ -29,6 +30,7 @@ struct PostsInsight
     // The do-this-next button: its title and the post it opens (none: the marketing tab).
     std::optional<QString> button;
     std::optional<Post> buttonPost;
+    friend bool operator==(const PostsInsight &, const PostsInsight &) = default;
 };
 
 // The cards from the window's patterns worked out once; without them they are worked out here, the hours

@@ -137,20 +137,16 @@ void PostsList::setInput(const PostsListInput &input)
     const std::size_t shown = state.showAll || matching.size() <= kPostsListTop ? matching.size() : kPostsListTop;
     m_cardKeys.clear();
     m_cardData.clear();
-    QHash<QString, std::pair<PostCardData, int>> versions;
     for (std::size_t i = 0; i < shown; ++i) {
         const Post &post = *matching[i];
         const QList<TrackedApp> apps = page.parts.empty() ? QList<TrackedApp>{} : postApps(post, page.parts);
         PostCardData data = postCardData(post, model, input.findings->platformMedians, apps);
-        auto [known, version] = m_cardVersions.value(post.id, {PostCardData{}, -1});
-        if (version < 0 || !(known == data))
-            ++version;
-        const QString key = post.id + QLatin1Char('#') + QString::number(version);
-        m_cardKeys.append(key);
-        m_cardData.insert(key, data);
-        versions.insert(post.id, {std::move(data), version});
+        // A kept card takes its post's figures in place; a missing one is made by fillCards.
+        if (PostCard *card = m_cards.find(post.id))
+            card->setInput(data);
+        m_cardKeys.append(post.id);
+        m_cardData.insert(post.id, std::move(data));
     }
-    m_cardVersions = std::move(versions);
     const int before = m_grid->height();
     fillCards();
     m_grid->setVisible(!m_cardKeys.isEmpty());

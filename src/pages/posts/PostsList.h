@@ -43,7 +43,7 @@ struct PostsListInput
 
 // "Posts" with its sort and platform chips, the app chips of several apps, the post cards three across
 // and "All N posts" / "Show the top 6". Every chip and card is made once per key and kept while its key
-// stays: a card is keyed by its post and made again only when what it shows changes. Clicks only call
+// stays: a card is keyed by its post and takes what it shows in place. Clicks only call
 // the actions; the page answers with a new input.
 class PostsList final : public QWidget
 {
@@ -80,11 +80,9 @@ private:
     ThreeAcross *m_grid;
     RDLink *m_showAll;
     KeyedColumn<PostCard> m_cards;
-    // The cards to show, in order: their keys and what each shows.
+    // The cards to show, in order: their posts' ids and what each shows.
     QStringList m_cardKeys;
     QHash<QString, PostCardData> m_cardData;
-    // Each post's card key carries a version that moves on when what the card shows changes.
-    QHash<QString, std::pair<PostCardData, int>> m_cardVersions;
     OncePerTurn m_fill { this, [this] { fillCards(); } };
 };
 

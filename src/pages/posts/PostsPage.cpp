@@ -258,26 +258,39 @@ void PostsPage::renderInputs()
     }
     m_tiles.block()->setSelected(m_state.metric);
 
-    m_chart.setInput(ChartInput{m_generation, m_state.metric}, [this](const ChartInput &in, QWidget *parent) {
-        return makePostsChartCard(m_model, m_page, in.metric, parent);
-    });
-    m_insights.setInput(ModelInput{m_generation}, [this](const ModelInput &, QWidget *parent) {
-        const auto act = [this](const PostsInsight &insight) { runInsight(insight); };
-        return makePostsInsightRow(m_model.posts.empty() ? noPostsCards(m_model, m_findings, m_page.parts)
-                                                         : summaryCards(m_model, m_findings, m_page.parts),
-                                   act, parent);
-    });
+    m_chart.show({m_generation, m_state.metric, &m_model, &m_page},
+                 [](const PostsChartCard::Input &in, QWidget *parent) { return new PostsChartCard(in, parent); });
+    // The summary cards, what to repeat and the ranks follow the model alone: a render for a click
+    // leaves them be.
+    const bool modelMoved = m_findingsFed != m_generation;
+    m_findingsFed = m_generation;
+    if (modelMoved) {
+        m_insights.show(m_model.posts.empty() ? noPostsCards(m_model, m_findings, m_page.parts) : summaryCards(m_model, m_findings, m_page.parts),
+                        [this](const PostsInsightRow::Input &in, QWidget *parent) {
+                            return new PostsInsightRow(in, [this](const PostsInsight &insight) { runInsight(insight); }, parent);
+                        });
+    }
 
     m_list->setInput(PostsListInput{m_generation, m_state.list, &m_model, &m_findings, &m_page});
     m_list->show();
 
-    m_repeat.setInput(ModelInput{m_generation}, [this](const ModelInput &, QWidget *parent) { return makeRepeatSection(m_model, m_findings, parent); });
-    m_ranks.setInput(ModelInput{m_generation}, [this](const ModelInput &, QWidget *parent) {
-        return makeRanksCard(m_model, m_findings, [this](const KeywordMove &move, const std::optional<QString> &appId) { openClimb(move, appId); },
-                             parent);
-    });
+    if (modelMoved) {
+        const PostsFindingsInput findings{m_generation, &m_model, &m_findings};
+        if (PostsRepeatSection::applies(m_model, m_findings))
+            m_repeat.show(findings, [](const PostsRepeatSection::Input &in, QWidget *parent) { return new PostsRepeatSection(in, parent); });
+        else
+            m_repeat.hide();
+        if (PostsRanksCard::applies(m_model)) {
+            m_ranks.show(findings, [this](const PostsRanksCard::Input &in, QWidget *parent) {
+                return new PostsRanksCard(in, [this](const KeywordMove &move, const std::optional<QString> &appId) { openClimb(move, appId); },
+                                          parent);
+            });
+        } else {
+            m_ranks.hide();
+        }
+    }
     renderFolds();
-    // The footer takes new sources in place: only the source cards that differ are made again.
+    // The footer takes new sources in place: a source's card stays and shows its new line.
     m_footer.show({dataSourceItems(m_page.data, now), std::nullopt}, [this](const DataSourcesFooter::Input &in, QWidget *parent) {
         auto *footer = new DataSourcesFooter(in.items, in.updated, nullptr, parent);
         if (m_hooks.now)

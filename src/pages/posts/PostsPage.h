@@ -3,12 +3,15 @@
 #include "design/BlockSlot.h"
 #include "design/DataSourcesFooter.h"
 #include "design/Headers.h"
-#include "design/InputSlot.h"
 #include "design/OncePerTurn.h"
 #include "design/TextFormat.h"
 #include "design/Tiles.h"
+#include "pages/posts/PostsChartCard.h"
 #include "pages/posts/PostsInsightCards.h"
+#include "pages/posts/PostsInsightRow.h"
 #include "pages/posts/PostsPageModel.h"
+#include "pages/posts/PostsRanksCard.h"
+#include "pages/posts/PostsRepeatSection.h"
 #include "pages/posts/PostsSections.h"
 
 #include <QWidget>
@@ -102,18 +105,6 @@ private:
         std::optional<ChangeResult> change;
         friend bool operator==(const TilesInput &, const TilesInput &) = default;
     };
-    struct ChartInput
-    {
-        quint64 generation = 0;
-        QString metric;
-        friend bool operator==(const ChartInput &, const ChartInput &) = default;
-    };
-    // Blocks drawn from the model alone, and the footer from the payload on a day.
-    struct ModelInput
-    {
-        quint64 generation = 0;
-        friend bool operator==(const ModelInput &, const ModelInput &) = default;
-    };
     // What a fold's content shows.
     struct FoldSource
     {
@@ -152,11 +143,13 @@ private:
     BlockSlot<OverviewHeadline> m_headline;
     BlockSlot<GrowthTileRow> m_tiles;
     std::optional<TilesInput> m_tilesFed;
-    InputSlot<ChartInput> m_chart;
-    InputSlot<ModelInput> m_insights;
+    BlockSlot<PostsChartCard> m_chart;
+    BlockSlot<PostsInsightRow> m_insights;
+    // The model's generation the summary cards, what to repeat and the ranks were last fed.
+    std::optional<quint64> m_findingsFed;
     PostsList *m_list;
-    InputSlot<ModelInput> m_repeat;
-    InputSlot<ModelInput> m_ranks;
+    BlockSlot<PostsRepeatSection> m_repeat;
+    BlockSlot<PostsRanksCard> m_ranks;
     QWidget *m_folds;
     PostsFold *m_eventsFold = nullptr;
     PostsFold *m_downloadsFold = nullptr;

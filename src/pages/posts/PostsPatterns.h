@@ -143,4 +143,14 @@ struct PostsFindings
 // The hours of the time-of-day pattern are read in `zone`.
 PostsFindings postsFindings(const PostsModel &model, const QTimeZone &zone);
 
+// The input of a block drawn from the period's model and its findings. Both are the page's own and
+// outlive the block's use of them in setInput; they are made again whenever `generation` moves.
+struct PostsFindingsInput
+{
+    quint64 generation = 0;
+    const PostsModel *model = nullptr;
+    const PostsFindings *findings = nullptr;
+    friend bool operator==(const PostsFindingsInput &a, const PostsFindingsInput &b) { return a.generation == b.generation; }
+};
+
 } // namespace velmora::posts

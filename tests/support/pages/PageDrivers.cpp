@@ -529,12 +529,6 @@ QList<PageDriver> makeDrivers()
                 leaving.append(content->list()->platformChip(platform));
             return leaving;
         };
-        // The chart, the summary cards, what to repeat and the ranks after posts are drawn whole from the
-        // model; a card is made again when its figures move; the footer stays but makes its source
-        // cards again when a source's line changes.
-        d.remadeOnNewFigures = { QStringLiteral("#postsChart"), QStringLiteral("#postsInsights"), QStringLiteral("#postsRepeat"),
-                                 QStringLiteral("#postsRanks"), QStringLiteral("velmora::posts::PostCard"),
-                                 QStringLiteral("#postsFooter/velmora::DataSourcesFooter/velmora::Card") };
         add(d);
     }
     {
