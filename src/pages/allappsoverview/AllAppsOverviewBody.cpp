@@ -50,6 +50,17 @@ bool showsMilestones(const OverviewData &data, OverviewPeriod period)
     return std::any_of(data.lifetime->cbegin(), data.lifetime->cend(), [](const overview::LifetimeEntry &e) { return e.lifetime.has_value(); });
 }
 
+// The holder kept for a block's key, named for it.
+QWidget *blockHolder(KeyedWidgets &blocks, QWidget *parent, const QString &key)
+{
+    return blocks.ensure(key, [parent, &key] {
+        auto *made = new QWidget(parent);
+        made->setObjectName(key);
+        bareColumn(made, 0);
+        return made;
+    });
+}
+
 // A block that keeps no view state of its own: a holder kept for its key, whose inside is made again
 // only when its input changed. A block without an input leaves the page.
 template<class Input, class Make>
@@ -61,12 +72,7 @@ void feedStatelessBlock(KeyedWidgets &blocks, QWidget *parent, const QString &ke
         return;
     }
     keys.append(key);
-    QWidget *holder = blocks.ensure(key, [parent, &key] {
-        auto *made = new QWidget(parent);
-        made->setObjectName(key);
-        bareColumn(made, 0);
-        return made;
-    });
+    QWidget *holder = blockHolder(blocks, parent, key);
     if (drawn == input && holder->layout()->count() > 0)
         return;
     drawn = std::move(input);
@@ -87,12 +93,7 @@ void feedKeptBlock(KeyedWidgets &blocks, QWidget *parent, const QString &key, co
     if (!input)
         return;
     keys.append(key);
-    QWidget *holder = blocks.ensure(key, [parent, &key] {
-        auto *made = new QWidget(parent);
-        made->setObjectName(key);
-        bareColumn(made, 0);
-        return made;
-    });
+    QWidget *holder = blockHolder(blocks, parent, key);
     if (auto *block = holder->findChild<Block *>(QString(), Qt::FindDirectChildrenOnly)) {
         block->setInput(*input);
         return;
@@ -301,8 +302,11 @@ void AllAppsOverviewBody::drawRest(const AllAppsInputs &in, QStringList &keys)
     std::optional<QList<overview::LifetimeEntry>> milestones;
     if (showsMilestones(data(), m_period))
         milestones = *data().lifetime;
-    feedStatelessBlock(m_blocks, this, QStringLiteral("milestones"), m_milestonesInput, milestones,
-                       [this](QWidget *parent) { return new overview::MilestonesCard(*data().lifetime, m_context.openApp, parent); }, keys);
+    feedKeptBlock<overview::MilestonesCard>(m_blocks, this, QStringLiteral("milestones"), milestones,
+                                            [this](const QList<overview::LifetimeEntry> &entries, QWidget *parent) {
+                                                return new overview::MilestonesCard(entries, m_context.openApp, parent);
+                                            },
+                                            keys);
     feedKeptBlock<ByAppSection>(m_blocks, this, QStringLiteral("byApp"), byAppInput(in),
                                 [this](const ByAppInput &input, QWidget *parent) { return new ByAppSection(input, m_context.openApp, parent); },
                                 keys);
