@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -98,18 +99,42 @@ QByteArray richOverviewAnswer(const QString &period, int scale = 1)
     return overviewSampleBody(options);
 }
 
+// A funnel block with its stages' values (only those of `key`, when given) times `factor`.
+QJsonObject scaledStages(QJsonObject funnel, double factor, const QString &key = {})
+{
+    QJsonArray stages = funnel.value(QStringLiteral("stages")).toArray();
+    for (qsizetype i = 0; i < stages.size(); ++i) {
+        QJsonObject stage = stages.at(i).toObject();
+        if (!key.isEmpty() && stage.value(QStringLiteral("key")).toString() != key)
+            continue;
+        stage.insert(QStringLiteral("value"), stage.value(QStringLiteral("value")).toDouble() * factor);
+        stages.replace(i, stage);
+    }
+    funnel.insert(QStringLiteral("stages"), stages);
+    return funnel;
+}
+
 // The lifetime answer with every funnel stage doubled.
 QByteArray grownLifetimeAnswer()
 {
     QJsonObject body = QJsonDocument::fromJson(lifetimeSampleBody()).object();
+    body.insert(QStringLiteral("funnel"), scaledStages(body.value(QStringLiteral("funnel")).toObject(), 2));
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+// The month's rich answer at twice the counts, with more downloads for all apps together and far more
+// for the second app: the funnel's rates move and another app is the best.
+QByteArray reshapedMonthAnswer()
+{
+    const QString downloads = QStringLiteral("downloads");
+    QJsonObject body = QJsonDocument::fromJson(richOverviewAnswer(QStringLiteral("month"), 2)).object();
     QJsonObject funnel = body.value(QStringLiteral("funnel")).toObject();
-    QJsonArray stages = funnel.value(QStringLiteral("stages")).toArray();
-    for (qsizetype i = 0; i < stages.size(); ++i) {
-        QJsonObject stage = stages.at(i).toObject();
-        stage.insert(QStringLiteral("value"), stage.value(QStringLiteral("value")).toDouble() * 2);
-        stages.replace(i, stage);
-    }
-    funnel.insert(QStringLiteral("stages"), stages);
+    funnel.insert(QStringLiteral("all"), scaledStages(funnel.value(QStringLiteral("all")).toObject(), 1.5, downloads));
+    QJsonArray apps = funnel.value(QStringLiteral("apps")).toArray();
+    QJsonObject second = apps.at(1).toObject();
+    second.insert(QStringLiteral("funnel"), scaledStages(second.value(QStringLiteral("funnel")).toObject(), 10, downloads));
+    apps.replace(1, second);
+    funnel.insert(QStringLiteral("apps"), apps);
     body.insert(QStringLiteral("funnel"), funnel);
     return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }
@@ -147,6 +172,39 @@ QStringList shownLabelTexts(const QWidget *root)
     for (const TextLabel *label : root->findChildren<TextLabel *>())
         texts.append(label->text());
     return texts;
+}
+
+// The texts a person reads in `root`: its labels that are on screen, in order.
+QStringList visibleTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const QWidget *child : root->findChildren<QWidget *>()) {
+        if (!child->isVisibleTo(root))
+            continue;
+        if (const auto *label = qobject_cast<const TextLabel *>(child))
+            texts.append(label->text());
+        else if (const auto *plain = qobject_cast<const QLabel *>(child))
+            texts.append(plain->text());
+    }
+    return texts;
+}
+
+// A month's page on `answer`, once every app's page views are in.
+std::unique_ptr<OverviewSection> monthPageOn(OverviewFixture &f, const QByteArray &answer)
+{
+    for (const char *id : { "a1", "a2", "a3" })
+        f.fake.on("GET", QByteArray("/api/v1/mac/apps/") + id + "/downloads", pageViewsReplyAfter(40, 0));
+    f.replies.insert("month", FakeReply::json(answer));
+    if (!f.loadApps())
+        return nullptr;
+    auto page = f.page(OverviewPeriod::month);
+    page->resize(1180, 2400);
+    page->show();
+    if (!QTest::qWaitFor([&] { return page->state() == OverviewState::ready && page->body() && page->body()->pageViews().size() == 3; },
+                         10000))
+        return nullptr;
+    deliverPending();
+    return page;
 }
 
 } // namespace
@@ -250,16 +308,9 @@ private slots:
         // Once every app has its figure, the funnel gains its page-views stage: a label and a bar of their own.
         const QString pageViewsStage = QStringLiteral("/QAbstractButton#") + QString::number(rawValue(FunnelStep::pageViews));
         QTest::newRow("page views arrive app by app")
-            << QStringLiteral("pageViews")
-            << QStringList { QStringLiteral("#byApp/"), popover, pageViewsStage, QStringLiteral("FunnelBarColumn/QWidget") };
-        QTest::newRow("a changed answer")
-            << QStringLiteral("changed")
-            << QStringList { QStringLiteral("#byApp/"), QStringLiteral("#insights/"), QStringLiteral("#whatMoved/"),
-                             QStringLiteral("#searchRanks/"), QStringLiteral("#footer/"), popover };
-        QTest::newRow("another period")
-            << QStringLiteral("period")
-            << QStringList { QStringLiteral("#byApp/"), QStringLiteral("#insights/"), QStringLiteral("#whatMoved/"),
-                             QStringLiteral("#searchRanks/"), QStringLiteral("#footer/"), popover };
+            << QStringLiteral("pageViews") << QStringList { popover, pageViewsStage, QStringLiteral("FunnelBarColumn/QWidget") };
+        QTest::newRow("a changed answer") << QStringLiteral("changed") << QStringList { QStringLiteral("#footer/"), popover };
+        QTest::newRow("another period") << QStringLiteral("period") << QStringList { QStringLiteral("#footer/"), popover };
     }
     void whatTheUserLeftSurvives()
     {
@@ -299,7 +350,8 @@ private slots:
         focused->setFocus(Qt::TabFocusReason);
         QCOMPARE(page->focusWidget(), focused);
         const QList<QPointer<QWidget>> kept { body, yesterday, yesterday->card(), funnel, body->funnelHeader(), body->moneyRow(),
-                                              body->block(QStringLiteral("insights")), body->block(QStringLiteral("searchRanks")),
+                                              body->block(QStringLiteral("insights")), body->block(QStringLiteral("byApp")),
+                                              body->block(QStringLiteral("whatMoved")), body->block(QStringLiteral("searchRanks")),
                                               body->block(QStringLiteral("footer")) };
         deliverPending();
         WidgetCensus census(page.get());
@@ -340,12 +392,62 @@ private slots:
         QVERIFY(chipDetail && chipDetail->isVisible());
         QCOMPARE(funnel->chipPopover(), chipDetail.data());
         QCOMPARE(page->focusWidget(), focused);
+        qDebug().noquote() << "BORN" << census.born().join(QLatin1Char('\n')) << "\nGONE" << census.gone().join(QLatin1Char('\n')); // DEBUGTMP
         const QStringList gone = pathsOutside(census.gone(), redrawn);
         const QStringList born = pathsOutside(census.born(), redrawn);
         QVERIFY2(gone.isEmpty(), qPrintable(gone.join(QLatin1Char('\n'))));
         QVERIFY2(born.isEmpty(), qPrintable(born.join(QLatin1Char('\n'))));
         dayDetail->close();
         chipDetail->close();
+    }
+
+    // A changed answer reaches the rows and cards below the funnel in place: each is the widget it was,
+    // a row left focused keeps the focus, and each reads as it does on a page opened on the new answer.
+    void aChangedAnswerReachesTheKeptRowsAndCards_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("figuresChange");
+        QTest::newRow("a by-app row") << QStringLiteral("byAppRow-a1") << true;
+        QTest::newRow("a search-ranks row") << QStringLiteral("rankRow-a2") << false;
+        QTest::newRow("the biggest drop") << QStringLiteral("dropCard") << false;
+        QTest::newRow("the best app") << QStringLiteral("bestAppCard") << true;
+        QTest::newRow("what to do next") << QStringLiteral("doThisCard") << false;
+        QTest::newRow("the wins") << QStringLiteral("winsCard") << false;
+    }
+    void aChangedAnswerReachesTheKeptRowsAndCards()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, figuresChange);
+        OverviewFixture fresh;
+        const auto reference = monthPageOn(fresh, reshapedMonthAnswer());
+        QVERIFY(reference);
+        const QWidget *expected = reference->findChild<QWidget *>(name);
+        QVERIFY(expected);
+
+        OverviewFixture f;
+        const auto page = monthPageOn(f, richOverviewAnswer(QStringLiteral("month")));
+        QVERIFY(page);
+        const QPointer<QWidget> shown = page->findChild<QWidget *>(name);
+        QVERIFY(shown);
+        const QStringList before = visibleTexts(shown);
+        QCOMPARE(before != visibleTexts(expected), figuresChange);
+        if (shown->focusPolicy() != Qt::NoFocus) {
+            shown->setFocus(Qt::TabFocusReason);
+            QCOMPARE(page->focusWidget(), shown.data());
+        }
+
+        const double downloads = *page->body()->funnelView()->model().row(FunnelStep::downloads)->value;
+        f.replies.insert("month", FakeReply::json(reshapedMonthAnswer()));
+        QVERIFY(refreshOverviewPage(f, *page, "month"));
+        QVERIFY(QTest::qWaitFor([&] { return page->body()->funnelView()->model().row(FunnelStep::downloads)->value != downloads; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !page->body()->pageViewsLoading(); }, 10000));
+        deliverPending();
+
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(page->findChild<QWidget *>(name), shown.data());
+        QCOMPARE(visibleTexts(shown), visibleTexts(expected));
+        if (shown->focusPolicy() != Qt::NoFocus)
+            QCOMPARE(page->focusWidget(), shown.data());
     }
 
     // The since-launch state shows a refresh's figures, in the same view with its funnel kept.

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-// What each block of the all-apps overview draws, as comparable values. The body redraws a block only
-// when its input changed, so a new answer or a page-views figure leaves the other blocks alone.
+// What each block of the all-apps overview draws, as comparable values. A block fed an input equal to
+// the one it shows does nothing, so a new answer or a page-views figure leaves the other blocks alone.
 namespace velmora::allappsoverview {
 
 struct InsightsInput

@@ -3,7 +3,11 @@
 #include "design/BareBoxes.h"
 #include "design/Card.h"
 #include "design/DataSourcesFooter.h"
+#include "pages/allappsoverview/AllAppsInsights.h"
 #include "pages/allappsoverview/AllAppsSections.h"
+#include "pages/allappsoverview/ByAppSection.h"
+#include "pages/allappsoverview/SearchRanksCard.h"
+#include "pages/allappsoverview/WhatMovedSection.h"
 #include "pages/shared/overview/FunnelCardHeader.h"
 #include "pages/shared/overview/FunnelViewMode.h"
 #include "pages/shared/overview/MilestonesCard.h"
@@ -46,6 +50,17 @@ bool showsMilestones(const OverviewData &data, OverviewPeriod period)
     return std::any_of(data.lifetime->cbegin(), data.lifetime->cend(), [](const overview::LifetimeEntry &e) { return e.lifetime.has_value(); });
 }
 
+// The holder kept for a block's key, named for it.
+QWidget *blockHolder(KeyedWidgets &blocks, QWidget *parent, const QString &key)
+{
+    return blocks.ensure(key, [parent, &key] {
+        auto *made = new QWidget(parent);
+        made->setObjectName(key);
+        bareColumn(made, 0);
+        return made;
+    });
+}
+
 // A block that keeps no view state of its own: a holder kept for its key, whose inside is made again
 // only when its input changed. A block without an input leaves the page.
 template<class Input, class Make>
@@ -57,12 +72,7 @@ void feedStatelessBlock(KeyedWidgets &blocks, QWidget *parent, const QString &ke
         return;
     }
     keys.append(key);
-    QWidget *holder = blocks.ensure(key, [parent, &key] {
-        auto *made = new QWidget(parent);
-        made->setObjectName(key);
-        bareColumn(made, 0);
-        return made;
-    });
+    QWidget *holder = blockHolder(blocks, parent, key);
     if (drawn == input && holder->layout()->count() > 0)
         return;
     drawn = std::move(input);
@@ -72,6 +82,23 @@ void feedStatelessBlock(KeyedWidgets &blocks, QWidget *parent, const QString &ke
     }
     if (QWidget *content = make(holder))
         holder->layout()->addWidget(content);
+}
+
+// A block made once in a holder kept for its key and then fed its input, so that what the user left on
+// it survives new figures. A block without an input leaves the page.
+template<class Block, class Make>
+void feedKeptBlock(KeyedWidgets &blocks, QWidget *parent, const QString &key, const std::optional<typename Block::Input> &input,
+                   Make make, QStringList &keys)
+{
+    if (!input)
+        return;
+    keys.append(key);
+    QWidget *holder = blockHolder(blocks, parent, key);
+    if (auto *block = holder->findChild<Block *>(QString(), Qt::FindDirectChildrenOnly)) {
+        block->setInput(*input);
+        return;
+    }
+    holder->layout()->addWidget(make(*input, holder));
 }
 
 } // namespace
@@ -149,7 +176,6 @@ AllAppsInputs AllAppsOverviewBody::inputs() const
     in.icons = allAppsIconUrls(*in.home, m_ownApps);
     in.pageViews = m_pageViews;
     in.ownApps = m_ownApps;
-    in.openApp = m_context.openApp;
     return in;
 }
 
@@ -270,19 +296,25 @@ void AllAppsOverviewBody::writeFunnelMode(const QString &mode)
 
 void AllAppsOverviewBody::drawRest(const AllAppsInputs &in, QStringList &keys)
 {
-    feedStatelessBlock(m_blocks, this, QStringLiteral("insights"), m_insightsInput, std::optional(insightsInput(in)),
-                       [&in](QWidget *parent) { return makeAllAppsInsights(in, parent); }, keys);
+    feedKeptBlock<AllAppsInsights>(m_blocks, this, QStringLiteral("insights"), std::optional(insightsInput(in)),
+                                   [this](const InsightsInput &input, QWidget *parent) { return new AllAppsInsights(input, m_context.openApp, parent); },
+                                   keys);
     std::optional<QList<overview::LifetimeEntry>> milestones;
     if (showsMilestones(data(), m_period))
         milestones = *data().lifetime;
-    feedStatelessBlock(m_blocks, this, QStringLiteral("milestones"), m_milestonesInput, milestones,
-                       [this](QWidget *parent) { return new overview::MilestonesCard(*data().lifetime, m_context.openApp, parent); }, keys);
-    feedStatelessBlock(m_blocks, this, QStringLiteral("byApp"), m_byAppInput, byAppInput(in),
-                       [&in](QWidget *parent) { return makeByAppSection(in, parent); }, keys);
-    feedStatelessBlock(m_blocks, this, QStringLiteral("whatMoved"), m_whatMovedInput, whatMovedInput(in),
-                       [&in](QWidget *parent) { return makeWhatMovedSection(in, parent); }, keys);
-    feedStatelessBlock(m_blocks, this, QStringLiteral("searchRanks"), m_searchRanksInput, searchRanksInput(in),
-                       [&in](QWidget *parent) { return makeSearchRanksCard(in, parent); }, keys);
+    feedKeptBlock<overview::MilestonesCard>(m_blocks, this, QStringLiteral("milestones"), milestones,
+                                            [this](const QList<overview::LifetimeEntry> &entries, QWidget *parent) {
+                                                return new overview::MilestonesCard(entries, m_context.openApp, parent);
+                                            },
+                                            keys);
+    feedKeptBlock<ByAppSection>(m_blocks, this, QStringLiteral("byApp"), byAppInput(in),
+                                [this](const ByAppInput &input, QWidget *parent) { return new ByAppSection(input, m_context.openApp, parent); },
+                                keys);
+    feedKeptBlock<WhatMovedSection>(m_blocks, this, QStringLiteral("whatMoved"), whatMovedInput(in),
+                                    [](const WhatMovedInput &input, QWidget *parent) { return new WhatMovedSection(input, parent); }, keys);
+    feedKeptBlock<SearchRanksCard>(m_blocks, this, QStringLiteral("searchRanks"), searchRanksInput(in),
+                                   [this](const SearchRanksInput &input, QWidget *parent) { return new SearchRanksCard(input, m_context.openApp, parent); },
+                                   keys);
 
     FooterInput footer;
     footer.items = allAppsSourceItems(data(), *in.home, m_period, QDateTime::currentDateTimeUtc());

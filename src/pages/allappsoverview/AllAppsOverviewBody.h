@@ -104,11 +104,6 @@ private:
     };
     std::optional<HeaderInput> m_headerInput;
     std::optional<overview::OverTimeMetrics> m_overTimeInput;
-    std::optional<InsightsInput> m_insightsInput;
-    std::optional<QList<overview::LifetimeEntry>> m_milestonesInput;
-    std::optional<ByAppInput> m_byAppInput;
-    std::optional<WhatMovedInput> m_whatMovedInput;
-    std::optional<SearchRanksInput> m_searchRanksInput;
     std::optional<FooterInput> m_footerInput;
 };
 

@@ -103,15 +103,19 @@ QHash<QString, QUrl> allAppsIconUrls(const overview::HomeData &home, const QList
     return icons;
 }
 
+std::optional<QUrl> appIconOf(const QHash<QString, QUrl> &icons, const QString &id)
+{
+    const auto found = icons.constFind(id);
+    return found == icons.cend() ? std::nullopt : std::optional<QUrl>(*found);
+}
+
 QList<std::optional<QUrl>> funnelAppIcons(const OverviewData &data, const QHash<QString, QUrl> &icons)
 {
     QList<std::optional<QUrl>> urls;
     if (!data.funnel)
         return urls;
-    for (const auto &entry : data.funnel->apps) {
-        const auto found = icons.constFind(entry.app.id);
-        urls.append(found == icons.cend() ? std::nullopt : std::optional<QUrl>(*found));
-    }
+    for (const auto &entry : data.funnel->apps)
+        urls.append(appIconOf(icons, entry.app.id));
     return urls;
 }
 

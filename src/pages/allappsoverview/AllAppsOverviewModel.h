@@ -35,6 +35,8 @@ QString allAppsDisplayName(const QHash<QString, QString> &shortNames, const QStr
 // Icon address by app id: the home block's apps (a later entry of an id replaces the earlier), then
 // the own apps for ids not yet known. Addresses that do not parse are skipped.
 QHash<QString, QUrl> allAppsIconUrls(const overview::HomeData &home, const QList<TrackedApp> &ownApps);
+// The icon address of an app; none when it is not known.
+std::optional<QUrl> appIconOf(const QHash<QString, QUrl> &icons, const QString &id);
 // The icons of every app of the funnel data, in order, absent where unknown.
 QList<std::optional<QUrl>> funnelAppIcons(const overview::OverviewData &data, const QHash<QString, QUrl> &icons);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/Palette.h"
 #include "pages/allappsoverview/AllAppsOverviewModel.h"
 #include "pages/shared/overview/HomeOpeners.h"
 
@@ -8,10 +9,14 @@
 
 class QHBoxLayout;
 
+namespace velmora {
+class TextLabel;
+}
+
 namespace velmora::allappsoverview {
 
 // What the blocks of the all-apps overview read: the answer, its home block, the period, the apps'
-// names and icons, the page views so far, the own apps and the opener of one app's page.
+// names and icons, the page views so far and the own apps.
 struct AllAppsInputs
 {
     const overview::OverviewData *data = nullptr;
@@ -21,11 +26,11 @@ struct AllAppsInputs
     QHash<QString, QUrl> icons;
     QHash<QString, double> pageViews;
     QList<TrackedApp> ownApps;
-    overview::OpenAppPage openApp;
-
-    std::optional<QUrl> icon(const QString &id) const;
-    QString name(const QString &id, const QString &fallback) const { return allAppsDisplayName(shortNames, id, fallback); }
 };
+
+
+// A label held to one line.
+TextLabel *oneLineLabel(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent = nullptr);
 
 // A row that opens something: the whole rectangle takes the click; hovered, it takes a faint tint.
 class AllAppsRowButton final : public QAbstractButton
@@ -51,14 +56,5 @@ private:
     bool m_hovered = false;
     bool m_chevron = false;
 };
-
-// The three insight cards side by side: "Biggest drop", "Best app", "Do this next".
-QWidget *makeAllAppsInsights(const AllAppsInputs &in, QWidget *parent = nullptr);
-// "By app": one row per app of the funnel data, a column per metric, the best of each marked.
-QWidget *makeByAppSection(const AllAppsInputs &in, QWidget *parent = nullptr);
-// "What moved": the service's wins and watch lists.
-QWidget *makeWhatMovedSection(const AllAppsInputs &in, QWidget *parent = nullptr);
-// The search ranks of the own apps; none when no own app is in the overview.
-QWidget *makeSearchRanksCard(const AllAppsInputs &in, QWidget *parent = nullptr);
 
 } // namespace velmora::allappsoverview

@@ -334,9 +334,8 @@ void AppOverviewBody::milestonesBlock(QStringList &keys)
 {
     if (!showsMilestones(m_period, m_data.lifetime))
         return;
-    using Block = DrawnBlock<QList<overview::LifetimeEntry>>;
-    ensureBlock<Block>(keys, QStringLiteral("milestones"), [] {
-        return new Block([](const QList<overview::LifetimeEntry> &entries) { return new overview::MilestonesCard(entries); });
+    ensureBlock<overview::MilestonesCard>(keys, QStringLiteral("milestones"), [this] {
+        return new overview::MilestonesCard(*m_data.lifetime);
     })->setInput(*m_data.lifetime);
 }
 
