@@ -309,8 +309,8 @@ private slots:
         const QString pageViewsStage = QStringLiteral("/QAbstractButton#") + QString::number(rawValue(FunnelStep::pageViews));
         QTest::newRow("page views arrive app by app")
             << QStringLiteral("pageViews") << QStringList { popover, pageViewsStage, QStringLiteral("FunnelBarColumn/QWidget") };
-        QTest::newRow("a changed answer") << QStringLiteral("changed") << QStringList { QStringLiteral("#footer/"), popover };
-        QTest::newRow("another period") << QStringLiteral("period") << QStringList { QStringLiteral("#footer/"), popover };
+        QTest::newRow("a changed answer") << QStringLiteral("changed") << QStringList { popover };
+        QTest::newRow("another period") << QStringLiteral("period") << QStringList { popover };
     }
     void whatTheUserLeftSurvives()
     {

@@ -158,7 +158,7 @@ private slots:
         QTest::addColumn<QStringList>("redrawn");
 
         QTest::newRow("same answers") << overviewAnswer("2026-03-07") << false << QStringList();
-        QTest::newRow("newer overview") << overviewAnswer("2026-03-08") << false << QStringList { QStringLiteral("footer") };
+        QTest::newRow("newer overview") << overviewAnswer("2026-03-08") << false << QStringList();
         QTest::newRow("one more customer") << overviewAnswer("2026-03-07") << true << QStringList();
     }
 

@@ -1,16 +1,6 @@
 #include "pages/allappsoverview/AllAppsBlockInputs.h"
 
-#include <algorithm>
-
 namespace velmora::allappsoverview {
-
-bool operator==(const FooterInput &a, const FooterInput &b)
-{
-    const auto sameItem = [](const DataSourceItem &x, const DataSourceItem &y) {
-        return x.title == y.title && x.symbol == y.symbol && x.line == y.line && x.fresh == y.fresh;
-    };
-    return a.updated == b.updated && std::equal(a.items.cbegin(), a.items.cend(), b.items.cbegin(), b.items.cend(), sameItem);
-}
 
 InsightsInput insightsInput(const AllAppsInputs &in)
 {

@@ -49,13 +49,6 @@ struct SearchRanksInput
     friend bool operator==(const SearchRanksInput &, const SearchRanksInput &) = default;
 };
 
-struct FooterInput
-{
-    std::vector<DataSourceItem> items;
-    std::optional<QDateTime> updated;
-    friend bool operator==(const FooterInput &a, const FooterInput &b);
-};
-
 InsightsInput insightsInput(const AllAppsInputs &in);
 // None when the answer has no per-app funnel.
 std::optional<ByAppInput> byAppInput(const AllAppsInputs &in);

@@ -61,29 +61,6 @@ QWidget *blockHolder(KeyedWidgets &blocks, QWidget *parent, const QString &key)
     });
 }
 
-// A block that keeps no view state of its own: a holder kept for its key, whose inside is made again
-// only when its input changed. A block without an input leaves the page.
-template<class Input, class Make>
-void feedStatelessBlock(KeyedWidgets &blocks, QWidget *parent, const QString &key, std::optional<Input> &drawn,
-                        std::optional<Input> input, Make make, QStringList &keys)
-{
-    if (!input) {
-        drawn.reset();
-        return;
-    }
-    keys.append(key);
-    QWidget *holder = blockHolder(blocks, parent, key);
-    if (drawn == input && holder->layout()->count() > 0)
-        return;
-    drawn = std::move(input);
-    while (QLayoutItem *item = holder->layout()->takeAt(0)) {
-        retireWidget(item->widget());
-        delete item;
-    }
-    if (QWidget *content = make(holder))
-        holder->layout()->addWidget(content);
-}
-
 // A block made once in a holder kept for its key and then fed its input, so that what the user left on
 // it survives new figures. A block without an input leaves the page.
 template<class Block, class Make>
@@ -316,19 +293,19 @@ void AllAppsOverviewBody::drawRest(const AllAppsInputs &in, QStringList &keys)
                                    [this](const SearchRanksInput &input, QWidget *parent) { return new SearchRanksCard(input, m_context.openApp, parent); },
                                    keys);
 
-    FooterInput footer;
+    DataSourcesFooter::Input footer;
     footer.items = allAppsSourceItems(data(), *in.home, m_period, QDateTime::currentDateTimeUtc());
     footer.updated = m_context.settings ? m_context.settings->date(SettingKey::lastSuccessfulSync) : std::nullopt;
-    feedStatelessBlock(m_blocks, this, QStringLiteral("footer"), m_footerInput, std::optional(footer),
-                       [this, &footer](QWidget *parent) {
-                           return new DataSourcesFooter(footer.items, footer.updated,
-                                                        [store = QPointer<MainStore>(m_context.store)] {
-                                                            if (store)
-                                                                store->refresh();
-                                                        },
-                                                        parent);
-                       },
-                       keys);
+    feedKeptBlock<DataSourcesFooter>(m_blocks, this, QStringLiteral("footer"), std::optional(footer),
+                                     [this](const DataSourcesFooter::Input &input, QWidget *parent) {
+                                         return new DataSourcesFooter(input.items, input.updated,
+                                                                      [store = QPointer<MainStore>(m_context.store)] {
+                                                                          if (store)
+                                                                              store->refresh();
+                                                                      },
+                                                                      parent);
+                                     },
+                                     keys);
 }
 
 void AllAppsOverviewBody::startPageViews()

@@ -104,7 +104,6 @@ private:
     };
     std::optional<HeaderInput> m_headerInput;
     std::optional<overview::OverTimeMetrics> m_overTimeInput;
-    std::optional<FooterInput> m_footerInput;
 };
 
 } // namespace velmora::allappsoverview
