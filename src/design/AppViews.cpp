@@ -226,7 +226,7 @@ bool AppIconStack::event(QEvent *event)
 }
 
 RDFilterChip::RDFilterChip(const QString &title, const std::optional<QUrl> &icon, bool on, QWidget *parent)
-    : QAbstractButton(parent), m_icon(icon), m_on(on), m_title(title)
+    : QAbstractButton(parent), m_icon(icon), m_on(on), m_title(title), m_shown(boundedText(title))
 {
     setText(plainButtonText(title));
     setFont(uiFont(12, QFont::DemiBold));
@@ -240,6 +240,8 @@ void RDFilterChip::setLook(const QString &title, const std::optional<QUrl> &icon
     if (title == m_title && icon == m_icon)
         return;
     m_title = title;
+    m_shown = boundedText(title);
+    m_shownWidth.reset();
     m_icon = icon;
     setText(plainButtonText(title));
     setAccessibleName(title);
@@ -255,9 +257,17 @@ void RDFilterChip::setOn(bool on)
 
 QSize RDFilterChip::sizeHint() const
 {
-    const QFontMetrics fm(font());
+    if (!m_shownWidth)
+        m_shownWidth = QFontMetrics(font()).horizontalAdvance(m_shown);
     const int leading = m_icon ? 5 + 16 + 6 : 11;
-    return QSize(leading + fm.horizontalAdvance(m_title) + 11, 26);
+    return QSize(leading + *m_shownWidth + 11, 26);
+}
+
+void RDFilterChip::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_shownWidth.reset();
+    QAbstractButton::changeEvent(event);
 }
 
 void RDFilterChip::paintEvent(QPaintEvent *)
@@ -274,7 +284,7 @@ void RDFilterChip::paintEvent(QPaintEvent *)
     }
     painter.setPen(m_on ? QColor(Qt::white) : RDColor::ink.color());
     painter.setFont(font());
-    painter.drawText(QRectF(x, 0, capsule.width() - x - 11, capsule.height()), Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    painter.drawText(QRectF(x, 0, capsule.width() - x - 11, capsule.height()), Qt::AlignLeft | Qt::AlignVCenter, m_shown);
 }
 
 AppFilterChips::AppFilterChips(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked,

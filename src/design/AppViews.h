@@ -94,12 +94,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     std::optional<QUrl> m_icon;
     bool m_on;
-    // The chip's text() escapes '&' so that outside text makes no shortcut; this is what is drawn.
     QString m_title;
+    // The chip's text() escapes '&' so that outside text makes no shortcut; this is what is drawn: the
+    // title cut like any outside text, measured once for its font.
+    QString m_shown;
+    mutable std::optional<int> m_shownWidth;
 };
 
 // "All apps" and one chip per app; picking writes the app id (nullopt for all apps). Each app's chip is

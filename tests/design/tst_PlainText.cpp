@@ -71,6 +71,10 @@ private slots:
         QCOMPARE(chip.accessibleName(), name);
         // The chip is as wide as the name as it reads, not as its escaped form.
         QCOMPARE(chip.sizeHint().width(), 11 + QFontMetrics(chip.font()).horizontalAdvance(name) + 11);
+        // A megabyte for a name is measured as it is shown: cut.
+        const QString huge = name.repeated((1 << 20) / int(name.size()));
+        chip.setLook(huge, std::nullopt);
+        QCOMPARE(chip.sizeHint().width(), 11 + QFontMetrics(chip.font()).horizontalAdvance(velmora::boundedText(huge)) + 11);
     }
 
     // Outside text is laid out no longer than the bound, counted in code points, and a cut never splits a
