@@ -1,3 +1,4 @@
+#include "design/PlainText.h"
 #include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/IconImageCache.h"
 #include "pages/shared/RankMove.h"
@@ -69,6 +70,11 @@ private slots:
         const QString html = SearchChip::html(QStringLiteral("<b>photo</b>"), std::nullopt, std::nullopt);
         QVERIFY(html.contains(QStringLiteral("&lt;b&gt;photo&lt;/b&gt;")));
         QVERIFY(!html.contains(QStringLiteral("→")));
+        // A label lays rich text out whole: a megabyte for a term goes in cut, with its ellipsis.
+        const QString huge = SearchChip::html(QString(1 << 20, u'w'), 4, 2);
+        QVERIFY(huge.size() < 2 * kLongestShownText);
+        QVERIFY(huge.contains(QString(QString(20, u'w') + QChar(0x2026))));
+        QVERIFY(huge.contains(QStringLiteral("→")));
     }
 
     void termTextKeepsTermsTogether()

@@ -158,7 +158,8 @@ SearchChip::SearchChip(const QString &term, std::optional<qint64> before, std::o
 
 QString SearchChip::html(const QString &term, std::optional<qint64> before, std::optional<qint64> after)
 {
-    QString text = term.toHtmlEscaped();
+    // The term is the user's or the store's text: a label lays out rich text whole, so it is cut first.
+    QString text = boundedText(term).toHtmlEscaped();
     if (before || after) {
         const QColor colour = rankMoveIsGood(before, after) ? BrandColor::green.color() : BrandColor::red.color();
         text += QStringLiteral("&nbsp;&nbsp;<span style=\"color:%1; font-variant-numeric: tabular-nums\">%2</span>")
