@@ -9,6 +9,7 @@
 #include "pages/downloads/ChartLegendItem.h"
 #include "pages/downloads/DownloadsModel.h"
 #include "pages/shared/DownloadsDays.h"
+#include "platform/Saturating.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -194,7 +195,9 @@ void SearchRanksChart::paintEvent(QPaintEvent *)
     }
 
     // Releases: a dashed rule, a diamond at the top of the bar scale and, for labelled days, the version.
-    const QDateTime lastTenth = parseDayStringOrPast(m_view.window.to).addSecs(-qint64(0.1 * double(m_view.window.days) * 86'400));
+    // The window's length is the service's figure: a tenth of an absurd one stops at the ends of a count.
+    const QDateTime lastTenth =
+        parseDayStringOrPast(m_view.window.to).addSecs(-saturatedInt64(0.1 * double(m_view.window.days) * 86'400).value_or(0));
     for (const DLRelease &release : m_model.shownReleases) {
         const QDateTime day = parseDayStringOrPast(release.date);
         const double px = x.binMiddle(day, chart::TimeUnit::day);
