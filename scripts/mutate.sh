@@ -48,7 +48,9 @@ mkdir -p "$out"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The undefined-behaviour runtime is a library of its own beside the address one: it never calls the
+# runner's death callback, so it aborts, and the runner's abort handler names the payload.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
 export VELMORA_TEST_SOURCE_DIR="$PWD"
 # A page's long pass runs for as long as it takes, past the test library's five-minute watchdog.
 export QTEST_FUNCTION_TIMEOUT=604800000
@@ -70,6 +72,17 @@ mutate_page() {
       died=""
     else
       died=$(grep -ao "mutation: died on page $page, payload [0-9]*" "$err" | tail -1 || true)
+      if [ -z "$died" ]; then
+        # It died without naming its payload: counted and kept, and the page's pass ends here.
+        if grep -aq -e "ERROR: AddressSanitizer" -e "runtime error:" -e "ERROR: UndefinedBehaviorSanitizer" "$err"; then
+          reports=$((reports + 1))
+        else
+          crashes=$((crashes + 1))
+        fi
+        cp "$err" "$out/$page-unnamed.log"
+        echo "mutation: $page died without naming its payload; see $out/$page-unnamed.log" >&2
+        break
+      fi
     fi
     # The slowest payload of this stretch, from the runner's running report.
     while read -r ms bytes; do

@@ -483,6 +483,38 @@ private slots:
             point.search = point.top10 = std::nullopt;
         QVERIFY(!SearchVsRanks::shows(view));
     }
+
+    // The window's length is the service's figure: the chart paints releases near the end of any window,
+    // however long or negative the service says it is (the sanitized build stops on an overflowing cast).
+    void searchChartPaintsAnyWindowLength_data()
+    {
+        QTest::addColumn<qint64>("days");
+        constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+        constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+        QTest::newRow("a month") << qint64(30);
+        QTest::newRow("none") << qint64(0);
+        QTest::newRow("negative") << qint64(-30);
+        QTest::newRow("past a count of seconds") << qint64(2'000'000'000'000'000);
+        QTest::newRow("max") << kMax;
+        QTest::newRow("below max") << kMax - 1;
+        QTest::newRow("min") << kMin;
+        QTest::newRow("above min") << kMin + 1;
+    }
+
+    void searchChartPaintsAnyWindowLength()
+    {
+        QFETCH(qint64, days);
+        DLPeriodView view = fixturePeriod();
+        view.window.days = days;
+        view.points = { { view.window.to, {}, {}, 3, 4 } };
+        view.releases = { { view.window.to, QStringLiteral("2.2") } };
+        SearchRanksChart chart(view);
+        chart.resize(400, 180);
+        QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        chart.render(&image);
+        QVERIFY(!image.isNull());
+    }
 };
 
 VELMORA_TEST_MAIN(tst_DownloadsModel)

@@ -195,9 +195,10 @@ void SearchRanksChart::paintEvent(QPaintEvent *)
     }
 
     // Releases: a dashed rule, a diamond at the top of the bar scale and, for labelled days, the version.
-    // The window's length is the service's figure: a tenth of an absurd one stops at the ends of a count.
-    const QDateTime lastTenth =
-        parseDayStringOrPast(m_view.window.to).addSecs(-saturatedInt64(0.1 * double(m_view.window.days) * 86'400).value_or(0));
+    // The window's length is the service's figure: a negative one has no last tenth, and a tenth of an
+    // absurd one stops at the end of a count.
+    const qint64 tenthSeconds = saturatedInt64(0.1 * double(std::max<qint64>(m_view.window.days, 0)) * 86'400).value_or(0);
+    const QDateTime lastTenth = parseDayStringOrPast(m_view.window.to).addSecs(-tenthSeconds);
     for (const DLRelease &release : m_model.shownReleases) {
         const QDateTime day = parseDayStringOrPast(release.date);
         const double px = x.binMiddle(day, chart::TimeUnit::day);
