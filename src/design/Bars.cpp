@@ -12,42 +12,35 @@
 
 namespace velmora {
 
-namespace {
-class ShareBar final : public QWidget
+ShareBar::ShareBar(qreal height, QWidget *parent) : QWidget(parent)
 {
-public:
-    ShareBar(double share, DynamicColor fill, QWidget *parent) : QWidget(parent), m_share(share), m_fill(fill)
-    {
-        setFixedHeight(6);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
+    setFixedHeight(qRound(height));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
 
-    void setBar(double share, DynamicColor fill)
-    {
-        m_share = share;
-        m_fill = fill;
-        update();
-    }
+void ShareBar::setBar(std::optional<double> share, DynamicColor fill)
+{
+    if (share == m_share && fill == m_fill)
+        return;
+    m_share = share;
+    m_fill = fill;
+    update();
+}
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const QRectF track(rect());
-        const qreal r = track.height() / 2;
-        painter.setBrush(RDColor::track.color());
-        painter.drawRoundedRect(track, r, r);
-        painter.setBrush(m_fill.color());
-        painter.drawRoundedRect(QRectF(0, 0, miniBarFillWidth(m_share, track.width()), track.height()), r, r);
-    }
-
-private:
-    double m_share;
-    DynamicColor m_fill;
-};
-} // namespace
+void ShareBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF track(rect());
+    const qreal r = track.height() / 2;
+    painter.setBrush(RDColor::track.color());
+    painter.drawRoundedRect(track, r, r);
+    if (!m_share)
+        return;
+    painter.setBrush(m_fill.color());
+    painter.drawRoundedRect(QRectF(0, 0, miniBarFillWidth(*m_share, track.width()), track.height()), r, r);
+}
 
 MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, DynamicColor valueColour,
                        qreal leadingWidth, QWidget *leading, QWidget *parent)
@@ -66,7 +59,8 @@ MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, Dy
     }
     leadingLayout->addStretch(1);
     row->addWidget(leadingArea, 0, Qt::AlignVCenter);
-    m_bar = new ShareBar(share, fill, this);
+    m_bar = new ShareBar(6, this);
+    m_bar->setBar(share, fill);
     row->addWidget(m_bar, 1, Qt::AlignVCenter);
     m_value = new TextLabel(value, uiFont(11.5, QFont::DemiBold), valueColour, this);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -80,7 +74,7 @@ void MiniBarRow::setInput(const Input &input)
     if (input == m_input)
         return;
     m_input = input;
-    static_cast<ShareBar *>(m_bar)->setBar(input.share, input.fill);
+    m_bar->setBar(input.share, input.fill);
     m_value->setColour(input.valueColour);
     m_value->setText(input.value);
 }

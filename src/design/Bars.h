@@ -7,10 +7,30 @@
 class QPainter;
 
 #include <cstdint>
+#include <optional>
 
 namespace velmora {
 
 class TextLabel;
+
+// A rounded track, as high as it is made, with a share of it filled from the left in one colour (never
+// under 3 points), or the track alone when there is no share to fill.
+class ShareBar final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ShareBar(qreal height, QWidget *parent = nullptr);
+
+    void setBar(std::optional<double> share, DynamicColor fill);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<double> m_share;
+    DynamicColor m_fill;
+};
 
 // One row of a breakdown: leading content in a fixed width, a 6-point bar filled to the share (never
 // under 3 points), and a right-aligned value at least 44 wide.
@@ -37,7 +57,7 @@ public:
 
 private:
     Input m_input;
-    QWidget *m_bar;
+    ShareBar *m_bar;
     TextLabel *m_value;
 };
 

@@ -73,9 +73,13 @@ private slots:
             if (shot.competitor) {
                 QTRY_VERIFY(!page.competitorChoices().isEmpty());
                 page.setCompareId(QStringLiteral("rival"));
-                QTRY_VERIFY(f.contentShown());
+                // The page shown before keeps showing until the rival's answer lands: wait for the duel.
+                QTRY_VERIFY(page.findChild<QWidget *>(QStringLiteral("headToHead")));
             }
             QTest::qWait(200);
+            // The height is read once the last answer's layout requests have climbed to the page.
+            for (int turn = 0; turn < 3; ++turn)
+                QCoreApplication::processEvents();
             page.resize(1100, page.sizeHint().height() + 40);
             saveToGallery(page, QString::fromLatin1(shot.name) + suffix);
         }

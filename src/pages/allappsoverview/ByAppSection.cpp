@@ -1,6 +1,7 @@
 #include "pages/allappsoverview/ByAppSection.h"
 
 #include "design/BareBoxes.h"
+#include "design/Bars.h"
 #include "design/Card.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
@@ -11,7 +12,6 @@
 #include "pages/shared/overview/HomeWidgets.h"
 #include "pages/shared/overview/WeightedColumns.h"
 
-#include <QPainter>
 
 namespace velmora::allappsoverview {
 
@@ -38,45 +38,6 @@ QWidget *metricHeading(const AppMetric &metric, QWidget *parent)
 }
 
 // The value over a thin track with the share of the column's best in the metric's colour.
-class MetricCellBar final : public QWidget
-{
-public:
-    MetricCellBar(FunnelStep step, QWidget *parent) : QWidget(parent), m_step(step)
-    {
-        setFixedHeight(4);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-    void setBar(bool filled, double share)
-    {
-        if (filled == m_filled && share == m_share)
-            return;
-        m_filled = filled;
-        m_share = share;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const QRectF track(rect());
-        painter.setBrush(RDColor::track.color());
-        painter.drawRoundedRect(track, 2, 2);
-        if (!m_filled)
-            return;
-        painter.setBrush(funnelStepColor(m_step).color());
-        painter.drawRoundedRect(QRectF(0, 0, std::max(3.0, track.width() * m_share), track.height()), 2, 2);
-    }
-
-private:
-    FunnelStep m_step;
-    bool m_filled = false;
-    double m_share = 0;
-};
-
 class MetricCellView final : public QWidget
 {
 public:
@@ -84,7 +45,7 @@ public:
     {
         auto *column = bareColumn(this, 6);
         m_text = oneLineLabel(QString(), uiFont(14, QFont::DemiBold, 0, true), RDColor::muted, this);
-        m_bar = new MetricCellBar(step, this);
+        m_bar = new ShareBar(4, this);
         column->addWidget(m_text);
         column->addWidget(m_bar);
     }
@@ -93,13 +54,13 @@ public:
     {
         m_text->setText(cell.text);
         m_text->setColour(cell.highlighted ? funnelStepColor(m_step) : cell.value ? RDColor::ink : RDColor::muted);
-        m_bar->setBar(cell.filled, cell.barShare);
+        m_bar->setBar(cell.filled ? std::optional(cell.barShare) : std::nullopt, funnelStepColor(m_step));
     }
 
 private:
     FunnelStep m_step;
     TextLabel *m_text;
-    MetricCellBar *m_bar;
+    ShareBar *m_bar;
 };
 
 // What one app's row shows.
