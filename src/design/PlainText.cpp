@@ -27,16 +27,31 @@ QString plainButtonText(const QString &text)
 
 namespace {
 
-// The text whole when it has at most `points` code points, else cut there (back to the start of the
-// character the cut falls in) with an ellipsis after it.
-QString cutText(const QString &text, qsizetype points)
+// How much of a bound one code point takes: one, or `pictograph` for a symbol, dingbat, emoji or flag.
+qsizetype pointCost(char32_t point, qsizetype pictograph)
 {
-    // A code point takes one or two UTF-16 units, so a text no longer than the bound in units is within it.
-    if (text.size() <= points)
+    const bool drawnFromColourFont = (point >= 0x2190 && point <= 0x2BFF) || (point >= 0x1F000 && point <= 0x1FAFF);
+    return drawnFromColourFont ? pictograph : 1;
+}
+
+// The text whole when its code points cost at most `budget` (each `pointCost` with `pictograph`), else
+// cut where the budget runs out (back to the start of the character the cut falls in) with an ellipsis
+// after it.
+QString cutText(const QString &text, qsizetype budget, qsizetype pictograph)
+{
+    // A code point takes one or two UTF-16 units and costs at most `pictograph`, so a text that short is
+    // within the budget.
+    if (text.size() * pictograph <= budget)
         return text;
     qsizetype cut = 0;
-    for (qsizetype counted = 0; counted < points && cut < text.size(); ++counted)
-        cut += text.at(cut).isHighSurrogate() && cut + 1 < text.size() && text.at(cut + 1).isLowSurrogate() ? 2 : 1;
+    for (qsizetype spent = 0; cut < text.size();) {
+        const bool pair = text.at(cut).isHighSurrogate() && cut + 1 < text.size() && text.at(cut + 1).isLowSurrogate();
+        const char32_t point = pair ? QChar::surrogateToUcs4(text.at(cut), text.at(cut + 1)) : text.at(cut).unicode();
+        spent += pointCost(point, pictograph);
+        if (spent > budget)
+            break;
+        cut += pair ? 2 : 1;
+    }
     if (cut >= text.size())
         return text;
     // Where the character the cut falls in begins. Only the text up to the code point after the cut
@@ -63,17 +78,28 @@ qsizetype pointsForWidth(qreal width)
 
 QString boundedText(const QString &text)
 {
-    return cutText(text, kLongestShownText);
+    return cutText(text, kLongestShownText, kPictographCost);
+}
+
+qsizetype shownTextCost(QStringView text)
+{
+    qsizetype cost = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+        cost += pointCost(pair ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1)) : text.at(at).unicode(), kPictographCost);
+        at += pair ? 1 : 0;
+    }
+    return cost;
 }
 
 QString elidedLine(const QFontMetricsF &metrics, const QString &text, qreal width)
 {
-    return metrics.elidedText(cutText(text, pointsForWidth(width)), Qt::ElideRight, width);
+    return metrics.elidedText(cutText(text, pointsForWidth(width), 1), Qt::ElideRight, width);
 }
 
 QString elidedLine(const QFontMetrics &metrics, const QString &text, int width)
 {
-    return metrics.elidedText(cutText(text, pointsForWidth(width)), Qt::ElideRight, width);
+    return metrics.elidedText(cutText(text, pointsForWidth(width), 1), Qt::ElideRight, width);
 }
 
 } // namespace velmora

@@ -17,14 +17,22 @@ QString plainToolTip(const QString &text);
 QString plainButtonText(const QString &text);
 
 // Outside text is laid out at most this long, counted in code points: far past the longest field a
-// store page or a review holds (4,000 characters), short enough that shaping it (a colour emoji's
-// glyph is decoded afresh at every measure) stays a matter of moments.
+// store page or a review holds (4,000 characters), short enough that shaping it stays a matter of moments.
 inline constexpr qsizetype kLongestShownText = 5000;
 
-// The text as it is measured and painted: whole when it has at most kLongestShownText code points, else
-// cut there (back to the end of the character the cut falls in, never within a surrogate pair) with an
-// ellipsis after it. A peer that sends a megabyte as a name costs no more than a long review.
+// What a pictograph (a symbol, dingbat, emoji or flag) takes of that bound. Qt draws one from a colour
+// font and decodes its bitmap afresh at every measure: a text of 5,000 of them took seconds to lay out,
+// a tenth of that is what a long review with its emoji costs.
+inline constexpr qsizetype kPictographCost = 10;
+
+// The text as it is measured and painted: whole when it costs at most kLongestShownText (a code point
+// each, a pictograph kPictographCost), else cut there (back to the end of the character the cut falls
+// in, never within a surrogate pair) with an ellipsis after it. A peer that sends a megabyte as a name
+// costs no more than a long review.
 QString boundedText(const QString &text);
+
+// What a text takes of kLongestShownText: for a bound shared by the pieces of one sentence or field.
+qsizetype shownTextCost(QStringView text);
 
 // `metrics.elidedText(text, Qt::ElideRight, width)` for a line of outside text. Qt shapes the whole text
 // before it elides; no glyph that shows anything is narrower than a pixel, so the text is first cut (as

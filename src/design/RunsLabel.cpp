@@ -51,11 +51,17 @@ QList<QTextLayout::FormatRange> runFormats(const std::vector<RunsLabel::Run> &ru
 // the cut gone and the one it falls in cut there with the ellipsis.
 std::vector<RunsLabel::Run> boundedRuns(std::vector<RunsLabel::Run> runs)
 {
+    qsizetype cost = 0;
+    for (const RunsLabel::Run &run : runs) {
+        cost += shownTextCost(run.text);
+        if (cost > kLongestShownText)
+            break;
+    }
+    if (cost <= kLongestShownText)
+        return runs;
     qsizetype total = 0;
     for (const RunsLabel::Run &run : runs)
         total += run.text.size();
-    if (total <= kLongestShownText)
-        return runs;
     QString joined;
     joined.reserve(total);
     for (const RunsLabel::Run &run : runs)

@@ -77,8 +77,8 @@ private slots:
         QCOMPARE(chip.sizeHint().width(), 11 + QFontMetrics(chip.font()).horizontalAdvance(velmora::boundedText(huge)) + 11);
     }
 
-    // Outside text is laid out no longer than the bound, counted in code points, and a cut never splits a
-    // surrogate pair or a character made of several code points.
+    // Outside text is laid out no longer than the bound, counted in code points (a pictograph counts as
+    // several), and a cut never splits a surrogate pair or a character made of several code points.
     void boundedText_data()
     {
         QTest::addColumn<QString>("text");
@@ -87,15 +87,22 @@ private slots:
         const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80"); // one code point, two units
         const QString flag = QString::fromUtf8("\xF0\x9F\x87\xBA\xF0\x9F\x87\xB8"); // two code points, one character
         const QString acute(QChar(0x0301));
+        const QString ideograph = QString::fromUtf8("\xF0\xA0\x80\x80"); // one code point, two units, no pictograph
+        const QString check(QChar(0x2705));                                 // a pictograph in one unit
         QTest::newRow("empty") << QString() << qsizetype(-1);
         QTest::newRow("a name") << QStringLiteral("Fieldnotes: Daily Journal") << qsizetype(-1);
         QTest::newRow("a 4,000-character review") << QString(4000, u'r') << qsizetype(-1);
-        QTest::newRow("emoji past the bound in units, within it in code points") << grin.repeated(n) << qsizetype(-1);
+        QTest::newRow("a review with its emoji") << QString(QString(4000, u'r') + grin.repeated(50)) << qsizetype(-1);
+        QTest::newRow("ideographs past the bound in units, within it in code points") << ideograph.repeated(n) << qsizetype(-1);
+        QTest::newRow("emoji at the bound") << grin.repeated(n / kPictographCost) << qsizetype(-1);
+        QTest::newRow("emoji past the bound") << grin.repeated(n) << 2 * (n / kPictographCost);
+        QTest::newRow("pictographs of one unit past the bound") << check.repeated(n) << n / kPictographCost;
         QTest::newRow("exactly the bound") << QString(n, u'a') << qsizetype(-1);
         QTest::newRow("one past the bound") << QString(n + 1, u'a') << n;
         QTest::newRow("a megabyte") << QString(1 << 20, u'a') << n;
-        QTest::newRow("cut after a surrogate pair") << QString(QString(n - 1, u'a') + grin.repeated(3)) << n + 1;
-        QTest::newRow("cut inside a flag") << QString(QStringLiteral("a") + flag.repeated(n)) << 1 + 4 * (n / 2 - 1);
+        QTest::newRow("cut after a surrogate pair") << QString(QString(n - 1, u'a') + ideograph.repeated(3)) << n + 1;
+        QTest::newRow("a pictograph past the bound") << QString(QString(n - 1, u'a') + grin) << n - 1;
+        QTest::newRow("cut inside a flag") << QString(QStringLiteral("a") + flag.repeated(n)) << 1 + 4 * ((n - 1) / kPictographCost / 2);
         QTest::newRow("cut between a letter and its accent") << QString(QStringLiteral("x") + QString(QStringLiteral("e") + acute).repeated(n)) << n - 1;
         QTest::newRow("one character longer than the bound") << QString(QStringLiteral("a") + acute.repeated(2 * n)) << n;
         QTest::newRow("a lone high surrogate at the cut") << QString(QString(n - 1, u'a') + QChar(0xD83D) + QString(5, u'b')) << n;
@@ -114,6 +121,7 @@ private slots:
         QVERIFY(text.startsWith(shown.chopped(1)));
         QCOMPARE(shown.back(), QChar(0x2026));
         QVERIFY(shown.chopped(1).toUcs4().size() <= kLongestShownText);
+        QVERIFY(shownTextCost(shown.chopped(1)) <= kLongestShownText);
     }
 
     // Runs of differing weight and colour (a month's line of releases) are cut as their joined text

@@ -78,11 +78,11 @@ QString MarkedWordsLabel::html(const QList<MarkedWord> &words, const QString &se
         }
         if (i > 0) {
             out += QStringLiteral("<span style=\"%1\">%2</span>").arg(plainCss, separator.toHtmlEscaped());
-            room -= separator.size();
+            room -= shownTextCost(separator);
         }
         const MarkedWord &word = words.at(i);
         const QString text = boundedText(word.text);
-        room -= text.size();
+        room -= shownTextCost(text);
         out += QStringLiteral("<span style=\"%1\">%2</span>").arg(word.marked ? markCss : plainCss, text.toHtmlEscaped());
     }
     return out;

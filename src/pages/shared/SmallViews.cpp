@@ -226,7 +226,7 @@ QString html(const QList<Part> &parts, bool onInk, double size, int weight)
             break;
         }
         const QString text = boundedText(part.text);
-        room -= text.size();
+        room -= shownTextCost(text);
         if (!part.term) {
             out += text.toHtmlEscaped();
             continue;
