@@ -44,7 +44,7 @@ void ShareBar::paintEvent(QPaintEvent *)
 
 MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, DynamicColor valueColour,
                        qreal leadingWidth, QWidget *leading, QWidget *parent)
-    : QWidget(parent), m_input{share, fill, value, valueColour}
+    : QWidget(parent), m_input{share, fill, value, valueColour}, m_leading(leading)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

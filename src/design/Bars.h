@@ -54,9 +54,12 @@ public:
 
     const Input &input() const { return m_input; }
     void setInput(const Input &input);
+    // The caller's leading content, for the caller to feed.
+    QWidget *leading() const { return m_leading; }
 
 private:
     Input m_input;
+    QWidget *m_leading;
     ShareBar *m_bar;
     TextLabel *m_value;
 };

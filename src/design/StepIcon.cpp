@@ -79,15 +79,25 @@ QString stepPairAccessibleName(FunnelStep from, FunnelStep to)
     return funnelStepTitle(from) + QStringLiteral(" to ") + funnelStepTitle(to);
 }
 
-StepPair::StepPair(FunnelStep from, FunnelStep to, QWidget *parent) : QWidget(parent)
+StepPair::StepPair(FunnelStep from, FunnelStep to, QWidget *parent)
+    : QWidget(parent)
+    , m_from(new StepIcon(stepIconStyle(from, 20), this))
+    , m_to(new StepIcon(stepIconStyle(to, 20), this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
-    row->addWidget(new StepIcon(stepIconStyle(from, 20), this), 0, Qt::AlignVCenter);
+    row->addWidget(m_from, 0, Qt::AlignVCenter);
     row->addWidget(new TextLabel(QStringLiteral("\u2192"), uiFont(10), RDColor::muted, this), 0, Qt::AlignVCenter);
-    row->addWidget(new StepIcon(stepIconStyle(to, 20), this), 0, Qt::AlignVCenter);
+    row->addWidget(m_to, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(stepPairAccessibleName(from, to));
+}
+
+void StepPair::setSteps(FunnelStep from, FunnelStep to)
+{
+    m_from->setStyleSpec(stepIconStyle(from, 20));
+    m_to->setStyleSpec(stepIconStyle(to, 20));
     setAccessibleName(stepPairAccessibleName(from, to));
 }
 

@@ -53,6 +53,11 @@ class StepPair final : public QWidget
 
 public:
     StepPair(FunnelStep from, FunnelStep to, QWidget *parent = nullptr);
+    void setSteps(FunnelStep from, FunnelStep to);
+
+private:
+    StepIcon *m_from;
+    StepIcon *m_to;
 };
 
 QString stepPairAccessibleName(FunnelStep from, FunnelStep to);

@@ -303,14 +303,13 @@ private slots:
     {
         QTest::addColumn<QString>("arrival");
         QTest::addColumn<QStringList>("redrawn"); // where widgets may be made and go
-        const QString popover = QStringLiteral("OverviewPopover/");
         QTest::newRow("the same answer again") << QStringLiteral("equal") << QStringList();
         // Once every app has its figure, the funnel gains its page-views stage: a label and a bar of their own.
         const QString pageViewsStage = QStringLiteral("/QAbstractButton#") + QString::number(rawValue(FunnelStep::pageViews));
         QTest::newRow("page views arrive app by app")
-            << QStringLiteral("pageViews") << QStringList { popover, pageViewsStage, QStringLiteral("FunnelBarColumn/QWidget") };
-        QTest::newRow("a changed answer") << QStringLiteral("changed") << QStringList { popover };
-        QTest::newRow("another period") << QStringLiteral("period") << QStringList { popover };
+            << QStringLiteral("pageViews") << QStringList { pageViewsStage, QStringLiteral("FunnelBarColumn/QWidget") };
+        QTest::newRow("a changed answer") << QStringLiteral("changed") << QStringList();
+        QTest::newRow("another period") << QStringLiteral("period") << QStringList();
     }
     void whatTheUserLeftSurvives()
     {
@@ -345,6 +344,7 @@ private slots:
         QPointer<overview::OverviewPopover> dayDetail = yesterday->detail();
         QPointer<overview::OverviewPopover> chipDetail = funnel->chipPopover();
         QVERIFY(yesterday->isDetailOpen() && chipDetail && chipDetail->isVisible());
+        const QPointer<QWidget> chipInside = chipDetail->content();
         auto *focused = funnel->findChild<QAbstractButton *>(QString::number(rawValue(FunnelStep::downloads)));
         QVERIFY(focused);
         focused->setFocus(Qt::TabFocusReason);
@@ -391,8 +391,15 @@ private slots:
         QCOMPARE(yesterday->detail(), dayDetail.data());
         QVERIFY(chipDetail && chipDetail->isVisible());
         QCOMPARE(funnel->chipPopover(), chipDetail.data());
+        // The open conversion's inside is the one the user looked at, reading the new figures.
+        QCOMPARE(chipDetail->content(), chipInside.data());
+        const auto &chips = funnel->model().chips;
+        const auto chip = std::find_if(chips.cbegin(), chips.cend(), [](const auto &c) { return c.to == FunnelStep::downloads; });
+        QVERIFY(chip != chips.cend());
+        auto *counts = chipInside->findChild<TextLabel *>(QStringLiteral("conversionCounts"));
+        QVERIFY(counts);
+        QCOMPARE(counts->text(), chip->counts);
         QCOMPARE(page->focusWidget(), focused);
-        qDebug().noquote() << "BORN" << census.born().join(QLatin1Char('\n')) << "\nGONE" << census.gone().join(QLatin1Char('\n')); // DEBUGTMP
         const QStringList gone = pathsOutside(census.gone(), redrawn);
         const QStringList born = pathsOutside(census.born(), redrawn);
         QVERIFY2(gone.isEmpty(), qPrintable(gone.join(QLatin1Char('\n'))));

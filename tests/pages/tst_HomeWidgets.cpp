@@ -1,6 +1,7 @@
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/SegmentedControl.h"
+#include "design/TextLabel.h"
 #include "pages/shared/overview/FunnelCardHeader.h"
 #include "pages/shared/overview/FunnelViewMode.h"
 #include "pages/shared/overview/GrowthSection.h"
@@ -15,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
@@ -401,6 +404,72 @@ private slots:
         QCOMPARE(popover->pos().y(), expected.y());
         QVERIFY(popover->pos().x() <= expected.x()); // left of it only when the screen's edge is near
         popover->close();
+    }
+
+    // New figures reach an open detail in place: the lines of apps that stay are the widgets they were
+    // and read the new figures, the line of an app that left goes, a new app's line comes, and the line
+    // the user left focused keeps the focus.
+    void openDetailsTakeNewFiguresInPlace()
+    {
+        auto withApps = [](QList<OverviewFunnelModel::Share> apps, const QString &kept) {
+            OverviewFunnelModel model = fourStageFunnel();
+            model.apps = apps;
+            auto &downloads = model.rows[2];
+            downloads.shares = apps;
+            overview::HomeFunnel::Step step;
+            step.from = QStringLiteral("Downloads");
+            step.to = QStringLiteral("Kept");
+            for (const auto &app : apps)
+                step.perApp.append({ app.id, app.id == QLatin1String("a1") ? kept : QStringLiteral("10%"), true, false,
+                                     QStringLiteral("downloads") });
+            model.chips[2].serverStep = step;
+            model.chips[2].counts = QStringLiteral("%1 kept").arg(kept);
+            return model;
+        };
+        const OverviewFunnelModel::Share a1 { QStringLiteral("a1"), QStringLiteral("Birdsong"), 500 };
+        const OverviewFunnelModel::Share a2 { QStringLiteral("a2"), QStringLiteral("Calm Tides"), 300 };
+        const OverviewFunnelModel::Share a3 { QStringLiteral("a3"), QStringLiteral("Lichen"), 200 };
+        const OverviewFunnelModel::Share a4 { QStringLiteral("a4"), QStringLiteral("Switchback"), 100 };
+        OverviewFunnelView view(withApps({ a1, a2, a3 }, QStringLiteral("24%")), false, {},
+                                [](const QString &, AppSection) { });
+        view.resize(480, view.sizeHint().height());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.openRowDetail(FunnelStep::downloads);
+        view.openChipDetail(FunnelStep::retained);
+        QPointer<QWidget> stage = view.rowPopover()->content();
+        QPointer<QWidget> chip = view.chipPopover()->content();
+        QPointer<QWidget> keptLine = chip->findChild<QWidget *>(QStringLiteral("perApp-a1"));
+        QPointer<QWidget> focusedLine = chip->findChild<QWidget *>(QStringLiteral("perApp-a3"));
+        QPointer<QWidget> leavingLine = chip->findChild<QWidget *>(QStringLiteral("perApp-a2"));
+        QPointer<QWidget> keptShare = stage->findChild<QWidget *>(QStringLiteral("share-a1"));
+        QPointer<QWidget> leavingShare = stage->findChild<QWidget *>(QStringLiteral("share-a2"));
+        QVERIFY(keptLine && focusedLine && leavingLine && keptShare && leavingShare);
+        focusedLine->setFocus(Qt::TabFocusReason);
+
+        view.setModel(withApps({ a1, a3, a4 }, QStringLiteral("31%")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(view.rowPopover()->content(), stage.data());
+        QCOMPARE(view.chipPopover()->content(), chip.data());
+        QCOMPARE(chip->findChild<QWidget *>(QStringLiteral("perApp-a1")), keptLine.data());
+        QCOMPARE(chip->findChild<QWidget *>(QStringLiteral("perApp-a3")), focusedLine.data());
+        QVERIFY(!leavingLine && !leavingShare);
+        QVERIFY(chip->findChild<QWidget *>(QStringLiteral("perApp-a4")));
+        QCOMPARE(stage->findChild<QWidget *>(QStringLiteral("share-a1")), keptShare.data());
+        QVERIFY(stage->findChild<QWidget *>(QStringLiteral("share-a4")));
+        QCOMPARE(QApplication::focusWidget(), focusedLine.data());
+        auto texts = [](QWidget *widget) {
+            QStringList all;
+            for (const TextLabel *label : widget->findChildren<TextLabel *>())
+                all.append(label->text());
+            return all;
+        };
+        QVERIFY(texts(keptLine).contains(QStringLiteral("31%")));
+        QVERIFY(texts(chip).contains(QStringLiteral("31% kept")));
+        QVERIFY(texts(keptShare).contains(QStringLiteral("Birdsong")));
+        view.rowPopover()->close();
+        view.chipPopover()->close();
     }
 
     // Assistive tools read each bar as its step and figure, each label as its step; a placeholder bar

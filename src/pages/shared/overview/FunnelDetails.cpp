@@ -34,32 +34,43 @@ TextLabel *wrapped(const QString &text, QWidget *parent)
     return label;
 }
 
-QWidget *shareLeading(const OverviewFunnelModel::Share &share, const QHash<QString, QUrl> &icons, QWidget *parent)
-{
-    auto *leading = new QWidget(parent);
-    auto *layout = new QHBoxLayout(leading);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    if (icons.contains(share.id))
-        layout->addWidget(new AppStoreIcon(icons.value(share.id), 16, leading));
-    layout->addWidget(new TextLabel(share.name, uiFont(12), RDColor::ink, leading), 1);
-    return leading;
-}
-
-// A plain button around one per-app line of a conversion.
-class PerAppLine final : public QAbstractButton
+// An app's icon and name, leading its share bar.
+class ShareLeading final : public QWidget
 {
 public:
-    explicit PerAppLine(QWidget *parent)
-        : QAbstractButton(parent)
+    ShareLeading(const OverviewFunnelModel::Share &share, const QHash<QString, QUrl> &icons, QWidget *parent)
+        : QWidget(parent)
     {
-        setCursor(Qt::PointingHandCursor);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(6);
+        if (icons.contains(share.id))
+            layout->addWidget(new AppStoreIcon(icons.value(share.id), 16, this));
+        m_name = new TextLabel(share.name, uiFont(12), RDColor::ink, this);
+        layout->addWidget(m_name, 1);
     }
-    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+    void setName(const QString &name) { m_name->setText(name); }
 
-protected:
-    void paintEvent(QPaintEvent *) override { }
+private:
+    TextLabel *m_name;
 };
+
+// A column of kept widgets, hidden while it is empty.
+QWidget *keptColumn(QWidget *parent, QVBoxLayout *into, int spacing)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    into->addWidget(box);
+    box->hide();
+    return box;
+}
+
+QVBoxLayout *columnOf(QWidget *box)
+{
+    return static_cast<QVBoxLayout *>(box->layout());
+}
 
 class Chevron final : public QWidget
 {
@@ -79,6 +90,60 @@ protected:
 };
 
 } // namespace
+
+// One app's line under a conversion: its icon, name and rate; a click opens the app's page that the
+// service names.
+class PerAppLine final : public QAbstractButton
+{
+public:
+    PerAppLine(const QString &appId, const QHash<QString, QUrl> &icons, AppOpener open, QWidget *parent)
+        : QAbstractButton(parent)
+        , m_appId(appId)
+        , m_open(std::move(open))
+    {
+        setObjectName(QStringLiteral("perApp-") + appId);
+        setCursor(Qt::PointingHandCursor);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 3, 0, 3);
+        layout->setSpacing(8);
+        if (icons.contains(appId))
+            layout->addWidget(new AppStoreIcon(icons.value(appId), 18, this));
+        m_name = new TextLabel(QString(), uiFont(12.5), RDColor::ink, this);
+        layout->addWidget(m_name);
+        layout->addStretch(1);
+        layout->addSpacing(8);
+        m_text = new TextLabel(QString(), uiFont(12.5, QFont::Normal, 0, true), RDColor::muted, this);
+        layout->addWidget(m_text);
+        layout->addWidget(new Chevron(this));
+        for (QWidget *child : findChildren<QWidget *>())
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setEnabled(bool(m_open));
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (m_open)
+                m_open(m_appId, perAppSection(m_section));
+        });
+    }
+    void setEntry(const overview::HomeFunnel::PerApp &entry, const QString &name)
+    {
+        m_section = entry.section;
+        m_name->setText(name);
+        m_text->setText(entry.text);
+        m_text->setTextFont(uiFont(12.5, entry.judged ? QFont::DemiBold : QFont::Normal, 0, true));
+        m_text->setColour(entry.judged ? RDColor::ink : RDColor::muted);
+        setToolTip(perAppTooltip(entry.section));
+    }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { }
+
+private:
+    QString m_appId;
+    QString m_section;
+    AppOpener m_open;
+    TextLabel *m_name;
+    TextLabel *m_text;
+};
 
 QString perAppTooltip(const QString &section)
 {
@@ -100,13 +165,20 @@ UsingThisWeek::UsingThisWeek(const overview::HomeFunnel::Using &usingWeek, QWidg
     auto *top = new QHBoxLayout;
     top->addWidget(new TextLabel(QStringLiteral("Using it this week"), uiFont(13, QFont::DemiBold), RDColor::ink, this));
     top->addStretch(1);
-    top->addWidget(new TextLabel(QLatin1Char('~') + formatCompactCount(usingWeek.people), uiFont(15, QFont::Bold, 0, true),
-                                 RDColor::ink, this));
+    m_people = new TextLabel(QString(), uiFont(15, QFont::Bold, 0, true), RDColor::ink, this);
+    top->addWidget(m_people);
     layout->addLayout(top);
-    auto *sentence = wrapped(funnelGeometry::usingSentence(usingWeek), this);
+    m_sentence = wrapped(QString(), this);
+    layout->addWidget(m_sentence);
+    setUsing(usingWeek);
+}
+
+void UsingThisWeek::setUsing(const overview::HomeFunnel::Using &usingWeek)
+{
+    m_people->setText(QLatin1Char('~') + formatCompactCount(usingWeek.people));
+    m_sentence->setText(funnelGeometry::usingSentence(usingWeek));
     // The block sits in a detail of fixed width; its sentence takes the lines that width needs.
-    sentence->setMinimumHeight(sentence->heightForWidth(kUsingTextWidth));
-    layout->addWidget(sentence);
+    m_sentence->setMinimumHeight(m_sentence->heightForWidth(kUsingTextWidth));
 }
 
 void UsingThisWeek::paintEvent(QPaintEvent *)
@@ -120,6 +192,9 @@ void UsingThisWeek::paintEvent(QPaintEvent *)
 
 StageDetail::StageDetail(const OverviewFunnelModel::Row &row, const QHash<QString, QUrl> &icons, QWidget *parent)
     : QWidget(parent)
+    , m_row(row)
+    , m_icons(icons)
+    , m_months(this)
 {
     setFixedWidth(340);
     auto *layout = new QVBoxLayout(this);
@@ -131,33 +206,92 @@ StageDetail::StageDetail(const OverviewFunnelModel::Row &row, const QHash<QStrin
     header->addWidget(new TextLabel(funnelStepTitle(row.step), uiFont(15, QFont::DemiBold), RDColor::ink, this));
     header->addStretch(1);
     header->addSpacing(12);
-    header->addWidget(new TextLabel(row.value ? funnelGeometry::valueText(*row.value, row.estimate) : QStringLiteral("?"),
-                                    uiFont(20, QFont::Bold, 0, true), RDColor::ink, this));
+    m_value = new TextLabel(QString(), uiFont(20, QFont::Bold, 0, true), RDColor::ink, this);
+    m_value->setObjectName(QStringLiteral("stageValue"));
+    header->addWidget(m_value);
     layout->addLayout(header);
-    if (row.detail)
-        layout->addWidget(wrapped(*row.detail, this));
+    m_detail = wrapped(QString(), this);
+    layout->addWidget(m_detail);
+    m_using = new UsingThisWeek({}, this);
+    layout->addWidget(m_using);
+    m_sharesBox = keptColumn(this, layout, 12);
+    m_shares.setPlacer(boxPlacer(columnOf(m_sharesBox)));
+    m_partsBox = keptColumn(this, layout, 12);
+    m_parts.setPlacer(boxPlacer(columnOf(m_partsBox)));
+    m_daily = new TrendChart({}, this);
+    layout->addWidget(m_daily);
+    m_monthsRule = new HorizontalRule(this);
+    layout->addWidget(m_monthsRule);
+    layout->addWidget(m_months.host());
+    m_extraBox = keptColumn(this, layout, 12);
+    m_extra.setPlacer(boxPlacer(columnOf(m_extraBox)));
+    showRow();
+}
+
+void StageDetail::setRow(const OverviewFunnelModel::Row &row)
+{
+    if (row == m_row)
+        return;
+    m_row = row;
+    showRow();
+}
+
+void StageDetail::showRow()
+{
+    const OverviewFunnelModel::Row &row = m_row;
+    m_value->setText(row.value ? funnelGeometry::valueText(*row.value, row.estimate) : QStringLiteral("?"));
+    m_detail->setText(row.detail.value_or(QString()));
+    m_detail->setVisible(row.detail.has_value());
     if (row.using_)
-        layout->addWidget(new UsingThisWeek(*row.using_, this));
+        m_using->setUsing(*row.using_);
+    m_using->setVisible(row.using_.has_value());
+
+    // The split over apps, from two apps on; a bar is kept for its app.
+    QStringList shareKeys;
     if (row.shares.size() >= 2) {
         double total = 0;
         for (const auto &share : row.shares)
             total += share.value;
         for (const auto &share : row.shares) {
-            layout->addWidget(new MiniBarRow(share.value / std::max(total, 1.0), funnelStepColor(row.step),
-                                             funnelGeometry::valueText(share.value, row.estimate), RDColor::ink, 110,
-                                             shareLeading(share, icons, this), this));
+            if (shareKeys.contains(share.id))
+                continue;
+            shareKeys.append(share.id);
+            const MiniBarRow::Input input { share.value / std::max(total, 1.0), funnelStepColor(row.step),
+                                            funnelGeometry::valueText(share.value, row.estimate), RDColor::ink };
+            MiniBarRow *bar = m_shares.ensure(share.id, [&] {
+                auto *made = new MiniBarRow(input.share, input.fill, input.value, input.valueColour, 110,
+                                            new ShareLeading(share, m_icons, nullptr), m_sharesBox);
+                made->setObjectName(QStringLiteral("share-") + share.id);
+                return made;
+            });
+            bar->setInput(input);
+            static_cast<ShareLeading *>(bar->leading())->setName(share.name);
         }
     }
-    if (!row.parts.isEmpty()) {
-        double total = 0;
-        for (const auto &part : row.parts)
-            total += part.value;
-        for (const auto &part : row.parts) {
-            layout->addWidget(new MiniBarRow(part.value / std::max(total, 1.0), funnelStepColor(row.step).withAlpha(0.7),
-                                             formatCompactCount(part.value), RDColor::ink, 110,
-                                             new TextLabel(part.label, uiFont(12), RDColor::ink, this), this));
-        }
+    m_shares.reconcile(shareKeys);
+    m_sharesBox->setVisible(!shareKeys.isEmpty());
+
+    // The parts of the figure; a bar is kept for its part.
+    QStringList partKeys;
+    double partsTotal = 0;
+    for (const auto &part : row.parts)
+        partsTotal += part.value;
+    for (const auto &part : row.parts) {
+        if (partKeys.contains(part.key))
+            continue;
+        partKeys.append(part.key);
+        const MiniBarRow::Input input { part.value / std::max(partsTotal, 1.0), funnelStepColor(row.step).withAlpha(0.7),
+                                        formatCompactCount(part.value), RDColor::ink };
+        MiniBarRow *bar = m_parts.ensure(part.key, [&] {
+            return new MiniBarRow(input.share, input.fill, input.value, input.valueColour, 110,
+                                  new TextLabel(part.label, uiFont(12), RDColor::ink), m_partsBox);
+        });
+        bar->setInput(input);
+        static_cast<TextLabel *>(bar->leading())->setText(part.label);
     }
+    m_parts.reconcile(partKeys);
+    m_partsBox->setVisible(!partKeys.isEmpty());
+
     if (row.daily.size() >= 2) {
         TrendChartInput input;
         input.before = row.dailyBefore;
@@ -168,19 +302,37 @@ StageDetail::StageDetail(const OverviewFunnelModel::Row &row, const QHash<QStrin
         if (row.dailyTo)
             input.lastDate = dayText(*row.dailyTo);
         input.height = 80;
-        layout->addWidget(new TrendChart(input, this));
+        m_daily->setInput(std::move(input));
     }
-    if (row.months) {
-        layout->addWidget(new HorizontalRule(this));
-        layout->addWidget(new overview::StepMonthsView(*row.months, true, this));
+    m_daily->setVisible(row.daily.size() >= 2);
+
+    m_monthsRule->setVisible(row.months.has_value());
+    if (row.months)
+        m_months.show(*row.months, [](const StepMonthsView::Input &months, QWidget *host) {
+            return new StepMonthsView(months, true, host);
+        });
+    else
+        m_months.hide();
+
+    QStringList extraKeys;
+    for (const QString &line : row.extra) {
+        if (extraKeys.contains(line))
+            continue;
+        extraKeys.append(line);
+        m_extra.ensure(line, [&] { return wrapped(line, m_extraBox); });
     }
-    for (const QString &line : row.extra)
-        layout->addWidget(wrapped(line, this));
+    m_extra.reconcile(extraKeys);
+    m_extraBox->setVisible(!extraKeys.isEmpty());
 }
 
 ChipDetail::ChipDetail(const OverviewFunnelModel::Chip &chip, const QHash<QString, QString> &names,
                        const QHash<QString, QUrl> &icons, AppOpener open, QWidget *parent)
     : QWidget(parent)
+    , m_chip(chip)
+    , m_names(names)
+    , m_icons(icons)
+    , m_open(std::move(open))
+    , m_months(this)
 {
     setFixedWidth(380);
     auto *layout = new QVBoxLayout(this);
@@ -188,66 +340,98 @@ ChipDetail::ChipDetail(const OverviewFunnelModel::Chip &chip, const QHash<QStrin
     layout->setSpacing(12);
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(new StepPair(chip.from, chip.to, this));
-    header->addWidget(new TextLabel(chip.label, uiFont(15, QFont::DemiBold), RDColor::ink, this));
+    m_pair = new StepPair(chip.from, chip.to, this);
+    header->addWidget(m_pair);
+    m_label = new TextLabel(QString(), uiFont(15, QFont::DemiBold), RDColor::ink, this);
+    header->addWidget(m_label);
     header->addStretch(1);
     header->addSpacing(12);
-    header->addWidget(new TextLabel(chip.text, uiFont(20, QFont::Bold, 0, true), RDColor::ink, this));
+    m_rate = new TextLabel(QString(), uiFont(20, QFont::Bold, 0, true), RDColor::ink, this);
+    header->addWidget(m_rate);
     layout->addLayout(header);
-    layout->addWidget(new TextLabel(chip.counts, uiFont(12), RDColor::secondary, this));
-    if (chip.serverStep)
-        addServerStep(layout, *chip.serverStep, names, icons, open);
-    if (chip.months) {
-        layout->addWidget(new HorizontalRule(this));
-        layout->addWidget(new overview::StepMonthsView(*chip.months, true, this));
-    }
-}
+    m_counts = new TextLabel(QString(), uiFont(12), RDColor::secondary, this);
+    m_counts->setObjectName(QStringLiteral("conversionCounts"));
+    layout->addWidget(m_counts);
 
-void ChipDetail::addServerStep(QVBoxLayout *layout, const overview::HomeFunnel::Step &step, const QHash<QString, QString> &names,
-                               const QHash<QString, QUrl> &icons, const AppOpener &open)
-{
-    layout->addWidget(new HorizontalRule(this));
-    layout->addWidget(new TextLabel(step.from + QStringLiteral(" \u2192 ") + step.to, uiFont(11, QFont::DemiBold), RDColor::muted, this));
+    m_server = keptColumn(this, layout, 12);
+    auto *server = columnOf(m_server);
+    server->addWidget(new HorizontalRule(m_server));
+    m_stepTitle = new TextLabel(QString(), uiFont(11, QFont::DemiBold), RDColor::muted, m_server);
+    server->addWidget(m_stepTitle);
     auto *rate = new QHBoxLayout;
     rate->setSpacing(6);
-    rate->addWidget(new TextLabel(step.rate.value_or(QStringLiteral("None yet")), uiFont(15, QFont::DemiBold, 0, true), RDColor::ink, this));
-    if (!step.note.isEmpty()) {
-        const DynamicColor tone = step.direction == QLatin1String("up")     ? RDColor::good
-                                  : step.direction == QLatin1String("down") ? RDColor::bad
-                                                                            : RDColor::muted;
-        rate->addWidget(new TextLabel(step.note, uiFont(12), tone, this), 1);
-    }
+    m_stepRate = new TextLabel(QString(), uiFont(15, QFont::DemiBold, 0, true), RDColor::ink, m_server);
+    rate->addWidget(m_stepRate);
+    m_stepNote = new TextLabel(QString(), uiFont(12), RDColor::muted, m_server);
+    rate->addWidget(m_stepNote, 1);
     rate->addStretch(1);
-    layout->addLayout(rate);
-    if (step.best) {
-        QString best = QStringLiteral("Best ") + *step.best;
-        if (step.bestEnds)
-            best += QStringLiteral(", 30 days to ") + dayText(*step.bestEnds);
-        layout->addWidget(new TextLabel(best, uiFont(12), RDColor::secondary, this));
+    server->addLayout(rate);
+    m_stepBest = new TextLabel(QString(), uiFont(12), RDColor::secondary, m_server);
+    server->addWidget(m_stepBest);
+    m_perAppBox = keptColumn(m_server, server, 12);
+    m_perApp.setPlacer(boxPlacer(columnOf(m_perAppBox)));
+
+    m_monthsRule = new HorizontalRule(this);
+    layout->addWidget(m_monthsRule);
+    layout->addWidget(m_months.host());
+    showChip();
+}
+
+void ChipDetail::setChip(const OverviewFunnelModel::Chip &chip, const QHash<QString, QString> &names)
+{
+    if (chip == m_chip && names == m_names)
+        return;
+    m_chip = chip;
+    m_names = names;
+    showChip();
+}
+
+void ChipDetail::showChip()
+{
+    const OverviewFunnelModel::Chip &chip = m_chip;
+    m_pair->setSteps(chip.from, chip.to);
+    m_label->setText(chip.label);
+    m_rate->setText(chip.text);
+    m_counts->setText(chip.counts);
+
+    // The service's figures for the conversion, with a line kept for each app.
+    m_server->setVisible(chip.serverStep.has_value());
+    QStringList appKeys;
+    if (chip.serverStep) {
+        const overview::HomeFunnel::Step &step = *chip.serverStep;
+        m_stepTitle->setText(step.from + QStringLiteral(" \u2192 ") + step.to);
+        m_stepRate->setText(step.rate.value_or(QStringLiteral("None yet")));
+        m_stepNote->setText(step.note);
+        m_stepNote->setColour(step.direction == QLatin1String("up")     ? RDColor::good
+                              : step.direction == QLatin1String("down") ? RDColor::bad
+                                                                        : RDColor::muted);
+        m_stepNote->setVisible(!step.note.isEmpty());
+        QString best;
+        if (step.best) {
+            best = QStringLiteral("Best ") + *step.best;
+            if (step.bestEnds)
+                best += QStringLiteral(", 30 days to ") + dayText(*step.bestEnds);
+        }
+        m_stepBest->setText(best);
+        m_stepBest->setVisible(step.best.has_value());
+        for (const auto &entry : step.perApp) {
+            if (appKeys.contains(entry.appId))
+                continue;
+            appKeys.append(entry.appId);
+            PerAppLine *line = m_perApp.ensure(entry.appId, [&] { return new PerAppLine(entry.appId, m_icons, m_open, m_perAppBox); });
+            line->setEntry(entry, m_names.value(entry.appId, QStringLiteral("App")));
+        }
     }
-    for (const auto &entry : step.perApp) {
-        auto *line = new PerAppLine(this);
-        auto *lineLayout = new QHBoxLayout(line);
-        lineLayout->setContentsMargins(0, 3, 0, 3);
-        lineLayout->setSpacing(8);
-        if (icons.contains(entry.appId))
-            lineLayout->addWidget(new AppStoreIcon(icons.value(entry.appId), 18, line));
-        lineLayout->addWidget(new TextLabel(names.value(entry.appId, QStringLiteral("App")), uiFont(12.5), RDColor::ink, line));
-        lineLayout->addStretch(1);
-        lineLayout->addSpacing(8);
-        lineLayout->addWidget(new TextLabel(entry.text, uiFont(12.5, entry.judged ? QFont::DemiBold : QFont::Normal, 0, true),
-                                            entry.judged ? RDColor::ink : RDColor::muted, line));
-        lineLayout->addWidget(new Chevron(line));
-        for (QWidget *child : line->findChildren<QWidget *>())
-            child->setAttribute(Qt::WA_TransparentForMouseEvents);
-        line->setToolTip(perAppTooltip(entry.section));
-        line->setEnabled(bool(open));
-        connect(line, &QAbstractButton::clicked, this, [open, appId = entry.appId, section = entry.section] {
-            if (open)
-                open(appId, perAppSection(section));
+    m_perApp.reconcile(appKeys);
+    m_perAppBox->setVisible(!appKeys.isEmpty());
+
+    m_monthsRule->setVisible(chip.months.has_value());
+    if (chip.months)
+        m_months.show(*chip.months, [](const StepMonthsView::Input &months, QWidget *host) {
+            return new StepMonthsView(months, true, host);
         });
-        layout->addWidget(line);
-    }
+    else
+        m_months.hide();
 }
 
 } // namespace velmora::overview

@@ -1,15 +1,23 @@
 #pragma once
 
+#include "design/BlockSlot.h"
+#include "design/KeyedColumn.h"
 #include "pages/shared/AppSection.h"
 #include "pages/shared/overview/OverviewFunnelModel.h"
+#include "pages/shared/overview/StepMonthsView.h"
 
 #include <QHash>
 #include <QUrl>
 #include <QWidget>
 
-class QVBoxLayout;
-
 #include <functional>
+
+namespace velmora {
+class MiniBarRow;
+class StepPair;
+class TextLabel;
+class TrendChart;
+} // namespace velmora
 
 namespace velmora::overview {
 
@@ -23,12 +31,18 @@ class UsingThisWeek final : public QWidget
 
 public:
     explicit UsingThisWeek(const overview::HomeFunnel::Using &usingWeek, QWidget *parent = nullptr);
+    void setUsing(const overview::HomeFunnel::Using &usingWeek);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    TextLabel *m_people;
+    TextLabel *m_sentence;
 };
 
-// The whole of one funnel stage: its number, detail, the split over apps and parts, its days.
+// The whole of one funnel stage: its number, detail, the split over apps and parts, its days. New
+// figures of the same stage are shown in place: each line is kept for its app or part.
 class StageDetail final : public QWidget
 {
     Q_OBJECT
@@ -36,9 +50,34 @@ class StageDetail final : public QWidget
 
 public:
     StageDetail(const OverviewFunnelModel::Row &row, const QHash<QString, QUrl> &icons, QWidget *parent = nullptr);
+
+    FunnelStep step() const { return m_row.step; }
+    // `row` is of this detail's step.
+    void setRow(const OverviewFunnelModel::Row &row);
+
+private:
+    void showRow();
+
+    OverviewFunnelModel::Row m_row;
+    QHash<QString, QUrl> m_icons;
+    TextLabel *m_value;
+    TextLabel *m_detail;
+    UsingThisWeek *m_using;
+    QWidget *m_sharesBox;
+    KeyedColumn<MiniBarRow> m_shares; // by app and its name
+    QWidget *m_partsBox;
+    KeyedColumn<MiniBarRow> m_parts; // by part
+    TrendChart *m_daily;
+    QWidget *m_monthsRule;
+    BlockSlot<StepMonthsView> m_months;
+    QWidget *m_extraBox;
+    KeyedColumn<TextLabel> m_extra; // by line
 };
 
+class PerAppLine;
+
 // One conversion: its rate, counts, the service's figures and a line per app that opens that app.
+// New figures of the same conversion are shown in place: each app's line is kept for its app.
 class ChipDetail final : public QWidget
 {
     Q_OBJECT
@@ -48,10 +87,31 @@ public:
     ChipDetail(const OverviewFunnelModel::Chip &chip, const QHash<QString, QString> &names,
                const QHash<QString, QUrl> &icons, AppOpener open, QWidget *parent = nullptr);
 
+    FunnelStep to() const { return m_chip.to; }
+    // `chip` ends at this detail's step.
+    void setChip(const OverviewFunnelModel::Chip &chip, const QHash<QString, QString> &names);
+
 private:
+    void showChip();
+
+    OverviewFunnelModel::Chip m_chip;
+    QHash<QString, QString> m_names;
+    QHash<QString, QUrl> m_icons;
+    AppOpener m_open;
+    StepPair *m_pair;
+    TextLabel *m_label;
+    TextLabel *m_rate;
+    TextLabel *m_counts;
     // The service's figures for the conversion and its line per app.
-    void addServerStep(QVBoxLayout *layout, const overview::HomeFunnel::Step &step, const QHash<QString, QString> &names,
-                       const QHash<QString, QUrl> &icons, const AppOpener &open);
+    QWidget *m_server;
+    TextLabel *m_stepTitle;
+    TextLabel *m_stepRate;
+    TextLabel *m_stepNote;
+    TextLabel *m_stepBest;
+    QWidget *m_perAppBox;
+    KeyedColumn<PerAppLine> m_perApp; // by app
+    QWidget *m_monthsRule;
+    BlockSlot<StepMonthsView> m_months;
 };
 
 // "Open Rankings"; "Open " when the service names no page.

@@ -201,8 +201,12 @@ void OverviewFunnelView::showRowPopover()
     const auto step = m_openRow ? funnelStepFromRaw(*m_openRow) : std::nullopt;
     const OverviewFunnelModel::Row *row = step ? m_model.row(*step) : nullptr;
     if (m_rowPopover && row) {
-        // The open detail stays open and shows the new figures.
-        m_rowPopover->setContent(new StageDetail(*row, m_icons));
+        // The open detail stays open: the same step's detail shows the new figures, another step's is new.
+        auto *detail = qobject_cast<StageDetail *>(m_rowPopover->content());
+        if (detail && detail->step() == row->step)
+            detail->setRow(*row);
+        else
+            m_rowPopover->setContent(new StageDetail(*row, m_icons));
         m_rowPopover->showAt(rowAnchor(*m_openRow), OverviewPopover::Edge::trailing);
         return;
     }
@@ -240,7 +244,11 @@ void OverviewFunnelView::showChipPopover()
     // Beside the chip itself, not the top of the bar column.
     const QRect chipArea = m_bars->chipRect(chip - m_model.chips.cbegin()).toAlignedRect();
     if (m_chipPopover) {
-        m_chipPopover->setContent(new ChipDetail(*chip, names, m_icons, m_open));
+        auto *detail = qobject_cast<ChipDetail *>(m_chipPopover->content());
+        if (detail && detail->to() == chip->to)
+            detail->setChip(*chip, names);
+        else
+            m_chipPopover->setContent(new ChipDetail(*chip, names, m_icons, m_open));
         m_chipPopover->showAt(m_bars, chipArea, OverviewPopover::Edge::trailing);
         return;
     }

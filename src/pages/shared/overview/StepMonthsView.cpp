@@ -18,16 +18,42 @@ namespace {
 
 constexpr int kBarsMaxWidth = 330;
 
+QColor earlierMonthsColour()
+{
+    return RDColor::ink.color(0.17);
+}
+
+void drawCentred(QPainter &painter, const QString &text, QPointF centre, const QFont &font, const QColor &colour)
+{
+    const QFontMetricsF fm(font);
+    const qreal w = fm.horizontalAdvance(text);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QRectF(centre.x() - w / 2 - 1, centre.y() - fm.height() / 2, w + 2, fm.height()), Qt::AlignCenter, text);
+}
+
+} // namespace
+
 // The verdict on a faint capsule, with its trend arrow when the verdict is a known one.
 class VerdictChip final : public QWidget
 {
 public:
-    VerdictChip(const QString &text, std::optional<QString> symbol, DynamicColor colour, QWidget *parent)
-        : QWidget(parent), m_text(text), m_symbol(std::move(symbol)), m_colour(colour)
+    explicit VerdictChip(QWidget *parent)
+        : QWidget(parent)
     {
         setAttribute(Qt::WA_TranslucentBackground);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    void setVerdict(const QString &text, std::optional<QString> symbol, DynamicColor colour)
+    {
+        if (text == m_text && symbol == m_symbol && colour == m_colour)
+            return;
+        m_text = text;
+        m_symbol = std::move(symbol);
+        m_colour = colour;
         setAccessibleName(text);
+        updateGeometry();
+        update();
     }
     QSize sizeHint() const override
     {
@@ -59,23 +85,7 @@ private:
     DynamicColor m_colour;
 };
 
-QColor earlierMonthsColour()
-{
-    return RDColor::ink.color(0.17);
-}
-
-void drawCentred(QPainter &painter, const QString &text, QPointF centre, const QFont &font, const QColor &colour)
-{
-    const QFontMetricsF fm(font);
-    const qreal w = fm.horizontalAdvance(text);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(QRectF(centre.x() - w / 2 - 1, centre.y() - fm.height() / 2, w + 2, fm.height()), Qt::AlignCenter, text);
-}
-
-} // namespace
-
-StepMonthsView::StepMonthsView(const overview::Funnel::StepMonths &step, bool compact, QWidget *parent)
+StepMonthsView::StepMonthsView(const Input &step, bool compact, QWidget *parent)
     : QWidget(parent)
 {
     auto *column = bareColumn(this, 12);
@@ -84,33 +94,53 @@ StepMonthsView::StepMonthsView(const overview::Funnel::StepMonths &step, bool co
 
     auto *title = new QWidget(this);
     auto *titleRow = bareRow(title, 10);
-    auto *name = new TextLabel(step.name, uiFont(13.5, QFont::DemiBold), RDColor::ink, title);
-    wrapLines(name);
-    titleRow->addWidget(name, 1);
-    titleRow->addWidget(new VerdictChip(step.text.verdict, StepMonths::trendSymbol(step.verdict),
-                                        StepMonths::trendColour(step.verdict), title),
-                        0, Qt::AlignVCenter);
+    m_name = new TextLabel(QString(), uiFont(13.5, QFont::DemiBold), RDColor::ink, title);
+    wrapLines(m_name);
+    titleRow->addWidget(m_name, 1);
+    m_verdict = new VerdictChip(title);
+    titleRow->addWidget(m_verdict, 0, Qt::AlignVCenter);
     column->addWidget(title);
 
     auto *figures = new QWidget(this);
     auto *figureColumn = bareColumn(figures, 2);
     auto *recentRow = new QWidget(figures);
     auto *recent = bareRow(recentRow, 5);
-    recent->addWidget(new TextLabel(step.text.recent, uiFont(25, QFont::Bold), RDColor::ink, recentRow), 0, Qt::AlignBaseline);
+    m_recent = new TextLabel(QString(), uiFont(25, QFont::Bold), RDColor::ink, recentRow);
+    recent->addWidget(m_recent, 0, Qt::AlignBaseline);
     recent->addWidget(new TextLabel(QStringLiteral("past 3 months"), uiFont(12.5), RDColor::secondary, recentRow), 0,
                       Qt::AlignBaseline);
     recent->addStretch(1);
     figureColumn->addWidget(recentRow);
-    if (step.text.before) {
-        auto *before = new TextLabel(*step.text.before, uiFont(12.5), RDColor::secondary, figures);
-        wrapLines(before);
-        figureColumn->addWidget(before);
-    }
+    m_before = new TextLabel(QString(), uiFont(12.5), RDColor::secondary, figures);
+    wrapLines(m_before);
+    figureColumn->addWidget(m_before);
     column->addWidget(figures);
-    column->addWidget(new MonthBars(step, this), 0, Qt::AlignLeft);
-    auto *footnote = new TextLabel(StepMonths::footnote(step.text), uiFont(11, QFont::Normal, 0, true), RDColor::secondary, this);
-    wrapLines(footnote);
-    column->addWidget(footnote);
+    m_bars = new MonthBars(step, this);
+    column->addWidget(m_bars, 0, Qt::AlignLeft);
+    m_footnote = new TextLabel(QString(), uiFont(11, QFont::Normal, 0, true), RDColor::secondary, this);
+    wrapLines(m_footnote);
+    column->addWidget(m_footnote);
+    m_step = step;
+    showStep();
+}
+
+void StepMonthsView::setInput(const Input &step)
+{
+    if (step == m_step)
+        return;
+    m_step = step;
+    showStep();
+}
+
+void StepMonthsView::showStep()
+{
+    m_name->setText(m_step.name);
+    m_verdict->setVerdict(m_step.text.verdict, StepMonths::trendSymbol(m_step.verdict), StepMonths::trendColour(m_step.verdict));
+    m_recent->setText(m_step.text.recent);
+    m_before->setText(m_step.text.before.value_or(QString()));
+    m_before->setVisible(m_step.text.before.has_value());
+    m_bars->setStep(m_step);
+    m_footnote->setText(StepMonths::footnote(m_step.text));
 }
 
 MonthBars::MonthBars(overview::Funnel::StepMonths step, QWidget *parent)
@@ -122,6 +152,15 @@ MonthBars::MonthBars(overview::Funnel::StepMonths step, QWidget *parent)
     setSizePolicy(policy);
     setMaximumWidth(kBarsMaxWidth);
     setAccessibleName(StepMonths::accessibleText(m_step));
+}
+
+void MonthBars::setStep(overview::Funnel::StepMonths step)
+{
+    if (step == m_step)
+        return;
+    m_step = std::move(step);
+    setAccessibleName(StepMonths::accessibleText(m_step));
+    update();
 }
 
 QSize MonthBars::sizeHint() const
