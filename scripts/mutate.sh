@@ -5,8 +5,11 @@
 # build/test/mutation/, and the page goes on from the next payload.
 #
 #   scripts/mutate.sh [--count N] [--seed S] [--pages "ratings usage"] [--jobs J] [--runner PATH]
+#                     [--start I] [--out DIR]
 #       per page: payloads tried, sanitizer reports, crashes, loads that never ended, and the slowest
 #       from making the page to its paint with the size of that payload
+#       --start I begins at payload I of the seed (so that one seed can be split over several passes,
+#       each with its own --out folder, default build/test/mutation)
 #   scripts/mutate.sh --grow [--pages ...] [--jobs J]
 #       per page: the time of the sample as it is and with its longest list grown to 1k, 2k, 4k and 8k
 #       elements; time that more than doubles from one size to the next shows work worse than linear
@@ -21,6 +24,8 @@ mode=mutate
 pages=""
 jobs=2
 runner=""
+first=0
+out=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --count) count=$2; shift 2 ;;
@@ -29,6 +34,8 @@ while [ $# -gt 0 ]; do
     --pages) pages=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --runner) runner=$2; shift 2 ;;
+    --start) first=$2; shift 2 ;;
+    --out) out=$2; shift 2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
@@ -43,7 +50,7 @@ if [ -z "$runner" ]; then
   cmake --build "$build" -j2 --target tests_mutation
   runner="$PWD/$build/tests/mutation/tests_mutation"
 fi
-out="$PWD/$build/mutation"
+out=${out:-$PWD/$build/mutation}
 mkdir -p "$out"
 
 export QT_QPA_PLATFORM=offscreen
@@ -61,12 +68,12 @@ fi
 
 # One page's long pass; its figures go to $out/<page>.result as one line.
 mutate_page() {
-  local page=$1 start=0 tried=0 reports=0 crashes=0 hangs=0 slowest=-1 slowest_bytes=0 log err died index
+  local page=$1 start=$first end=$((first + count)) tried=0 reports=0 crashes=0 hangs=0 slowest=-1 slowest_bytes=0 log err died index
   mkdir -p "$out/$page.d"
-  while [ "$start" -lt "$count" ]; do
+  while [ "$start" -lt "$end" ]; do
     log="$out/$page.log"
     err="$out/$page.err"
-    if VELMORA_MUTATION_MODE=mutate VELMORA_MUTATION_COUNT=$((count - start)) VELMORA_MUTATION_START=$start \
+    if VELMORA_MUTATION_MODE=mutate VELMORA_MUTATION_COUNT=$((end - start)) VELMORA_MUTATION_START=$start \
        VELMORA_MUTATION_SEED=$seed VELMORA_MUTATION_DIR="$out/$page.d" \
        "$runner" tst_mutation "pages:$page" >"$log" 2>"$err"; then
       died=""
@@ -89,7 +96,7 @@ mutate_page() {
       if [ "$ms" -gt "$slowest" ]; then slowest=$ms; slowest_bytes=$bytes; fi
     done < <(sed -n "s/^mutation $page slowest: \([0-9]*\) ms, \([0-9]*\) bytes.*/\1 \2/p" "$log")
     if [ -z "$died" ]; then
-      tried=$((tried + count - start))
+      tried=$((tried + end - start))
       hangs=$((hangs + $(sed -n "s/^mutation $page: .* hangs \([0-9]*\),.*/\1/p" "$log" | tail -1 | grep . || echo 0)))
       break
     fi
