@@ -64,7 +64,7 @@ private:
     TextLabel *m_detail;
     UsingThisWeek *m_using;
     QWidget *m_sharesBox;
-    KeyedColumn<MiniBarRow> m_shares; // by app and its name
+    KeyedColumn<MiniBarRow> m_shares; // by app
     QWidget *m_partsBox;
     KeyedColumn<MiniBarRow> m_parts; // by part
     TrendChart *m_daily;
