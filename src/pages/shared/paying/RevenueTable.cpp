@@ -2,6 +2,7 @@
 
 #include "design/AppViews.h"
 #include "design/CapsuleTag.h"
+#include "design/FlagPicture.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "pages/shared/paying/RevenueColors.h"
@@ -55,7 +56,7 @@ qreal leadWidth(const TableCell &cell)
     if (cell.icon)
         width += kIconSize + kIconGap;
     if (!cell.flag.isEmpty())
-        width += QFontMetricsF(calloutFont()).horizontalAdvance(cell.flag) + kIconGap;
+        width += flagWidth(cell.flag, calloutFont()) + kIconGap;
     if (cell.dot)
         width += kDotSize + kIconGap;
     return width;
@@ -292,12 +293,10 @@ void RevenueTable::paintEvent(QPaintEvent *event)
                 w -= kIconSize + kIconGap;
             }
             if (!cell.flag.isEmpty()) {
-                painter.setFont(calloutFont());
-                painter.setPen(RDColor::ink.color());
-                const qreal flagWidth = QFontMetricsF(calloutFont()).horizontalAdvance(cell.flag);
-                painter.drawText(QRectF(x, y, flagWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, cell.flag);
-                x += flagWidth + kIconGap;
-                w -= flagWidth + kIconGap;
+                const qreal flag = flagWidth(cell.flag, calloutFont());
+                drawFlag(painter, QRectF(x, y, flag, lineHeight), cell.flag, calloutFont(), RDColor::ink.color());
+                x += flag + kIconGap;
+                w -= flag + kIconGap;
             }
             if (cell.dot) {
                 painter.setPen(Qt::NoPen);
