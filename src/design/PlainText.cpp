@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -34,6 +35,13 @@ qsizetype pointCost(char32_t point, qsizetype pictograph)
     return drawnFromColourFont ? pictograph : 1;
 }
 
+// The code point that starts at `at` and the UTF-16 units it takes (a lone surrogate is one of its own).
+std::pair<char32_t, qsizetype> pointAt(QStringView text, qsizetype at)
+{
+    const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+    return { pair ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1)) : char32_t(text.at(at).unicode()), pair ? 2 : 1 };
+}
+
 // The text whole when its code points cost at most `budget` (each `pointCost` with `pictograph`), else
 // cut where the budget runs out (back to the start of the character the cut falls in) with an ellipsis
 // after it.
@@ -45,12 +53,11 @@ QString cutText(const QString &text, qsizetype budget, qsizetype pictograph)
         return text;
     qsizetype cut = 0;
     for (qsizetype spent = 0; cut < text.size();) {
-        const bool pair = text.at(cut).isHighSurrogate() && cut + 1 < text.size() && text.at(cut + 1).isLowSurrogate();
-        const char32_t point = pair ? QChar::surrogateToUcs4(text.at(cut), text.at(cut + 1)) : text.at(cut).unicode();
+        const auto [point, units] = pointAt(text, cut);
         spent += pointCost(point, pictograph);
         if (spent > budget)
             break;
-        cut += pair ? 2 : 1;
+        cut += units;
     }
     if (cut >= text.size())
         return text;
@@ -84,10 +91,10 @@ QString boundedText(const QString &text)
 qsizetype shownTextCost(QStringView text)
 {
     qsizetype cost = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
-        cost += pointCost(pair ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1)) : text.at(at).unicode(), kPictographCost);
-        at += pair ? 1 : 0;
+    for (qsizetype at = 0; at < text.size();) {
+        const auto [point, units] = pointAt(text, at);
+        cost += pointCost(point, kPictographCost);
+        at += units;
     }
     return cost;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QFontMetrics;
 class QFontMetricsF;
-#include <QtGlobal>
 
 namespace velmora {
 
