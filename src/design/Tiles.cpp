@@ -35,7 +35,6 @@ void MiniLine::setValues(const std::vector<std::optional<double>> &values, Dynam
 void MiniLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const double w = width();
     const double h = height();
     const double top = miniLineTop(m_values);
@@ -57,6 +56,9 @@ void MiniLine::paintEvent(QPaintEvent *)
         area.closeSubpath();
         QColor fill = colour;
         fill.setAlphaF(colour.alphaF() * 0.1f);
+        // The area's only slanted edge runs along the middle of the line drawn over it: under an opaque
+        // line its smoothing cannot be seen, and filling without it costs a third as much.
+        painter.setRenderHint(QPainter::Antialiasing, colour.alpha() < 255);
         painter.fillPath(area, fill);
         chart::strokePolyline(painter, line, colour, stroke);
     }

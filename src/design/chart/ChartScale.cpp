@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace velmora::chart {
 
@@ -65,6 +66,44 @@ QDateTime startOfDay(const QDateTime &date)
 double epochSeconds(const QDateTime &date)
 {
     return double(date.toMSecsSinceEpoch()) / 1000.0;
+}
+
+namespace {
+
+// Local wall-clock milliseconds since the first Julian day: the same number for the same day and time
+// however the date was made. Only local dates are kept; others convert without a time-zone lookup.
+std::optional<qint64> wallClockKey(const QDate &day, const QTime &time)
+{
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    return day.toJulianDay() * 86'400'000 + time.msecsSinceStartOfDay();
+}
+
+} // namespace
+
+double EpochSeconds::of(const QDateTime &date)
+{
+    const std::optional<qint64> key =
+        date.timeSpec() == Qt::LocalTime ? wallClockKey(date.date(), date.time()) : std::nullopt;
+    if (!key)
+        return epochSeconds(date);
+    if (const auto known = m_local.constFind(*key); known != m_local.cend())
+        return *known;
+    return *m_local.insert(*key, epochSeconds(date));
+}
+
+double EpochSeconds::afterUnit(const QDateTime &date, TimeUnit unit)
+{
+    if (date.timeSpec() == Qt::LocalTime) {
+        const QDate day = date.date();
+        const QDate next = unit == TimeUnit::month ? day.addMonths(1) : day.addDays(unit == TimeUnit::week ? 7 : 1);
+        if (const std::optional<qint64> key = wallClockKey(next, date.time())) {
+            if (const auto known = m_local.constFind(*key); known != m_local.cend())
+                return *known;
+        }
+    }
+    const QDateTime next = addUnits(date, unit);
+    return next.isValid() ? of(next) : of(date);
 }
 
 QDateTime fromEpochSeconds(double seconds, const QDateTime &like)

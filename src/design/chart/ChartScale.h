@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 
 // The scales of the kit's charts: plain arithmetic from data values to pixels and back, free of any
@@ -34,6 +35,20 @@ QDateTime startOfDay(const QDateTime &date);
 // Seconds since 1970 as a double, the unit every time scale works in.
 double epochSeconds(const QDateTime &date);
 QDateTime fromEpochSeconds(double seconds, const QDateTime &like);
+
+// epochSeconds for the many dates of one chart. A date in local time costs a time-zone lookup to
+// convert, and a chart of several series meets the same days again and again: each wall-clock time is
+// converted once. A date one unit on (a bin's end) is found by its wall-clock time first.
+class EpochSeconds
+{
+public:
+    double of(const QDateTime &date);
+    // epochSeconds(addUnits(date, unit)); the date's own seconds when the calendar cannot add one.
+    double afterUnit(const QDateTime &date, TimeUnit unit);
+
+private:
+    QHash<qint64, double> m_local;
+};
 
 // Maps dates to pixels through a LinearScale over epoch seconds.
 struct DateScale

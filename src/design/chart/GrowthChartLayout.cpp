@@ -23,24 +23,21 @@ const Stroke compareStroke{1.5, {4, 4}};
 const Stroke seriesStroke{2, {}, Qt::RoundCap, Qt::RoundJoin};
 const Stroke gridStroke{1, {}};
 
-// Where the bins of one window fall on the x axis. The window's ends are turned into seconds once, so
-// every date costs one conversion (and one more for its bin's end) instead of three per lookup, for the
-// same pixels as DateScale's bins.
+// Where the bins of one window fall on the x axis, for the same pixels as DateScale's bins. Dates are
+// turned into seconds through the chart's EpochSeconds, so every day of the window is converted once
+// however many series, bins' ends, rules and labels fall on it.
 struct GrowthLayoutBins
 {
-    chart::LinearScale seconds;
+    chart::LinearScale scale;
     chart::TimeUnit unit;
+    chart::EpochSeconds &seconds;
 
-    explicit GrowthLayoutBins(const chart::DateScale &scale, chart::TimeUnit binUnit)
-        : seconds{chart::epochSeconds(scale.from), chart::epochSeconds(scale.to), scale.r0, scale.r1}, unit(binUnit)
+    GrowthLayoutBins(const chart::DateScale &dates, chart::TimeUnit binUnit, chart::EpochSeconds &epoch)
+        : scale{epoch.of(dates.from), epoch.of(dates.to), dates.r0, dates.r1}, unit(binUnit), seconds(epoch)
     {
     }
-    double start(const QDateTime &date) const { return seconds.map(chart::epochSeconds(date)); }
-    double end(const QDateTime &date) const
-    {
-        const QDateTime next = chart::addUnits(date, unit);
-        return next.isValid() ? start(next) : start(date);
-    }
+    double start(const QDateTime &date) const { return scale.map(seconds.of(date)); }
+    double end(const QDateTime &date) const { return scale.map(seconds.afterUnit(date, unit)); }
     double middle(const QDateTime &date) const { return (start(date) + end(date)) / 2; }
 };
 const Stroke hoverStroke{1, {}};
@@ -76,7 +73,9 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
     const GrowthValueFormat format = input.format ? input.format : GrowthValueFormat(wholeNumberText);
     const double line = metrics.lineHeight(axisFontPoints);
 
-    const double top = yMax(input.series, input.compare, input.style);
+    chart::EpochSeconds seconds;
+    const QList<Flat> flats = flatten(input.series, seconds);
+    const double top = yMax(flats, input.compare, input.style);
     scene.yTop = top * headroom;
 
     const QList<GrowthMarker> inWindow = markersInWindow(input.markers, win);
@@ -99,7 +98,7 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
     const double left = std::ceil(labelWidth + labelGap);
     const double right = std::max(left + 1, size.width() - 1);
     scene.plot = QRectF(QPointF(left, topInset), QPointF(right, std::max(topInset + 1, size.height() - bottomInset)));
-    const GrowthLayoutBins x(scene.xScale(), input.unit);
+    const GrowthLayoutBins x(scene.xScale(), input.unit, seconds);
     const chart::LinearScale y = scene.yScale();
     const QRectF bounds(QPointF(0, 0), size);
 
@@ -145,11 +144,10 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
         if (point.value)
             scene.compare.append(QPointF(x.middle(point.date), y.map(*point.value)));
 
-    const QList<Flat> flats = flatten(input.series);
     if (input.style == GrowthChartStyle::bars) {
-        QHash<qint64, double> stacked;
+        QHash<double, double> stacked;
         for (const Flat &flat : flats) {
-            double &base = stacked[flat.date.toMSecsSinceEpoch()];
+            double &base = stacked[flat.seconds];
             if (flat.value <= 0)
                 continue;
             const auto [x0, x1] = chart::barExtent(x.start(flat.date), x.end(flat.date));

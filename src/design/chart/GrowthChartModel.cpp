@@ -34,7 +34,11 @@ using chart::TimeUnit;
 
 QString flatId(const QString &seriesId, const QDateTime &date)
 {
-    const double seconds = double(date.toMSecsSinceEpoch()) / 1000.0;
+    return flatId(seriesId, double(date.toMSecsSinceEpoch()) / 1000.0);
+}
+
+QString flatId(const QString &seriesId, double seconds)
+{
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
     QString text = QString::fromLatin1(buffer, result.ptr - buffer);
@@ -43,7 +47,7 @@ QString flatId(const QString &seriesId, const QDateTime &date)
     return seriesId + QLatin1Char('|') + text;
 }
 
-QList<Flat> flatten(const QList<GrowthSeries> &series)
+QList<Flat> flatten(const QList<GrowthSeries> &series, chart::EpochSeconds &seconds)
 {
     QList<Flat> flats;
     for (const GrowthSeries &one : series) {
@@ -53,10 +57,17 @@ QList<Flat> flatten(const QList<GrowthSeries> &series)
                 ++run;
                 continue;
             }
-            flats.append({flatId(one.id, point.date), one.id, point.date, *point.value, run, one.color});
+            const double at = seconds.of(point.date);
+            flats.append({flatId(one.id, at), one.id, point.date, *point.value, run, one.color, at});
         }
     }
     return flats;
+}
+
+QList<Flat> flatten(const QList<GrowthSeries> &series)
+{
+    chart::EpochSeconds seconds;
+    return flatten(series, seconds);
 }
 
 std::optional<Window> window(const QList<GrowthSeries> &series, TimeUnit unit)
@@ -84,6 +95,11 @@ std::optional<Window> window(const QList<GrowthSeries> &series, TimeUnit unit)
 
 double yMax(const QList<GrowthSeries> &series, const QList<GrowthPoint> &compare, GrowthChartStyle style)
 {
+    return yMax(flatten(series), compare, style);
+}
+
+double yMax(const QList<Flat> &flats, const QList<GrowthPoint> &compare, GrowthChartStyle style)
+{
     double compareMax = 0;
     bool anyCompare = false;
     for (const GrowthPoint &point : compare) {
@@ -95,30 +111,25 @@ double yMax(const QList<GrowthSeries> &series, const QList<GrowthPoint> &compare
     if (!anyCompare)
         compareMax = 0;
 
+    // A date with no present value adds nothing: its sum of 0 could only matter below the floor of 1.
     double top = 0;
     if (style == GrowthChartStyle::line) {
         bool any = false;
-        for (const GrowthSeries &one : series)
-            for (const GrowthPoint &point : one.points)
-                if (point.value && (!any || *point.value > top)) {
-                    top = *point.value;
-                    any = true;
-                }
-        if (!any)
-            top = 0;
+        for (const Flat &flat : flats)
+            if (!any || flat.value > top) {
+                top = flat.value;
+                any = true;
+            }
     } else {
-        QHash<qint64, double> sums;
-        for (const GrowthSeries &one : series)
-            for (const GrowthPoint &point : one.points)
-                sums[point.date.toMSecsSinceEpoch()] += point.value.value_or(0.0);
+        QHash<double, double> sums;
+        for (const Flat &flat : flats)
+            sums[flat.seconds] += flat.value;
         bool any = false;
         for (const double sum : std::as_const(sums))
             if (!any || sum > top) {
                 top = sum;
                 any = true;
             }
-        if (!any)
-            top = 0;
     }
     const double result = std::max(top, compareMax);
     return std::isfinite(result) ? std::max(result, 1.0) : 1.0;

@@ -83,12 +83,17 @@ struct Flat
     double value = 0;
     int run = 0;
     DynamicColor color;
+    // The date in seconds since 1970.
+    double seconds = 0;
 
     bool operator==(const Flat &) const = default;
 };
 
 // "<series id>|<seconds since 1970 in shortest exact decimal, whole numbers with .0>".
 QString flatId(const QString &seriesId, const QDateTime &date);
+QString flatId(const QString &seriesId, double seconds);
+// The dates are converted through `seconds`, which the caller may go on using for the same chart.
+QList<Flat> flatten(const QList<GrowthSeries> &series, chart::EpochSeconds &seconds);
 QList<Flat> flatten(const QList<GrowthSeries> &series);
 
 struct Window
@@ -104,6 +109,7 @@ std::optional<Window> window(const QList<GrowthSeries> &series, chart::TimeUnit 
 
 // Top of the values (per-date sums for bars), at least 1; the y domain is 0 to 1.08 times it.
 double yMax(const QList<GrowthSeries> &series, const QList<GrowthPoint> &compare, GrowthChartStyle style);
+double yMax(const QList<Flat> &flats, const QList<GrowthPoint> &compare, GrowthChartStyle style);
 inline constexpr double headroom = 1.08;
 
 QList<GrowthMarker> markersInWindow(const QList<GrowthMarker> &markers, const Window &window);

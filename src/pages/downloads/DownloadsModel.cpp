@@ -8,6 +8,7 @@
 #include "pages/shared/paying/RevenueTexts.h"
 #include "service/CountryFlag.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -61,11 +62,26 @@ QString dlMetricTitle(const QString &metric)
 }
 
 // A series' points: a day that cannot be read is left out, as every chart of the dashboard does.
-QList<GrowthPoint> dlSeriesPoints(const DLPeriodView &view, std::optional<double> DLDayPoint::*field)
+// Local midnights of day strings: the apps of one chart share their days, and each is read once.
+class DayStarts
+{
+public:
+    QDateTime of(const QString &day)
+    {
+        if (const auto known = m_days.constFind(day); known != m_days.cend())
+            return *known;
+        return *m_days.insert(day, parseDayStringOrPast(day));
+    }
+
+private:
+    QHash<QString, QDateTime> m_days;
+};
+
+QList<GrowthPoint> dlSeriesPoints(const DLPeriodView &view, std::optional<double> DLDayPoint::*field, DayStarts &days)
 {
     QList<GrowthPoint> points;
     for (const DLDayPoint &point : view.points) {
-        const QDateTime date = parseDayStringOrPast(point.date);
+        const QDateTime date = days.of(point.date);
         if (!isDistantPastDay(date))
             points.append(GrowthPoint { date, point.*field });
     }
@@ -286,14 +302,15 @@ GrowthMainCardInput dailyChart(const DLPeriodView &view, const DownloadsParts &p
     input.height = 210;
     input.format = chartValueText;
     const auto field = dlMetricField(metric);
+    DayStarts days;
     if (parts.empty()) {
         if (metric == QLatin1String("downloads")) {
             input.series.append(GrowthSeries { QStringLiteral("first"), QStringLiteral("First time"), std::nullopt, base,
-                                               dlSeriesPoints(view, &DLDayPoint::downloads) });
+                                               dlSeriesPoints(view, &DLDayPoint::downloads, days) });
             input.series.append(GrowthSeries { QStringLiteral("returning"), QStringLiteral("Returning"), std::nullopt,
-                                               base.withAlpha(0.35), dlSeriesPoints(view, &DLDayPoint::redownloads) });
+                                               base.withAlpha(0.35), dlSeriesPoints(view, &DLDayPoint::redownloads, days) });
         } else {
-            input.series.append(GrowthSeries { metric, input.title, std::nullopt, base, dlSeriesPoints(view, field) });
+            input.series.append(GrowthSeries { metric, input.title, std::nullopt, base, dlSeriesPoints(view, field, days) });
         }
     } else {
         for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -301,12 +318,12 @@ GrowthMainCardInput dailyChart(const DLPeriodView &view, const DownloadsParts &p
             GrowthSeries series { part.app.id, shortAppName(part.app.name), appIconUrl(part.app.iconUrl),
                                   base.withAlpha(appShadeOpacity(qsizetype(i))), {} };
             if (part.data.periods)
-                series.points = dlSeriesPoints(part.data.periods->at(frame.dlPeriod()), field);
+                series.points = dlSeriesPoints(part.data.periods->at(frame.dlPeriod()), field, days);
             input.series.append(series);
         }
     }
     for (const DLRelease &release : view.releases) {
-        const QDateTime date = parseDayStringOrPast(release.date);
+        const QDateTime date = days.of(release.date);
         if (!isDistantPastDay(date))
             input.markers.append(GrowthMarker { date, release.version });
     }

@@ -46,6 +46,7 @@ SearchRanksModel SearchRanksModel::of(const DLPeriodView &view)
             top10 = std::max(top10, *point.top10);
         line.push_back(point.top10);
         days.insert(point.date);
+        model.days.push_back(parseDayStringOrPast(point.date));
     }
     model.barMax = niceAxisMax(search);
     model.lineMax = niceAxisMax(top10);
@@ -167,18 +168,23 @@ void SearchRanksChart::paintEvent(QPaintEvent *)
                          Qt::AlignHCenter | Qt::AlignTop);
     }
 
-    // Bars of search downloads, one per readable day.
+    // Bars of search downloads, one per readable day. Each day is turned into seconds once, and its end
+    // is the next day's start.
+    chart::EpochSeconds seconds;
+    const chart::LinearScale dayX { seconds.of(m_from), seconds.of(m_to), plot.left(), plot.right() };
     const QColor bar = downloadsColor().color(0.7);
     QList<QPointF> linePoints;
     QList<int> runs;
-    for (std::size_t i = 0; i < m_view.points.size(); ++i) {
+    for (std::size_t i = 0; i < m_view.points.size() && i < m_model.days.size(); ++i) {
         const DLDayPoint &point = m_view.points[i];
-        const QDateTime day = parseDayStringOrPast(point.date);
+        const QDateTime &day = m_model.days[i];
         if (isDistantPastDay(day))
             continue;
-        const double mid = x.binMiddle(day, chart::TimeUnit::day);
+        const double start = dayX.map(seconds.of(day));
+        const double end = dayX.map(seconds.afterUnit(day, chart::TimeUnit::day));
+        const double mid = (start + end) / 2;
         if (point.search) {
-            const auto [x0, x1] = chart::barExtent(x.binStart(day), x.binEnd(day, chart::TimeUnit::day));
+            const auto [x0, x1] = chart::barExtent(start, end);
             const double py = y.map(std::max(0.0, *point.search));
             chart::fillBar(painter, QRectF(QPointF(x0, py), QPointF(x1, y.map(0))), bar);
         }
@@ -217,9 +223,9 @@ void SearchRanksChart::paintEvent(QPaintEvent *)
     if (!m_hover)
         return;
     const DLDayPoint *hovered = nullptr;
-    for (const DLDayPoint &point : m_view.points) {
-        if (parseDayStringOrPast(point.date) == *m_hover) {
-            hovered = &point;
+    for (std::size_t i = 0; i < m_view.points.size() && i < m_model.days.size(); ++i) {
+        if (m_model.days[i] == *m_hover) {
+            hovered = &m_view.points[i];
             break;
         }
     }

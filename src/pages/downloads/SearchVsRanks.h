@@ -16,6 +16,8 @@ struct SearchRanksModel
     double barMax = 5;  // M, the left axis
     double lineMax = 5; // T, the right axis
     std::vector<int> segments;
+    // Local midnight of each point's day, read once; the distant past for a day that does not read.
+    std::vector<QDateTime> days;
     std::vector<DLRelease> shownReleases;
     QSet<QString> labelledDays;
 

@@ -4,8 +4,11 @@
 #include "support/TestMain.h"
 
 #include <QPen>
+#include <QScopeGuard>
 #include <QPainterPath>
 #include <QTest>
+
+#include <ctime>
 
 using namespace velmora::chart;
 
@@ -129,6 +132,52 @@ private slots:
         const QDateTime thu(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
         QVERIFY(sameUnit(thu, thu.addDays(3), TimeUnit::week));
         QVERIFY(!sameUnit(thu, thu.addDays(4), TimeUnit::week));
+    }
+
+    // A chart converts each day once and finds a bin's end among the days it has seen: the seconds must
+    // be those of converting every date on its own, on the days the clocks change too (Sao Paulo's
+    // changed at midnight, so its day starts there at one), and a date in UTC with the same wall-clock
+    // figures as a local one keeps its own seconds.
+    void epochSecondsMatchConvertingEachDate_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin");
+        QTest::newRow("Sao Paulo") << QByteArray("America/Sao_Paulo");
+        QTest::newRow("UTC") << QByteArray("UTC");
+    }
+    void epochSecondsMatchConvertingEachDate()
+    {
+        QFETCH(QByteArray, zone);
+        const QByteArray was = qgetenv("TZ");
+        const bool had = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            if (had)
+                qputenv("TZ", was);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+
+        QList<QDateTime> dates;
+        for (const QDate &first : {QDate(2018, 10, 25), QDate(2019, 2, 10), QDate(2026, 3, 20), QDate(2026, 10, 20)}) {
+            for (int day = 0; day < 14; ++day) {
+                dates.append(first.addDays(day).startOfDay());
+                dates.append(QDateTime(first.addDays(day), QTime(12, 30)));
+            }
+        }
+        dates.append(QDateTime(QDate(2026, 3, 29), QTime(0, 0), Qt::UTC));
+        dates.append(QDateTime(QDate(2026, 1, 31), QTime(0, 0)));
+
+        EpochSeconds seconds;
+        for (const QDateTime &date : std::as_const(dates))
+            QCOMPARE(seconds.of(date), epochSeconds(date));
+        for (const QDateTime &date : std::as_const(dates)) {
+            QCOMPARE(seconds.of(date), epochSeconds(date));
+            for (const TimeUnit unit : {TimeUnit::day, TimeUnit::week, TimeUnit::month})
+                QCOMPARE(seconds.afterUnit(date, unit), epochSeconds(addUnits(date, unit)));
+        }
     }
 
     void annotationsStayInside_data()
