@@ -40,7 +40,9 @@ void MiniLine::paintEvent(QPaintEvent *)
     const double top = miniLineTop(m_values);
     const int count = int(m_values.size());
     const QColor colour = m_colour.color();
-    const chart::Stroke stroke { 1.5, {}, Qt::RoundCap, Qt::RoundJoin, 2 };
+    // A year of days lies closer together than the line is wide: a round and a bevelled join differ by
+    // a fraction of a pixel there, and the bevel strokes in half the time.
+    const chart::Stroke stroke { 1.5, {}, Qt::RoundCap, Qt::BevelJoin, 2 };
     for (const SparkRun &run : miniLineRuns(m_values)) {
         QPolygonF line;
         line.reserve(qsizetype(run.size()));

@@ -186,8 +186,8 @@ private Q_SLOTS:
     }
 
     // A long line is stroked in pieces only where the pieces cannot show: an opaque, solid line with round
-    // caps and joins draws as the one outline does but for the edge pixels where pieces meet; any other
-    // line is drawn as one outline, pixel for pixel.
+    // caps and round or bevelled joins draws as the one outline does but for the edge pixels where pieces
+    // meet; any other line is drawn as one outline, pixel for pixel.
     void longLinesInPiecesMatchOneOutline_data()
     {
         QTest::addColumn<int>("points");
@@ -197,6 +197,8 @@ private Q_SLOTS:
         const chart::Stroke round { 1.5, {}, Qt::RoundCap, Qt::RoundJoin, 2 };
         QTest::newRow("a year, opaque and round") << 365 << QColor(40, 120, 220) << round << true;
         QTest::newRow("one point past a piece") << 50 << QColor(40, 120, 220) << round << true;
+        QTest::newRow("a year, bevelled") << 365 << QColor(40, 120, 220) << chart::Stroke { 1.5, {}, Qt::RoundCap, Qt::BevelJoin, 2 } << true;
+        QTest::newRow("mitred") << 365 << QColor(40, 120, 220) << chart::Stroke { 1.5, {}, Qt::RoundCap, Qt::MiterJoin, 2 } << false;
         QTest::newRow("a month") << 31 << QColor(40, 120, 220) << round << false;
         QTest::newRow("translucent") << 365 << QColor(40, 120, 220, 128) << round << false;
         QTest::newRow("dashed") << 365 << QColor(40, 120, 220) << chart::Stroke { 1.5, { 3, 2 }, Qt::RoundCap, Qt::RoundJoin, 2 } << false;
@@ -225,7 +227,8 @@ private Q_SLOTS:
         }
         QCOMPARE(tst_paintedonce::inkBox(drawn), tst_paintedonce::inkBox(whole));
         // Where two pieces meet, their round ends share a few edge pixels, each blended twice: a shade
-        // off, never a gap in the line.
+        // off, never a gap in the line. A bevelled corner there is rounded: a pixel darker, no lighter.
+        const bool rounded = stroke.join == Qt::RoundJoin;
         int differing = 0;
         int inked = 0;
         for (int y = 0; y < whole.height(); ++y) {
@@ -234,8 +237,9 @@ private Q_SLOTS:
                 const QRgb b = drawn.pixel(x, y);
                 inked += a != qRgb(255, 255, 255);
                 differing += a != b;
-                QVERIFY2(std::abs(qRed(b) - qRed(a)) <= 72 && std::abs(qGreen(b) - qGreen(a)) <= 72,
-                         qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+                const int lighter = std::max(qRed(b) - qRed(a), qGreen(b) - qGreen(a));
+                const int darker = std::max(qRed(a) - qRed(b), qGreen(a) - qGreen(b));
+                QVERIFY2(lighter <= 72 && (!rounded || darker <= 72), qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
             }
         }
         QVERIFY2(differing * 10 < inked, qPrintable(QStringLiteral("%1 of %2 inked pixels differ").arg(differing).arg(inked)));

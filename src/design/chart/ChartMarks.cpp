@@ -179,9 +179,10 @@ qsizetype polylinePieceLength(qsizetype points, const QColor &colour, const Stro
     // daily points stroked as one outline costs about three times as much as in pieces of this many
     // segments. Pieces overlap only inside their shared round end, which is invisible for an opaque
     // solid line; a translucent line would darken there and a dash would restart, so those stay whole.
+    // Where pieces meet, a bevelled line is joined round: a fraction of a pixel at a corner.
     constexpr qsizetype kPiece = 24;
     const bool splits = points > 2 * kPiece && colour.alpha() == 255 && stroke.dash.isEmpty() && stroke.cap == Qt::RoundCap
-        && stroke.join == Qt::RoundJoin;
+        && (stroke.join == Qt::RoundJoin || stroke.join == Qt::BevelJoin);
     return splits ? kPiece : 0;
 }
 

@@ -75,7 +75,7 @@ QPainterPath monotonePath(const QPolygonF &points);
 void fillBar(QPainter &painter, const QRectF &rect, const QColor &colour);
 void strokePolyline(QPainter &painter, const QPolygonF &line, const QColor &colour, const Stroke &stroke);
 // How many segments strokePolyline draws at a time for a line of `points`: 0 when it draws the line as
-// one outline (short, translucent, dashed, or not round in its caps and joins).
+// one outline (short, translucent, dashed, not round at its ends, or mitred).
 qsizetype polylinePieceLength(qsizetype points, const QColor &colour, const Stroke &stroke);
 void strokePath(QPainter &painter, const QPainterPath &path, const QColor &colour, const Stroke &stroke);
 // The area between a polyline and a horizontal baseline.

@@ -93,11 +93,12 @@ SearchVsRanks::SearchVsRanks(const DLPeriodView &view, QWidget *parent)
     legend->addWidget(new ChartLegendItem(ChartLegendItem::Kind::bar, downloadsColor().withAlpha(0.7), QStringLiteral("Downloads from search"), card));
     legend->addWidget(new ChartLegendItem(ChartLegendItem::Kind::line, RDColor::ink.withAlpha(0.55),
                                           QStringLiteral("Searches in the top 10 (right axis)"), card));
-    if (!SearchRanksModel::of(view).shownReleases.empty())
+    auto *chart = new SearchRanksChart(view, card);
+    if (!chart->model().shownReleases.empty())
         legend->addWidget(new ChartLegendItem(ChartLegendItem::Kind::release, RDColor::muted, QStringLiteral("Release"), card));
     legend->addStretch();
     card->bodyLayout()->addLayout(legend);
-    card->bodyLayout()->addWidget(new SearchRanksChart(view, card));
+    card->bodyLayout()->addWidget(chart);
 }
 
 SearchRanksChart::SearchRanksChart(const DLPeriodView &view, QWidget *parent)

@@ -51,6 +51,7 @@ class SearchRanksChart final : public QWidget
 public:
     SearchRanksChart(const DLPeriodView &view, QWidget *parent = nullptr);
     QSize sizeHint() const override { return { 400, 180 }; }
+    const SearchRanksModel &model() const { return m_model; }
     std::optional<QDateTime> hover() const { return m_hover; }
     void setHover(const std::optional<QDateTime> &day);
 
