@@ -9,6 +9,8 @@
 #   VELMORA_BENCH_FILTER       a regular expression of the cases to run (default: all of them)
 #   VELMORA_JOBS               build jobs (default 2)
 #   VELMORA_BENCH_JSON         a folder to keep the programs' JSON in (default: a temporary one)
+#   VELMORA_BENCH_CPU          the processor every program runs on (default: the last one); moving
+#                              between processors made a page's median swing by a quarter between runs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/release
@@ -35,9 +37,14 @@ else
   trap 'rm -rf "$out"' EXIT
 fi
 
+pin=()
+if command -v taskset >/dev/null; then
+  pin=(taskset -c "${VELMORA_BENCH_CPU:-$(($(nproc) - 1))}")
+fi
+
 for program in "${programs[@]}"; do
   echo "Running $program ..." >&2
-  QT_QPA_PLATFORM=offscreen "$build/bench/$program" --benchmark_format=json --benchmark_filter="$filter" \
+  QT_QPA_PLATFORM=offscreen "${pin[@]}" "$build/bench/$program" --benchmark_format=json --benchmark_filter="$filter" \
     --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_min_time="$min_time" >"$out/$program.json"
 done
