@@ -2,6 +2,7 @@
 #include "design/Palette.h"
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
+#include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/overview/FunnelCardHeader.h"
 #include "pages/shared/overview/FunnelViewMode.h"
 #include "pages/shared/overview/GrowthSection.h"
@@ -430,8 +431,12 @@ private slots:
         const OverviewFunnelModel::Share a2 { QStringLiteral("a2"), QStringLiteral("Calm Tides"), 300 };
         const OverviewFunnelModel::Share a3 { QStringLiteral("a3"), QStringLiteral("Lichen"), 200 };
         const OverviewFunnelModel::Share a4 { QStringLiteral("a4"), QStringLiteral("Switchback"), 100 };
-        OverviewFunnelView view(withApps({ a1, a2, a3 }, QStringLiteral("24%")), false, {},
-                                [](const QString &, AppSection) { });
+        // a1's icon moves and a3's arrives with the new figures; the kept lines show them.
+        const QUrl a1Icon(QStringLiteral("file:///icons/a1.png"));
+        const QUrl a1Moved(QStringLiteral("file:///icons/a1-2.png"));
+        const QUrl a3Icon(QStringLiteral("file:///icons/a3.png"));
+        OverviewFunnelView view(withApps({ a1, a2, a3 }, QStringLiteral("24%")), false,
+                                { { QStringLiteral("a1"), a1Icon } }, [](const QString &, AppSection) { });
         view.resize(480, view.sizeHint().height());
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -447,7 +452,12 @@ private slots:
         QVERIFY(keptLine && focusedLine && leavingLine && keptShare && leavingShare);
         focusedLine->setFocus(Qt::TabFocusReason);
 
-        view.setModel(withApps({ a1, a3, a4 }, QStringLiteral("31%")));
+        auto iconOf = [](QWidget *line) { return line->findChild<AppStoreIcon *>(); };
+        QCOMPARE(iconOf(keptLine)->url(), a1Icon);
+        QVERIFY(!iconOf(focusedLine)->isVisibleTo(focusedLine));
+
+        view.setModel(withApps({ a1, a3, a4 }, QStringLiteral("31%")),
+                      { { QStringLiteral("a1"), a1Moved }, { QStringLiteral("a3"), a3Icon } });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         QCOMPARE(view.rowPopover()->content(), stage.data());
@@ -468,6 +478,10 @@ private slots:
         QVERIFY(texts(keptLine).contains(QStringLiteral("31%")));
         QVERIFY(texts(chip).contains(QStringLiteral("31% kept")));
         QVERIFY(texts(keptShare).contains(QStringLiteral("Birdsong")));
+        QCOMPARE(iconOf(keptLine)->url(), a1Moved);
+        QCOMPARE(iconOf(keptShare)->url(), a1Moved);
+        QVERIFY(iconOf(focusedLine)->isVisibleTo(focusedLine));
+        QCOMPARE(iconOf(focusedLine)->url(), a3Icon);
         view.rowPopover()->close();
         view.chipPopover()->close();
     }
@@ -488,7 +502,7 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), QStringLiteral("Downloads"));
 
         const QList<QWidget *> before = bars->findChildren<QWidget *>();
-        view.setModel(fourStageFunnel(2468));
+        view.setModel(fourStageFunnel(2468), {});
         QCOMPARE(bars->findChildren<QWidget *>(), before);
         QVERIFY(accessibleChildNames(bars).contains(QStringLiteral("Downloads ~2,468")));
         QCOMPARE(view.findChild<QAbstractButton *>(QString::number(rawValue(FunnelStep::downloads))), label);

@@ -71,7 +71,10 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> stage(onPage(new overview::StageDetail(*seen, {})));
         stage->show();
         saveToGallery(*stage, QStringLiteral("overview-stage-detail") + suffix);
-        QHash<QString, QString> names { { QStringLiteral("a1"), QStringLiteral("Brightly: Habit Tracker") } };
+        // The apps' names as the funnel view hands them to its details.
+        QHash<QString, QString> names;
+        for (const auto &app : model.apps)
+            names.insert(app.id, app.name);
         const auto withStep = std::find_if(model.chips.cbegin(), model.chips.cend(), [](const auto &c) { return c.serverStep.has_value(); });
         QVERIFY(withStep != model.chips.cend());
         std::unique_ptr<QWidget> chip(onPage(new overview::ChipDetail(*withStep, names, {}, [](const QString &, AppSection) { })));

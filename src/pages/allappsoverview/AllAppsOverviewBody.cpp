@@ -239,7 +239,7 @@ void AllAppsOverviewBody::drawFunnelCard(const AllAppsInputs &in, QStringList &k
     retireWidget(std::exchange(m_overTime, nullptr));
     m_overTimeInput.reset();
     if (m_funnel) {
-        m_funnel->setModel(*model);
+        m_funnel->setModel(*model, in.icons);
     } else {
         m_funnel = new overview::OverviewFunnelView(*model, true, in.icons, m_context.openApp, m_funnelHolder);
         holder->addWidget(m_funnel);

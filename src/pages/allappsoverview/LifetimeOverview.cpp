@@ -73,7 +73,7 @@ void LifetimeOverview::setLifetime(const DashboardPayload::Lifetime &lifetime)
         m_layout->insertWidget(0, m_headline);
         auto model = buildFunnelModel(funnel, std::nullopt, {}, std::nullopt, {}, funnel.byMonth, {});
         if (m_funnel) {
-            m_funnel->setModel(std::move(model));
+            m_funnel->setModel(std::move(model), {});
         } else {
             m_funnel = new OverviewFunnelView(std::move(model), false, {}, m_openApp, this);
             m_layout->insertWidget(1, m_funnel);

@@ -24,7 +24,7 @@ void AppFunnelBlock::setInput(const AppFunnelInput &input)
         m_sources = input.sources;
         m_model = input.model ? input.model() : std::nullopt;
         if (m_view && m_model)
-            m_view->setModel(*m_model);
+            m_view->setModel(*m_model, {});
     }
     if (!m_model)
         return;

@@ -34,24 +34,38 @@ TextLabel *wrapped(const QString &text, QWidget *parent)
     return label;
 }
 
+// An app's icon, shown while the app has one: a kept line takes the icon that arrives or changes.
+void showIcon(AppStoreIcon *icon, const QString &appId, const QHash<QString, QUrl> &icons)
+{
+    const auto found = icons.constFind(appId);
+    icon->setVisible(found != icons.cend());
+    if (found != icons.cend())
+        icon->setUrl(*found);
+}
+
 // An app's icon and name, leading its share bar.
 class ShareLeading final : public QWidget
 {
 public:
-    ShareLeading(const OverviewFunnelModel::Share &share, const QHash<QString, QUrl> &icons, QWidget *parent)
+    explicit ShareLeading(QWidget *parent)
         : QWidget(parent)
     {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(6);
-        if (icons.contains(share.id))
-            layout->addWidget(new AppStoreIcon(icons.value(share.id), 16, this));
-        m_name = new TextLabel(share.name, uiFont(12), RDColor::ink, this);
+        m_icon = new AppStoreIcon(std::nullopt, 16, this);
+        layout->addWidget(m_icon);
+        m_name = new TextLabel(QString(), uiFont(12), RDColor::ink, this);
         layout->addWidget(m_name, 1);
     }
-    void setName(const QString &name) { m_name->setText(name); }
+    void setShare(const OverviewFunnelModel::Share &share, const QHash<QString, QUrl> &icons)
+    {
+        showIcon(m_icon, share.id, icons);
+        m_name->setText(share.name);
+    }
 
 private:
+    AppStoreIcon *m_icon;
     TextLabel *m_name;
 };
 
@@ -96,7 +110,7 @@ protected:
 class PerAppLine final : public QAbstractButton
 {
 public:
-    PerAppLine(const QString &appId, const QHash<QString, QUrl> &icons, AppOpener open, QWidget *parent)
+    PerAppLine(const QString &appId, AppOpener open, QWidget *parent)
         : QAbstractButton(parent)
         , m_appId(appId)
         , m_open(std::move(open))
@@ -106,8 +120,8 @@ public:
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 3, 0, 3);
         layout->setSpacing(8);
-        if (icons.contains(appId))
-            layout->addWidget(new AppStoreIcon(icons.value(appId), 18, this));
+        m_icon = new AppStoreIcon(std::nullopt, 18, this);
+        layout->addWidget(m_icon);
         m_name = new TextLabel(QString(), uiFont(12.5), RDColor::ink, this);
         layout->addWidget(m_name);
         layout->addStretch(1);
@@ -123,9 +137,10 @@ public:
                 m_open(m_appId, perAppSection(m_section));
         });
     }
-    void setEntry(const overview::HomeFunnel::PerApp &entry, const QString &name)
+    void setEntry(const overview::HomeFunnel::PerApp &entry, const QString &name, const QHash<QString, QUrl> &icons)
     {
         m_section = entry.section;
+        showIcon(m_icon, m_appId, icons);
         m_name->setText(name);
         m_text->setText(entry.text);
         m_text->setTextFont(uiFont(12.5, entry.judged ? QFont::DemiBold : QFont::Normal, 0, true));
@@ -141,6 +156,7 @@ private:
     QString m_appId;
     QString m_section;
     AppOpener m_open;
+    AppStoreIcon *m_icon;
     TextLabel *m_name;
     TextLabel *m_text;
 };
@@ -228,11 +244,12 @@ StageDetail::StageDetail(const OverviewFunnelModel::Row &row, const QHash<QStrin
     showRow();
 }
 
-void StageDetail::setRow(const OverviewFunnelModel::Row &row)
+void StageDetail::setRow(const OverviewFunnelModel::Row &row, const QHash<QString, QUrl> &icons)
 {
-    if (row == m_row)
+    if (row == m_row && icons == m_icons)
         return;
     m_row = row;
+    m_icons = icons;
     showRow();
 }
 
@@ -260,12 +277,12 @@ void StageDetail::showRow()
                                             funnelGeometry::valueText(share.value, row.estimate), RDColor::ink };
             MiniBarRow *bar = m_shares.ensure(share.id, [&] {
                 auto *made = new MiniBarRow(input.share, input.fill, input.value, input.valueColour, 110,
-                                            new ShareLeading(share, m_icons, nullptr), m_sharesBox);
+                                            new ShareLeading(nullptr), m_sharesBox);
                 made->setObjectName(QStringLiteral("share-") + share.id);
                 return made;
             });
             bar->setInput(input);
-            static_cast<ShareLeading *>(bar->leading())->setName(share.name);
+            static_cast<ShareLeading *>(bar->leading())->setShare(share, m_icons);
         }
     }
     m_shares.reconcile(shareKeys);
@@ -377,12 +394,14 @@ ChipDetail::ChipDetail(const OverviewFunnelModel::Chip &chip, const QHash<QStrin
     showChip();
 }
 
-void ChipDetail::setChip(const OverviewFunnelModel::Chip &chip, const QHash<QString, QString> &names)
+void ChipDetail::setChip(const OverviewFunnelModel::Chip &chip, const QHash<QString, QString> &names,
+                         const QHash<QString, QUrl> &icons)
 {
-    if (chip == m_chip && names == m_names)
+    if (chip == m_chip && names == m_names && icons == m_icons)
         return;
     m_chip = chip;
     m_names = names;
+    m_icons = icons;
     showChip();
 }
 
@@ -418,8 +437,8 @@ void ChipDetail::showChip()
             if (appKeys.contains(entry.appId))
                 continue;
             appKeys.append(entry.appId);
-            PerAppLine *line = m_perApp.ensure(entry.appId, [&] { return new PerAppLine(entry.appId, m_icons, m_open, m_perAppBox); });
-            line->setEntry(entry, m_names.value(entry.appId, QStringLiteral("App")));
+            PerAppLine *line = m_perApp.ensure(entry.appId, [&] { return new PerAppLine(entry.appId, m_open, m_perAppBox); });
+            line->setEntry(entry, m_names.value(entry.appId, QStringLiteral("App")), m_icons);
         }
     }
     m_perApp.reconcile(appKeys);

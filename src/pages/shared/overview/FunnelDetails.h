@@ -53,7 +53,7 @@ public:
 
     FunnelStep step() const { return m_row.step; }
     // `row` is of this detail's step.
-    void setRow(const OverviewFunnelModel::Row &row);
+    void setRow(const OverviewFunnelModel::Row &row, const QHash<QString, QUrl> &icons);
 
 private:
     void showRow();
@@ -89,7 +89,8 @@ public:
 
     FunnelStep to() const { return m_chip.to; }
     // `chip` ends at this detail's step.
-    void setChip(const OverviewFunnelModel::Chip &chip, const QHash<QString, QString> &names);
+    void setChip(const OverviewFunnelModel::Chip &chip, const QHash<QString, QString> &names,
+                 const QHash<QString, QUrl> &icons);
 
 private:
     void showChip();

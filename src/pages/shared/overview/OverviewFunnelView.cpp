@@ -148,11 +148,12 @@ OverviewFunnelView::OverviewFunnelView(OverviewFunnelModel model, bool split, QH
     m_bars->setModel(m_model, m_split);
 }
 
-void OverviewFunnelView::setModel(OverviewFunnelModel model)
+void OverviewFunnelView::setModel(OverviewFunnelModel model, QHash<QString, QUrl> icons)
 {
-    if (model == m_model)
+    if (model == m_model && icons == m_icons)
         return;
     m_model = std::move(model);
+    m_icons = std::move(icons);
     rebuildLabels();
     m_bars->setModel(m_model, m_split);
     // An open detail stays with its step and shows the new figures.
@@ -204,7 +205,7 @@ void OverviewFunnelView::showRowPopover()
         // The open detail stays open: the same step's detail shows the new figures, another step's is new.
         auto *detail = qobject_cast<StageDetail *>(m_rowPopover->content());
         if (detail && detail->step() == row->step)
-            detail->setRow(*row);
+            detail->setRow(*row, m_icons);
         else
             m_rowPopover->setContent(new StageDetail(*row, m_icons));
         m_rowPopover->showAt(rowAnchor(*m_openRow), OverviewPopover::Edge::trailing);
@@ -246,7 +247,7 @@ void OverviewFunnelView::showChipPopover()
     if (m_chipPopover) {
         auto *detail = qobject_cast<ChipDetail *>(m_chipPopover->content());
         if (detail && detail->to() == chip->to)
-            detail->setChip(*chip, names);
+            detail->setChip(*chip, names, m_icons);
         else
             m_chipPopover->setContent(new ChipDetail(*chip, names, m_icons, m_open));
         m_chipPopover->showAt(m_bars, chipArea, OverviewPopover::Edge::trailing);

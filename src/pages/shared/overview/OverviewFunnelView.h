@@ -29,7 +29,8 @@ public:
     OverviewFunnelView(OverviewFunnelModel model, bool split, QHash<QString, QUrl> icons, AppOpener open,
                        QWidget *parent = nullptr);
 
-    void setModel(OverviewFunnelModel model);
+    // New figures, and the apps' icons as they now are; an open detail follows both.
+    void setModel(OverviewFunnelModel model, QHash<QString, QUrl> icons);
     const OverviewFunnelModel &model() const { return m_model; }
     bool split() const { return m_split; }
 
