@@ -7,8 +7,8 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-l10n-tools
   libgl-dev
-  qtkeychain-qt6-dev gnome-keyring libsecret-tools dbus dbus-x11
-  libssl-dev zlib1g-dev libcurl4-openssl-dev libcpp-httplib-dev libbenchmark-dev libsimdjson-dev
+  gnome-keyring libsecret-tools dbus dbus-x11
+  libssl-dev libgcrypt20-dev zlib1g-dev libcurl4-openssl-dev libcpp-httplib-dev libbenchmark-dev libsimdjson-dev
   fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-dejavu-core
   xvfb xauth x11-utils imagemagick
 )

@@ -17,7 +17,8 @@ fi
 mkdir -p "$XDG_DATA_HOME/keyrings" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 # --unlock creates and unlocks the login keyring (the default collection) with this throwaway password.
-eval "$(printf 'velmora-throwaway' | gnome-keyring-daemon --unlock --components=secrets)"
+export VELMORA_TEST_KEYRING_PASSWORD=velmora-throwaway # the tests unlock the keyring again after locking it
+eval "$(printf '%s' "$VELMORA_TEST_KEYRING_PASSWORD" | gnome-keyring-daemon --unlock --components=secrets)"
 eval "$(gnome-keyring-daemon --start --components=secrets)"
 export GNOME_KEYRING_CONTROL GNOME_KEYRING_PID 2>/dev/null || true
 "$@"

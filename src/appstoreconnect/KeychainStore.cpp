@@ -1,6 +1,7 @@
 #include "appstoreconnect/KeychainStore.h"
 
 #include "platform/Log.h"
+#include "platform/SecretService.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -8,54 +9,52 @@
 #include <QThread>
 #include <future>
 #include <mutex>
-#include <qt6keychain/keychain.h>
 
 namespace velmora {
 
 namespace {
 
-KeychainError errorOf(const KeychainStore::Outcome &outcome)
+KeychainError errorOf(const SecretServiceError &error)
 {
-    return KeychainError { qint32(outcome.error), outcome.errorString };
+    return KeychainError { qint32(error.code), error.message };
 }
 
-SecretRead secretReadOf(SecretKey key, const KeychainStore::Outcome &outcome)
+SecretRead secretReadOf(SecretKey key, const KeychainStore::AccountRead &read)
 {
-    if (outcome.error == QKeychain::EntryNotFound)
-        return std::optional<QString> {};
-    if (outcome.error != QKeychain::NoError) {
-        qCWarning(lcKeychain) << "Reading" << secretKeyAccount(key) << "failed:" << errorOf(outcome).description();
-        return Unexpected(errorOf(outcome));
+    if (!read) {
+        qCWarning(lcKeychain) << "Reading" << secretKeyAccount(key) << "failed:" << read.error().description();
+        return Unexpected(read.error());
     }
+    if (!read->has_value())
+        return std::optional<QString> {};
     // Bytes that are not UTF-8 were not written by this store; treat them as no secret at all.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(outcome.data);
+    QString text = decoder.decode(**read);
     if (decoder.hasError())
         return std::optional<QString> {};
     return std::optional<QString> { std::move(text) };
 }
 
-SecretWrite secretWriteOf(SecretKey key, const KeychainStore::Outcome &outcome)
+SecretWrite secretWriteOf(const char *what, SecretKey key, const KeychainStore::AccountRead &outcome)
 {
-    if (outcome.error == QKeychain::NoError)
+    if (outcome)
         return Done {};
-    qCWarning(lcKeychain) << "Writing" << secretKeyAccount(key) << "failed:" << errorOf(outcome).description();
-    return Unexpected(errorOf(outcome));
+    qCWarning(lcKeychain) << what << secretKeyAccount(key) << "failed:" << outcome.error().description();
+    return Unexpected(outcome.error());
 }
 
-SecretWrite secretRemovalOf(SecretKey key, const KeychainStore::Outcome &outcome)
+SecretWrite doneOf(const KeychainStore::AccountRead &outcome)
 {
-    if (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound)
+    if (outcome)
         return Done {};
-    qCWarning(lcKeychain) << "Deleting" << secretKeyAccount(key) << "failed:" << errorOf(outcome).description();
-    return Unexpected(errorOf(outcome));
+    return Unexpected(outcome.error());
 }
 
 struct KeychainThread
 {
     std::mutex mutex;
     QThread *thread = nullptr;
-    QObject *context = nullptr; // lives on the thread: the jobs' parent and the target of queued calls
+    SecretService *client = nullptr; // lives on the thread: the target of queued calls
     bool stopped = false;
 };
 
@@ -73,28 +72,34 @@ void stopKeychainThread()
         return;
     shared.thread->quit();
     shared.thread->wait();
-    delete shared.context; // its thread has ended, so nothing else can touch it now
+    delete shared.client; // its thread has ended, so nothing else can touch it now
     delete shared.thread;
-    shared.context = nullptr;
+    shared.client = nullptr;
     shared.thread = nullptr;
     shared.stopped = true;
 }
 
-// The running keychain thread's context object, started on first use; null once the application
-// object is gone.
-QObject *keychainContext()
+// The running keychain thread's client, started on first use; null once the application object is gone.
+SecretService *keychainClient()
 {
     KeychainThread &shared = keychainThread();
     std::lock_guard lock(shared.mutex);
     if (!shared.thread && !shared.stopped) {
         shared.thread = new QThread;
         shared.thread->setObjectName(QStringLiteral("keychain"));
-        shared.context = new QObject;
-        shared.context->moveToThread(shared.thread);
+        shared.client = new SecretService;
+        shared.client->moveToThread(shared.thread);
         shared.thread->start();
         qAddPostRoutine(&stopKeychainThread);
     }
-    return shared.context;
+    return shared.client;
+}
+
+// What the store files a secret under. The type names the encoding of the stored text.
+SecretAttributes attributesOf(const QString &service, const QString &account)
+{
+    return { { QStringLiteral("user"), account }, { QStringLiteral("server"), service },
+        { QStringLiteral("type"), QStringLiteral("base64") } };
 }
 
 } // namespace
@@ -103,123 +108,121 @@ KeychainStore::KeychainStore(QString service)
     : m_service(std::move(service))
 { }
 
-void KeychainStore::start(std::function<QKeychain::Job *()> makeJob, std::function<void(Outcome)> finished)
+void KeychainStore::start(Request request, std::function<void(AccountRead)> finished)
 {
     const auto failed = [&finished](const QString &why) {
-        finished(Outcome { QKeychain::OtherError, why, {} });
+        finished(Unexpected(KeychainError { SecretServiceError::Failed, why }));
     };
-    QObject *context = keychainContext();
-    if (!context)
+    SecretService *client = keychainClient();
+    if (!client)
         return failed(QStringLiteral("the keychain thread has ended"));
-    if (QThread::currentThread() == context->thread())
+    if (QThread::currentThread() == client->thread())
         return failed(QStringLiteral("called from the keychain thread"));
 
-    auto shared = std::make_shared<std::function<void(Outcome)>>(std::move(finished));
+    auto shared = std::make_shared<std::function<void(AccountRead)>>(std::move(finished));
     const bool posted = QMetaObject::invokeMethod(
-        context,
-        [context, shared, makeJob = std::move(makeJob)] {
-            QKeychain::Job *job = makeJob();
-            job->setParent(context);
-            job->setAutoDelete(false);
-            job->setInsecureFallback(false);
-            QObject::connect(job, &QKeychain::Job::finished, context, [shared](QKeychain::Job *done) {
-                Outcome outcome { int(done->error()), done->errorString(), {} };
-                if (auto *reading = qobject_cast<QKeychain::ReadPasswordJob *>(done))
-                    outcome.data = reading->binaryData();
-                done->deleteLater();
-                (*shared)(std::move(outcome));
-            });
-            job->start();
-        },
-        Qt::QueuedConnection);
+        client, [client, shared, request = std::move(request)] { request(*client, *shared); }, Qt::QueuedConnection);
     if (!posted)
-        (*shared)(Outcome { QKeychain::OtherError, QStringLiteral("the keychain thread is not running"), {} });
+        (*shared)(Unexpected(KeychainError { SecretServiceError::Failed, QStringLiteral("the keychain thread is not running") }));
 }
 
-KeychainStore::Outcome KeychainStore::run(std::function<QKeychain::Job *()> makeJob)
+KeychainStore::AccountRead KeychainStore::run(Request request)
 {
-    auto outcome = std::make_shared<std::promise<Outcome>>();
-    std::future<Outcome> result = outcome->get_future();
-    start(std::move(makeJob), [outcome](Outcome done) { outcome->set_value(std::move(done)); });
+    auto outcome = std::make_shared<std::promise<AccountRead>>();
+    std::future<AccountRead> result = outcome->get_future();
+    start(std::move(request), [outcome](AccountRead done) { outcome->set_value(std::move(done)); });
     return result.get();
 }
 
-std::function<QKeychain::Job *()> KeychainStore::reading(const QString &account) const
+KeychainStore::Request KeychainStore::reading(const QString &account) const
 {
-    return [service = m_service, account] {
-        auto *job = new QKeychain::ReadPasswordJob(service);
-        job->setKey(account);
-        return job;
+    return [attributes = attributesOf(m_service, account)](SecretService &client, std::function<void(AccountRead)> finished) {
+        client.lookup(attributes, [finished](SecretService::Found found) {
+            if (!found)
+                return finished(Unexpected(errorOf(found.error())));
+            if (!found->has_value())
+                return finished(std::optional<QByteArray>());
+            finished(std::optional(QByteArray::fromBase64(**found)));
+        });
     };
 }
 
-std::function<QKeychain::Job *()> KeychainStore::writing(const QString &account, const QByteArray &data) const
+KeychainStore::Request KeychainStore::writing(const QString &account, const QByteArray &data) const
 {
-    return [service = m_service, account, data] {
-        auto *job = new QKeychain::WritePasswordJob(service);
-        job->setKey(account);
-        job->setBinaryData(data);
-        return job;
+    SecretAttributes attributes = attributesOf(m_service, account);
+    // Names the kind of item for keyring browsers, as the Qt keychain library's items do.
+    attributes.insert(QStringLiteral("xdg:schema"), QStringLiteral("org.qt.keychain"));
+    return [label = QStringLiteral("Velmora (%1)").arg(account), attributes, secret = data.toBase64()](
+               SecretService &client, std::function<void(AccountRead)> finished) {
+        client.store(label, attributes, secret, [finished](SecretService::Changed changed) {
+            if (!changed)
+                return finished(Unexpected(errorOf(changed.error())));
+            finished(std::optional<QByteArray>());
+        });
     };
 }
 
-std::function<QKeychain::Job *()> KeychainStore::removing(const QString &account) const
+KeychainStore::Request KeychainStore::removing(const QString &account) const
 {
-    return [service = m_service, account] {
-        auto *job = new QKeychain::DeletePasswordJob(service);
-        job->setKey(account);
-        return job;
+    // Every item of the account, whatever its type.
+    SecretAttributes attributes { { QStringLiteral("user"), account }, { QStringLiteral("server"), m_service } };
+    return [attributes](SecretService &client, std::function<void(AccountRead)> finished) {
+        client.clear(attributes, [finished](SecretService::Changed changed) {
+            if (!changed)
+                return finished(Unexpected(errorOf(changed.error())));
+            finished(std::optional<QByteArray>());
+        });
     };
 }
 
-KeychainStore::Outcome KeychainStore::readAccount(const QString &account)
+KeychainStore::AccountRead KeychainStore::readAccount(const QString &account)
 {
     return run(reading(account));
 }
 
-KeychainStore::Outcome KeychainStore::writeAccount(const QString &account, const QByteArray &data)
+SecretWrite KeychainStore::writeAccount(const QString &account, const QByteArray &data)
 {
-    return run(writing(account, data));
+    return doneOf(run(writing(account, data)));
 }
 
-KeychainStore::Outcome KeychainStore::removeAccount(const QString &account)
+SecretWrite KeychainStore::removeAccount(const QString &account)
 {
-    return run(removing(account));
+    return doneOf(run(removing(account)));
 }
 
 SecretRead KeychainStore::read(SecretKey key)
 {
-    return secretReadOf(key, readAccount(secretKeyAccount(key)));
+    return secretReadOf(key, run(reading(secretKeyAccount(key))));
 }
 
 SecretWrite KeychainStore::write(const QString &value, SecretKey key)
 {
-    return secretWriteOf(key, writeAccount(secretKeyAccount(key), value.toUtf8()));
+    return secretWriteOf("Writing", key, run(writing(secretKeyAccount(key), value.toUtf8())));
 }
 
 SecretWrite KeychainStore::remove(SecretKey key)
 {
-    return secretRemovalOf(key, removeAccount(secretKeyAccount(key)));
+    return secretWriteOf("Deleting", key, run(removing(secretKeyAccount(key))));
 }
 
 void KeychainStore::readThen(SecretKey key, std::function<void(SecretRead)> done)
 {
-    start(reading(secretKeyAccount(key)), [key, done = std::move(done)](const Outcome &outcome) {
+    start(reading(secretKeyAccount(key)), [key, done = std::move(done)](const AccountRead &outcome) {
         done(secretReadOf(key, outcome));
     });
 }
 
 void KeychainStore::writeThen(const QString &value, SecretKey key, std::function<void(SecretWrite)> done)
 {
-    start(writing(secretKeyAccount(key), value.toUtf8()), [key, done = std::move(done)](const Outcome &outcome) {
-        done(secretWriteOf(key, outcome));
+    start(writing(secretKeyAccount(key), value.toUtf8()), [key, done = std::move(done)](const AccountRead &outcome) {
+        done(secretWriteOf("Writing", key, outcome));
     });
 }
 
 void KeychainStore::removeThen(SecretKey key, std::function<void(SecretWrite)> done)
 {
-    start(removing(secretKeyAccount(key)), [key, done = std::move(done)](const Outcome &outcome) {
-        done(secretRemovalOf(key, outcome));
+    start(removing(secretKeyAccount(key)), [key, done = std::move(done)](const AccountRead &outcome) {
+        done(secretWriteOf("Deleting", key, outcome));
     });
 }
 

@@ -5,20 +5,23 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
-
-namespace QKeychain {
-class Job;
-}
+#include <optional>
 
 namespace velmora {
 
-// The system's secret store (the Secret Service on Linux) through QtKeychain, one item per secret,
-// filed under the service and the secret's account. Never falls back to a plain file.
+class SecretService;
+
+// The system's secret store (the Secret Service on Linux), one item per secret, labelled
+// "Velmora (<account>)" when it is added and found by its attributes: "user" the secret's account,
+// "server" the service and "type" "base64", with the secret's UTF-8 text stored in base64. These are
+// the items the Qt keychain library files, so the secrets earlier versions stored are read as they are.
+// Never falls back to a plain file.
 //
-// The keychain jobs run on one keychain thread with its own event loop: the *Then() calls only hand
-// them over, and the plain calls block their caller (never the main thread's) until the job answers. The thread is shared by every store of the process and lives until the application
-// object goes: QtKeychain and the Secret Service library keep per-thread state that must not outlive its
-// thread. Safe from any other thread.
+// The requests run on one keychain thread with its own event loop: the *Then() calls only hand them
+// over, and the plain calls block their caller (never the main thread's) until the service answers.
+// An unlock prompt answers only while the main thread's event loop runs (SecretService). The thread is
+// shared by every store of the process and lives until the application object goes. Safe from any
+// other thread.
 class KeychainStore final : public SecretStore
 {
 public:
@@ -35,26 +38,23 @@ public:
     void writeThen(const QString &value, SecretKey key, std::function<void(SecretWrite)> done) override;
     void removeThen(SecretKey key, std::function<void(SecretWrite)> done) override;
 
-    // The same operations by account name, for accounts outside SecretKey (none in the application;
-    // tests use it to plant items the store itself would never write).
-    struct Outcome
-    {
-        int error = 0; // QKeychain::Error
-        QString errorString;
-        QByteArray data;
-    };
-    Outcome readAccount(const QString &account);
-    Outcome writeAccount(const QString &account, const QByteArray &data);
-    Outcome removeAccount(const QString &account);
+    // The same operations by account name and in bytes, for accounts outside SecretKey (none in the
+    // application; tests use them to plant items the store itself would never write).
+    using AccountRead = Expected<std::optional<QByteArray>, KeychainError>;
+    AccountRead readAccount(const QString &account);
+    SecretWrite writeAccount(const QString &account, const QByteArray &data);
+    SecretWrite removeAccount(const QString &account);
 
 private:
-    // Hands the job to the keychain thread; `finished` gets the outcome there when the job ends (or at
-    // once, on the calling thread, when the job cannot start).
-    void start(std::function<QKeychain::Job *()> makeJob, std::function<void(Outcome)> finished);
-    Outcome run(std::function<QKeychain::Job *()> makeJob);
-    std::function<QKeychain::Job *()> reading(const QString &account) const;
-    std::function<QKeychain::Job *()> writing(const QString &account, const QByteArray &data) const;
-    std::function<QKeychain::Job *()> removing(const QString &account) const;
+    using Request = std::function<void(SecretService &, std::function<void(AccountRead)>)>;
+
+    // Hands the request to the keychain thread; `finished` gets the answer there (or at once, on the
+    // calling thread, when the thread has ended).
+    static void start(Request request, std::function<void(AccountRead)> finished);
+    static AccountRead run(Request request);
+    Request reading(const QString &account) const;
+    Request writing(const QString &account, const QByteArray &data) const;
+    Request removing(const QString &account) const;
 
     QString m_service;
 };

@@ -1,11 +1,19 @@
 #include "appstoreconnect/InMemorySecretStore.h"
 #include "appstoreconnect/KeychainStore.h"
+#include "platform/SecretService.h"
 #include "support/TestMain.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 #include <future>
 #include <memory>
-#include <qt6keychain/keychain.h>
 #include <thread>
 
 using namespace velmora;
@@ -17,7 +25,55 @@ namespace {
 // Tests keep to their own service so that a run outside the throwaway keyring never touches real items.
 const QString kTestService = QStringLiteral("com.quenwick.velmora.test");
 
+struct ToolRun
+{
+    int exitCode = -1;
+    QByteArray output;
+};
+
+// libsecret's own command line client, which files and finds items as the Qt keychain library did.
+ToolRun secretTool(const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"), arguments);
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(10000))
+        return {};
+    return { tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1, tool.readAllStandardOutput() };
+}
+
+QStringList itemAttributes(const QString &account)
+{
+    return { QStringLiteral("user"), account, QStringLiteral("server"), kTestService };
+}
+
+QDBusMessage callSecrets(const QString &interface, const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
+        QStringLiteral("/org/freedesktop/secrets"), interface, method);
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call);
+}
+
+// Unlocks gnome-keyring's login collection without a prompt, with the throwaway keyring's password.
+bool unlockWithPassword(const QDBusObjectPath &collection, const QByteArray &password)
+{
+    qDBusRegisterMetaType<SecretServiceValue>();
+    const QDBusMessage opened = callSecrets(QStringLiteral("org.freedesktop.Secret.Service"),
+        QStringLiteral("OpenSession"), { QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString())) });
+    if (opened.type() != QDBusMessage::ReplyMessage)
+        return false;
+    const auto session = qdbus_cast<QDBusObjectPath>(opened.arguments().value(1));
+    const QDBusMessage unlocked = callSecrets(QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+        QStringLiteral("UnlockWithMasterPassword"),
+        { QVariant::fromValue(collection),
+            QVariant::fromValue(SecretServiceValue { session, {}, password, QStringLiteral("text/plain") }) });
+    return unlocked.type() == QDBusMessage::ReplyMessage;
+}
+
 } // namespace
+
 
 class SecretStoreTest : public QObject
 {
@@ -37,9 +93,9 @@ private:
         }
         auto keychain = std::make_unique<KeychainStore>(kTestService);
         const auto probe = keychain->writeAccount(QStringLiteral("velmora-test-probe"), "probe");
-        if (probe.error != QKeychain::NoError) {
+        if (!probe) {
             *skipReason = QStringLiteral("No Secret Service answers (%1); run under scripts/with-keyring.sh")
-                              .arg(probe.errorString);
+                              .arg(probe.error().description());
             return nullptr;
         }
         keychain->removeAccount(QStringLiteral("velmora-test-probe"));
@@ -189,12 +245,93 @@ private slots:
         KeychainStore keychain(kTestService);
         const auto planted = keychain.writeAccount(
             secretKeyAccount(SecretKey::PrivateKey), QByteArray("ok \xff\xfe bad", 9));
-        if (planted.error != QKeychain::NoError)
-            QSKIP(qPrintable(QStringLiteral("No Secret Service answers (%1)").arg(planted.errorString)));
+        if (!planted)
+            QSKIP(qPrintable(QStringLiteral("No Secret Service answers (%1)").arg(planted.error().description())));
         const auto read = keychain.read(SecretKey::PrivateKey);
         QVERIFY(read);
         QCOMPARE(*read, std::nullopt);
         QVERIFY(keychain.remove(SecretKey::PrivateKey));
+    }
+
+    // The store files its items as the Qt keychain library did, so the secrets of earlier versions
+    // are found, updated in place and removed; a new item gets the secret's own label.
+    void itemsAreThoseOfTheKeychainLibrary()
+    {
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            QSKIP("No D-Bus session bus: run under dbus-run-session with scripts/with-keyring.sh");
+        if (QStandardPaths::findExecutable(QStringLiteral("secret-tool")).isEmpty())
+            QSKIP("secret-tool (libsecret-tools) is not installed");
+        KeychainStore keychain(kTestService);
+        const QString keyId = secretKeyAccount(SecretKey::KeyId);
+        const QStringList keyIdItem = itemAttributes(keyId) + QStringList { QStringLiteral("type"), QStringLiteral("base64") };
+        const auto cleanup = qScopeGuard([&] {
+            for (SecretKey key : kAllSecretKeys)
+                keychain.remove(key);
+        });
+
+        // As an earlier version left it: labelled with the service, the text in base64.
+        const ToolRun planted = secretTool(QStringList { QStringLiteral("store"), QStringLiteral("--label=") + kTestService }
+                + keyIdItem + QStringList { QStringLiteral("xdg:schema"), QStringLiteral("org.qt.keychain") },
+            QByteArray("KEY-ÄÖ-1").toBase64());
+        if (planted.exitCode != 0)
+            QSKIP("secret-tool could not store an item");
+        QCOMPARE(keychain.read(SecretKey::KeyId).value(), std::optional(QStringLiteral("KEY-ÄÖ-1")));
+
+        QVERIFY(keychain.write(QStringLiteral("KEY-2"), SecretKey::KeyId));
+        QCOMPARE(secretTool(QStringList { QStringLiteral("lookup") } + keyIdItem).output, QByteArray("KEY-2").toBase64());
+        const QByteArray listed = secretTool(QStringList { QStringLiteral("search"), QStringLiteral("--all") } + itemAttributes(keyId)).output;
+        QCOMPARE(listed.count("\nlabel = "), 1); // one item, kept with its label
+        QVERIFY2(listed.contains(QByteArray("\nlabel = " + kTestService.toUtf8() + "\n")), listed.constData());
+
+        QVERIFY(keychain.write(QStringLiteral("tok"), SecretKey::Token));
+        const QByteArray token = secretTool(QStringList { QStringLiteral("search"), QStringLiteral("--all") }
+            + itemAttributes(secretKeyAccount(SecretKey::Token))).output;
+        QVERIFY2(token.contains("\nlabel = Velmora (velmora.token)\n"), token.constData());
+        QVERIFY2(token.contains("\nschema = org.qt.keychain\n"), token.constData());
+
+        QVERIFY(keychain.remove(SecretKey::KeyId));
+        QCOMPARE(secretTool(QStringList { QStringLiteral("lookup") } + itemAttributes(keyId)).exitCode, 1);
+        QCOMPARE(keychain.read(SecretKey::KeyId).value(), std::nullopt);
+    }
+
+    // A keyring that stays locked (here: its unlock prompt cannot show and is dismissed) is a failure
+    // to read, not a secret that is not stored: a launch must not take it for a signed-out account.
+    void aLockedKeyringIsAFailureNotAnAbsence()
+    {
+        const QByteArray password = qgetenv("VELMORA_TEST_KEYRING_PASSWORD");
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || password.isEmpty())
+            QSKIP("Needs the throwaway keyring of scripts/with-keyring.sh");
+        KeychainStore keychain(kTestService);
+        if (!keychain.write(QStringLiteral("the token"), SecretKey::Token))
+            QSKIP("No Secret Service answers");
+        const QDBusMessage alias = callSecrets(QStringLiteral("org.freedesktop.Secret.Service"),
+            QStringLiteral("ReadAlias"), { QStringLiteral("default") });
+        const auto collection = qdbus_cast<QDBusObjectPath>(alias.arguments().value(0));
+        const QDBusMessage locked = callSecrets(QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Lock"),
+            { QVariant::fromValue(QList<QDBusObjectPath> { collection }) });
+        QCOMPARE(locked.type(), QDBusMessage::ReplyMessage);
+        bool unlocked = false;
+        const auto unlock = qScopeGuard([&] {
+            if (!unlocked && !unlockWithPassword(collection, password))
+                qFatal("could not unlock the throwaway keyring again");
+        });
+
+        // Asked as the application asks, from the main thread while its event loop runs: the prompt's
+        // answer comes through that loop.
+        std::optional<SecretRead> read;
+        keychain.readThen(SecretKey::Token, [&read](SecretRead answer) { read = std::move(answer); });
+        QTRY_VERIFY_WITH_TIMEOUT(read.has_value(), 10000);
+        QVERIFY(!*read);
+        QVERIFY2(read->error().status == 3 || read->error().status == 4, qPrintable(read->error().description()));
+        std::optional<SecretWrite> written;
+        keychain.writeThen(QStringLiteral("another"), SecretKey::Token, [&written](SecretWrite answer) { written = answer; });
+        QTRY_VERIFY_WITH_TIMEOUT(written.has_value(), 10000);
+        QVERIFY(!*written);
+
+        QVERIFY(unlockWithPassword(collection, password));
+        unlocked = true;
+        QCOMPARE(keychain.read(SecretKey::Token).value(), std::optional(QStringLiteral("the token")));
+        QVERIFY(keychain.remove(SecretKey::Token));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <functional>
 
 using namespace velmora;
 
@@ -38,14 +39,27 @@ int main(int argc, char *argv[])
         { SecretKey::KeyId, name.captured(1) },
         { SecretKey::PrivateKey, QString::fromUtf8(file.readAll()) },
     };
+    // Written one after another while the event loop runs, so that a locked keyring's unlock prompt
+    // can answer.
     KeychainStore store;
-    for (const auto &[key, value] : secrets) {
-        if (auto written = store.write(value, key); !written) {
-            std::fprintf(stderr, "velmora-demostate: the secret store refused a write: %s\n",
-                         qPrintable(written.error().description()));
-            return 1;
+    int next = 0;
+    std::function<void()> writeNext = [&] {
+        if (next == secrets.size()) {
+            FileSettings().setValue(SettingKey::accountEmail, QStringLiteral("demo@velmora.test"));
+            return QCoreApplication::exit(0);
         }
-    }
-    FileSettings().setValue(SettingKey::accountEmail, QStringLiteral("demo@velmora.test"));
-    return 0;
+        const auto &[key, value] = secrets.at(next++);
+        store.writeThen(value, key, [&](SecretWrite written) {
+            QMetaObject::invokeMethod(&app, [&, written] {
+                if (!written) {
+                    std::fprintf(stderr, "velmora-demostate: the secret store refused a write: %s\n",
+                                 qPrintable(written.error().description()));
+                    return QCoreApplication::exit(1);
+                }
+                writeNext();
+            });
+        });
+    };
+    QMetaObject::invokeMethod(&app, writeNext, Qt::QueuedConnection);
+    return app.exec();
 }
