@@ -1,5 +1,6 @@
 #include "platform/CurlTransport.h"
 
+#include "platform/Json.h"
 #include "platform/LibraryOnFirstUse.h"
 
 #include <curl/curl.h>
@@ -295,6 +296,8 @@ HttpResult CurlTransport::send(const HttpRequest &request, std::stop_token stop)
     curl.easyGetinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
     transfer.response.status = int(status);
     transfer.response.url = QUrl::fromEncoded(QByteArray(effective ? effective : url.constData()));
+    // The body grew as it arrived; the store keeps answers, so it keeps only the room a parse reads in.
+    keepJsonReadingRoom(transfer.response.body);
     return std::move(transfer.response);
 }
 

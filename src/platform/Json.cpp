@@ -31,8 +31,10 @@ dom::parser &threadJsonParser()
     return parser;
 }
 
-// One finished document is kept per thread for the next decode, unless it grew past this.
-constexpr std::size_t keptJsonDocumentBytes = std::size_t(1) << 20;
+// One finished document is kept per thread for the next decode, and the parser keeps its buffers,
+// unless they grew for a text longer than this: a document takes about ten times its text's length,
+// the parser four, and a pool's threads would each hold them after one large answer.
+constexpr std::size_t keptJsonDocumentBytes = std::size_t(256) << 10;
 thread_local std::unique_ptr<dom::document> spareJsonDocument;
 
 bool jsonDoubleIsInteger(double value, qint64 *integer)
@@ -645,9 +647,12 @@ Expected<JsonReader, JsonError> JsonReader::parse(const QByteArray &bytes)
     // The parser reads whole blocks past the end: a buffer with room to spare is read in place.
     const bool padded = bytes.capacity() - bytes.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
     dom::element root;
-    const auto error = threadJsonParser()
-                           .parse_into_document(*parsed->document, bytes.constData(), std::size_t(bytes.size()), !padded)
+    dom::parser &parser = threadJsonParser();
+    const auto error = parser.parse_into_document(*parsed->document, bytes.constData(), std::size_t(bytes.size()), !padded)
                            .get(root);
+    // The document holds what was read; the parser's buffers are needed again only by the next parse.
+    if (parser.capacity() > keptJsonDocumentBytes)
+        parser = dom::parser();
     if (!error) {
         Element element {};
         storeDomBytes(element.bytes, root);
@@ -659,6 +664,18 @@ Expected<JsonReader, JsonError> JsonReader::parse(const QByteArray &bytes)
     if (!value)
         return Unexpected(value.error());
     return JsonReader(*value);
+}
+
+void keepJsonReadingRoom(QByteArray &bytes)
+{
+    const auto room = qsizetype(simdjson::SIMDJSON_PADDING);
+    const qsizetype size = bytes.size();
+    if (bytes.capacity() - size <= room + 1024)
+        return;
+    QByteArray trimmed(size + room, Qt::Uninitialized);
+    std::memcpy(trimmed.data(), bytes.constData(), std::size_t(size));
+    trimmed.resize(size); // the room stays allocated
+    bytes = std::move(trimmed);
 }
 
 QByteArray encodeJson(const QJsonValue &value)

@@ -330,6 +330,10 @@ struct JsonRead<QMap<QString, T>>
 Expected<QJsonValue, JsonError> parseJson(const QByteArray &bytes);
 
 // Compact JSON with sorted keys and unescaped slashes (also for a scalar at the top level).
+// Trims the spare room of text that grew as it arrived (up to its own size again) to the few bytes past
+// the end that let JsonReader::parse read it in place. For answers that are kept.
+void keepJsonReadingRoom(QByteArray &bytes);
+
 QByteArray encodeJson(const QJsonValue &value);
 
 template<class T>

@@ -22,7 +22,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace velmora {
 
@@ -315,7 +314,7 @@ void QuickOpenPalette::loadSearches(qsizetype next)
         return;
     const QString id = m_source.ownApps.at(next).id;
     const auto decode = [this, id, next](const QByteArray &data) {
-        continueOn(QtConcurrent::run([data] { return decodeQuickOpenRankings(data); }), this,
+        continueOn(m_store.runOnPool<std::optional<QList<QuickOpenRankingsRow>>>([data] { return decodeQuickOpenRankings(data); }), this,
                    [this, id, next](std::optional<QList<QuickOpenRankingsRow>> rows) {
                        if (rows) {
                            m_source.searches.insert(id, *rows);

@@ -4,18 +4,14 @@
 #include "store/FutureHelpers.h"
 #include "store/MainStore.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 namespace velmora {
 
-namespace {
-
-QFuture<std::optional<overview::HomeFunnel>> decodeStageFunnelOffThread(QByteArray payload)
+// On the store's pool, whose idle workers end after a second, taking their parsers' buffers along.
+QFuture<std::optional<overview::HomeFunnel>> StageNumbersLoader::decodeOffThread(QByteArray payload)
 {
-    return QtConcurrent::run([payload = std::move(payload)] { return decodeStageFunnel(payload); });
+    return m_store.runOnPool<std::optional<overview::HomeFunnel>>(
+        [payload = std::move(payload)] { return decodeStageFunnel(payload); });
 }
-
-} // namespace
 
 struct StageNumbersLoader::Run
 {
@@ -84,7 +80,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
                 finish(*run);
                 return;
             }
-            continueOn(decodeStageFunnelOffThread(answer.data), this, [this, run, appId, periodRaw](std::optional<overview::HomeFunnel> funnel) {
+            continueOn(decodeOffThread(answer.data), this, [this, run, appId, periodRaw](std::optional<overview::HomeFunnel> funnel) {
                 if (!funnel) {
                     finish(*run);
                     return;
@@ -102,7 +98,7 @@ void StageNumbersLoader::loadOne(std::shared_ptr<Run> run)
 
     if (!m_store.stageFunnels().contains(run->key)) {
         if (auto cached = m_store.cachedData(viewKey(appId, QStringLiteral("overview"), query))) {
-            continueOn(decodeStageFunnelOffThread(*cached), this, [this, run, appId, periodRaw, network](std::optional<overview::HomeFunnel> funnel) {
+            continueOn(decodeOffThread(*cached), this, [this, run, appId, periodRaw, network](std::optional<overview::HomeFunnel> funnel) {
                 if (funnel)
                     store(*run, stageFunnelModel(*funnel, m_store.cachedPageViews(appId, periodRaw)));
                 network();

@@ -2,6 +2,8 @@
 
 #include "pages/shared/StageNumbers.h"
 
+#include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 
@@ -33,6 +35,7 @@ signals:
 
 private:
     struct Run;
+    QFuture<std::optional<overview::HomeFunnel>> decodeOffThread(QByteArray payload);
     void loadOne(std::shared_ptr<Run> run);
     void loadAll(std::shared_ptr<Run> run);
     void nextPageViews(std::shared_ptr<Run> run);

@@ -304,6 +304,40 @@ private Q_SLOTS:
         QCOMPARE(list->error()->path, QStringLiteral("$.a.list[1]"));
     }
 
+    // An answer that grew as it arrived keeps only the room a parse reads in; a text past the kept
+    // parser's size, read while the reader of a smaller one lives, leaves both readable and the next
+    // parse of the thread sound.
+    void keptAnswersAndLargeTexts()
+    {
+        QByteArray grown;
+        QByteArray expected;
+        for (int i = 0; i < 40000; ++i) {
+            const QByteArray piece = i == 0 ? QByteArray("[") : QByteArray(",");
+            grown.append(piece + QByteArray::number(i));
+            expected.append(piece + QByteArray::number(i));
+        }
+        grown.append(']');
+        expected.append(']');
+        QVERIFY(grown.capacity() - grown.size() > 1100); // grown piece by piece
+        keepJsonReadingRoom(grown);
+        QCOMPARE(grown, expected);
+        QVERIFY(grown.capacity() - grown.size() >= 64);
+        QVERIFY(grown.capacity() - grown.size() <= 128);
+
+        const auto small = JsonReader::parse(R"({"a":[1,2]})");
+        QVERIFY(small.hasValue());
+        QByteArray large = "[" + QByteArray(300 * 1024, ' ') + "1,2,3]";
+        const auto big = JsonReader::parse(large);
+        QVERIFY(big.hasValue());
+        QCOMPARE(big->size(), 3);
+        QCOMPARE((*small)["a"].at(1).required<qint64>(), 2);
+        const auto read = JsonReader::parse(grown);
+        QVERIFY(read.hasValue());
+        QCOMPARE(read->size(), 40000);
+        QCOMPARE(read->at(39999).required<qint64>(), 39999);
+        QCOMPARE(big->at(2).required<qint64>(), 3);
+    }
+
     void encoderSortsKeysAndLeavesSlashes()
     {
         QJsonObject object;
