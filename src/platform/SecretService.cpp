@@ -94,8 +94,13 @@ struct SecretService::Session
     }
 };
 
-SecretService::SecretService(QObject *parent)
-    : QObject(parent), m_bus(QDBusConnection::sessionBus())
+SecretService::SecretService(QObject *parent) : QObject(parent) { }
+
+SecretService::~SecretService() = default;
+
+// The bus is reached with the first call, on the client's thread: made on the main thread at launch,
+// the client costs that thread nothing more.
+QDBusConnection SecretService::bus()
 {
     static const bool registered = [] {
         qDBusRegisterMetaType<SecretAttributes>();
@@ -104,17 +109,17 @@ SecretService::SecretService(QObject *parent)
         return true;
     }();
     Q_UNUSED(registered);
+    return QDBusConnection::sessionBus();
 }
-
-SecretService::~SecretService() = default;
 
 void SecretService::call(const QDBusMessage &message, std::function<void(const QDBusMessage &)> then, Fail fail)
 {
-    if (!m_bus.isConnected()) {
+    QDBusConnection connection = bus();
+    if (!connection.isConnected()) {
         return fail(SecretServiceError { SecretServiceError::Unavailable,
             QStringLiteral("There is no D-Bus session bus to reach the Secret Service on."), {} });
     }
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
+    auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [then = std::move(then), fail = std::move(fail)](QDBusPendingCallWatcher *done) {
             done->deleteLater();
@@ -206,7 +211,7 @@ void SecretService::prompt(const QDBusObjectPath &path, std::function<void(const
 {
     if (path.path() == kSecretsNoObject)
         return then(QVariant());
-    auto *waiting = new SecretServicePrompt(m_bus, kSecretsService, path.path(),
+    auto *waiting = new SecretServicePrompt(bus(), kSecretsService, path.path(),
         [then, fail](bool dismissed, const QVariant &result) {
             if (dismissed) {
                 return fail(SecretServiceError { SecretServiceError::Dismissed,

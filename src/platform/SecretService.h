@@ -109,7 +109,8 @@ private:
         const SecretAttributes &attributes, const QByteArray &secret, std::function<void()> then, Fail fail);
     void deleteItems(Paths items, std::function<void()> then, Fail fail);
 
-    QDBusConnection m_bus;
+    static QDBusConnection bus();
+
     std::shared_ptr<const Session> m_session; // null until opened, and again when the service forgot it
     std::vector<std::pair<std::function<void()>, Fail>> m_opening; // waiting for the session being opened
 };
