@@ -301,6 +301,8 @@ private slots:
         const QByteArray password = qgetenv("VELMORA_TEST_KEYRING_PASSWORD");
         if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || password.isEmpty())
             QSKIP("Needs the throwaway keyring of scripts/with-keyring.sh");
+        if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            QSKIP("The keyring's unlock prompt could show on this display and wait for an answer");
         KeychainStore keychain(kTestService);
         if (!keychain.write(QStringLiteral("the token"), SecretKey::Token))
             QSKIP("No Secret Service answers");
