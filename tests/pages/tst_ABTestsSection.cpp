@@ -386,7 +386,15 @@ private slots:
         auto page = fixture.page();
         QSignalSpy finished(page.get(), &ABTestsSection::runFinished);
         page->show();
-        spin(50);
+        // The first run's request has reached the service (whose answer takes 400 ms) before the
+        // generation moves on; a loaded machine may take longer than any fixed wait to send it.
+        const auto experimentsAsked = [&fixture] {
+            const auto asked = fixture.asc.requests();
+            return std::count_if(asked.cbegin(), asked.cend(), [](const RecordedRequest &request) {
+                return request.path == "/v1/apps/111/appStoreVersionExperimentsV2";
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(experimentsAsked() == 1, 10000);
         page->setGeneration(1);
         QVERIFY(finished.wait(15000));
         spin(600); // the first answer's time passes
