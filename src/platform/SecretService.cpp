@@ -76,13 +76,15 @@ struct SecretService::Session
     QDBusObjectPath path;
     std::optional<SecretServiceCipher> cipher; // none: the "plain" transfer
 
-    std::optional<SecretServiceValue> seal(const QByteArray &secret) const
+    Expected<SecretServiceValue, SecretServiceError> seal(const QByteArray &secret) const
     {
         if (!cipher)
             return SecretServiceValue { path, {}, secret, kSecretsContentType };
         auto sealed = cipher->seal(secret);
-        if (!sealed)
-            return std::nullopt;
+        if (!sealed) {
+            return Unexpected(SecretServiceError { SecretServiceError::Failed,
+                QStringLiteral("The secret couldn't be encrypted for the Secret Service."), {} });
+        }
         return SecretServiceValue { path, std::move(sealed->iv), std::move(sealed->data), kSecretsContentType };
     }
 
@@ -258,8 +260,13 @@ void SecretService::defaultCollection(std::function<void(const QDBusObjectPath &
             const auto made = qdbus_cast<QDBusObjectPath>(out.value(0));
             if (made.path() != kSecretsNoObject)
                 return then(made);
-            prompt(qdbus_cast<QDBusObjectPath>(out.value(1)), [then](const QVariant &result) {
-                then(qdbus_cast<QDBusObjectPath>(result));
+            prompt(qdbus_cast<QDBusObjectPath>(out.value(1)), [then, fail](const QVariant &result) {
+                const auto prompted = qdbus_cast<QDBusObjectPath>(result);
+                if (prompted.path().isEmpty() || prompted.path() == kSecretsNoObject) {
+                    return fail(SecretServiceError { SecretServiceError::Failed,
+                        QStringLiteral("The Secret Service made no keyring to keep the secret in."), {} });
+                }
+                then(prompted);
             }, fail);
         }, fail);
     }, fail);
@@ -289,11 +296,9 @@ void SecretService::setSecrets(SessionPtr session, Paths items, const QByteArray
 {
     if (items.isEmpty())
         return then();
-    const std::optional<SecretServiceValue> sealed = session->seal(secret);
-    if (!sealed) {
-        return fail(SecretServiceError { SecretServiceError::Failed,
-            QStringLiteral("The secret couldn't be encrypted for the Secret Service."), {} });
-    }
+    const auto sealed = session->seal(secret);
+    if (!sealed)
+        return fail(sealed.error());
     const QDBusObjectPath item = items.takeFirst();
     QDBusMessage set = secretsMethod(item.path(), kSecretsItemInterface, QStringLiteral("SetSecret"));
     set << QVariant::fromValue(*sealed);
@@ -305,11 +310,9 @@ void SecretService::setSecrets(SessionPtr session, Paths items, const QByteArray
 void SecretService::createItem(SessionPtr session, const QDBusObjectPath &collection, const QString &label,
     const SecretAttributes &attributes, const QByteArray &secret, std::function<void()> then, Fail fail)
 {
-    const std::optional<SecretServiceValue> sealed = session->seal(secret);
-    if (!sealed) {
-        return fail(SecretServiceError { SecretServiceError::Failed,
-            QStringLiteral("The secret couldn't be encrypted for the Secret Service."), {} });
-    }
+    const auto sealed = session->seal(secret);
+    if (!sealed)
+        return fail(sealed.error());
     QDBusMessage create = secretsMethod(collection.path(), kSecretsCollectionInterface, QStringLiteral("CreateItem"));
     create << QVariantMap { { QStringLiteral("org.freedesktop.Secret.Item.Label"), label },
         { QStringLiteral("org.freedesktop.Secret.Item.Attributes"), QVariant::fromValue(attributes) } }
