@@ -2,12 +2,28 @@
 
 namespace velmora {
 
-QString distinctKey(const QString &key, const QStringList &taken)
+QString DistinctKeys::take(const QString &key)
 {
     QString distinct = key;
-    for (int n = 2; taken.contains(distinct); ++n)
-        distinct = key + QLatin1Char('#') + QString::number(n);
+    if (m_taken.contains(distinct)) {
+        int &next = m_nextSuffix[key];
+        if (next < 2)
+            next = 2;
+        do
+            distinct = key + QLatin1Char('#') + QString::number(next++);
+        while (m_taken.contains(distinct));
+    }
+    m_taken.insert(distinct);
+    m_list.append(distinct);
     return distinct;
+}
+
+QStringList distinctKeys(const QStringList &ids)
+{
+    DistinctKeys keys;
+    for (const QString &id : ids)
+        keys.take(id);
+    return keys.list();
 }
 
 } // namespace velmora

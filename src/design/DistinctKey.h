@@ -1,12 +1,33 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 namespace velmora {
 
-// `key`, or for a key already in `taken` the first free "key#2", "key#3", ...: a list that repeats an
-// id still gives each entry a widget of its own.
-QString distinctKey(const QString &key, const QStringList &taken);
+// Hands out the keys of one keyed list: the first entry with an id keeps it, a later one gets the first
+// free "id#2", "id#3", ..., so a list that repeats an id still gives each entry a widget of its own.
+// Each id remembers where its search for a free suffix stopped, so a list of n entries costs linear time
+// however often one id repeats.
+class DistinctKeys final
+{
+public:
+    QString take(const QString &key);
+
+    bool contains(const QString &key) const { return m_taken.contains(key); }
+    // The keys handed out, in the order they were taken.
+    const QStringList &list() const { return m_list; }
+    qsizetype size() const { return m_list.size(); }
+
+private:
+    QSet<QString> m_taken;
+    QHash<QString, int> m_nextSuffix;
+    QStringList m_list;
+};
+
+// The distinct keys of `ids`, in their order.
+QStringList distinctKeys(const QStringList &ids);
 
 } // namespace velmora

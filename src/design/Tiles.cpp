@@ -187,10 +187,10 @@ namespace {
 // Tile ids as keys; a repeated id gets a suffix, so that each tile keeps a widget of its own.
 QStringList growthTileKeys(const std::vector<GrowthTile> &tiles)
 {
-    QStringList keys;
+    DistinctKeys keys;
     for (const GrowthTile &tile : tiles)
-        keys.append(distinctKey(tile.id, keys));
-    return keys;
+        keys.take(tile.id);
+    return keys.list();
 }
 
 } // namespace

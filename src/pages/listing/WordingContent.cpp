@@ -2,6 +2,7 @@
 
 #include "design/AdaptiveGridLayout.h"
 #include "design/BareBoxes.h"
+#include "design/DistinctKey.h"
 #include "design/Headers.h"
 #include "pages/listing/FlagCard.h"
 #include "pages/listing/RuleStrip.h"
@@ -16,13 +17,9 @@ namespace velmora::listing {
 namespace {
 
 // A flag is known by its field and phrase; the same phrase twice in one field keeps its place by count.
-QString flagKey(const WordingPayload::MetadataFlag &flag, const QStringList &taken)
+QString flagId(const WordingPayload::MetadataFlag &flag)
 {
-    const QString base = flag.field + QLatin1Char('|') + flag.phrase;
-    QString key = base;
-    for (int n = 2; taken.contains(key); ++n)
-        key = base + QLatin1Char('#') + QString::number(n);
-    return key;
+    return flag.field + QLatin1Char('|') + flag.phrase;
 }
 
 const QString kApostropheHelp = QStringLiteral(
@@ -96,9 +93,9 @@ void WordingContent::renderFlags(const WordingPayload &data)
     m_flags->setVisible(!data.metadataFlags.isEmpty());
     if (!data.metadataFlags.isEmpty())
         m_flagsTitle->setInput({m_flagsTitle->input().title, wordingSummary::flagsSentence(data)});
-    QStringList keys;
+    DistinctKeys keys;
     for (const WordingPayload::MetadataFlag &flag : data.metadataFlags) {
-        const QString key = flagKey(flag, keys);
+        const QString key = keys.take(flagId(flag));
         bool made = false;
         FlagCard *card = m_flagCards.ensure(key, [&] {
             made = true;
@@ -106,9 +103,8 @@ void WordingContent::renderFlags(const WordingPayload &data)
         });
         if (!made)
             card->setInput(flag);
-        keys << key;
     }
-    m_flagCards.reconcile(keys);
+    m_flagCards.reconcile(keys.list());
 }
 
 void WordingContent::renderFamilies(const WordingPayload &data, bool showRules)
@@ -122,11 +118,9 @@ void WordingContent::renderFamilies(const WordingPayload &data, bool showRules)
     if (rules)
         m_rules->setInput(data.rules);
     m_rules->setVisible(rules);
-    QStringList keys;
+    DistinctKeys keys;
     for (const WordingPayload::VariantGroup &group : data.variantGroups) {
-        QString key = group.key;
-        for (int n = 2; keys.contains(key); ++n)
-            key = group.key + QLatin1Char('#') + QString::number(n);
+        const QString key = keys.take(group.key);
         bool made = false;
         VariantCard *card = m_familyCards.ensure(key, [&] {
             made = true;
@@ -136,9 +130,8 @@ void WordingContent::renderFamilies(const WordingPayload &data, bool showRules)
         });
         if (!made)
             card->setInput(group);
-        keys << key;
     }
-    m_familyCards.reconcile(keys);
+    m_familyCards.reconcile(keys.list());
 }
 
 } // namespace velmora::listing

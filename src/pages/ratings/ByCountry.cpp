@@ -1,5 +1,6 @@
 #include "pages/ratings/ByCountry.h"
 
+#include "design/DistinctKey.h"
 #include "design/BareBoxes.h"
 #include "design/Buttons.h"
 #include "design/Fonts.h"
@@ -226,12 +227,11 @@ void ByCountry::fill()
     m_emptyText->setText(model.empty.value_or(QString()));
     showWhile(m_empty, model.empty.has_value());
     showWhile(m_rows, !model.empty.has_value());
-    QStringList keys;
+    DistinctKeys keys;
     for (const ByCountryRow &row : model.rows) {
         // A country listed twice still gets a row of its own.
-        QString key = row.code;
-        for (int n = 2; keys.contains(key); ++n)
-            key = row.code + QLatin1Char('\n') + QString::number(n);
+        const bool first = keys.size() == 0;
+        const QString key = keys.take(row.code);
         auto *entry = static_cast<RuledEntry *>(m_keyedRows.ensure(key, [&]() -> QWidget * {
             auto *button = new ByCountryRowButton(row);
             const QString code = row.code;
@@ -239,10 +239,9 @@ void ByCountry::fill()
             return new RuledEntry(button, m_rows);
         }));
         static_cast<ByCountryRowButton *>(entry->content())->setRow(row);
-        entry->setFirst(keys.isEmpty());
-        keys.append(key);
+        entry->setFirst(first);
     }
-    m_keyedRows.reconcile(keys);
+    m_keyedRows.reconcile(keys.list());
     m_toggle->setText(model.toggle.value_or(QString()));
     m_toggle->updateGeometry();
     showWhile(m_toggleRow, model.toggle.has_value());

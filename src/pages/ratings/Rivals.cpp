@@ -1,5 +1,6 @@
 #include "pages/ratings/Rivals.h"
 
+#include "design/DistinctKey.h"
 #include "design/AppIdentity.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
@@ -145,18 +146,16 @@ void Rivals::setInput(const Input &input)
 void Rivals::showInput()
 {
     const QString phrase = rivalsGainedPhrase(m_input.period);
-    QStringList keys;
+    DistinctKeys keys;
     for (const RivalRating &rival : m_input.rivals) {
         // A rival listed twice still gets a row of its own.
-        QString key = rival.id;
-        for (int n = 2; keys.contains(key); ++n)
-            key = rival.id + QLatin1Char('\n') + QString::number(n);
+        const bool first = keys.size() == 0;
+        const QString key = keys.take(rival.id);
         auto *entry = static_cast<RuledEntry *>(m_keyedRows.ensure(key, [&] { return new RuledEntry(new RivalRow(rival), m_rows); }));
         static_cast<RivalRow *>(entry->content())->setRival(rival, QStringLiteral("Gained ") + phrase);
-        entry->setFirst(keys.isEmpty());
-        keys.append(key);
+        entry->setFirst(first);
     }
-    m_keyedRows.reconcile(keys);
+    m_keyedRows.reconcile(keys.list());
     m_footnote->setText(QStringLiteral("Ratings in the ") + m_input.country.toUpper()
                         + QStringLiteral(" App Store, where your rivals are tracked, then gained ") + phrase + QLatin1Char('.'));
 }

@@ -158,9 +158,9 @@ public:
 
     void setInput(const StageInsight &insight)
     {
-        QStringList keys;
-        const auto bar = [&](const QString &key, const QString &label, const MiniBarRow::Input &input) {
-            keys << key;
+        DistinctKeys keys;
+        const auto bar = [&](const QString &id, const QString &label, const MiniBarRow::Input &input) {
+            const QString key = keys.take(id);
             bool made = false;
             QWidget *row = m_rows.ensure(key, [&] {
                 made = true;
@@ -171,14 +171,13 @@ public:
                 static_cast<MiniBarRow *>(row)->setInput(input);
         };
         const auto move = [&](const QString &direction, const overview::AppOverviewData::Move &shown) {
-            const QString key = distinctKey(direction + shown.term, keys);
-            keys << key;
+            const QString key = keys.take(direction + shown.term);
             static_cast<RankMoveRow *>(m_rows.ensure(key, [this] { return new RankMoveRow(this); }))->setMove(shown);
         };
         if (!insight.changes.isEmpty()) {
             for (const ChangeEntry &entry : insight.changes) {
                 const DynamicColor colour = entry.change >= 0 ? RDColor::good : RDColor::bad;
-                bar(distinctKey(QStringLiteral("change\n") + entry.label, keys), entry.label,
+                bar(QStringLiteral("change\n") + entry.label, entry.label,
                     {shareOf(std::abs(entry.change), insight.changeScale), colour, changeBarText(entry.change), RDColor::ink});
             }
         } else if (insight.nowBefore) {
@@ -193,8 +192,8 @@ public:
             for (const auto &slipping : insight.slipping)
                 move(QStringLiteral("slipping\n"), slipping);
         }
-        m_rows.reconcile(keys);
-        setVisible(!keys.isEmpty());
+        m_rows.reconcile(keys.list());
+        setVisible(keys.size() > 0);
     }
 
 private:
@@ -310,7 +309,7 @@ void ByAppCard::setInput(const overview::OverviewFunnelModel::Row &row, const QH
     for (const auto &share : row.shares)
         total += share.value;
     total = std::max(total, 1.0);
-    QStringList keys;
+    DistinctKeys keys;
     for (const auto &share : row.shares) {
         // A line with an icon and one without are laid out differently: each is kept under its own key.
         std::optional<QUrl> icon;
@@ -318,12 +317,11 @@ void ByAppCard::setInput(const overview::OverviewFunnelModel::Row &row, const QH
             if (const auto found = icons.constFind(share.id); found != icons.cend())
                 icon = *found;
         }
-        const QString key = distinctKey(share.id + (icon ? QStringLiteral("\nicon") : QString()), keys);
-        keys << key;
+        const QString key = keys.take(share.id + (icon ? QStringLiteral("\nicon") : QString()));
         m_lines.ensure(key, [&] { return new ByAppLine(share.id, icon.has_value(), m_stage, m_openApp, this); })
             ->setShare(share, total, row.estimate, icon);
     }
-    m_lines.reconcile(keys);
+    m_lines.reconcile(keys.list());
 }
 
 DaySevenCard::DaySevenCard(const QList<DaySevenRow> &rows, const std::optional<QString> &since, QWidget *parent)
@@ -346,10 +344,9 @@ void DaySevenCard::setInput(const QList<DaySevenRow> &rows, const std::optional<
         if (row.rate)
             scale = std::max(scale, *row.rate);
     }
-    QStringList keys;
+    DistinctKeys keys;
     for (const DaySevenRow &row : rows) {
-        const QString key = distinctKey(row.group, keys);
-        keys << key;
+        const QString key = keys.take(row.group);
         const QString name = stageSourceLabel(row.group, row.group) + QStringLiteral(" \u00B7 ") + QString::number(row.devices) + QStringLiteral(" devices");
         const MiniBarRow::Input bar{row.rate ? shareOf(*row.rate, scale) : 0.0, funnelStepColor(FunnelStep::retained),
                                     row.rate ? percentText(*row.rate) : text::dash, RDColor::ink};
@@ -366,7 +363,7 @@ void DaySevenCard::setInput(const QList<DaySevenRow> &rows, const std::optional<
         leading->setText(name);
         leading->setToolTip(plainToolTip(name));
     }
-    m_rows.reconcile(keys);
+    m_rows.reconcile(keys.list());
 }
 
 } // namespace velmora::stages

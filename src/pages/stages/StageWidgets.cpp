@@ -536,15 +536,14 @@ void MonthBarsCard::setInput(const QString &title, const QList<MonthCount> &mont
     m_header->setInput({std::nullopt, title, subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle)});
     // A month is known by its id; a repeated id still gets a column of its own.
     const qsizetype bestAt = best ? months.indexOf(*best) : -1;
-    QStringList keys;
+    DistinctKeys keys;
     for (qsizetype i = 0; i < months.size(); ++i) {
         const MonthCount &month = months.at(i);
-        const QString key = distinctKey(month.id, keys);
-        keys << key;
+        const QString key = keys.take(month.id);
         const bool isBest = i == bestAt;
         m_columns.ensure(key, [this] { return new MonthColumn(m_height, m_stage, this); })->setInput(month, scale, isBest, isBest || i == months.size() - 1);
     }
-    m_columns.reconcile(keys);
+    m_columns.reconcile(keys.list());
     for (MonthColumn *column : m_columns.widgets())
         m_bars->setStretchFactor(column, 1);
 }
@@ -587,13 +586,12 @@ void BySourceCard::setInput(const QList<SourceRow> &rows, OverviewPeriod period)
     double scale = 1;
     for (const SourceRow &row : rows)
         scale = std::max(scale, row.now);
-    QStringList keys;
+    DistinctKeys keys;
     for (const SourceRow &row : rows) {
-        const QString key = distinctKey(row.id, keys);
-        keys << key;
+        const QString key = keys.take(row.id);
         m_lines.ensure(key, [this] { return new SourceLine(m_stage, this); })->setRow(row, scale);
     }
-    m_lines.reconcile(keys);
+    m_lines.reconcile(keys.list());
 }
 
 PartsCard::PartsCard(const QList<overview::Funnel::Part> &parts, bool estimate, FunnelStep stage, QWidget *parent)
@@ -614,10 +612,9 @@ void PartsCard::setInput(const QList<overview::Funnel::Part> &parts, bool estima
     total = std::max(total, 1.0);
     QList<overview::Funnel::Part> sorted = parts;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.value > b.value; });
-    QStringList keys;
+    DistinctKeys keys;
     for (const overview::Funnel::Part &part : sorted) {
-        const QString key = distinctKey(part.key, keys);
-        keys << key;
+        const QString key = keys.take(part.key);
         const QString name = m_stage == FunnelStep::posts ? part.label : stageSourceLabel(part.key, part.label);
         const MiniBarRow::Input bar{part.value / total, funnelStepColor(m_stage),
                                     (estimate ? QStringLiteral("~") : QString()) + overview::formatCompactCount(part.value), RDColor::ink};
@@ -633,7 +630,7 @@ void PartsCard::setInput(const QList<overview::Funnel::Part> &parts, bool estima
             row->findChild<TextLabel *>(QStringLiteral("partName"))->setText(name);
         }
     }
-    m_rows.reconcile(keys);
+    m_rows.reconcile(keys.list());
 }
 
 } // namespace velmora::stages

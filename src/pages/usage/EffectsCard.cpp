@@ -265,10 +265,9 @@ void EffectsCard::setInput(const Input &input)
     const bool crashes = usageEffectsHaveCrashRates(input.effects);
     if (m_heading)
         m_heading->setToolTip(plainToolTip(effectsInfo(crashes)));
-    QStringList keys;
+    DistinctKeys keys;
     for (const UsageEffect &effect : input.effects) {
-        const QString key = distinctKey(keyOf(effect), keys);
-        keys.append(key);
+        const QString key = keys.take(keyOf(effect));
         const std::optional<TrackedApp> app = effectApp(effect, input.apps);
         const auto it = m_rows.find(key);
         if (it == m_rows.end())
@@ -285,7 +284,7 @@ void EffectsCard::setInput(const Input &input)
             retireWidget(cell);
         it = m_rows.erase(it);
     }
-    m_order = keys;
+    m_order = keys.list();
     m_empty->setVisible(input.effects.empty());
     m_table->setVisible(!input.effects.empty());
     placeRows(crashes);

@@ -37,10 +37,9 @@ void InsightRow::setInput(const Input &input)
         return;
     m_fed = true;
     m_input = input;
-    QStringList keys;
+    DistinctKeys keys;
     for (const RevenueInsight &insight : input) {
-        const QString key = distinctKey(insight.label, keys);
-        keys.append(key);
+        const QString key = keys.take(insight.label);
         const InsightCard::Input texts{insight.kind, insight.label, insight.headline, insight.detail};
         auto *card = static_cast<InsightCard *>(m_cards.ensure(key, [&] { return new InsightCard(texts, this); }));
         card->setInput(texts);
@@ -50,7 +49,7 @@ void InsightRow::setInput(const Input &input)
         if (!keys.contains(key))
             m_bars.remove(key);
     }
-    m_cards.reconcile(keys);
+    m_cards.reconcile(keys.list());
     setVisible(!input.empty());
 }
 
@@ -66,10 +65,9 @@ void InsightRow::showBars(const QString &key, const RevenueInsight &insight)
         shown.rows.setPlacer(appendPlacer(card->contentLayout()));
         shown.gap = true;
     }
-    QStringList keys;
+    DistinctKeys keys;
     for (const InsightBar &bar : insight.bars) {
-        const QString barKey = distinctKey(bar.app ? QStringLiteral("app:") + bar.app->id : QStringLiteral("label:") + bar.label, keys);
-        keys.append(barKey);
+        const QString barKey = keys.take(bar.app ? QStringLiteral("app:") + bar.app->id : QStringLiteral("label:") + bar.label);
         auto *row = static_cast<MiniBarRow *>(shown.rows.ensure(barKey, [&]() -> QWidget * {
             QWidget *leading = bar.app ? static_cast<QWidget *>(new AppTag(appIdentity(*bar.app), 16, nullptr))
                                        : static_cast<QWidget *>(new TextLabel(bar.label, uiFont(11.5), RDColor::secondary, nullptr));
@@ -77,7 +75,7 @@ void InsightRow::showBars(const QString &key, const RevenueInsight &insight)
         }));
         row->setInput({bar.share, bar.fill, bar.value, RDColor::ink});
     }
-    shown.rows.reconcile(keys);
+    shown.rows.reconcile(keys.list());
 }
 
 } // namespace velmora::paying

@@ -254,17 +254,16 @@ void MonthChart::setInput(const RevenueData &data, const std::vector<RevPlan> &p
 
 void MonthChart::refreshLegend(const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors)
 {
-    QStringList keys;
+    DistinctKeys keys;
     for (const RevPlan &plan : paying) {
-        const QString key = distinctKey(plan.id, keys);
-        keys.append(key);
+        const QString key = keys.take(plan.id);
         const DynamicColor colour = colors.value(plan.id, revenueGold);
         auto *entry = static_cast<MonthLegendEntry *>(
             m_planEntries.ensure(key, [&] { return new MonthLegendEntry(new LegendSwatch(colour, false), plan.name, m_legend); }));
         entry->text()->setText(plan.name);
         entry->findChild<LegendSwatch *>()->setColour(colour);
     }
-    m_planEntries.reconcile(keys);
+    m_planEntries.reconcile(keys.list());
 }
 
 QString MonthChart::description() const

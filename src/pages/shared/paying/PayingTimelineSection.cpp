@@ -123,12 +123,11 @@ void PayKindChip::setEvents(const std::vector<RevEvent> &events)
 
     // The first line of trials and lifetimes is the big number already.
     const std::size_t first = plans ? 0 : 1;
-    QStringList keys;
+    DistinctKeys keys;
     for (std::size_t i = first; i < stats.size(); ++i) {
         if (stats[i].count <= 0)
             continue;
-        const QString key = distinctKey(stats[i].label, keys);
-        keys << key;
+        const QString key = keys.take(stats[i].label);
         QWidget *line = m_lines.ensure(key, [&] {
             auto *made = new QWidget(this);
             made->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -144,7 +143,7 @@ void PayKindChip::setEvents(const std::vector<RevEvent> &events)
         count->setText(plainIntegerText(stats[i].count));
         count->setColour(stats[i].color.value_or(RDColor::ink));
     }
-    m_lines.reconcile(keys);
+    m_lines.reconcile(keys.list());
     setAccessibleName(customerKindTimelineTitle(m_kind) + QStringLiteral(", ") + plainIntegerText(starts) + QStringLiteral(" started"));
 }
 
