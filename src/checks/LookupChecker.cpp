@@ -3,6 +3,7 @@
 #include "checks/AppStoreHttp.h"
 #include "checks/CheckRetry.h"
 #include "checks/IconHash.h"
+#include "checks/PlanPace.h"
 #include "checks/ProductPage.h"
 #include "platform/Log.h"
 
@@ -54,7 +55,7 @@ VelmoraResult<LookupOutcome> LookupChecker::run(std::stop_token stop)
 
     m_body = LookupsBody();
     m_body.date = plan->date;
-    m_pace = std::chrono::milliseconds(std::max<qint64>(0, plan->paceMs));
+    m_pace = planPace(plan->paceMs);
 
     const auto report = [this](const QString &text) {
         if (m_progress)

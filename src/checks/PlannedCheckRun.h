@@ -1,6 +1,8 @@
 #pragma once
 
+#include "checks/PlanPace.h"
 #include "checks/PlannedQuery.h"
+#include "platform/Saturating.h"
 #include "platform/Sleeper.h"
 #include "service/VelmoraAPI.h"
 
@@ -76,8 +78,9 @@ VelmoraResult<PlannedRunTally> runPlannedChecks(const PlannedRunSteps<Wire> &ste
         if (fresh.isEmpty())
             return tally;
 
-        const qint64 total = tally.read + tally.skipped + fresh.size() + plan->remaining;
-        const std::chrono::milliseconds pace(std::max<qint64>(0, plan->paceMs));
+        // The service's counts are outside input: a remaining count near the 64-bit edge caps the total.
+        const qint64 total = saturatedSum(tally.read + tally.skipped + fresh.size(), std::max<qint64>(0, plan->remaining));
+        const std::chrono::milliseconds pace = planPace(plan->paceMs);
         QList<QueryResult<Wire>> results;
         QList<SkippedQuery<Wire>> skipped;
         const auto send = [&]() -> VelmoraResult<Done> {
@@ -86,7 +89,7 @@ VelmoraResult<PlannedRunTally> runPlannedChecks(const PlannedRunSteps<Wire> &ste
             skipped.clear();
             if (!saved)
                 return Unexpected(std::move(saved.error()));
-            tally.saved += *saved;
+            tally.saved = saturatedSum(tally.saved, *saved);
             return Done {};
         };
         for (const PlannedQuery<Wire> &query : fresh) {

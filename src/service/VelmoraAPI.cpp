@@ -1,5 +1,7 @@
 #include "service/VelmoraAPI.h"
 
+#include "platform/Loopback.h"
+
 #include "platform/SystemInfo.h"
 #include "service/ServiceRequests.h"
 #include "service/TextTrim.h"
@@ -184,11 +186,10 @@ VelmoraResult<QString> VelmoraAPI::sendToSlot(HttpRequest transfer, qint64 bytes
     if (!slot)
         return Unexpected(std::move(slot.error()));
 
-    // The transfer goes only to an absolute web address; anything else is an answer we cannot use.
+    // The transfer goes only to an absolute web address, and over https unless the storage is this
+    // machine: report data never crosses a network in the clear. Anything else is an answer we cannot use.
     const QUrl target(slot->uploadUrl, QUrl::StrictMode);
-    const QString scheme = target.scheme();
-    if (!target.isValid() || target.isRelative() || target.host().isEmpty()
-        || (scheme != u"https" && scheme != u"http"))
+    if (!target.isValid() || target.isRelative() || target.host().isEmpty() || !isSecureOrLoopback(target))
         return Unexpected(VelmoraFailure(VelmoraError::badResponse()));
 
     // The upload address is signed by the storage that receives it: it gets the bytes and their

@@ -2,6 +2,7 @@
 #include "sync/SyncEngine.h"
 
 #include "platform/Log.h"
+#include "platform/Saturating.h"
 #include "sync/UploadEnvelope.h"
 
 namespace velmora {
@@ -35,7 +36,8 @@ SyncEngine::Step SyncEngine::sendItems(const QList<QByteArray> &items, bool fini
             m_itemsSent += count;
             if (answer->saved) {
                 for (auto it = answer->saved->cbegin(); it != answer->saved->cend(); ++it)
-                    m_saved[it.key()] += it.value();
+                    // The service's counts are outside input: a total at the 64-bit edge stays there.
+                    m_saved[it.key()] = saturatedSum(m_saved.value(it.key()), it.value());
             }
             if (answer->plan)
                 m_latestPlan = std::move(answer->plan);

@@ -194,15 +194,46 @@ private slots:
         QCOMPARE(rig.progress.last(), QStringLiteral("Checking ranks (120 of 150)"));
     }
 
-    void aNegativePaceWaitsNothing()
+    // The plan's pace is outside input: a negative one waits nothing, one of years waits the longest pace.
+    void paceIsKeptSane_data()
     {
+        QTest::addColumn<qint64>("pace");
+        QTest::addColumn<qint64>("waited");
+        QTest::newRow("negative") << qint64(-500) << qint64(0);
+        QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << qint64(0);
+        QTest::newRow("at the ceiling") << qint64(600000) << qint64(600000);
+        QTest::newRow("years") << qint64(3) * 365 * 24 * 3600 * 1000 << qint64(600000);
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << qint64(600000);
+    }
+    void paceIsKeptSane()
+    {
+        QFETCH(qint64, pace);
+        QFETCH(qint64, waited);
         Rig rig;
-        rig.service.server().on("GET", kPlanPath, FakeReply::json(plan(terms(QStringLiteral("t"), 3), -500)));
+        rig.service.server().on("GET", kPlanPath, FakeReply::json(plan(terms(QStringLiteral("t"), 3), pace)));
         rig.service.server().on("GET", kPlanPath, FakeReply::json(plan({})));
         rig.store.onSearch(FakeAppStore::searchAnswer({ 1 }));
         auto checker = rig.checker();
         QVERIFY(checker.run());
-        QCOMPARE(waitsMs(rig.sleeper), (QList<qint64> { 0, 0 }));
+        QCOMPARE(waitsMs(rig.sleeper), (QList<qint64> { waited, waited }));
+    }
+
+    // Counts from the service at the 64-bit edge cap the progress total and the saved tally.
+    void countsAtTheEdgeSaturate()
+    {
+        Rig rig;
+        rig.service.server().on("GET", kPlanPath, FakeReply::json(plan(terms(QStringLiteral("t"), 2), 0, std::numeric_limits<qint64>::max())));
+        rig.service.server().on("GET", kPlanPath, FakeReply::json(plan({})));
+        rig.service.server().on("POST", kUploadPath, FakeReply::json(QByteArray(R"({"saved":9223372036854775807,"ranks":9223372036854775807})")));
+        rig.store.onSearch(FakeAppStore::searchAnswer({ 1 }));
+        RankChecker::Limits limits;
+        limits.uploadEvery = 1;
+        auto checker = rig.checker(limits);
+        const auto outcome = checker.run();
+        QVERIFY(outcome);
+        QCOMPARE(rig.uploads().size(), 2);
+        QCOMPARE(outcome->ranksSaved, std::numeric_limits<qint64>::max());
+        QCOMPARE(rig.progress.last(), QStringLiteral("Checking ranks (2 of 9223372036854775807)"));
     }
 
     void aRunWorksAtMost25Plans()

@@ -29,6 +29,22 @@ private Q_SLOTS:
         QVERIFY(timer.elapsed() < 10000);
     }
 
+    // A wait too long to count in nanoseconds from now still waits, and a stop still ends it.
+    void aStopEndsAnEndlessWait()
+    {
+        RealSleeper sleeper;
+        std::stop_source stop;
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(100ms);
+            stop.request_stop();
+        });
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!sleeper.sleepFor(std::chrono::milliseconds::max(), stop.get_token()));
+        stopper.join();
+        QVERIFY(timer.elapsed() < 10000);
+    }
+
     void aWaitWithoutStopCompletes()
     {
         RealSleeper sleeper;

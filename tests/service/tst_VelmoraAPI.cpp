@@ -376,6 +376,10 @@ private Q_SLOTS:
                                           << QStringLiteral("badResponse");
         QTest::newRow("not a web address") << QByteArray("{\"path\":\"p\",\"upload_url\":\"file:///etc/passwd\"}")
                                            << QStringLiteral("badResponse");
+        QTest::newRow("plain http to another host") << QByteArray("{\"path\":\"p\",\"upload_url\":\"http:\\/\\/storage.example\\/u\\/1?sig=x\"}")
+                                                    << QStringLiteral("badResponse");
+        QTest::newRow("plain http to a look-alike") << QByteArray("{\"path\":\"p\",\"upload_url\":\"http:\\/\\/127.0.0.1.nip.io\\/u\\/1\"}")
+                                                    << QStringLiteral("badResponse");
         QTest::newRow("no path") << QByteArray("{\"upload_url\":\"http://127.0.0.1:1/x\"}") << QStringLiteral("decoding");
         QTest::newRow("no address") << QByteArray(R"({"path":"p"})") << QStringLiteral("decoding");
         QTest::newRow("slot refused") << QByteArray(R"({"error":"Too big"})") << QStringLiteral("http 400 Too big");

@@ -275,6 +275,19 @@ private Q_SLOTS:
         QCOMPARE(result->saved, (QMap<QString, qint64> { { QStringLiteral("sales"), 5 }, { QStringLiteral("reviews"), 1 } }));
     }
 
+    // The service's counts are outside input: totals at the 64-bit edges stay at the edge.
+    void savedCountsSaturate()
+    {
+        SyncFixture fixture;
+        fixture.setPlan(planWithSalesDays(fixture, 1));
+        fixture.onReports(FakeReply::json(R"({"saved":{"sales":9223372036854775807,"reviews":-9223372036854775807}})"));
+        fixture.onReports(FakeReply::json(R"({"saved":{"sales":9223372036854775807,"reviews":-9223372036854775807}})"));
+        const auto result = fixture.run();
+        QVERIFY(result);
+        QCOMPARE(result->saved, (QMap<QString, qint64> { { QStringLiteral("sales"), std::numeric_limits<qint64>::max() },
+                                                        { QStringLiteral("reviews"), std::numeric_limits<qint64>::min() } }));
+    }
+
     void noRoundWithMaxRoundsZero()
     {
         SyncFixture fixture;
