@@ -116,6 +116,22 @@ private slots:
         QTest::newRow("term without a move") << QStringLiteral("Add collage") << QStringList { QStringLiteral("collage") } << QStringLiteral("Add |collage*");
         QTest::newRow("no searches") << QStringLiteral("Plain words") << QStringList { QStringLiteral("  ") } << QStringLiteral("Plain words");
         QTest::newRow("empty text") << QStringLiteral("") << photo << QStringLiteral("");
+        QTest::newRow("terms interleaved")
+            << QStringLiteral("a photo b photo editor c photo") << photo << QStringLiteral("a |photo*| b |photo editor*(12>9)| c |photo*");
+        QTest::newRow("an overlapped term is not found inside the part before")
+            << QStringLiteral("photo editor") << QStringList { QStringLiteral("to edit"), QStringLiteral("photo") } << QStringLiteral("photo*| editor");
+    }
+
+    // A long brief with many occurrences and a search that never occurs.
+    void termSplittingOfALongBrief()
+    {
+        QString text;
+        for (int i = 0; i < 2000; ++i)
+            text += QStringLiteral("photo and more words in between, ");
+        const QList<TermText::Part> parts = termParts(text, { QStringLiteral("never there"), QStringLiteral("photo") }, {});
+        QCOMPARE(parts.size(), 4000);
+        QVERIFY(parts.first().term);
+        QCOMPARE(parts.last().text, QStringLiteral(" and more words in between, "));
     }
     void termSplitting()
     {

@@ -111,10 +111,6 @@ private slots:
         QCOMPARE(gapSegments({ std::nullopt }), std::vector<int> { 1 });
         QCOMPARE(gapSegments({ 1, 2, std::nullopt, 4, std::nullopt, std::nullopt, 7 }), (std::vector<int> { 0, 0, 1, 1, 2, 3, 3 }));
 
-        for (const auto &[x, top] : std::vector<std::pair<double, double>> {
-                 { 3, 5 }, { 7, 10 }, { 12, 20 }, { 21, 25 }, { 26, 50 }, { 51, 100 }, { 100, 100 }, { qInf(), 5 }, { qQNaN(), 5 } })
-            QCOMPARE(niceAxisMax(x), top);
-
         const DayRange range = windowDateRange(u"2025-03-01", u"2025-03-31");
         QCOMPARE(range.lower, QDate(2025, 3, 1).startOfDay());
         QCOMPARE(range.upper, QDate(2025, 4, 1).startOfDay());

@@ -151,6 +151,30 @@ private slots:
         QCOMPARE(series[1].color, funnelStepColor(FunnelStep::posts).withAlpha(0.55));
     }
 
+    // A post belongs to the apps it names, else to every app whose payload lists it, each app once.
+    void appsOfAPost()
+    {
+        Post shared = post(u"shared"_s, u"tiktok"_s, u"2024-03-20"_s, 300);
+        Post named = post(u"named"_s, u"x"_s, u"2024-03-21"_s, 10);
+        named.appIds = QStringList { u"c"_s, u"gone"_s };
+        PostsParts parts;
+        Payload a, b, c;
+        a.growth.posts = {shared, shared};
+        c.growth.posts = {shared};
+        parts.push_back({pageModelApp(u"a"_s, u"Focus"_s), a});
+        parts.push_back({pageModelApp(u"b"_s, u"Notes"_s), b});
+        parts.push_back({pageModelApp(u"c"_s, u"Tides"_s), c});
+        const auto ids = [](const QList<TrackedApp> &apps) {
+            QStringList list;
+            for (const TrackedApp &app : apps)
+                list << app.id;
+            return list;
+        };
+        QCOMPARE(ids(postApps(shared, parts)), (QStringList { u"a"_s, u"c"_s }));
+        QCOMPARE(ids(postApps(named, parts)), QStringList { u"c"_s });
+        QCOMPARE(ids(postApps(post(u"nowhere"_s, u"x"_s, u"2024-03-22"_s, 1), parts)), QStringList());
+    }
+
     void bucketsByDayUpTo120Days_data()
     {
         QTest::addColumn<int>("days");

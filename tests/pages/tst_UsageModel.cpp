@@ -112,29 +112,6 @@ private slots:
         QCOMPARE(usageChangeText(0.0)->good, std::optional<bool>());
     }
 
-    void axisCeiling_data()
-    {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<double>("top");
-        QTest::newRow("negative") << -3.0 << 5.0;
-        QTest::newRow("five") << 5.0 << 5.0;
-        QTest::newRow("just above five") << 5.5 << 10.0;
-        QTest::newRow("twelve") << 12.0 << 20.0;
-        QTest::newRow("twenty-one") << 21.0 << 25.0;
-        QTest::newRow("power of ten") << 100.0 << 100.0;
-        QTest::newRow("two and a half") << 250.0 << 250.0;
-        QTest::newRow("above it") << 251.0 << 500.0;
-        QTest::newRow("not finite") << qInf() << 5.0;
-        QTest::newRow("not a number") << qQNaN() << 5.0;
-    }
-
-    void axisCeiling()
-    {
-        QFETCH(double, value);
-        QFETCH(double, top);
-        QCOMPARE(usageAxisCeiling(value), top);
-    }
-
     void platformNames()
     {
         QCOMPARE(usagePlatformName(QStringLiteral("tiktok")), QStringLiteral("TikTok"));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace velmora::chart {
@@ -149,8 +150,19 @@ double niceStepAtLeast(double atLeast)
     const double base = std::pow(10.0, std::floor(std::log10(atLeast)));
     for (const double factor : {1.0, 2.0, 5.0})
         if (factor * base >= atLeast)
-            return factor * base;
-    return 10 * base;
+            return std::min(factor * base, std::numeric_limits<double>::max());
+    return std::min(10 * base, std::numeric_limits<double>::max());
+}
+
+double niceAxisCeiling(double value)
+{
+    if (!std::isfinite(value) || value <= 5)
+        return 5;
+    const double power = std::pow(10.0, std::floor(std::log10(value)));
+    for (const double factor : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (factor * power >= value)
+            return std::min(factor * power, std::numeric_limits<double>::max());
+    return std::numeric_limits<double>::max();
 }
 
 QList<double> strideValues(double step, double top)

@@ -72,6 +72,10 @@ private:
 // 1, 2 or 5 times a power of ten: the first of base, 2·base, 5·base and 10·base that is at least
 // `atLeast` (base = 10^floor(log10 atLeast)). Non-positive or non-finite input gives 1.
 double niceStepAtLeast(double atLeast);
+// The top of a count axis: 5 for anything up to 5 (and for non-finite input), else the first of 1, 2,
+// 2.5, 5 and 10 times a power of ten that reaches `value`. Past the largest such finite number it is the
+// largest double, so an axis over an absurd count stays finite.
+double niceAxisCeiling(double value);
 // Values 0, step, 2·step, ... up to `top` (inclusive within a rounding slack).
 QList<double> strideValues(double step, double top);
 // Automatic "nice" values covering [lo, hi] with about `desired` intervals: the step is the 1-2-5

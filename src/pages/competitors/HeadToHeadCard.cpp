@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -239,11 +240,14 @@ void HeadToHeadCard::setInput(const Input &input)
     if (m_input == input)
         return;
     m_input = input;
+    // A pair listed twice is shown once, in its first place.
     QStringList keys;
+    QSet<QString> seen;
     for (const HeadToHeadRow &row : input.rows.rows) {
         const QString key = row.pair.app.id + QChar(0x1f) + row.pair.rival.id;
-        if (keys.contains(key))
+        if (seen.contains(key))
             continue;
+        seen.insert(key);
         bool made = false;
         HeadToHeadRowView *view = m_rows.ensure(key, [&] {
             made = true;

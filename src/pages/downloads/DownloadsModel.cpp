@@ -124,18 +124,6 @@ QString chartValueText(double value)
     return wholeNumberText(value);
 }
 
-double niceAxisMax(double value)
-{
-    if (!std::isfinite(value) || value <= 5)
-        return 5;
-    const double p = std::pow(10.0, std::floor(std::log10(value)));
-    for (double factor : { 1.0, 2.0, 2.5, 5.0 }) {
-        if (factor * p >= value)
-            return factor * p;
-    }
-    return 10 * p;
-}
-
 QSet<QString> labelledReleaseDays(const std::vector<DLRelease> &releases, qint64 days)
 {
     std::vector<DLRelease> sorted = releases;

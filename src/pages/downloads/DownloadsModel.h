@@ -29,9 +29,6 @@ DynamicColor downloadsTint();
 QString perDayText(std::optional<double> value);
 // A value of the daily chart: one fraction digit for a fraction under 10, else a grouped whole number.
 QString chartValueText(double value);
-// The top of a value axis: 5 up to 5, then the first of 1, 2, 2.5, 5 and 10 times a power of ten that
-// reaches the value; 5 for a value that is not finite.
-double niceAxisMax(double value);
 // The release days that get a version label: sorted by day, each at least a minimum gap after the last
 // labelled one (3 days for windows under 54 days, else days / 18).
 QSet<QString> labelledReleaseDays(const std::vector<DLRelease> &releases, qint64 days);

@@ -48,8 +48,8 @@ SearchRanksModel SearchRanksModel::of(const DLPeriodView &view)
         days.insert(point.date);
         model.days.push_back(parseDayStringOrPast(point.date));
     }
-    model.barMax = niceAxisMax(search);
-    model.lineMax = niceAxisMax(top10);
+    model.barMax = chart::niceAxisCeiling(search);
+    model.lineMax = chart::niceAxisCeiling(top10);
     model.segments = gapSegments(line);
     for (const DLRelease &release : view.releases) {
         if (days.contains(release.date))

@@ -5,6 +5,7 @@
 #include "pages/opportunities/KeywordRow.h"
 #include "pages/shared/ListingParts.h"
 
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace velmora::opportunities {
@@ -72,11 +73,14 @@ void SearchesTable::setInput(const QList<OppItem> &rows, bool showIcons, bool sh
         m_column->insertWidget(0, header);
     }
     const QList<OppItem> shown = shownOppRows(rows, showAll);
+    // A search listed twice is shown once, in its first place.
     QStringList keys;
+    QSet<QString> seen;
     for (const OppItem &item : shown) {
         const QString key = item.id();
-        if (keys.contains(key))
+        if (seen.contains(key))
             continue;
+        seen.insert(key);
         SearchesTableEntry *entry = m_entries.ensure(key, [this] { return new SearchesTableEntry(m_open, this); });
         entry->setInput(item, showIcons, keys.isEmpty());
         // Shown now rather than on the layout's later turn, so the card's new height is known at once.

@@ -25,11 +25,11 @@ constexpr int kCardsAtOnce = 48;
 // The header's items before the platform chips: title, stretch, spacing, three sorts, spacing.
 constexpr int kPlatformChipsFrom = 7;
 
-bool postsListPassesApp(const Post &post, const PostsPageData &page, const PostsListState &state)
+bool postsListPassesApp(const Post &post, const PostsPageData &page, const PostAppIndex &index, const PostsListState &state)
 {
     if (!state.appFilter)
         return true;
-    const QList<TrackedApp> apps = postApps(post, page.parts);
+    const QList<TrackedApp> apps = postApps(post, page.parts, index);
     return std::any_of(apps.begin(), apps.end(), [&state](const TrackedApp &app) { return app.id == *state.appFilter; });
 }
 
@@ -44,10 +44,11 @@ QString platformChipKey(const std::optional<QString> &platform)
 std::vector<const Post *> filteredPosts(const PostsModel &model, const PostsPageData &page, const PostsListState &state)
 {
     std::vector<const Post *> matching;
+    const PostAppIndex index = state.appFilter ? postAppIndex(page.parts) : PostAppIndex();
     for (const Post &post : model.posts) {
         if (state.platformFilter && post.platform != *state.platformFilter)
             continue;
-        if (postsListPassesApp(post, page, state))
+        if (postsListPassesApp(post, page, index, state))
             matching.push_back(&post);
     }
     return model.sortedPostRefs(state.sort, matching);
@@ -118,8 +119,9 @@ void PostsList::setInput(const PostsListInput &input)
     // The chips count the posts of the picked app, whatever the platform filter.
     std::int64_t appMatched = 0;
     QMap<QString, std::int64_t> perPlatform;
+    const PostAppIndex appIndex = postAppIndex(page.parts);
     for (const Post &post : model.posts) {
-        if (postsListPassesApp(post, page, state)) {
+        if (postsListPassesApp(post, page, appIndex, state)) {
             ++appMatched;
             ++perPlatform[post.platform];
         }
@@ -139,7 +141,7 @@ void PostsList::setInput(const PostsListInput &input)
     m_cardData.clear();
     for (std::size_t i = 0; i < shown; ++i) {
         const Post &post = *matching[i];
-        const QList<TrackedApp> apps = page.parts.empty() ? QList<TrackedApp>{} : postApps(post, page.parts);
+        const QList<TrackedApp> apps = page.parts.empty() ? QList<TrackedApp>{} : postApps(post, page.parts, appIndex);
         PostCardData data = postCardData(post, model, input.findings->platformMedians, apps);
         // A kept card takes its post's figures in place; a missing one is made by fillCards.
         if (PostCard *card = m_cards.find(post.id))

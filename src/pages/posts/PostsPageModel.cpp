@@ -8,6 +8,8 @@
 #include "pages/shared/overview/OverviewTexts.h"
 #include "platform/Saturating.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace velmora::posts {
@@ -172,7 +174,22 @@ std::vector<PlatformCount> platformCounts(const QMap<QString, std::int64_t> &siz
     return counts;
 }
 
-QList<TrackedApp> postApps(const Post &post, const PostsParts &parts)
+PostAppIndex postAppIndex(const PostsParts &parts)
+{
+    PostAppIndex index;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        QSet<QString> listed;
+        for (const Post &post : parts[i].data.growth.posts) {
+            if (listed.contains(post.id))
+                continue;
+            listed.insert(post.id);
+            index[post.id].append(parts[i].app);
+        }
+    }
+    return index;
+}
+
+QList<TrackedApp> postApps(const Post &post, const PostsParts &parts, const PostAppIndex &index)
 {
     QList<TrackedApp> apps;
     if (post.appIds && !post.appIds->isEmpty()) {
@@ -183,12 +200,12 @@ QList<TrackedApp> postApps(const Post &post, const PostsParts &parts)
         if (!apps.isEmpty())
             return apps;
     }
-    for (const PostsPart &part : parts) {
-        const auto &own = part.data.growth.posts;
-        if (std::any_of(own.begin(), own.end(), [&post](const Post &p) { return p.id == post.id; }))
-            apps.append(part.app);
-    }
-    return apps;
+    return index.value(post.id);
+}
+
+QList<TrackedApp> postApps(const Post &post, const PostsParts &parts)
+{
+    return postApps(post, parts, postAppIndex(parts));
 }
 
 QUrl dashboardURL(const QUrl &baseURL, const std::optional<QString> &appId)

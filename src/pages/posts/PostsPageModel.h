@@ -48,7 +48,12 @@ QHash<QString, std::vector<Post>> postsByDay(const std::vector<Post> &posts);
 std::vector<PlatformCount> platformCounts(const QMap<QString, std::vector<Post>> &groups);
 // The same from the number of posts per platform.
 std::vector<PlatformCount> platformCounts(const QMap<QString, std::int64_t> &sizes);
-// The apps a post is about: by its app ids, else the apps whose own payload lists it.
+// For each post id, the apps whose own payload lists that post (each app once, in the parts' order).
+using PostAppIndex = QHash<QString, QList<TrackedApp>>;
+PostAppIndex postAppIndex(const PostsParts &parts);
+// The apps a post is about: by its app ids, else the apps whose own payload lists it. A caller that asks
+// of many posts builds the index once.
+QList<TrackedApp> postApps(const Post &post, const PostsParts &parts, const PostAppIndex &index);
 QList<TrackedApp> postApps(const Post &post, const PostsParts &parts);
 
 // The service's page of the app's marketing tab; the app id is one path segment.

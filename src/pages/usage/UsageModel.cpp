@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/DayText.h"
 #include "design/FunnelStep.h"
+#include "design/chart/ChartScale.h"
 #include "pages/shared/DownloadsDays.h"
 #include "pages/usage/UsageTexts.h"
 #include "store/OverviewPeriod.h"
@@ -414,7 +415,7 @@ ActiveChartModel activeChartModel(const UsageData &data, UsageMetric metric, Usa
             highest = std::max(highest, *value);
     }
     model.segments = gapSegments(model.averages);
-    model.top = usageAxisCeiling(highest);
+    model.top = chart::niceAxisCeiling(highest);
     if (model.days.empty())
         return model;
     const QString from = model.days.front().date;

@@ -54,18 +54,6 @@ std::optional<ChangeResult> usageChangeText(std::optional<double> fraction)
     return ChangeResult{text::down + QLatin1Char(' ') + digits + QLatin1Char('%'), false};
 }
 
-double usageAxisCeiling(double value)
-{
-    if (!std::isfinite(value) || value <= 5)
-        return 5;
-    const double power = std::pow(10.0, std::floor(std::log10(value)));
-    for (double step : {1.0, 2.0, 2.5, 5.0}) {
-        if (step * power >= value)
-            return step * power;
-    }
-    return 10 * power;
-}
-
 QString usagePlatformName(const QString &key)
 {
     static const QHash<QString, QString> names{

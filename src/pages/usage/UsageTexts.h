@@ -16,9 +16,6 @@ QString usageDecimalText(std::optional<double> value);
 QString usageDurationText(std::optional<double> seconds);
 // "▲ 12%" (good), "▼ 8%" (bad) or "Same" (no tone) of a fraction; nothing when absent or unprintable.
 std::optional<ChangeResult> usageChangeText(std::optional<double> fraction);
-// The top of a value axis: 5 at least, else the first of 1, 2, 2.5, 5 and 10 times a power of ten that
-// reaches the value. A value that is not finite gives 5.
-double usageAxisCeiling(double value);
 // The display name of a posting platform key; an unknown key as it is.
 QString usagePlatformName(const QString &key);
 

@@ -89,7 +89,36 @@ private slots:
         QCOMPARE(niceStepAtLeast(0.3), 0.5);
         QCOMPARE(niceStepAtLeast(-1), 1.0);
         QCOMPARE(niceStepAtLeast(std::numeric_limits<double>::infinity()), 1.0);
+        QCOMPARE(niceStepAtLeast(1.5e308), std::numeric_limits<double>::max());
     }
+
+    // The top of a count axis, finite whatever the count.
+    void axisCeiling_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("top");
+        QTest::newRow("negative") << -3.0 << 5.0;
+        QTest::newRow("five") << 5.0 << 5.0;
+        QTest::newRow("just above five") << 5.5 << 10.0;
+        QTest::newRow("twelve") << 12.0 << 20.0;
+        QTest::newRow("twenty-one") << 21.0 << 25.0;
+        QTest::newRow("power of ten") << 100.0 << 100.0;
+        QTest::newRow("two and a half") << 250.0 << 250.0;
+        QTest::newRow("above it") << 251.0 << 500.0;
+        QTest::newRow("not finite") << qInf() << 5.0;
+        QTest::newRow("not a number") << qQNaN() << 5.0;
+        QTest::newRow("largest power of ten") << 1e308 << 1e308;
+        QTest::newRow("past the largest nice value") << 1.7e308 << std::numeric_limits<double>::max();
+        QTest::newRow("largest double") << std::numeric_limits<double>::max() << std::numeric_limits<double>::max();
+    }
+
+    void axisCeiling()
+    {
+        QFETCH(double, value);
+        QFETCH(double, top);
+        QCOMPARE(niceAxisCeiling(value), top);
+    }
+
 
     void dateValues_data()
     {

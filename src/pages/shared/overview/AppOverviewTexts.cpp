@@ -4,9 +4,11 @@
 #include "pages/shared/overview/OverviewFunnelModel.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace velmora::overview {
 
@@ -71,6 +73,7 @@ QList<TermText::Part> termParts(const QString &text, const QStringList &searches
     if (text.isEmpty())
         return parts;
     QStringList terms;
+    QSet<QString> listed;
     for (const QString &search : searches) {
         qsizetype from = 0;
         qsizetype to = search.size();
@@ -79,20 +82,30 @@ QList<TermText::Part> termParts(const QString &text, const QStringList &searches
         while (to > from && (search.at(to - 1) == u' ' || search.at(to - 1) == u'\t'))
             --to;
         const QString trimmed = search.mid(from, to - from);
-        if (!trimmed.isEmpty() && !terms.contains(trimmed))
+        if (!trimmed.isEmpty() && !listed.contains(trimmed)) {
+            listed.insert(trimmed);
             terms << trimmed;
+        }
     }
     std::stable_sort(terms.begin(), terms.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
 
+    // Each term's next occurrence is looked for again only once the walk has passed it, and a term that
+    // does not occur is never looked for again: a long brief costs one pass per term, not one per part.
+    std::vector<qsizetype> next;
+    next.reserve(std::size_t(terms.size()));
+    for (const QString &term : std::as_const(terms))
+        next.push_back(text.indexOf(term, 0, Qt::CaseInsensitive));
     qsizetype position = 0;
     while (position < text.size()) {
         qsizetype found = -1;
         qsizetype length = 0;
-        for (const QString &term : std::as_const(terms)) {
-            const qsizetype at = text.indexOf(term, position, Qt::CaseInsensitive);
+        for (qsizetype i = 0; i < terms.size(); ++i) {
+            qsizetype &at = next[std::size_t(i)];
+            if (at >= 0 && at < position)
+                at = text.indexOf(terms.at(i), position, Qt::CaseInsensitive);
             if (at >= 0 && (found < 0 || at < found)) {
                 found = at;
-                length = term.size();
+                length = terms.at(i).size();
             }
         }
         if (found < 0) {

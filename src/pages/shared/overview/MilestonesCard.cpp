@@ -17,6 +17,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 
 namespace velmora::overview {
 
@@ -152,15 +153,18 @@ public:
         m_name->setText(shortAppName(entry.app.name));
 
         QStringList keys;
+        QSet<QString> seen;
         const auto years = milestonesByYear(entry.lifetime->milestones);
         for (auto year = years.cbegin(); year != years.cend(); ++year) {
             const QString yearKey = QStringLiteral("year-") + year.key();
             auto *heading = static_cast<YearHeading *>(m_rows.ensure(yearKey, [&] { return new YearHeading(year.key(), m_list); }));
             heading->setFirst(keys.isEmpty());
             keys.append(yearKey);
+            seen.insert(yearKey);
             for (const AppLifetime::Milestone &milestone : year.value()) {
-                if (keys.contains(milestone.id()))
+                if (seen.contains(milestone.id()))
                     continue;
+                seen.insert(milestone.id());
                 auto *row = static_cast<MilestoneRow *>(m_rows.ensure(milestone.id(), [&] { return new MilestoneRow(milestone, m_list); }));
                 row->setMilestone(milestone);
                 keys.append(milestone.id());
@@ -204,9 +208,11 @@ void MilestonesCard::setInput(const Input &entries)
     m_header->setInput({ accentIconStyle(QStringLiteral("flag"), 30), QStringLiteral("Milestones"), longestLiveText(entries) });
     const QList<LifetimeEntry> withData = entriesWithLifetime(entries);
     QStringList keys;
+    QSet<QString> seen;
     for (const LifetimeEntry &entry : withData) {
-        if (keys.contains(entry.id()))
+        if (seen.contains(entry.id()))
             continue;
+        seen.insert(entry.id());
         auto *column = static_cast<AppColumn *>(m_apps.ensure(entry.id(), [this, &entry] {
             auto *made = new AppColumn(m_row);
             made->setObjectName(entry.id());
