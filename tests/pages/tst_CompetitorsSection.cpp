@@ -45,7 +45,7 @@ std::unique_ptr<CompetitorsSection> makePage(CompetitorsFixture &f, bool allApps
 
 QAction *menuAction(QWidget *owner, const QString &text)
 {
-    for (QAction *action : owner->findChild<RivalMoreButton *>()->menu()->actions()) {
+    for (QAction *action : owner->findChild<RivalMoreButton *>()->rivalMenu()->actions()) {
         if (action->text() == text)
             return action;
     }
@@ -135,7 +135,7 @@ private slots:
 
         // The leader was picked by the service: four entries; the unroled one has three.
         auto *leader = page->findChild<RivalCard *>()->findChild<RivalMoreButton *>();
-        QCOMPARE(menuTexts(leader->menu()), (QStringList { QStringLiteral("Open in the App Store"), QStringLiteral("—"), QStringLiteral("Not a rival"),
+        QCOMPARE(menuTexts(leader->rivalMenu()), (QStringList { QStringLiteral("Open in the App Store"), QStringLiteral("—"), QStringLiteral("Not a rival"),
                                                    QStringLiteral("Remove competitor…") }));
         QCOMPARE(leader->accessibleName(), QStringLiteral("Leader <b>One</b> options"));
         QMenu *gridMenu = page->findChild<AlsoTrackedGrid *>()->openMenu(0, QPoint());
@@ -346,9 +346,10 @@ private slots:
         AppSettingsSheet sheet(f.context(), *f.store->app(appId), [] { }, nullptr);
         bool confirmed = false;
         QString asked;
-        sheet.confirm = [&](QWidget *, const QString &title) {
-            asked = title;
-            return confirmed;
+        sheet.confirm = [&](QWidget *, const Confirmation &question, QObject *, std::function<void()> yes) {
+            asked = question.text;
+            if (confirmed)
+                yes();
         };
         sheet.show();
         sheet.removeButton()->click();

@@ -118,8 +118,8 @@ private slots:
         const QPointer<RivalMoreButton> more = leader->findChild<RivalMoreButton *>();
         page->activateWindow();
         more->setFocus();
-        more->menu()->popup(more->mapToGlobal(QPoint(0, more->height())));
-        QVERIFY(QTest::qWaitFor([&] { return more->menu()->isVisible(); }));
+        more->rivalMenu()->popup(more->mapToGlobal(QPoint(0, more->height())));
+        QVERIFY(QTest::qWaitFor([&] { return more->rivalMenu()->isVisible(); }));
         const QPointer<QWidget> othersBefore = page->othersBlock();
         const QPointer<AlsoTrackedGrid> gridBefore = page->findChild<AlsoTrackedGrid *>();
         QVERIFY(gridBefore);
@@ -137,9 +137,9 @@ private slots:
         QCOMPARE(page->appBlock(QStringLiteral("a"))->slotCard(0), leader.data());
         QCOMPARE(page->findChild<OverviewHeadline *>(), headline.data());
         QVERIFY(more);
-        QVERIFY(more->menu()->isVisible());
+        QVERIFY(more->rivalMenu()->isVisible());
         QCOMPARE(QApplication::focusWidget(), more.data());
-        more->menu()->close();
+        more->rivalMenu()->close();
         const RunsLabel *week = leader->findChild<RunsLabel *>();
         QVERIFY(week && week->isVisibleTo(leader));
         QCOMPARE(week->runs().at(1).text, leaderAhead);

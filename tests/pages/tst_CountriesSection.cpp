@@ -78,9 +78,10 @@ struct CountriesFixture
         PageFeed feed;
         feed.ownApps = apps;
         page.reset(static_cast<CountriesSection *>(makePage(context, target, feed)));
-        page->body()->confirm = [this](QWidget *, const QString &title) {
-            confirmed.append(title);
-            return confirmAnswer;
+        page->body()->confirm = [this](QWidget *, const Confirmation &question, QObject *, std::function<void()> yes) {
+            confirmed.append(question.text);
+            if (confirmAnswer)
+                yes();
         };
         page->resize(1200, 1600);
         page->show();

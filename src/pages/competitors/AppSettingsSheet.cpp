@@ -15,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -62,20 +61,6 @@ protected:
     }
 };
 
-bool confirmRemoval(QWidget *parent, const QString &title)
-{
-    QMessageBox box(parent);
-    box.setIcon(QMessageBox::Warning);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(title);
-    box.setInformativeText(QStringLiteral("This can't be undone."));
-    QPushButton *remove = box.addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.exec();
-    return box.clickedButton() == remove;
-}
-
 } // namespace
 
 QString AppSettingsSheet::idLine(const TrackedApp &app)
@@ -85,7 +70,7 @@ QString AppSettingsSheet::idLine(const TrackedApp &app)
 
 AppSettingsSheet::AppSettingsSheet(const PageContext &context, const TrackedApp &app, std::function<void()> checkNow, QWidget *parent)
     : QDialog(parent)
-    , confirm(confirmRemoval)
+    , confirm(askToConfirm)
     , m_context(context)
     , m_app(app)
     , m_actions(new ActionRunner(context.store, this))
@@ -132,8 +117,9 @@ AppSettingsSheet::AppSettingsSheet(const PageContext &context, const TrackedApp 
                                           check, this));
     }
     connect(m_remove, &QPushButton::clicked, this, [this] {
-        if (confirm && confirm(this, QStringLiteral("Remove ") + m_app.name + QLatin1Char('?')))
-            startRemoval();
+        if (confirm)
+            confirm(this, { QStringLiteral("Remove ") + m_app.name + QLatin1Char('?'), QStringLiteral("This can't be undone.") }, this,
+                    [this] { startRemoval(); });
     });
     column->addWidget(new SettingsRow(app.isCompetitor ? QStringLiteral("Remove competitor") : QStringLiteral("Remove app"),
                                       app.isCompetitor ? QStringLiteral("Stops tracking it. Its ranks on your searches are deleted.")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/Popups.h"
 #include "pages/shared/PageContext.h"
 #include "store/TrackedApp.h"
 
@@ -30,8 +31,8 @@ public:
     QPushButton *removeButton() const { return m_remove; }
     QLabel *errorLabel() const { return m_error; }
     bool working() const { return m_working; }
-    // Asks for the confirmation; true when the user chose Remove. Tests replace it.
-    std::function<bool(QWidget *, const QString &title)> confirm;
+    // Asks for the confirmation and starts the removal when the user chooses Remove. Tests replace it.
+    ConfirmAsk confirm;
 
     static QString idLine(const TrackedApp &app);
 

@@ -2,22 +2,22 @@
 
 #include "design/Palette.h"
 #include "design/PlainText.h"
+#include "design/Popups.h"
 #include "design/Symbols.h"
 #include "store/ActionRunner.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 
 namespace velmora::competitors {
 
 namespace {
 
-void runRivalAction(const QString &action, const TrackedApp &competitor, const PageContext &context, QWidget *owner)
+// The runner is the window's: a refresh that retires the card the action came from still gets its answer.
+void runRivalAction(const QString &action, const TrackedApp &competitor, const PageContext &context, QWidget *window)
 {
-    auto *runner = new ActionRunner(context.store, owner);
+    auto *runner = new ActionRunner(context.store, window);
     const bool started = runner->run({ action, competitor.id, {}, AfterAction::refreshAll() }, [runner](const ActionAnswer &) {
         runner->deleteLater(); // a failure is dropped: nothing is shown and nothing refreshed
     });
@@ -27,19 +27,6 @@ void runRivalAction(const QString &action, const TrackedApp &competitor, const P
 
 } // namespace
 
-bool confirmStopTracking(QWidget *parent, const QString &name)
-{
-    QMessageBox box(parent);
-    box.setIcon(QMessageBox::Warning);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(QStringLiteral("Stop tracking ") + name + QLatin1Char('?'));
-    QPushButton *remove = box.addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.exec();
-    return box.clickedButton() == remove;
-}
-
 void fillRivalMenu(QMenu *menu, const TrackedApp &competitor, const PageContext &context, QWidget *owner)
 {
     menu->addAction(QStringLiteral("Open in the App Store"), owner, [context, url = competitor.appStoreURL()] {
@@ -47,13 +34,16 @@ void fillRivalMenu(QMenu *menu, const TrackedApp &competitor, const PageContext 
             context.openWebAddress(url);
     });
     menu->addSeparator();
+    // An action picked after a refresh retired the card does nothing: its connection went with the card.
     if (competitor.autoPicked.value_or(false)) {
         menu->addAction(QStringLiteral("Not a rival"), owner,
-                        [competitor, context, owner] { runRivalAction(QStringLiteral("dismissRival"), competitor, context, owner); });
+                        [competitor, context, owner] { runRivalAction(QStringLiteral("dismissRival"), competitor, context, owner->window()); });
     }
     menu->addAction(QStringLiteral("Remove competitor…"), owner, [competitor, context, owner] {
-        if (confirmStopTracking(owner, competitor.name))
-            runRivalAction(QStringLiteral("removeCompetitor"), competitor, context, owner);
+        // Once asked, the question is the window's: a confirmed removal goes out whatever became of the card.
+        QWidget *window = owner->window();
+        askToConfirm(owner, { QStringLiteral("Stop tracking ") + competitor.name + QLatin1Char('?') }, window,
+                     [competitor, context, window] { runRivalAction(QStringLiteral("removeCompetitor"), competitor, context, window); });
     });
 }
 
@@ -61,9 +51,9 @@ void attachRivalMenu(QWidget *widget, const TrackedApp &competitor, const PageCo
 {
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [widget, competitor, context](const QPoint &at) {
-        QMenu menu(widget);
-        fillRivalMenu(&menu, competitor, context, widget);
-        menu.exec(widget->mapToGlobal(at));
+        auto *menu = new QMenu;
+        fillRivalMenu(menu, competitor, context, widget);
+        popUpMenu(menu, widget, widget->mapToGlobal(at));
     });
 }
 
@@ -72,11 +62,12 @@ RivalMoreButton::RivalMoreButton(const TrackedApp &competitor, const PageContext
     setToolTip(QStringLiteral("App Store page, Not a rival, Remove"));
     setAccessibleName(competitor.name + QStringLiteral(" options"));
     setCursor(Qt::PointingHandCursor);
-    setPopupMode(QToolButton::InstantPopup);
     setAutoRaise(true);
-    auto *menu = new QMenu(this);
-    fillRivalMenu(menu, competitor, context, this);
-    setMenu(menu);
+    // Popped up rather than run as the tool button's own menu, whose loop a refresh could retire the
+    // button under.
+    m_menu = new QMenu(this);
+    fillRivalMenu(m_menu, competitor, context, this);
+    connect(this, &QToolButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
     setFixedSize(24, 24);
 }
 

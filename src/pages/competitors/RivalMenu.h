@@ -17,10 +17,7 @@ void fillRivalMenu(QMenu *menu, const TrackedApp &competitor, const PageContext 
 // Gives the widget a context menu with the competitor's actions.
 void attachRivalMenu(QWidget *widget, const TrackedApp &competitor, const PageContext &context);
 
-// Asks "Stop tracking <name>?"; true when the user chose Remove.
-bool confirmStopTracking(QWidget *parent, const QString &name);
-
-// The small ellipsis button that opens the same menu.
+// The small ellipsis button that pops up the same menu.
 class RivalMoreButton final : public QToolButton
 {
     Q_OBJECT
@@ -29,9 +26,13 @@ class RivalMoreButton final : public QToolButton
 public:
     RivalMoreButton(const TrackedApp &competitor, const PageContext &context, QWidget *parent = nullptr);
     QSize sizeHint() const override { return { 24, 24 }; }
+    QMenu *rivalMenu() const { return m_menu; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QMenu *m_menu = nullptr;
 };
 
 } // namespace velmora::competitors

@@ -26,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QJsonObject>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,25 +36,11 @@ namespace velmora::keywords {
 
 namespace {
 
-bool askStopTracking(QWidget *parent, const QString &title)
-{
-    QMessageBox box(parent);
-    box.setIcon(QMessageBox::Warning);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(title);
-    box.setInformativeText(QStringLiteral("Its daily ranks stop. Ranks already saved stay."));
-    QPushButton *remove = box.addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.exec();
-    return box.clickedButton() == remove;
-}
-
 } // namespace
 
 CountriesBody::CountriesBody(MainStore *store, QWidget *parent)
     : QWidget(parent)
-    , confirm(askStopTracking)
+    , confirm(askToConfirm)
     , m_actions(new ActionRunner(store, this))
     , m_layout(new QVBoxLayout(this))
 {
@@ -115,9 +100,13 @@ void CountriesBody::runCountryAction(const QString &action, const TrackedApp &ap
 
 void CountriesBody::askRemove(const StatRow &row)
 {
-    if (!confirm || !confirm(this, QStringLiteral("Stop tracking ") + row.stat.name + QLatin1Char('?')))
+    if (!confirm)
         return;
-    runCountryAction(QStringLiteral("removeCountry"), row.app, QJsonObject { { QStringLiteral("country"), row.stat.country } });
+    const Confirmation question { QStringLiteral("Stop tracking ") + row.stat.name + QLatin1Char('?'),
+                                  QStringLiteral("Its daily ranks stop. Ranks already saved stay.") };
+    confirm(this, question, this, [this, app = row.app, country = row.stat.country] {
+        runCountryAction(QStringLiteral("removeCountry"), app, QJsonObject { { QStringLiteral("country"), country } });
+    });
 }
 
 void CountriesBody::requestRender()

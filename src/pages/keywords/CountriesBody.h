@@ -2,6 +2,7 @@
 
 #include "design/KeyedColumn.h"
 #include "design/OncePerTurn.h"
+#include "design/Popups.h"
 #include "pages/keywords/CountriesModel.h"
 
 #include <QPointer>
@@ -46,8 +47,6 @@ class CountriesBody final : public QWidget
 
 public:
     ~CountriesBody() override;
-    // Asks whether to stop tracking a country; the dialog's title is given.
-    using Confirm = std::function<bool(QWidget *parent, const QString &title)>;
 
     explicit CountriesBody(MainStore *store, QWidget *parent = nullptr);
 
@@ -67,7 +66,8 @@ public:
     // Asks to stop tracking the row's country and removes it when confirmed.
     void askRemove(const StatRow &row);
 
-    Confirm confirm;
+    // Asks whether to stop tracking a country; tests answer at once.
+    ConfirmAsk confirm;
 
 private:
     void render();

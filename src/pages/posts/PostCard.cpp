@@ -7,6 +7,7 @@
 #include "design/FunnelStep.h"
 #include "design/LineText.h"
 #include "design/PlainText.h"
+#include "design/Popups.h"
 #include "design/TextLabel.h"
 #include "pages/posts/MarketingWords.h"
 #include "pages/posts/PostsBlocks.h"
@@ -514,10 +515,7 @@ QMenu *PostCard::makeContextMenu(QWidget *parent) const
 
 void PostCard::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu *menu = makeContextMenu(this);
-    if (!menu->actions().isEmpty())
-        menu->exec(event->globalPos());
-    delete menu;
+    popUpMenu(makeContextMenu(nullptr), this, event->globalPos());
 }
 
 } // namespace velmora::posts
