@@ -15,6 +15,7 @@
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -296,6 +297,59 @@ private slots:
         model->setStep(Step::CreateKey);
         QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(model->step(), Step::CreateKey);
+    }
+
+    // Ticking the skip box takes the vendor number's message away and disables its field and link, on
+    // the same widgets; unticking gives them back without the message.
+    void skippingTheVendorNumberDisablesItsField()
+    {
+        GuideFixture fx;
+        fx.harness.signIn();
+        fx.make();
+        auto *model = new SetupModel(*fx.state, false);
+        SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
+        view.resize(1000, 720);
+        view.show();
+        model->setStep(Step::EnterIds);
+        model->validateIds();
+        settleLayout();
+        const auto vendorMessageShown = [&view] {
+            for (const QLabel *label : view.findChildren<QLabel *>()) {
+                if (label->isVisible() && label->text().startsWith(QStringLiteral("Enter your vendor number")))
+                    return true;
+            }
+            return false;
+        };
+        const auto link = [&view] {
+            for (QAbstractButton *button : view.findChildren<QAbstractButton *>()) {
+                if (button->text() == QStringLiteral("Open Payments and Financial Reports"))
+                    return button;
+            }
+            return static_cast<QAbstractButton *>(nullptr);
+        };
+        const QPointer<QLineEdit> vendor = view.findChild<QLineEdit *>(QStringLiteral("Vendor number"));
+        QVERIFY(vendor);
+        QVERIFY(vendorMessageShown());
+        QVERIFY(!link()->isVisible());
+
+        auto *skip = view.findChild<QCheckBox *>(QStringLiteral("skipVendor"));
+        skip->click();
+        settleLayout();
+        QVERIFY(model->skipVendor());
+        QVERIFY(!model->fieldErrors().contains(SetupModel::Field::VendorNumber));
+        QVERIFY(model->fieldErrors().contains(SetupModel::Field::IssuerId));
+        QVERIFY(!vendorMessageShown());
+        QCOMPARE(view.findChild<QLineEdit *>(QStringLiteral("Vendor number")), vendor.data());
+        QVERIFY(!vendor->isEnabled());
+        QVERIFY(link()->isVisible());
+        QVERIFY(!link()->isEnabled());
+
+        skip->click();
+        settleLayout();
+        QVERIFY(!model->skipVendor());
+        QVERIFY(vendor->isEnabled());
+        QVERIFY(link()->isEnabled());
+        QVERIFY(!vendorMessageShown());
     }
 
     // The connected step follows the sync: a first sync that fails says why under the checklist, and a
