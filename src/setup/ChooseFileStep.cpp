@@ -16,13 +16,6 @@
 
 namespace velmora {
 
-namespace {
-
-// The soft tint behind a found key file.
-constexpr double kFaintFill = 20.0 / 255;
-
-} // namespace
-
 ChooseFileStep::Input ChooseFileStep::inputOf(const SetupStepContext &context)
 {
     const SetupModel &model = context.model;
@@ -51,7 +44,7 @@ ChooseFileStep::ChooseFileStep(const SetupStepContext &context, QWidget *parent)
     setWidgetColour(m_chosen, QPalette::WindowText, BrandColor::green);
     column->addWidget(m_chosen);
 
-    auto *row = new FilledBox(BrandColor::purple, kFaintFill, 10, QMargins(10, 10, 10, 10), this);
+    auto *row = new FilledBox(BrandColor::purple, kStepTintOpacity, 10, QMargins(10, 10, 10, 10), this);
     m_foundRow = row;
     auto *line = new QHBoxLayout;
     row->contentLayout()->addLayout(line);

@@ -9,6 +9,9 @@ namespace velmora {
 
 // The pieces the bodies of the setup guide's steps share.
 
+// The opacity of the soft tint behind the sign-in code and a found key file.
+inline constexpr double kStepTintOpacity = 20.0 / 255;
+
 // The title a step body starts with.
 QLabel *stepTitle(const QString &text, QWidget *parent);
 // One of the guide's own sentences in the secondary colour, with **bold** words, wrapping.

@@ -19,13 +19,6 @@
 
 namespace velmora {
 
-namespace {
-
-// The soft tint behind the sign-in code.
-constexpr double kFaintFill = 20.0 / 255;
-
-} // namespace
-
 SignInStep::Input SignInStep::inputOf(const SetupStepContext &context)
 {
     return { context.state.signedIn(), context.state.email(),
@@ -73,7 +66,7 @@ SignInStep::SignInStep(const SetupStepContext &context, QWidget *parent)
     m_waiting = new QWidget(this);
     QVBoxLayout *waiting = bareColumn(m_waiting, 10);
     waiting->addWidget(secondaryText(QStringLiteral("Check that your browser shows this code, then approve it."), m_waiting));
-    auto *codeBox = new FilledBox(BrandColor::purple, kFaintFill, 10, QMargins(6, 6, 6, 6), m_waiting);
+    auto *codeBox = new FilledBox(BrandColor::purple, kStepTintOpacity, 10, QMargins(6, 6, 6, 6), m_waiting);
     m_code = plainLabel(QString(), codeBox, false);
     m_code->setObjectName(QStringLiteral("userCode"));
     m_code->setAlignment(Qt::AlignCenter);
