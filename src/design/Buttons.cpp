@@ -14,11 +14,17 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
 constexpr qreal kArrowSize = 11;
 constexpr int kArrowGap = 4;
+// The keyboard focus ring of a PrimaryButton, drawn on the fill in the colour of the button's text.
+constexpr DynamicColor kFocusRing = fixedColor(0xFFFFFF).withAlpha(0.85);
+constexpr qreal kFocusRingWidth = 1.5;
+constexpr qreal kFocusRingInset = 2;
 } // namespace
 
 PrimaryButton::PrimaryButton(const QString &text, QWidget *parent, Look look)
@@ -50,6 +56,14 @@ void PrimaryButton::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_look.fill.color(fillOpacity(isEnabled(), isDown())));
     painter.drawRoundedRect(QRectF(rect()), m_look.radius, m_look.radius);
+    if (hasFocus()) {
+        // The ring sits inside the fill, so a focused button takes no more room than any other.
+        const qreal inset = kFocusRingInset + kFocusRingWidth / 2;
+        const qreal radius = std::max<qreal>(0, m_look.radius - inset);
+        painter.setPen(QPen(kFocusRing.color(), kFocusRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+    }
     painter.setPen(Qt::white);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());

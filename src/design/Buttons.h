@@ -19,7 +19,8 @@ struct PrimaryButtonLook
 };
 
 // A filled button with white semibold text; 0.8 opacity while pressed, 0.45 while disabled (pressed or
-// not). No hover effect. By default the purple button of the setup guide: 16 × 8 padding, radius 9.
+// not). No hover effect. While it has the keyboard focus a light ring runs just inside its edge. By
+// default the purple button of the setup guide: 16 × 8 padding, radius 9.
 class PrimaryButton final : public QAbstractButton
 {
     Q_OBJECT

@@ -15,6 +15,7 @@
 #include "setup/SetupSteps.h"
 #include "store/MainStore.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsDropShadowEffect>
@@ -37,6 +38,11 @@ constexpr DynamicColor kGuideCard = dynamicColor(0xFAFAFC, 0x282A46, 240.0 / 255
 constexpr DynamicColor kGuideCardEdge = fixedColor(0xFFFFFF).withAlpha(46.0 / 255);
 constexpr DynamicColor kOnInk = fixedColor(0xFFFFFF);
 
+bool usableForFocus(const QWidget *widget)
+{
+    return widget && widget->isEnabled() && widget->isVisibleTo(widget->window());
+}
+
 } // namespace
 
 SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore &store, Actions actions, SetupModel *model,
@@ -55,6 +61,8 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     }
     m_picker = picker;
     setWindowTitle(QStringLiteral("Set up Velmora"));
+    // A click on the card's background keeps the focus in the guide, so that Return still works.
+    setFocusPolicy(Qt::ClickFocus);
     setMinimumSize(1000, 720);
 
     m_dim = new FilledBox(fixedColor(0x000000), 31.0 / 255, 0, QMargins(), this);
@@ -148,42 +156,40 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     bannerTexts->addWidget(allSet);
     bannerTexts->addWidget(bannerDetail);
     bannerRow->addLayout(bannerTexts, 1);
-    auto *openButton = new PrimaryButton(QStringLiteral("Open Velmora"), m_banner);
-    openButton->setObjectName(QStringLiteral("bannerOpen"));
-    connect(openButton, &QAbstractButton::clicked, this, [this] {
+    m_bannerOpen = new PrimaryButton(QStringLiteral("Open Velmora"), m_banner);
+    m_bannerOpen->setObjectName(QStringLiteral("bannerOpen"));
+    connect(m_bannerOpen, &QAbstractButton::clicked, this, [this] {
         if (m_actions.finish)
             m_actions.finish();
     });
-    bannerRow->addWidget(openButton);
+    bannerRow->addWidget(m_bannerOpen);
 
-    const auto queueRebuild = [this] { m_rebuild.request(); };
-    for (auto signal : { &SetupModel::stepChanged, &SetupModel::privateKeyChanged, &SetupModel::fileErrorChanged,
-                         &SetupModel::checkErrorChanged, &SetupModel::checkingChanged, &SetupModel::replacingChanged })
-        connect(m_model, signal, this, queueRebuild);
-    // The IDs step shows its messages in place; only the footer's summary follows them here.
-    connect(m_model, &SetupModel::fieldErrorsChanged, this, &SetupGuideView::refreshFrame);
+    const auto queueRender = [this] { m_render.request(); };
+    for (auto signal : { &SetupModel::stepChanged, &SetupModel::inputsChanged, &SetupModel::privateKeyChanged,
+                         &SetupModel::fieldErrorsChanged, &SetupModel::fileErrorChanged, &SetupModel::checkErrorChanged,
+                         &SetupModel::checkingChanged, &SetupModel::replacingChanged })
+        connect(m_model, signal, this, queueRender);
     for (auto signal : { &AppState::hasKeyChanged, &AppState::syncingChanged, &AppState::statusChanged,
                          &AppState::accessChanged, &AppState::emailChanged, &AppState::lastSyncAtChanged,
                          &AppState::alertChanged })
-        connect(&m_state, signal, this, queueRebuild);
-    connect(&m_store, &MainStore::overviewChanged, this, &SetupGuideView::refreshFrame);
-    connect(&m_state, &AppState::signedInChanged, this, [this, queueRebuild] {
+        connect(&m_state, signal, this, queueRender);
+    connect(&m_store, &MainStore::overviewChanged, this, queueRender);
+    connect(&m_state, &AppState::signedInChanged, this, [this, queueRender] {
         if (m_state.signedIn() && m_model->step() == Step::SignIn)
             m_model->setStep(m_model->keyInPlace() ? Step::Check : Step::CreateKey);
-        queueRebuild();
+        queueRender();
         restartRefreshLoop();
     });
     connect(&m_state, &AppState::syncingChanged, this, &SetupGuideView::restartRefreshLoop);
     if (m_signIn)
-        connect(m_signIn, &DeviceSignIn::phaseChanged, this, queueRebuild);
+        connect(m_signIn, &DeviceSignIn::phaseChanged, this, queueRender);
 
     m_reload = new QTimer(this);
     m_reload->setSingleShot(true);
     connect(m_reload, &QTimer::timeout, this, &SetupGuideView::reloadStore);
     showPreview(false);
     restartRefreshLoop();
-    rebuildBody();
-    refreshFrame();
+    render();
 }
 
 SetupGuideView::~SetupGuideView() = default;
@@ -194,7 +200,7 @@ void SetupGuideView::setOverviewPage(DashboardPreview::PageMaker makePage)
     if (m_previewIsDashboard) {
         m_previewIsDashboard = false;
         showPreview(true);
-        refreshFrame();
+        render();
     }
 }
 
@@ -238,7 +244,7 @@ void SetupGuideView::reloadStore()
     continueOn(m_store.loadApps(true), this, [self] {
         if (!self || !self->m_state.signedIn())
             return;
-        self->refreshFrame();
+        self->render();
         self->m_reload->start(self->m_state.syncing() ? 20'000 : 120'000);
     });
 }
@@ -256,16 +262,78 @@ bool SetupGuideView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void SetupGuideView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The focus placed while the guide was made does not survive its move into the setup window.
+    const QWidget *focus = window()->focusWidget();
+    if (!focus || (focus != this && !isAncestorOf(focus)))
+        placeFocus(entryFocus());
+}
+
 void SetupGuideView::keyPressEvent(QKeyEvent *event)
 {
     const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (returnKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (m_card->isVisible() && m_primary->isVisibleTo(m_card) && m_primary->isEnabled()) {
-            m_primary->click();
+        // A focused button (Back, a secondary of the step, a rail item) lets Return through to here;
+        // it is the one the user means. A check box is not: Return there goes on, as in a dialog.
+        auto *focused = qobject_cast<QAbstractButton *>(window()->focusWidget());
+        if (focused && isAncestorOf(focused) && !focused->isCheckable() && focused->isVisible()) {
+            if (focused->isEnabled())
+                focused->click();
+            return;
+        }
+        if (QAbstractButton *primary = stepPrimary()) {
+            primary->click();
             return;
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+QAbstractButton *SetupGuideView::stepPrimary() const
+{
+    if (frame().finished)
+        return m_bannerOpen;
+    if (usableForFocus(m_primary))
+        return m_primary;
+    if (m_body && usableForFocus(m_body->primaryButton()))
+        return m_body->primaryButton();
+    return nullptr;
+}
+
+QWidget *SetupGuideView::entryFocus() const
+{
+    if (!frame().finished && m_body && usableForFocus(m_body->firstField()))
+        return m_body->firstField();
+    return stepPrimary();
+}
+
+void SetupGuideView::placeFocus(QWidget *target)
+{
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+void SetupGuideView::render()
+{
+    const QPointer<QWidget> focusBefore = window()->focusWidget();
+    const bool focusInside = !focusBefore || focusBefore == this || isAncestorOf(focusBefore);
+    showStepBody();
+    refreshFrame();
+    const bool finished = frame().finished;
+    const bool entered = m_shownStep != m_model->step() || m_shownFinished != finished;
+    m_shownStep = m_model->step();
+    m_shownFinished = finished;
+    if (entered) {
+        placeFocus(entryFocus());
+    } else if (focusInside && (!focusBefore || focusBefore == this || !usableForFocus(focusBefore))) {
+        // The focused button went (a sign-in started, a found file used) or the guide held the focus
+        // while nothing could take it: the step's primary takes it, so Return keeps working.
+        placeFocus(stepPrimary());
+    }
 }
 
 void SetupGuideView::placeChildren()
@@ -327,7 +395,7 @@ void SetupGuideView::primaryClicked()
         break;
     case Step::EnterIds:
         m_model->validateIds();
-        refreshFrame();
+        render();
         break;
     case Step::ChooseFile:
         m_model->continueFromFile();
@@ -343,16 +411,28 @@ void SetupGuideView::primaryClicked()
     }
 }
 
-void SetupGuideView::rebuildBody()
+void SetupGuideView::showStepBody()
 {
-    if (m_body) {
-        m_bodyHolder->removeWidget(m_body);
-        m_body->deleteLater();
+    const int current = int(m_model->step());
+    SetupStepBody *&body = m_bodies[std::size_t(current)];
+    if (!body) {
+        body = makeSetupStepBody(m_model->step(), SetupStepContext { m_state, m_signIn, *m_model, *m_picker, m_actions.openSettings },
+                                 m_card);
+        m_bodyHolder->addWidget(body);
+    } else {
+        body->follow();
     }
-    m_body = makeSetupStepBody(SetupStepContext { m_state, m_signIn, *m_model, *m_picker, m_actions.openSettings }, m_card);
-    m_body->setObjectName(QStringLiteral("stepBody"));
-    m_bodyHolder->addWidget(m_body);
-    // A widget added to a shown card would only be shown on the next turn of the event loop, and until
+    if (m_body != body) {
+        for (SetupStepBody *other : m_bodies) {
+            if (other && other != body) {
+                other->hide();
+                other->setObjectName(QString());
+            }
+        }
+        m_body = body;
+        m_body->setObjectName(QStringLiteral("stepBody"));
+    }
+    // A widget shown in a shown card would only be shown on the next turn of the event loop, and until
     // then the layout leaves it out of the card's height.
     m_body->show();
 }

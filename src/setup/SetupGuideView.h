@@ -7,12 +7,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
 class QAbstractButton;
 class QTimer;
+class QShowEvent;
 class QVBoxLayout;
 class QHBoxLayout;
 
@@ -21,6 +24,7 @@ namespace velmora {
 class AppState;
 class DeviceSignIn;
 class MainStore;
+class SetupStepBody;
 
 // The whole content of the setup window: the preview behind, the card with the step rail, the
 // current step and the footer in front, and the done banner once the first sync brought data in.
@@ -52,15 +56,23 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Return and Enter press the step's primary button, wherever the focus is, as a dialog's default
-    // button would; a field that uses Return itself keeps it.
+    // Return and Enter press a focused button; anywhere else they press the step's primary button, as a
+    // dialog's default button would. A field that uses Return itself keeps it.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void refresh();
-    void rebuildBody();
+    // Feeds the current step's body and the frame, then keeps the keyboard focus where Return works.
+    void render();
+    void showStepBody();
     void refreshFrame();
+    // The button Return presses when no other button has the focus; null while there is none to press.
+    QAbstractButton *stepPrimary() const;
+    // Where the focus goes on entering a step: its first field, else its primary button.
+    QWidget *entryFocus() const;
+    // Focuses `target`, or the guide itself when there is none, so that Return still reaches the guide.
+    void placeFocus(QWidget *target);
     void showPreview(bool dashboard);
     void placeChildren();
     void restartRefreshLoop();
@@ -85,15 +97,18 @@ private:
     QLabel *m_subtitle = nullptr;
     QHBoxLayout *m_rail = nullptr;
     QVBoxLayout *m_bodyHolder = nullptr;
-    QWidget *m_body = nullptr;
+    // Each step's body, made the first time the step shows.
+    std::array<SetupStepBody *, SetupModel::kStepCount> m_bodies {};
+    SetupStepBody *m_body = nullptr;
+    // What the last render showed: a change of step or face moves the focus to the new one.
+    std::optional<SetupModel::Step> m_shownStep;
+    bool m_shownFinished = false;
+    QAbstractButton *m_bannerOpen = nullptr;
     QPushButton *m_back = nullptr;
     QLabel *m_summary = nullptr;
     QAbstractButton *m_primary = nullptr;
     QTimer *m_reload = nullptr;
-    OncePerTurn m_rebuild { this, [this] {
-        rebuildBody();
-        refreshFrame();
-    } };
+    OncePerTurn m_render { this, [this] { render(); } };
 };
 
 } // namespace velmora

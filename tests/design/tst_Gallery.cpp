@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
@@ -320,6 +321,41 @@ private Q_SLOTS:
         QVERIFY(fitted.pixelSize() >= 15);
         QVERIFY(figure.shownText(120).endsWith(QStringLiteral("\u2026")));
         QCOMPARE(figure.shownText(1000), figure.text());
+    }
+
+    // A focused primary button shows a light ring just inside its edge, in light and dark; without the
+    // focus it is drawn as before.
+    void primaryButtonFocusRing()
+    {
+        for (const bool dark : {false, true}) {
+            setAppearance(dark);
+            auto *row = new QWidget;
+            auto *line = new QHBoxLayout(row);
+            auto *focused = new PrimaryButton(QStringLiteral("Continue"));
+            auto *resting = new PrimaryButton(QStringLiteral("Continue"));
+            line->addWidget(focused);
+            line->addWidget(resting);
+            line->addStretch(1);
+            Stage stage(row, 560);
+            stage.show();
+            QVERIFY(QTest::qWaitForWindowActive(&stage));
+            focused->setFocus();
+            QVERIFY(focused->hasFocus());
+            const QImage ringed = focused->grab().toImage();
+            const QImage plain = resting->grab().toImage();
+            QCOMPARE(ringed.size(), plain.size());
+            const QPoint onRing(2, ringed.height() / 2);
+            QVERIFY2(qGray(ringed.pixel(onRing)) > 200, "the ring is light");
+            QVERIFY2(qGray(plain.pixel(onRing)) < 140, "the fill is purple");
+            const QPoint onFill(6, ringed.height() / 2);
+            QCOMPARE(ringed.pixelColor(onFill), plain.pixelColor(onFill));
+            if (!m_dir.path().isEmpty())
+                stage.grab().save(m_dir.filePath(QStringLiteral("buttons-focus") + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"))));
+
+            resting->setFocus();
+            QCOMPARE(focused->grab().toImage(), plain);
+        }
+        setAppearance(false);
     }
 
     void gallery()

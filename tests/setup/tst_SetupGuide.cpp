@@ -1,5 +1,6 @@
 #include "../app/AppStateHarness.h"
 #include "KeyFileTesting.h"
+#include "GuideFixture.h"
 #include "SetupWidgetTesting.h"
 
 #include "design/Appearance.h"
@@ -14,6 +15,7 @@
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,84 +24,11 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include <condition_variable>
-#include <mutex>
-
 using namespace velmora;
 using namespace velmora::test;
 using Step = SetupModel::Step;
 
 namespace {
-
-const QByteArray kOverview = R"({"apps":[{"id":"a1","name":"First","app_store_id":111,"country":"us","is_competitor":false},)"
-                             R"({"id":"a2","name":"Second","app_store_id":222,"country":"us","is_competitor":false}]})";
-
-// Holds the sign-in worker in its first wait between polls until the test lets it go on.
-struct Gate
-{
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool open = false;
-
-    void wait()
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return open; });
-    }
-    void release()
-    {
-        {
-            std::lock_guard lock(mutex);
-            open = true;
-        }
-        changed.notify_all();
-    }
-};
-
-// The application state, the view store and the device sign-in, all on the loopback Velmora service.
-struct Fixture
-{
-    FakeVelmoraService service;
-    AppStateHarness harness;
-    FakeClock signInClock;
-    FakeSleeper signInSleeper { &signInClock };
-    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
-    QList<QUrl> opened;
-    std::unique_ptr<AppState> state;
-    QTemporaryDir data;
-    std::unique_ptr<MainStore> store;
-    std::unique_ptr<DeviceSignIn> signIn;
-
-    Fixture()
-    {
-        harness.settings.setValue(SettingKey::baseURL, service.baseUrl().toString());
-        service.server().on("GET", "/api/v1/asc/plan",
-                            FakeReply::json(R"({"apps":[{"id":"a1","app_store_id":111,"name":"First"}]})"));
-        service.server().on("GET", "/api/v1/mac/overview", FakeReply::json(kOverview));
-        signInSleeper.setOnSleep([gate = gate](std::chrono::milliseconds) { gate->wait(); });
-    }
-
-    ~Fixture()
-    {
-        // A worker still held at the gate must be able to see its stop.
-        gate->release();
-    }
-
-    void make()
-    {
-        state = harness.make();
-        store = makeStoreFor(*state, data.path());
-        signIn = std::make_unique<DeviceSignIn>(DeviceSignIn::Dependencies {
-            service.transport(), signInSleeper, signInClock, QStringLiteral("1.0 (1); Test"),
-            [this](const QUrl &url) { opened.append(url); }, [] { return QStringLiteral("Test computer"); } });
-    }
-};
-
-void settleLayout()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 // Every visible widget of the card lies inside it, and the widgets of one column never overlap.
 QString layoutFault(QWidget *card)
@@ -152,7 +81,7 @@ class TestSetupGuide : public QObject
 private slots:
     void walksFromDeviceSignInToTheDoneBanner()
     {
-        Fixture fx;
+        GuideFixture fx;
         fx.service.scriptSignIn(fx.service.deviceCodeJson(5),
                                 { FakeVelmoraService::pollPending(), FakeVelmoraService::pollApproved("approved-token") });
         fx.make();
@@ -242,7 +171,7 @@ private slots:
 
     void cancelWhileWaitingLeavesNothingBehind()
     {
-        Fixture fx;
+        GuideFixture fx;
         fx.service.scriptSignIn(fx.service.deviceCodeJson(5), { FakeVelmoraService::pollApproved("late-token") });
         fx.make();
         auto *model = new SetupModel(*fx.state, false);
@@ -253,8 +182,9 @@ private slots:
         QVERIFY(waitFor([&] { return buttonTitled(&view, QStringLiteral("Cancel")); }));
         buttonTitled(&view, QStringLiteral("Cancel"))->click();
         fx.gate->release();
-        QVERIFY(waitFor([&] { return view.findChild<QAbstractButton *>(QStringLiteral("signInButton")); }));
-        QVERIFY(!view.findChild<QLabel *>(QStringLiteral("userCode")));
+        QVERIFY(waitFor([&] { return buttonTitled(&view, QStringLiteral("Sign in with your browser")); }));
+        const auto *code = view.findChild<QLabel *>(QStringLiteral("userCode"));
+        QVERIFY(!code || !code->isVisible());
         // The cancelled flow's approval, had it come, may not sign the computer in.
         QTest::qWait(50);
         QVERIFY(!fx.harness.secrets.peek(SecretKey::Token));
@@ -265,7 +195,7 @@ private slots:
     // and the guide moves on once the late answer has saved the token.
     void signInWaitsForTheKeyring()
     {
-        Fixture fx;
+        GuideFixture fx;
         HeldSecretStore held;
         FakeTimers timers { fx.harness.clock };
         held.release();
@@ -313,7 +243,7 @@ private slots:
     {
         QFETCH(int, step);
         QFETCH(bool, withErrors);
-        Fixture fx;
+        GuideFixture fx;
         fx.harness.signIn();
         fx.make();
         auto *model = new SetupModel(*fx.state, false);
@@ -338,7 +268,7 @@ private slots:
     // does nothing while that action is not offered.
     void returnRunsThePrimaryAction()
     {
-        Fixture fx;
+        GuideFixture fx;
         fx.harness.signIn();
         fx.make();
         auto *model = new SetupModel(*fx.state, false);
@@ -369,11 +299,64 @@ private slots:
         QCOMPARE(model->step(), Step::CreateKey);
     }
 
+    // Ticking the skip box takes the vendor number's message away and disables its field and link, on
+    // the same widgets; unticking gives them back without the message.
+    void skippingTheVendorNumberDisablesItsField()
+    {
+        GuideFixture fx;
+        fx.harness.signIn();
+        fx.make();
+        auto *model = new SetupModel(*fx.state, false);
+        SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
+        view.resize(1000, 720);
+        view.show();
+        model->setStep(Step::EnterIds);
+        model->validateIds();
+        settleLayout();
+        const auto vendorMessageShown = [&view] {
+            for (const QLabel *label : view.findChildren<QLabel *>()) {
+                if (label->isVisible() && label->text().startsWith(QStringLiteral("Enter your vendor number")))
+                    return true;
+            }
+            return false;
+        };
+        const auto link = [&view] {
+            for (QAbstractButton *button : view.findChildren<QAbstractButton *>()) {
+                if (button->text() == QStringLiteral("Open Payments and Financial Reports"))
+                    return button;
+            }
+            return static_cast<QAbstractButton *>(nullptr);
+        };
+        const QPointer<QLineEdit> vendor = view.findChild<QLineEdit *>(QStringLiteral("Vendor number"));
+        QVERIFY(vendor);
+        QVERIFY(vendorMessageShown());
+        QVERIFY(!link()->isVisible());
+
+        auto *skip = view.findChild<QCheckBox *>(QStringLiteral("skipVendor"));
+        skip->click();
+        settleLayout();
+        QVERIFY(model->skipVendor());
+        QVERIFY(!model->fieldErrors().contains(SetupModel::Field::VendorNumber));
+        QVERIFY(model->fieldErrors().contains(SetupModel::Field::IssuerId));
+        QVERIFY(!vendorMessageShown());
+        QCOMPARE(view.findChild<QLineEdit *>(QStringLiteral("Vendor number")), vendor.data());
+        QVERIFY(!vendor->isEnabled());
+        QVERIFY(link()->isVisible());
+        QVERIFY(!link()->isEnabled());
+
+        skip->click();
+        settleLayout();
+        QVERIFY(!model->skipVendor());
+        QVERIFY(vendor->isEnabled());
+        QVERIFY(link()->isEnabled());
+        QVERIFY(!vendorMessageShown());
+    }
+
     // The connected step follows the sync: a first sync that fails says why under the checklist, and a
     // later one that works takes the note away again.
     void aFailedFirstSyncSaysWhy()
     {
-        Fixture fx;
+        GuideFixture fx;
         fx.harness.signIn();
         fx.harness.storeKey();
         fx.harness.sync->fail(SyncFailure(SyncError::server(QStringLiteral("The service is down for maintenance."))));
@@ -408,7 +391,7 @@ private slots:
         file.close();
         qputenv("VELMORA_HOME", home.path().toUtf8());
         const auto restore = qScopeGuard([] { qunsetenv("VELMORA_HOME"); });
-        Fixture fx;
+        GuideFixture fx;
         fx.harness.signIn();
         fx.make();
         auto *model = new SetupModel(*fx.state, false);
@@ -429,7 +412,7 @@ private slots:
 
     void backgroundFollowsTheAccountsOverview()
     {
-        Fixture fx;
+        GuideFixture fx;
         fx.make();
         QList<MainStore *> madeWith;
         auto *model = new SetupModel(*fx.state, false);
@@ -464,7 +447,7 @@ private slots:
     {
         QFETCH(bool, dark);
         const QString suffix = useAppearance(dark);
-        Fixture fx;
+        GuideFixture fx;
         fx.service.scriptSignIn(fx.service.deviceCodeJson(5), { FakeVelmoraService::pollPending() });
         fx.make();
         QTemporaryDir home;

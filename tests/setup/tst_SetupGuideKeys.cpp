@@ -1,0 +1,246 @@
+#include "GuideFixture.h"
+#include "KeyFileTesting.h"
+
+#include "setup/SetupGuideView.h"
+#include "support/TestMain.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace velmora;
+using namespace velmora::test;
+using Step = SetupModel::Step;
+
+namespace {
+
+// The guide inside a plain window, as the application hosts it: a key goes to the window's focus
+// widget, and to the window itself (not the guide) when nothing has the focus.
+struct HostedGuide
+{
+    QWidget window;
+    SetupGuideView *view;
+    int finished = 0;
+
+    HostedGuide(GuideFixture &fx, SetupModel *model, KeyFilePicker *picker = nullptr)
+        : view(new SetupGuideView(*fx.state, fx.signIn.get(), *fx.store, { {}, {}, [this] { ++finished; } }, model, picker))
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        window.resize(1000, 720);
+        window.show();
+        settleLayout();
+    }
+
+    QWidget *focused() const { return window.focusWidget(); }
+    QString focusedName() const { return focused() ? focused()->objectName() : QStringLiteral("(none)"); }
+
+    void pressReturn()
+    {
+        QTest::keyClick(focused() ? focused() : &window, Qt::Key_Return);
+        settleLayout();
+    }
+};
+
+// What the guide did, in words a table can hold.
+QString outcome(const SetupModel &model, const DeviceSignIn &signIn, int finished)
+{
+    QStringList parts { SetupModel::stepTitle(model.step()) };
+    if (signIn.phase().kind != DeviceSignIn::Phase::Kind::Idle)
+        parts << QStringLiteral("signing in");
+    if (!model.fieldErrors().isEmpty())
+        parts << QStringLiteral("ID messages");
+    if (model.fileName())
+        parts << *model.fileName();
+    if (model.fileError())
+        parts << QStringLiteral("file message");
+    if (model.checkError())
+        parts << QStringLiteral("check message");
+    if (finished > 0)
+        parts << QStringLiteral("finished");
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+class TestSetupGuideKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Entering a step puts the focus where Return does the step's work: its first field, or its
+    // primary button, in the card, the footer or the done banner.
+    void enteringAStepFocusesItsPrimary_data()
+    {
+        QTest::addColumn<int>("step"); // -1: where the guide starts by itself
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("keyStored");
+        QTest::addColumn<bool>("synced");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("afterReturn");
+        QTest::newRow("sign in, signed out") << -1 << false << false << false << "signInButton" << "Sign in, signing in";
+        QTest::newRow("sign in, signed in") << 0 << true << false << false << "primary" << "Make a key";
+        QTest::newRow("make a key") << -1 << true << false << false << "primary" << "Add its IDs";
+        QTest::newRow("IDs") << 2 << true << false << false << "Issuer ID" << "Add its IDs, ID messages";
+        QTest::newRow("key file") << 3 << true << false << false << "primary" << "Choose the .p8, file message";
+        QTest::newRow("check") << 4 << true << false << false << "primary" << "Check and sync, check message";
+        QTest::newRow("connected") << -1 << true << true << false << "primary" << "Check and sync, finished";
+        QTest::newRow("done banner") << -1 << true << true << true << "bannerOpen" << "Check and sync, finished";
+    }
+    void enteringAStepFocusesItsPrimary()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, signedIn);
+        QFETCH(bool, keyStored);
+        QFETCH(bool, synced);
+        QFETCH(QString, focus);
+        QFETCH(QString, afterReturn);
+        GuideFixture fx;
+        fx.service.scriptSignIn(fx.service.deviceCodeJson(5), { FakeVelmoraService::pollPending() });
+        if (signedIn)
+            fx.harness.signIn();
+        if (keyStored)
+            fx.harness.storeKey();
+        fx.make();
+        QVERIFY(waitFor([&] { return fx.state->hasKey() == keyStored; }));
+        auto *model = new SetupModel(*fx.state, false);
+        HostedGuide guide(fx, model);
+        if (synced) {
+            fx.state->startSync();
+            QVERIFY(settle(*fx.state));
+            QVERIFY(waitFor([&] { return guide.view->frame().finished; }));
+        }
+        if (step >= 0)
+            model->setStep(Step(step));
+        settleLayout();
+        QCOMPARE(guide.focusedName(), focus);
+        QVERIFY(guide.focused()->isVisible());
+
+        guide.pressReturn();
+        QCOMPARE(outcome(*model, *fx.signIn, guide.finished), afterReturn);
+    }
+
+    // Return on a focused secondary button runs that button, not the step's primary; the focus then
+    // stays where Return keeps working.
+    void returnOnAFocusedSecondaryRunsIt_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("afterReturn");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::newRow("Back") << 2 << "Back" << "Make a key" << "primary";
+        QTest::newRow("choose the file") << 3 << "Choose the .p8 file…" << "Choose the .p8, AuthKey_PICKED1234.p8" << "chooseFile";
+        // The found file's row goes once it is used, and its button with it.
+        QTest::newRow("use the found file") << 3 << "Use it" << "Choose the .p8, AuthKey_FOUND12345.p8" << "primary";
+        QTest::newRow("change the IDs") << 4 << "Change the IDs" << "Add its IDs, check message" << "Issuer ID";
+    }
+    void returnOnAFocusedSecondaryRunsIt()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, button);
+        QFETCH(QString, afterReturn);
+        QFETCH(QString, focusAfter);
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".appstoreconnect/private_keys")));
+        writeFile(home, QStringLiteral(".appstoreconnect/private_keys/AuthKey_FOUND12345.p8"), keyOfSize(0));
+        qputenv("VELMORA_HOME", home.path().toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("VELMORA_HOME"); });
+        FakeKeyFilePicker picker;
+        picker.answer = writeFile(home, QStringLiteral("AuthKey_PICKED1234.p8"), keyOfSize(0));
+        GuideFixture fx;
+        fx.harness.signIn();
+        fx.make();
+        auto *model = new SetupModel(*fx.state, false);
+        HostedGuide guide(fx, model, &picker);
+        model->setStep(Step(step));
+        if (step == int(Step::Check))
+            model->check(); // no file yet: the message and its two buttons show
+        settleLayout();
+        QAbstractButton *secondary = buttonTitled(guide.view, button);
+        QVERIFY(secondary);
+        secondary->setFocus();
+        QCOMPARE(guide.focused(), secondary);
+
+        guide.pressReturn();
+        QCOMPARE(outcome(*model, *fx.signIn, guide.finished), afterReturn);
+        QCOMPARE(guide.focusedName(), focusAfter);
+    }
+
+    // After "Sign in with your browser" its button goes: the guide keeps the focus while the code
+    // shows, and once the browser approves, Return moves on from the next step.
+    void returnWorksAfterTheBrowserSignIn()
+    {
+        GuideFixture fx;
+        fx.service.scriptSignIn(fx.service.deviceCodeJson(5),
+                                { FakeVelmoraService::pollPending(), FakeVelmoraService::pollApproved("approved-token") });
+        fx.make();
+        auto *model = new SetupModel(*fx.state, false);
+        HostedGuide guide(fx, model);
+        QCOMPARE(guide.focusedName(), QStringLiteral("signInButton"));
+        guide.pressReturn();
+        QVERIFY(waitFor([&] {
+            auto *code = guide.view->findChild<QLabel *>(QStringLiteral("userCode"));
+            return code && code->isVisible();
+        }));
+        QCOMPARE(guide.focused(), guide.view);
+        guide.pressReturn(); // nothing to press while the browser is asked
+        QCOMPARE(outcome(*model, *fx.signIn, guide.finished), QStringLiteral("Sign in, signing in"));
+
+        fx.gate->release();
+        QVERIFY(waitFor([&] { return model->step() == Step::CreateKey; }));
+        settleLayout();
+        QCOMPARE(guide.focusedName(), QStringLiteral("primary"));
+        guide.pressReturn();
+        QCOMPARE(model->step(), Step::EnterIds);
+        QCOMPARE(guide.focusedName(), QStringLiteral("Issuer ID"));
+    }
+
+    // A replacing guide stays open while the stored key syncs: the sync's progress, its end and a new
+    // access reach the card while the user types, and the field, its text, caret and focus stay.
+    void typingSurvivesTheSyncAroundIt()
+    {
+        GuideFixture fx;
+        fx.harness.signIn();
+        fx.harness.storeKey();
+        fx.harness.sync->progressTexts = { QStringLiteral("Reading Sales reports"), QStringLiteral("Reading reviews") };
+        fx.make();
+        QVERIFY(waitFor([&] { return fx.state->hasKey(); }));
+        auto *model = new SetupModel(*fx.state, true);
+        HostedGuide guide(fx, model);
+        model->setStep(Step::EnterIds);
+        settleLayout();
+        const QPointer<QLineEdit> issuer = guide.view->findChild<QLineEdit *>(QStringLiteral("Issuer ID"));
+        QVERIFY(issuer);
+        QCOMPARE(guide.focused(), issuer.data());
+        QTest::keyClicks(issuer, QStringLiteral("69a6de"));
+        QTest::keyClick(issuer, Qt::Key_Left);
+        QTest::keyClick(issuer, Qt::Key_Left);
+
+        QList<QString> statuses;
+        QObject watch;
+        connect(fx.state.get(), &AppState::statusChanged, &watch, [&] { statuses.append(fx.state->status().value_or(QString())); });
+        fx.state->startSync();
+        QVERIFY(settle(*fx.state));
+        KeyAccess access;
+        access.sales = true;
+        access.analytics = AnalyticsAccess::NeedsAdmin;
+        fx.state->recordAccess(access, {}, {});
+        settleLayout();
+        QVERIFY(statuses.contains(QStringLiteral("Reading reviews")));
+
+        QVERIFY(issuer);
+        QCOMPARE(guide.view->findChild<QLineEdit *>(QStringLiteral("Issuer ID")), issuer.data());
+        QCOMPARE(issuer->text(), QStringLiteral("69a6de"));
+        QCOMPARE(issuer->cursorPosition(), 4);
+        QCOMPARE(guide.focused(), issuer.data());
+        QTest::keyClicks(issuer, QStringLiteral("7"));
+        QCOMPARE(model->issuerId(), QStringLiteral("69a67de"));
+    }
+};
+
+VELMORA_TEST_MAIN(TestSetupGuideKeys)
+#include "tst_SetupGuideKeys.moc"
