@@ -19,6 +19,23 @@ constexpr std::array kExtremeNumbers {
     "1e400", "-1e400", "1e-400", "1e308", "-1e308", "9223372036854775807", "9223372036854775808",
     "-9223372036854775808", "-9223372036854775809", "9223372036854775806", "18446744073709551616",
     "9.3e18", "-9.3e18", "2147483648", "-2147483649", "4294967296", "-0", "0", "0.5", "-1",
+    "1.7976931348623157e308", "-1.7976931348623157e308",
+};
+
+// Numbers at the edges alone, for turning every count of an answer into one of them.
+constexpr std::array kEdgeNumbers {
+    "1e308", "-1e308", "1.7976931348623157e308", "9223372036854775807", "-9223372036854775808",
+};
+
+// Breaks that start a new line or paragraph wherever text is laid out: JSON escapes of a line feed, a
+// carriage return and line feed, a vertical tab and form feed, and the Unicode line and paragraph separators.
+constexpr std::array kLineBreaks {
+    "\\n", "\\r\\n", "\\u000b\\u000c", "\\u2028", "\\u2029", "\\u0085",
+};
+
+// Days far from today: before any real one, and forty years on.
+constexpr std::array kFarDays {
+    "\"1970-01-01\"", "\"2066-06-30\"", "\"0001-01-01\"", "\"9999-12-31\"",
 };
 
 // A value of every kind, for swapping one kind for another.
@@ -126,6 +143,34 @@ bool anyValue(const JsonSpan &span)
     return span.parent >= 0;
 }
 
+// A string value that holds a day ("yyyy-MM-dd", or a time that starts with one).
+bool isDayString(const QByteArray &text, const JsonSpan &span)
+{
+    if (span.kind != JsonKind::string || span.end - span.begin < 12)
+        return false;
+    const QByteArray day = text.mid(span.begin + 1, 10);
+    for (int i = 0; i < 10; ++i) {
+        const bool dash = i == 4 || i == 7;
+        if (dash ? day.at(i) != '-' : (day.at(i) < '0' || day.at(i) > '9'))
+            return false;
+    }
+    return true;
+}
+
+// Every value the predicate keeps replaced, from the end so the earlier spans stay where they are.
+bool replaceEvery(QByteArray &text, const QList<JsonSpan> &spans, const std::function<bool(const JsonSpan &)> &where,
+                  const std::function<QByteArray(const JsonSpan &)> &with)
+{
+    bool any = false;
+    for (qsizetype i = spans.size() - 1; i >= 0; --i) {
+        if (where(spans.at(i))) {
+            text = replaced(text, spans.at(i), with(spans.at(i)));
+            any = true;
+        }
+    }
+    return any;
+}
+
 const QList<NamedChange> &structuralChanges()
 {
     static const QList<NamedChange> changes {
@@ -146,15 +191,8 @@ const QList<NamedChange> &structuralChanges()
         { "every number extreme",
           [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
               const QByteArray number(kExtremeNumbers.at(pick(random, kExtremeNumbers.size())));
-              bool any = false;
-              // From the end, so the earlier spans stay where they are.
-              for (qsizetype i = spans.size() - 1; i >= 0; --i) {
-                  if (spans.at(i).kind == JsonKind::number) {
-                      text = replaced(text, spans.at(i), number);
-                      any = true;
-                  }
-              }
-              return any;
+              return replaceEvery(text, spans, [](const JsonSpan &s) { return s.kind == JsonKind::number; },
+                                  [&](const JsonSpan &) { return number; });
           } },
         { "huge string",
           [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
@@ -203,6 +241,60 @@ const QList<NamedChange> &structuralChanges()
     return changes;
 }
 
+// Shapes an answer may take that cost the most where they are not expected: the first payloads of every
+// page take one each, so that even the short pass meets them all.
+const QList<NamedChange> &edgeShapes()
+{
+    static const QList<NamedChange> shapes {
+        { "line breaks in every text",
+          [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
+              const QByteArray brk(kLineBreaks.at(pick(random, kLineBreaks.size())));
+              // After the opening quote and before the closing one, where no escape is split.
+              return replaceEvery(text, spans, [](const JsonSpan &s) { return s.kind == JsonKind::string; }, [&](const JsonSpan &s) -> QByteArray {
+                  const QByteArray body = text.mid(s.begin + 1, s.end - s.begin - 2);
+                  return '"' + brk + body + brk + brk + '"';
+              });
+          } },
+        { "element 2000 times",
+          [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
+              // An element with an id, where there is one: keyed lists meet the same key 2,000 times.
+              QList<int> elements = spansWhere(spans, [&](const JsonSpan &s) {
+                  return s.kind == JsonKind::object && s.parent >= 0 && spans.at(s.parent).kind == JsonKind::array
+                      && text.mid(s.begin, s.end - s.begin).contains("\"id\"");
+              });
+              if (elements.isEmpty()) {
+                  elements = spansWhere(spans, [&](const JsonSpan &s) { return s.parent >= 0 && spans.at(s.parent).kind == JsonKind::array; });
+              }
+              if (elements.isEmpty())
+                  return false;
+              const JsonSpan &element = spans.at(elements.at(int(pick(random, elements.size()))));
+              const QByteArray copy = text.mid(element.begin, element.end - element.begin);
+              text = text.left(element.end) + QByteArray(',' + copy).repeated(1999) + text.mid(element.end);
+              return true;
+          } },
+        { "far-off days",
+          [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
+              const QList<int> days = spansWhere(spans, [&](const JsonSpan &s) { return isDayString(text, s); });
+              if (days.isEmpty())
+                  return false;
+              // One far-off day among real ones, or every day far off.
+              const QByteArray day(kFarDays.at(pick(random, kFarDays.size())));
+              if (pick(random, 2) == 0) {
+                  text = replaced(text, spans.at(days.at(int(pick(random, days.size())))), day);
+                  return true;
+              }
+              return replaceEvery(text, spans, [&](const JsonSpan &s) { return isDayString(text, s); }, [&](const JsonSpan &) { return day; });
+          } },
+        { "every number at an edge",
+          [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {
+              const QByteArray number(kEdgeNumbers.at(pick(random, kEdgeNumbers.size())));
+              return replaceEvery(text, spans, [](const JsonSpan &s) { return s.kind == JsonKind::number; },
+                                  [&](const JsonSpan &) { return number; });
+          } },
+    };
+    return shapes;
+}
+
 void damageBytes(QByteArray &text, Random &random, QString &kind)
 {
     if (text.isEmpty())
@@ -225,6 +317,14 @@ Mutant mutate(const QByteArray &sample, std::uint64_t seed, std::uint64_t index)
     std::seed_seq sequence { std::uint32_t(seed), std::uint32_t(seed >> 32), std::uint32_t(index), std::uint32_t(index >> 32) };
     Random random(sequence);
     Mutant mutant { sample, {} };
+    if (index < std::uint64_t(edgeShapes().size())) {
+        const NamedChange &shape = edgeShapes().at(qsizetype(index));
+        const QList<JsonSpan> spans = jsonSpans(mutant.bytes);
+        if (!spans.isEmpty() && shape.change(mutant.bytes, spans, random)) {
+            mutant.kind = QString::fromLatin1(shape.name);
+            return mutant;
+        }
+    }
     const QList<NamedChange> &changes = structuralChanges();
     const int wanted = pick(random, 3) == 0 ? 2 : 1;
     for (int made = 0, tries = 0; made < wanted && tries < 8; ++tries) {
