@@ -26,6 +26,11 @@ QString plainButtonText(const QString &text)
     return boundedText(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+QString plainWindowTitle(const QString &text)
+{
+    return boundedText(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
 namespace {
 
 // How much of a bound one code point takes: one, or `pictograph` for a symbol, dingbat, emoji or flag.

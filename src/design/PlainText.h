@@ -16,6 +16,10 @@ QString plainToolTip(const QString &text);
 // For a button or menu entry: an '&' would otherwise mark the next letter as a keyboard shortcut and vanish.
 QString plainButtonText(const QString &text);
 
+// For a window title: an '&' shows as it is there, but Qt takes "[*]" for the place of the unsaved-changes
+// mark and drops it; doubled, it shows.
+QString plainWindowTitle(const QString &text);
+
 // Outside text is laid out at most this long, counted in code points: far past the longest field a
 // store page or a review holds (4,000 characters), short enough that shaping it stays a matter of moments.
 inline constexpr qsizetype kLongestShownText = 5000;

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextDocument>
+#include <QWindow>
 
 using namespace velmora;
 
@@ -191,6 +192,25 @@ private slots:
         QCOMPARE(plainButtonText(QStringLiteral("Tom & Jerry")), QStringLiteral("Tom && Jerry"));
         QCOMPARE(plainButtonText(QStringLiteral("&&")), QStringLiteral("&&&&"));
         QCOMPARE(plainButtonText(QStringLiteral("Ada")), QStringLiteral("Ada"));
+    }
+
+    // What the window system is handed as the title is the text itself.
+    void windowTitleShowsTheTextAsItIs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ampersand") << QStringLiteral("Budget & Bills");
+        QTest::newRow("modified mark") << QStringLiteral("Draft [*] notes");
+        QTest::newRow("two marks") << QStringLiteral("[*][*]");
+        QTest::newRow("plain") << QStringLiteral("Ada");
+    }
+    void windowTitleShowsTheTextAsItIs()
+    {
+        QFETCH(QString, text);
+        QWidget window;
+        window.setWindowTitle(plainWindowTitle(text));
+        window.winId();
+        QVERIFY(window.windowHandle());
+        QCOMPARE(window.windowHandle()->title(), text);
     }
 };
 

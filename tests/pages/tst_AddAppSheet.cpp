@@ -1,6 +1,7 @@
 #include "CompetitorsFixtures.h"
 #include "pages/competitors/AddAppSheet.h"
 #include "pages/competitors/AddAppViews.h"
+#include "pages/competitors/AppSettingsSheet.h"
 #include "pages/competitors/CountryPicker.h"
 #include "support/TestMain.h"
 
@@ -10,6 +11,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using namespace velmora;
 using namespace velmora::competitors;
@@ -376,6 +378,23 @@ private slots:
         const QJsonObject sent = f.actionsSent(QStringLiteral("addCompetitor")).first();
         QCOMPARE(sent.value(QStringLiteral("appId")).toString(), QStringLiteral("a"));
         QCOMPARE(sent.value(QStringLiteral("args")).toObject(), (QJsonObject { { QStringLiteral("appStoreId"), 7 } }));
+    }
+    // The app's name stands in the sheets' window titles as it is: one "&", no doubled one.
+    void sheetTitlesShowTheAppsName()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        TrackedApp app = *f.store->app(QStringLiteral("a"));
+        app.name = QStringLiteral("Budget & Bills");
+        AddAppSheet add(f.context(), AddAppKind::competitorOf(app));
+        AppSettingsSheet settings(f.context(), app, [] { }, nullptr);
+        const QList<std::pair<QWidget *, QString>> sheets { { &add, QStringLiteral("Add a competitor for Budget & Bills") },
+                                                            { &settings, QStringLiteral("Budget & Bills") } };
+        for (const auto &[sheet, title] : sheets) {
+            sheet->winId();
+            QCOMPARE(sheet->windowTitle(), title);
+            QCOMPARE(sheet->windowHandle()->title(), title);
+        }
     }
 };
 

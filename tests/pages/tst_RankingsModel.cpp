@@ -1,4 +1,5 @@
 #include "pages/rankings/HeadlineTexts.h"
+#include "pages/rankings/PivotTexts.h"
 #include "pages/rankings/RankCells.h"
 #include "pages/rankings/RankDays.h"
 #include "pages/rankings/RankingsChoice.h"
@@ -100,7 +101,7 @@ class tst_RankingsModel : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void trendLabels_data()
     {
@@ -241,6 +242,54 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QTEST(midpointDay(first, second), "middle");
+    }
+
+    // One reading of a day for every label of the page: the grid's columns and tooltips, the compare
+    // lines and the headline. It consults no calendar, so a day past its month's end still reads.
+    void dayLabels_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("withYear");
+        QTest::addColumn<QString>("dayColumn");
+        QTest::addColumn<QString>("weekColumn");
+        QTest::addColumn<QString>("monthColumn");
+        const auto asIs = [](const QString &text) {
+            QTest::newRow(qPrintable(text.isEmpty() ? QStringLiteral("empty") : text)) << text << text << text << text << text << text;
+        };
+        QTest::newRow("day") << QStringLiteral("2025-03-05") << QStringLiteral("Mar 5") << QStringLiteral("Mar 5, 2025")
+                             << QStringLiteral("3/5") << QStringLiteral("Mar 5") << QStringLiteral("Mar");
+        QTest::newRow("no leading zeros") << QStringLiteral("2025-3-9") << QStringLiteral("Mar 9") << QStringLiteral("Mar 9, 2025")
+                                          << QStringLiteral("3/9") << QStringLiteral("Mar 9") << QStringLiteral("Mar");
+        QTest::newRow("time ignored") << QStringLiteral("2025-12-31T23:59") << QStringLiteral("Dec 31") << QStringLiteral("Dec 31, 2025")
+                                      << QStringLiteral("12/31") << QStringLiteral("Dec 31") << QStringLiteral("Dec");
+        QTest::newRow("day past month end") << QStringLiteral("2025-02-30") << QStringLiteral("Feb 30") << QStringLiteral("Feb 30, 2025")
+                                            << QStringLiteral("2/30") << QStringLiteral("Feb 30") << QStringLiteral("Feb");
+        asIs(QStringLiteral("2025-13-01")); // month 13
+        asIs(QStringLiteral("2025-00-10")); // month 0
+        asIs(QStringLiteral("2025-3-5T08:00")); // the first ten characters end inside the time
+        asIs(QStringLiteral("2025-03")); // a month key
+        asIs(QStringLiteral("2025-W10")); // a week key
+        asIs(QStringLiteral("soon"));
+        asIs(QString());
+    }
+    void dayLabels()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, label);
+        QFETCH(QString, withYear);
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); // English months in every locale
+        QCOMPARE(rankDayLabel(text), label);
+        QCOMPARE(dayLabelWithYear(text), withYear);
+        QTEST(pivotColumnLabel(text, RankGroup::Day), "dayColumn");
+        QTEST(pivotColumnLabel(text, RankGroup::Week), "weekColumn");
+        QTEST(pivotColumnLabel(text, RankGroup::Month), "monthColumn");
+        // The tooltips and the compare line read the day the same way.
+        QCOMPARE(pivotPeriodText(text, RankGroup::Day, false, false), withYear);
+        QCOMPARE(pivotPeriodText(text, RankGroup::Week, false, false), QStringLiteral("Week of ") + label + QStringLiteral(": median rank"));
+        RankCompareData data;
+        data.latest = text;
+        QCOMPARE(compareSpanText(data), QStringLiteral("Best ever to ") + label);
     }
 
     void baselineTexts()

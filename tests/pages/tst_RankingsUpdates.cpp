@@ -4,6 +4,7 @@
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "pages/rankings/AddSearchField.h"
+#include "pages/rankings/PivotPane.h"
 #include "pages/rankings/RankingsContent.h"
 #include "pages/rankings/RankingsHeadline.h"
 #include "pages/shared/ranks/RankMovesChart.h"
@@ -28,6 +29,7 @@
 using namespace velmora;
 using namespace velmora::rankings;
 using namespace velmora::test;
+using namespace Qt::StringLiterals;
 
 namespace rankings_updates {
 
@@ -89,6 +91,60 @@ QString headlineFigure(const QWidget *headline)
     const QStringList texts = shownTexts(headline);
     const qsizetype at = texts.indexOf(QStringLiteral("in the top 10"));
     return at > 0 ? texts.at(at - 1) : QString();
+}
+
+// Three columns of one search ranked 2 on the newest, compared against a month ago.
+QByteArray threeColumns(const QStringList &dates)
+{
+    QJsonObject ranks;
+    for (qsizetype i = 0; i < dates.size(); ++i)
+        ranks.insert(dates.at(i), int(4 - i));
+    const QJsonObject month { { QStringLiteral("key"), QStringLiteral("month") }, { QStringLiteral("label"), QStringLiteral("A month ago") },
+                              { QStringLiteral("kind"), QStringLiteral("time") }, { QStringLiteral("date"), QStringLiteral("2026-02-05") } };
+    const QJsonObject payload {
+        { QStringLiteral("dates"), QJsonArray::fromStringList(dates) },
+        { QStringLiteral("rows"), QJsonArray { QJsonObject { { QStringLiteral("keywordId"), QStringLiteral("k1") },
+                                                             { QStringLiteral("term"), QStringLiteral("habit tracker") },
+                                                             { QStringLiteral("ranksByDate"), ranks } } } },
+        { QStringLiteral("compare"), QJsonObject { { QStringLiteral("latest"), dates.last() }, { QStringLiteral("against"), month },
+                                                   { QStringLiteral("options"), QJsonArray { month } },
+                                                   { QStringLiteral("moves"), QJsonObject { { QStringLiteral("compared"), 1 }, { QStringLiteral("climbed"), 0 },
+                                                                                            { QStringLiteral("slipped"), 0 }, { QStringLiteral("allClimbing"), QJsonArray() },
+                                                                                            { QStringLiteral("allSlipping"), QJsonArray() } } } } },
+    };
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+}
+
+// What the date columns of the grid on screen tell: each header's tooltip, the newest cell's tooltip
+// and the column marked as the baseline.
+struct ColumnsShown
+{
+    QStringList headerTips;
+    QString newestCellTip;
+    std::optional<QString> then;
+    friend bool operator==(const ColumnsShown &, const ColumnsShown &) = default;
+};
+
+ColumnsShown columnsShown(const PivotGrid &grid)
+{
+    const auto *days = dynamic_cast<const PivotPane *>(grid.dateArea()->widget());
+    ColumnsShown shown;
+    if (!days)
+        return shown;
+    const int width = grid.columnWidth();
+    const qsizetype count = grid.input().dates.size();
+    for (qsizetype i = 0; i < count; ++i)
+        shown.headerTips << days->tooltipAt(QPoint(int(i) * width + width / 2, PivotGrid::headerHeight - 4));
+    shown.newestCellTip = days->tooltipAt(QPoint(int(count - 1) * width + width / 2, PivotGrid::headerHeight + 10));
+    shown.then = grid.input().marks.then;
+    return shown;
+}
+
+char *toString(const ColumnsShown &shown)
+{
+    const QString text = shown.headerTips.join(QStringLiteral(" | ")) + QStringLiteral(" / ") + shown.newestCellTip
+        + QStringLiteral(" / then ") + shown.then.value_or(QStringLiteral("none"));
+    return qstrdup(text.toUtf8().constData());
 }
 
 } // namespace rankings_updates
@@ -204,6 +260,57 @@ private slots:
         QCOMPARE(field->edit()->text(), QStringLiteral("birdsong"));
         QCOMPARE(QApplication::focusWidget(), field->edit());
         QCOMPARE(shownTerms(page).first(), QStringLiteral("daily planner"));
+    }
+
+    // A period switch keeps the payload on screen drawn as it was asked for (day columns, day tooltips,
+    // no baseline column) while the new period loads, and after that load fails; the new period's
+    // answer brings its own grouping.
+    void aShownPayloadKeepsItsGroupingUntilTheNextLands()
+    {
+        RankingsFixture f;
+        enum Phase { days, held, failing, months };
+        auto phase = std::make_shared<std::atomic<int>>(days);
+        const QByteArray dayColumns = threeColumns({ u"2026-03-03"_s, u"2026-03-04"_s, u"2026-03-05"_s });
+        const QByteArray monthColumns = threeColumns({ u"2026-01-01"_s, u"2026-02-01"_s, u"2026-03-01"_s });
+        f.fake.on("GET", RankingsFixture::path("a1", "rankings"), [phase, dayColumns, monthColumns](const RecordedRequest &) {
+            FakeReply reply = FakeReply::json(phase->load() == months ? monthColumns : dayColumns);
+            reply.hang = phase->load() == held;
+            if (phase->load() == failing)
+                reply = FakeReply::json(R"({"error":"Down for maintenance."})", 503);
+            return reply;
+        });
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
+        QTRY_VERIFY(f.contentShown());
+        QTRY_VERIFY(page.findChild<RankingsContent *>()->grid());
+        QPointer<PivotGrid> grid = page.findChild<RankingsContent *>()->grid();
+        const ColumnsShown byDay { { u"Mar 3, 2026"_s, u"Mar 4, 2026"_s, u"Today: Mar 5, 2026"_s }, u"#2 on Mar 5, 2026"_s, std::nullopt };
+        QCOMPARE(columnsShown(*grid), byDay);
+
+        phase->store(held);
+        const int asked = f.fake.count("GET", RankingsFixture::path("a1", "rankings"));
+        page.setPeriod(OverviewPeriod::year);
+        QTRY_VERIFY(f.fake.count("GET", RankingsFixture::path("a1", "rankings")) > asked);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(page.loader()->state(), RemoteLoader::State::Refreshing);
+        QCOMPARE(page.findChild<RankingsContent *>()->grid(), grid.data());
+        QCOMPARE(columnsShown(*grid), byDay);
+
+        phase->store(failing);
+        f.fake.releaseHangs();
+        QTRY_VERIFY(page.loader()->errorText().has_value());
+        QTRY_VERIFY(!page.loader()->isLoading());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(page.loader()->state(), RemoteLoader::State::Refreshing);
+        QCOMPARE(columnsShown(*grid), byDay);
+
+        phase->store(months);
+        page.loader()->reload();
+        QTRY_COMPARE(page.loader()->state(), RemoteLoader::State::Content);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(page.findChild<RankingsContent *>()->grid(), grid.data());
+        const ColumnsShown byMonth { { u"Median rank this month"_s, u"Median rank this month"_s, u"This month: Median rank this month"_s },
+                                     u"#2 on Median rank this month"_s, u"2026-02-01"_s };
+        QCOMPARE(columnsShown(*grid), byMonth);
     }
 
     // New figures are shown by the headline and the bands card on screen, per-app rows included: a

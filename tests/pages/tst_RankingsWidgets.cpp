@@ -1,6 +1,8 @@
 #include "design/SelectableText.h"
 #include "design/TextLabel.h"
+#include "pages/rankings/AgainstMenu.h"
 #include "pages/rankings/CompareLegend.h"
+#include "pages/rankings/PivotPane.h"
 #include "pages/rankings/PivotTexts.h"
 #include "pages/rankings/RankPopovers.h"
 #include "pages/rankings/RankingsContent.h"
@@ -8,6 +10,8 @@
 
 #include <QDate>
 #include <QFontMetrics>
+#include <QKeySequence>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPointer>
@@ -50,6 +54,25 @@ PivotInput daysOfRanks(int days)
     return input;
 }
 
+// Three scored, unscored and oddly scored searches over three days.
+PivotInput scoredRows()
+{
+    PivotInput input = daysOfRanks(3);
+    RankingsData::Row planner = input.rows.first();
+    input.rows.first().score = search::SearchScore { 3, QStringLiteral("Easy") };
+    input.rows.first().delta = 4;
+    input.rows.first().trend = QStringLiteral("Climbing");
+    RankingsData::Row journal = planner;
+    journal.keywordId = QStringLiteral("k2");
+    journal.term = QStringLiteral("mood journal");
+    planner.keywordId = QStringLiteral("k3");
+    planner.term = QStringLiteral("daily planner");
+    planner.score = search::SearchScore { 7, QStringLiteral("easy") };
+    input.rows << journal << planner;
+    input.changeSince = QStringLiteral("since the week before");
+    return input;
+}
+
 } // namespace rankings_widgets
 
 using namespace rankings_widgets;
@@ -87,6 +110,76 @@ private slots:
         for (const TextLabel *label : labels)
             shown << label->text();
         QCOMPARE(shown, texts);
+    }
+
+    // Every cell of the fixed columns that explains itself says so under the pointer: the term, the
+    // demand dots and the difficulty tag (with their look for a missing or unknown score), the change.
+    void fixedColumnTooltips_data()
+    {
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<int>("row"); // -1: the header
+        QTest::addColumn<QString>("tooltip");
+        const int left = int(PaneKind::left);
+        const int right = int(PaneKind::right);
+        QTest::newRow("term") << left << int(PivotColumn::term) << 0 << QStringLiteral("habit tracker: click for its rank chart and top 10 by day");
+        QTest::newRow("demand") << left << int(PivotColumn::demand) << 0 << QStringLiteral("Demand 3 of 5: Searched sometimes");
+        QTest::newRow("demand without a score") << left << int(PivotColumn::demand) << 1 << QStringLiteral("Demand not checked yet");
+        QTest::newRow("demand out of range") << left << int(PivotColumn::demand) << 2 << QStringLiteral("Demand not checked yet");
+        QTest::newRow("demand header") << left << int(PivotColumn::demand) << -1
+                                       << QStringLiteral("How often it's searched, from how early Apple's autocomplete suggests it. Sort most searched first");
+        QTest::newRow("difficulty") << left << int(PivotColumn::difficulty) << 0 << QStringLiteral("Easy: the top 10 have few ratings");
+        QTest::newRow("difficulty without a score") << left << int(PivotColumn::difficulty) << 1
+                                                    << QStringLiteral("Not enough rated apps in the top 10 to judge yet");
+        QTest::newRow("unknown difficulty") << left << int(PivotColumn::difficulty) << 2
+                                            << QStringLiteral("Not enough rated apps in the top 10 to judge yet");
+        QTest::newRow("now") << right << int(PivotColumn::now) << 0 << QString();
+        QTest::newRow("change") << right << int(PivotColumn::change) << 0 << QStringLiteral("Up 4 places since the week before");
+        QTest::newRow("change without a move") << right << int(PivotColumn::change) << 1 << QString();
+        QTest::newRow("trend") << right << int(PivotColumn::trend) << 0 << QString();
+    }
+    void fixedColumnTooltips()
+    {
+        QFETCH(int, pane);
+        QFETCH(int, cell);
+        QFETCH(int, row);
+        PivotGrid grid(scoredRows(), {});
+        grid.resize(1100, grid.gridHeight() + 20);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const bool onLeft = PaneKind(pane) == PaneKind::left;
+        auto *shown = dynamic_cast<PivotPane *>(grid.childAt(onLeft ? QPoint(4, 4) : QPoint(grid.width() - 4, 4)));
+        QVERIFY(shown);
+        int x = 0;
+        const QList<PivotColumn> columns = pivotColumns(grid, PaneKind(pane));
+        const auto found = std::find_if(columns.cbegin(), columns.cend(), [&](const PivotColumn &c) { return c.cell == cell; });
+        QVERIFY(found != columns.cend());
+        for (auto it = columns.cbegin(); it != found; ++it)
+            x += it->width;
+        const int y = row < 0 ? PivotGrid::headerHeight / 2 : PivotGrid::headerHeight + row * grid.rowHeight() + grid.rowHeight() / 2;
+        QTEST(shown->tooltipAt(QPoint(x + found->width / 2, y)), "tooltip");
+    }
+
+    // A name with "&" (a release, a rival) shows one "&" on the button and in the menu and marks no
+    // shortcut key: Qt draws "&&" as one "&".
+    void againstMenuShowsAmpersands()
+    {
+        const RankCompareData::Option week { QStringLiteral("week"), QStringLiteral("A week ago"), std::nullopt, std::nullopt,
+                                             QStringLiteral("time"), std::nullopt };
+        const RankCompareData::Option release { QStringLiteral("v:2"), QStringLiteral("Before Budget & Bills 2"), QStringLiteral("2025-03-01"),
+                                                std::nullopt, QStringLiteral("release"), std::nullopt };
+        AgainstMenu menu([](const QString &) { });
+        menu.setOptions({ week, release }, QStringLiteral("v:2"), QStringLiteral("Vs budget & Bills 2"));
+        QCOMPARE(menu.text(), QStringLiteral("Vs budget && Bills 2"));
+        QVERIFY(QKeySequence::mnemonic(menu.text()).isEmpty());
+        QStringList entries;
+        for (const QAction *action : menu.menu()->actions()) {
+            if (action->isSeparator())
+                continue;
+            QVERIFY2(QKeySequence::mnemonic(action->text()).isEmpty(), qPrintable(action->text()));
+            entries << action->text();
+        }
+        QVERIFY2(entries.contains(QStringLiteral("Budget && Bills 2")), qPrintable(entries.join(QLatin1Char('|'))));
     }
 
     void dateLabels_data()

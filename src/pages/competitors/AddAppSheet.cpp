@@ -53,7 +53,7 @@ AddAppSheet::AddAppSheet(const PageContext &context, const AddAppKind &kind, QWi
     , m_message(new QLabel(this))
     , m_add(new QPushButton(QStringLiteral("Add"), this))
 {
-    setWindowTitle(plainButtonText(sheetTitle(kind)));
+    setWindowTitle(plainWindowTitle(sheetTitle(kind)));
     setFixedWidth(kSheetWidth);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);

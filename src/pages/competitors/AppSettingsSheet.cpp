@@ -77,7 +77,7 @@ AppSettingsSheet::AppSettingsSheet(const PageContext &context, const TrackedApp 
     , m_remove(new QPushButton(app.isCompetitor ? QStringLiteral("Remove…") : QStringLiteral("Remove app…"), this))
     , m_error(new QLabel(this))
 {
-    setWindowTitle(plainButtonText(app.name));
+    setWindowTitle(plainWindowTitle(app.name));
     setFixedWidth(460);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);

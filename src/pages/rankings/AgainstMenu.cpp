@@ -41,7 +41,7 @@ void AgainstMenu::setOptions(const QList<RankCompareData::Option> &options, cons
     if (key == m_key)
         return;
     m_key = key;
-    setText(boundedText(title));
+    setText(plainButtonText(title));
     setMinimumWidth(QFontMetrics(font()).horizontalAdvance(boundedText(againstMenuWidest(options))) + 28);
     auto *menu = new QMenu(this);
     const auto addOption = [&](const QString &text, const QString &value) {

@@ -1,6 +1,5 @@
 #include "pages/rankings/HeadlineTexts.h"
 
-#include "design/DayText.h"
 #include "pages/rankings/RankDays.h"
 #include "pages/shared/RanksLegend.h"
 
@@ -19,7 +18,7 @@ QString headlineMagnitude(qint64 value)
 
 QString checkedLabel(const QString &latest, const QDateTime &now, const QTimeZone &zone)
 {
-    const QString label = dayTextOrAsIs(latest);
+    const QString label = rankDayLabel(latest);
     if (latest.size() < 10)
         return label;
     const QString day = latest.left(10);

@@ -3,6 +3,7 @@
 #include "design/PlainText.h"
 #include "pages/rankings/RankCells.h"
 #include "pages/rankings/RankPopovers.h"
+#include "pages/shared/search/SearchScore.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -85,7 +86,7 @@ void PivotPane::contextMenuEvent(QContextMenuEvent *event)
         m_grid->showRowMenu(*row, event->globalPos());
 }
 
-QString PivotPane::tooltipAt(const QPoint &pos)
+QString PivotPane::tooltipAt(const QPoint &pos) const
 {
     const PivotInput &in = m_grid->input();
     if (m_kind == PaneKind::days) {
@@ -121,10 +122,19 @@ QString PivotPane::tooltipAt(const QPoint &pos)
     const RankingsData::Row *row = pivotRowAt(*m_grid, pos.y());
     if (!row)
         return {};
-    if (column->cell == PivotColumn::term)
+    switch (column->cell) {
+    case PivotColumn::term:
         return row->term + QStringLiteral(": click for its rank chart and top 10 by day");
-    if (column->cell == PivotColumn::change)
+    case PivotColumn::demand:
+        return search::demandHelpText(row->score ? row->score->demand : std::nullopt);
+    case PivotColumn::difficulty:
+        return search::difficultyHelpText(row->score ? row->score->difficulty : std::nullopt);
+    case PivotColumn::change:
         return changeTooltip(row->delta, in.changeSince, row->isCounted()).value_or(QString());
+    case PivotColumn::now:
+    case PivotColumn::trend:
+        break;
+    }
     return {};
 }
 

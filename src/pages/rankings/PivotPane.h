@@ -20,6 +20,8 @@ public:
     // The grid's input changed: what was worked out from the old one goes.
     void refresh();
     int paneWidth() const;
+    // What the part of the pane under `pos` explains of itself; empty where nothing does.
+    QString tooltipAt(const QPoint &pos) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -28,7 +30,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    QString tooltipAt(const QPoint &pos);
     void openPopover(const QPointF &pos);
 
     PivotGrid *m_grid;

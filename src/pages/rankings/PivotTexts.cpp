@@ -1,6 +1,5 @@
 #include "pages/rankings/PivotTexts.h"
 
-#include "design/DayText.h"
 #include "pages/rankings/RankDays.h"
 
 #include <QHash>
@@ -16,7 +15,7 @@ QString pivotColumnLabel(const QString &date, RankGroup group)
     case RankGroup::Day:
         return QString::number(parts->month) + QLatin1Char('/') + QString::number(parts->day);
     case RankGroup::Week:
-        return dayTextOrAsIs(date);
+        return rankDayLabel(date);
     case RankGroup::Month:
         return monthAbbreviation(parts->month);
     }
@@ -32,11 +31,11 @@ QString pivotPeriodText(const QString &date, RankGroup group, bool missed, bool 
                                        : QStringLiteral("No rank checks in this period");
     switch (group) {
     case RankGroup::Day:
-        return dayTextOrAsIs(date, DayYear::shown);
+        return dayLabelWithYear(date);
     case RankGroup::Month:
         return QStringLiteral("Median rank this month");
     case RankGroup::Week:
-        return QStringLiteral("Week of ") + dayTextOrAsIs(date) + QStringLiteral(": median rank");
+        return QStringLiteral("Week of ") + rankDayLabel(date) + QStringLiteral(": median rank");
     }
     return date;
 }

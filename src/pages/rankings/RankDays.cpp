@@ -57,6 +57,22 @@ QString monthAbbreviation(int month)
     return QString::fromLatin1(names[size_t(month - 1)]);
 }
 
+QString rankDayLabel(const QString &day)
+{
+    const std::optional<RankDayParts> parts = rankDayParts(day);
+    if (!parts)
+        return day;
+    return monthAbbreviation(parts->month) + QLatin1Char(' ') + QString::number(parts->day);
+}
+
+QString dayLabelWithYear(const QString &day)
+{
+    const std::optional<RankDayParts> parts = rankDayParts(day);
+    if (!parts)
+        return day;
+    return rankDayLabel(day) + QStringLiteral(", ") + QString::number(parts->year);
+}
+
 QString midpointDay(const QString &first, const QString &second)
 {
     const std::optional<RankDayParts> a = rankDayParts(first);

@@ -1,6 +1,5 @@
 #include "pages/rankings/RankPopovers.h"
 
-#include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
@@ -125,7 +124,7 @@ QWidget *showEventPopover(const RankingsData::Event &event, const QPoint &global
             column->addWidget(fieldText(*after, uiFont(12.5), RDColor::ink, 0, list));
     }
     column->addStretch(1);
-    return popoverFrame(320, 320, popoverHeader(QStringLiteral("APP STORE UPDATE"), releaseMarkerColor, dayTextOrAsIs(event.eventDate, DayYear::shown)),
+    return popoverFrame(320, 320, popoverHeader(QStringLiteral("APP STORE UPDATE"), releaseMarkerColor, dayLabelWithYear(event.eventDate)),
                         list, globalPos, parent);
 }
 

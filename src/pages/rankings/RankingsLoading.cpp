@@ -67,6 +67,7 @@ void RankingsSection::renderLoaders()
         const ViewQuery query = currentRankingsQuery(competitor);
         if (!m_rankingsLoader) {
             m_requestedKind = kind;
+            m_requestedGroup = group();
             m_rankingsLoader = new MultiRemoteView<RankingsData>(
                 *store, ids, view, query, m_tableHost, [this](const QHash<QString, RankingsData> &models) { rankingsArrived(models); },
                 m_card);
@@ -74,6 +75,7 @@ void RankingsSection::renderLoaders()
             m_cardColumn->addWidget(m_rankingsLoader);
         } else if (m_rankingsLoader->appIds() != ids || m_rankingsLoader->currentKey() != combinedViewKey(ids, view, query)) {
             m_requestedKind = kind;
+            m_requestedGroup = group();
             m_rankingsLoader->setRequest(ids, view, query);
         }
     }
@@ -88,6 +90,7 @@ void RankingsSection::rankingsArrived(const QHash<QString, RankingsData> &models
     m_rankings = models;
     m_rankingsIds = m_rankingsLoader->appIds();
     m_rankingsKind = m_requestedKind;
+    m_rankingsGroup = m_requestedGroup;
     ++m_rankingsSerial;
     requestRender();
 }
@@ -125,12 +128,12 @@ bool RankingsSection::refreshShown()
     switch (m_rankingsKind) {
     case RankingsKind::one:
         m_shownData = trendRows(models.value(m_rankingsIds.first()));
-        m_meta = rankings::tableMeta(*m_shownData, group());
+        m_meta = rankings::tableMeta(*m_shownData, m_rankingsGroup);
         break;
     case RankingsKind::filtered: {
         const QString appId = m_rankingsIds.first();
         m_shownData = trendRows(models.value(appId).withAppId(appId));
-        m_tableMeta = rankings::tableMeta(*m_shownData, group());
+        m_tableMeta = rankings::tableMeta(*m_shownData, m_rankingsGroup);
         break;
     }
     case RankingsKind::all: {
@@ -146,8 +149,8 @@ bool RankingsSection::refreshShown()
         const bool filtered = filter && models.contains(*filter);
         m_shownData = trendRows(filtered ? models.value(*filter).withAppId(*filter) : *merged);
         if (filter)
-            m_tableMeta = rankings::tableMeta(*m_shownData, group());
-        m_meta = allAppsRankingsMeta(pairs, *merged, group());
+            m_tableMeta = rankings::tableMeta(*m_shownData, m_rankingsGroup);
+        m_meta = allAppsRankingsMeta(pairs, *merged, m_rankingsGroup);
         break;
     }
     }

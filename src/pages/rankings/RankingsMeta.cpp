@@ -1,6 +1,5 @@
 #include "pages/rankings/RankingsMeta.h"
 
-#include "design/DayText.h"
 #include "pages/rankings/RankDays.h"
 
 namespace velmora::rankings {
@@ -65,7 +64,7 @@ QString releaseOptionTitle(const RankCompareData::Option &option)
 {
     QString title = withoutBefore(option.label);
     if (option.released)
-        title += QStringLiteral(" \u00B7 shipped ") + dayTextOrAsIs(*option.released);
+        title += QStringLiteral(" \u00B7 shipped ") + rankDayLabel(*option.released);
     return title;
 }
 
@@ -90,8 +89,8 @@ QString rankGroupSinceText(RankGroup group)
 QString compareSpanLabel(const RankCompareData::Span &span)
 {
     if (span.from == span.to)
-        return QStringLiteral("on ") + dayTextOrAsIs(span.to);
-    return QStringLiteral("by median rank ") + dayTextOrAsIs(span.from) + QStringLiteral(" to ") + dayTextOrAsIs(span.to);
+        return QStringLiteral("on ") + rankDayLabel(span.to);
+    return QStringLiteral("by median rank ") + rankDayLabel(span.from) + QStringLiteral(" to ") + rankDayLabel(span.to);
 }
 
 std::optional<QString> compareRangeText(const RankCompareData &data)
@@ -100,10 +99,10 @@ std::optional<QString> compareRangeText(const RankCompareData &data)
         return std::nullopt;
     const QString against = QStringLiteral(" against ");
     if (data.now->from == data.now->to)
-        return dayTextOrAsIs(data.now->to) + against + dayTextOrAsIs(*data.against->date);
-    return QStringLiteral("median ") + dayTextOrAsIs(data.now->from) + QStringLiteral(" to ") + dayTextOrAsIs(data.now->to)
-        + against + dayTextOrAsIs(data.against->from.value_or(*data.against->date)) + QStringLiteral(" to ")
-        + dayTextOrAsIs(*data.against->date);
+        return rankDayLabel(data.now->to) + against + rankDayLabel(*data.against->date);
+    return QStringLiteral("median ") + rankDayLabel(data.now->from) + QStringLiteral(" to ") + rankDayLabel(data.now->to)
+        + against + rankDayLabel(data.against->from.value_or(*data.against->date)) + QStringLiteral(" to ")
+        + rankDayLabel(*data.against->date);
 }
 
 std::optional<RankSummary> compareRankSummary(const RankCompareData &data, qint64 tracked)
@@ -162,15 +161,15 @@ QString compareSpanText(const RankCompareData &data)
     const QString to = QStringLiteral(" to ");
     const QString vs = QStringLiteral(" vs ");
     if (data.now && data.now->from != data.now->to) {
-        const QString current = dayTextOrAsIs(data.now->from) + to + dayTextOrAsIs(data.now->to);
+        const QString current = rankDayLabel(data.now->from) + to + rankDayLabel(data.now->to);
         const auto &against = data.against;
         if (against && against->kind != kindBest && against->from && against->date)
-            return dayTextOrAsIs(*against->from) + to + dayTextOrAsIs(*against->date) + vs + current;
+            return rankDayLabel(*against->from) + to + rankDayLabel(*against->date) + vs + current;
         return QStringLiteral("Best ever") + vs + current;
     }
     if (data.against && data.against->date)
-        return dayTextOrAsIs(*data.against->date) + to + dayTextOrAsIs(*data.latest);
-    return QStringLiteral("Best ever to ") + dayTextOrAsIs(*data.latest);
+        return rankDayLabel(*data.against->date) + to + rankDayLabel(*data.latest);
+    return QStringLiteral("Best ever to ") + rankDayLabel(*data.latest);
 }
 
 CompareMeta makeCompareMeta(const RankCompareData &data)

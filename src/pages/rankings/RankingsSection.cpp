@@ -428,7 +428,7 @@ void RankingsSection::renderTable()
     input.data = *m_shownData;
     input.app = shownApp();
     input.isCompetitor = m_apps.size() == 1 && m_apps.first().isCompetitor;
-    input.group = group();
+    input.group = m_rankingsGroup;
     input.compareId = m_state.compareId;
     input.sort = m_state.sort;
     input.showUnranked = m_state.showUnranked;

@@ -159,11 +159,15 @@ private:
     // it stays for that period, so that two answers offering different options never ask for each other.
     AgainstChoice m_answerDefault { QString(), QString() };
 
-    // The models of the current key of each loader, and the kind of request they answer.
+    // The models of the current key of each loader, and the kind and grouping of the request they
+    // answer. The table draws a payload under the grouping it was asked with: after a period switch the
+    // old payload stays on screen until the new one lands, or for good when that load fails.
     std::optional<QHash<QString, RankingsData>> m_rankings;
     QStringList m_rankingsIds; // the apps the models were asked for
     RankingsKind m_rankingsKind = RankingsKind::one;
     RankingsKind m_requestedKind = RankingsKind::one;
+    RankGroup m_rankingsGroup = RankGroup::Day;
+    RankGroup m_requestedGroup = RankGroup::Day;
     quint64 m_rankingsSerial = 0;
     std::optional<QHash<QString, RankCompareData>> m_compare;
     QStringList m_compareIds;

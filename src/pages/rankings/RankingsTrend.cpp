@@ -1,6 +1,5 @@
 #include "pages/rankings/RankingsTrend.h"
 
-#include "design/DayText.h"
 #include "design/RankSummaries.h"
 #include "pages/rankings/RankDays.h"
 #include "platform/Saturating.h"
@@ -125,7 +124,7 @@ std::optional<RankSummary> appSummary(const RankingsData &data, RankGroup group)
             ++summary.slipping;
     }
     if (group == RankGroup::Day)
-        summary.when = QStringLiteral("on ") + (latest ? dayTextOrAsIs(*latest) : QStringLiteral("the latest day"));
+        summary.when = QStringLiteral("on ") + (latest ? rankDayLabel(*latest) : QStringLiteral("the latest day"));
     else
         summary.when = QStringLiteral("in the latest ") + rankGroupRawValue(group);
     summary.latest = latest;
