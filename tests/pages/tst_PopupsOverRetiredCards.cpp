@@ -3,6 +3,7 @@
 #include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/RivalMenu.h"
 #include "pages/posts/PostCard.h"
+#include "pages/rankings/PivotGrid.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -164,6 +165,33 @@ private slots:
             menu->close();
         QTest::qWait(20);
         QVERIFY(f.actionsSent().isEmpty());
+    }
+
+    void rankingsRowMenuOutlivesTheGrid()
+    {
+        QWidget window;
+        window.show();
+        rankings::PivotInput input;
+        rankings::RankingsData::Row row;
+        row.keywordId = u"k1"_s;
+        row.term = u"habit tracker"_s;
+        input.dates << u"2026-01-01"_s;
+        row.ranksByDate.insert(input.dates.last(), 5);
+        input.rows = { row };
+        QStringList opened;
+        rankings::RowActions actions;
+        actions.open = [&opened](const rankings::RankingsData::Row &picked) { opened << picked.term; };
+        QPointer<rankings::PivotGrid> grid = new rankings::PivotGrid(input, actions, &window);
+        grid->show();
+        grid->showRowMenu(row, grid->mapToGlobal(QPoint(4, 4)));
+        const QPointer<QMenu> menu = openPopup();
+        QVERIFY(menu);
+        retire(grid.data());
+        QVERIFY(menu);
+        actionNamed(menu, u"Open details"_s)->trigger();
+        menu->close();
+        QTRY_VERIFY(!menu);
+        QVERIFY(opened.isEmpty()); // its connection went with the grid
     }
 
     void postMenuOutlivesItsCard()

@@ -1,6 +1,7 @@
 #include "pages/rankings/PivotGrid.h"
 
 #include "design/Palette.h"
+#include "design/Popups.h"
 #include "pages/rankings/PivotPane.h"
 
 #include <QHBoxLayout>
@@ -102,18 +103,20 @@ QStringList PivotGrid::menuEntries(const RankingsData::Row &row) const
 
 void PivotGrid::showRowMenu(const RankingsData::Row &row, const QPoint &globalPos)
 {
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("Open details"), this, [this, row] {
+    // Popped up on the window: a refresh that replaces the grid leaves the menu open, and what is picked
+    // then does nothing, its connections gone with the grid.
+    auto *menu = new QMenu;
+    menu->addAction(QStringLiteral("Open details"), this, [this, row] {
         if (m_actions.open)
             m_actions.open(row);
     });
     if (m_actions.star)
-        menu.addAction(row.isStarred() ? QStringLiteral("Unstar") : QStringLiteral("Star"), this, [this, row] { m_actions.star(row); });
+        menu->addAction(row.isStarred() ? QStringLiteral("Unstar") : QStringLiteral("Star"), this, [this, row] { m_actions.star(row); });
     if (m_actions.remove) {
-        menu.addSeparator();
-        menu.addAction(QStringLiteral("Remove search\u2026"), this, [this, row] { m_actions.remove(row); });
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Remove search\u2026"), this, [this, row] { m_actions.remove(row); });
     }
-    menu.exec(globalPos);
+    popUpMenu(menu, this, globalPos);
 }
 
 QSize PivotGrid::sizeHint() const
