@@ -3,7 +3,6 @@
 #include "support/PrivateSessionBus.h"
 #include "support/TestMain.h"
 
-#include <QDBusConnection>
 #include <QTest>
 
 using namespace velmora;
@@ -26,7 +25,7 @@ class TestDesktopColorScheme : public QObject
 
 private Q_SLOTS:
     // Every case speaks to a bus of its own process, with no portal but the fake's.
-    void initTestCase() { QVERIFY(m_bus.start()); QDBusConnection::sessionBus(); QCoreApplication::processEvents(); }
+    void initTestCase() { QVERIFY(m_bus.start()); }
 
     void portalValues_data()
     {
@@ -49,6 +48,7 @@ private Q_SLOTS:
     {
         // The test bus has no desktop portal: the read fails and the reader states no preference.
         DesktopColorScheme scheme;
+        QCOMPARE(scheme.prefersDark(), std::nullopt);
         QList<int> seen;
         connect(&scheme, &DesktopColorScheme::changed, this, [&] { seen.append(encoded(scheme.prefersDark())); });
         // A portal that appears later is heard from its first change on.
