@@ -4,11 +4,12 @@
 #include "design/Symbols.h"
 
 #include <QAbstractButton>
-
+#include <QAction>
 #include <QList>
+#include <QWidget>
 
 #include <algorithm>
-#include <QWidget>
+#include <functional>
 
 namespace velmora {
 
@@ -62,13 +63,15 @@ private:
     QList<Entry> m_entries;
 };
 
-// The symbol a button shows as its icon, drawn again in each appearance.
+// The symbol a button or an action shows as its icon, drawn again in each appearance.
 class SymbolIconBinding final : public QObject
 {
 public:
-    explicit SymbolIconBinding(QAbstractButton *button)
-        : QObject(button)
-        , m_button(button)
+    using Setter = std::function<void(const QIcon &)>;
+
+    SymbolIconBinding(QObject *owner, Setter setter)
+        : QObject(owner)
+        , m_setter(std::move(setter))
     {
         setObjectName(kIconBindingName);
         connect(&AppearanceManager::instance(), &AppearanceManager::appearanceChanged, this, [this] { apply(); });
@@ -83,22 +86,33 @@ public:
     }
 
 private:
-    void apply() { m_button->setIcon(symbolIcon(m_symbol, m_pixelSize, m_colour.color())); }
+    void apply() { m_setter(symbolIcon(m_symbol, m_pixelSize, m_colour.color())); }
 
-    QAbstractButton *m_button;
+    Setter m_setter;
     QString m_symbol;
     qreal m_pixelSize = 0;
     DynamicColor m_colour;
 };
 
+template<class Target>
+void bindSymbolIcon(Target *target, const QString &symbol, qreal pixelSize, DynamicColor colour)
+{
+    auto *binding = dynamic_cast<SymbolIconBinding *>(target->template findChild<QObject *>(kIconBindingName, Qt::FindDirectChildrenOnly));
+    if (!binding)
+        binding = new SymbolIconBinding(target, [target](const QIcon &icon) { target->setIcon(icon); });
+    binding->set(symbol, pixelSize, colour);
+}
+
 } // namespace
 
 void setSymbolIcon(QAbstractButton *button, const QString &symbol, qreal pixelSize, DynamicColor colour)
 {
-    auto *binding = dynamic_cast<SymbolIconBinding *>(button->findChild<QObject *>(kIconBindingName, Qt::FindDirectChildrenOnly));
-    if (!binding)
-        binding = new SymbolIconBinding(button);
-    binding->set(symbol, pixelSize, colour);
+    bindSymbolIcon(button, symbol, pixelSize, colour);
+}
+
+void setSymbolIcon(QAction *action, const QString &symbol, qreal pixelSize, DynamicColor colour)
+{
+    bindSymbolIcon(action, symbol, pixelSize, colour);
 }
 
 void setWidgetColour(QWidget *widget, QPalette::ColorRole role, DynamicColor colour, double opacity)

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 class QAbstractButton;
+class QAction;
 class QWidget;
 
 namespace velmora {
@@ -15,8 +16,9 @@ namespace velmora {
 // role again replaces its colour.
 void setWidgetColour(QWidget *widget, QPalette::ColorRole role, DynamicColor colour, double opacity = 1.0);
 
-// Sets a button's icon to a symbol in a kit colour, drawn again on every appearance switch. Setting it
-// again replaces the symbol and the colour.
+// Sets a button's or an action's icon to a symbol in a kit colour, drawn again on every appearance
+// switch. Setting it again replaces the symbol and the colour.
 void setSymbolIcon(QAbstractButton *button, const QString &symbol, qreal pixelSize, DynamicColor colour);
+void setSymbolIcon(QAction *action, const QString &symbol, qreal pixelSize, DynamicColor colour);
 
 } // namespace velmora

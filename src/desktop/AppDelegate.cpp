@@ -19,6 +19,7 @@
 #include "pages/shared/IconImageCache.h"
 #include "platform/Clock.h"
 #include "platform/CurlTransport.h"
+#include "platform/DesktopColorScheme.h"
 #include "platform/InstanceRegistry.h"
 #include "platform/Settings.h"
 #include "platform/Sleeper.h"
@@ -146,6 +147,9 @@ AppDelegate::LaunchResult AppDelegate::launch()
         return LaunchResult::Exit;
     connect(m_registry.get(), &InstanceRegistry::reopenRequested, this, &AppDelegate::showMainOrSetup);
     connect(m_registry.get(), &InstanceRegistry::quitRequested, this, [] { QCoreApplication::quit(); });
+    // The keyring's client connects to the session bus while the secrets are read; asked after that,
+    // the desktop's colour scheme costs the launch no wait on the bus.
+    m_state->whenSecretsLoaded([this] { followDesktopColorScheme(); });
 
     if (role == InstanceDecision::Role::Guest) {
         m_isGuest = true;
@@ -176,6 +180,19 @@ AppDelegate::LaunchResult AppDelegate::launch()
     // asked for meanwhile opens when they arrive.
     m_state->whenSecretsLoaded([this, tray] { finishLaunch(tray); });
     return LaunchResult::Running;
+}
+
+void AppDelegate::followDesktopColorScheme()
+{
+    if (m_colorScheme)
+        return;
+    m_colorScheme = new DesktopColorScheme(this);
+    AppearanceManager &appearance = AppearanceManager::instance();
+    appearance.setSchemeSource([scheme = QPointer<DesktopColorScheme>(m_colorScheme)]() -> std::optional<bool> {
+        return scheme ? scheme->prefersDark() : std::nullopt;
+    });
+    connect(m_colorScheme, &DesktopColorScheme::changed, &appearance, &AppearanceManager::refreshSystemScheme);
+    launchMark("launch: desktop colour scheme asked");
 }
 
 void AppDelegate::finishLaunch(bool tray)

@@ -14,6 +14,7 @@ class QWidget;
 namespace velmora {
 
 class AppState;
+class DesktopColorScheme;
 class HttpTransport;
 class InstanceRegistry;
 class LaunchAtLogin;
@@ -123,6 +124,8 @@ private:
     void finishLaunch(bool tray);
     void mainWindowClosing();
     void saveMainWindowFrame();
+    // "System" appearance follows the desktop's colour scheme from the portal's answer on, live.
+    void followDesktopColorScheme();
 
     DesktopEnvironment m_env;
     WindowContent m_content;
@@ -139,6 +142,7 @@ private:
     std::unique_ptr<UpdateGate> m_updateGate;
     std::unique_ptr<StatusItemController> m_statusItem;
     WakeSource *m_wake = nullptr;
+    DesktopColorScheme *m_colorScheme = nullptr;
     MainStore *m_mainStore = nullptr;
     std::unique_ptr<SetupWindow> m_setupWindow;
     std::unique_ptr<MainWindow> m_mainWindow;

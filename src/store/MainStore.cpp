@@ -133,6 +133,9 @@ std::optional<QByteArray> MainStore::cachedData(const QString &key)
     auto entry = m_disk.read(key);
     if (!entry)
         return std::nullopt;
+    // The file's date would make a copy from before a stale mark look fresh again.
+    if (m_stale.isStale(key))
+        entry->at = distantPast();
     remember(m_memory, key, *entry);
     return entry->data;
 }
@@ -216,6 +219,7 @@ void MainStore::finishFlight(const QString &key, const std::shared_ptr<Flight> &
         answer = ViewAnswer::failed(StoreError::cancelled());
     } else if (answer) {
         remember(m_memory, key, ViewCache::Entry { now(), answer.data });
+        m_stale.fetched(key);
         m_disk.write(answer.data, key);
     }
     if (m_inflight.value(key) == flight)
@@ -234,6 +238,7 @@ void MainStore::syncDiskAccount()
     m_diskAccount = identity;
     m_disk = ViewCache(identity, m_context.dataFolder, m_context.isRunningTests, now(), &m_pool);
     m_memory.clear();
+    m_stale.clear();
     ++m_identityEpoch;
     if (!m_dashboards.isEmpty()) {
         m_dashboards.clear();
@@ -253,6 +258,7 @@ void MainStore::syncDiskAccount()
 void MainStore::invalidate(const QString &appId, const QString &view)
 {
     const QString prefix = appId + QLatin1Char('|') + view;
+    m_stale.mark(prefix);
     for (auto it = m_memory.begin(); it != m_memory.end(); ++it) {
         if (it.key().startsWith(prefix))
             it->at = distantPast();
@@ -261,6 +267,7 @@ void MainStore::invalidate(const QString &appId, const QString &view)
 
 void MainStore::markAllStale()
 {
+    m_stale.markAll();
     for (auto it = m_memory.begin(); it != m_memory.end(); ++it)
         it->at = distantPast();
 }

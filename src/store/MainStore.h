@@ -6,6 +6,7 @@
 #include "store/FutureHelpers.h"
 #include "store/PageViews.h"
 #include "store/ServiceCall.h"
+#include "store/StaleMarks.h"
 #include "store/StoreContext.h"
 #include "store/StoreRequests.h"
 #include "store/TrackedApp.h"
@@ -40,7 +41,8 @@ public:
 
     // ---- View cache
     bool isFresh(const QString &key) const;
-    // Memory first, else the disk copy (then kept in memory with the file's date), any age.
+    // Memory first, else the disk copy (then kept in memory with the file's date, or as stale when a
+    // stale mark covers its key), any age.
     std::optional<QByteArray> cachedData(const QString &key);
     // The fresh memory copy, else one shared fetch of the app's view.
     QFuture<ViewAnswer> loadView(const QString &appId, const QString &view, const ViewQuery &query = {});
@@ -201,6 +203,7 @@ private:
     std::unique_ptr<QObject> m_steps = std::make_unique<QObject>();
 
     QHash<QString, ViewCache::Entry> m_memory;
+    StaleMarks m_stale;
     QHash<QString, std::shared_ptr<Flight>> m_inflight;
     QList<std::shared_ptr<Flight>> m_actions; // running named actions, each with its one caller
     ViewCache m_disk;

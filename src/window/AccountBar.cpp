@@ -206,11 +206,13 @@ void AccountBar::setModel(const AccountBarModel &model)
         auto *line = menu->addAction(plainButtonText(*model.email));
         line->setEnabled(false);
     }
-    menu->addAction(symbolIcon(QStringLiteral("safari"), 14, RDColor::ink.color()), QStringLiteral("Open in browser"), this,
-                    [this] { m_actions.openInBrowser(); });
+    QAction *browser = menu->addAction(QStringLiteral("Open in browser"), this, [this] { m_actions.openInBrowser(); });
+    browser->setObjectName(QStringLiteral("openInBrowser"));
+    setSymbolIcon(browser, QStringLiteral("safari"), 14, RDColor::ink);
     menu->addSeparator();
-    menu->addAction(symbolIcon(QStringLiteral("gearshape"), 14, RDColor::ink.color()), QStringLiteral("Settings\u2026"), this,
-                    [this] { m_actions.openSettings(); });
+    QAction *settings = menu->addAction(QStringLiteral("Settings\u2026"), this, [this] { m_actions.openSettings(); });
+    settings->setObjectName(QStringLiteral("openSettings"));
+    setSymbolIcon(settings, QStringLiteral("gearshape"), 14, RDColor::ink);
     if (m_menu)
         m_menu->deleteLater();
     m_menu = menu;
@@ -219,14 +221,14 @@ void AccountBar::setModel(const AccountBarModel &model)
 void AccountBar::updateSync()
 {
     const SyncSymbolState state = syncSymbolState(m_model.sync, m_overSync);
-    QColor colour = RDColor::secondary.color();
+    DynamicColor colour = RDColor::secondary;
     if (state == SyncSymbolState::busy)
-        colour = BrandColor::ube.color();
+        colour = BrandColor::ube;
     else if (state == SyncSymbolState::alert)
-        colour = QColor(0xFF, 0x95, 0x00);
+        colour = fixedColor(0xFF9500);
     else if (state == SyncSymbolState::hover)
-        colour = RDColor::ink.color();
-    m_sync->setIcon(symbolIcon(syncSymbolName(state), 14, colour));
+        colour = RDColor::ink;
+    setSymbolIcon(m_sync, syncSymbolName(state), 14, colour);
     m_sync->setEnabled(!m_model.sync.refreshing);
     m_sync->setAccessibleName(syncStatusText(m_model.sync, m_model.now));
 }

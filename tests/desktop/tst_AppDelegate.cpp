@@ -2,13 +2,19 @@
 #include "app/Updater.h"
 #include "platform/Settings.h"
 #include "appstoreconnect/InMemorySecretStore.h"
+#include "design/Appearance.h"
+#include "design/Palette.h"
 #include "desktop/AppDelegate.h"
 #include "desktop/StatusItemController.h"
 #include "store/MainStore.h"
+#include "support/FakeDesktopPortal.h"
 #include "support/HeldSecretStore.h"
+#include "support/PrivateSessionBus.h"
 #include "support/TestMain.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +78,10 @@ class TestAppDelegate : public QObject
     Q_OBJECT
 
 private slots:
+    // The launch asks the desktop portal for its colour scheme: on a bus of this process's own, only
+    // the fake portal of a case answers, and its signals reach no other test process.
+    void initTestCase() { QVERIFY(m_bus.start()); }
+
     void launchWritesTheDefaultsAndOpensSetupWhenNotReady()
     {
         Fixture f;
@@ -215,6 +225,44 @@ private slots:
         QTRY_COMPARE(installs, 1);
         delegate->terminate();
     }
+
+    // "System" is the desktop's colour scheme as the portal tells it, from the launch on and live: each
+    // change restyles the open window in place, and no preference falls back to the palette's lightness.
+    void systemAppearanceFollowsTheDesktopLive()
+    {
+        test::FakeDesktopPortal portal(1);
+        QVERIFY(portal.start());
+        Fixture f;
+        f.makeReady();
+        auto delegate = f.launch(false);
+        QCOMPARE(AppearanceManager::instance().choice(), AppAppearance::system);
+        QPointer<QWidget> window = delegate->mainWindow();
+        QVERIFY(visible(window));
+        QTRY_VERIFY(isDarkAppearance());
+        QCOMPARE(QApplication::palette().color(QPalette::Window), RDColor::page.resolve(true));
+        const QWidgetList children = window->findChildren<QWidget *>();
+        const QImage darkWindow = window->grab().toImage();
+
+        portal.setScheme(2);
+        QTRY_VERIFY(!isDarkAppearance());
+        QCOMPARE(QApplication::palette().color(QPalette::Window), RDColor::page.resolve(false));
+        QCOMPARE(delegate->mainWindow(), window.data());
+        QCOMPARE(window->findChildren<QWidget *>(), children);
+        QTRY_VERIFY(window->grab().toImage() != darkWindow);
+
+        portal.setScheme(1);
+        QTRY_VERIFY(isDarkAppearance());
+        QTRY_COMPARE(window->grab().toImage(), darkWindow);
+        portal.setScheme(0); // no preference: the palette the application started with is light
+        QTRY_VERIFY(!isDarkAppearance());
+
+        delegate->terminate();
+        delegate.reset();
+        AppearanceManager::instance().setChoice(AppAppearance::light);
+    }
+
+private:
+    test::PrivateSessionBus m_bus;
 };
 
 VELMORA_TEST_MAIN(TestAppDelegate)

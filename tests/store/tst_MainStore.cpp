@@ -1,6 +1,8 @@
 #include "StoreFixture.h"
 #include "support/TestMain.h"
 
+#include <atomic>
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -271,6 +273,72 @@ private slots:
         QTRY_VERIFY(QFileInfo::exists(store.disk().filePath(QStringLiteral("a1|rankings"))));
         QCOMPARE(store.cachedData(QStringLiteral("a1|rankings")), std::optional<QByteArray>(body));
         QCOMPARE(f.fake.count("GET", "/api/v1/mac/apps/a1/rankings"), 1);
+    }
+
+    // The budget lets a stale answer go first; its disk copy, dated by a recent file, must not come
+    // back fresh: only a successful fetch of the key lifts the mark.
+    void staleMarkOutlivesEviction_data()
+    {
+        QTest::addColumn<QString>("markedBy");
+        QTest::addColumn<bool>("evictedBeforeTheMark");
+        for (const QString &by : { QStringLiteral("refresh"), QStringLiteral("invalidate"), QStringLiteral("named action") }) {
+            QTest::addRow("%s, evicted after the mark", qPrintable(by)) << by << false;
+            QTest::addRow("%s, evicted before the mark", qPrintable(by)) << by << true;
+        }
+    }
+    void staleMarkOutlivesEviction()
+    {
+        QFETCH(QString, markedBy);
+        QFETCH(bool, evictedBeforeTheMark);
+        StoreFixture f;
+        // Each answer weighs more than half the memory's budget and says which one it is.
+        const auto body = [](int n) -> QByteArray { return "{\"n\":" + QByteArray::number(n) + ",\"text\":\"" + QByteArray(13 * 1024 * 1024, 'x') + "\"}"; };
+        std::atomic<int> served = 0;
+        f.fake.onPrefix("GET", "/api/v1/mac/apps/", [body, &served](const RecordedRequest &) { return FakeReply::json(body(++served)); });
+        f.fake.on("GET", kOverviewPath, FakeReply::json(R"({"apps":[]})"));
+        f.fake.on("POST", "/api/v1/mac/actions", FakeReply::json(R"({"data":{}})"));
+        MainStore &store = f.make();
+        const QString a1 = QStringLiteral("a1|rankings");
+        QVERIFY(waitFor(store.loadView(QStringLiteral("a1"), QStringLiteral("rankings"))));
+        QTRY_VERIFY(QFileInfo::exists(store.disk().filePath(a1)));
+        const auto evict = [&] {
+            f.clock->advance(1s);
+            QVERIFY(waitFor(store.loadView(QStringLiteral("a2"), QStringLiteral("other"))));
+            QVERIFY(!store.memoryEntry(a1));
+        };
+        const auto mark = [&] {
+            if (markedBy == QLatin1String("refresh")) {
+                QVERIFY(waitFor(store.refresh()));
+            } else if (markedBy == QLatin1String("invalidate")) {
+                store.invalidate(QStringLiteral("a1"), QStringLiteral("rank"));
+            } else {
+                ActionRequest star { QStringLiteral("starKeyword"), QStringLiteral("a1"), {},
+                                     AfterAction::markStale({ { QStringLiteral("a1"), QStringLiteral("rankings") } }) };
+                auto answer = store.performAction(star);
+                QVERIFY(waitFor(answer));
+                QVERIFY(answer.result());
+            }
+        };
+        if (evictedBeforeTheMark) {
+            evict();
+            mark();
+        } else {
+            mark();
+            evict();
+        }
+        // A file written a moment ago would count as fresh by its date alone.
+        QFile file(store.disk().filePath(a1));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(f.clock->now().addSecs(-100), QFileDevice::FileModificationTime));
+        file.close();
+
+        QCOMPARE(store.cachedData(a1), std::optional<QByteArray>(body(1))); // still shown at once
+        QVERIFY(!store.isFresh(a1));
+        auto reload = store.loadView(QStringLiteral("a1"), QStringLiteral("rankings"));
+        QVERIFY(waitFor(reload));
+        QCOMPARE(f.fake.count("GET", "/api/v1/mac/apps/a1/rankings"), 2);
+        QVERIFY(reload.result().data != body(1));
+        QVERIFY(store.isFresh(a1));
     }
 
     void invalidateIsAPrefixTest()

@@ -6,11 +6,14 @@
 #include "setup/SettingsPanel.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
+#include "window/AccountBar.h"
 #include "window/LoopbackWindow.h"
 #include "window/QuickOpenPalette.h"
 #include "window/Sidebar.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -88,6 +91,16 @@ QImage picture(QWidget *widget)
     return widget ? widget->grab().toImage() : QImage();
 }
 
+// The icon of the account menu's action of that name, as the menu draws it.
+QImage menuIcon(const MainWindowView &view, const QString &action)
+{
+    const auto *bar = view.findChild<AccountBar *>();
+    if (!bar || !bar->accountMenu())
+        return {};
+    const auto *item = bar->accountMenu()->findChild<QAction *>(action);
+    return item ? item->icon().pixmap(QSize(14, 14)).toImage() : QImage();
+}
+
 } // namespace
 
 // A live switch of the appearance repaints every open window in the new colours, exactly as the same
@@ -120,6 +133,8 @@ private Q_SLOTS:
         auto settings = openSettings(shown, SettingsPane::Appearance);
         QTRY_VERIFY(named(settings.get(), QStringLiteral("pane_appearance")));
         const QImage headerBefore = picture(shown.sidebarHeader());
+        const QPointer<QMenu> menuBefore = shown.view->findChild<AccountBar *>()->accountMenu();
+        QVERIFY(menuBefore);
 
         // As the user does it: the Appearance pane's own choice.
         auto *choice = named<QAbstractButton>(settings.get(), fromDark ? QStringLiteral("light") : QStringLiteral("dark"));
@@ -137,6 +152,14 @@ private Q_SLOTS:
             QTRY_COMPARE(picture(named(settings.get(), name)), picture(named(freshSettings.get(), name)));
         QTRY_COMPARE(picture(shown.sidebarHeader()), picture(fresh.sidebarHeader()));
         QVERIFY(picture(shown.sidebarHeader()) != headerBefore);
+        // The account bar's symbols follow too: the sync symbol beside the account, and the icons of the
+        // account menu made before the switch.
+        QCOMPARE(shown.view->findChild<AccountBar *>()->accountMenu(), menuBefore.data());
+        QTRY_COMPARE(picture(shown.view->findChild<AccountBar *>()), picture(fresh.view->findChild<AccountBar *>()));
+        for (const QString &action : {QStringLiteral("openInBrowser"), QStringLiteral("openSettings")}) {
+            QVERIFY(!menuIcon(*shown.view, action).isNull());
+            QCOMPARE(menuIcon(*shown.view, action), menuIcon(*fresh.view, action));
+        }
         QTRY_COMPARE(picture(named(shown.view.get(), QStringLiteral("pageCard"))),
                      picture(named(fresh.view.get(), QStringLiteral("pageCard"))));
 
