@@ -216,6 +216,20 @@ private slots:
         QCOMPARE(row.findChildren<KeywordsFieldRow *>().isEmpty(), competitor);
     }
 
+    // The listing as tracking found it reads as one line of text too, whatever breaks it was sent with.
+    void baselineLineBreaks()
+    {
+        Baseline baseline;
+        baseline.date = QStringLiteral("2024-03-05");
+        baseline.title = QStringLiteral("Fieldnotes\r\nJournal");
+        baseline.subtitle = QStringLiteral("Notes\u2029for the field");
+        BaselineRow row(baseline, true, QStringLiteral("Velmora"));
+        QStringList values;
+        for (const SelectableText *value : row.findChildren<SelectableText *>(QStringLiteral("baselineValue")))
+            values << value->text();
+        QCOMPARE(values, (QStringList{QStringLiteral("Fieldnotes Journal"), QStringLiteral("Notes for the field")}));
+    }
+
     // The baseline row as a person sees it, in light and dark.
     void baselineGallery_data() { addAppearanceRows(); }
     void baselineGallery()

@@ -548,7 +548,7 @@ QWidget *baselineField(const QString &label, const std::optional<QString> &value
     auto *field = new QWidget(parent);
     QVBoxLayout *content = releaseFieldRow(field, label);
     if (value && !value->isEmpty()) {
-        auto *text = new SelectableText(*value, uiFont(13), RDColor::ink, field);
+        auto *text = new SelectableText(listingPiecesText(listingPieces(*value, {})), uiFont(13), RDColor::ink, field);
         text->setObjectName(QStringLiteral("baselineValue"));
         content->addWidget(text);
     } else {
