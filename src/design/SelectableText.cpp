@@ -69,11 +69,18 @@ void SelectableText::setText(const QString &text)
         return;
     m_text = lines;
     m_anchor = m_cursor = 0;
+    m_marks.clear();
+    resetLayout();
+    setAccessibleName(m_text);
+}
+
+void SelectableText::resetLayout()
+{
     m_layout.reset();
     m_layoutWidth = -1;
     m_layoutFitsFrom = -1;
+    m_ellipsisAt = -1;
     m_measures = {};
-    setAccessibleName(m_text);
     updateGeometry();
     update();
 }
@@ -81,6 +88,14 @@ void SelectableText::setText(const QString &text)
 void SelectableText::setColour(DynamicColor colour)
 {
     m_colour = colour;
+    update();
+}
+
+void SelectableText::setMarks(const QList<Mark> &marks)
+{
+    if (marks == m_marks)
+        return;
+    m_marks = marks;
     update();
 }
 
@@ -109,16 +124,49 @@ void SelectableText::copy() const
         copyToClipboard(selectedText());
 }
 
-void SelectableText::setMaxLines(int lines)
+void SelectableText::setMaxLines(int lines, Overflow overflow)
 {
     m_maxLines = std::max(lines, 0);
-    m_layout.reset();
-    m_layoutWidth = -1;
-    m_layoutFitsFrom = -1;
-    m_measures = {};
-    updateGeometry();
-    update();
+    m_overflow = overflow;
+    resetLayout();
 }
+
+QString SelectableText::shownText() const
+{
+    QString shown = layoutAt(width()).text();
+    return shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
+namespace {
+
+// `text` in lines of `width`; `shownHeight` reaches down to the last of the first `maxLines` lines (all
+// of them for 0), `fromLeft` tells whether every line starts at the left edge.
+std::unique_ptr<QTextLayout> wrappedLayout(const QString &text, const QFont &font, int width, int maxLines,
+                                           qreal &shownHeight, bool &fromLeft)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    qreal y = 0;
+    int lines = 0;
+    shownHeight = 0;
+    fromLeft = true;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        if (maxLines <= 0 || ++lines <= maxLines)
+            shownHeight = y;
+        fromLeft = fromLeft && line.naturalTextRect().left() == 0;
+    }
+    layout->endLayout();
+    return layout;
+}
+
+} // namespace
 
 const QTextLayout &SelectableText::layoutAt(int width) const
 {
@@ -128,25 +176,24 @@ const QTextLayout &SelectableText::layoutAt(int width) const
     // A line separator breaks the line where "\n" does, keeping one character for one.
     QString shown = m_text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    m_layout = std::make_unique<QTextLayout>(shown, m_font);
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_layout->setTextOption(option);
-    m_layout->setCacheEnabled(true);
-    m_layout->beginLayout();
-    qreal y = 0;
-    qreal shownHeight = 0; // down to the last line shown
-    int lines = 0;
+    qreal shownHeight = 0;
     bool fromLeft = true;
-    for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        if (m_maxLines <= 0 || ++lines <= m_maxLines)
-            shownHeight = y;
-        fromLeft = fromLeft && line.naturalTextRect().left() == 0;
+    m_layout = wrappedLayout(shown, m_font, width, m_maxLines, shownHeight, fromLeft);
+    m_ellipsisAt = -1;
+    if (m_overflow == Overflow::ellipsis && m_maxLines > 0 && m_layout->lineCount() > m_maxLines) {
+        // The last line shown takes the rest of the text, cut to the width; what stands before it keeps
+        // its place, so positions up to the ellipsis are positions in the text.
+        const int start = m_layout->lineAt(m_maxLines - 1).textStart();
+        const QString rest = shown.mid(start).replace(QChar::LineSeparator, QLatin1Char(' '));
+        const QString last = elidedLine(QFontMetricsF(m_font), rest, width);
+        int kept = 0;
+        while (kept < last.size() && kept < rest.size() && last.at(kept) == rest.at(kept))
+            ++kept;
+        if (kept < rest.size())
+            m_ellipsisAt = start + kept;
+        m_layout = wrappedLayout(shown.left(start) + last, m_font, width, m_maxLines, shownHeight, fromLeft);
+        fromLeft = false; // the cut belongs to this width
     }
-    m_layout->endLayout();
     m_layoutWidth = width;
     const QSize size(int(std::ceil(m_layout->maximumWidth())), int(std::ceil(shownHeight)));
     // Every line break makes a line: more lines means the width broke some. A line set off from the left
@@ -201,7 +248,10 @@ int SelectableText::positionAt(QPointF point, bool onCharacter) const
         }
     }
     const QTextLine line = layout.lineAt(index);
-    return line.xToCursor(point.x(), onCharacter ? QTextLine::CursorOnCharacter : QTextLine::CursorBetweenCharacters);
+    const int position =
+        line.xToCursor(point.x(), onCharacter ? QTextLine::CursorOnCharacter : QTextLine::CursorBetweenCharacters);
+    // Past the ellipsis stands the rest of the text that it replaces.
+    return m_ellipsisAt >= 0 && position > m_ellipsisAt ? int(m_text.size()) : position;
 }
 
 void SelectableText::select(int anchor, int cursor)
@@ -226,17 +276,29 @@ void SelectableText::offerSelectionToSystem() const
 void SelectableText::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    QList<QTextLayout::FormatRange> selection;
+    const QTextLayout &layout = layoutAt(width());
+    const int laidOut = int(layout.text().size());
+    QList<QTextLayout::FormatRange> ranges;
+    const auto addRange = [&](int start, int length, const QTextCharFormat &format) {
+        const int end = std::min(start + length, laidOut);
+        if (start < end)
+            ranges.append({start, end - start, format});
+    };
+    for (const Mark &mark : m_marks) {
+        QTextCharFormat format;
+        format.setForeground(mark.colour.color());
+        format.setBackground(mark.tint.color());
+        format.setFontStrikeOut(mark.strike);
+        addRange(mark.start, mark.length, format);
+    }
     if (hasSelection()) {
-        QTextLayout::FormatRange range;
-        range.start = qMin(m_anchor, m_cursor);
-        range.length = qAbs(m_cursor - m_anchor);
-        range.format.setBackground(palette().brush(QPalette::Highlight));
-        range.format.setForeground(palette().brush(QPalette::HighlightedText));
-        selection.append(range);
+        QTextCharFormat format;
+        format.setBackground(palette().brush(QPalette::Highlight));
+        format.setForeground(palette().brush(QPalette::HighlightedText));
+        addRange(qMin(m_anchor, m_cursor), qAbs(m_cursor - m_anchor), format);
     }
     painter.setPen(m_colour.color());
-    layoutAt(width()).draw(&painter, QPointF(0, 0), selection, event->rect());
+    layout.draw(&painter, QPointF(0, 0), ranges, event->rect());
 }
 
 void SelectableText::mousePressEvent(QMouseEvent *event)

@@ -3,6 +3,7 @@
 #include "design/Palette.h"
 
 #include <QFont>
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -25,12 +26,32 @@ public:
     SelectableText(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent = nullptr);
     ~SelectableText() override;
 
-    // A new text clears the selection. Line breaks may be "\n", "\r\n" or "\r"; text() gives them as "\n".
+    // A stretch of text() drawn in its own colour on a tint, struck through when `strike`; the colours
+    // are resolved at paint time.
+    struct Mark
+    {
+        int start = 0;
+        int length = 0;
+        DynamicColor colour;
+        DynamicColor tint;
+        bool strike = false;
+        friend bool operator==(const Mark &, const Mark &) = default;
+    };
+
+    // How a text that takes more lines than setMaxLines allows ends.
+    enum class Overflow { clip, ellipsis };
+
+    // A new text clears the selection and the marks. Line breaks may be "\n", "\r\n" or "\r"; text()
+    // gives them as "\n".
     void setText(const QString &text);
     QString text() const { return m_text; }
     void setColour(DynamicColor colour);
-    // Shows at most this many lines (the rest is cut off below them); 0 (the default) shows every line.
-    void setMaxLines(int lines);
+    void setMarks(const QList<Mark> &marks);
+    // Shows at most this many lines; 0 (the default) shows every line. The rest is cut off below them,
+    // or with `ellipsis`, the last line shown ends in "…" (and a selection that reaches it takes the rest).
+    void setMaxLines(int lines, Overflow overflow = Overflow::clip);
+    // The text as laid out at the present width, the ellipsis included when it is cut.
+    QString shownText() const;
 
     bool hasSelection() const { return m_anchor != m_cursor; }
     // The selection without the zero-width spaces a text may carry as break hints.
@@ -64,6 +85,7 @@ private:
     QSize sizeAt(int width) const;
     // The text position nearest to a point, or the character under it.
     int positionAt(QPointF point, bool onCharacter) const;
+    void resetLayout();
     void select(int anchor, int cursor);
     void offerSelectionToSystem() const;
 
@@ -71,11 +93,14 @@ private:
     QFont m_font;
     DynamicColor m_colour;
     int m_maxLines = 0;
+    Overflow m_overflow = Overflow::clip;
+    QList<Mark> m_marks;
     int m_anchor = 0;
     int m_cursor = 0;
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable int m_layoutWidth = -1;
     mutable int m_layoutFitsFrom = -1; // the layout serves every width from this one on; -1: only its own
+    mutable int m_ellipsisAt = -1; // where the last layout's ellipsis stands in the text; -1: not cut
     struct Measure
     {
         int width = -1;

@@ -237,6 +237,107 @@ private slots:
         menu->close();
     }
 
+    // Capped with an ellipsis, a text takes at most that many lines and the last one shown ends in "…"
+    // when more follows; where it all fits it is shown whole. Selecting past the ellipsis takes the rest.
+    void ellipsisCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("cut");
+        const QString walk = QStringLiteral("a nature journal for birds, plants, trails and every walk you take outside");
+        QTest::newRow("fits") << QStringLiteral("Fieldnotes") << 2 << false;
+        QTest::newRow("wraps past two lines") << walk << 2 << true;
+        QTest::newRow("one line") << walk << 1 << true;
+        QTest::newRow("line breaks past the cap") << QStringLiteral("one\ntwo\nthree\n") + walk << 2 << true;
+        QTest::newRow("one long word") << QString(300, QLatin1Char('x')) << 2 << true;
+    }
+
+    void ellipsisCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(bool, cut);
+        const int width = 160;
+        SelectableText label(text, bodyFont(), RDColor::ink);
+        label.setMaxLines(lines, SelectableText::Overflow::ellipsis);
+        label.resize(width, label.heightForWidth(width));
+        const int oneLine = SelectableText(QStringLiteral("x"), bodyFont(), RDColor::ink).heightForWidth(width);
+        QVERIFY(label.heightForWidth(width) <= lines * oneLine);
+        const QString shown = label.shownText();
+        if (!cut) {
+            QCOMPARE(shown, text);
+            return;
+        }
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() <= text.size(), qPrintable(shown));
+        QString flat = text;
+        flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QString shownFlat = shown.chopped(1);
+        shownFlat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QVERIFY2(flat.startsWith(shownFlat), qPrintable(shown));
+        // Every shown line is painted: ink reaches the last line.
+        const auto [first, last] = inkRows(rendered(label, width));
+        QVERIFY(first >= 0 && last > (lines - 1) * lineHeight());
+
+        const QPoint end(width - 1, label.height() - 2);
+        QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(0, 2));
+        QTest::mouseMove(&label, end);
+        QTest::mouseRelease(&label, Qt::LeftButton, {}, end);
+        QCOMPARE(label.selectedText(), text);
+        // Wide enough, the same text is shown whole again.
+        label.resize(4000, label.heightForWidth(4000));
+        if (!text.contains(QLatin1Char('\n')))
+            QCOMPARE(label.shownText(), text);
+    }
+
+    // A mark draws its stretch in its own colour on its tint, and only that stretch; a struck mark
+    // draws more ink than the same mark unstruck.
+    void marksColourTheirStretch()
+    {
+        const QString text = QStringLiteral("plain MARKED plain");
+        const int from = int(text.indexOf(QStringLiteral("MARKED")));
+        const int to = from + 6;
+        const DynamicColor red = fixedColor(0xFF0000);
+        const DynamicColor tint = fixedColor(0x00FF00).withAlpha(0.14);
+        SelectableText label(text, bodyFont(), fixedColor(0x0000FF));
+        const auto redColumns = [&](const QImage &image) {
+            int left = image.width(), right = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.alpha() > 128 && c.red() > 200 && c.blue() < 80) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            return std::pair{left, right};
+        };
+        QCOMPARE(redColumns(rendered(label, 600)).second, -1);
+        label.setMarks({{from, to - from, red, tint, false}});
+        const QImage marked = rendered(label, 600);
+        const auto [left, right] = redColumns(marked);
+        QVERIFY(right >= 0);
+        QVERIFY(left >= pointBefore(text, from).x() - 1 && right <= pointBefore(text, to).x() + 1);
+        // The tint fills behind the stretch, and not before it.
+        const int middle = int(lineHeight() / 2);
+        QVERIFY(marked.pixelColor(pointBefore(text, from).x() + 1, 1).green() > 0);
+        QCOMPARE(marked.pixelColor(1, 1).alpha(), 0);
+
+        label.setMarks({{from, to - from, red, tint, true}});
+        const QImage struck = rendered(label, 600);
+        int markedInk = 0, struckInk = 0;
+        for (int x = pointBefore(text, from).x(); x < pointBefore(text, to).x(); ++x) {
+            for (int y = middle - 3; y <= middle + 3; ++y) {
+                markedInk += marked.pixelColor(x, y).red() > 200 && marked.pixelColor(x, y).alpha() > 128;
+                struckInk += struck.pixelColor(x, y).red() > 200 && struck.pixelColor(x, y).alpha() > 128;
+            }
+        }
+        QVERIFY2(struckInk > markedInk, qPrintable(QStringLiteral("%1 %2").arg(struckInk).arg(markedInk)));
+        // A new text drops the marks.
+        label.setText(QStringLiteral("plain MARKED plain again"));
+        QCOMPARE(redColumns(rendered(label, 600)).second, -1);
+    }
+
     // A new text starts unselected, is read out as static text, and an unchanged one keeps the selection.
     void newTextClearsTheSelection()
     {

@@ -8,6 +8,7 @@
 #include "pages/recommendations/FieldChange.h"
 #include "pages/recommendations/ListingAllApps.h"
 #include "pages/recommendations/ListingBlocks.h"
+#include "pages/recommendations/ListingChangeBody.h"
 #include "pages/recommendations/OptionCard.h"
 #include "pages/recommendations/RecommendationsContent.h"
 #include "pages/recommendations/RecommendationsSection.h"
@@ -282,6 +283,43 @@ private slots:
         QCOMPARE(card->body()->fieldChanges().size(), labels.size() - gone.size());
         QVERIFY(fieldChangeFor(*card, QStringLiteral("Keywords field")) || gone.contains(QStringLiteral("Keywords field")));
         QCOMPARE(card->headline()->text(), recommendedChangeHeadline(b.angle));
+    }
+
+    // An angle that names one field twice shows a box for each, in payload order; fed again, each box
+    // stays with its place and shows its own suggestion, and dropping the second keeps the first.
+    void aFieldNamedTwiceHasTwoBoxes()
+    {
+        RecommendationsPayload::Angle angle;
+        angle.phrase = QStringLiteral("habit tracker");
+        const auto titleField = [](const QString &suggested) {
+            RecommendationsPayload::FieldSuggestion field;
+            field.field = QStringLiteral("title");
+            field.limit = 30;
+            field.current = QStringLiteral("Habitly");
+            field.suggested = suggested;
+            return field;
+        };
+        angle.fields = {titleField(QStringLiteral("Habitly: Habit Tracker")), titleField(QStringLiteral("Habitly: Daily Goals"))};
+        ListingChangeBody body({angle, {}}, true);
+        const QList<FieldChange *> boxes = body.fieldChanges();
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY(boxes[0] != boxes[1]);
+        QVERIFY(boxes[0]->newText()->text().contains(QStringLiteral("Tracker")));
+        QVERIFY(boxes[1]->newText()->text().contains(QStringLiteral("Goals")));
+
+        const QPointer<FieldChange> first = boxes[0];
+        const QPointer<FieldChange> second = boxes[1];
+        angle.fields[1].suggested = QStringLiteral("Habitly: Streak Goals");
+        body.setInput({angle, {}});
+        QCOMPARE(body.fieldChanges(), (QList<FieldChange *>{first.data(), second.data()}));
+        QVERIFY(first->newText()->text().contains(QStringLiteral("Tracker")));
+        QVERIFY(second->newText()->text().contains(QStringLiteral("Streak")));
+
+        angle.fields.removeLast();
+        body.setInput({angle, {}});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(body.fieldChanges(), QList<FieldChange *>{first.data()});
+        QVERIFY(!second);
     }
 
     // Fed the angle with reworded suggestions, the main card makes and drops nothing and looks like a

@@ -1,5 +1,6 @@
 #include "design/RunsLabel.h"
 #include "design/TextLabel.h"
+#include "pages/releases/ReleaseCards.h"
 #include "pages/releases/ReleaseModel.h"
 #include "pages/releases/ReleaseRows.h"
 #include "pages/releases/ReleaseTexts.h"
@@ -8,6 +9,8 @@
 
 #include <QLocale>
 #include <QTest>
+
+#include <limits>
 
 using namespace velmora;
 using namespace velmora::releases;
@@ -438,12 +441,69 @@ private slots:
         QCOMPARE(pieces[0], (ListingPiece{QStringLiteral("Notes,"), true}));
         QCOMPARE(pieces[2].marked, false);
         QVERIFY(pieces[4].marked);
-        const QString html = highlightedListingText(pieces, Qt::black, Qt::red, true);
-        QVERIFY(!html.contains(QStringLiteral("<b>")));
-        QVERIFY(html.contains(QStringLiteral("&lt;b&gt;")));
-        QVERIFY(html.contains(QStringLiteral("line-through")));
+        // The marks cover the marked words as written, markup included, in the tone, struck through.
+        QCOMPARE(listingPiecesText(pieces), QStringLiteral("Notes, Daily <b>"));
+        const QList<SelectableText::Mark> marks = listingMarks(pieces, RDColor::bad, true);
+        QCOMPARE(marks.size(), 2);
+        QCOMPARE(std::pair(marks[0].start, marks[0].length), std::pair(0, 6));
+        QCOMPARE(std::pair(marks[1].start, marks[1].length), std::pair(13, 3));
+        QVERIFY(marks[1].strike && marks[1].colour == RDColor::bad);
+        QVERIFY(!listingMarks(pieces, RDColor::good, false).front().strike);
         // An emoji stuck to a word is trimmed whole, so the word still matches.
         QVERIFY(listingPieces(QStringLiteral("Focus\U0001F525"), {QStringLiteral("focus")}).front().marked);
+    }
+
+    // The size of a move reads as the service's delta: as sent for a climb, negated for a fall, 0 when
+    // missing; entries and exits are words, anything else is "same".
+    void moveChangeTexts_data()
+    {
+        QTest::addColumn<QString>("movement");
+        QTest::addColumn<std::optional<std::int64_t>>("delta");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("up") << QStringLiteral("up") << std::optional<std::int64_t>(7) << QStringLiteral("\u25B2 7");
+        QTest::newRow("up with a negative delta") << QStringLiteral("up") << std::optional<std::int64_t>(-3) << QStringLiteral("\u25B2 -3");
+        QTest::newRow("up without delta") << QStringLiteral("up") << std::optional<std::int64_t>() << QStringLiteral("\u25B2 0");
+        QTest::newRow("down") << QStringLiteral("down") << std::optional<std::int64_t>(-3) << QStringLiteral("\u25BC 3");
+        QTest::newRow("down with a positive delta") << QStringLiteral("down") << std::optional<std::int64_t>(4) << QStringLiteral("\u25BC -4");
+        QTest::newRow("down without delta") << QStringLiteral("down") << std::optional<std::int64_t>() << QStringLiteral("\u25BC 0");
+        QTest::newRow("down by the most there is")
+            << QStringLiteral("down") << std::optional<std::int64_t>(std::numeric_limits<std::int64_t>::min())
+            << QStringLiteral("\u25BC 9223372036854775807");
+        QTest::newRow("entered") << QStringLiteral("entered") << std::optional<std::int64_t>(5) << QStringLiteral("New");
+        QTest::newRow("dropped") << QStringLiteral("dropped") << std::optional<std::int64_t>(-5) << QStringLiteral("Out");
+        QTest::newRow("steady") << QStringLiteral("steady") << std::optional<std::int64_t>(0) << QStringLiteral("same");
+        QTest::newRow("capitalised") << QStringLiteral("Up") << std::optional<std::int64_t>(2) << QStringLiteral("same");
+    }
+    void moveChangeTexts()
+    {
+        QFETCH(QString, movement);
+        QFETCH(std::optional<std::int64_t>, delta);
+        KeywordImpact keyword;
+        keyword.movement = movement;
+        keyword.delta = delta;
+        QTEST(moveChangeText(keyword), "text");
+    }
+
+    // A break inside a listing field reads as one space, whichever break the service sent, and the
+    // words on either side of it are still matched.
+    void listingLineBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("newline") << QStringLiteral("Focus\nTimer\nPlanner");
+        QTest::newRow("carriage return and newline") << QStringLiteral("Focus\r\nTimer\r\nPlanner");
+        QTest::newRow("carriage return") << QStringLiteral("Focus\rTimer\rPlanner");
+        QTest::newRow("line separator") << QStringLiteral("Focus\u2028Timer\u2028Planner");
+        QTest::newRow("paragraph separator") << QStringLiteral("Focus\u2029Timer\u2029Planner");
+        QTest::newRow("next line") << QStringLiteral("Focus\u0085Timer\u0085Planner");
+        QTest::newRow("vertical tab and form feed") << QStringLiteral("Focus\vTimer\fPlanner");
+    }
+    void listingLineBreaks()
+    {
+        QFETCH(QString, text);
+        const std::vector<ListingPiece> pieces = listingPieces(text, {QStringLiteral("timer")});
+        QCOMPARE(listingPiecesText(pieces), QStringLiteral("Focus Timer Planner"));
+        QCOMPARE(pieces.size(), std::size_t(5));
+        QCOMPARE(pieces[2], (ListingPiece{QStringLiteral("Timer"), true}));
     }
 
     // Only counts above zero get a segment, one point apart, never under two points; the legend names

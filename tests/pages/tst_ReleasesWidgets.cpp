@@ -113,6 +113,32 @@ int shownSearches(const QWidget *card)
     return shown;
 }
 
+// The listing lines of a row or card, top to bottom.
+QList<SelectableText *> listingLines(const QWidget &root)
+{
+    return root.findChildren<SelectableText *>(QStringLiteral("listingText"));
+}
+
+// Two releases, newest first; the newer one changed the title to `after`, which the service sent with
+// its line breaks, and the subtitle.
+ReleasesPayload lineBreakReleases(const QString &after)
+{
+    QJsonObject newer = releaseEventJson(QStringLiteral("2025-03-05"), QStringLiteral("2.3"));
+    newer.insert(QStringLiteral("changes"),
+                 QJsonArray{QJsonObject{{QStringLiteral("field"), QStringLiteral("title")},
+                                        {QStringLiteral("before"), QStringLiteral("Fieldnotes")},
+                                        {QStringLiteral("after"), after},
+                                        {QStringLiteral("added"), QJsonArray{QStringLiteral("timer"), QStringLiteral("planner")}},
+                                        {QStringLiteral("removed"), QJsonArray{QStringLiteral("fieldnotes")}}},
+                            QJsonObject{{QStringLiteral("field"), QStringLiteral("subtitle")},
+                                        {QStringLiteral("before"), QStringLiteral("Notes for the field")},
+                                        {QStringLiteral("after"), QStringLiteral("Notes for the field and the trail")},
+                                        {QStringLiteral("added"), QJsonArray{QStringLiteral("trail")}},
+                                        {QStringLiteral("removed"), QJsonArray{}}}});
+    return test::decodedReleases(releasesPayloadJson(
+        QJsonArray{newer, releaseEventJson(QStringLiteral("2025-02-01"), QStringLiteral("2.2"))}));
+}
+
 std::vector<ReleaseRivalMark> rivalMarks()
 {
     return {{QStringLiteral("Later"), QStringLiteral("5.0"), QStringLiteral("2024-04-01"), std::nullopt},
@@ -190,6 +216,20 @@ private slots:
         QCOMPARE(row.findChildren<KeywordsFieldRow *>().isEmpty(), competitor);
     }
 
+    // The listing as tracking found it reads as one line of text too, whatever breaks it was sent with.
+    void baselineLineBreaks()
+    {
+        Baseline baseline;
+        baseline.date = QStringLiteral("2024-03-05");
+        baseline.title = QStringLiteral("Fieldnotes\r\nJournal");
+        baseline.subtitle = QStringLiteral("Notes\u2029for the field");
+        BaselineRow row(baseline, true, QStringLiteral("Velmora"));
+        QStringList values;
+        for (const SelectableText *value : row.findChildren<SelectableText *>(QStringLiteral("baselineValue")))
+            values << value->text();
+        QCOMPARE(values, (QStringList{QStringLiteral("Fieldnotes Journal"), QStringLiteral("Notes for the field")}));
+    }
+
     // The baseline row as a person sees it, in light and dark.
     void baselineGallery_data() { addAppearanceRows(); }
     void baselineGallery()
@@ -214,27 +254,83 @@ private slots:
     void listingTextCutsAtTwoLinesAndSelects()
     {
         const QString text = QStringLiteral("Fieldnotes: a nature journal for birds, plants, trails and every walk you take outside");
-        ListingTextView view(text, {QStringLiteral("journal")}, QFont(), RDColor::ink, RDColor::good, false);
-        view.resize(160, view.heightForWidth(160));
-        view.show();
-        const qreal line = QFontMetricsF(QFont()).lineSpacing();
-        QVERIFY(view.heightForWidth(160) <= std::ceil(2 * line));
-        const QString shown = view.shownText();
+        ReleaseListingRow row(std::nullopt, {text, QStringLiteral("Notes")}, std::nullopt,
+                              {{QStringLiteral("title"), {QStringLiteral("journal")}}}, RDColor::good, false);
+        SelectableText *view = listingLines(row).at(0);
+        row.resize(260, row.heightForWidth(260) > 0 ? row.heightForWidth(260) : row.sizeHint().height());
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QVERIFY(view->width() < 200);
+        const qreal line = QFontMetricsF(view->font()).lineSpacing();
+        QVERIFY(view->heightForWidth(view->width()) <= std::ceil(2 * line) + 1);
+        const QString shown = view->shownText();
         QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < text.size(), qPrintable(shown));
         QVERIFY(text.startsWith(shown.chopped(1).trimmed()));
 
-        view.resize(2000, view.heightForWidth(2000));
-        QCOMPARE(view.shownText(), text); // all of it where it fits
+        row.resize(2400, row.height());
+        QTRY_VERIFY(view->width() > 1000);
+        QCOMPARE(view->shownText(), text); // all of it where it fits
 
-        QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(1, 3));
-        QMouseEvent drag(QEvent::MouseMove, QPointF(view.width() - 1, 3), view.mapToGlobal(QPointF(view.width() - 1, 3)),
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(1, 3));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(view->width() - 1, 3), view->mapToGlobal(QPointF(view->width() - 1, 3)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&view, &drag);
-        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(view.width() - 1, 3));
-        QCOMPARE(view.selectedText(), text);
-        view.setFocus();
-        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCoreApplication::sendEvent(view, &drag);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(view->width() - 1, 3));
+        QCOMPARE(view->selectedText(), text);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    }
+
+    // A listing title or subtitle with line breaks opens on the page: its breaks read as spaces, the
+    // marked words are still marked, and each line takes at most two lines however narrow the card.
+    void listingWithLineBreaksOpens_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("newlines") << QStringLiteral("Focus\nTimer\nPlanner");
+        QTest::newRow("paragraph separators") << QStringLiteral("Focus\u2029Timer\u2029Planner");
+        QTest::newRow("many breaks") << QStringLiteral("Focus\r\n\r\nTimer") + QStringLiteral("\n").repeated(40) + QStringLiteral("Planner");
+    }
+    void listingWithLineBreaksOpens()
+    {
+        QFETCH(QString, after);
+        ReleasePageView page(releasesApp(), {}, QStringLiteral("Velmora"));
+        page.setData(lineBreakReleases(after));
+        page.resize(720, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QList<SelectableText *> lines = listingLines(*page.changesCard());
+        QCOMPARE(lines.size(), 4); // before and after, title and subtitle
+        const SelectableText *title = lines.at(2);
+        QVERIFY(!title->text().contains(QLatin1Char('\n')) && !title->text().contains(QChar::ParagraphSeparator));
+        QCOMPARE(title->text().simplified(), QStringLiteral("Focus Timer Planner"));
+        QCOMPARE(lines.at(3)->text(), QStringLiteral("Notes for the field and the trail"));
+        const int oneLine = QFontMetrics(title->font()).lineSpacing();
+        for (SelectableText *line : lines) {
+            for (const int width : {40, 90, 400}) {
+                line->resize(width, line->heightForWidth(width));
+                QVERIFY2(line->heightForWidth(width) <= 2 * oneLine + 2, qPrintable(line->text()));
+                QVERIFY(!line->shownText().contains(QLatin1Char('\n')));
+                line->grab(); // paints
+            }
+        }
+    }
+
+    // The Releases page with a title sent with line breaks, as a person sees it, in light and dark.
+    void lineBreakGallery_data() { addAppearanceRows(); }
+    void lineBreakGallery()
+    {
+        QFETCH(bool, dark);
+        const QString suffix = useAppearance(dark);
+        ReleasePageView page(releasesApp(), {}, QStringLiteral("Velmora"));
+        page.setData(lineBreakReleases(QStringLiteral("Fieldnotes\nFocus Timer\u2029Daily Planner for every walk, trail and field trip you take")));
+        page.resize(1000, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.resize(1000, std::max(900, page.sizeHint().height()));
+        QTest::qWait(50);
+        saveToGallery(page, QStringLiteral("releases-line-breaks") + suffix);
+        AppearanceManager::instance().setChoice(AppAppearance::system);
     }
 
     // The recorded keywords field can be selected and copied as it was sent, without the break hints
@@ -503,6 +599,57 @@ private slots:
                                              scroll->horizontalScrollBar()->maximum()),
                                   2000);
         QVERIFY(scroll->horizontalScrollBar()->value() > 0);
+    }
+
+    // Two listing changes on one day, neither with a version, are two strip cells: picking the second
+    // shows the second change, and a reload keeps it picked.
+    void sameDayChangesAreTwoCells()
+    {
+        const auto listingChange = [](const char *field, const char *before, const char *after) {
+            QJsonObject event = releaseEventJson(QStringLiteral("2025-03-05"), std::nullopt);
+            event.insert(QStringLiteral("changes"),
+                         QJsonArray{QJsonObject{{QStringLiteral("field"), QString::fromLatin1(field)},
+                                                {QStringLiteral("before"), QString::fromLatin1(before)},
+                                                {QStringLiteral("after"), QString::fromLatin1(after)},
+                                                {QStringLiteral("added"), QJsonArray{}},
+                                                {QStringLiteral("removed"), QJsonArray{}}}});
+            return event;
+        };
+        const QJsonArray events{listingChange("subtitle", "Notes for the field", "Daily planner for walks"),
+                                listingChange("title", "Fieldnotes", "Fieldnotes Journal"),
+                                releaseEventJson(QStringLiteral("2025-02-01"), QStringLiteral("2.2"))};
+        const ReleasesPayload data = test::decodedReleases(releasesPayloadJson(events));
+        ReleasePageView page(releasesApp(), {}, QStringLiteral("Velmora"));
+        page.setData(data);
+        page.resize(900, 1000);
+        page.show();
+        const std::vector<StripCard *> cards = page.strip()->cards();
+        QCOMPARE(cards.size(), 3);
+        QVERIFY(cards[0] != cards[1]);
+        const auto afterTexts = [&] {
+            QStringList texts;
+            for (const SelectableText *line : listingLines(*page.changesCard()))
+                texts << line->text();
+            return texts;
+        };
+
+        QTest::mouseClick(cards[1], Qt::LeftButton);
+        QCOMPARE(page.pickedIndex(), std::size_t(1));
+        QVERIFY(cards[1]->isSelected() && !cards[0]->isSelected());
+        QVERIFY2(afterTexts().contains(QStringLiteral("Fieldnotes Journal")), qPrintable(afterTexts().join(u'|')));
+        QVERIFY(!afterTexts().contains(QStringLiteral("Daily planner for walks")));
+
+        QTest::mouseClick(cards[0], Qt::LeftButton);
+        QCOMPARE(page.pickedIndex(), std::size_t(0));
+        QVERIFY(afterTexts().contains(QStringLiteral("Daily planner for walks")));
+
+        page.pick(1);
+        QJsonArray newer = events;
+        newer.prepend(releaseEventJson(QStringLiteral("2025-04-01"), QStringLiteral("2.4")));
+        page.setData(test::decodedReleases(releasesPayloadJson(newer)));
+        QCOMPARE(page.pickedIndex(), std::size_t(2));
+        QCOMPARE(page.strip()->cards().size(), 4);
+        QVERIFY(page.strip()->cards()[2]->isSelected());
     }
 
     // Rows whose read states differ in length still line up their Moves and Top 10 columns.

@@ -1,6 +1,7 @@
 #include "pages/recommendations/ListingChangeBody.h"
 
 #include "design/BareBoxes.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/TextLabel.h"
@@ -67,20 +68,19 @@ QList<FieldChange *> ListingChangeBody::fieldChanges() const
 
 void ListingChangeBody::showInput(const Input &input)
 {
-    // A field is known by its name: the field names of an angle are distinct.
+    // A field is known by its name; an angle that names one field twice gets a box for each.
     const QList<RecommendationsPayload::FieldSuggestion> changed = changedFields(input.angle);
-    QStringList keys;
+    DistinctKeys keys;
     for (const RecommendationsPayload::FieldSuggestion &field : changed) {
         bool made = false;
-        FieldChange *change = m_fields.ensure(field.field, [&] {
+        FieldChange *change = m_fields.ensure(keys.take(field.field), [&] {
             made = true;
             return new FieldChange(field, m_copyable, this);
         });
         if (!made)
             change->setInput(field);
-        keys << field.field;
     }
-    m_fields.reconcile(keys);
+    m_fields.reconcile(keys.list());
     m_reasons->setInput({angleReasons(input.angle), input.scores, !changed.isEmpty()});
 }
 

@@ -63,11 +63,11 @@ DynamicColor moveTone(const KeywordImpact &keyword)
 
 QString moveChangeText(const KeywordImpact &keyword)
 {
+    // The service's delta is the places gained: a climb's as sent, a fall's turned into the places lost.
     if (keyword.movement == QLatin1String("up"))
-        return text::up + QLatin1Char(' ') + plainIntegerText(saturatedMagnitude(keyword.delta.value_or(0)));
-    if (keyword.movement == QLatin1String("down")) {
-        return text::down + QLatin1Char(' ') + plainIntegerText(saturatedMagnitude(keyword.delta.value_or(0)));
-    }
+        return text::up + QLatin1Char(' ') + plainIntegerText(keyword.delta.value_or(0));
+    if (keyword.movement == QLatin1String("down"))
+        return text::down + QLatin1Char(' ') + plainIntegerText(saturatedNegation(keyword.delta.value_or(0)));
     if (keyword.movement == QLatin1String("entered"))
         return QStringLiteral("New");
     if (keyword.movement == QLatin1String("dropped"))
@@ -92,6 +92,9 @@ ChangesCard::ChangesCard(const ReleasesPayload &data, std::size_t index, const T
     const ChangeEvent &event = input.event;
     QVBoxLayout *layout = contentLayout();
     layout->setSpacing(12);
+    // The card is as tall as its content at its width; a layout aligned to the top would stop at the
+    // height its one-line hints add up to, and squeeze a listing text that wraps to two lines.
+    layout->setAlignment(Qt::Alignment());
     const QString title = event.version ? QStringLiteral("Changes in ") + eventLabel(event)
                                         : QStringLiteral("Changes on ") + dayText(event.date);
     auto *header = new RDCardHeader(std::nullopt, title, releaseDateLabel(event.date, event.dateKind),

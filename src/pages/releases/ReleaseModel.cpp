@@ -1,6 +1,7 @@
 #include "pages/releases/ReleaseModel.h"
 
 #include "design/DayText.h"
+#include "design/DistinctKey.h"
 #include "design/RankSummaries.h"
 #include "design/TextFormat.h"
 #include "pages/releases/ReleaseTexts.h"
@@ -136,13 +137,19 @@ QString eventKey(const ChangeEvent &event)
     return event.date + QLatin1Char('|') + event.version.value_or(QString());
 }
 
+QStringList eventKeys(const ReleasesPayload &payload)
+{
+    DistinctKeys keys;
+    for (const ChangeEvent &event : payload.events)
+        keys.take(eventKey(event));
+    return keys.list();
+}
+
 std::optional<std::size_t> pickedEventIndex(const ReleasesPayload &payload, const std::optional<QString> &pickedKey)
 {
     if (pickedKey) {
-        const auto it = std::find_if(payload.events.begin(), payload.events.end(),
-                                     [&](const ChangeEvent &event) { return eventKey(event) == *pickedKey; });
-        if (it != payload.events.end())
-            return static_cast<std::size_t>(it - payload.events.begin());
+        if (const qsizetype at = eventKeys(payload).indexOf(*pickedKey); at >= 0)
+            return static_cast<std::size_t>(at);
     }
     return latestReleaseIndex(payload);
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -44,8 +45,11 @@ std::optional<std::size_t> latestReleaseIndex(const ReleasesPayload &payload);
 // What tells an event apart across reloads: its day and version. Events come newest first, so a new
 // event moves every index; the key stays.
 QString eventKey(const ChangeEvent &event);
-// The index of the picked event; a pick the payload no longer holds counts as no pick, which reads as
-// the latest release.
+// The keys of the payload's events, in order: eventKey, made distinct where two events share a day and
+// version (two listing changes on one day), so each has a strip cell of its own and can be picked.
+QStringList eventKeys(const ReleasesPayload &payload);
+// The index of the picked event, by its key in eventKeys; a pick the payload no longer holds counts as
+// no pick, which reads as the latest release.
 std::optional<std::size_t> pickedEventIndex(const ReleasesPayload &payload, const std::optional<QString> &pickedKey);
 
 // Searches that climbed or entered, and that fell or dropped out (saturating).

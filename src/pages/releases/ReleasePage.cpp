@@ -65,7 +65,7 @@ void ReleasePageView::pick(std::size_t index)
         return;
     // A pick of the card already shown still holds that event, so a newer release does not move it.
     const bool moved = pickedIndex() != index;
-    m_picked = eventKey(m_data.events[index]);
+    m_picked = eventKeys(m_data).at(qsizetype(index));
     if (!moved)
         return;
     if (m_strip)
@@ -188,7 +188,7 @@ void ReleasePageView::showPickedCards()
     const auto picked = pickedIndex();
     if (!m_cardsHost || !picked)
         return;
-    const QString key = eventKey(m_data.events[*picked]);
+    const QString key = eventKeys(m_data).at(qsizetype(*picked));
     ChangesCardInput changes = ChangesCardInput::of(m_data, *picked);
     const bool sameEvent = m_cardsKey == key;
     const bool changesKept = sameEvent && m_changes && m_changesShown == changes;

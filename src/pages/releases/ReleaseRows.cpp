@@ -5,7 +5,6 @@
 #include "design/BareBoxes.h"
 #include "design/CapsuleTag.h"
 #include "design/CardPainter.h"
-#include "design/Clipboard.h"
 #include "design/DayText.h"
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
@@ -21,17 +20,10 @@
 #include "platform/WebLink.h"
 #include "service/TextTrim.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <QUrl>
 
 #include <algorithm>
@@ -119,219 +111,62 @@ std::vector<ListingPiece> listingPieces(const QString &text, const QStringList &
         pieces.push_back({word, marks.contains(normalizedWord(word))});
         word.clear();
     };
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            flush();
-            pieces.push_back({QString(c), false});
-        } else {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSpace()) {
             word += c;
+            continue;
         }
+        flush();
+        if (c == QLatin1Char('\n') && i > 0 && text.at(i - 1) == QLatin1Char('\r'))
+            continue; // one break, one space
+        // A listing field is one line: a break the service lets through reads as a space.
+        const bool lineBreak = c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph
+            || (c.category() == QChar::Other_Control && c != QLatin1Char('\t'));
+        pieces.push_back({lineBreak ? QStringLiteral(" ") : QString(c), false});
     }
     flush();
     return pieces;
 }
 
-QString highlightedListingText(const std::vector<ListingPiece> &pieces, const QColor &text, const QColor &tone,
-                               bool strike)
-{
-    QColor background = tone;
-    background.setAlphaF(0.14f);
-    const QString plainStyle = QStringLiteral("color:%1;").arg(text.name(QColor::HexArgb));
-    const QString markStyle = QStringLiteral("color:%1;background-color:%2;%3")
-                                  .arg(tone.name(QColor::HexArgb), background.name(QColor::HexArgb),
-                                       strike ? QStringLiteral("text-decoration:line-through;") : QString());
-    QString html = QStringLiteral("<span style=\"white-space:pre-wrap;\">");
-    for (const ListingPiece &piece : pieces) {
-        html += QStringLiteral("<span style=\"%1\">%2</span>")
-                    .arg(piece.marked ? markStyle : plainStyle, piece.text.toHtmlEscaped());
-    }
-    return html + QStringLiteral("</span>");
-}
-
-ListingTextView::ListingTextView(const QString &text, const QStringList &marks, const QFont &font,
-                                 DynamicColor colour, DynamicColor tone, bool strike, QWidget *parent)
-    : QWidget(parent), m_pieces(listingPieces(text, marks)), m_font(font), m_colour(colour), m_tone(tone),
-      m_strike(strike), m_document(new QTextDocument)
-{
-    m_document->setDocumentMargin(0);
-    m_document->setDefaultFont(m_font);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setToolTip(plainToolTip(text));
-    setFocusPolicy(Qt::ClickFocus); // selected by mouse, copied with the keyboard
-    setCursor(Qt::IBeamCursor);
-}
-
-ListingTextView::~ListingTextView()
-{
-    delete m_document;
-}
-
-QString ListingTextView::plainText() const
+QString listingPiecesText(const std::vector<ListingPiece> &pieces)
 {
     QString text;
-    for (const ListingPiece &piece : m_pieces)
+    for (const ListingPiece &piece : pieces)
         text += piece.text;
     return text;
+}
+
+QList<SelectableText::Mark> listingMarks(const std::vector<ListingPiece> &pieces, DynamicColor tone, bool strike)
+{
+    QList<SelectableText::Mark> marks;
+    int at = 0;
+    for (const ListingPiece &piece : pieces) {
+        const int length = int(piece.text.size());
+        if (piece.marked)
+            marks.append({at, length, tone, tone.withAlpha(0.14), strike});
+        at += length;
+    }
+    return marks;
 }
 
 namespace {
 
-// The first `length` characters of the pieces, marks kept, and an ellipsis after them.
-std::vector<ListingPiece> cutPieces(const std::vector<ListingPiece> &pieces, int length)
+// A listing field's text with its marked words tinted (struck through when `strike`), at most two lines.
+SelectableText *listingLine(const QString &text, const QStringList &marks, const QFont &font, DynamicColor colour,
+                            DynamicColor tone, bool strike, QWidget *parent)
 {
-    std::vector<ListingPiece> cut;
-    for (const ListingPiece &piece : pieces) {
-        if (length <= 0)
-            break;
-        int take = std::min(length, int(piece.text.size()));
-        if (take < piece.text.size() && take > 0 && piece.text.at(take - 1).isHighSurrogate())
-            --take; // never half a character
-        cut.push_back({piece.text.left(take), piece.marked});
-        length -= int(piece.text.size());
-    }
-    while (!cut.empty() && cut.back().text.trimmed().isEmpty())
-        cut.pop_back();
-    if (!cut.empty())
-        cut.back().text = cut.back().text.trimmed();
-    cut.push_back({QStringLiteral("\u2026"), false});
-    return cut;
-}
-
-int lineCount(const QTextDocument &document)
-{
-    int lines = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        lines += block.layout() ? block.layout()->lineCount() : 0;
-    return lines;
+    const std::vector<ListingPiece> pieces = listingPieces(text, marks);
+    const QString shown = listingPiecesText(pieces);
+    auto *line = new SelectableText(shown, font, colour, parent);
+    line->setObjectName(QStringLiteral("listingText"));
+    line->setMaxLines(2, SelectableText::Overflow::ellipsis);
+    line->setMarks(listingMarks(pieces, tone, strike));
+    line->setToolTip(plainToolTip(shown));
+    return line;
 }
 
 } // namespace
-
-void ListingTextView::prepare(int width) const
-{
-    const auto lay = [this, width](const std::vector<ListingPiece> &pieces) {
-        m_document->setHtml(highlightedListingText(pieces, m_colour.color(), m_tone.color(), m_strike));
-        m_document->setTextWidth(width);
-        (void)m_document->size(); // lays the text out
-    };
-    m_shown = m_pieces;
-    lay(m_shown);
-    if (width <= 0 || lineCount(*m_document) <= 2)
-        return;
-    // Cut where the second line ends, then step back until the ellipsis fits on it too.
-    const QTextLine second = m_document->firstBlock().layout()->lineAt(1);
-    for (int keep = second.textStart() + second.textLength(); keep > 0; --keep) {
-        m_shown = cutPieces(m_pieces, keep);
-        lay(m_shown);
-        if (lineCount(*m_document) <= 2)
-            return;
-    }
-}
-
-QString ListingTextView::shownText() const
-{
-    prepare(width());
-    QString text;
-    for (const ListingPiece &piece : m_shown)
-        text += piece.text;
-    return text;
-}
-
-QSize ListingTextView::sizeHint() const
-{
-    prepare(-1);
-    const QSizeF ideal = m_document->size();
-    return QSize(std::min(420, int(std::ceil(ideal.width()))), int(std::ceil(ideal.height())));
-}
-
-QSize ListingTextView::minimumSizeHint() const
-{
-    return QSize(40, QFontMetrics(m_font).height());
-}
-
-int ListingTextView::heightForWidth(int width) const
-{
-    prepare(width);
-    // At most two lines.
-    const int lines = std::min(2, std::max(1, lineCount(*m_document)));
-    return int(std::ceil(QFontMetricsF(m_font).lineSpacing() * lines));
-}
-
-int ListingTextView::positionAt(const QPointF &point) const
-{
-    prepare(width());
-    return std::max(0, m_document->documentLayout()->hitTest(point, Qt::FuzzyHit));
-}
-
-QString ListingTextView::selectedText() const
-{
-    if (m_anchor == m_cursor)
-        return {};
-    prepare(width());
-    QTextCursor cursor(m_document);
-    cursor.setPosition(std::min(m_anchor, m_cursor));
-    cursor.setPosition(std::max(m_anchor, m_cursor), QTextCursor::KeepAnchor);
-    return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-}
-
-void ListingTextView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setClipRect(rect());
-    prepare(width());
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(rect());
-    if (m_anchor != m_cursor) {
-        QAbstractTextDocumentLayout::Selection selection;
-        selection.cursor = QTextCursor(m_document);
-        selection.cursor.setPosition(std::min(m_anchor, m_cursor));
-        selection.cursor.setPosition(std::max(m_anchor, m_cursor), QTextCursor::KeepAnchor);
-        selection.format.setBackground(palette().color(QPalette::Highlight));
-        selection.format.setForeground(palette().color(QPalette::HighlightedText));
-        context.selections.append(selection);
-    }
-    m_document->documentLayout()->draw(&painter, context);
-}
-
-void ListingTextView::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    m_anchor = m_cursor = positionAt(event->position());
-    update();
-}
-
-void ListingTextView::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!(event->buttons() & Qt::LeftButton))
-        return QWidget::mouseMoveEvent(event);
-    m_cursor = positionAt(event->position());
-    update();
-}
-
-void ListingTextView::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Copy) && m_anchor != m_cursor) {
-        copyToClipboard(selectedText());
-        return;
-    }
-    if (event->matches(QKeySequence::SelectAll)) {
-        m_anchor = 0;
-        m_cursor = int(shownText().size());
-        update();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void ListingTextView::focusOutEvent(QFocusEvent *event)
-{
-    m_anchor = m_cursor;
-    update();
-    QWidget::focusOutEvent(event);
-}
 
 ReleaseListingRow::ReleaseListingRow(const std::optional<QString> &iconUrl, const ReleaseListing &listing,
                                      const std::optional<QString> &tag, const std::map<QString, QStringList> &marks,
@@ -354,12 +189,11 @@ ReleaseListingRow::ReleaseListingRow(const std::optional<QString> &iconUrl, cons
         const auto it = marks.find(QString::fromLatin1(field));
         return it == marks.end() ? QStringList() : it->second;
     };
-    texts->addWidget(new ListingTextView(listing.title.value_or(QStringLiteral("Unknown title")), marksOf("title"),
-                                         uiFont(13.5, QFont::DemiBold), muted ? RDColor::secondary : RDColor::ink,
-                                         tone, muted, this));
-    texts->addWidget(new ListingTextView(listing.subtitle.value_or(QStringLiteral("No subtitle")),
-                                         marksOf("subtitle"), uiFont(12.5), muted ? RDColor::muted : RDColor::secondary,
-                                         tone, muted, this));
+    texts->addWidget(listingLine(listing.title.value_or(QStringLiteral("Unknown title")), marksOf("title"),
+                                 uiFont(13.5, QFont::DemiBold), muted ? RDColor::secondary : RDColor::ink, tone, muted,
+                                 this));
+    texts->addWidget(listingLine(listing.subtitle.value_or(QStringLiteral("No subtitle")), marksOf("subtitle"),
+                                 uiFont(12.5), muted ? RDColor::muted : RDColor::secondary, tone, muted, this));
     row->addLayout(texts, 1);
     row->addSpacing(8);
     if (tag)
@@ -714,7 +548,7 @@ QWidget *baselineField(const QString &label, const std::optional<QString> &value
     auto *field = new QWidget(parent);
     QVBoxLayout *content = releaseFieldRow(field, label);
     if (value && !value->isEmpty()) {
-        auto *text = new SelectableText(*value, uiFont(13), RDColor::ink, field);
+        auto *text = new SelectableText(listingPiecesText(listingPieces(*value, {})), uiFont(13), RDColor::ink, field);
         text->setObjectName(QStringLiteral("baselineValue"));
         content->addWidget(text);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/Palette.h"
+#include "design/SelectableText.h"
 #include "pages/releases/ReleaseModel.h"
 
 #include <QString>
@@ -10,14 +11,13 @@
 #include <optional>
 #include <vector>
 
-class QTextDocument;
-
 // The small rows of the Releases page: a listing with marked words, the keywords field, rank chips,
 // the movement bar, the impact strip and the rows of the timeline.
 namespace velmora::releases {
 
 // One piece of a listing text: whitespace or a word, marked when it is one of the given words
-// (compared lower-cased, punctuation and symbols trimmed from both ends; shown as written).
+// (compared lower-cased, punctuation and symbols trimmed from both ends; shown as written). A line or
+// paragraph break is a space piece: a listing field is shown as one line of text.
 struct ListingPiece
 {
     QString text;
@@ -25,49 +25,9 @@ struct ListingPiece
     friend bool operator==(const ListingPiece &, const ListingPiece &) = default;
 };
 std::vector<ListingPiece> listingPieces(const QString &text, const QStringList &markedWords);
-// The pieces as rich text, every piece escaped.
-QString highlightedListingText(const std::vector<ListingPiece> &pieces, const QColor &text, const QColor &tone,
-                               bool strike);
-
-// A listing field's text with its marked words tinted (and struck through when `strike`).
-class ListingTextView final : public QWidget
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ListingTextView)
-
-public:
-    ListingTextView(const QString &text, const QStringList &marks, const QFont &font, DynamicColor colour,
-                    DynamicColor tone, bool strike, QWidget *parent = nullptr);
-    ~ListingTextView() override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QString plainText() const;
-    // The text as drawn at the present width: at most two lines, the second ending in "…" when cut.
-    QString shownText() const;
-    QString selectedText() const;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-
-private:
-    void prepare(int width) const;
-    int positionAt(const QPointF &point) const;
-
-    std::vector<ListingPiece> m_pieces;
-    mutable std::vector<ListingPiece> m_shown; // m_pieces, cut to two lines at the last width laid out
-    int m_anchor = 0;
-    int m_cursor = 0;
-    QFont m_font;
-    DynamicColor m_colour, m_tone;
-    bool m_strike;
-    QTextDocument *m_document;
-};
+QString listingPiecesText(const std::vector<ListingPiece> &pieces);
+// The marked pieces as marks of their text: the tone on its tint, struck through when `strike`.
+QList<SelectableText::Mark> listingMarks(const std::vector<ListingPiece> &pieces, DynamicColor tone, bool strike);
 
 struct ReleaseListing
 {

@@ -330,14 +330,14 @@ private:
     StripDayLabel *m_day;
 };
 
-QString stripCellKey(const ChangeEvent &event)
+QString stripCellKey(const QString &key)
 {
-    return QStringLiteral("cell ") + eventKey(event);
+    return QStringLiteral("cell ") + key;
 }
 
-QString stripLinkKey(const ChangeEvent &event)
+QString stripLinkKey(const QString &key)
 {
-    return QStringLiteral("link ") + eventKey(event);
+    return QStringLiteral("link ") + key;
 }
 
 } // namespace
@@ -526,11 +526,12 @@ void VersionStrip::fillRail(const ReleasesPayload &data)
     m_cards.clear();
     m_cells.clear();
     QStringList items;
+    const QStringList keys = eventKeys(data);
     for (std::size_t i = 0; i < m_count; ++i) {
         const ChangeEvent &event = data.events[i];
-        const QString key = eventKey(event);
+        const QString &key = keys.at(qsizetype(i));
         const bool isSelected = m_selected == i;
-        auto *cell = static_cast<StripCell *>(m_railItems.ensure(stripCellKey(event), [&]() -> QWidget * {
+        auto *cell = static_cast<StripCell *>(m_railItems.ensure(stripCellKey(key), [&]() -> QWidget * {
             auto *made = new StripCell(event, isSelected, rail);
             connect(made->card(), &QAbstractButton::clicked, this, [this, key] {
                 setFocus();
@@ -542,12 +543,12 @@ void VersionStrip::fillRail(const ReleasesPayload &data)
         cell->setEvent(event);
         cell->setSelected(isSelected);
         auto *link = static_cast<StripConnector *>(
-            m_railItems.ensure(stripLinkKey(event), [&]() -> QWidget * { return new StripConnector(std::nullopt, rail); }));
+            m_railItems.ensure(stripLinkKey(key), [&]() -> QWidget * { return new StripConnector(std::nullopt, rail); }));
         link->setYear(connectorYear(data, i));
         m_keys << key;
         m_cards.push_back(cell->card());
         m_cells.push_back(cell);
-        items << stripCellKey(event) << stripLinkKey(event);
+        items << stripCellKey(key) << stripLinkKey(key);
     }
     m_railItems.reconcile(items);
 }
