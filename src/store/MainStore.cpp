@@ -65,9 +65,11 @@ MainStore::MainStore(StoreContext context, QObject *parent)
     if (!m_context.sleeper)
         m_context.sleeper = std::make_shared<RealSleeper>();
     m_pool.setMaxThreadCount(std::max(1, m_context.maxThreads));
+    m_networkPool.setMaxThreadCount(std::max(1, m_context.maxThreads));
     // Each worker keeps the JSON parser's buffers of the largest answer it decoded; an idle worker
     // leaves soon, and those megabytes with it, rather than after Qt's half a minute.
     m_pool.setExpiryTimeout(kIdleWorkerMs);
+    m_networkPool.setExpiryTimeout(kIdleWorkerMs);
 }
 
 MainStore::~MainStore()
@@ -76,6 +78,7 @@ MainStore::~MainStore()
     for (const auto &flight : std::as_const(m_inflight))
         flight->stop.request_stop();
     // Requests, decodes and waits all end promptly on the stop; none of them touches the store.
+    m_networkPool.waitForDone();
     m_pool.waitForDone();
     // From here on no step of the store's own runs: a step still queued or yet to come is dropped, and
     // the promises it held end as cancelled for whoever waits on them.
@@ -171,7 +174,7 @@ QFuture<ViewAnswer> MainStore::sharedFetch(const QString &key, ServiceCall call)
 QFuture<ViewAnswer> MainStore::startCall(ServiceCall call, std::stop_token stop)
 {
     const ServiceAccess access = serviceAccess();
-    return QtConcurrent::run(&m_pool, [call = std::move(call), access, stop] { return call(access, stop); });
+    return QtConcurrent::run(&m_networkPool, [call = std::move(call), access, stop] { return call(access, stop); });
 }
 
 QFuture<ActionAnswer> MainStore::performAction(const ActionRequest &request)

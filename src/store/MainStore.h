@@ -196,7 +196,11 @@ private:
     void finishBriefRun(std::shared_ptr<BriefRun> run);
 
     StoreContext m_context;
+    // Decodes and disk reads and writes: short work the pages wait on.
     QThreadPool m_pool;
+    // Requests to the service and the brief's wait: work that blocks for as long as the network does,
+    // kept apart so that a stalled connection never holds a page's cached copy from being decoded.
+    QThreadPool m_networkPool;
     std::stop_source m_lifetime;
     // The context of the store's own continuations. It goes first in the destructor, so that none of
     // them runs into a store that is half destroyed (Qt 6.4 asserts when a .then() context dies first).

@@ -136,7 +136,7 @@ void MainStore::askBrief(std::shared_ptr<BriefRun> run, bool mayWait)
     const ServiceCall call = macViewCall(appId, QStringLiteral("brief"), {});
     const ServiceAccess access = serviceAccess();
     const std::stop_token stop = m_lifetime.get_token();
-    whenDone(QtConcurrent::run(&m_pool, [call, access, stop] { return call(access, stop); }),
+    whenDone(QtConcurrent::run(&m_networkPool, [call, access, stop] { return call(access, stop); }),
         [this, run, mayWait](const ViewAnswer &answer) {
             std::optional<QString> status;
             if (answer) {
@@ -148,7 +148,7 @@ void MainStore::askBrief(std::shared_ptr<BriefRun> run, bool mayWait)
             if (status == QStringLiteral("pending") && mayWait) {
                 auto sleeper = m_context.sleeper;
                 const std::stop_token stop = m_lifetime.get_token();
-                whenDone(QtConcurrent::run(&m_pool, [sleeper, stop] { sleeper->sleepFor(kBriefWait, stop); }),
+                whenDone(QtConcurrent::run(&m_networkPool, [sleeper, stop] { sleeper->sleepFor(kBriefWait, stop); }),
                          [this, run] { askBrief(run, false); });
                 return;
             }

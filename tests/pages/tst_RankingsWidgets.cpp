@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPointer>
+#include <QApplication>
 #include <QTest>
 
 using namespace velmora;
@@ -138,6 +139,29 @@ private slots:
         QTest::newRow("change without a move") << right << int(PivotColumn::change) << 1 << QString();
         QTest::newRow("trend") << right << int(PivotColumn::trend) << 0 << QString();
     }
+    // An answer may name a new difficulty on every row: drawing them keeps no widget per word.
+    void manyDifficultyWordsKeepNoWidgetEach()
+    {
+        PivotInput input = daysOfRanks(3);
+        const RankingsData::Row first = input.rows.first();
+        input.rows.clear();
+        for (int i = 0; i < 60; ++i) {
+            RankingsData::Row row = first;
+            row.keywordId = QStringLiteral("k%1").arg(i);
+            row.term = QStringLiteral("search %1").arg(i);
+            row.score = search::SearchScore { 3, QStringLiteral("word %1").arg(i) };
+            input.rows << row;
+        }
+        PivotGrid grid(input, {});
+        grid.resize(1100, grid.gridHeight() + 20);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const qsizetype before = QApplication::allWidgets().size();
+        const QImage shot = grid.grab().toImage();
+        QVERIFY(!shot.isNull());
+        QVERIFY(QApplication::allWidgets().size() <= before + 1);
+    }
+
     void fixedColumnTooltips()
     {
         QFETCH(int, pane);

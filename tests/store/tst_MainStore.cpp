@@ -605,6 +605,30 @@ private slots:
         QCOMPARE(store.cachedPageViews(QStringLiteral("a1"), QStringLiteral("month")), std::optional<double>(150));
     }
 
+    // Requests that stall hold network workers only: a page's cached copy still decodes at once.
+    void decodingNeverWaitsBehindTheNetwork()
+    {
+        StoreFixture f;
+        FakeReply hang;
+        hang.hang = true;
+        f.fake.onPrefix("GET", "/api/v1/mac/apps/a1/", [hang](const RecordedRequest &) { return hang; });
+        MainStore &store = f.make();
+        const QStringList views { QStringLiteral("rankings"), QStringLiteral("downloads"), QStringLiteral("revenue"),
+                                  QStringLiteral("ratings"), QStringLiteral("usage"), QStringLiteral("releases") };
+        QList<QFuture<ViewAnswer>> stalled;
+        for (const QString &view : views)
+            stalled << store.loadView(QStringLiteral("a1"), view);
+        QTRY_VERIFY(f.fake.requests().size() >= 4); // every network worker is waiting
+        QFuture<int> decode = store.runOnPool<int>([] { return 7; });
+        QTRY_VERIFY(decode.isFinished());
+        QCOMPARE(decode.result(), 7);
+        for (const QFuture<ViewAnswer> &future : std::as_const(stalled))
+            QVERIFY(!future.isFinished());
+        f.fake.releaseHangs();
+        for (QFuture<ViewAnswer> &future : stalled)
+            QVERIFY(waitFor(future));
+    }
+
     // The window may close while loads run: the store must stop its requests at once, end every
     // future it handed out, and run none of its own steps afterwards (they would touch freed memory).
     void destroyedMidLoad_data()

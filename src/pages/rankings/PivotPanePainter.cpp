@@ -19,6 +19,9 @@ namespace {
 
 using GridRow = RankingsData::Row;
 
+// Difficulty pictures kept at once: the service speaks of a handful of difficulties.
+constexpr std::size_t kKeptTagImages = 16;
+
 void paintPill(QPainter &painter, const QRectF &cell, const QString &text, PillStyle style, const QFont &font)
 {
     const QFontMetricsF metrics(font);
@@ -357,17 +360,18 @@ const QPixmap &PivotPanePainter::difficultyImage(const std::optional<QString> &d
     const QString key = difficulty.value_or(QStringLiteral("\u0001"));
     auto found = m_tagImages.find(key);
     if (found == m_tagImages.end()) {
-        auto tag = m_tags.find(key);
-        if (tag == m_tags.end()) {
-            auto made = std::make_unique<search::DifficultyTag>(difficulty, 12);
-            made->resize(made->sizeHint());
-            tag = m_tags.emplace(key, std::move(made)).first;
-        }
+        if (m_tagImages.size() >= kKeptTagImages)
+            m_tagImages.clear();
+        if (!m_tag)
+            m_tag = std::make_unique<search::DifficultyTag>(difficulty, 12);
+        else
+            m_tag->setDifficulty(difficulty);
+        m_tag->resize(m_tag->sizeHint());
         // Rendered onto transparency: grabbing the unshown tag would paint a window's background.
-        QPixmap image((QSizeF(tag->second->size()) * pixelRatio).toSize());
+        QPixmap image((QSizeF(m_tag->size()) * pixelRatio).toSize());
         image.setDevicePixelRatio(pixelRatio);
         image.fill(Qt::transparent);
-        tag->second->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        m_tag->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         found = m_tagImages.emplace(key, image).first;
     }
     return found->second;

@@ -44,7 +44,7 @@ private:
     void paintRankCell(QPainter &painter, const QRectF &cell, std::optional<qint64> rank, const Fonts &fonts);
     void paintVsCell(QPainter &painter, const QRectF &cell, const RankingsData::Row &row, const QString &date,
                      std::optional<qint64> you, const Fonts &fonts);
-    // One tag per difficulty the grid shows, grabbed once per appearance and drawn into the cells.
+    // The picture of a difficulty's tag, rendered once per appearance and drawn into the cells.
     const QPixmap &difficultyImage(const std::optional<QString> &difficulty, qreal pixelRatio);
     // A row's term cut to the room its cell leaves; kept until that room or the font changes.
     const QString &elidedTerm(qsizetype index, const QFont &font, qreal available);
@@ -67,7 +67,9 @@ private:
     QList<PivotColumn> m_columns;
     mutable std::vector<std::optional<DateHeaderInfo>> m_headers;
     std::vector<ElidedTerm> m_elidedTerms;
-    std::map<QString, std::unique_ptr<search::DifficultyTag>> m_tags;
+    // One unshown tag renders every difficulty's picture; the pictures are kept for the few words the
+    // service uses, and a list of ever new words starts the keeping over rather than growing it.
+    std::unique_ptr<search::DifficultyTag> m_tag;
     TagLook m_tagLook;
     std::map<QString, QPixmap> m_tagImages;
 };
