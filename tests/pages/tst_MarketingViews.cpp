@@ -223,6 +223,33 @@ private slots:
         QVERIFY(!card.detail()->panels().value(0)->isExpanded());
     }
 
+    // The detail's post links open through the card's opener, also one given after the detail was made,
+    // and a post whose address changed opens its new address.
+    void postLinksOpenThroughTheCardsOpener()
+    {
+        Campaigns campaigns;
+        Event event = mktEvent(QStringLiteral("A"), QStringLiteral("post"), QStringLiteral("ready"));
+        CampaignPost post;
+        post.id = QStringLiteral("p1");
+        post.platform = QStringLiteral("tiktok");
+        post.title = QStringLiteral("Day one");
+        post.url = QStringLiteral("https://example.com/p1");
+        event.posts = {post};
+        campaigns.events = {event};
+        CampaignImpact card(campaigns);
+        card.resize(900, 600);
+        card.show();
+        QList<QUrl> opened;
+        card.setLinkOpener([&opened](const QUrl &url) { opened << url; });
+
+        campaigns.events[0].posts[0].url = QStringLiteral("https://example.com/p1-moved");
+        card.setData(campaigns);
+        auto *link = card.detail()->findChild<PostLinkButton *>();
+        QVERIFY(link);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/p1-moved"))});
+    }
+
     void panelOfNineWithoutWeekOn()
     {
         KeywordGroup group;
