@@ -1,6 +1,7 @@
 #include "design/SegmentedControl.h"
 
 #include "design/Fonts.h"
+#include "design/KeyedColumn.h"
 #include "design/LinkPointer.h"
 #include "design/Palette.h"
 
@@ -33,13 +34,18 @@ class KitSegment final : public QAbstractButton
 public:
     KitSegment(const QString &label, QWidget *parent) : QAbstractButton(parent)
     {
-        setText(label);
         setCheckable(true);
         setAutoExclusive(true);
         // The control takes the focus and moves between segments with the arrow keys.
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_Hover);
         linkPointer(this);
+        setLabel(label);
+    }
+
+    void setLabel(const QString &label)
+    {
+        setText(label);
         const qreal labelWidth = QFontMetricsF(segmentFont(true)).horizontalAdvance(label);
         setFixedSize(SegmentedControl::segmentWidth(labelWidth), kSegmentHeight);
     }
@@ -76,10 +82,27 @@ SegmentedControl::SegmentedControl(const QStringList &labels, QWidget *parent) :
     row->setContentsMargins(kSegmentInset, kSegmentInset, kSegmentInset, kSegmentInset);
     row->setSpacing(kSegmentInset);
     row->setSizeConstraint(QLayout::SetFixedSize);
+    setLabels(labels);
+}
+
+void SegmentedControl::setLabels(const QStringList &labels)
+{
+    while (count() > labels.size()) {
+        if (m_current == count() - 1)
+            setCurrentIndex(-1);
+        // The segment may be the sender of the click that led here.
+        retireWidget(m_segments.back());
+        m_segments.pop_back();
+    }
     for (int i = 0; i < labels.size(); ++i) {
+        if (i < count()) {
+            static_cast<KitSegment *>(m_segments[std::size_t(i)])->setLabel(labels.at(i));
+            continue;
+        }
         auto *segment = new KitSegment(labels.at(i), this);
         connect(segment, &QAbstractButton::clicked, this, [this, i] { pick(i); });
-        row->addWidget(segment);
+        layout()->addWidget(segment);
+        segment->show();
         m_segments.push_back(segment);
     }
     setFixedSize(sizeHint());

@@ -22,6 +22,10 @@ class SegmentedControl final : public QWidget
 public:
     explicit SegmentedControl(const QStringList &labels, QWidget *parent = nullptr);
 
+    // Relabels the segments in place, adding or removing segments at the end; the current one stays
+    // current while it is still there, and the control keeps the focus.
+    void setLabels(const QStringList &labels);
+
     int count() const { return int(m_segments.size()); }
     // -1 when no segment is current.
     int currentIndex() const { return m_current; }

@@ -305,6 +305,37 @@ private slots:
         QCOMPARE(picker->list()->height(), CountryPicker::kListMaxHeight);
     }
 
+    // The panel (its shadow aside) opens 106 below the sheet's top and 20 in from its trailing edge; a
+    // click on a storefront's row picks it and closes the panel, and the row then shows as picked.
+    void aCountryRowPicksItsStorefront()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        AddAppSheet sheet(f.context(), AddAppKind::ownApp());
+        sheet.show();
+        sheet.setCountryMenuOpen(true);
+        CountryPicker *picker = sheet.countryPicker();
+        const QRect panel = picker->panelRect().toRect().translated(picker->pos());
+        QCOMPARE(panel.top(), 106);
+        QCOMPARE(panel.left() + panel.width(), sheet.width() - 20);
+        QCOMPARE(panel.width(), CountryPicker::kPanelWidth);
+
+        QTest::keyClicks(picker->search(), QStringLiteral("germ"));
+        const auto germany = [picker] {
+            for (QAbstractButton *row : picker->list()->widget()->findChildren<QAbstractButton *>()) {
+                if (row->text() == QStringLiteral("Germany"))
+                    return row;
+            }
+            return static_cast<QAbstractButton *>(nullptr);
+        };
+        QVERIFY(germany());
+        QTest::mouseClick(germany(), Qt::LeftButton);
+        QCOMPARE(sheet.model()->country(), QStringLiteral("de"));
+        QVERIFY(!picker->isVisible());
+        QVERIFY(!sheet.countryButton()->isPickerOpen());
+        QCOMPARE(f.settings.stringList(SettingKey::addAppRecentCountries).value(0), QStringLiteral("de"));
+    }
+
     void aRowTrackedMeanwhileReadsAdded()
     {
         CompetitorsFixture f;

@@ -88,6 +88,8 @@ private slots:
         QTest::qWait(20);
         saveToGallery(suggestions, QStringLiteral("add-competitor-suggestions") + suffix);
 
+        // Two recent storefronts, the first of them the sheet's: the picker shows a picked row.
+        f.settings.setValue(SettingKey::addAppRecentCountries, QStringList { QStringLiteral("us"), QStringLiteral("de") });
         AddAppSheet results(f.context(), AddAppKind::ownApp());
         results.show();
         results.field()->setText(QStringLiteral("fit"));

@@ -348,6 +348,80 @@ private slots:
         QCOMPARE(appsInCountry(parts, DLPeriod::month, QStringLiteral("US")).size(), 0u);
     }
 
+    // The apps shown beside a country: every part whose own month table has the country with
+    // downloads, in the parts' order, whichever of the country's rows carries them.
+    void appsInACountry_data()
+    {
+        using Rows = QList<QPair<QString, double>>;
+        QTest::addColumn<QList<Rows>>("tables"); // per part a, b, c
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QStringList>("apps");
+        const Rows usOnly { { QStringLiteral("us"), 5 } };
+        QTest::newRow("each part with the country") << QList<Rows> { usOnly, usOnly } << QStringLiteral("us")
+                                                    << QStringList { QStringLiteral("a"), QStringLiteral("b") };
+        QTest::newRow("a country no part lists") << QList<Rows> { usOnly, usOnly } << QStringLiteral("de") << QStringList {};
+        QTest::newRow("codes compare exactly") << QList<Rows> { usOnly } << QStringLiteral("US") << QStringList {};
+        QTest::newRow("no downloads there") << QList<Rows> { Rows { { QStringLiteral("us"), 0 } }, usOnly } << QStringLiteral("us")
+                                            << QStringList { QStringLiteral("b") };
+        QTest::newRow("the country's second row has the downloads")
+            << QList<Rows> { Rows { { QStringLiteral("us"), 0 }, { QStringLiteral("gb"), 3 }, { QStringLiteral("us"), 4 } } } << QStringLiteral("us")
+            << QStringList { QStringLiteral("a") };
+        QTest::newRow("a part without periods is skipped") << QList<Rows> { usOnly, Rows {}, usOnly } << QStringLiteral("us")
+                                                           << QStringList { QStringLiteral("a"), QStringLiteral("c") };
+    }
+
+    void appsInACountry()
+    {
+        using Rows = QList<QPair<QString, double>>;
+        QFETCH(QList<Rows>, tables);
+        QFETCH(QString, country);
+        QFETCH(QStringList, apps);
+        DownloadsParts parts;
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            const QString id(QChar(char16_t(u'a' + i)));
+            DownloadsPart p = part(id, id.toUpper(), tables[i].isEmpty() ? std::nullopt : std::optional<double>(1));
+            if (p.data.periods) {
+                p.data.periods->month.countries->rows.clear();
+                for (const auto &[code, downloads] : tables[i]) {
+                    DLCountryRow row;
+                    row.country = code;
+                    row.downloads = downloads;
+                    p.data.periods->month.countries->rows.push_back(row);
+                }
+            }
+            parts.push_back(p);
+        }
+        QStringList ids;
+        for (const TrackedApp &app : appsInCountry(parts, DLPeriod::month, country))
+            ids << app.id;
+        QCOMPARE(ids, apps);
+    }
+
+    // Country rows carry app icons for several apps unless one of them is picked; a filter naming an
+    // app that has left reads as all apps.
+    void countryAppsFollowThePickedApp_data()
+    {
+        QTest::addColumn<int>("partCount");
+        QTest::addColumn<std::optional<QString>>("filter");
+        QTest::addColumn<bool>("icons");
+        QTest::newRow("one app's page") << 0 << std::optional<QString>() << false;
+        QTest::newRow("several apps, none picked") << 2 << std::optional<QString>() << true;
+        QTest::newRow("several apps, one picked") << 2 << std::optional<QString>(QStringLiteral("b")) << false;
+        QTest::newRow("the picked app has left") << 2 << std::optional<QString>(QStringLiteral("gone")) << true;
+    }
+
+    void countryAppsFollowThePickedApp()
+    {
+        QFETCH(int, partCount);
+        QFETCH(std::optional<QString>, filter);
+        QFETCH(bool, icons);
+        DownloadsParts parts;
+        for (int i = 0; i < partCount; ++i)
+            parts.push_back(part(QString(QChar(char16_t(u'a' + i))), QStringLiteral("App"), 1));
+        QCOMPARE(showsCountryApps(parts, filter), icons);
+        QCOMPARE(pickedPart(parts, filter) != nullptr, partCount > 0 && filter && *filter != QStringLiteral("gone"));
+    }
+
     void whoSentRows_data()
     {
         QTest::addColumn<int>("named");

@@ -185,6 +185,33 @@ private slots:
         more->click();
         QCOMPARE(table->rows().size(), before);
     }
+
+    // Country rows show the icons of the apps with downloads there; picking one app takes them away,
+    // and once the picked app has left the page (which then reads as all apps) they come back.
+    void countryIconsReturnWhenThePickedAppLeaves()
+    {
+        DownloadsUpdFixture f;
+        const auto icons = [&f] {
+            for (const paying::RevenueTable *table : f.content.findChildren<paying::RevenueTable *>()) {
+                if (table->rows().empty() || table->rows().front().front().flag.isEmpty())
+                    continue;
+                qsizetype count = 0;
+                for (const paying::TableRow &row : table->rows())
+                    count += qsizetype(row.front().iconStack.size());
+                return count;
+            }
+            return qsizetype(-1);
+        };
+        QVERIFY(icons() > 0);
+        f.content.appChips()->findChildren<RDFilterChip *>().at(2)->click(); // Notes
+        QCOMPARE(icons(), qsizetype(0));
+
+        const DownloadsParts parts{{trackedApp("a1", "Focus"), loadFixture<DownloadsData>(QJsonValue(downloadsUpdPayload()))},
+                                   {trackedApp("a3", "Atlas"), loadFixture<DownloadsData>(QJsonValue(downloadsUpdPayload()))}};
+        f.content.setPayload(DownloadsData::merged({parts[0].data, parts[1].data}), parts, std::nullopt);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(icons() > 0);
+    }
 };
 
 VELMORA_TEST_MAIN(tst_DownloadsUpdates)

@@ -1,8 +1,10 @@
+#include "DeepDiveFixture.h"
 #include "design/AppViews.h"
 #include "design/InsightCard.h"
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
 #include "pages/keywords/DeepDiveContent.h"
+#include "pages/keywords/DeepDiveTopTenCard.h"
 #include "pages/keywords/KeywordDetailView.h"
 #include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
@@ -17,6 +19,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -227,6 +231,39 @@ private slots:
         QVERIFY(content.findChild<QWidget *>(u"deepDiveNoRanks"_s)->isVisible());
         QVERIFY(!content.findChild<QWidget *>(u"deepDiveRankChart"_s)->isVisible());
         QVERIFY(!content.findChild<QWidget *>(u"deepDiveInsights"_s));
+    }
+
+    // The user scrolled back to the oldest day: putting an app on the chart leaves the grid there, and
+    // another window (longer, then shorter) brings the newest day into view again.
+    void topTenShowsTheNewestDayAfterAWindowSwitch()
+    {
+        const QDate last(2024, 5, 30);
+        DeepDiveContent content(deepDiveFixture(last, 30), DeepDiveExtras {}, last);
+        content.resize(700, 1600);
+        content.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&content));
+        auto *card = content.findChild<DeepDiveTopTenCard *>();
+        QVERIFY(card);
+        QScrollBar *bar = card->findChild<QScrollArea *>()->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+
+        bar->setValue(0);
+        content.toggleCompared(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(content.compared(), (QList<qint64> { 1 }));
+        QCOMPARE(bar->value(), 0);
+
+        for (const int days : { 90, 30 }) {
+            bar->setValue(0);
+            content.setDive(deepDiveFixture(last, days));
+            QTRY_COMPARE(bar->value(), bar->maximum());
+            QVERIFY(bar->maximum() > 0);
+            QCOMPARE(card->grid()->layoutData().headers.size(), days);
+            // The newest day's column ends inside the viewport.
+            const QRectF newest = card->grid()->layoutData().headers.constLast().rect;
+            QVERIFY2(newest.right() - bar->value() <= card->gridViewport()->width(),
+                     qPrintable(QStringLiteral("%1 - %2 > %3").arg(newest.right()).arg(bar->value()).arg(card->gridViewport()->width())));
+        }
     }
 
     void escapeAndParentPressClose()

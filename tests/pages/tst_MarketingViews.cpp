@@ -3,6 +3,7 @@
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
 #include "pages/posts/CampaignImpact.h"
+#include "pages/posts/CampaignModel.h"
 #include "pages/posts/EventDetail.h"
 #include "pages/posts/EventList.h"
 #include "pages/posts/GroupPanel.h"
@@ -154,6 +155,99 @@ private slots:
         QCOMPARE(card.detail()->eventId(), QStringLiteral("D"));
         card.setData(Campaigns{});
         QVERIFY(!card.detail() && card.findChild<TextLabel *>()->isVisible());
+    }
+
+    // New figures for the open event reach the detail on screen: the same widget, its unfolded panel
+    // still unfolded with the new ranks and the new search; the list's rows and the kind picker stay
+    // (a new kind adds a segment). Another pick makes a fresh detail whose panels start folded.
+    void aRefreshFeedsTheOpenDetailInPlace()
+    {
+        Campaigns campaigns;
+        Event open = mktEvent(QStringLiteral("A"), QStringLiteral("post"), QStringLiteral("ready"));
+        for (int i = 0; i < 10; ++i)
+            open.niche.keywords.push_back(mktMove(QStringLiteral("term %1").arg(i), QStringLiteral("up"), i + 1));
+        open.niche.during = mktSummary(10, 10, 0);
+        open.views = 1000;
+        campaigns.events = {open, mktEvent(QStringLiteral("B"), QStringLiteral("release"), QStringLiteral("ready"))};
+        CampaignImpact card(campaigns);
+        card.resize(900, 700);
+        card.show();
+        QCOMPARE(card.pickedEventId(), std::optional<QString>(QStringLiteral("A")));
+        const QPointer<EventDetail> detail = card.detail();
+        QVERIFY(detail);
+        const QPointer<GroupPanel> niche = detail->panels().value(0);
+        QVERIFY(niche && niche->moreButton());
+        QTest::mouseClick(niche->moreButton(), Qt::LeftButton);
+        QCOMPARE(niche->shownTerms().size(), 10);
+        const QPointer<QWidget> topRow = niche->rows().value(0);
+        const QPointer<EventRow> rowA = rowOf(card, QStringLiteral("A"));
+        const QPointer<EventRow> rowB = rowOf(card, QStringLiteral("B"));
+        const QPointer<SegmentedControl> kinds = card.kindFilter();
+        QCOMPARE(kinds->count(), 3);
+
+        campaigns.events[0].views = 2500;
+        campaigns.events[0].niche.keywords[9] = mktMove(QStringLiteral("term 9"), QStringLiteral("up"), 25);
+        campaigns.events[0].niche.keywords.push_back(mktMove(QStringLiteral("term 10"), QStringLiteral("up"), 3));
+        campaigns.events.push_back(mktEvent(QStringLiteral("C"), QStringLiteral("giveaway"), QStringLiteral("pending")));
+        card.setData(campaigns);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(card.detail(), detail.data());
+        QCOMPARE(detail->panels().value(0), niche.data());
+        QVERIFY(niche->isExpanded());
+        QVERIFY(!niche->moreButton());
+        QCOMPARE(niche->shownTerms().size(), 11);
+        QCOMPARE(niche->shownTerms().constFirst(), QStringLiteral("term 9"));
+        QCOMPARE(niche->rows().value(0), topRow.data());
+        QStringList texts;
+        for (const TextLabel *label : detail->findChildren<TextLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.contains(*eventViewsText(campaigns.events[0])), qPrintable(texts.join(QStringLiteral(" | "))));
+        QVERIFY(texts.contains(rankCellText(RankStat{15}).text));
+        QVERIFY(texts.contains(QStringLiteral(" (11)")));
+
+        QVERIFY(rowA && rowB);
+        QCOMPARE(rowOf(card, QStringLiteral("A")), rowA.data());
+        QCOMPARE(rowOf(card, QStringLiteral("B")), rowB.data());
+        QCOMPARE(card.eventList()->rows().size(), 3);
+        QCOMPARE(card.kindFilter(), kinds.data());
+        QCOMPARE(kinds->count(), 4);
+        QCOMPARE(kinds->segment(0)->text(), QStringLiteral("All 3"));
+        QCOMPARE(kinds->currentIndex(), 0);
+
+        QTest::mouseClick(rowB, Qt::LeftButton);
+        QCOMPARE(card.detail()->eventId(), QStringLiteral("B"));
+        QTest::mouseClick(rowA, Qt::LeftButton);
+        QCOMPARE(card.detail()->eventId(), QStringLiteral("A"));
+        QVERIFY(card.detail() != detail.data());
+        QVERIFY(!card.detail()->panels().value(0)->isExpanded());
+    }
+
+    // The detail's post links open through the card's opener, also one given after the detail was made,
+    // and a post whose address changed opens its new address.
+    void postLinksOpenThroughTheCardsOpener()
+    {
+        Campaigns campaigns;
+        Event event = mktEvent(QStringLiteral("A"), QStringLiteral("post"), QStringLiteral("ready"));
+        CampaignPost post;
+        post.id = QStringLiteral("p1");
+        post.platform = QStringLiteral("tiktok");
+        post.title = QStringLiteral("Day one");
+        post.url = QStringLiteral("https://example.com/p1");
+        event.posts = {post};
+        campaigns.events = {event};
+        CampaignImpact card(campaigns);
+        card.resize(900, 600);
+        card.show();
+        QList<QUrl> opened;
+        card.setLinkOpener([&opened](const QUrl &url) { opened << url; });
+
+        campaigns.events[0].posts[0].url = QStringLiteral("https://example.com/p1-moved");
+        card.setData(campaigns);
+        auto *link = card.detail()->findChild<PostLinkButton *>();
+        QVERIFY(link);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/p1-moved"))});
     }
 
     void panelOfNineWithoutWeekOn()

@@ -444,6 +444,43 @@ private slots:
         QVERIFY2(after != before, qPrintable(after.join(u" | "_s)));
     }
 
+    // Searches whose keyword ids repeat (the service sent one id for several terms) each keep a row of
+    // their own, on the first render and when fed over rows keyed by distinct ids.
+    void theRanksCardKeepsSearchesSharingAKeywordIdApart()
+    {
+        const auto terms = [](const posts::PostsRanksCard *card) {
+            QStringList out;
+            for (const QWidget *row : card->climbRows())
+                out.append(postsUpdTexts(row).value(0));
+            return out;
+        };
+        const auto sharedIds = [](posts::Payload &data) {
+            for (posts::Event &event : data.campaigns.events) {
+                for (posts::KeywordGroup *group : {&event.niche, &event.crowded, &event.unclassified}) {
+                    for (posts::KeywordMove &move : group->keywords)
+                        move.keywordId = u"k-shared"_s;
+                }
+            }
+        };
+        QStringList expected;
+        {
+            PostsUpdFixture f(postsUpdRichPage(), postsUpdRichDay);
+            auto *card = f.page.findChild<posts::PostsRanksCard *>();
+            QVERIFY(card);
+            expected = terms(card);
+            QVERIFY2(expected.size() >= 2, qPrintable(expected.join(u" | "_s)));
+            QCOMPARE(QSet<QString>(expected.cbegin(), expected.cend()).size(), expected.size());
+
+            f.feed(postsUpdRichPage(sharedIds));
+            QCOMPARE(f.page.findChild<posts::PostsRanksCard *>(), card);
+            QCOMPARE(terms(card), expected);
+        }
+        PostsUpdFixture f(postsUpdRichPage(sharedIds), postsUpdRichDay);
+        auto *card = f.page.findChild<posts::PostsRanksCard *>();
+        QVERIFY(card);
+        QCOMPARE(terms(card), expected);
+    }
+
     // Posts get more views: every "What to repeat" card stays, and a platform's bar that stays shows its
     // new median.
     void theRepeatCardsTakeNewFiguresInPlace()

@@ -144,6 +144,9 @@ QJsonObject galleryRatings(int scale)
     lines.insert(QStringLiteral("body"), QStringLiteral("Pros: fast, clean 👍🎉\nCons: no widgets yet\r\nhttps://example.com/"
                                                       "a-very-long-address-without-any-break-that-runs-on-and-on-across-the-card-and-then-some-more"));
     reviews.append(lines);
+    reviews.append(ratingsJson(R"({"id":"g3","source":"connect","country":"de","rating":3,
+        "title":"Good for short walks, but the map drops every track longer than ten kilometres, the export to other apps loses the photos I took along the way, the widget forgets the last trail after a restart and the offline maps vanish whenever the phone runs low on space",
+        "body":"Still using it.","author":"Jo","reviewedAt":"2026-03-05T10:00:00Z"})"));
     payload.insert(QStringLiteral("reviews"), reviews);
     payload.insert(QStringLiteral("rivals"), QJsonArray{ratingsJson(R"({"id":"own","name":"Fieldnotes","own":true,"count":100,"average":4.0,"gained30":12})"),
                                                          ratingsJson(R"({"id":"r1","name":"Trailbook","own":false,"count":340,"average":4.4,"gained30":30})"),
@@ -263,6 +266,30 @@ private slots:
         QVERIFY(row->isOpen());
     }
 
+
+    // A long title wraps under the stars onto a second line and stops there, cut with an ellipsis.
+    void reviewTitleTakesAtMostTwoLines()
+    {
+        Review review;
+        review.rating = 3;
+        review.title = QStringLiteral("Good for short walks, but the map drops every track longer than ten kilometres and the export loses photos");
+        review.reviewedAt = QStringLiteral("2026-03-07T10:00:00Z");
+        ReviewRow row(review, std::nullopt);
+        row.resize(420, 200);
+        row.show();
+        TextLabel *title = nullptr;
+        for (TextLabel *label : row.findChildren<TextLabel *>()) {
+            if (label->text() == *review.title)
+                title = label;
+        }
+        QVERIFY(title);
+        const QFontMetrics metrics(uiFont(13, QFont::Medium));
+        const int twoLines = metrics.lineSpacing() + metrics.height();
+        QCOMPARE(title->heightForWidth(180), twoLines);
+        QCOMPARE(title->heightForWidth(120), twoLines);
+        QCOMPARE(title->heightForWidth(4000), metrics.height());
+        QVERIFY(title->height() >= metrics.height() && title->height() <= twoLines);
+    }
 
     // The meta line, drawn in parts around its flag, takes the room of the one-line label of the same
     // text and draws exactly what that label draws.

@@ -1,3 +1,4 @@
+#include "pages/usage/ActiveChartAxis.h"
 #include "pages/usage/UsageModel.h"
 #include "pages/usage/UsageTexts.h"
 #include "support/FixtureLoader.h"
@@ -5,6 +6,8 @@
 
 #include <QLocale>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace velmora;
 using namespace velmora::usage;
@@ -193,6 +196,62 @@ private slots:
         const ActiveChartModel model = activeChartModel(data, UsageMetric::active, UsageRange::all);
         QCOMPARE(model.days.size(), std::size_t(2));
         QCOMPARE(model.values, (Values{10.0, 30.0}));
+    }
+
+    // Each day stands at its own date on the axis, however far apart the dates lie: bars never pile up
+    // at one place, they keep the order of their dates, fill the axis from its left to its right end,
+    // and the pointer over a bar finds that bar's day.
+    void chartAxisPlacesEveryDayAtItsDate_data()
+    {
+        QTest::addColumn<QStringList>("dates");
+        QStringList month;
+        for (int i = 0; i < 30; ++i)
+            month << dayText(i);
+        QTest::newRow("a month") << month;
+        QTest::newRow("a day in 1970 before a month") << (QStringList{QStringLiteral("1970-01-01")} + month);
+        QTest::newRow("a span of sixteen years")
+            << QStringList{QStringLiteral("2010-01-01"), QStringLiteral("2015-06-30"), dayText(0), dayText(1), dayText(2)};
+        QTest::newRow("dates out of order") << QStringList{dayText(5), dayText(0), dayText(3)};
+        QTest::newRow("one day") << QStringList{dayText(0)};
+    }
+
+    void chartAxisPlacesEveryDayAtItsDate()
+    {
+        QFETCH(QStringList, dates);
+        std::vector<UsageDay> days;
+        for (const QString &date : dates)
+            days.push_back(day(date, 10));
+        constexpr double left = 40, right = 940;
+        const ActiveChartAxis axis = activeChartAxis(days, left, right);
+        QVERIFY(axis.scale);
+        QCOMPARE(axis.bins.size(), days.size());
+        std::vector<std::pair<QString, double>> starts;
+        double lowest = right, highest = left;
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            QVERIFY(axis.bins[i]);
+            const auto [x0, x1] = *axis.bins[i];
+            QVERIFY2(x0 < x1 && x0 >= left - 1e-9 && x1 <= right + 1e-9, qPrintable(QStringLiteral("%1..%2").arg(x0).arg(x1)));
+            lowest = std::min(lowest, x0);
+            highest = std::max(highest, x1);
+            starts.emplace_back(days[i].date, x0);
+            QCOMPARE(axis.dayAt(days, (x0 + x1) / 2), std::optional<int>(int(i)));
+        }
+        QCOMPARE(lowest, left);
+        QCOMPARE(highest, right);
+        std::sort(starts.begin(), starts.end());
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            QVERIFY2(starts[i].second > starts[i - 1].second, qPrintable(starts[i].first));
+    }
+
+    // A day whose date does not read has no place; the others keep theirs.
+    void chartAxisLeavesOutUnreadableDates()
+    {
+        const std::vector<UsageDay> days{day(dayText(0), 1), day(QStringLiteral("2026-13-40"), 1), day(dayText(1), 1)};
+        const ActiveChartAxis axis = activeChartAxis(days, 0, 200);
+        QVERIFY(axis.bins[0] && axis.bins[2] && !axis.bins[1]);
+        QCOMPARE(axis.bins[0]->second, axis.bins[2]->first);
+        QCOMPARE(axis.dayCount(), qint64(2));
+        QVERIFY(!activeChartAxis({day(QStringLiteral("x"), 1)}, 0, 200).scale);
     }
 
     void postMarks()

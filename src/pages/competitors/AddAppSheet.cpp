@@ -142,7 +142,9 @@ void AddAppSheet::setCountryMenuOpen(bool open)
     if (open) {
         m_picker->open(recentCountries(m_model->context().settings), m_model->country());
         m_picker->adjustSize();
-        m_picker->move(width() - 20 - m_picker->width(), 106);
+        // The panel (not its shadow) sits 106 below the sheet's top and 20 in from its trailing edge.
+        const QRectF panel = m_picker->panelRect();
+        m_picker->move(width() - 20 - qRound(panel.right()), 106 - qRound(panel.top()));
         m_picker->raise();
         m_picker->show();
         m_picker->search()->setFocus();

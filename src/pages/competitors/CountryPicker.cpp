@@ -1,19 +1,21 @@
 #include "pages/competitors/CountryPicker.h"
 
-#include "design/ChipBackground.h"
+#include "design/FlagPicture.h"
+#include "design/FloatingPanel.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/Palette.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
-#include "design/WidgetColours.h"
+#include "design/chart/ChartMarks.h"
 #include "pages/competitors/AddAppViews.h"
 
+#include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -29,9 +31,9 @@ class PickerSearchRow final : public QWidget
 public:
     PickerSearchRow(QLineEdit *edit, QWidget *parent) : QWidget(parent)
     {
-        setFixedHeight(28);
+        setFixedHeight(30);
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(kSymbolSpace, 0, 8, 0);
+        row->setContentsMargins(kSymbolSpace, 0, 9, 0);
         edit->setParent(this);
         edit->setPlaceholderText(QStringLiteral("Search countries"));
         edit->setFont(uiFont(12.5));
@@ -47,12 +49,81 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(subtleFill());
-        painter.drawRoundedRect(QRectF(rect()), 7, 7);
-        drawSymbol(painter, QStringLiteral("magnifyingglass"), QRectF(8, (height() - 14) / 2.0, 14, 14), 12, RDColor::secondary.color());
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        drawSymbol(painter, QStringLiteral("magnifyingglass"), QRectF(9, (height() - 14) / 2.0, 14, 14), 12, RDColor::muted.color());
     }
 
 private:
-    static constexpr int kSymbolSpace = 28;
+    static constexpr int kSymbolSpace = 9 + 14 + 7;
+};
+
+// One storefront: its flag, its name, then its code at the trailing end; the picked one sits on a
+// purple capsule in white, its name semibold and a checkmark after the code.
+class CountryRow final : public QAbstractButton
+{
+public:
+    CountryRow(const Storefront &store, bool selected, QWidget *parent)
+        : QAbstractButton(parent), m_flag(flagEmoji(store.code)), m_code(store.code.toUpper()), m_selected(selected)
+    {
+        setText(store.name);
+        setAccessibleName(store.name);
+        setFixedHeight(30);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        linkPointer(this);
+    }
+
+    QSize sizeHint() const override { return QSize(200, 30); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(rect());
+        if (m_selected) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(RDColor::brandPurple.color());
+            painter.drawRoundedRect(box, 7, 7);
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(RDColor::accent.color(), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6.5, 6.5);
+        }
+        const QColor ink = m_selected ? QColor(Qt::white) : RDColor::ink.color();
+        const QFont flagFont = uiFont(16);
+        double x = kPadding;
+        drawFlag(painter, QRectF(x, 0, box.width(), box.height()), m_flag, flagFont, ink);
+        x += flagWidth(m_flag, flagFont) + kSpacing;
+
+        double right = box.width() - kPadding;
+        if (m_selected) {
+            constexpr double mark = 12;
+            drawSymbol(painter, QStringLiteral("checkmark"), QRectF(right - mark, (box.height() - mark) / 2, mark, mark), 10, ink);
+            right -= mark + kSpacing;
+        }
+        const QFont codeFont = uiFont(11, QFont::DemiBold);
+        const double codeWidth = QFontMetricsF(codeFont).horizontalAdvance(m_code) + 1;
+        QColor codeColour = m_selected ? QColor(Qt::white) : RDColor::muted.color();
+        if (m_selected)
+            codeColour.setAlphaF(0.75f);
+        chart::drawLabel(painter, QRectF(right - codeWidth, 0, codeWidth, box.height()), m_code, codeFont, codeColour,
+                         Qt::AlignRight | Qt::AlignVCenter);
+        right -= codeWidth + 4;
+
+        const QFont nameFont = uiFont(13, m_selected ? QFont::DemiBold : QFont::Normal);
+        const QString name = QFontMetricsF(nameFont).elidedText(text(), Qt::ElideRight, std::max(0.0, right - x));
+        chart::drawLabel(painter, QRectF(x, 0, std::max(0.0, right - x), box.height()), name, nameFont, ink,
+                         Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+private:
+    static constexpr double kPadding = 8;
+    static constexpr double kSpacing = 9;
+
+    QString m_flag;
+    QString m_code;
+    bool m_selected;
 };
 
 } // namespace
@@ -76,24 +147,30 @@ void CountryButton::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(RDColor::accent.color(), 2));
+    painter.setPen(QPen(RDColor::accent.color(), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
 }
 
 CountryPicker::CountryPicker(QWidget *parent)
     : QFrame(parent), m_search(new QLineEdit), m_list(new QScrollArea(this)), m_rows(new QVBoxLayout)
 {
-    setFixedWidth(250);
-    setAutoFillBackground(true);
-    setFrameShape(QFrame::StyledPanel);
+    // The widget holds the panel and the room its shadow falls in; what lies around the panel shows
+    // the sheet.
+    const QMargins shadow = floatingPanelMargins();
+    setFixedWidth(kPanelWidth + shadow.left() + shadow.right());
+    setAutoFillBackground(false);
+    setFrameShape(QFrame::NoFrame);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 8);
+    column->setContentsMargins(shadow + QMargins(8, 8, 8, 8));
     column->setSpacing(6);
     column->addWidget(new PickerSearchRow(m_search, this));
     m_list->setWidgetResizable(true);
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget(m_list);
+    list->setAutoFillBackground(false);
     list->setLayout(m_rows);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
@@ -134,6 +211,17 @@ void CountryPicker::open(const QStringList &recent, const QString &country)
     renderRows();
 }
 
+QRectF CountryPicker::panelRect() const
+{
+    return QRectF(rect().marginsRemoved(floatingPanelMargins()));
+}
+
+void CountryPicker::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintFloatingPanel(painter, panelRect());
+}
+
 void CountryPicker::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -163,20 +251,8 @@ void CountryPicker::renderRows()
         addRow(label);
     };
     const auto rowFor = [&](const Storefront &store) {
-        const bool selected = store.code == m_country;
-        // The chosen country sits on a purple capsule in white.
-        auto *row = new FilledBox(RDColor::brandPurple, selected ? 1.0 : 0.0, 7, QMargins(), list);
-        auto *button = new QPushButton(row);
-        button->setFlat(true);
-        button->setFixedHeight(30);
-        button->setText(flagEmoji(store.code) + QStringLiteral("  ") + store.name + QStringLiteral("  ") + store.code.toUpper()
-                        + (selected ? QStringLiteral("  ✓") : QString()));
-        button->setStyleSheet(QStringLiteral("text-align: left; padding: 0 8px; border: none;"));
-        if (selected)
-            setWidgetColour(button, QPalette::ButtonText, fixedColor(0xFFFFFF));
-        linkPointer(button);
-        connect(button, &QPushButton::clicked, this, [this, code = store.code] { emit picked(code); });
-        row->contentLayout()->addWidget(button);
+        auto *row = new CountryRow(store, store.code == m_country, list);
+        connect(row, &QAbstractButton::clicked, this, [this, code = store.code] { emit picked(code); });
         addRow(row);
     };
     if (!m_choices.recent.isEmpty()) {

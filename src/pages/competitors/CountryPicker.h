@@ -38,6 +38,7 @@ class CountryPicker final : public QFrame
 
 public:
     static constexpr int kListMaxHeight = 250;
+    static constexpr int kPanelWidth = 250;
 
     explicit CountryPicker(QWidget *parent = nullptr);
     // Fills the lists for the recent codes and the current country; the search text starts empty.
@@ -45,12 +46,15 @@ public:
     QLineEdit *search() const { return m_search; }
     QScrollArea *list() const { return m_list; }
     const StorefrontChoices &choices() const { return m_choices; }
+    // The panel inside the widget, which leaves room around it for the panel's shadow.
+    QRectF panelRect() const;
 
 signals:
     void picked(const QString &code);
     void closeRequested();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

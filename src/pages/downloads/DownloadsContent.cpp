@@ -276,7 +276,8 @@ void DownloadsContent::renderLower()
         for (const QString &code : m_data.tracked.value_or(QStringList()))
             tracked.insert(code);
         AppsInCountry apps;
-        if (!m_parts.empty() && !m_state.appFilter) {
+        // A filter naming an app that has left the page reads as all apps, icons included.
+        if (showsCountryApps(m_parts, m_state.appFilter)) {
             const DownloadsParts parts = m_parts;
             apps = [parts, period](const QString &country) { return appsInCountry(parts, period, country); };
         }

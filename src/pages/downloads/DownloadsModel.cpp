@@ -183,30 +183,31 @@ bool hasDownloads(const DownloadsData &data)
     return data.latest && data.periods;
 }
 
+const DownloadsPart *pickedPart(const DownloadsParts &parts, const std::optional<QString> &appFilter)
+{
+    if (!appFilter)
+        return nullptr;
+    const auto part = std::find_if(parts.begin(), parts.end(), [&appFilter](const DownloadsPart &p) { return p.app.id == *appFilter; });
+    return part == parts.end() ? nullptr : &*part;
+}
+
+bool showsCountryApps(const DownloadsParts &parts, const std::optional<QString> &appFilter)
+{
+    return !parts.empty() && !pickedPart(parts, appFilter);
+}
+
 const DLPeriodView &filteredPeriod(const DLPeriodView &page, const DownloadsParts &parts, const std::optional<QString> &appFilter,
                                    DLPeriod period)
 {
-    if (!appFilter)
-        return page;
-    for (const DownloadsPart &part : parts) {
-        if (part.app.id == *appFilter)
-            return part.data.periods ? part.data.periods->at(period) : page;
-    }
-    return page;
+    const DownloadsPart *part = pickedPart(parts, appFilter);
+    return part && part->data.periods ? part->data.periods->at(period) : page;
 }
 
 std::optional<SourceWindow> sourceWindowFor(const DownloadsData &data, const DownloadsParts &parts,
                                             const std::optional<QString> &appFilter, const QString &periodRaw)
 {
-    const DownloadsData *payload = &data;
-    if (appFilter) {
-        for (const DownloadsPart &part : parts) {
-            if (part.app.id == *appFilter) {
-                payload = &part.data;
-                break;
-            }
-        }
-    }
+    const DownloadsPart *part = pickedPart(parts, appFilter);
+    const DownloadsData *payload = part ? &part->data : &data;
     if (!payload->sourceWindows)
         return std::nullopt;
     const auto it = payload->sourceWindows->constFind(periodRaw);

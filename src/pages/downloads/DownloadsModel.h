@@ -49,6 +49,11 @@ struct DownloadsFrame
 
 // Whether the payload has anything to show ("latest" and "periods").
 bool hasDownloads(const DownloadsData &data);
+// The part of the app the filter picks; none without a filter or when that app is no longer among the
+// parts (the page then reads as all apps).
+const DownloadsPart *pickedPart(const DownloadsParts &parts, const std::optional<QString> &appFilter);
+// Whether country rows show the icons of their apps: several apps' parts and none of them picked.
+bool showsCountryApps(const DownloadsParts &parts, const std::optional<QString> &appFilter);
 // The period object the filtered sections read: the picked app's own when it has periods, else the page's.
 const DLPeriodView &filteredPeriod(const DLPeriodView &page, const DownloadsParts &parts,
                                    const std::optional<QString> &appFilter, DLPeriod period);

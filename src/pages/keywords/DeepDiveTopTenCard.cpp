@@ -249,8 +249,22 @@ DeepDiveTopTenCard::DeepDiveTopTenCard(QWidget *parent) : Card(16, 16, parent)
 
 void DeepDiveTopTenCard::setLayoutData(toptenbyday::Layout layout, const QString &toolTip)
 {
+    // Other days (another window, or a day more) bring the newest one into view again; the same days
+    // with other apps on the chart leave the scroll where the user put it.
+    const auto days = [](const toptenbyday::Layout &grid) {
+        QStringList texts;
+        for (const toptenbyday::Header &header : grid.headers)
+            texts.append(header.text);
+        return texts;
+    };
+    const bool otherDays = days(layout) != days(m_grid->layoutData());
     m_grid->setLayoutData(std::move(layout), toolTip);
     m_scroll->setFixedHeight(m_grid->height() + m_scroll->horizontalScrollBar()->sizeHint().height());
+    if (otherDays && isVisible()) {
+        scrollToNewest();
+        // The card's layout may still give the scroll area another width.
+        QTimer::singleShot(0, this, &DeepDiveTopTenCard::scrollToNewest);
+    }
 }
 
 QWidget *DeepDiveTopTenCard::gridViewport() const

@@ -1,6 +1,7 @@
 #include "pages/posts/CampaignImpact.h"
 
 #include "design/CardPainter.h"
+#include "design/KeyedColumn.h"
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
 #include "pages/posts/CampaignModel.h"
@@ -59,6 +60,13 @@ CampaignImpact::CampaignImpact(const Campaigns &data, QWidget *parent)
     m_filterRow = new QWidget(m_body);
     auto *filterRow = new QHBoxLayout(m_filterRow);
     filterRow->setContentsMargins(0, 0, 0, 0);
+    m_kindFilter = new SegmentedControl({}, m_filterRow);
+    m_kindFilter->setAccessibleName(QStringLiteral("Kind"));
+    filterRow->addWidget(m_kindFilter);
+    connect(m_kindFilter, &SegmentedControl::activated, this, [this](int index) {
+        if (index >= 0 && index < m_segmentTags.size())
+            setFilter(m_segmentTags.at(index));
+    });
     filterRow->addStretch(1);
     body->addWidget(m_filterRow);
 
@@ -82,9 +90,8 @@ void CampaignImpact::setData(const Campaigns &data)
 void CampaignImpact::setLinkOpener(LinkOpener opener)
 {
     m_opener = opener ? std::move(opener) : defaultLinkOpener();
-    // The detail's links keep the opener they were made with; a fresh detail takes the new one.
-    m_detailEvent.reset();
-    refresh();
+    if (m_detail)
+        m_detail->setLinkOpener(m_opener);
 }
 
 void CampaignImpact::setFilter(const QString &filter)
@@ -118,23 +125,13 @@ void CampaignImpact::refresh()
     m_body->setVisible(!all.empty());
 
     const std::vector<KindSegment> segments = kindSegments(all);
-    QStringList tags, labels;
+    m_segmentTags.clear();
+    QStringList labels;
     for (const KindSegment &segment : segments) {
-        tags << segment.tag;
+        m_segmentTags << segment.tag;
         labels << segment.label;
     }
-    if (!m_kindFilter || labels != m_segmentLabels) {
-        delete m_kindFilter;
-        m_kindFilter = new SegmentedControl(labels, m_filterRow);
-        m_kindFilter->setAccessibleName(QStringLiteral("Kind"));
-        static_cast<QHBoxLayout *>(m_filterRow->layout())->insertWidget(0, m_kindFilter);
-        connect(m_kindFilter, &SegmentedControl::activated, this, [this](int index) {
-            if (index >= 0 && index < m_segmentTags.size())
-                setFilter(m_segmentTags.at(index));
-        });
-        m_segmentTags = tags;
-        m_segmentLabels = labels;
-    }
+    m_kindFilter->setLabels(labels);
     m_kindFilter->setCurrentIndex(int(m_segmentTags.indexOf(m_filter)));
 
     const std::vector<Event> shown = shownEvents(all, m_filter);
@@ -142,20 +139,18 @@ void CampaignImpact::refresh()
     m_list->setEvents(shown);
     m_list->setSelectedId(picked ? std::optional<QString>(shown[*picked].id) : std::nullopt);
 
-    const std::optional<Event> pickedEvent = picked ? std::optional<Event>(shown[*picked]) : std::nullopt;
-    if (pickedEvent != m_detailEvent || (pickedEvent && !m_detail)) {
-        if (m_detail) {
-            m_split->removeWidget(m_detail);
-            m_detail->hide();
-            m_detail->deleteLater();
-            m_detail = nullptr;
-        }
-        if (pickedEvent) {
-            m_detail = new EventDetail(*pickedEvent, m_data.crowding, m_opener, m_list->parentWidget());
-            m_split->addWidget(m_detail);
-            m_detail->show();
-        }
-        m_detailEvent = pickedEvent;
+    // The detail is made for one event: another pick starts a fresh one (its panels folded), while new
+    // figures of the same event are fed to the detail on screen.
+    if (m_detail && (!picked || m_detail->eventId() != shown[*picked].id)) {
+        retireWidget(m_detail);
+        m_detail = nullptr;
+    }
+    if (picked && m_detail) {
+        m_detail->setInput(shown[*picked], m_data.crowding);
+    } else if (picked) {
+        m_detail = new EventDetail(shown[*picked], m_data.crowding, m_opener, m_list->parentWidget());
+        m_split->addWidget(m_detail);
+        m_detail->show();
     }
     m_split->invalidate();
     updateGeometry();

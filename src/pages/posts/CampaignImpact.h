@@ -63,13 +63,11 @@ private:
     TextLabel *m_empty;
     QWidget *m_body;
     QWidget *m_filterRow;
-    SegmentedControl *m_kindFilter = nullptr;
+    SegmentedControl *m_kindFilter;
     QStringList m_segmentTags;
-    QStringList m_segmentLabels;
     EventList *m_list;
     ListDetailLayout *m_split;
     EventDetail *m_detail = nullptr;
-    std::optional<Event> m_detailEvent;
 };
 
 } // namespace velmora::posts

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/posts/MarketingRecords.h"
 #include "pages/posts/MarketingStyle.h"
 
 #include <QMap>
 #include <QWidget>
+
+namespace velmora {
+class TextLabel;
+}
 
 namespace velmora::posts {
 
@@ -18,6 +23,7 @@ class StatusBadge final : public MktChip
 
 public:
     explicit StatusBadge(const Event &event, QWidget *parent = nullptr);
+    void setEvent(const Event &event);
 };
 
 // What an event's searches did: the burst sentence, whether the lift held, and the niche pattern.
@@ -28,14 +34,22 @@ class Takeaway final : public QWidget
 
 public:
     explicit Takeaway(const Event &event, QWidget *parent = nullptr);
+    void setEvent(const Event &event);
     QStringList lines() const { return m_lines; }
 
 private:
+    TextLabel *m_lead;
+    TextLabel *m_after;
+    TextLabel *m_pattern;
     QStringList m_lines;
 };
 
+class DetailOverlapNote;
+class DetailPostRow;
+
 // The picked event: what it was, its posts, the takeaway, what else happened in its window, and its
-// keyword panels. It keeps no state; the panels keep whether they are unfolded.
+// keyword panels. Made for one event id; new figures for that event are fed in place, so the panels
+// keep whether they are unfolded.
 class EventDetail final : public QWidget
 {
     Q_OBJECT
@@ -44,11 +58,32 @@ class EventDetail final : public QWidget
 public:
     EventDetail(const Event &event, const QMap<QString, Crowding> &crowding, LinkOpener opener = {}, QWidget *parent = nullptr);
 
-    const QString &eventId() const { return m_eventId; }
+    // The same event with other figures; an equal one does nothing.
+    void setInput(const Event &event, const QMap<QString, Crowding> &crowding);
+    void setLinkOpener(LinkOpener opener);
+
+    const QString &eventId() const { return m_event.id; }
+    const Event &event() const { return m_event; }
     QList<GroupPanel *> panels() const;
 
 private:
-    QString m_eventId;
+    void showInput();
+
+    Event m_event;
+    QMap<QString, Crowding> m_crowding;
+    LinkOpener m_opener;
+    MktSymbol *m_symbol;
+    TextLabel *m_title;
+    TextLabel *m_day;
+    TextLabel *m_views;
+    StatusBadge *m_badge;
+    QWidget *m_posts;
+    KeyedColumn<DetailPostRow> m_postRows;
+    Takeaway *m_takeaway;
+    TextLabel *m_changed;
+    DetailOverlapNote *m_overlap;
+    TextLabel *m_statusNote;
+    KeyedColumn<GroupPanel> m_panels;
 };
 
 } // namespace velmora::posts

@@ -1,6 +1,7 @@
 #include "pages/posts/EventList.h"
 
 #include "design/DayText.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "design/chart/ChartMarks.h"
@@ -16,18 +17,22 @@
 
 namespace velmora::posts {
 
-EventRow::EventRow(const Event &event, QWidget *parent)
-    : QAbstractButton(parent)
-    , m_id(event.id)
-    , m_symbol(eventSymbol(event.kind))
-    , m_day(dayText(event.date))
-    , m_title(eventListTitle(event))
+EventRow::EventRow(const Event &event, QWidget *parent) : QAbstractButton(parent)
 {
-    if (event.views)
-        m_views = mktCountText(*event.views);
     setFixedHeight(30);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setEvent(event);
+}
+
+void EventRow::setEvent(const Event &event)
+{
+    m_id = event.id;
+    m_symbol = eventSymbol(event.kind);
+    m_day = dayText(event.date);
+    m_title = eventListTitle(event);
+    m_views = event.views ? std::optional<QString>(mktCountText(*event.views)) : std::nullopt;
     setText(m_title);
+    update();
 }
 
 void EventRow::setSelected(bool selected)
@@ -72,7 +77,11 @@ void EventRow::paintEvent(QPaintEvent *)
                      RDColor::ink.color(), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-EventList::EventList(QWidget *parent) : QScrollArea(parent), m_column(new QWidget), m_layout(new QVBoxLayout(m_column))
+EventList::EventList(QWidget *parent)
+    : QScrollArea(parent)
+    , m_column(new QWidget)
+    , m_layout(new QVBoxLayout(m_column))
+    , m_rows(boxPlacer(m_layout))
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -89,31 +98,24 @@ EventList::EventList(QWidget *parent) : QScrollArea(parent), m_column(new QWidge
 
 QList<EventRow *> EventList::rows() const
 {
-    QList<EventRow *> out;
-    for (int i = 0; i < m_layout->count(); ++i) {
-        if (auto *row = qobject_cast<EventRow *>(m_layout->itemAt(i)->widget()))
-            out << row;
-    }
-    return out;
+    return m_rows.widgets();
 }
 
 void EventList::setEvents(const std::vector<Event> &events)
 {
-    if (events == m_events && !rows().isEmpty() == !events.empty())
+    if (events == m_events)
         return;
     m_events = events;
-    for (EventRow *row : rows()) {
-        m_layout->removeWidget(row);
-        row->hide();
-        row->deleteLater();
-    }
-    int at = 0;
+    DistinctKeys keys;
     for (const Event &event : events) {
-        auto *row = new EventRow(event, m_column);
-        connect(row, &QAbstractButton::clicked, this, [this, id = event.id] { emit selected(id); });
-        m_layout->insertWidget(at++, row);
-        row->show();
+        EventRow *row = m_rows.ensure(keys.take(event.id), [this] {
+            auto *made = new EventRow(Event{}, m_column);
+            connect(made, &QAbstractButton::clicked, this, [this, made] { emit selected(made->eventId()); });
+            return made;
+        });
+        row->setEvent(event);
     }
+    m_rows.reconcile(keys.list());
 }
 
 void EventList::setSelectedId(const std::optional<QString> &selectedId)

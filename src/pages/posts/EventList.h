@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/posts/MarketingRecords.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,7 @@ class EventRow final : public QAbstractButton
 
 public:
     EventRow(const Event &event, QWidget *parent = nullptr);
+    void setEvent(const Event &event);
     const QString &eventId() const { return m_id; }
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
@@ -46,7 +48,8 @@ class EventList final : public QScrollArea
 public:
     explicit EventList(QWidget *parent = nullptr);
 
-    // New rows for other events; the same events keep their rows (and the scroll position).
+    // Each event keeps its row (keyed by its id) and takes new figures in place; rows of events that
+    // left go, and the scroll position stays.
     void setEvents(const std::vector<Event> &events);
     void setSelectedId(const std::optional<QString> &selectedId);
     QList<EventRow *> rows() const;
@@ -57,6 +60,7 @@ signals:
 private:
     QWidget *m_column;
     QVBoxLayout *m_layout;
+    KeyedColumn<EventRow> m_rows;
     std::vector<Event> m_events;
 };
 

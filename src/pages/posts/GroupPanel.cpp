@@ -1,6 +1,7 @@
 #include "pages/posts/GroupPanel.h"
 
 #include "design/Buttons.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
@@ -26,44 +27,26 @@ TextLabel *panelText(const QString &text, const QFont &font, DynamicColor colour
     return label;
 }
 
-QWidget *panelSummaryLine(const QString &word, const Summary &summary, QWidget *parent)
+TextLabel *panelRankCell(QWidget *parent)
 {
-    const SummaryLineText line = summaryLineText(word, summary);
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(panelText(line.word, mktSmallFont(), RDColor::secondary, row));
-    layout->addWidget(panelText(line.up, mktSmallFont(line.upStrong ? QFont::DemiBold : QFont::Normal),
-                                line.upStrong ? BrandColor::green : RDColor::secondary, row));
-    layout->addWidget(panelText(line.down, mktSmallFont(line.downStrong ? QFont::DemiBold : QFont::Normal),
-                                line.downStrong ? BrandColor::red : RDColor::secondary, row));
-    layout->addWidget(panelText(line.steady, mktSmallFont(), RDColor::secondary, row));
-    if (line.median)
-        layout->addWidget(panelText(*line.median, mktSmallFont(), RDColor::secondary, row));
-    return row;
-}
-
-TextLabel *panelRankCell(const RankCellText &cell, DynamicColor colour, QWidget *parent)
-{
-    auto *label = new TextLabel(cell.text, mktCalloutFont(), cell.tertiary ? MktColor::tertiary : colour, parent);
+    auto *label = new TextLabel(QString(), mktCalloutFont(), RDColor::secondary, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFixedWidth(kRankColumn);
-    if (cell.help)
-        label->setToolTip(plainToolTip(*cell.help));
     return label;
 }
 
-void panelMoveCell(QHBoxLayout *row, const std::optional<RankStat> &stat, const QString &move,
-                   std::optional<std::int64_t> delta, QWidget *parent)
+void showRankCell(TextLabel *label, const RankCellText &cell, DynamicColor colour)
 {
-    const MoveMarkerText marker = moveMarkerText(move, delta);
-    const DynamicColor colour = toneColour(marker.tone);
-    row->addWidget(panelRankCell(rankCellText(stat), colour, parent));
-    auto *label = new TextLabel(marker.marker, mktSmallFont(QFont::DemiBold), colour, parent);
+    label->setText(cell.text);
+    label->setColour(cell.tertiary ? MktColor::tertiary : colour);
+    label->setToolTip(cell.help ? plainToolTip(*cell.help) : QString());
+}
+
+TextLabel *panelMarker(QWidget *parent)
+{
+    auto *label = new TextLabel(QString(), mktSmallFont(QFont::DemiBold), RDColor::secondary, parent);
     label->setFixedWidth(kGapColumn - 4);
-    row->addSpacing(4);
-    row->addWidget(label);
+    return label;
 }
 
 QWidget *panelGap(QWidget *parent)
@@ -75,13 +58,118 @@ QWidget *panelGap(QWidget *parent)
 
 } // namespace
 
+// A summary of one window: its word, then the ups, downs, steady searches and the median move.
+class GroupSummaryLine final : public QWidget
+{
+public:
+    explicit GroupSummaryLine(QWidget *parent)
+        : QWidget(parent)
+        , m_word(panelText(QString(), mktSmallFont(), RDColor::secondary, this))
+        , m_up(panelText(QString(), mktSmallFont(), RDColor::secondary, this))
+        , m_down(panelText(QString(), mktSmallFont(), RDColor::secondary, this))
+        , m_steady(panelText(QString(), mktSmallFont(), RDColor::secondary, this))
+        , m_median(panelText(QString(), mktSmallFont(), RDColor::secondary, this))
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(4);
+        for (TextLabel *label : {m_word, m_up, m_down, m_steady, m_median})
+            layout->addWidget(label);
+    }
+
+    void setLine(const SummaryLineText &line)
+    {
+        m_word->setText(line.word);
+        m_up->setText(line.up);
+        m_up->setTextFont(mktSmallFont(line.upStrong ? QFont::DemiBold : QFont::Normal));
+        m_up->setColour(line.upStrong ? BrandColor::green : RDColor::secondary);
+        m_down->setText(line.down);
+        m_down->setTextFont(mktSmallFont(line.downStrong ? QFont::DemiBold : QFont::Normal));
+        m_down->setColour(line.downStrong ? BrandColor::red : RDColor::secondary);
+        m_steady->setText(line.steady);
+        m_median->setText(line.median.value_or(QString()));
+        m_median->setVisible(line.median.has_value());
+    }
+
+private:
+    TextLabel *m_word;
+    TextLabel *m_up;
+    TextLabel *m_down;
+    TextLabel *m_steady;
+    TextLabel *m_median;
+};
+
+// One search of the group: its term, then its rank before, in the burst and a week on, each move
+// marked; the week on is an ellipsis until that window has begun.
+class GroupMoveRow final : public QWidget
+{
+public:
+    explicit GroupMoveRow(QWidget *parent)
+        : QWidget(parent)
+        , m_term(new TextLabel(QString(), mktCalloutFont(), RDColor::ink, this))
+        , m_before(panelRankCell(this))
+        , m_during(panelRankCell(this))
+        , m_duringMarker(panelMarker(this))
+        , m_after(panelRankCell(this))
+        , m_afterMarker(panelMarker(this))
+    {
+        setFixedHeight(24);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(m_term, 1);
+        layout->addWidget(m_before);
+        layout->addWidget(panelGap(this));
+        layout->addWidget(m_during);
+        layout->addSpacing(4);
+        layout->addWidget(m_duringMarker);
+        layout->addWidget(m_after);
+        layout->addSpacing(4);
+        layout->addWidget(m_afterMarker);
+    }
+
+    void setMove(const KeywordMove &move, std::int64_t afterDays, const QMap<QString, Crowding> &crowding)
+    {
+        m_term->setText(move.term);
+        m_term->setToolTip(plainToolTip(termHelp(move, crowding)));
+        showRankCell(m_before, rankCellText(move.before), RDColor::secondary);
+        showMove(m_during, m_duringMarker, move.during, move.duringMove, move.duringDelta);
+        if (afterDays < 1) {
+            m_after->setText(QStringLiteral("\u2026"));
+            m_after->setColour(MktColor::tertiary);
+            m_after->setToolTip(QString());
+            m_afterMarker->setText(QString());
+        } else {
+            showMove(m_after, m_afterMarker, move.after, move.afterMove, move.afterDelta);
+        }
+    }
+
+private:
+    static void showMove(TextLabel *cell, TextLabel *marker, const std::optional<RankStat> &stat, const QString &move,
+                         std::optional<std::int64_t> delta)
+    {
+        const MoveMarkerText text = moveMarkerText(move, delta);
+        const DynamicColor colour = toneColour(text.tone);
+        showRankCell(cell, rankCellText(stat), colour);
+        marker->setText(text.marker);
+        marker->setColour(colour);
+    }
+
+    TextLabel *m_term;
+    TextLabel *m_before;
+    TextLabel *m_during;
+    TextLabel *m_duringMarker;
+    TextLabel *m_after;
+    TextLabel *m_afterMarker;
+};
+
 GroupPanel::GroupPanel(const QString &title, const QString &hint, const KeywordGroup &group, std::int64_t afterDays,
                        const QMap<QString, Crowding> &crowding, QWidget *parent)
-    : QWidget(parent)
-    , m_group(group)
-    , m_ordered(orderedKeywordMoves(group.keywords))
-    , m_afterDays(afterDays)
-    , m_crowding(crowding)
+    : GroupPanel(Input{title, hint, group, afterDays, crowding}, parent)
+{
+}
+
+GroupPanel::GroupPanel(const Input &input, QWidget *parent) : QWidget(parent), m_input(input)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 6, 0, 0);
@@ -93,46 +181,78 @@ GroupPanel::GroupPanel(const QString &title, const QString &hint, const KeywordG
     auto *titleRow = new QHBoxLayout(m_titleBlock);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(0);
-    auto *titleLabel = panelText(title, uiFont(13, QFont::DemiBold), RDColor::ink, m_titleBlock);
-    titleLabel->setToolTip(plainToolTip(hint));
-    titleRow->addWidget(titleLabel);
-    titleRow->addWidget(panelText(QStringLiteral(" (") + QString::number(group.keywords.size()) + QLatin1Char(')'),
-                                  uiFont(13), RDColor::secondary, m_titleBlock));
+    m_title = panelText(QString(), uiFont(13, QFont::DemiBold), RDColor::ink, m_titleBlock);
+    titleRow->addWidget(m_title);
+    m_count = panelText(QString(), uiFont(13), RDColor::secondary, m_titleBlock);
+    titleRow->addWidget(m_count);
     header->addWidget(m_titleBlock, 0, Qt::AlignTop);
     header->addStretch(1);
     header->addSpacing(12);
-    m_summaries = new QWidget(this);
-    m_summaryLayout = new QBoxLayout(QBoxLayout::LeftToRight, m_summaries);
+    auto *summaries = new QWidget(this);
+    m_summaryLayout = new QBoxLayout(QBoxLayout::LeftToRight, summaries);
     m_summaryLayout->setContentsMargins(0, 0, 0, 0);
     m_summaryLayout->setSpacing(10);
-    m_summaryLayout->addWidget(panelSummaryLine(QStringLiteral("Burst"), group.during, m_summaries), 0, Qt::AlignRight);
-    if (afterDays >= 1)
-        m_summaryLayout->addWidget(panelSummaryLine(QStringLiteral("Week on"), group.after, m_summaries), 0, Qt::AlignRight);
-    header->addWidget(m_summaries, 0, Qt::AlignTop);
+    m_burst = new GroupSummaryLine(summaries);
+    m_summaryLayout->addWidget(m_burst, 0, Qt::AlignRight);
+    m_weekOn = new GroupSummaryLine(summaries);
+    m_summaryLayout->addWidget(m_weekOn, 0, Qt::AlignRight);
+    header->addWidget(summaries, 0, Qt::AlignTop);
     column->addLayout(header);
 
-    if (group.keywords.empty()) {
-        auto *none = new TextLabel(QStringLiteral("No ranked searches in this group."), mktCalloutFont(), RDColor::secondary, this);
-        column->addWidget(none);
-        return;
-    }
+    m_none = new TextLabel(QStringLiteral("No ranked searches in this group."), mktCalloutFont(), RDColor::secondary, this);
+    column->addWidget(m_none);
 
+    m_table = new QWidget(this);
+    auto *table = new QVBoxLayout(m_table);
+    table->setContentsMargins(0, 0, 0, 0);
+    table->setSpacing(6);
     auto *headings = new QHBoxLayout;
     headings->setSpacing(0);
-    headings->addWidget(mktColumnHeading(QStringLiteral("Search"), Qt::AlignLeft | Qt::AlignVCenter, this), 1);
+    headings->addWidget(mktColumnHeading(QStringLiteral("Search"), Qt::AlignLeft | Qt::AlignVCenter, m_table), 1);
     for (const QString &heading : {QStringLiteral("Before"), QStringLiteral("Burst"), QStringLiteral("Week on")}) {
-        TextLabel *label = mktColumnHeading(heading, Qt::AlignRight | Qt::AlignVCenter, this);
+        TextLabel *label = mktColumnHeading(heading, Qt::AlignRight | Qt::AlignVCenter, m_table);
         label->setFixedWidth(kRankColumn);
         headings->addWidget(label);
-        headings->addWidget(panelGap(this));
+        headings->addWidget(panelGap(m_table));
     }
-    column->addLayout(headings);
-    column->addSpacing(0);
-    column->addWidget(new overview::HorizontalRule(this));
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(0);
-    column->addLayout(m_rows);
-    fillRows();
+    table->addLayout(headings);
+    table->addWidget(new overview::HorizontalRule(m_table));
+    auto *rows = new QVBoxLayout;
+    rows->setSpacing(0);
+    table->addLayout(rows);
+    m_rows.setPlacer(boxPlacer(rows));
+    m_more = new RDLink(QString(), m_table);
+    m_more->setFont(mktCalloutFont(QFont::DemiBold));
+    connect(m_more, &QAbstractButton::clicked, this, &GroupPanel::expand);
+    table->addWidget(m_more, 0, Qt::AlignHCenter);
+    column->addWidget(m_table);
+    showInput();
+}
+
+void GroupPanel::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    m_input = input;
+    showInput();
+}
+
+void GroupPanel::showInput()
+{
+    const KeywordGroup &group = m_input.group;
+    m_title->setText(m_input.title);
+    m_title->setToolTip(plainToolTip(m_input.hint));
+    m_count->setText(QStringLiteral(" (") + QString::number(group.keywords.size()) + QLatin1Char(')'));
+    m_burst->setLine(summaryLineText(QStringLiteral("Burst"), group.during));
+    // Before the week on has begun its summary is not drawn, and holds no words either.
+    const bool weekOn = m_input.afterDays >= 1;
+    m_weekOn->setLine(weekOn ? summaryLineText(QStringLiteral("Week on"), group.after) : SummaryLineText{});
+    m_weekOn->setVisible(weekOn);
+    m_none->setVisible(group.keywords.empty());
+    m_table->setVisible(!group.keywords.empty());
+    m_ordered = orderedKeywordMoves(group.keywords);
+    showRows();
+    arrangeSummaries();
 }
 
 void GroupPanel::expand()
@@ -140,7 +260,7 @@ void GroupPanel::expand()
     if (m_expanded)
         return;
     m_expanded = true;
-    fillRows();
+    showRows();
 }
 
 QStringList GroupPanel::shownTerms() const
@@ -148,47 +268,35 @@ QStringList GroupPanel::shownTerms() const
     return m_shownTerms;
 }
 
-void GroupPanel::fillRows()
+QList<QWidget *> GroupPanel::rows() const
 {
-    if (!m_rows)
-        return;
+    QList<QWidget *> out;
+    for (GroupMoveRow *row : m_rows.widgets())
+        out.append(row);
+    return out;
+}
+
+RDLink *GroupPanel::moreButton() const
+{
+    return m_more->isHidden() ? nullptr : m_more;
+}
+
+void GroupPanel::showRows()
+{
     const std::size_t shown = shownMoveCount(m_ordered.size(), m_expanded);
-    // Rows already drawn stay; only the ones a click reveals are added.
-    for (std::size_t i = std::size_t(m_shownTerms.size()); i < shown; ++i) {
+    // Each search keeps its row; two moves under one keyword id still get a row each.
+    DistinctKeys keys;
+    m_shownTerms.clear();
+    for (std::size_t i = 0; i < shown; ++i) {
         const KeywordMove &move = m_ordered[i];
-        auto *row = new QWidget(this);
-        row->setFixedHeight(24);
-        auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        auto *term = new TextLabel(move.term, mktCalloutFont(), RDColor::ink, row);
-        term->setToolTip(plainToolTip(termHelp(move, m_crowding)));
-        layout->addWidget(term, 1);
-        layout->addWidget(panelRankCell(rankCellText(move.before), RDColor::secondary, row));
-        layout->addWidget(panelGap(row));
-        panelMoveCell(layout, move.during, move.duringMove, move.duringDelta, row);
-        if (m_afterDays < 1) {
-            auto *pending = new TextLabel(QStringLiteral("\u2026"), mktCalloutFont(), MktColor::tertiary, row);
-            pending->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            pending->setFixedWidth(kRankColumn);
-            layout->addWidget(pending);
-            layout->addWidget(panelGap(row));
-        } else {
-            panelMoveCell(layout, move.after, move.afterMove, move.afterDelta, row);
-        }
-        m_rows->addWidget(row);
+        GroupMoveRow *row = m_rows.ensure(keys.take(move.keywordId), [this] { return new GroupMoveRow(m_table); });
+        row->setMove(move, m_input.afterDays, m_input.crowding);
         m_shownTerms << move.term;
     }
+    m_rows.reconcile(keys.list());
     const std::optional<QString> more = moreMovesText(m_ordered.size(), m_expanded);
-    if (more && !m_more) {
-        m_more = new RDLink(*more, this);
-        m_more->setFont(mktCalloutFont(QFont::DemiBold));
-        connect(m_more, &QAbstractButton::clicked, this, &GroupPanel::expand);
-        static_cast<QVBoxLayout *>(layout())->addWidget(m_more, 0, Qt::AlignHCenter);
-    } else if (!more && m_more) {
-        m_more->deleteLater();
-        m_more = nullptr;
-    }
+    m_more->setText(more.value_or(QString()));
+    m_more->setVisible(more.has_value());
 }
 
 void GroupPanel::arrangeSummaries()
@@ -196,8 +304,13 @@ void GroupPanel::arrangeSummaries()
     // Side by side while the header has room for them, else stacked at the right.
     const int room = width() - m_titleBlock->sizeHint().width() - 12 - 6;
     int wide = 0;
-    for (int i = 0; i < m_summaryLayout->count(); ++i)
-        wide += m_summaryLayout->itemAt(i)->sizeHint().width() + (i ? m_summaryLayout->spacing() : 0);
+    int placed = 0;
+    for (int i = 0; i < m_summaryLayout->count(); ++i) {
+        QWidget *line = m_summaryLayout->itemAt(i)->widget();
+        if (!line || line->isHidden())
+            continue;
+        wide += line->sizeHint().width() + (placed++ ? m_summaryLayout->spacing() : 0);
+    }
     const auto direction = wide <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_summaryLayout->direction() != direction) {
         m_summaryLayout->setDirection(direction);

@@ -98,6 +98,19 @@ MktChip::MktChip(const QString &text, DynamicColor tint, DynamicColor fill, QFon
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void MktChip::setChip(const QString &text, DynamicColor tint, DynamicColor fill)
+{
+    if (text == m_text && tint == m_tint && fill == m_fill)
+        return;
+    const bool resized = text != m_text;
+    m_text = text;
+    m_tint = tint;
+    m_fill = fill;
+    if (resized)
+        updateGeometry();
+    update();
+}
+
 CapsuleStyle MktChip::style() const
 {
     return CapsuleStyle { m_fill.color(), std::nullopt, m_font, m_tint.color(), qreal(m_padding.width()), qreal(m_padding.height()) };
@@ -116,10 +129,18 @@ void MktChip::paintEvent(QPaintEvent *)
 
 MktChip *platformChip(const QString &platform, bool ubeForReddit, QWidget *parent)
 {
+    auto *chip = new MktChip(QString(), RDColor::secondary, RDColor::secondary, parent);
+    setPlatformChip(chip, platform, ubeForReddit);
+    return chip;
+}
+
+void setPlatformChip(MktChip *chip, const QString &platform, bool ubeForReddit)
+{
     const QString label = mktLabel(mktPlatformLabels(), platform);
     if (ubeForReddit && platform == u"reddit")
-        return new MktChip(label, BrandColor::ube, BrandColor::ube.withAlpha(0.14), parent);
-    return new MktChip(label, RDColor::secondary, RDColor::secondary.withAlpha(0.15), parent);
+        chip->setChip(label, BrandColor::ube, BrandColor::ube.withAlpha(0.14));
+    else
+        chip->setChip(label, RDColor::secondary, RDColor::secondary.withAlpha(0.15));
 }
 
 MktTile::MktTile(const MktTileText &tile, QWidget *parent) : QWidget(parent), m_tile(tile)
@@ -209,6 +230,14 @@ MktSymbol::MktSymbol(const QString &name, qreal pixelSize, DynamicColor colour, 
     , m_colour(colour)
 {
     setFixedSize(frame);
+}
+
+void MktSymbol::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    update();
 }
 
 void MktSymbol::paintEvent(QPaintEvent *)

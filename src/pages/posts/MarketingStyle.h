@@ -48,6 +48,8 @@ class MktChip : public QWidget
 
 public:
     MktChip(const QString &text, DynamicColor tint, DynamicColor fill, QWidget *parent = nullptr);
+    // New words or colours for a chip that stays.
+    void setChip(const QString &text, DynamicColor tint, DynamicColor fill);
     QString text() const { return m_text; }
     DynamicColor tint() const { return m_tint; }
     QSize sizeHint() const override;
@@ -69,6 +71,7 @@ private:
 
 // A chip of a post's platform ("TikTok"), in the secondary colour (Reddit in ube when asked).
 MktChip *platformChip(const QString &platform, bool ubeForReddit, QWidget *parent);
+void setPlatformChip(MktChip *chip, const QString &platform, bool ubeForReddit);
 
 // A headline figure with its label, an optional note under it and hover help, on the card background.
 class MktTile final : public QWidget
@@ -123,6 +126,7 @@ class MktSymbol final : public QWidget
 
 public:
     MktSymbol(const QString &name, qreal pixelSize, DynamicColor colour, QSize frame, QWidget *parent = nullptr);
+    void setName(const QString &name);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

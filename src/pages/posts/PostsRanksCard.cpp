@@ -1,6 +1,7 @@
 #include "pages/posts/PostsRanksCard.h"
 
 #include "design/DayText.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
@@ -191,9 +192,11 @@ void PostsRanksCard::showInput()
     std::vector<TopClimb> climbs = topClimbs(model);
     if (climbs.size() >= 5)
         climbs.resize(4);
-    QStringList keys;
+    // Two searches may share a keyword id (or both lack one); each still gets a row of its own.
+    DistinctKeys keys;
     for (const TopClimb &climb : climbs) {
-        const QString key = climb.move.keywordId.isEmpty() ? QStringLiteral("term:") + climb.move.term : climb.move.keywordId;
+        const QString key = keys.take(climb.move.keywordId.isEmpty() ? QStringLiteral("term:") + climb.move.term
+                                                                     : climb.move.keywordId);
         auto *row = static_cast<PostsClimbRow *>(m_climbs.ensure(key, [this] {
             auto *made = new PostsClimbRow(this);
             connect(made->button(), &QAbstractButton::clicked, made, [this, made] {
@@ -202,10 +205,9 @@ void PostsRanksCard::showInput()
             });
             return made;
         }));
-        row->setClimb(climb, keys.isEmpty());
-        keys.append(key);
+        row->setClimb(climb, keys.size() == 1);
     }
-    m_climbs.reconcile(keys);
+    m_climbs.reconcile(keys.list());
 }
 
 } // namespace velmora::posts

@@ -121,6 +121,8 @@ void ReviewRow::build()
     header->addWidget(new Stars(double(review.rating), 10, m_inner), 0, Qt::AlignVCenter);
     if (review.title && !review.title->isEmpty()) {
         auto *title = new TextLabel(*review.title, uiFont(13, QFont::Medium), RDColor::ink, m_inner);
+        title->setLines(TextLabel::Lines::wrap);
+        title->setMaxLines(2);
         header->addWidget(title, 1);
     } else {
         header->addStretch(1);
@@ -130,7 +132,7 @@ void ReviewRow::build()
     column->addLayout(header);
 
     if (review.body && !review.body->isEmpty()) {
-        m_body = new SelectableText(*review.body, uiFont(13), RDColor::ink, m_inner);
+        m_body = new SelectableText(*review.body, uiFont(13), RDColor::secondary, m_inner);
         column->addWidget(m_body);
         if (reviewIsLong(review.body)) {
             m_button = new QPushButton(m_inner);

@@ -11,6 +11,7 @@
 #include "pages/shared/DownloadsDays.h"
 #include "pages/usage/DayTooltip.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -133,18 +134,8 @@ void ActiveChartPlot::setInput(const ActiveChartInput &input)
 // left out because its date does not read, leaves its place empty and moves nothing after it.
 void ActiveChartPlot::placeDays()
 {
-    m_firstDay = QDate();
-    m_slots.clear();
-    m_slotCount = 0;
-    for (const UsageDay &day : m_model.days) {
-        if (const std::optional<QDateTime> date = usageDayDate(day.date); date && (!m_firstDay.isValid() || date->date() < m_firstDay))
-            m_firstDay = date->date();
-    }
-    for (const UsageDay &day : m_model.days) {
-        const std::optional<int> slot = daySlot(day.date);
-        m_slots.push_back(slot.value_or(0));
-        m_slotCount = std::max(m_slotCount, slot.value_or(0) + 1);
-    }
+    const QRectF plot = plotRect();
+    m_axis = activeChartAxis(m_model.days, plot.left(), plot.right());
 }
 
 QRectF ActiveChartPlot::plotRect() const
@@ -152,30 +143,12 @@ QRectF ActiveChartPlot::plotRect() const
     return QRectF(kAxisWidth, 6, std::max(1.0, width() - kAxisWidth - 4), std::max(1.0, height() - 6 - kAxisHeight));
 }
 
-std::optional<int> ActiveChartPlot::daySlot(const QString &date) const
-{
-    const std::optional<QDateTime> at = usageDayDate(date);
-    if (!at || !m_firstDay.isValid())
-        return std::nullopt;
-    const qint64 slot = m_firstDay.daysTo(at->date());
-    if (slot < 0 || slot > kMaxDaySlots)
-        return std::nullopt;
-    return int(slot);
-}
-
-double ActiveChartPlot::slotWidth() const
-{
-    return plotRect().width() / double(std::max(1, m_slotCount));
-}
-
-double ActiveChartPlot::slotX(int slot) const
-{
-    return plotRect().left() + slotWidth() * (slot + 0.5);
-}
-
 double ActiveChartPlot::dayX(int index) const
 {
-    return slotX(index >= 0 && std::size_t(index) < m_slots.size() ? m_slots[std::size_t(index)] : index);
+    if (index < 0 || std::size_t(index) >= m_axis.bins.size() || !m_axis.bins[std::size_t(index)])
+        return plotRect().left();
+    const auto [x0, x1] = *m_axis.bins[std::size_t(index)];
+    return (x0 + x1) / 2;
 }
 
 void ActiveChartPlot::setHoveredIndex(std::optional<int> index)
@@ -231,9 +204,7 @@ void ActiveChartPlot::mouseMoveEvent(QMouseEvent *event)
         setHoveredIndex(std::nullopt);
         return;
     }
-    const int slot = int(std::floor((event->position().x() - plot.left()) / slotWidth()));
-    const auto day = std::find(m_slots.begin(), m_slots.end(), slot);
-    setHoveredIndex(day == m_slots.end() ? std::nullopt : std::optional<int>(int(day - m_slots.begin())));
+    setHoveredIndex(m_axis.dayAt(m_model.days, event->position().x()));
 }
 
 void ActiveChartPlot::leaveEvent(QEvent *)
@@ -243,6 +214,7 @@ void ActiveChartPlot::leaveEvent(QEvent *)
 
 void ActiveChartPlot::resizeEvent(QResizeEvent *)
 {
+    placeDays();
     placeTooltip();
 }
 
@@ -274,14 +246,12 @@ void ActiveChartPlot::paintEvent(QPaintEvent *)
     const std::size_t count = m_model.days.size();
     if (count == 0)
         return;
-    const double bin = slotWidth();
     const QColor barColour = m_barColour.color();
     for (std::size_t i = 0; i < count; ++i) {
         const std::optional<double> value = m_model.values[i];
-        if (!value || !(*value > 0) || !std::isfinite(*value))
+        if (!value || !(*value > 0) || !std::isfinite(*value) || !m_axis.bins[i])
             continue;
-        const double left = plot.left() + bin * double(m_slots[i]);
-        const auto [x0, x1] = chart::barExtent(left, left + bin);
+        const auto [x0, x1] = chart::barExtent(m_axis.bins[i]->first, m_axis.bins[i]->second);
         chart::fillBar(painter, QRectF(QPointF(x0, y.map(std::min(*value, m_model.yMax()))), QPointF(x1, y.map(0))), barColour);
     }
 
@@ -299,28 +269,30 @@ void ActiveChartPlot::paintEvent(QPaintEvent *)
 
     // Releases and posts stand at their dates, also on a day the payload has no figures for.
     for (const UsageRelease &release : m_model.releases) {
-        if (const std::optional<int> slot = daySlot(release.date); slot && *slot < m_slotCount)
-            chart::drawSymbol(painter, QPointF(slotX(*slot), y.map(m_model.releaseLane())), 55, chart::Symbol::diamond,
-                              RDColor::muted.color());
+        if (const std::optional<double> x = m_axis.dateX(release.date); x && *x >= plot.left() && *x <= plot.right())
+            chart::drawSymbol(painter, QPointF(*x, y.map(m_model.releaseLane())), 55, chart::Symbol::diamond, RDColor::muted.color());
     }
     for (const auto &[date, posts] : m_model.postsByDay) {
-        if (const std::optional<int> slot = daySlot(date); slot && *slot < m_slotCount)
-            chart::drawSymbol(painter, QPointF(slotX(*slot), y.map(m_model.postLane())), usagePostMarkSize(posts.size()),
-                              chart::Symbol::circle, RDColor::secondary.color());
+        if (const std::optional<double> x = m_axis.dateX(date); x && *x >= plot.left() && *x <= plot.right())
+            chart::drawSymbol(painter, QPointF(*x, y.map(m_model.postLane())), usagePostMarkSize(posts.size()), chart::Symbol::circle,
+                              RDColor::secondary.color());
     }
 
-    // Every 7th day below 76 shown days, every month from there on.
-    if (m_firstDay.isValid()) {
-        const QDateTime first = m_firstDay.startOfDay();
-        const QDateTime last = m_firstDay.addDays(m_slotCount - 1).startOfDay();
-        const DayAxisMarks marks = dayAxisMarks(std::max<qint64>(qint64(m_slotCount), 15));
-        for (const QDateTime &date : marks.dates(first, last)) {
-            const qint64 slot = m_firstDay.daysTo(date.date());
-            if (slot < 0 || slot >= m_slotCount)
+    // Every 7th day below 76 shown days, every month from there on. Over a span of years the months
+    // crowd together: a label that would run into the one before it is left out.
+    if (m_axis.scale) {
+        const DayAxisMarks marks = dayAxisMarks(std::max<qint64>(m_axis.dayCount(), 15));
+        const QFontMetricsF metrics(axisFont);
+        double labelsEnd = -1e9;
+        for (const QDateTime &date : marks.dates(m_axis.first, m_axis.last)) {
+            const double x = m_axis.scale->binMiddle(date, chart::TimeUnit::day);
+            const QString label = marks.label(date);
+            const double half = metrics.horizontalAdvance(label) / 2;
+            if (x < plot.left() - 1 || x > plot.right() + 1 || x - half < labelsEnd + 4)
                 continue;
-            const double x = slotX(int(slot));
+            labelsEnd = x + half;
             chart::drawVerticalRule(painter, x, plot.bottom(), plot.bottom() + 3, axisColour, {1});
-            chart::drawLabel(painter, QRectF(x - 30, plot.bottom() + 4, 60, kAxisHeight - 4), marks.label(date), axisFont, axisColour,
+            chart::drawLabel(painter, QRectF(x - 30, plot.bottom() + 4, 60, kAxisHeight - 4), label, axisFont, axisColour,
                              Qt::AlignHCenter | Qt::AlignTop);
         }
     }

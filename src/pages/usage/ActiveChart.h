@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/Palette.h"
+#include "pages/usage/ActiveChartAxis.h"
 #include "pages/usage/UsageModel.h"
 
 #include <QDate>
@@ -53,7 +54,7 @@ public:
     // The x of the middle of a shown day (an index into the model's days), placed by its date.
     double dayX(int index) const;
     // Days from the first shown day to the last, both in: the places on the x axis.
-    int daySlotCount() const { return m_slotCount; }
+    int daySlotCount() const { return int(m_axis.dayCount()); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -62,26 +63,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Ten years of days at most, whatever a payload's dates say.
-    static constexpr qint64 kMaxDaySlots = 3660;
-
     void placeDays();
     void showTooltip();
     void placeTooltip();
-    // The place of a date on the x axis: days after the first shown day; none for an unreadable date
-    // or one outside the axis' reach.
-    std::optional<int> daySlot(const QString &date) const;
-    double slotWidth() const;
-    double slotX(int slot) const;
 
     UsageData m_data; // the days, releases and posts of the input
     UsageMetric m_metric;
     UsageRange m_range;
     ActiveChartModel m_model;
     DynamicColor m_barColour, m_lineColour;
-    QDate m_firstDay;
-    std::vector<int> m_slots; // per shown day
-    int m_slotCount = 0;
+    ActiveChartAxis m_axis; // placed for the current width
     std::optional<int> m_hover;
     DayTooltip *m_tooltip = nullptr;
 };
