@@ -38,7 +38,9 @@ public:
     KeywordsSection(QList<TrackedApp> apps, KeywordsTab tab, std::function<void(KeywordsTab)> setTab, TabView view,
                     KeywordsViewState state = {}, QWidget *parent = nullptr);
     void setTab(KeywordsTab tab);
+    // Other apps (another order counts) clear the narrowing and make the tab's view for them.
     void setApps(const QList<TrackedApp> &apps);
+    const QList<TrackedApp> &apps() const { return m_apps; }
     const std::optional<QString> &filter() const { return m_filter; }
     void setFilter(std::optional<QString> filter) { m_filter = std::move(filter); }
 

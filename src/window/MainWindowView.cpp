@@ -450,6 +450,10 @@ void MainWindowView::renderPage()
     }
 
     const PageFeed feed = pageFeed();
+    // All apps' Keywords page follows the own apps by making its tab again, before the feed reaches
+    // the tab's page.
+    if (m_keywords && choice.kind == Kind::allAppsPage)
+        m_keywords->setApps(feed.ownApps);
     if (m_page)
         m_page->feed(feed);
     if (m_strip)
@@ -461,22 +465,25 @@ void MainWindowView::renderPage()
 void MainWindowView::setPageTitle(const PageAreaChoice &choice)
 {
     using Kind = PageAreaChoice::Kind;
-    if (choice.kind != Kind::allAppsOverview)
-        m_toolbar->setTitleIcon(std::nullopt);
+    using Icon = ToolbarIcon::Kind;
     switch (choice.kind) {
     case Kind::appsError:
     case Kind::loading:
     case Kind::noApps:
+        m_toolbar->setTitleIcon({});
         m_toolbar->setTitle(QStringLiteral("Velmora"), std::nullopt);
         return;
     case Kind::allAppsOverview:
-        m_toolbar->setTitleIcon(allappsoverview::topBarIconUrls(m_store.ownApps()));
+        m_toolbar->setTitleIcon({ Icon::allApps, allappsoverview::topBarIconUrls(m_store.ownApps()) });
         m_toolbar->setTitle(QStringLiteral("All apps"), allappsoverview::allAppsSubtitle(m_store.ownApps().size()));
         return;
     case Kind::allAppsPage:
+        m_toolbar->setTitleIcon({ Icon::allApps, allappsoverview::topBarIconUrls(m_store.ownApps()) });
         m_toolbar->setTitle(QStringLiteral("All apps"), subtitleText(choice.page));
         return;
     case Kind::appPage:
+        // The app's own icon, a competitor's too; the address rule is the stacked icon's.
+        m_toolbar->setTitleIcon({ Icon::app, allappsoverview::topBarIconUrls({ *choice.app }) });
         m_toolbar->setTitle(choice.app->name, choice.page == AppSection::overview
                                                   ? std::nullopt
                                                   : std::optional<QString>(subtitleText(choice.page)));
@@ -594,14 +601,16 @@ QWidget *MainWindowView::pageBody(const PageTarget &target)
             return page;
         };
         // The narrowing the user left on these apps' Keywords page comes back with it.
-        const QString appsKey = appIdsOf(target.apps).join(QLatin1Char(','));
-        m_keywords = new KeywordsSection(
+        const auto appsKey = [](const QList<TrackedApp> &apps) { return appIdsOf(apps).join(QLatin1Char(',')); };
+        auto *keywords = new KeywordsSection(
             target.apps, m_nav.keywordsTab,
             [this](KeywordsTab tab) { change([&](WindowNavigation &nav) { nav.keywordsTab = tab; }); }, view,
-            m_keywordsStates.value(appsKey));
-        connect(m_keywords, &KeywordsSection::stateChanged, this,
-                [this, appsKey](const KeywordsViewState &state) { m_keywordsStates.insert(appsKey, state); });
-        return m_keywords;
+            m_keywordsStates.value(appsKey(target.apps)));
+        connect(keywords, &KeywordsSection::stateChanged, this, [this, keywords, appsKey](const KeywordsViewState &state) {
+            m_keywordsStates.insert(appsKey(keywords->apps()), state);
+        });
+        m_keywords = keywords;
+        return keywords;
     }
     if (Page *page = m_makePage(pageContext(), target, pageFeed())) {
         m_page = page;

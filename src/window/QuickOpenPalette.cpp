@@ -2,6 +2,7 @@
 #include "window/QuickOpenPalette.h"
 
 #include "design/AppViews.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/HairlineRule.h"
 #include "design/PlainText.h"
@@ -21,6 +22,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -68,8 +70,8 @@ private:
 class ResultRow final : public QWidget
 {
 public:
-    ResultRow(QuickOpenItem item, int index, bool highlighted, QuickOpenPalette *palette)
-        : QWidget(palette)
+    ResultRow(QuickOpenItem item, int index, bool highlighted, QuickOpenPalette *palette, QWidget *parent)
+        : QWidget(parent)
         , m_item(std::move(item))
         , m_index(index)
         , m_highlighted(highlighted)
@@ -79,6 +81,18 @@ public:
         setFixedHeight(36);
         setMouseTracking(true);
         setAccessibleName(m_item.title);
+    }
+
+    const QuickOpenItem &item() const { return m_item; }
+
+    // The same key's item of a newer result list, at its place in that list.
+    void setItem(QuickOpenItem item, int index, bool highlighted)
+    {
+        m_item = std::move(item);
+        m_index = index;
+        m_highlighted = highlighted;
+        setAccessibleName(m_item.title);
+        update();
     }
 
     void setHighlighted(bool on)
@@ -177,6 +191,9 @@ QuickOpenPalette::QuickOpenPalette(MainStore &store, QuickOpenSource source, con
     , m_close(std::move(close))
     , m_field(new QLineEdit(this))
     , m_scroll(new QScrollArea(this))
+    , m_list(new QWidget)
+    , m_column(new QVBoxLayout(m_list))
+    , m_none(new QLabel(QStringLiteral("No matches"), m_list))
 {
     setObjectName(QStringLiteral("quickOpenPalette"));
     setFixedWidth(640);
@@ -217,11 +234,23 @@ QuickOpenPalette::QuickOpenPalette(MainStore &store, QuickOpenSource source, con
     useSlimScrollBar(m_scroll, 16); // clear of the panel's rounded bottom corner
     column->addWidget(m_scroll);
 
+    m_column->setContentsMargins(10, 8, 10, 8);
+    m_column->setSpacing(0);
+    m_none->setObjectName(QStringLiteral("quickOpenNone"));
+    m_none->setFont(uiFont(13.5));
+    m_none->setMinimumHeight(36);
+    m_none->setContentsMargins(10, 0, 10, 0);
+    setWidgetColour(m_none, QPalette::WindowText, RDColor::muted);
+    m_none->hide();
+    m_column->addStretch(1);
+    m_scroll->setWidget(m_list);
+    m_list->setAutoFillBackground(false); // setWidget turns it on; the panel paints the background
+
     connect(m_field, &QLineEdit::textChanged, this, [this] {
         m_highlighted = 0;
-        rebuildList();
+        renderList();
     });
-    rebuildList();
+    renderList();
 }
 
 QList<QuickOpenItem> QuickOpenPalette::results() const
@@ -263,45 +292,66 @@ void QuickOpenPalette::setHighlighted(int index)
         m_scroll->ensureWidgetVisible(m_rows.at(index), 0, 0);
 }
 
-void QuickOpenPalette::rebuildList()
+void QuickOpenPalette::renderList()
 {
     const QList<QuickOpenItem> items = results();
-    m_rows.clear();
-    m_list = new QWidget;
-    m_list->setAutoFillBackground(false);
-    auto *column = new QVBoxLayout(m_list);
-    column->setContentsMargins(10, 8, 10, 8);
-    column->setSpacing(0);
-    if (items.isEmpty()) {
-        auto *none = new QLabel(QStringLiteral("No matches"), m_list);
-        none->setFont(uiFont(13.5));
-        none->setMinimumHeight(36);
-        none->setContentsMargins(10, 0, 10, 0);
-        setWidgetColour(none, QPalette::WindowText, RDColor::muted);
-        column->addWidget(none);
-    }
+    QList<QWidget *> order;
+    m_none->setVisible(items.isEmpty());
+    if (items.isEmpty())
+        order.append(m_none);
+
+    DistinctKeys keys;
+    QHash<QString, QWidget *> rows;
+    QList<QWidget *> shownRows;
+    QSet<int> shownKinds;
     std::optional<QuickOpenItem::Kind> kind;
     for (int i = 0; i < items.size(); ++i) {
         const QuickOpenItem &item = items.at(i);
         if (kind != item.kind) {
             kind = item.kind;
-            auto *header = new QLabel(quickOpenHeader(item.kind), m_list);
-            header->setFont(uiFont(11, QFont::DemiBold));
-            header->setContentsMargins(10, 8, 10, 4);
-            setWidgetColour(header, QPalette::WindowText, RDColor::muted);
-            column->addWidget(header);
+            QLabel *&header = m_headers[int(item.kind)];
+            if (!header) {
+                header = new QLabel(quickOpenHeader(item.kind), m_list);
+                header->setObjectName(QStringLiteral("quickOpenHeader"));
+                header->setFont(uiFont(11, QFont::DemiBold));
+                header->setContentsMargins(10, 8, 10, 4);
+                setWidgetColour(header, QPalette::WindowText, RDColor::muted);
+            }
+            shownKinds.insert(int(item.kind));
+            order.append(header);
         }
-        auto *row = new ResultRow(item, i, i == m_highlighted, this);
-        row->setParent(m_list);
-        column->addWidget(row);
-        m_rows.append(row);
+        const QString key = keys.take(item.id);
+        auto *row = static_cast<ResultRow *>(m_rowsByKey.take(key));
+        if (row)
+            row->setItem(item, i, i == m_highlighted);
+        else
+            row = new ResultRow(item, i, i == m_highlighted, this, m_list);
+        rows.insert(key, row);
+        shownRows.append(row);
+        order.append(row);
     }
-    column->addStretch(1);
-    if (QWidget *old = m_scroll->takeWidget())
-        old->deleteLater();
-    m_scroll->setWidget(m_list);
-    m_list->setAutoFillBackground(false); // setWidget turns it on; the panel paints the background
-    const int height = std::clamp(column->sizeHint().height(), 52, 420);
+    // What is left belongs to items that went.
+    qDeleteAll(m_rowsByKey);
+    m_rowsByKey = rows;
+    m_rows = shownRows;
+    for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it)
+        it.value()->setVisible(shownKinds.contains(it.key()));
+
+    // Put the kept widgets in the results' order, moving only when the order changed.
+    QList<QWidget *> placed;
+    for (int i = 0; i < m_column->count(); ++i) {
+        if (QWidget *widget = m_column->itemAt(i)->widget(); widget && widget->isVisibleTo(m_list))
+            placed.append(widget);
+    }
+    if (placed != order) {
+        for (QWidget *widget : std::as_const(order))
+            m_column->removeWidget(widget);
+        for (int i = 0; i < order.size(); ++i)
+            m_column->insertWidget(i, order.at(i));
+    }
+    for (QWidget *widget : std::as_const(order))
+        widget->show();
+    const int height = std::clamp(m_column->sizeHint().height(), 52, 420);
     m_scroll->setFixedHeight(height);
     adjustSize();
 }
@@ -318,7 +368,7 @@ void QuickOpenPalette::loadSearches(qsizetype next)
                    [this, id, next](std::optional<QList<QuickOpenRankingsRow>> rows) {
                        if (rows) {
                            m_source.searches.insert(id, *rows);
-                           rebuildList();
+                           renderList();
                        }
                        loadSearches(next + 1);
                    });

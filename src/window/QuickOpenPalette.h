@@ -2,8 +2,10 @@
 
 #include "window/QuickOpenMatching.h"
 
+#include <QHash>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -37,7 +39,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void rebuildList();
+    // Puts the current results into the list's kept rows: a row per item key, made when its key first
+    // shows and updated in place after, so the list's scroll and highlight stay while answers arrive.
+    void renderList();
     // Fills the search rows app by app, from the app at `next` on.
     void loadSearches(qsizetype next = 0);
 
@@ -46,8 +50,12 @@ private:
     std::function<void()> m_close;
     QLineEdit *m_field;
     QScrollArea *m_scroll;
-    QWidget *m_list = nullptr;
-    QList<QWidget *> m_rows;
+    QWidget *m_list;
+    QVBoxLayout *m_column;
+    QLabel *m_none;
+    QHash<int, QLabel *> m_headers; // by kind
+    QHash<QString, QWidget *> m_rowsByKey;
+    QList<QWidget *> m_rows; // in result order
     int m_highlighted = 0;
     bool m_loadStarted = false;
 };

@@ -7,6 +7,7 @@
 #include "design/SegmentedControl.h"
 #include "design/Symbols.h"
 #include "design/WidgetColours.h"
+#include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/overview/OverviewMarks.h"
 #include "service/CountryFlag.h"
 #include "store/OverviewPeriod.h"
@@ -85,6 +86,7 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     : QWidget(parent)
     , m_setPeriod(std::move(setPeriod))
     , m_icon(new overview::AllAppsIcon({}, 28, this))
+    , m_appIcon(new AppStoreIcon(std::nullopt, 28, this))
     , m_title(new QLabel(this))
     , m_subtitle(new QLabel(this))
     , m_segments(new SegmentedControl(periodSegmentLabels(), this))
@@ -97,10 +99,16 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     row->setContentsMargins(16, 0, 10, 0);
     row->setSpacing(10);
 
+    // Both icons only repeat the title beside them.
     m_icon->setObjectName(QStringLiteral("titleIcon"));
+    m_icon->setAccessibleName(QString());
     m_icon->hide();
+    m_appIcon->setObjectName(QStringLiteral("titleAppIcon"));
+    m_appIcon->setAccessibleName(QString());
+    m_appIcon->hide();
     row->addSpacing(4);
     row->addWidget(m_icon);
+    row->addWidget(m_appIcon);
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -156,11 +164,18 @@ void WindowToolbar::setTitle(const QString &title, const std::optional<QString> 
     placeSegments();
 }
 
-void WindowToolbar::setTitleIcon(const std::optional<QList<std::optional<QUrl>>> &urls)
+void WindowToolbar::setTitleIcon(const ToolbarIcon &icon)
 {
-    if (urls)
-        m_icon->setUrls(*urls);
-    m_icon->setVisible(urls.has_value());
+    if (icon == m_shownIcon)
+        return;
+    m_shownIcon = icon;
+    using Kind = ToolbarIcon::Kind;
+    if (icon.kind == Kind::allApps)
+        m_icon->setUrls(icon.urls);
+    if (icon.kind == Kind::app)
+        m_appIcon->setUrl(icon.urls.value(0));
+    m_icon->setVisible(icon.kind == Kind::allApps);
+    m_appIcon->setVisible(icon.kind == Kind::app);
     layout()->activate();
     placeSegments();
 }

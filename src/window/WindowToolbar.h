@@ -18,10 +18,22 @@ class QHBoxLayout;
 
 namespace velmora {
 
+class AppStoreIcon;
 class SegmentedControl;
 namespace overview {
 class AllAppsIcon;
 }
+
+// The icon before the toolbar's title: the shown app's App Store icon, the stacked icons of the first
+// two own apps on an all-apps page, or none.
+struct ToolbarIcon
+{
+    enum class Kind { none, app, allApps };
+    Kind kind = Kind::none;
+    // The app's icon address, or those of the first two own apps (none: that icon's empty look).
+    QList<std::optional<QUrl>> urls;
+    friend bool operator==(const ToolbarIcon &, const ToolbarIcon &) = default;
+};
 
 // The window's toolbar: the shown page's title and subtitle, the period segments, the country menu
 // of the page and the Search pill (Ctrl+K).
@@ -36,9 +48,10 @@ public:
 
     void setTitle(const QString &title, const std::optional<QString> &subtitle);
     void setPeriod(const QString &periodRaw, bool shown);
-    // The stacked icon before the title (all apps together); none hides it.
-    void setTitleIcon(const std::optional<QList<std::optional<QUrl>>> &urls);
+    // An equal icon leaves the shown one as it is.
+    void setTitleIcon(const ToolbarIcon &icon);
     overview::AllAppsIcon *titleIcon() const { return m_icon; }
+    AppStoreIcon *titleAppIcon() const { return m_appIcon; }
     void setCountry(const std::optional<ToolbarCountry> &country);
     // Shows the page's own control before the country menu; none hides the slot. The toolbar does not
     // own the control: its page deletes it.
@@ -58,6 +71,8 @@ private:
 
     std::function<void(const QString &)> m_setPeriod;
     overview::AllAppsIcon *m_icon;
+    AppStoreIcon *m_appIcon;
+    ToolbarIcon m_shownIcon;
     QLabel *m_title;
     QLabel *m_subtitle;
     SegmentedControl *m_segments;

@@ -1,3 +1,4 @@
+#include "design/AppIdentity.h"
 #include "store/ErrorState.h"
 #include "store/LoadingState.h"
 #include "store/RemoteLoader.h"
@@ -7,6 +8,8 @@
 #include "support/pages/DemoPageRig.h"
 #include "support/pages/PageDrivers.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
@@ -14,6 +17,7 @@ using namespace velmora;
 using namespace velmora::test;
 
 Q_DECLARE_METATYPE(velmora::test::PageDriver)
+Q_DECLARE_METATYPE(velmora::AppSection)
 
 namespace {
 
@@ -62,6 +66,24 @@ bool everyPageShowsSpinner(const Page &page)
 {
     const QList<LoadingState *> spinners = page.findChildren<LoadingState *>();
     return std::any_of(spinners.cbegin(), spinners.cend(), [](const LoadingState *spinner) { return spinner->isVisible(); });
+}
+
+// Whether the page shows the name anywhere the user sees it (a label, a button, a painted row's
+// accessible name).
+bool everyPageShowsName(const Page &page, const QString &name)
+{
+    for (const QWidget *widget : page.findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        QString text = widget->accessibleName();
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            text += u' ' + label->text();
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            text += u' ' + button->text();
+        if (text.contains(name))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -198,6 +220,68 @@ private slots:
         QCOMPARE(driver.body(page), body.data());
         QVERIFY(body->isVisible());
         probe();
+    }
+
+    // Every page All apps shows, open while the own apps change: an app added is asked for at once and
+    // shown, an app removed is asked for no more, not even by the next refresh, and is no longer shown.
+    // A page that asks nothing per app (it reads the store) or names no app is held to the rest.
+    void everyAllAppsPageFollowsTheOwnApps_data()
+    {
+        QTest::addColumn<AppSection>("section");
+        QList<AppSection> sections;
+        for (const PageDriver &driver : pageDrivers()) {
+            // The overview of all apps reads the account's views, not the apps' own.
+            if (driver.allApps || !hasAllAppsView(driver.section) || driver.section == AppSection::overview
+                || sections.contains(driver.section))
+                continue;
+            sections.append(driver.section);
+            QTest::newRow(qPrintable(rawValue(driver.section))) << driver.section;
+        }
+    }
+
+    void everyAllAppsPageFollowsTheOwnApps()
+    {
+        QFETCH(AppSection, section);
+        DemoPageRig rig;
+        QVERIFY(rig.open());
+        const QList<TrackedApp> own = rig.ownApps();
+        QVERIFY(own.size() >= 3);
+        const TrackedApp &first = own.at(0);
+        const TrackedApp &second = own.at(1);
+        const TrackedApp &third = own.at(2);
+
+        Page &page = rig.make(section, true, { first, second });
+        QVERIFY(rig.settle());
+        QVERIFY(rig.askedFor(third, 0).isEmpty());
+        QVERIFY(!everyPageShowsName(page, shortAppName(third.name)));
+        const bool asksPerApp = !rig.askedFor(first, 0).isEmpty();
+        const bool namesApps = everyPageShowsName(page, shortAppName(second.name));
+
+        // An app added (in Settings, or by a sync) while the page is open.
+        qsizetype mark = rig.requestMark();
+        page.setOwnApps({ first, second, third });
+        QVERIFY(rig.settle());
+        if (asksPerApp)
+            QTRY_VERIFY2_WITH_TIMEOUT(!rig.askedFor(third, mark).isEmpty(), "the added app was not asked for", 15000);
+        if (namesApps)
+            QTRY_VERIFY2(everyPageShowsName(page, shortAppName(third.name)), "the added app is not shown");
+        QVERIFY(!everyPageShowsSpinner(page));
+
+        // An app removed: neither the change nor the next refresh asks for it.
+        mark = rig.requestMark();
+        page.setOwnApps({ first, third });
+        QVERIFY(rig.settle());
+        QVERIFY(rig.refresh());
+        if (asksPerApp)
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.askedFor(first, mark).isEmpty() && !rig.askedFor(third, mark).isEmpty(), 15000);
+        QVERIFY(rig.settle());
+        const QByteArrayList removed = rig.askedFor(second, mark);
+        QVERIFY2(removed.isEmpty(), removed.join('\n').constData());
+        if (namesApps) {
+            QVERIFY2(!everyPageShowsName(page, shortAppName(second.name)), "the removed app is still shown");
+            QVERIFY(everyPageShowsName(page, shortAppName(third.name)));
+        }
+        QVERIFY(!everyPageShowsSpinner(page));
     }
 };
 

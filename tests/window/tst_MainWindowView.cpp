@@ -1,8 +1,12 @@
 #include "design/Appearance.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/IconImageCache.h"
 #include "pages/shared/SharedAppFilter.h"
+#include "pages/shared/overview/OverviewMarks.h"
 #include "pages/shared/overview/DashboardPayload.h"
+#include "support/EventLoopWait.h"
 #include "support/Gallery.h"
 #include "support/TestMain.h"
 #include "window/LoopbackWindow.h"
@@ -12,6 +16,7 @@
 #include "window/WindowToolbar.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +68,36 @@ struct WindowFixture : LoopbackWindow
         for (const auto *tile : view->sidebar()->findChildren<SidebarTile *>())
             helps.append(tile->toolTip());
         return helps;
+    }
+};
+
+// Three own apps, two of them with icons the service serves, and a competitor with one.
+struct IconWindow : LoopbackWindow
+{
+    IconWindow()
+    {
+        const QString base = fake.url().toString();
+        const QByteArray overview = QStringLiteral(R"({"apps":[
+            {"id":"a1","name":"Alpha","app_store_id":11,"country":"us","is_competitor":false,"icon_url":"%1/icons/a1.png"},
+            {"id":"a2","name":"Beta","app_store_id":12,"country":"us","is_competitor":false,"icon_url":"%1/icons/a2.png"},
+            {"id":"a3","name":"Gamma","app_store_id":14,"country":"us","is_competitor":false},
+            {"id":"c1","name":"Rival","app_store_id":13,"country":"us","is_competitor":true,"competes_with_app_id":"a1",
+             "icon_url":"%1/icons/c1.png"}],
+            "account":{"firstName":"Ann","email":"ann@example.com"}})").arg(base.endsWith(u'/') ? base.chopped(1) : base).toUtf8();
+        fake.on("GET", "/api/v1/mac/overview", FakeReply::json(overview));
+        fake.onPrefix("GET", "/api/v1/mac/apps/", [](const RecordedRequest &) { return FakeReply::json("{}", 404); });
+        const std::pair<const char *, QColor> icons[] { { "a1", QColor(0x2f, 0x80, 0xed) }, { "a2", QColor(0xf2, 0x99, 0x4a) },
+                                                        { "c1", QColor(0x27, 0xae, 0x60) } };
+        for (const auto &[id, colour] : icons) {
+            QImage image(60, 60, QImage::Format_RGB32);
+            image.fill(colour);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            fake.on("GET", QByteArray("/icons/") + id + ".png", FakeReply::text(png, 200, "image/png"));
+        }
+        open();
     }
 };
 
@@ -123,6 +158,16 @@ private:
     QList<std::optional<QString>> *m_given;
     Picked *m_picked;
 };
+
+// Keywords tabs that record the filters the window hands them; no other page.
+PageMaker filterPages(QList<std::optional<QString>> *given, SharedAppFilter::Picked *picked)
+{
+    return [given, picked](const PageContext &context, const PageTarget &target, const PageFeed &feed) -> Page * {
+        if (target.section != AppSection::metadata && target.section != AppSection::wording)
+            return nullptr;
+        return new FilterPage(context, target, feed, given, picked);
+    };
+}
 
 // An app's overview standing in for the real one: tall, with its funnel far down, and saying when its
 // content came in as the real page does.
@@ -261,9 +306,72 @@ private Q_SLOTS:
         f.view->findChild<QAbstractButton *>(QStringLiteral("period-year"))->click();
         QCOMPARE(page->period(), OverviewPeriod::year);
 
+        // An app's page shows the app's own icon in place of the stacked one.
         f.view->openPage(AppSection::countries, QStringLiteral("a1"));
         QVERIFY(!segments->isVisible());
         QVERIFY(!icon->isVisible());
+        auto *appIcon = f.view->findChild<QWidget *>(QStringLiteral("titleAppIcon"));
+        QVERIFY(appIcon && appIcon->isVisible());
+    }
+
+    // The toolbar's icon before the title: the first two own apps' icons on every page of all apps,
+    // the shown app's own on an app's or a competitor's page (its empty look without an address).
+    void toolbarShowsTheIconsOfWhatThePageIsAbout_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("app"); // empty: all apps
+        QTest::addColumn<QString>("competitor");
+        QTest::addColumn<QStringList>("stacked"); // icon file of each stacked icon; none: no stacked icon
+        QTest::addColumn<QString>("own"); // icon file of the app's icon; "-": no app icon; empty: no address
+        const QStringList firstTwo { QStringLiteral("a1.png"), QStringLiteral("a2.png") };
+        QTest::newRow("all apps overview") << QStringLiteral("overview") << QString() << QString() << firstTwo << QStringLiteral("-");
+        QTest::newRow("all apps downloads") << QStringLiteral("downloads") << QString() << QString() << firstTwo << QStringLiteral("-");
+        QTest::newRow("all apps stage page") << QStringLiteral("stage-downloads") << QString() << QString() << firstTwo
+                                             << QStringLiteral("-");
+        QTest::newRow("all apps keywords") << QStringLiteral("metadata") << QString() << QString() << firstTwo << QStringLiteral("-");
+        QTest::newRow("an app's overview") << QStringLiteral("overview") << QStringLiteral("a2") << QString() << QStringList()
+                                           << QStringLiteral("a2.png");
+        QTest::newRow("an app's page") << QStringLiteral("countries") << QStringLiteral("a1") << QString() << QStringList()
+                                       << QStringLiteral("a1.png");
+        QTest::newRow("an app without an icon") << QStringLiteral("downloads") << QStringLiteral("a3") << QString() << QStringList()
+                                                << QString();
+        QTest::newRow("a competitor") << QStringLiteral("competitors") << QStringLiteral("a1") << QStringLiteral("c1") << QStringList()
+                                      << QStringLiteral("c1.png");
+    }
+
+    void toolbarShowsTheIconsOfWhatThePageIsAbout()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, app);
+        QFETCH(QString, competitor);
+        QFETCH(QStringList, stacked);
+        QFETCH(QString, own);
+        IconImageCache icons(std::make_shared<CurlTransport>());
+        IconImageCache::setShared(&icons);
+        IconWindow f;
+        QVERIFY(f.showAndLoad(4));
+        if (!app.isEmpty())
+            f.view->openPage(*appSectionFromRaw(page), app);
+        else if (page != QStringLiteral("overview"))
+            f.view->openPage(*appSectionFromRaw(page));
+        if (!competitor.isEmpty())
+            f.view->pageContext().openCompetitor(competitor);
+        auto *toolbar = f.view->findChild<WindowToolbar *>();
+        QVERIFY(toolbar);
+        QCOMPARE(toolbar->titleIcon()->isVisible(), !stacked.isEmpty());
+        if (!stacked.isEmpty()) {
+            QStringList shown;
+            for (const AppStoreIcon *icon : toolbar->titleIcon()->findChildren<AppStoreIcon *>())
+                shown.append(icon->url() ? icon->url()->fileName() : QString());
+            QCOMPARE(shown, stacked);
+        }
+        QCOMPARE(toolbar->titleAppIcon()->isVisible(), own != QStringLiteral("-"));
+        if (own != QStringLiteral("-")) {
+            const std::optional<QUrl> url = toolbar->titleAppIcon()->url();
+            QCOMPARE(url ? url->fileName() : QString(), own);
+            QTRY_COMPARE(toolbar->titleAppIcon()->hasImage(), !own.isEmpty());
+        }
+        IconImageCache::setShared(nullptr);
     }
 
     // A page's toolbar control shows beside the period segments while the page does and goes with it.
@@ -310,11 +418,7 @@ private Q_SLOTS:
     {
         QList<std::optional<QString>> given;
         SharedAppFilter::Picked picked;
-        WindowFixture f([&](const PageContext &context, const PageTarget &target, const PageFeed &feed) -> Page * {
-            if (target.section != AppSection::metadata && target.section != AppSection::wording)
-                return nullptr;
-            return new FilterPage(context, target, feed, &given, &picked);
-        });
+        WindowFixture f(filterPages(&given, &picked));
         QVERIFY(f.showAndLoad(2));
         const std::optional<QString> second(QStringLiteral("a2"));
         f.view->openPage(AppSection::metadata);
@@ -340,6 +444,130 @@ private Q_SLOTS:
         f.view->sidebar()->findChild<QAbstractButton *>(QStringLiteral("tile-all"))->click();
         QTRY_COMPARE(given.size(), 5);
         QCOMPARE(given.last(), second);
+    }
+
+    // Search answers that arrive while the palette is open go into its kept list: the list under the
+    // scroll area is the same, and the row the user highlighted far down stays highlighted and in view.
+    void quickOpenKeepsItsPlaceWhileSearchesArrive()
+    {
+        WindowFixture f;
+        f.fake.on("GET", "/api/v1/mac/apps/a1/rankings",
+                  [](const RecordedRequest &) {
+                      FakeReply reply = FakeReply::json(R"({"rows":[{"keywordId":"k1","term":"e notes","currentRank":3},
+                          {"keywordId":"k2","term":"e journal","currentRank":null}]})");
+                      reply.delay = std::chrono::milliseconds(400);
+                      return reply;
+                  });
+        QVERIFY(f.showAndLoad(2));
+        f.view->setQuickOpen(true);
+        QuickOpenPalette *palette = f.view->palette();
+        QVERIFY(palette);
+        palette->field()->setText(QStringLiteral("e"));
+        auto *scroll = palette->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        const QPointer<QWidget> list = scroll->widget();
+        QVERIFY(list);
+
+        // The last page row, past the bottom of the list's first screen.
+        QList<QuickOpenItem> items = palette->results();
+        QVERIFY(std::none_of(items.cbegin(), items.cend(), [](const QuickOpenItem &item) { return item.kind == QuickOpenItem::Kind::searches; }));
+        qsizetype lastPage = -1;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (items.at(i).kind == QuickOpenItem::Kind::pages)
+                lastPage = i;
+        }
+        QVERIFY(lastPage > 0);
+        // The rows as they stand in the list, top to bottom.
+        const auto rows = [&] {
+            QCoreApplication::sendPostedEvents();
+            QList<QWidget *> shown = list->findChildren<QWidget *>(QStringLiteral("quickOpenRow"));
+            shown.removeIf([&](const QWidget *row) { return !row->isVisibleTo(list); });
+            std::ranges::sort(shown, {}, [](const QWidget *row) { return row->y(); });
+            return shown;
+        };
+        QCOMPARE(rows().size(), items.size());
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        palette->setHighlighted(int(lastPage));
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+        const int scrolled = scroll->verticalScrollBar()->value();
+        const QPointer<QWidget> highlighted = rows().at(lastPage);
+        const auto inView = [&](const QWidget *row) {
+            return scroll->viewport()->rect().contains(QRect(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size()));
+        };
+        QVERIFY(inView(highlighted));
+        const QPointer<QWidget> above = rows().at(lastPage - 1);
+        QVERIFY(highlighted && above);
+        // The highlight is drawn behind the row's text; the row above has none.
+        const auto tint = [](QWidget *row) { return row->grab().toImage().pixelColor(36, 3); };
+        const QColor lit = tint(highlighted);
+        QVERIFY(lit != tint(above));
+
+        QTRY_VERIFY_WITH_TIMEOUT(std::ranges::any_of(palette->results(),
+                                                     [](const QuickOpenItem &item) { return item.kind == QuickOpenItem::Kind::searches; }),
+                                 10000);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(scroll->widget(), list.data());
+        QVERIFY(highlighted && above);
+        QCOMPARE(palette->highlighted(), int(lastPage));
+        QCOMPARE(rows().size(), palette->results().size());
+        QCOMPARE(rows().at(lastPage), highlighted.data());
+        QCOMPARE(tint(highlighted), lit);
+        QVERIFY(tint(above) != lit);
+        QCOMPARE(scroll->verticalScrollBar()->value(), scrolled);
+        QVERIFY(inView(highlighted));
+        // The search rows came in after the pages.
+        QCOMPARE(rows().at(lastPage + 1)->accessibleName(), QStringLiteral("e notes"));
+    }
+
+    // All apps' Keywords page follows the own apps: another list of apps (another order too) clears the
+    // narrowing and makes the tab again for the new apps under the same page; an equal list does nothing.
+    void keywordsPageFollowsTheOwnApps()
+    {
+        QList<std::optional<QString>> given;
+        SharedAppFilter::Picked picked;
+        WindowFixture f(filterPages(&given, &picked));
+        QVERIFY(f.showAndLoad(2));
+        f.view->openPage(AppSection::metadata);
+        const QPointer<QWidget> keywords = f.view->pageContent()->findChild<QWidget *>(QStringLiteral("keywordsSection"));
+        QVERIFY(keywords);
+        QCOMPARE(given, (QList<std::optional<QString>> { std::nullopt }));
+        picked(QStringLiteral("a2"));
+
+        auto &fake = f.fake;
+        const auto serveApps = [&](const QStringList &ids) {
+            QStringList apps;
+            for (const QString &id : ids)
+                apps.append(QStringLiteral(R"({"id":"%1","name":"App %1","app_store_id":1,"country":"us","is_competitor":false})").arg(id));
+            fake.clearRoutes();
+            fake.on("GET", "/api/v1/mac/overview",
+                    FakeReply::json(QStringLiteral(R"({"apps":[%1],"account":{"email":"ann@example.com"}})").arg(apps.join(u',')).toUtf8()));
+            fake.onPrefix("GET", "/api/v1/mac/apps/", [](const RecordedRequest &) { return FakeReply::json("{}", 404); });
+        };
+        const auto reload = [&](const QStringList &ids) {
+            serveApps(ids);
+            QVERIFY(waitFor(f.store->loadApps(true), 10000));
+            QCOMPARE(appIdsOf(f.store->ownApps()), ids);
+        };
+
+        reload({ QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3") });
+        QTRY_COMPARE(given.size(), 2);
+        QCOMPARE(given.last(), std::nullopt);
+        QCOMPARE(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("keywordsSection")), keywords.data());
+        QVERIFY(f.view->page());
+        QCOMPARE(f.view->page()->target().appIds(), (QStringList { QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3") }));
+
+        picked(QStringLiteral("a3"));
+        reload({ QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3") });
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(given.size(), 2);
+
+        reload({ QStringLiteral("a3"), QStringLiteral("a1"), QStringLiteral("a2") });
+        QTRY_COMPARE(given.size(), 3);
+        QCOMPARE(given.last(), std::nullopt);
+        QCOMPARE(f.view->page()->target().appIds(), (QStringList { QStringLiteral("a3"), QStringLiteral("a1"), QStringLiteral("a2") }));
+        QCOMPARE(f.view->pageContent()->findChild<QWidget *>(QStringLiteral("keywordsSection")), keywords.data());
     }
 
     // The palette's key hints name the keys the window really binds, in this platform's words.
@@ -483,6 +711,25 @@ private Q_SLOTS:
         if (folder.isEmpty())
             QSKIP("VELMORA_GALLERY_DIR is not set");
         QDir().mkpath(folder);
+        {
+            // The toolbar over a page of all apps and over one app's page, with the apps' icons.
+            IconImageCache icons(std::make_shared<CurlTransport>());
+            IconImageCache::setShared(&icons);
+            for (bool dark : { false, true }) {
+                const QString suffix = useAppearance(dark);
+                IconWindow f;
+                QVERIFY(f.showAndLoad(4));
+                auto *toolbar = f.view->findChild<WindowToolbar *>();
+                f.view->openPage(AppSection::downloads);
+                QTRY_VERIFY(std::ranges::all_of(toolbar->titleIcon()->findChildren<AppStoreIcon *>(),
+                                                [](const AppStoreIcon *icon) { return icon->hasImage(); }));
+                QVERIFY(toolbar->grab().save(folder + QStringLiteral("/toolbar-all-apps") + suffix + QStringLiteral(".png")));
+                f.view->openPage(AppSection::downloads, QStringLiteral("a2"));
+                QTRY_VERIFY(toolbar->titleAppIcon()->hasImage());
+                QVERIFY(toolbar->grab().save(folder + QStringLiteral("/toolbar-app") + suffix + QStringLiteral(".png")));
+            }
+            IconImageCache::setShared(nullptr);
+        }
         for (bool dark : { false, true }) {
             const QString suffix = useAppearance(dark);
             WindowFixture f;

@@ -142,6 +142,13 @@ void ABTestsSection::generationChanged()
         startRun();
 }
 
+void ABTestsSection::ownAppsChanged()
+{
+    // The identity names the apps: another set of all apps asks App Store Connect again.
+    if (m_startedIdentity != loadIdentity())
+        startRun();
+}
+
 void ABTestsSection::startRun()
 {
     m_startedIdentity = loadIdentity();

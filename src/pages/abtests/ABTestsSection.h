@@ -62,6 +62,7 @@ signals:
 
 protected:
     void generationChanged() override;
+    void ownAppsChanged() override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -35,8 +35,8 @@ DownloadsSection::DownloadsSection(PageContext context, PageTarget target, const
     } else {
         const QStringList ids = this->target().appIds();
         m_remote = new MultiRemoteView<DownloadsData>(*store, ids, view, ViewQuery {}, m_content,
-                                                      [this, apps](const QHash<QString, DownloadsData> &payloads) {
-                                                          const DownloadsParts parts = appParts(apps, payloads);
+                                                      [this](const QHash<QString, DownloadsData> &payloads) {
+                                                          const DownloadsParts parts = appParts(this->target().apps, payloads);
                                                           std::vector<DownloadsData> datas;
                                                           for (const DownloadsPart &part : parts)
                                                               datas.push_back(part.data);

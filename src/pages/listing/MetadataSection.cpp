@@ -22,8 +22,8 @@ MetadataSection::MetadataSection(PageContext context, PageTarget target, const P
     if (MainStore *store = this->context().store; store && !apps.isEmpty()) {
         m_loader = new MultiRemoteView<AuditPayload>(
             *store, this->target().appIds(), QStringLiteral("metadata"), ViewQuery{}, m_content,
-            [this, apps](const QHash<QString, AuditPayload> &all) {
-                m_content->setPayloads(apps, all, m_content->filter());
+            [this](const QHash<QString, AuditPayload> &all) {
+                m_content->setPayloads(this->target().apps, all, m_content->filter());
             },
             this);
         column->addWidget(m_loader);

@@ -22,8 +22,8 @@ WordingSection::WordingSection(PageContext context, PageTarget target, const Pag
     if (MainStore *store = this->context().store; store && !apps.isEmpty()) {
         m_loader = new MultiRemoteView<WordingPayload>(
             *store, this->target().appIds(), QStringLiteral("wording"), ViewQuery{}, m_content,
-            [this, apps](const QHash<QString, WordingPayload> &all) {
-                m_content->setPayloads(apps, all, m_content->filter());
+            [this](const QHash<QString, WordingPayload> &all) {
+                m_content->setPayloads(this->target().apps, all, m_content->filter());
             },
             this);
         column->addWidget(m_loader);

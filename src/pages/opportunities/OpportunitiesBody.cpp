@@ -174,10 +174,13 @@ void OpportunitiesBody::render()
 void OpportunitiesBody::renderSearchesCard(const OppGroupedItems &visible, const QList<OpportunitiesPayload> &visiblePayloads)
 {
     const bool several = m_apps.size() >= 2;
+    std::vector<AppIdentity> identities;
+    for (const TrackedApp &app : m_apps)
+        identities.push_back(appIdentity(app));
+    // The chips follow the page's apps: all apps' page takes every change of the own apps.
+    if (m_chips)
+        m_chips->setInput(identities, m_state.filter);
     if (several && !m_chips) {
-        std::vector<AppIdentity> identities;
-        for (const TrackedApp &app : m_apps)
-            identities.push_back(appIdentity(app));
         m_chips = new AppFilterChips(identities, m_state.filter, m_searchesHeader);
         m_chips->setObjectName(QStringLiteral("oppFilter"));
         connect(m_chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {

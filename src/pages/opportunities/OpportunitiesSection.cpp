@@ -65,6 +65,37 @@ OpportunitiesSection::OpportunitiesSection(PageContext context, PageTarget targe
     column->addStretch(1);
 }
 
+void OpportunitiesSection::ownAppsChanged()
+{
+    MainStore *store = context().store;
+    if (!m_remote || !store)
+        return;
+    const QList<TrackedApp> &apps = target().apps;
+    const QStringList ids = appIdsOf(apps);
+    for (auto it = m_prefixCards.begin(); it != m_prefixCards.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->deleteLater();
+        it = m_prefixCards.erase(it);
+    }
+    // The cards of the apps that stay are kept, in the apps' order under the list.
+    QVBoxLayout *column = contentColumn();
+    int at = column->indexOf(m_remote) + 1;
+    for (const TrackedApp &app : apps) {
+        search::SearchSuggestionsCard *card = m_prefixCards.value(app.id);
+        if (card) {
+            column->removeWidget(card);
+        } else {
+            card = new search::SearchSuggestionsCard(app, apps.size() >= 2, store, this);
+            m_prefixCards.insert(app.id, card);
+        }
+        column->insertWidget(at++, card);
+    }
+    requestRender();
+}
+
 void OpportunitiesSection::present(const QHash<QString, OpportunitiesPayload> &all)
 {
     m_all = all;

@@ -41,6 +41,7 @@ public:
     QList<search::SearchSuggestionsCard *> prefixCards() const;
 
 protected:
+    void ownAppsChanged() override;
     void render() override;
 
 private:

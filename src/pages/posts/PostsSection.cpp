@@ -51,8 +51,8 @@ PostsSection::PostsSection(PageContext context, PageTarget target, const PageFee
     const QList<TrackedApp> apps = this->target().apps;
     MainStore *store = pageContext.store;
     if (store && !apps.isEmpty()) {
-        const auto apply = [this, apps](const QHash<QString, Payload> &models) {
-            if (std::optional<PostsPageData> page = pageOf(apps, models)) {
+        const auto apply = [this](const QHash<QString, Payload> &models) {
+            if (std::optional<PostsPageData> page = pageOf(this->target().apps, models)) {
                 page->stage = stageNumbers();
                 m_content->setPage(std::move(*page));
             }

@@ -34,7 +34,7 @@ RecommendationsSection::RecommendationsSection(PageContext context, PageTarget t
             this);
         m_remote = new MultiRemoteView<RecommendationsPayload>(
             *store, ids, view, ViewQuery{}, m_allApps,
-            [this, apps](const QHash<QString, RecommendationsPayload> &all) { m_allApps->setParts(appParts(apps, all)); },
+            [this](const QHash<QString, RecommendationsPayload> &all) { m_allApps->setParts(appParts(this->target().apps, all)); },
             this);
         column->addWidget(m_remote);
     }

@@ -235,7 +235,7 @@ ReleasesAllApps::ReleasesAllApps(PageContext context, PageTarget target, const P
             this);
         m_remote = new MultiRemoteView<ReleasesPayload>(
             *store, this->target().appIds(), QStringLiteral("releases"), ViewQuery{}, m_cards,
-            [this, apps](const QHash<QString, ReleasesPayload> &data) { m_cards->setData(apps, data); }, this);
+            [this](const QHash<QString, ReleasesPayload> &data) { m_cards->setData(this->target().apps, data); }, this);
         column->addWidget(m_remote);
     }
     column->addStretch();

@@ -51,6 +51,12 @@ void RevenueSection::periodChanged()
         m_loader->setPeriod(period());
 }
 
+void RevenueSection::ownAppsChanged()
+{
+    if (m_loader && target().allApps)
+        m_loader->setApps(target().apps);
+}
+
 void RevenueSection::render()
 {
     if (!m_page)

@@ -42,6 +42,7 @@ public:
 
 protected:
     void periodChanged() override;
+    void ownAppsChanged() override;
     void render() override;
 
 private:

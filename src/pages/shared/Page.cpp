@@ -1,5 +1,7 @@
 #include "pages/shared/Page.h"
 
+#include "store/RemoteLoader.h"
+
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -47,7 +49,22 @@ void Page::setOwnApps(const QList<TrackedApp> &apps)
     if (apps == m_ownApps)
         return;
     m_ownApps = apps;
+    if (!m_target.allApps || apps == m_target.apps) {
+        ownAppsChanged();
+        return;
+    }
+    const QStringList before = m_target.appIds();
+    m_target.apps = apps;
+    const QStringList after = m_target.appIds();
+    // The hook first, so that what a page keeps for its loaders is in place before they ask. A loader
+    // of one app of the set (a per-app card) is the page's to add or remove.
     ownAppsChanged();
+    if (after == before)
+        return;
+    for (RemoteLoader *loader : findChildren<RemoteLoader *>()) {
+        if (loader->appIds() == before)
+            loader->setAppIds(after);
+    }
 }
 
 void Page::setStageNumbers(std::shared_ptr<const StageNumbers> numbers)

@@ -20,11 +20,12 @@ class QVBoxLayout;
 namespace velmora {
 
 // What a page shows: one section of one app, or of every own app together. The window builds a new
-// page when this changes and never otherwise.
+// page when the section, the app or the competitor changes and never otherwise; the apps of an all-apps
+// target follow the own apps the page is fed.
 struct PageTarget
 {
     AppSection section = AppSection::overview;
-    QList<TrackedApp> apps; // the app, or every own app for All apps
+    QList<TrackedApp> apps; // the app, or every own app for All apps (kept in step with the feed)
     bool allApps = false;
     bool competitor = false; // a competitor's page, reached by drilling down
 
@@ -46,6 +47,11 @@ struct PageFeed
 // generation arrive through the setters, each of which calls its hook only on a real change. A page
 // reloads what it must in those hooks and keeps its own state (filters, sort, picked rows, country)
 // where it survives.
+//
+// An all-apps page follows the own apps without a hook of its own: before ownAppsChanged() runs, the
+// target's apps are the new own apps, and after it every loader of the page still asking for the old
+// set asks for the new one. A page therefore reads its apps from target() when it draws, never from a
+// copy taken when it was built; ownAppsChanged() is for what else the page keeps per app.
 class Page : public QWidget
 {
     Q_OBJECT

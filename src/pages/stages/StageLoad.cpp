@@ -257,6 +257,15 @@ void StageLoad::decodeRevenue(quint64 serial, const QString &appId, const QByteA
                });
 }
 
+void StageLoad::setAppIds(const QStringList &appIds)
+{
+    if (appIds == m_appIds)
+        return;
+    m_appIds = appIds;
+    ++m_serial;
+    m_running = false;
+}
+
 void StageLoad::setPeriod(OverviewPeriod period)
 {
     if (period == m_period)

@@ -56,6 +56,9 @@ public:
     // Another period: the running run writes nothing more, and what depends on the period (page views,
     // trend, revenue) is dropped; downloads and child facts stay until the next run replaces them.
     void setPeriod(OverviewPeriod period);
+    // Other apps: the running run writes nothing more; what the next run finds of the apps that stay
+    // is kept until it replaces it.
+    void setAppIds(const QStringList &appIds);
     OverviewPeriod period() const { return m_period; }
     const StageLoadState &state() const { return m_state; }
     const StageLoadVersions &versions() const { return m_versions; }

@@ -78,6 +78,18 @@ void StageOverviewBody::setOverviews(OverviewPeriod period, const QHash<QString,
         m_sideBySide->setPeriod(period);
 }
 
+void StageOverviewBody::setApps(const QList<TrackedApp> &apps)
+{
+    if (apps == m_apps)
+        return;
+    m_apps = apps;
+    if (m_load)
+        m_load->setAppIds(appIdsOf(apps));
+    if (m_sideBySide)
+        m_sideBySide->setApps(apps);
+    emit renderWanted();
+}
+
 QString StageOverviewBody::taskIdentity(qint64 generation) const
 {
     const QStringList ids = appIdsOf(m_apps);

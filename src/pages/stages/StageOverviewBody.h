@@ -53,6 +53,8 @@ public:
     // The overviews the page's loader presented, for the period they were loaded for. A new period
     // moves the load and the scorecard to it.
     void setOverviews(OverviewPeriod period, const QHash<QString, overview::AppOverviewData> &overviews);
+    // Another set of apps: the next runTask() loads for them.
+    void setApps(const QList<TrackedApp> &apps);
     OverviewPeriod period() const { return m_period; }
 
     // "a1,b2|month|3|7": the app ids, the period, the stage's position and the store generation.

@@ -61,6 +61,15 @@ void StageOverviewPage::periodChanged()
     m_loader->setQuery(stagePeriodQuery(m_queryPeriod));
 }
 
+void StageOverviewPage::ownAppsChanged()
+{
+    if (!target().allApps)
+        return;
+    m_body->setApps(target().apps);
+    if (m_presented)
+        m_body->runTask(generation());
+}
+
 void StageOverviewPage::generationChanged()
 {
     if (!m_presented)

@@ -31,6 +31,7 @@ public:
 
 protected:
     void periodChanged() override;
+    void ownAppsChanged() override;
     void generationChanged() override;
     void render() override;
 

@@ -36,8 +36,8 @@ UsageSection::UsageSection(PageContext context, PageTarget target, const PageFee
     const QList<TrackedApp> apps = this->target().apps;
     MainStore *store = this->context().store;
     if (store && !apps.isEmpty()) {
-        const auto apply = [this, apps](const QHash<QString, UsageData> &models) {
-            if (const auto page = pageOf(apps, models))
+        const auto apply = [this](const QHash<QString, UsageData> &models) {
+            if (const auto page = pageOf(this->target().apps, models))
                 m_content->setPage(page->first, page->second, overviewPeriodRawValue(this->period()));
         };
         const QString view = QStringLiteral("usage");

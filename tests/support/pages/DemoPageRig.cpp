@@ -8,6 +8,7 @@
 #include "support/ThrowawayKey.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -53,8 +54,9 @@ QList<TrackedApp> DemoPageRig::ownApps() const
     return m_store->ownApps();
 }
 
-Page &DemoPageRig::make(AppSection section, bool allApps)
+Page &DemoPageRig::make(AppSection section, bool allApps, const QList<TrackedApp> &ownApps)
 {
+    const QList<TrackedApp> own = ownApps.isEmpty() ? m_store->ownApps() : ownApps;
     PageContext context;
     context.store = m_store.get();
     context.settings = &m_settings;
@@ -74,11 +76,11 @@ Page &DemoPageRig::make(AppSection section, bool allApps)
     }
     PageTarget target;
     target.section = section;
-    target.apps = allApps ? m_store->ownApps() : m_store->ownApps().mid(0, 1);
+    target.apps = allApps ? own : own.mid(0, 1);
     target.allApps = allApps;
     PageFeed feed;
     feed.period = OverviewPeriod::month;
-    feed.ownApps = m_store->ownApps();
+    feed.ownApps = own;
     feed.generation = m_store->generation();
     m_page.reset(makePage(context, target, feed));
     Q_ASSERT(m_page);
@@ -178,6 +180,26 @@ void DemoPageRig::replace(const QByteArray &path, const FakeReply &reply)
 void DemoPageRig::serve(const QString &appId, const QString &view, const QJsonObject &body)
 {
     replace(appViewPath(appId, view), FakeReply::json(encodeJson(body)));
+}
+
+qsizetype DemoPageRig::requestMark()
+{
+    return m_service.server().requests().size();
+}
+
+QByteArrayList DemoPageRig::askedFor(const TrackedApp &app, qsizetype mark)
+{
+    QByteArrayList names { app.id.toUtf8() };
+    if (app.appStoreId != 0)
+        names.append(QByteArray::number(app.appStoreId));
+    QByteArrayList asked;
+    const QList<RecordedRequest> requests = m_service.server().requests();
+    for (qsizetype i = mark; i < requests.size(); ++i) {
+        const QByteArray target = requests.at(i).path + '?' + requests.at(i).query;
+        if (std::any_of(names.cbegin(), names.cend(), [&](const QByteArray &name) { return target.contains(name); }))
+            asked.append(target);
+    }
+    return asked;
 }
 
 void DemoPageRig::failAskedViews()

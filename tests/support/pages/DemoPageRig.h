@@ -35,8 +35,9 @@ public:
     MainStore &store() { return *m_store; }
     QList<TrackedApp> ownApps() const;
 
-    // The page of the section for the first own app, or for every own app; shown at 1180 by 1600.
-    Page &make(AppSection section, bool allApps);
+    // The page of the section for the first own app, or for every own app (or the `ownApps` given, as
+    // the window feeds them); shown at 1180 by 1600.
+    Page &make(AppSection section, bool allApps, const QList<TrackedApp> &ownApps = {});
     Page &page() { return *m_page; }
 
     // Waits until the page's loads are done and what they brought is drawn: every loader of the page
@@ -52,6 +53,12 @@ public:
     void serve(const QString &appId, const QString &view, const QJsonObject &body);
     // From now on every view the page has asked for fails, as the service does when it is down.
     void failAskedViews();
+
+    // How many requests the service (App Store Connect's stand-in included) has had so far.
+    qsizetype requestMark();
+    // The targets (path and query) of the requests after `mark` that name the app, by its id or its
+    // App Store id.
+    QByteArrayList askedFor(const TrackedApp &app, qsizetype mark);
 
 private:
     QByteArrayList askedViews();

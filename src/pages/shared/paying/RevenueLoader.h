@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace velmora {
 class MainStore;
@@ -31,10 +32,16 @@ public:
                   QWidget *parent = nullptr);
 
     void setPeriod(OverviewPeriod period);
+    // Another set of apps (two or more: a page of one app is never handed another).
+    void setApps(const QList<TrackedApp> &apps);
     RemoteLoader *remote() const { return m_remote; }
 
 private:
+    struct SharedApps;
+
     QList<TrackedApp> m_apps;
+    // What the merge on the pool names its parts after.
+    std::shared_ptr<SharedApps> m_shared;
     OverviewPeriod m_period; // the period asked for: the remote view presents only the current one
     RemoteLoader *m_remote = nullptr;
 };
