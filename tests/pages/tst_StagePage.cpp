@@ -12,8 +12,10 @@
 #include "pages/stages/SideBySideCard.h"
 #include "pages/stages/StageWidgets.h"
 #include "platform/CurlTransport.h"
+#include "store/FutureHelpers.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
+#include "RevenueFixture.h"
 #include "StageSettled.h"
 #include "support/EventLoopWait.h"
 #include "support/FedBlock.h"
@@ -30,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <future>
 #include <QTest>
 
 using namespace velmora;
@@ -665,6 +668,65 @@ private slots:
         QTest::qWait(400);
         QCOMPARE(finished, 1);
         QVERIFY(load.state().downloads.contains(QStringLiteral("a")));
+    }
+
+    // A run superseded while it decodes an app's answer writes nothing; the next run, given the same
+    // bytes, decodes them and shows the record rather than taking them for the ones already shown.
+    void supersededDecodeIsDecodedByTheNextRun_data()
+    {
+        QTest::addColumn<bool>("paying");
+        QTest::newRow("downloads") << false;
+        QTest::newRow("revenue of the period") << true;
+    }
+
+    void supersededDecodeIsDecodedByTheNextRun()
+    {
+        QFETCH(bool, paying);
+        StageFixture fixture;
+        // The first request of the watched view waits until the test has joined its flight.
+        auto release = std::make_shared<std::promise<void>>();
+        const std::shared_future<void> released = release->get_future().share();
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        const auto gate = [released, arrived] {
+            if (!arrived->exchange(true))
+                released.wait_for(std::chrono::seconds(20));
+        };
+        const QByteArray downloads = R"({"periods":{"month":{"funnel":[{"key":"search","label":"Search","pageViews":300}]}}})";
+        const QByteArray revenue = QJsonDocument(revenuePayload()).toJson(QJsonDocument::Compact);
+        fixture.fake.on("GET", appPath("a", "downloads"), [=](const RecordedRequest &) {
+            if (!paying)
+                gate();
+            return FakeReply::json(downloads);
+        });
+        fixture.fake.on("GET", appPath("a", "revenue"), [=](const RecordedRequest &request) {
+            if (request.query.contains("period=month"))
+                gate();
+            return FakeReply::json(revenue);
+        });
+        ViewQuery query;
+        if (paying)
+            query.insert(QStringLiteral("period"), QStringLiteral("month"));
+        const QString view = paying ? QStringLiteral("revenue") : QStringLiteral("downloads");
+
+        StageLoad load(*fixture.store, paying ? FunnelStep::paying : FunnelStep::downloads, { QStringLiteral("a") }, OverviewPeriod::month);
+        load.run();
+        QVERIFY(QTest::qWaitFor([&] { return arrived->load(); }, 10000));
+        // Joined after the load, this waiter is answered right after it: the load's decode is then on
+        // its way, and the new run supersedes it.
+        bool superseded = false;
+        continueOn(fixture.store->loadView(QStringLiteral("a"), view, query), &load, [&](const ViewAnswer &) {
+            load.run();
+            superseded = true;
+        });
+        release->set_value();
+        QTRY_VERIFY_WITH_TIMEOUT(superseded, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!load.running(), 10000);
+        if (paying) {
+            QVERIFY(load.state().revenue.contains(QStringLiteral("a")));
+            QCOMPARE(load.state().revenue.value(QStringLiteral("a")).recurring.paying, qint64(12));
+        } else {
+            QVERIFY(load.state().downloads.contains(QStringLiteral("a")));
+        }
     }
 };
 
