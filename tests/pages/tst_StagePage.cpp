@@ -26,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMap>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -394,6 +395,93 @@ private slots:
         QVERIFY2(page.minimumSizeHint().width() <= width, qPrintable(QString::number(page.minimumSizeHint().width())));
         QCOMPARE(card->width(), width);
         QCOMPARE(card->showsTable(), table);
+        if (table) {
+            // Each metric's divider runs at one height through the names and every app's column.
+            QMap<int, int> lines;
+            for (const StageMeter *line : card->findChildren<StageMeter *>()) {
+                if (line->height() == 1 && line->isVisibleTo(card))
+                    ++lines[line->mapTo(card, QPoint()).y()];
+            }
+            QCOMPARE(lines.size(), 7);
+            for (const int columns : std::as_const(lines))
+                QCOMPARE(columns, 1 + int(apps.size()));
+        }
+    }
+
+    // The card is made once: an equal answer and a changed one reach the same columns and table cells,
+    // which show the new figures. Without two apps to show it is hidden and leaves no gap in the page.
+    void sideBySideIsFedInPlace()
+    {
+        const QList<TrackedApp> apps { TrackedApp { QStringLiteral("a"), QStringLiteral("App a") },
+                                       TrackedApp { QStringLiteral("b"), QStringLiteral("App b") } };
+        const auto scorecard = [](double downloadsOfA) {
+            SideBySideData data;
+            for (const auto &[id, downloads] : { std::pair { "a", downloadsOfA }, std::pair { "b", 20.0 } }) {
+                SideBySideData::App app;
+                app.appId = QLatin1String(id);
+                app.app = QStringLiteral("App ") + QLatin1String(id);
+                app.numbers.downloads = SideBySideData::Compared { downloads, 10.0, 50.0 };
+                data.apps << app;
+            }
+            return data;
+        };
+        const auto texts = [](const QWidget *root) {
+            QStringList shown;
+            for (const TextLabel *label : root->findChildren<TextLabel *>())
+                shown << label->text();
+            return shown;
+        };
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(20);
+        auto *above = new QWidget(&page);
+        above->setFixedHeight(10);
+        auto *below = new QWidget(&page);
+        below->setFixedHeight(10);
+        auto *card = new SideBySideCard(nullptr, apps, OverviewPeriod::month, {}, &page);
+        column->addWidget(above);
+        column->addWidget(card);
+        column->addWidget(below);
+        column->addStretch(1);
+        page.resize(1100, 1200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const auto gapBetween = [&] {
+            page.layout()->activate();
+            return below->y() - above->geometry().bottom() - 1;
+        };
+        // Nothing decoded yet: the card takes no room at all.
+        QVERIFY(card->isHidden());
+        QCOMPARE(gapBetween(), 20);
+
+        card->setData(scorecard(10));
+        QVERIFY(card->isVisible());
+        QVERIFY(gapBetween() > 40);
+        const QPointer<QWidget> columnA = card->findChild<QAbstractButton *>(QStringLiteral("side-a"));
+        const QPointer<QWidget> tableA = card->findChild<QAbstractButton *>(QStringLiteral("sideTable-a"));
+        QVERIFY(columnA && tableA);
+        QVERIFY(texts(columnA).contains(QStringLiteral("10")));
+        WidgetCensus census(card);
+
+        card->setData(scorecard(10));
+        card->setData(scorecard(30));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(census.born(), QStringList());
+        QCOMPARE(card->findChild<QAbstractButton *>(QStringLiteral("side-a")), columnA.data());
+        QCOMPARE(card->findChild<QAbstractButton *>(QStringLiteral("sideTable-a")), tableA.data());
+        QVERIFY(texts(columnA).contains(QStringLiteral("30")));
+        QVERIFY(!texts(columnA).contains(QStringLiteral("10")));
+        // A now leads downloads, and its badge says so.
+        QCOMPARE(columnA->findChild<StageChip *>(QStringLiteral("leadBadge"))->text(), QStringLiteral("1/7"));
+
+        // A scorecard of one app draws nothing, and the page closes up.
+        SideBySideData one = scorecard(30);
+        one.apps.removeLast();
+        card->setData(one);
+        QVERIFY(card->isHidden());
+        QCOMPARE(gapBetween(), 20);
     }
 
     void improveColumns_data()

@@ -246,6 +246,14 @@ void StageMeter::setFraction(std::optional<double> fraction)
     update();
 }
 
+void StageMeter::setOpacity(double opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    update();
+}
+
 void StageMeter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -267,6 +275,16 @@ StageChip::StageChip(const FactChip &chip, std::optional<Colours> colours, QWidg
     setFixedHeight(20);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(plainToolTip(chip.text));
+}
+
+void StageChip::setChip(const FactChip &chip)
+{
+    if (chip == m_chip)
+        return;
+    m_chip = chip;
+    setToolTip(plainToolTip(chip.text));
+    updateGeometry();
+    update();
 }
 
 QSize StageChip::sizeHint() const
