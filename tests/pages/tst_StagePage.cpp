@@ -20,6 +20,7 @@
 #include "support/EventLoopWait.h"
 #include "support/FedBlock.h"
 #include "support/FakeServer.h"
+#include "support/Gallery.h"
 #include "support/OverviewSamples.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
@@ -509,6 +510,38 @@ private slots:
         QCOMPARE(found.size(), cards);
         found.first()->button()->click();
         QCOMPARE(fixture.openedPages.size(), 1);
+    }
+
+    // A child card's noun wraps to a second line and is cut after it.
+    void childCardNounTakesAtMostTwoLines_data()
+    {
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("short noun") << QStringLiteral("countries") << 1;
+        QTest::newRow("long noun") << QStringLiteral("countries tracked where the app ranks in the top ten for a search this month") << 2;
+    }
+
+    void childCardNounTakesAtMostTwoLines()
+    {
+        QFETCH(QString, noun);
+        QFETCH(int, lines);
+        ChildPageCard card(AppSection::countries, FunnelStep::impressions, ChildFact { QStringLiteral("12"), noun, {}, std::nullopt, std::nullopt },
+                           {});
+        card.resize(260, 400);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto *label = card.findChild<TextLabel *>(QStringLiteral("factNoun"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), noun);
+        const QFontMetrics metrics(label->fittedFont(label->width()));
+        const int height = (lines - 1) * metrics.lineSpacing() + metrics.height();
+        QCOMPARE(label->heightForWidth(label->width()), height);
+        QCOMPARE(label->height(), height);
+        if (lines == 2) {
+            for (const bool dark : { false, true })
+                saveToGallery(card, QStringLiteral("stage-child-card-long-noun") + useAppearance(dark));
+            useAppearance(false);
+        }
     }
 
     // An app whose child view is neither cached nor reachable loses only that fact.

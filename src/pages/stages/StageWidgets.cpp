@@ -487,6 +487,9 @@ ChildPageCard::ChildPageCard(AppSection section, FunnelStep stage, const std::op
         number->setKeepsIdealWidth(true);
         line->addWidget(number, 0, Qt::AlignBaseline);
         auto *noun = stageText(fact->noun, 13, QFont::Normal, RDColor::secondary);
+        noun->setObjectName(QStringLiteral("factNoun"));
+        noun->setLines(TextLabel::Lines::wrap);
+        noun->setMaxLines(2);
         line->addWidget(noun, 1, Qt::AlignBaseline);
         label->addLayout(line);
         if (fact->ranks)
