@@ -4,10 +4,15 @@
 #include "pages/allappsoverview/AllAppsOverviewBody.h"
 #include "pages/shared/overview/FunnelViewMode.h"
 #include "support/Gallery.h"
+#include "support/HomeSamples.h"
 #include "support/TestMain.h"
 #include "design/CardButton.h"
 #include "design/TextLabel.h"
 #include "pages/allappsoverview/LifetimeOverview.h"
+#include "pages/shared/SmallViews.h"
+#include "pages/shared/overview/GrowthSection.h"
+#include "pages/shared/overview/HomeWidgets.h"
+#include "pages/shared/overview/LifetimeView.h"
 #include "pages/shared/overview/MoneyRow.h"
 #include "pages/shared/overview/OverviewFunnelView.h"
 #include "pages/shared/overview/OverviewPopover.h"
@@ -17,6 +22,7 @@
 #include "support/WidgetCensus.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -481,6 +487,62 @@ private slots:
         QVERIFY(sentence != before.cend());
         QVERIFY(!shownLabelTexts(lifetime).contains(*sentence));
     }
+    // New since-launch figures reach the same card: an open explanation stays open, the focused growth
+    // row keeps the focus, and the new figures show.
+    void sinceLaunchCardTakesNewFiguresInPlace()
+    {
+        const auto lifetime = [](int downloadsPerDay) {
+            const QList<test::SampleLifetimeApp> apps { { QStringLiteral("a1"), QStringLiteral("Tally: Budget"), {}, 365, downloadsPerDay },
+                                                        { QStringLiteral("a2"), QStringLiteral("Focus"), {}, 200, downloadsPerDay } };
+            const auto entries = decodeJson<QList<overview::LifetimeEntry>>(QJsonValue(test::lifetimeSample(apps, QDate(2026, 3, 14))));
+            overview::DashboardPayload::Lifetime made;
+            made.entries = entries ? *entries : QList<overview::LifetimeEntry> {};
+            return made;
+        };
+        const overview::DashboardPayload::Lifetime first = lifetime(20);
+        const overview::DashboardPayload::Lifetime second = lifetime(35);
+        QCOMPARE(first.entries.size(), 2);
+        allappsoverview::LifetimeOverview view(first, QStringLiteral("your apps"), {});
+        view.resize(1220, 2400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::setActiveWindow(&view);
+        const QPointer<overview::LifetimeView> card = view.lifetimeView();
+        QVERIFY(card && card->growthSection());
+        const QPointer<overview::GrowthSection> growth = card->growthSection();
+        QCOMPARE(growth->rows().size(), 2);
+        const QPointer<overview::GrowthRow> row = growth->rows().at(1);
+        row->setFocus();
+        QTRY_COMPARE(view.focusWidget(), row.data());
+        InfoDot *info = growth->heading()->infoDot();
+        info->setOpen(true);
+        const QPointer<QLabel> popup = info->findChild<QLabel *>();
+        QVERIFY(popup && popup->isVisible());
+        const QStringList rowBefore = row->texts();
+        const QStringList before = shownLabelTexts(card);
+        // Milestones newly reached add their rows; the growth table makes and drops nothing.
+        WidgetCensus census(growth);
+
+        view.setLifetime(second);
+        QCoreApplication::sendPostedEvents(); // rows of newly reached milestones show on the next turn
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(view.lifetimeView(), card.data());
+        QCOMPARE(card->growthSection(), growth.data());
+        QCOMPARE(growth->rows().at(1), row.data());
+        QCOMPARE(census.gone().join(QLatin1Char('\n')), QString());
+        QCOMPARE(census.born().join(QLatin1Char('\n')), QString());
+        QVERIFY(info->isOpen());
+        QVERIFY(popup && popup->isVisible());
+        QCOMPARE(view.focusWidget(), row.data());
+        QVERIFY(row->texts() != rowBefore);
+        QVERIFY(shownLabelTexts(card) != before);
+        // The card reads as one made from the second answer alone.
+        overview::LifetimeView fresh(second.entries, {});
+        fresh.resize(card->size());
+        fresh.show();
+        QCOMPARE(visibleTexts(card), visibleTexts(&fresh));
+    }
+
     void gallery_data() { addAppearanceRows(); }
     void gallery()
     {

@@ -5,6 +5,7 @@
 #include "design/CardButton.h"
 #include "design/DataSourcesFooter.h"
 #include "design/SegmentedControl.h"
+#include "design/TextLabel.h"
 #include "pages/shared/overview/DashboardPayload.h"
 #include "pages/shared/overview/FunnelCardHeader.h"
 #include "pages/shared/overview/MoneyRow.h"
@@ -19,6 +20,7 @@
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/Gallery.h"
 #include "support/HomeSamples.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
@@ -356,6 +358,50 @@ private slots:
         QVERIFY(!body.moneyRow());
         QVERIFY(!body.blockNames().contains(QStringLiteral("money")));
         QVERIFY(body.blockNames().contains(QStringLiteral("funnel")));
+    }
+
+    // The best post's line wraps to a second line and is cut after it, however long the post's title.
+    void bestPostLineTakesAtMostTwoLines_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("short title") << QStringLiteral("Launch") << 1;
+        QString paragraph;
+        for (int i = 0; i < 40; ++i)
+            paragraph += QStringLiteral("a long post title ");
+        QTest::newRow("a paragraph") << paragraph.trimmed() << 2;
+    }
+
+    void bestPostLineTakesAtMostTwoLines()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, lines);
+        QJsonObject week = updatesWeek();
+        QJsonObject ship = week.value(QStringLiteral("ship")).toObject();
+        QJsonObject posts = ship.value(QStringLiteral("posts")).toObject();
+        posts.insert(QStringLiteral("best"), QJsonObject { { QStringLiteral("title"), title }, { QStringLiteral("platform"), QStringLiteral("x") },
+                                                           { QStringLiteral("views"), 900 } });
+        ship.insert(QStringLiteral("posts"), posts);
+        week.insert(QStringLiteral("ship"), ship);
+        const auto data = decodeJson<overview::AppOverviewData>(bytesOf(week));
+        QVERIFY2(data, qPrintable(data ? QString() : data.error().text()));
+        appoverview::AppOverviewBody body(PageContext {}, TrackedApp { QStringLiteral("a1"), QStringLiteral("Photo Lab") }, *data,
+                                          OverviewPeriod::week);
+        body.resize(900, 2400);
+        body.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&body));
+        auto *best = body.findChild<TextLabel *>(QStringLiteral("bestPost"));
+        QVERIFY(best);
+        QVERIFY(best->text().startsWith(QStringLiteral("Best: ") + title.left(20)));
+        const QFontMetrics metrics(best->fittedFont(best->width()));
+        const int height = (lines - 1) * metrics.lineSpacing() + metrics.height();
+        QCOMPARE(best->heightForWidth(best->width()), height);
+        QCOMPARE(best->height(), height);
+        if (lines == 2) {
+            for (const bool dark : { false, true })
+                saveToGallery(*best->parentWidget(), QStringLiteral("overview-best-post-long") + useAppearance(dark));
+            useAppearance(false);
+        }
     }
 
     // With the app's day-by-day funnel in the month's dashboard the funnel is a card with the mode

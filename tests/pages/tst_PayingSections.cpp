@@ -158,6 +158,73 @@ private slots:
         QVERIFY(visibleTexts(trials).contains(QStringLiteral("Apple's subscriber report doesn't list them yet.")));
     }
 
+    // Assistive tools read the picked tile or chip as the selected one, and none once the pick is undone.
+    void pickedTileAndChipReadAsSelected_data()
+    {
+        QTest::addColumn<bool>("timeline");
+        QTest::newRow("customer mix tiles") << false;
+        QTest::newRow("timeline chips") << true;
+    }
+
+    void pickedTileAndChipReadAsSelected()
+    {
+        QFETCH(bool, timeline);
+        const RevenueData data = fixtureRevenue();
+        CustomerMixSection mix;
+        std::vector<RevEvent> events { timelineEvent(QStringLiteral("renewed"), 1, QStringLiteral("monthly")),
+                                       timelineEvent(QStringLiteral("converted"), 2, QStringLiteral("annual")) };
+        PayingTimelineSection chips(events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        QList<QAbstractButton *> buttons;
+        QWidget *shown = nullptr;
+        if (timeline) {
+            for (PayKindChip *chip : chips.chips())
+                buttons << chip;
+            shown = &chips;
+        } else {
+            mix.setInput(*data.mix, data.customers, OverviewPeriod::month, {});
+            for (MixKindTile *tile : mix.tiles())
+                buttons << tile;
+            shown = &mix;
+        }
+        shown->resize(1000, 700);
+        shown->show();
+        QVERIFY(buttons.size() >= 2);
+        const auto selected = [&buttons] {
+            QList<bool> states;
+            for (QAbstractButton *button : std::as_const(buttons)) {
+                QAccessibleInterface *node = QAccessible::queryAccessibleInterface(button);
+                if (!node || !node->state().selectable)
+                    return QList<bool> {};
+                states << bool(node->state().selected);
+            }
+            return states;
+        };
+        QList<bool> none(buttons.size(), false);
+        QCOMPARE(selected(), none);
+        buttons.at(1)->click();
+        QList<bool> second = none;
+        second[1] = true;
+        QCOMPARE(selected(), second);
+        buttons.at(1)->click();
+        QCOMPARE(selected(), none);
+    }
+
+    // The "+N new" badge carries its own tooltip; the rest of the tile has none.
+    void newBadgeCarriesTheTooltip()
+    {
+        const RevenueData data = fixtureRevenue();
+        CustomerMixSection section;
+        section.setInput(*data.mix, data.customers, OverviewPeriod::month, {});
+        MixKindTile *trial = tileOf(section, CustomerKind::trial);
+        QCOMPARE(trial->addedText(), QStringLiteral("+1 new"));
+        QCOMPARE(trial->addedBadge()->toolTip(), QStringLiteral("Started in the last 30 days"));
+        QCOMPARE(trial->toolTip(), QString());
+        QVERIFY(!trial->addedBadge()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        section.setInput(*data.mix, data.customers, OverviewPeriod::all, {});
+        QCOMPARE(trial->addedBadge()->toolTip(), QStringLiteral("Started since launch"));
+        QCOMPARE(tileOf(section, CustomerKind::monthly)->addedBadge()->toolTip(), QString());
+    }
+
     // A chip filters the chart's rows and the table while the chips and the date range stay as they were.
     void timelineChipsFilter()
     {

@@ -30,6 +30,7 @@
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include "support/FixtureLoader.h"
 #include "support/JsonEdit.h"
@@ -260,6 +261,44 @@ private slots:
         QVERIFY(flow->isOn());
         QCOMPARE(content->trendCard()->chart()->input().series.size(), 2);
         QCOMPARE(content->newPaying()->chipTexts(), QStringList { QStringLiteral("App Store search") });
+    }
+
+    // New figures reach the trend card's tiles in place: the same tile widgets, the picked tile still
+    // on, the new figure shown.
+    void trendTilesAreFedInPlace()
+    {
+        QJsonObject payload = revenuePayload();
+        const RevenueData first = loadFixture<RevenueData>(QJsonValue(payload));
+        QJsonObject recurring = payload.value(QStringLiteral("recurring")).toObject();
+        recurring.insert(QStringLiteral("monthly"), 99.0);
+        payload.insert(QStringLiteral("recurring"), recurring);
+        const RevenueData second = loadFixture<RevenueData>(QJsonValue(payload));
+        QVERIFY(first.range && second.range);
+
+        RevenueTrendCard card;
+        card.setInput(first, *first.range, OverviewPeriod::month);
+        card.resize(900, 500);
+        card.show();
+        const QPointer<GrowthTileRow> row = card.tiles();
+        QList<QPointer<GrowthTileView>> views;
+        for (GrowthTileView *view : row->views())
+            views << view;
+        QCOMPARE(views.size(), 4);
+        QCOMPARE(views.at(2)->tile().id, QStringLiteral("flow"));
+        const QString mrrBefore = views.at(0)->tile().value;
+        emit views.at(2)->clicked();
+
+        card.setInput(second, *second.range, OverviewPeriod::month);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(card.tiles(), row.data());
+        QCOMPARE(row->views().size(), std::size_t(4));
+        for (qsizetype i = 0; i < views.size(); ++i)
+            QCOMPARE(row->views().at(std::size_t(i)), views.at(i).data());
+        QVERIFY(views.at(0)->tile().value != mrrBefore);
+        QVERIFY2(views.at(0)->tile().value.contains(QStringLiteral("99")), qPrintable(views.at(0)->tile().value));
+        QCOMPARE(card.picked(), QStringLiteral("flow"));
+        QVERIFY(views.at(2)->isOn());
+        QVERIFY(!views.at(0)->isOn());
     }
 
     void stoppedPayingOpensChurn()

@@ -12,24 +12,29 @@
 #include "pages/stages/SideBySideCard.h"
 #include "pages/stages/StageWidgets.h"
 #include "platform/CurlTransport.h"
+#include "store/FutureHelpers.h"
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
+#include "RevenueFixture.h"
 #include "StageSettled.h"
 #include "support/EventLoopWait.h"
 #include "support/FedBlock.h"
 #include "support/FakeServer.h"
+#include "support/Gallery.h"
 #include "support/OverviewSamples.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMap>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <future>
 #include <QTest>
 
 using namespace velmora;
@@ -391,6 +396,93 @@ private slots:
         QVERIFY2(page.minimumSizeHint().width() <= width, qPrintable(QString::number(page.minimumSizeHint().width())));
         QCOMPARE(card->width(), width);
         QCOMPARE(card->showsTable(), table);
+        if (table) {
+            // Each metric's divider runs at one height through the names and every app's column.
+            QMap<int, int> lines;
+            for (const StageMeter *line : card->findChildren<StageMeter *>()) {
+                if (line->height() == 1 && line->isVisibleTo(card))
+                    ++lines[line->mapTo(card, QPoint()).y()];
+            }
+            QCOMPARE(lines.size(), 7);
+            for (const int columns : std::as_const(lines))
+                QCOMPARE(columns, 1 + int(apps.size()));
+        }
+    }
+
+    // The card is made once: an equal answer and a changed one reach the same columns and table cells,
+    // which show the new figures. Without two apps to show it is hidden and leaves no gap in the page.
+    void sideBySideIsFedInPlace()
+    {
+        const QList<TrackedApp> apps { TrackedApp { QStringLiteral("a"), QStringLiteral("App a") },
+                                       TrackedApp { QStringLiteral("b"), QStringLiteral("App b") } };
+        const auto scorecard = [](double downloadsOfA) {
+            SideBySideData data;
+            for (const auto &[id, downloads] : { std::pair { "a", downloadsOfA }, std::pair { "b", 20.0 } }) {
+                SideBySideData::App app;
+                app.appId = QLatin1String(id);
+                app.app = QStringLiteral("App ") + QLatin1String(id);
+                app.numbers.downloads = SideBySideData::Compared { downloads, 10.0, 50.0 };
+                data.apps << app;
+            }
+            return data;
+        };
+        const auto texts = [](const QWidget *root) {
+            QStringList shown;
+            for (const TextLabel *label : root->findChildren<TextLabel *>())
+                shown << label->text();
+            return shown;
+        };
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(20);
+        auto *above = new QWidget(&page);
+        above->setFixedHeight(10);
+        auto *below = new QWidget(&page);
+        below->setFixedHeight(10);
+        auto *card = new SideBySideCard(nullptr, apps, OverviewPeriod::month, {}, &page);
+        column->addWidget(above);
+        column->addWidget(card);
+        column->addWidget(below);
+        column->addStretch(1);
+        page.resize(1100, 1200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const auto gapBetween = [&] {
+            page.layout()->activate();
+            return below->y() - above->geometry().bottom() - 1;
+        };
+        // Nothing decoded yet: the card takes no room at all.
+        QVERIFY(card->isHidden());
+        QCOMPARE(gapBetween(), 20);
+
+        card->setData(scorecard(10));
+        QVERIFY(card->isVisible());
+        QVERIFY(gapBetween() > 40);
+        const QPointer<QWidget> columnA = card->findChild<QAbstractButton *>(QStringLiteral("side-a"));
+        const QPointer<QWidget> tableA = card->findChild<QAbstractButton *>(QStringLiteral("sideTable-a"));
+        QVERIFY(columnA && tableA);
+        QVERIFY(texts(columnA).contains(QStringLiteral("10")));
+        WidgetCensus census(card);
+
+        card->setData(scorecard(10));
+        card->setData(scorecard(30));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(census.born(), QStringList());
+        QCOMPARE(card->findChild<QAbstractButton *>(QStringLiteral("side-a")), columnA.data());
+        QCOMPARE(card->findChild<QAbstractButton *>(QStringLiteral("sideTable-a")), tableA.data());
+        QVERIFY(texts(columnA).contains(QStringLiteral("30")));
+        QVERIFY(!texts(columnA).contains(QStringLiteral("10")));
+        // A now leads downloads, and its badge says so.
+        QCOMPARE(columnA->findChild<StageChip *>(QStringLiteral("leadBadge"))->text(), QStringLiteral("1/7"));
+
+        // A scorecard of one app draws nothing, and the page closes up.
+        SideBySideData one = scorecard(30);
+        one.apps.removeLast();
+        card->setData(one);
+        QVERIFY(card->isHidden());
+        QCOMPARE(gapBetween(), 20);
     }
 
     void improveColumns_data()
@@ -418,6 +510,38 @@ private slots:
         QCOMPARE(found.size(), cards);
         found.first()->button()->click();
         QCOMPARE(fixture.openedPages.size(), 1);
+    }
+
+    // A child card's noun wraps to a second line and is cut after it.
+    void childCardNounTakesAtMostTwoLines_data()
+    {
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("short noun") << QStringLiteral("countries") << 1;
+        QTest::newRow("long noun") << QStringLiteral("countries tracked where the app ranks in the top ten for a search this month") << 2;
+    }
+
+    void childCardNounTakesAtMostTwoLines()
+    {
+        QFETCH(QString, noun);
+        QFETCH(int, lines);
+        ChildPageCard card(AppSection::countries, FunnelStep::impressions, ChildFact { QStringLiteral("12"), noun, {}, std::nullopt, std::nullopt },
+                           {});
+        card.resize(260, 400);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto *label = card.findChild<TextLabel *>(QStringLiteral("factNoun"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), noun);
+        const QFontMetrics metrics(label->fittedFont(label->width()));
+        const int height = (lines - 1) * metrics.lineSpacing() + metrics.height();
+        QCOMPARE(label->heightForWidth(label->width()), height);
+        QCOMPARE(label->height(), height);
+        if (lines == 2) {
+            for (const bool dark : { false, true })
+                saveToGallery(card, QStringLiteral("stage-child-card-long-noun") + useAppearance(dark));
+            useAppearance(false);
+        }
     }
 
     // An app whose child view is neither cached nor reachable loses only that fact.
@@ -665,6 +789,65 @@ private slots:
         QTest::qWait(400);
         QCOMPARE(finished, 1);
         QVERIFY(load.state().downloads.contains(QStringLiteral("a")));
+    }
+
+    // A run superseded while it decodes an app's answer writes nothing; the next run, given the same
+    // bytes, decodes them and shows the record rather than taking them for the ones already shown.
+    void supersededDecodeIsDecodedByTheNextRun_data()
+    {
+        QTest::addColumn<bool>("paying");
+        QTest::newRow("downloads") << false;
+        QTest::newRow("revenue of the period") << true;
+    }
+
+    void supersededDecodeIsDecodedByTheNextRun()
+    {
+        QFETCH(bool, paying);
+        StageFixture fixture;
+        // The first request of the watched view waits until the test has joined its flight.
+        auto release = std::make_shared<std::promise<void>>();
+        const std::shared_future<void> released = release->get_future().share();
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        const auto gate = [released, arrived] {
+            if (!arrived->exchange(true))
+                released.wait_for(std::chrono::seconds(20));
+        };
+        const QByteArray downloads = R"({"periods":{"month":{"funnel":[{"key":"search","label":"Search","pageViews":300}]}}})";
+        const QByteArray revenue = QJsonDocument(revenuePayload()).toJson(QJsonDocument::Compact);
+        fixture.fake.on("GET", appPath("a", "downloads"), [=](const RecordedRequest &) {
+            if (!paying)
+                gate();
+            return FakeReply::json(downloads);
+        });
+        fixture.fake.on("GET", appPath("a", "revenue"), [=](const RecordedRequest &request) {
+            if (request.query.contains("period=month"))
+                gate();
+            return FakeReply::json(revenue);
+        });
+        ViewQuery query;
+        if (paying)
+            query.insert(QStringLiteral("period"), QStringLiteral("month"));
+        const QString view = paying ? QStringLiteral("revenue") : QStringLiteral("downloads");
+
+        StageLoad load(*fixture.store, paying ? FunnelStep::paying : FunnelStep::downloads, { QStringLiteral("a") }, OverviewPeriod::month);
+        load.run();
+        QVERIFY(QTest::qWaitFor([&] { return arrived->load(); }, 10000));
+        // Joined after the load, this waiter is answered right after it: the load's decode is then on
+        // its way, and the new run supersedes it.
+        bool superseded = false;
+        continueOn(fixture.store->loadView(QStringLiteral("a"), view, query), &load, [&](const ViewAnswer &) {
+            load.run();
+            superseded = true;
+        });
+        release->set_value();
+        QTRY_VERIFY_WITH_TIMEOUT(superseded, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!load.running(), 10000);
+        if (paying) {
+            QVERIFY(load.state().revenue.contains(QStringLiteral("a")));
+            QCOMPARE(load.state().revenue.value(QStringLiteral("a")).recurring.paying, qint64(12));
+        } else {
+            QVERIFY(load.state().downloads.contains(QStringLiteral("a")));
+        }
     }
 };
 

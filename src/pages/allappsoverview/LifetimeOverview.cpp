@@ -67,10 +67,14 @@ void LifetimeOverview::setLifetime(const DashboardPayload::Lifetime &lifetime)
         retireWidget(std::exchange(m_funnel, nullptr));
     } else if (funnelChanged) {
         const auto &funnel = *lifetime.funnel;
-        retireWidget(std::exchange(m_headline, nullptr));
-        m_headline = new OverviewHeadline(QStringLiteral("Conversion"), QStringLiteral("Since launch"), lifetimeConversionMetric(funnel),
-                                          lifetimeSentence(funnel, m_subject));
-        m_layout->insertWidget(0, m_headline);
+        const OverviewHeadline::Input headline { QStringLiteral("Conversion"), QStringLiteral("Since launch"), lifetimeConversionMetric(funnel),
+                                                 lifetimeSentence(funnel, m_subject), std::nullopt };
+        if (m_headline) {
+            m_headline->setInput(headline);
+        } else {
+            m_headline = new OverviewHeadline(headline);
+            m_layout->insertWidget(0, m_headline);
+        }
         auto model = buildFunnelModel(funnel, std::nullopt, {}, std::nullopt, {}, funnel.byMonth, {});
         if (m_funnel) {
             m_funnel->setModel(std::move(model), {});
@@ -80,9 +84,12 @@ void LifetimeOverview::setLifetime(const DashboardPayload::Lifetime &lifetime)
         }
     }
     if (entriesChanged) {
-        retireWidget(std::exchange(m_entries, nullptr));
-        m_entries = new overview::LifetimeView(lifetime.entries, m_openApp, this);
-        m_layout->insertWidget(m_layout->count() - 1, m_entries);
+        if (m_entries) {
+            m_entries->setEntries(lifetime.entries);
+        } else {
+            m_entries = new overview::LifetimeView(lifetime.entries, m_openApp, this);
+            m_layout->insertWidget(m_layout->count() - 1, m_entries);
+        }
     }
 }
 

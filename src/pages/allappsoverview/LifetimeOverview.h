@@ -10,7 +10,11 @@
 
 class QVBoxLayout;
 
+namespace velmora {
+class OverviewHeadline;
+}
 namespace velmora::overview {
+class LifetimeView;
 class OverviewFunnelView;
 }
 namespace velmora::allappsoverview {
@@ -35,19 +39,20 @@ public:
     LifetimeOverview(const DashboardPayload::Lifetime &lifetime, const QString &subject, AppOpener openApp,
                      QWidget *parent = nullptr);
 
-    // Newer figures: the headline and the lifetime rows are drawn again, the funnel is fed in place so
-    // its open details stay. Equal figures change nothing.
+    // Newer figures reach the headline, the funnel and the since-launch card in place, so open details,
+    // an open explanation and the focus stay. Equal figures change nothing.
     void setLifetime(const DashboardPayload::Lifetime &lifetime);
     OverviewFunnelView *funnelView() const { return m_funnel; }
+    overview::LifetimeView *lifetimeView() const { return m_entries; }
 
 private:
     QVBoxLayout *m_layout;
     std::optional<DashboardPayload::Lifetime> m_lifetime;
     QString m_subject;
     AppOpener m_openApp;
-    QPointer<QWidget> m_headline;
+    QPointer<OverviewHeadline> m_headline;
     QPointer<OverviewFunnelView> m_funnel;
-    QPointer<QWidget> m_entries;
+    QPointer<overview::LifetimeView> m_entries;
 };
 
 } // namespace velmora::allappsoverview

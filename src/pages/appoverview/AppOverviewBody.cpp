@@ -461,8 +461,12 @@ QWidget *AppOverviewBody::postsCard(const AppOverviewData::Posts &posts)
         views->addWidget(new TextLabel(QStringLiteral("was ") + compactViewsText(*posts.before), uiFont(12), RDColor::muted), 0, Qt::AlignBaseline);
     views->addStretch(1);
     postsCard->contentLayout()->addLayout(views);
-    if (const auto best = bestPostText(posts))
-        postsCard->contentLayout()->addWidget(overviewText(*best, 12.5, QFont::Normal, RDColor::secondary));
+    if (const auto best = bestPostText(posts)) {
+        auto *line = overviewText(*best, 12.5, QFont::Normal, RDColor::secondary);
+        line->setObjectName(QStringLiteral("bestPost"));
+        line->setMaxLines(2); // a post's title may be a whole paragraph
+        postsCard->contentLayout()->addWidget(line);
+    }
     postsCard->contentLayout()->addStretch(1);
     return postsCard;
 }

@@ -103,6 +103,13 @@ InfoDot::InfoDot(const QString &text, bool onInk, QWidget *parent)
     connect(this, &QToolButton::clicked, this, [this] { setOpen(!m_open); });
 }
 
+InfoDot::~InfoDot()
+{
+    // An open popup goes with the dot; its farewell must not reach a dot that is half destroyed.
+    if (m_popup)
+        disconnect(m_popup, nullptr, this, nullptr);
+}
+
 void InfoDot::setInfoText(const QString &text)
 {
     if (text == m_text)

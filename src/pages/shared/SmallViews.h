@@ -35,6 +35,7 @@ class InfoDot final : public QToolButton
 
 public:
     InfoDot(const QString &text, bool onInk, QWidget *parent = nullptr);
+    ~InfoDot() override;
     bool isOpen() const { return m_open; }
     const QString &infoText() const { return m_text; }
     // Another explanation; an open popup shows it too.

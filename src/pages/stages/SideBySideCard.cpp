@@ -4,6 +4,7 @@
 #include "design/BareBoxes.h"
 #include "design/Card.h"
 #include "design/CardButton.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -12,7 +13,6 @@
 #include "pages/stages/StageWidgets.h"
 #include "store/FutureHelpers.h"
 
-#include <QGridLayout>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStackedLayout>
@@ -22,6 +22,11 @@ namespace velmora::stages {
 namespace {
 
 constexpr int sideColumnWidth = 250;
+// The compact table: its header row's height (8 points of it below the names), each metric row's
+// height, and the gap before each app's column.
+constexpr int kSideTableHeader = 38;
+constexpr int kSideTableRow = 34;
+constexpr int kSideTableGap = 14;
 
 std::optional<SideBySideData> decodedScorecard(const QByteArray &bytes)
 {
@@ -44,33 +49,206 @@ DynamicColor sideToneColour(SideTone tone)
     return tone == SideTone::good ? RDColor::good : tone == SideTone::bad ? RDColor::bad : RDColor::muted;
 }
 
-TextLabel *sideValueLabel(SideMetric metric, const SideBySideData::App &app, const QList<SideBySideData::App> &shown, qreal size)
+// The value of a metric: bold ink for the leader, medium otherwise, muted without a value.
+void feedValue(TextLabel *label, SideMetric metric, const SideBySideData::App &app, const QList<SideBySideData::App> &shown, qreal size)
 {
     const auto now = sideMetricCompared(metric, app).now;
     const bool leader = sidebyside::leads(metric, app, shown);
-    auto *label = new TextLabel(sideMetricValueText(metric, now), uiFont(size, leader ? QFont::Bold : QFont::Medium, 0, true),
-                                !now ? RDColor::muted : leader ? RDColor::ink : RDColor::secondary);
+    label->setText(sideMetricValueText(metric, now));
+    label->setTextFont(uiFont(size, leader ? QFont::Bold : QFont::Medium, 0, true));
+    label->setColour(!now ? RDColor::muted : leader ? RDColor::ink : RDColor::secondary);
+}
+
+TextLabel *valueLabel(qreal size, QWidget *parent)
+{
+    auto *label = new TextLabel(QString(), uiFont(size, QFont::Medium, 0, true), RDColor::secondary, parent);
     // A long figure shrinks, then elides, in its cell: it never widens the page past the window.
     label->setMinScale(0.6);
     return label;
 }
 
-TextLabel *sideChangeLabel(SideMetric metric, const SideBySideData::App &app)
+TextLabel *changeLabel(QWidget *parent)
 {
-    const SideChange change = sideMetricChangeText(metric, sideMetricCompared(metric, app));
-    auto *label = new TextLabel(change.text, uiFont(11.5, QFont::DemiBold, 0, true), sideToneColour(change.tone));
+    auto *label = new TextLabel(QString(), uiFont(11.5, QFont::DemiBold, 0, true), RDColor::muted, parent);
     label->setKeepsIdealWidth(true);
     return label;
 }
 
-TextLabel *sideMetricName(SideMetric metric)
+// The change against the previous period; hidden for the period without one.
+void feedChange(TextLabel *label, SideMetric metric, const SideBySideData::App &app, bool changes)
 {
-    auto *label = new TextLabel(sideMetricLabel(metric), uiFont(12.5), RDColor::secondary);
+    label->setVisible(changes);
+    if (!changes)
+        return;
+    const SideChange change = sideMetricChangeText(metric, sideMetricCompared(metric, app));
+    label->setText(change.text);
+    label->setColour(sideToneColour(change.tone));
+}
+
+TextLabel *sideMetricName(SideMetric metric, QWidget *parent)
+{
+    auto *label = new TextLabel(sideMetricLabel(metric), uiFont(12.5), RDColor::secondary, parent);
     label->setToolTip(sideMetricHelp(metric));
     return label;
 }
 
 } // namespace
+
+// One app's column: its icon, name, lead badge and chevron over the seven metrics, each with its
+// value, change and bar. The whole column is a button that opens the app's page views.
+class SideColumn final : public QWidget
+{
+public:
+    SideColumn(const SideBySideCard *card, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_button(new RDCardButton(16, 16, this))
+    {
+        bareColumn(this, 0)->addWidget(m_button);
+        m_button->setMinimumWidth(sideColumnWidth);
+        QVBoxLayout *label = m_button->contentLayout();
+        label->setSpacing(10);
+        auto *header = new QHBoxLayout;
+        header->setSpacing(10);
+        m_icon = new AppStoreIcon(std::nullopt, 28);
+        header->addWidget(m_icon);
+        m_name = new TextLabel(QString(), uiFont(14, QFont::DemiBold), RDColor::ink);
+        header->addWidget(m_name, 1);
+        header->addSpacing(6);
+        m_badge = new StageChip(FactChip {}, StageChip::Colours { RDColor::accent, RDColor::accentSoft });
+        m_badge->setObjectName(QStringLiteral("leadBadge"));
+        header->addWidget(m_badge);
+        header->addWidget(new RDCardChevron);
+        label->addLayout(header);
+        auto *metrics = new QVBoxLayout;
+        metrics->setSpacing(0);
+        for (SideMetric metric : allSideMetrics) {
+            if (metric != allSideMetrics.front())
+                metrics->addWidget(new StageMeter(std::nullopt, RDColor::border, 1, 1));
+            auto *cell = new QWidget;
+            cell->setFixedHeight(46);
+            auto *cellLayout = bareColumn(cell, 6);
+            cellLayout->setContentsMargins(0, 6, 0, 0);
+            auto *top = new QHBoxLayout;
+            top->setSpacing(6);
+            top->addWidget(sideMetricName(metric, cell), 1, Qt::AlignBaseline);
+            Cell parts { valueLabel(15, cell), changeLabel(cell), nullptr };
+            top->addWidget(parts.value, 0, Qt::AlignBaseline);
+            parts.change->setMinimumWidth(64); // point changes ("▼ 0.2 pts") are wider than the frame
+            parts.change->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            top->addWidget(parts.change, 0, Qt::AlignBaseline);
+            cellLayout->addLayout(top);
+            parts.bar = new StageMeter(std::nullopt, fixedColor(0xA43FC2), 0.4, 5, cell);
+            cellLayout->addWidget(parts.bar);
+            m_cells.append(parts);
+            metrics->addWidget(cell);
+        }
+        label->addLayout(metrics);
+        connect(m_button, &QAbstractButton::clicked, this, [this, card] { card->open(m_app); });
+    }
+
+    void feed(const TrackedApp &tracked, const SideBySideData::App &app, const QList<SideBySideData::App> &shown, bool changes)
+    {
+        m_app = app;
+        m_button->setObjectName(QStringLiteral("side-") + tracked.id);
+        m_button->setToolTip(plainToolTip(QStringLiteral("Open ") + tracked.name + QStringLiteral("'s Page views")));
+        m_icon->setUrl(sideIconUrl(tracked));
+        m_name->setText(shortAppName(tracked.name));
+        const int leadCount = sidebyside::leadCount(app, shown);
+        m_badge->setVisible(leadCount >= 1);
+        m_badge->setChip(FactChip { QString::number(leadCount) + QStringLiteral("/7"), std::nullopt });
+        m_badge->setToolTip(QStringLiteral("Leads on ") + QString::number(leadCount) + QStringLiteral(" of 7"));
+        for (qsizetype i = 0; i < m_cells.size(); ++i) {
+            const SideMetric metric = allSideMetrics.at(size_t(i));
+            const Cell &cell = m_cells.at(i);
+            feedValue(cell.value, metric, app, shown, 15);
+            feedChange(cell.change, metric, app, changes);
+            cell.bar->setFraction(sidebyside::barFraction(metric, app, shown));
+            cell.bar->setOpacity(sidebyside::leads(metric, app, shown) ? 1.0 : 0.4);
+        }
+    }
+
+private:
+    struct Cell
+    {
+        TextLabel *value;
+        TextLabel *change;
+        StageMeter *bar;
+    };
+    RDCardButton *m_button;
+    AppStoreIcon *m_icon;
+    TextLabel *m_name;
+    StageChip *m_badge;
+    QList<Cell> m_cells;
+    SideBySideData::App m_app;
+};
+
+// One app's column of the compact table: a plain button with its icon and name, then a value and
+// change per metric. Each row starts with a divider as wide as the column, so the rows of all columns
+// read as one line.
+class SideTableColumn final : public QWidget
+{
+public:
+    SideTableColumn(const SideBySideCard *card, QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        auto *column = bareColumn(this, 0);
+        m_button = new QPushButton(this);
+        m_button->setFlat(true);
+        m_button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; text-align: left; }"));
+        m_button->setCursor(Qt::PointingHandCursor);
+        m_button->setMinimumWidth(120);
+        m_button->setFixedHeight(kSideTableHeader - 8);
+        auto *head = bareRow(m_button, 6);
+        head->setContentsMargins(kSideTableGap, 0, 0, 0);
+        m_icon = new AppStoreIcon(std::nullopt, 22, m_button);
+        head->addWidget(m_icon);
+        m_name = new TextLabel(QString(), uiFont(12.5, QFont::DemiBold), RDColor::ink, m_button);
+        head->addWidget(m_name, 1);
+        column->addWidget(m_button);
+        column->addSpacing(8);
+        for (qsizetype i = 0; i < qsizetype(allSideMetrics.size()); ++i) {
+            column->addWidget(new StageMeter(std::nullopt, RDColor::border, 1, 1, this));
+            auto *cell = new QWidget(this);
+            cell->setMinimumWidth(120 + kSideTableGap);
+            cell->setFixedHeight(kSideTableRow);
+            auto *row = bareRow(cell, 6);
+            row->setContentsMargins(kSideTableGap, 0, 0, 0);
+            Cell parts { valueLabel(13, cell), changeLabel(cell) };
+            row->addWidget(parts.value, 0, Qt::AlignVCenter);
+            row->addWidget(parts.change, 0, Qt::AlignVCenter);
+            row->addStretch(1);
+            m_cells.append(parts);
+            column->addWidget(cell);
+        }
+        column->addStretch(1); // any height to spare goes below, so the rows of all columns line up
+        connect(m_button, &QAbstractButton::clicked, this, [this, card] { card->open(m_app); });
+    }
+
+    void feed(const TrackedApp &tracked, const SideBySideData::App &app, const QList<SideBySideData::App> &shown, bool changes)
+    {
+        m_app = app;
+        m_button->setObjectName(QStringLiteral("sideTable-") + tracked.id);
+        m_icon->setUrl(sideIconUrl(tracked));
+        m_name->setText(shortAppName(tracked.name));
+        for (qsizetype i = 0; i < m_cells.size(); ++i) {
+            const SideMetric metric = allSideMetrics.at(size_t(i));
+            feedValue(m_cells.at(i).value, metric, app, shown, 13);
+            feedChange(m_cells.at(i).change, metric, app, changes);
+        }
+    }
+
+private:
+    struct Cell
+    {
+        TextLabel *value;
+        TextLabel *change;
+    };
+    QPushButton *m_button;
+    AppStoreIcon *m_icon;
+    TextLabel *m_name;
+    QList<Cell> m_cells;
+    SideBySideData::App m_app;
+};
 
 SideBySideCard::SideBySideCard(MainStore *store, QList<TrackedApp> apps, OverviewPeriod period,
                                std::function<void(const QString &appId)> openApp, QWidget *parent)
@@ -79,28 +257,62 @@ SideBySideCard::SideBySideCard(MainStore *store, QList<TrackedApp> apps, Overvie
     , m_apps(std::move(apps))
     , m_period(period)
     , m_openApp(std::move(openApp))
-    , m_layout(bareColumn(this, 0))
 {
     setObjectName(QStringLiteral("sideBySide"));
-    rebuild();
+    auto *column = bareColumn(this, 12);
+    column->addWidget(new RDSectionTitle(QStringLiteral("Side by side"), std::nullopt, this));
+    auto *choice = new QWidget(this);
+    m_layouts = new QStackedLayout(choice);
+    // A stacked layout is as wide as its widest page; the columns must not set the card's minimum, or
+    // the page would scroll sideways where the table fits. pickLayout shows them only where they fit,
+    // and sets both pages' size policies to that end.
+    auto *columns = new QWidget;
+    auto *columnsRow = bareRow(columns, 12);
+    m_columns.setPlacer(boxPlacer(columnsRow, 0, 1, Qt::AlignTop));
+    m_layouts->addWidget(columns);
+    auto *table = new Card(16, 16);
+    auto *tableRows = new QWidget(table);
+    m_tableRow = bareRow(tableRows, 0);
+    auto *names = new QWidget(tableRows);
+    auto *nameColumn = bareColumn(names, 0);
+    nameColumn->addSpacing(kSideTableHeader);
+    for (SideMetric metric : allSideMetrics) {
+        nameColumn->addWidget(new StageMeter(std::nullopt, RDColor::border, 1, 1, names));
+        auto *name = sideMetricName(metric, names);
+        name->setFixedHeight(kSideTableRow);
+        nameColumn->addWidget(name);
+    }
+    nameColumn->addStretch(1);
+    m_tableRow->addWidget(names);
+    m_tableColumns.setPlacer(boxPlacer(m_tableRow, 1));
+    table->contentLayout()->addWidget(tableRows);
+    m_layouts->addWidget(table);
+    column->addWidget(choice);
+    render();
 }
 
 void SideBySideCard::setPeriod(OverviewPeriod period)
 {
+    if (period == m_period)
+        return;
     m_period = period;
-    rebuild();
+    render();
 }
 
 void SideBySideCard::setApps(const QList<TrackedApp> &apps)
 {
+    if (apps == m_apps)
+        return;
     m_apps = apps;
-    rebuild();
+    render();
 }
 
 void SideBySideCard::setData(const SideBySideData &data)
 {
+    if (m_data == data)
+        return;
     m_data = data;
-    rebuild();
+    render();
 }
 
 void SideBySideCard::load(qint64 generation)
@@ -168,7 +380,7 @@ void SideBySideCard::pickLayout()
     const int shown = width() >= m_columnsWidth ? 0 : 1;
     m_layouts->setCurrentIndex(shown);
     // The card is as tall as the layout it shows, not as the taller of the two. The columns never
-    // set its width (see rebuild).
+    // set its width (see the constructor).
     for (int i = 0; i < m_layouts->count(); ++i) {
         QWidget *page = m_layouts->widget(i);
         const QSizePolicy::Policy across = i == 0 ? QSizePolicy::Ignored : QSizePolicy::Preferred;
@@ -176,138 +388,40 @@ void SideBySideCard::pickLayout()
     }
 }
 
-void SideBySideCard::rebuild()
+void SideBySideCard::render()
 {
-    delete m_content;
-    m_content = nullptr;
-    m_layouts = nullptr;
-    if (!m_data || m_data->apps.size() < 2) {
-        setFixedHeight(0);
-        return;
+    m_filled = m_data && m_data->apps.size() >= 2;
+    const QList<SideBySideData::App> shown = m_filled ? sidebyside::shownApps(*m_data, m_apps) : QList<SideBySideData::App> {};
+    const bool changes = m_period != OverviewPeriod::all;
+    DistinctKeys keys;
+    for (const SideBySideData::App &app : shown) {
+        const QString key = keys.take(app.app);
+        const TrackedApp tracked = *sidebyside::trackedApp(app, m_apps);
+        m_columns.ensure(key, [this] { return new SideColumn(this); })->feed(tracked, app, shown, changes);
+        m_tableColumns.ensure(key, [this] { return new SideTableColumn(this); })->feed(tracked, app, shown, changes);
     }
-    setMinimumHeight(0);
-    setMaximumHeight(QWIDGETSIZE_MAX);
-    const QList<SideBySideData::App> shown = sidebyside::shownApps(*m_data, m_apps);
-    m_content = new QWidget;
-    auto *column = bareColumn(m_content, 12);
-    column->addWidget(new RDSectionTitle(QStringLiteral("Side by side")));
-    auto *choice = new QWidget;
-    m_layouts = new QStackedLayout(choice);
-    // A stacked layout is as wide as its widest page; the columns must not set the card's minimum, or
-    // the page would scroll sideways where the table fits. pickLayout shows them only where they fit,
-    // and sets both pages' size policies to that end.
-    m_layouts->addWidget(columnsLayout(shown));
-    m_layouts->addWidget(tableLayout(shown));
-    column->addWidget(choice);
-    m_layout->addWidget(m_content);
+    m_columns.reconcile(keys.list());
+    m_tableColumns.reconcile(keys.list());
     m_columnsWidth = int(sideColumnWidth * shown.size() + 12 * std::max<qsizetype>(shown.size() - 1, 0));
     pickLayout();
+    showWhenFilled();
 }
 
-QWidget *SideBySideCard::columnsLayout(const QList<SideBySideData::App> &shown)
+void SideBySideCard::showWhenFilled()
 {
-    auto *row = new QWidget;
-    auto *layout = bareRow(row, 12);
-    const bool changes = m_period != OverviewPeriod::all;
-    for (const SideBySideData::App &app : shown) {
-        const TrackedApp tracked = *sidebyside::trackedApp(app, m_apps);
-        auto *button = new RDCardButton(16, 16);
-        button->setObjectName(QStringLiteral("side-") + tracked.id);
-        button->setToolTip(plainToolTip(QStringLiteral("Open ") + tracked.name + QStringLiteral("'s Page views")));
-        button->setMinimumWidth(sideColumnWidth);
-        QVBoxLayout *label = button->contentLayout();
-        label->setSpacing(10);
-        auto *header = new QHBoxLayout;
-        header->setSpacing(10);
-        header->addWidget(new AppStoreIcon(sideIconUrl(tracked), 28));
-        header->addWidget(new TextLabel(shortAppName(tracked.name), uiFont(14, QFont::DemiBold), RDColor::ink), 1);
-        header->addSpacing(6);
-        const int leadCount = sidebyside::leadCount(app, shown);
-        if (leadCount >= 1) {
-            auto *badge = new StageChip(FactChip { QString::number(leadCount) + QStringLiteral("/7"), std::nullopt },
-                                        StageChip::Colours { RDColor::accent, RDColor::accentSoft });
-            badge->setToolTip(QStringLiteral("Leads on ") + QString::number(leadCount) + QStringLiteral(" of 7"));
-            badge->setObjectName(QStringLiteral("leadBadge"));
-            header->addWidget(badge);
-        }
-        header->addWidget(new RDCardChevron);
-        label->addLayout(header);
-        auto *metrics = new QVBoxLayout;
-        metrics->setSpacing(0);
-        for (SideMetric metric : allSideMetrics) {
-            if (metric != allSideMetrics.front()) {
-                auto *line = new StageMeter(std::nullopt, RDColor::border, 1, 1);
-                metrics->addWidget(line);
-            }
-            auto *cell = new QWidget;
-            cell->setFixedHeight(46);
-            auto *cellLayout = bareColumn(cell, 6);
-            cellLayout->setContentsMargins(0, 6, 0, 0);
-            auto *top = new QHBoxLayout;
-            top->setSpacing(6);
-            top->addWidget(sideMetricName(metric), 1, Qt::AlignBaseline);
-            top->addWidget(sideValueLabel(metric, app, shown, 15), 0, Qt::AlignBaseline);
-            if (changes) {
-                auto *change = sideChangeLabel(metric, app);
-                change->setMinimumWidth(64); // point changes ("▼ 0.2 pts") are wider than the frame
-                change->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                top->addWidget(change, 0, Qt::AlignBaseline);
-            }
-            cellLayout->addLayout(top);
-            const auto fraction = sidebyside::barFraction(metric, app, shown);
-            const bool leader = sidebyside::leads(metric, app, shown);
-            cellLayout->addWidget(new StageMeter(fraction, fixedColor(0xA43FC2), leader ? 1.0 : 0.4, 5));
-            metrics->addWidget(cell);
-        }
-        label->addLayout(metrics);
-        connect(button, &QAbstractButton::clicked, this, [this, app] { open(app); });
-        layout->addWidget(button, 1, Qt::AlignTop);
-    }
-    return row;
+    // Hidden, the card takes no place and no spacing in the page. A card not yet placed in the page
+    // is shown once it is: shown without a parent, it would open as a window of its own.
+    if (!m_filled)
+        hide();
+    else if (parentWidget())
+        show();
 }
 
-QWidget *SideBySideCard::tableLayout(const QList<SideBySideData::App> &shown)
+void SideBySideCard::changeEvent(QEvent *event)
 {
-    auto *card = new Card(16, 16);
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(14);
-    grid->setVerticalSpacing(0);
-    const bool changes = m_period != OverviewPeriod::all;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const SideBySideData::App &app = shown.at(i);
-        const TrackedApp tracked = *sidebyside::trackedApp(app, m_apps);
-        auto *button = new QPushButton;
-        button->setFlat(true);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0 0 8px 0; text-align: left; }"));
-        button->setCursor(Qt::PointingHandCursor);
-        button->setMinimumWidth(120);
-        auto *head = bareRow(button, 6);
-        head->addWidget(new AppStoreIcon(sideIconUrl(tracked), 22));
-        head->addWidget(new TextLabel(shortAppName(tracked.name), uiFont(12.5, QFont::DemiBold), RDColor::ink), 1);
-        button->setMinimumHeight(30);
-        connect(button, &QAbstractButton::clicked, this, [this, app] { open(app); });
-        grid->addWidget(button, 0, int(i) + 1, Qt::AlignLeft);
-    }
-    int row = 1;
-    for (SideMetric metric : allSideMetrics) {
-        grid->addWidget(new StageMeter(std::nullopt, RDColor::border, 1, 1), row++, 0, 1, int(shown.size()) + 1);
-        auto *name = sideMetricName(metric);
-        name->setFixedHeight(34);
-        grid->addWidget(name, row, 0);
-        for (qsizetype i = 0; i < shown.size(); ++i) {
-            auto *cell = new QWidget;
-            cell->setMinimumWidth(120);
-            auto *cellLayout = bareRow(cell, 6);
-            cellLayout->addWidget(sideValueLabel(metric, shown.at(i), shown, 13), 0, Qt::AlignVCenter);
-            if (changes)
-                cellLayout->addWidget(sideChangeLabel(metric, shown.at(i)), 0, Qt::AlignVCenter);
-            cellLayout->addStretch(1);
-            grid->addWidget(cell, row, int(i) + 1);
-        }
-        ++row;
-    }
-    card->contentLayout()->addLayout(grid);
-    return card;
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ParentChange)
+        showWhenFilled();
 }
 
 } // namespace velmora::stages

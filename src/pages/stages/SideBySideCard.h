@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/stages/SideBySideData.h"
 #include "store/MainStore.h"
 #include "store/OverviewPeriod.h"
@@ -11,16 +12,22 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QStackedLayout;
 class QVBoxLayout;
 
 namespace velmora::stages {
+
+class SideColumn;
+class SideTableColumn;
 
 // "Side by side": the tracked apps next to each other on the service's scorecard of the period, one
 // column per app (its lead count, and per metric its value, change and a bar scaled to the best app),
 // or a compact table when the columns do not fit. Clicking an app opens its page views. Loads its own
 // data: the cached copy first when nothing is shown, then the service's answer; a failed or
 // undecodable answer keeps what is shown, and an answer of a superseded load writes nothing.
+// Made once: each app's column and table column is kept by the app's name and fed new figures. Without
+// two apps to show the card is hidden, so it leaves no gap in the page.
 class SideBySideCard final : public QWidget
 {
     Q_OBJECT
@@ -39,16 +46,16 @@ public:
     const std::optional<SideBySideData> &data() const { return m_data; }
     void setData(const SideBySideData &data);
     bool showsTable() const;
+    void open(const SideBySideData::App &app) const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    void rebuild();
+    void render();
+    void showWhenFilled();
     void pickLayout();
-    void open(const SideBySideData::App &app) const;
-    QWidget *columnsLayout(const QList<SideBySideData::App> &shown);
-    QWidget *tableLayout(const QList<SideBySideData::App> &shown);
 
     QPointer<MainStore> m_store;
     QList<TrackedApp> m_apps;
@@ -57,9 +64,11 @@ private:
     std::optional<SideBySideData> m_data;
     QString m_loadIdentity;
     quint64 m_serial = 0;
-    QVBoxLayout *m_layout;
-    QWidget *m_content = nullptr;
     QStackedLayout *m_layouts = nullptr;
+    QHBoxLayout *m_tableRow = nullptr;
+    KeyedColumn<SideColumn> m_columns;
+    KeyedColumn<SideTableColumn> m_tableColumns;
+    bool m_filled = false;
     int m_columnsWidth = 0;
 };
 

@@ -21,6 +21,7 @@ struct SideBySideData
         QString from;
         QString to;
         static Window fromJson(const JsonReader &in);
+        friend bool operator==(const Window &, const Window &) = default;
     };
     struct Compared
     {
@@ -38,18 +39,21 @@ struct SideBySideData
         std::optional<Compared> newPaying;
         std::optional<Compared> mrrEnd; // US dollars at the end of the period
         static Numbers fromJson(const JsonReader &in);
+        friend bool operator==(const Numbers &, const Numbers &) = default;
     };
     struct Rate
     {
         std::optional<double> now; // in percent
         std::optional<double> before;
         static Rate fromJson(const JsonReader &in);
+        friend bool operator==(const Rate &, const Rate &) = default;
     };
     struct Rates
     {
         std::optional<Rate> storeTapThroughPct;
         std::optional<Rate> pageConversionPct;
         static Rates fromJson(const JsonReader &in);
+        friend bool operator==(const Rates &, const Rates &) = default;
     };
     struct App
     {
@@ -58,12 +62,14 @@ struct SideBySideData
         Numbers numbers;
         Rates rates;
         static App fromJson(const JsonReader &in);
+        friend bool operator==(const App &, const App &) = default;
     };
 
     QList<App> apps;
     std::optional<Window> thisPeriod;
 
     static SideBySideData fromJson(const JsonReader &in);
+    friend bool operator==(const SideBySideData &, const SideBySideData &) = default;
 };
 
 // The compared metrics, in the order of the rows everywhere. Higher is better for every one.

@@ -53,14 +53,12 @@ std::function<void(StageChildFacts &)> stageFactsWrite(const QString &appId, con
     return [](StageChildFacts &) { };
 }
 
-// Records the bytes an entry is decoded from; false when they are the ones it already came from.
-bool takeNewBytes(QHash<QString, QByteArray> &shown, const QString &appId, const QByteArray &bytes)
+// Whether the app's entry was already written from these bytes. The bytes are recorded only once their
+// record is written: a run superseded while it decodes writes nothing, so the next run must decode them.
+bool alreadyDecoded(const QHash<QString, QByteArray> &written, const QString &appId, const QByteArray &bytes)
 {
-    const auto found = shown.constFind(appId);
-    if (found != shown.cend() && *found == bytes)
-        return false;
-    shown.insert(appId, bytes);
-    return true;
+    const auto found = written.constFind(appId);
+    return found != written.cend() && *found == bytes;
 }
 
 } // namespace
@@ -123,15 +121,16 @@ void StageLoad::loadDownloads(quint64 serial, qsizetype index)
             return;
         }
         const QByteArray bytes = answer.data;
-        if (!takeNewBytes(m_downloadBytes, id, bytes)) {
+        if (alreadyDecoded(m_downloadBytes, id, bytes)) {
             loadPageViews(serial, index);
             return;
         }
         continueOn(m_store->runOnPool<std::optional<StageDownloads>>([bytes] { return decodedOrNone<StageDownloads>(bytes); }), this,
-                   [this, serial, index, id](const std::optional<StageDownloads> &downloads) {
+                   [this, serial, index, id, bytes](const std::optional<StageDownloads> &downloads) {
                        if (!current(serial))
                            return;
                        if (downloads) {
+                           m_downloadBytes.insert(id, bytes);
                            m_state.downloads.insert(id, *downloads);
                            ++m_versions.downloads;
                            emit changed();
@@ -235,7 +234,7 @@ void StageLoad::loadRevenue(quint64 serial, const QString &appId, std::function<
 
 void StageLoad::decodeRevenue(quint64 serial, const QString &appId, const QByteArray &bytes, std::function<void()> done)
 {
-    if (!takeNewBytes(m_revenueBytes, appId, bytes)) {
+    if (alreadyDecoded(m_revenueBytes, appId, bytes)) {
         done();
         return;
     }
@@ -245,10 +244,11 @@ void StageLoad::decodeRevenue(quint64 serial, const QString &appId, const QByteA
                        return std::nullopt;
                    return data->taggedWithApp(appId);
                }),
-               this, [this, serial, appId, done](const std::optional<RevenueData> &data) {
+               this, [this, serial, appId, bytes, done](const std::optional<RevenueData> &data) {
                    if (!current(serial))
                        return;
                    if (data) {
+                       m_revenueBytes.insert(appId, bytes);
                        m_state.revenue.insert(appId, *data);
                        ++m_versions.revenue;
                        emit changed();

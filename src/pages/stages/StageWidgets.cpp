@@ -246,6 +246,14 @@ void StageMeter::setFraction(std::optional<double> fraction)
     update();
 }
 
+void StageMeter::setOpacity(double opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    update();
+}
+
 void StageMeter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -267,6 +275,16 @@ StageChip::StageChip(const FactChip &chip, std::optional<Colours> colours, QWidg
     setFixedHeight(20);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(plainToolTip(chip.text));
+}
+
+void StageChip::setChip(const FactChip &chip)
+{
+    if (chip == m_chip)
+        return;
+    m_chip = chip;
+    setToolTip(plainToolTip(chip.text));
+    updateGeometry();
+    update();
 }
 
 QSize StageChip::sizeHint() const
@@ -469,6 +487,9 @@ ChildPageCard::ChildPageCard(AppSection section, FunnelStep stage, const std::op
         number->setKeepsIdealWidth(true);
         line->addWidget(number, 0, Qt::AlignBaseline);
         auto *noun = stageText(fact->noun, 13, QFont::Normal, RDColor::secondary);
+        noun->setObjectName(QStringLiteral("factNoun"));
+        noun->setLines(TextLabel::Lines::wrap);
+        noun->setMaxLines(2);
         line->addWidget(noun, 1, Qt::AlignBaseline);
         label->addLayout(line);
         if (fact->ranks)

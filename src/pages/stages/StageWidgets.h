@@ -43,6 +43,7 @@ class StageMeter final : public QWidget
 public:
     StageMeter(std::optional<double> fraction, DynamicColor fill, double opacity, int height, QWidget *parent = nullptr);
     void setFraction(std::optional<double> fraction);
+    void setOpacity(double opacity);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -77,6 +78,8 @@ public:
         DynamicColor back;
     };
     explicit StageChip(const FactChip &chip, std::optional<Colours> colours = std::nullopt, QWidget *parent = nullptr);
+    void setChip(const FactChip &chip);
+    QString text() const { return m_chip.text; }
     QSize sizeHint() const override;
 
 protected:

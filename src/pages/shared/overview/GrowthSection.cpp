@@ -1,6 +1,7 @@
 #include "pages/shared/overview/GrowthSection.h"
 
 #include "design/AppIdentity.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
@@ -24,62 +25,6 @@ QList<double> asNumbers(const QList<qint64> &values)
     for (const qint64 value : values)
         out.append(double(value));
     return out;
-}
-
-QWidget *appCell(const LifetimeEntry &entry, const GrowthRowTexts &texts, QWidget *parent)
-{
-    auto *cell = new QWidget(parent);
-    auto *row = bareRow(cell, 12);
-    row->addWidget(new AppStoreIcon(appIconUrl(entry.app.iconUrl), 40, cell));
-    auto *words = new QWidget(cell);
-    auto *column = bareColumn(words, 2);
-    column->addWidget(new TextLabel(texts.name, uiFont(14, QFont::DemiBold), RDColor::ink, words));
-    column->addWidget(new TextLabel(texts.since, uiFont(11), RDColor::secondary, words));
-    column->addWidget(new TextLabel(texts.lived, uiFont(11), RDColor::secondary, words));
-    row->addWidget(words, 1);
-    return cell;
-}
-
-// A figure, its note (or a coloured change followed by plain words) and its sparkline.
-QWidget *figureCell(const QString &number, QWidget *note, HomeSparkData spark, QWidget *parent)
-{
-    auto *cell = new QWidget(parent);
-    auto *column = bareColumn(cell, 6);
-    auto *top = new QWidget(cell);
-    auto *row = bareRow(top, 6);
-    auto *figure = new TextLabel(number, uiFont(20, QFont::Bold), RDColor::ink, top);
-    figure->setMinScale(0.75);
-    row->addWidget(figure, 0, Qt::AlignBaseline);
-    if (note) {
-        note->setParent(top);
-        row->addWidget(note, 1, Qt::AlignBaseline);
-    } else {
-        row->addStretch(1);
-    }
-    column->addWidget(top);
-    column->addWidget(new HomeSpark(std::move(spark), 28, cell));
-    return cell;
-}
-
-QWidget *noteLabel(const std::optional<QString> &note)
-{
-    if (!note)
-        return nullptr;
-    return new TextLabel(*note, uiFont(11.5), RDColor::secondary);
-}
-
-QWidget *top10Note(const std::optional<Top10Change> &change)
-{
-    if (!change)
-        return nullptr;
-    auto *holder = new QWidget;
-    auto *row = bareRow(holder, 0);
-    if (!change->styled.isEmpty())
-        row->addWidget(new TextLabel(change->styled, uiFont(11.5, QFont::DemiBold), change->rise ? BrandColor::green : BrandColor::red,
-                                     holder),
-                       0, Qt::AlignBaseline);
-    row->addWidget(new TextLabel(change->plain, uiFont(11.5), RDColor::secondary, holder), 1, Qt::AlignBaseline);
-    return holder;
 }
 
 class GrowthSectionChevron final : public QWidget
@@ -141,16 +86,68 @@ const QList<WeightedColumn> &growthColumns()
 GrowthRow::GrowthRow(const LifetimeEntry &entry, const QList<WeightedColumn> &columns, QWidget *parent)
     : QAbstractButton(parent)
 {
-    const GrowthRowTexts texts = growthRowTexts(entry);
-    setToolTip(plainToolTip(texts.help));
-    setAccessibleName(texts.help);
     setCursor(Qt::PointingHandCursor);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     auto *cells = new WeightedColumns(columns, 18, false, false, this);
     cells->setContentsMargins(20, 14, 20, 14);
-    const AppLifetime &lifetime = *entry.lifetime;
+
+    auto *app = new QWidget(this);
+    auto *appRow = bareRow(app, 12);
+    m_icon = new AppStoreIcon(std::nullopt, 40, app);
+    appRow->addWidget(m_icon);
+    auto *words = new QWidget(app);
+    auto *column = bareColumn(words, 2);
+    m_name = new TextLabel(QString(), uiFont(14, QFont::DemiBold), RDColor::ink, words);
+    m_since = new TextLabel(QString(), uiFont(11), RDColor::secondary, words);
+    m_lived = new TextLabel(QString(), uiFont(11), RDColor::secondary, words);
+    column->addWidget(m_name);
+    column->addWidget(m_since);
+    column->addWidget(m_lived);
+    appRow->addWidget(words, 1);
+    cells->addWidget(app);
+    for (int i = 0; i < 4; ++i) {
+        auto *cell = new QWidget(this);
+        m_figures.append(addFigure(cell));
+        cells->addWidget(cell);
+    }
+    cells->addWidget(new GrowthSectionChevron(this));
+    setEntry(entry);
+}
+
+GrowthRow::Figure GrowthRow::addFigure(QWidget *cell)
+{
+    auto *column = bareColumn(cell, 6);
+    auto *top = new QWidget(cell);
+    auto *row = bareRow(top, 6);
+    Figure figure;
+    figure.figure = new TextLabel(QString(), uiFont(20, QFont::Bold), RDColor::ink, top);
+    figure.figure->setMinScale(0.75);
+    row->addWidget(figure.figure, 0, Qt::AlignBaseline);
+    figure.styled = new TextLabel(QString(), uiFont(11.5, QFont::DemiBold), BrandColor::green, top);
+    row->addWidget(figure.styled, 0, Qt::AlignBaseline);
+    figure.note = new TextLabel(QString(), uiFont(11.5), RDColor::secondary, top);
+    // The note takes the rest of the cell; without one, the figure does.
+    row->addWidget(figure.note, 1, Qt::AlignBaseline);
+    column->addWidget(top);
+    figure.spark = new HomeSpark(HomeSparkData {}, 28, cell);
+    column->addWidget(figure.spark);
+    return figure;
+}
+
+void GrowthRow::setEntry(const LifetimeEntry &entry)
+{
+    const GrowthRowTexts texts = growthRowTexts(entry);
+    m_appId = entry.app.id;
+    setToolTip(plainToolTip(texts.help));
+    setAccessibleName(texts.help);
+    m_icon->setUrl(appIconUrl(entry.app.iconUrl));
+    m_name->setText(texts.name);
+    m_since->setText(texts.since);
+    m_lived->setText(texts.lived);
+
+    const AppLifetime lifetime = entry.lifetime.value_or(AppLifetime {});
     QList<QString> runningDays;
     QList<qint64> downloads;
     QList<double> proceeds;
@@ -171,18 +168,35 @@ GrowthRow::GrowthRow(const LifetimeEntry &entry, const QList<WeightedColumn> &co
         top10Days.append(day.date);
         top10Counts.append(day.count);
     }
-    cells->addWidget(appCell(entry, texts, this));
-    cells->addWidget(figureCell(texts.downloads, noteLabel(texts.downloadsNote),
-                                HomeSparkData::split(asNumbers(downloads), std::nullopt, runningMarks), this));
-    cells->addWidget(figureCell(texts.earned, noteLabel(texts.earnedNote), HomeSparkData::split(proceeds, std::nullopt, runningMarks),
-                                this));
-    cells->addWidget(figureCell(texts.ratings, noteLabel(texts.ratingsNote), HomeSparkData::split(asNumbers(ratingCounts), std::nullopt, {}),
-                                this));
-    cells->addWidget(figureCell(texts.top10, top10Note(texts.top10Note),
-                                HomeSparkData::split(asNumbers(top10Counts), std::nullopt,
-                                                     releaseDayIndices(top10Days, lifetime.releases)),
-                                this));
-    cells->addWidget(new GrowthSectionChevron(this));
+    const auto show = [](const Figure &figure, const QString &number, const QString &styled, bool rise, const std::optional<QString> &note,
+                         HomeSparkData spark) {
+        figure.figure->setText(number);
+        figure.styled->setText(styled);
+        figure.styled->setColour(rise ? BrandColor::green : BrandColor::red);
+        figure.styled->setVisible(!styled.isEmpty());
+        figure.note->setText(note.value_or(QString()));
+        figure.note->setVisible(note.has_value());
+        figure.spark->setData(std::move(spark));
+    };
+    show(m_figures.at(0), texts.downloads, {}, false, texts.downloadsNote, HomeSparkData::split(asNumbers(downloads), std::nullopt, runningMarks));
+    show(m_figures.at(1), texts.earned, {}, false, texts.earnedNote, HomeSparkData::split(proceeds, std::nullopt, runningMarks));
+    show(m_figures.at(2), texts.ratings, {}, false, texts.ratingsNote, HomeSparkData::split(asNumbers(ratingCounts), std::nullopt, {}));
+    const std::optional<Top10Change> &top10 = texts.top10Note;
+    show(m_figures.at(3), texts.top10, top10 ? top10->styled : QString(), top10 && top10->rise,
+         top10 ? std::optional<QString>(top10->plain) : std::nullopt,
+         HomeSparkData::split(asNumbers(top10Counts), std::nullopt, releaseDayIndices(top10Days, lifetime.releases)));
+}
+
+QStringList GrowthRow::texts() const
+{
+    QStringList shown { m_name->text(), m_since->text(), m_lived->text() };
+    for (const Figure &figure : m_figures) {
+        for (const TextLabel *label : { figure.figure, figure.styled, figure.note }) {
+            if (!label->isHidden())
+                shown << label->text();
+        }
+    }
+    return shown;
 }
 
 QSize GrowthRow::sizeHint() const
@@ -203,12 +217,33 @@ void GrowthRow::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), RDColor::ink.color(0.03));
 }
 
+// A row of the table with the divider above it.
+class GrowthLine final : public QWidget
+{
+public:
+    GrowthLine(const LifetimeEntry &entry, const QList<WeightedColumn> &columns, QWidget *parent)
+        : QWidget(parent)
+    {
+        auto *column = bareColumn(this, 0);
+        column->addWidget(new HomeDivider(Qt::Horizontal, this));
+        m_row = new GrowthRow(entry, columns, this);
+        column->addWidget(m_row);
+    }
+    GrowthRow *row() const { return m_row; }
+
+private:
+    GrowthRow *m_row;
+};
+
 GrowthSection::GrowthSection(const QList<LifetimeEntry> &entries, OpenAppPage openApp, const QList<WeightedColumn> &columns,
                              QWidget *parent)
     : QWidget(parent)
+    , m_openApp(std::move(openApp))
+    , m_columns(columns)
 {
     auto *column = bareColumn(this, 14);
-    column->addWidget(new SectionHeading(QStringLiteral("How has each app grown?"), growthAnswer(entries), growthInfo(entries), this));
+    m_heading = new SectionHeading(QStringLiteral("How has each app grown?"), growthAnswer(entries), growthInfo(entries), this);
+    column->addWidget(m_heading);
     column->addWidget(growthLegend(this));
 
     auto *table = new HomeCard(14, this);
@@ -221,20 +256,43 @@ GrowthSection::GrowthSection(const QList<LifetimeEntry> &entries, OpenAppPage op
     filler->setFixedHeight(1);
     headerCells->addWidget(filler);
     table->contentLayout()->addWidget(header);
+    m_lines.setPlacer(boxPlacer(table->contentLayout(), 1));
+    column->addWidget(table);
+    setEntries(entries);
+}
+
+void GrowthSection::setEntries(const QList<LifetimeEntry> &entries)
+{
+    if (m_fed && entries == m_entries)
+        return;
+    m_fed = true;
+    m_entries = entries;
+    m_heading->setTexts(growthAnswer(entries), growthInfo(entries));
+    DistinctKeys keys;
     for (const LifetimeEntry &entry : entries) {
         if (!entry.lifetime)
             continue;
-        table->contentLayout()->addWidget(new HomeDivider(Qt::Horizontal, table));
-        auto *row = new GrowthRow(entry, columns, table);
-        const QString appId = entry.app.id;
-        connect(row, &QAbstractButton::clicked, this, [openApp, appId] {
-            if (openApp)
-                openApp(appId, AppSection::downloads);
+        const QString key = keys.take(entry.app.id);
+        GrowthLine *line = m_lines.ensure(key, [&] {
+            auto *made = new GrowthLine(entry, m_columns, this);
+            GrowthRow *row = made->row();
+            connect(row, &QAbstractButton::clicked, this, [this, row] {
+                if (m_openApp)
+                    m_openApp(row->appId(), AppSection::downloads);
+            });
+            return made;
         });
-        m_rows.append(row);
-        table->contentLayout()->addWidget(row);
+        line->row()->setEntry(entry);
     }
-    column->addWidget(table);
+    m_lines.reconcile(keys.list());
+}
+
+QList<GrowthRow *> GrowthSection::rows() const
+{
+    QList<GrowthRow *> rows;
+    for (const GrowthLine *line : m_lines.widgets())
+        rows.append(line->row());
+    return rows;
 }
 
 } // namespace velmora::overview

@@ -42,13 +42,23 @@ SectionHeading::SectionHeading(const QString &question, const QString &answer, c
     auto *top = new QWidget(this);
     auto *row = bareRow(top, 6);
     row->addWidget(monoLabel(question, false, top));
-    if (info)
-        row->addWidget(new InfoDot(*info, false, top));
+    m_info = new InfoDot(info.value_or(QString()), false, top);
+    m_info->setVisible(info.has_value());
+    row->addWidget(m_info);
     row->addStretch(1);
     column->addWidget(top);
-    auto *line = new TextLabel(answer, uiFont(21, QFont::DemiBold), RDColor::ink, this);
-    wrapLines(line);
-    column->addWidget(line);
+    m_answer = new TextLabel(answer, uiFont(21, QFont::DemiBold), RDColor::ink, this);
+    wrapLines(m_answer);
+    column->addWidget(m_answer);
+}
+
+void SectionHeading::setTexts(const QString &answer, const std::optional<QString> &info)
+{
+    m_answer->setText(answer);
+    m_info->setInfoText(info.value_or(QString()));
+    if (!info)
+        m_info->setOpen(false);
+    m_info->setVisible(info.has_value());
 }
 
 void paintUpdateDiamond(QPainter &painter, QPointF centre, qreal size)
@@ -90,6 +100,17 @@ PctDelta::PctDelta(std::optional<qint64> pct, qreal size, QWidget *parent)
     if (!m_pct || *m_pct == 0)
         hide();
     setAccessibleName(text());
+}
+
+void PctDelta::setPct(std::optional<qint64> pct)
+{
+    if (pct == m_pct)
+        return;
+    m_pct = pct;
+    setVisible(m_pct && *m_pct != 0);
+    setAccessibleName(text());
+    updateGeometry();
+    update();
 }
 
 QString PctDelta::text() const

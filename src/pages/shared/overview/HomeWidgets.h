@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace velmora {
+class InfoDot;
+}
+
 namespace velmora::overview {
 
 // Makes a label wrap onto as many lines as its width needs, also inside rows (a wrapping label on its
@@ -28,6 +32,13 @@ class SectionHeading final : public QWidget
 public:
     SectionHeading(const QString &question, const QString &answer, const std::optional<QString> &info,
                    QWidget *parent = nullptr);
+    // New texts in place: an open explanation stays open and shows the new one.
+    void setTexts(const QString &answer, const std::optional<QString> &info);
+    InfoDot *infoDot() const { return m_info; }
+
+private:
+    InfoDot *m_info;
+    TextLabel *m_answer;
 };
 
 // Draws a release mark: a yellow rounded square of side `size` turned 45° about `centre`.
@@ -59,6 +70,8 @@ class PctDelta final : public QWidget
 
 public:
     PctDelta(std::optional<qint64> pct, qreal size, QWidget *parent = nullptr);
+    // Hidden without a change.
+    void setPct(std::optional<qint64> pct);
     QString text() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/DayText.h"
 #include "design/Fonts.h"
+#include "design/KeyedColumn.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -38,84 +39,121 @@ const QList<WeightedColumn> &tileColumns()
     return columns;
 }
 
-QWidget *lifetimeNumber(const QString &value, const QString &words, QWidget *parent)
+// One headline tile: the caption, a title with its change, the number with its words, the tile's
+// picture and a closing line. Fed new texts, it changes them in place.
+class LifetimeTile final : public QWidget
 {
-    auto *row = new QWidget(parent);
-    auto *layout = bareRow(row, 7);
-    auto *number = new TextLabel(value, uiFont(32, QFont::Bold), RDColor::ink, row);
-    number->setMinScale(0.7);
-    auto *caption = new TextLabel(words, uiFont(12.5), RDColor::secondary, row);
-    wrapLines(caption);
-    layout->addWidget(number, 0, Qt::AlignBaseline);
-    layout->addWidget(caption, 1, Qt::AlignBaseline);
-    return row;
-}
+public:
+    LifetimeTile(const QString &label, QWidget *picture, QWidget *parent)
+        : QWidget(parent)
+    {
+        auto *card = new HomeCard(14, this);
+        bareColumn(this, 0)->addWidget(card);
+        auto *column = card->contentLayout();
+        column->setContentsMargins(18, 18, 18, 18);
+        column->setSpacing(14);
+        auto *header = new QWidget(card);
+        auto *headerColumn = bareColumn(header, 4);
+        headerColumn->addWidget(monoLabel(label, false, header));
+        m_titleRow = new QWidget(header);
+        auto *title = bareRow(m_titleRow, 6);
+        m_title = new TextLabel(QString(), uiFont(15.5, QFont::DemiBold), RDColor::ink, m_titleRow);
+        wrapLines(m_title);
+        title->addWidget(m_title, 1, Qt::AlignBaseline);
+        m_delta = new PctDelta(std::nullopt, 11.5, m_titleRow);
+        title->addWidget(m_delta, 0, Qt::AlignBaseline);
+        headerColumn->addWidget(m_titleRow);
+        column->addWidget(header);
 
-// One headline tile: the caption, a title with its change, the body and a closing line.
-HomeCard *lifetimeTile(const LifetimeTileTexts &texts, const QList<QWidget *> &body, QWidget *parent)
-{
-    auto *card = new HomeCard(14, parent);
-    auto *column = card->contentLayout();
-    column->setContentsMargins(18, 18, 18, 18);
-    column->setSpacing(14);
-    auto *header = new QWidget(card);
-    auto *headerColumn = bareColumn(header, 4);
-    headerColumn->addWidget(monoLabel(texts.label, false, header));
-    auto *titleRow = new QWidget(header);
-    auto *title = bareRow(titleRow, 6);
-    auto *titleText = new TextLabel(texts.title, uiFont(15.5, QFont::DemiBold), RDColor::ink, titleRow);
-    wrapLines(titleText);
-    title->addWidget(titleText, 1, Qt::AlignBaseline);
-    if (texts.titleDelta) {
-        title->addWidget(new PctDelta(texts.titleDelta, 11.5, titleRow), 0, Qt::AlignBaseline);
-        titleRow->setToolTip(QStringLiteral("Against the 30 days before"));
+        auto *number = new QWidget(card);
+        auto *numberRow = bareRow(number, 7);
+        m_value = new TextLabel(QString(), uiFont(32, QFont::Bold), RDColor::ink, number);
+        m_value->setMinScale(0.7);
+        m_words = new TextLabel(QString(), uiFont(12.5), RDColor::secondary, number);
+        wrapLines(m_words);
+        numberRow->addWidget(m_value, 0, Qt::AlignBaseline);
+        numberRow->addWidget(m_words, 1, Qt::AlignBaseline);
+        column->addWidget(number);
+        picture->setParent(card);
+        column->addWidget(picture);
+        column->addStretch(1);
+        m_divider = new HomeDivider(Qt::Horizontal, card);
+        column->addWidget(m_divider);
+        m_footer = new TextLabel(QString(), uiFont(12), RDColor::secondary, card);
+        wrapLines(m_footer);
+        column->addWidget(m_footer);
     }
-    headerColumn->addWidget(titleRow);
-    column->addWidget(header);
-    for (QWidget *part : body) {
-        part->setParent(card);
-        column->addWidget(part);
-    }
-    column->addStretch(1);
-    if (texts.footer) {
-        column->addWidget(new HomeDivider(Qt::Horizontal, card));
-        auto *footer = new TextLabel(*texts.footer, uiFont(12), RDColor::secondary, card);
-        wrapLines(footer);
-        column->addWidget(footer);
-    }
-    return card;
-}
 
-QWidget *lifetimeTiles(const QList<LifetimeEntry> &entries, QWidget *parent)
+    void setTexts(const LifetimeTileTexts &texts)
+    {
+        m_title->setText(texts.title);
+        m_delta->setPct(texts.titleDelta);
+        m_titleRow->setToolTip(texts.titleDelta ? QStringLiteral("Against the 30 days before") : QString());
+        m_value->setText(texts.value);
+        m_words->setText(texts.words);
+        m_footer->setText(texts.footer.value_or(QString()));
+        m_divider->setVisible(texts.footer.has_value());
+        m_footer->setVisible(texts.footer.has_value());
+    }
+
+private:
+    QWidget *m_titleRow;
+    TextLabel *m_title;
+    PctDelta *m_delta;
+    TextLabel *m_value;
+    TextLabel *m_words;
+    HomeDivider *m_divider;
+    TextLabel *m_footer;
+};
+
+// The four headline tiles for all apps together: downloads, earned, ratings and releases.
+class LifetimeTiles final : public QWidget
 {
-    const LifetimeTilesModel model = lifetimeTilesModel(entries);
-    auto *row = new QWidget(parent);
-    auto *columns = new WeightedColumns(tileColumns(), 16, true, false, row);
-    const auto spark = [&](const QList<double> &values) {
-        return new HomeSpark(HomeSparkData::split(values, std::nullopt, model.releasePositions), 44);
-    };
-    columns->addWidget(lifetimeTile(model.downloads,
-                                    {lifetimeNumber(model.downloads.value, model.downloads.words, nullptr),
-                                     spark(model.downloadsSpark)},
-                                    row));
-    columns->addWidget(lifetimeTile(model.earned,
-                                    {lifetimeNumber(model.earned.value, model.earned.words, nullptr), spark(model.proceedsSpark)},
-                                    row));
-    QList<QWidget *> ratingsBody{lifetimeNumber(model.ratings.value, model.ratings.words, nullptr)};
-    if (model.stars) {
+public:
+    explicit LifetimeTiles(QWidget *parent)
+        : QWidget(parent)
+    {
+        auto *columns = new WeightedColumns(tileColumns(), 16, true, false, this);
+        m_downloadsSpark = new HomeSpark(HomeSparkData {}, 44);
+        m_proceedsSpark = new HomeSpark(HomeSparkData {}, 44);
         auto *stars = new QWidget;
         auto *padded = bareColumn(stars, 0);
         padded->setContentsMargins(0, 2, 0, 0);
-        padded->addWidget(new Stars(*model.stars, stars), 0, Qt::AlignLeft);
-        ratingsBody.append(stars);
+        m_stars = new Stars(0, stars);
+        padded->addWidget(m_stars, 0, Qt::AlignLeft);
+        m_strip = new ReleaseStrip({}, 6);
+        m_downloads = new LifetimeTile(QStringLiteral("Downloads"), m_downloadsSpark, this);
+        m_earned = new LifetimeTile(QStringLiteral("Earned"), m_proceedsSpark, this);
+        m_ratings = new LifetimeTile(QStringLiteral("Ratings"), stars, this);
+        m_releases = new LifetimeTile(QStringLiteral("Releases"), m_strip, this);
+        for (QWidget *tile : { m_downloads, m_earned, m_ratings, m_releases })
+            columns->addWidget(tile);
     }
-    columns->addWidget(lifetimeTile(model.ratings, ratingsBody, row));
-    columns->addWidget(lifetimeTile(model.releases,
-                                    {lifetimeNumber(model.releases.value, model.releases.words, nullptr),
-                                     new ReleaseStrip(entries, 6)},
-                                    row));
-    return row;
-}
+
+    void setEntries(const QList<LifetimeEntry> &entries)
+    {
+        const LifetimeTilesModel model = lifetimeTilesModel(entries);
+        m_downloads->setTexts(model.downloads);
+        m_earned->setTexts(model.earned);
+        m_ratings->setTexts(model.ratings);
+        m_releases->setTexts(model.releases);
+        m_downloadsSpark->setData(HomeSparkData::split(model.downloadsSpark, std::nullopt, model.releasePositions));
+        m_proceedsSpark->setData(HomeSparkData::split(model.proceedsSpark, std::nullopt, model.releasePositions));
+        m_stars->setValue(model.stars.value_or(0));
+        m_stars->setVisible(model.stars.has_value());
+        m_strip->setEntries(entries);
+    }
+
+private:
+    LifetimeTile *m_downloads;
+    LifetimeTile *m_earned;
+    LifetimeTile *m_ratings;
+    LifetimeTile *m_releases;
+    HomeSpark *m_downloadsSpark;
+    HomeSpark *m_proceedsSpark;
+    Stars *m_stars;
+    ReleaseStrip *m_strip;
+};
 
 std::optional<QDateTime> dayMoment(const QString &text)
 {
@@ -133,6 +171,15 @@ Stars::Stars(double value, QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(sizeHint());
     setAccessibleName(formatDecimal(value, 1) + QStringLiteral(" out of 5 stars"));
+}
+
+void Stars::setValue(double value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    setAccessibleName(formatDecimal(value, 1) + QStringLiteral(" out of 5 stars"));
+    update();
 }
 
 double Stars::fill(double value, int index)
@@ -190,17 +237,36 @@ ReleaseStrip::Axis ReleaseStrip::axis(const QList<LifetimeEntry> &entries, const
 }
 
 ReleaseStrip::ReleaseStrip(const QList<LifetimeEntry> &entries, qreal diamond, QWidget *parent)
-    : QWidget(parent), m_entries(entries), m_diamond(diamond), m_axis(axis(entries, QDateTime::currentDateTimeUtc()))
+    : QWidget(parent), m_diamond(diamond)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedHeight(int(m_entries.size()) * kStripRow);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (m_entries.size() >= 2) {
-        for (int i = 0; i < int(m_entries.size()); ++i) {
-            auto *icon = new AppStoreIcon(appIconUrl(m_entries.at(i).app.iconUrl), 14, this);
-            icon->move(0, i * kStripRow + (kStripRow - 14) / 2);
+    setEntries(entries);
+}
+
+void ReleaseStrip::setEntries(const QList<LifetimeEntry> &entries)
+{
+    if (m_placed && entries == m_entries)
+        return;
+    m_placed = true;
+    m_entries = entries;
+    m_axis = axis(entries, QDateTime::currentDateTimeUtc());
+    setFixedHeight(int(m_entries.size()) * kStripRow);
+    // One icon per row, only with two or more apps; an icon is kept by its row.
+    const qsizetype icons = m_entries.size() >= 2 ? m_entries.size() : 0;
+    while (m_icons.size() > icons)
+        retireWidget(m_icons.takeLast());
+    for (qsizetype i = 0; i < icons; ++i) {
+        if (i == m_icons.size()) {
+            auto *icon = new AppStoreIcon(std::nullopt, 14, this);
+            icon->move(0, int(i) * kStripRow + (kStripRow - 14) / 2);
+            icon->show();
+            m_icons.append(icon);
         }
+        m_icons.at(i)->setUrl(appIconUrl(m_entries.at(i).app.iconUrl));
     }
+    updateGeometry();
+    update();
 }
 
 QSize ReleaseStrip::sizeHint() const
@@ -272,21 +338,44 @@ bool ReleaseStrip::event(QEvent *event)
 
 LifetimeView::LifetimeView(const QList<LifetimeEntry> &entries, OpenAppPage openApp, QWidget *parent)
     : QWidget(parent)
+    , m_openApp(std::move(openApp))
+    , m_parts(boxPlacer(bareColumn(this, 34)))
 {
-    auto *column = bareColumn(this, 34);
+    setEntries(entries);
+}
+
+void LifetimeView::setEntries(const QList<LifetimeEntry> &entries)
+{
+    if (m_fed && entries == m_entries)
+        return;
+    m_fed = true;
+    m_entries = entries;
     const QList<LifetimeEntry> withData = entriesWithLifetime(entries);
     QList<LifetimeEntry> waiting;
     for (const LifetimeEntry &entry : entries) {
         if (!entry.lifetime)
             waiting.append(entry);
     }
+    QStringList shown;
     if (!withData.isEmpty()) {
-        column->addWidget(lifetimeTiles(withData, this));
-        column->addWidget(new GrowthSection(withData, std::move(openApp), growthColumns(), this));
-        column->addWidget(new MilestonesSection(withData, this));
+        static_cast<LifetimeTiles *>(m_parts.ensure(QStringLiteral("tiles"), [this] { return new LifetimeTiles(this); }))->setEntries(withData);
+        static_cast<GrowthSection *>(m_parts.ensure(QStringLiteral("growth"), [&] {
+            return new GrowthSection(withData, m_openApp, growthColumns(), this);
+        }))->setEntries(withData);
+        static_cast<MilestonesSection *>(m_parts.ensure(QStringLiteral("milestones"), [&] { return new MilestonesSection(withData, this); }))
+            ->setEntries(withData);
+        shown << QStringLiteral("tiles") << QStringLiteral("growth") << QStringLiteral("milestones");
     }
-    if (!waiting.isEmpty())
-        column->addWidget(new WaitingCard(waiting, this));
+    if (!waiting.isEmpty()) {
+        static_cast<WaitingCard *>(m_parts.ensure(QStringLiteral("waiting"), [&] { return new WaitingCard(waiting, this); }))->setEntries(waiting);
+        shown << QStringLiteral("waiting");
+    }
+    m_parts.reconcile(shown);
+}
+
+GrowthSection *LifetimeView::growthSection() const
+{
+    return static_cast<GrowthSection *>(m_parts.find(QStringLiteral("growth")));
 }
 
 } // namespace velmora::overview

@@ -42,7 +42,7 @@ TextLabel *mixInert(TextLabel *label)
 } // namespace
 
 MixKindTile::MixKindTile(CustomerKind kind, QWidget *parent)
-    : QAbstractButton(parent)
+    : PickButton(true, parent)
     , m_kind(kind)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -63,7 +63,7 @@ MixKindTile::MixKindTile(CustomerKind kind, QWidget *parent)
     m_count->setKeepsIdealWidth(true);
     figures->addWidget(m_count, 0, Qt::AlignBaseline);
     m_added = new TextLabel(QString(), uiFont(12, QFont::DemiBold, 0, true), RDColor::good, this);
-    m_added->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The badge takes the pointer for its own tooltip; a click on it still reaches the tile.
     figures->addWidget(m_added, 0, Qt::AlignBottom);
     figures->addStretch(1);
     column->addLayout(figures);
@@ -74,14 +74,14 @@ MixKindTile::MixKindTile(CustomerKind kind, QWidget *parent)
 
 void MixKindTile::setFigures(const RevMix &mix, OverviewPeriod period, bool picked)
 {
-    m_picked = picked;
+    setPicked(picked);
     const qint64 count = mixKindCount(mix, m_kind);
     m_label->setText(customerKindLabel(m_kind, mix.oneTime.lifetime));
     m_count->setText(plainIntegerText(count));
     const std::optional<QString> added = mixAddedText(mixKindAdded(mix, m_kind));
     m_added->setText(added.value_or(QString()));
     m_added->setVisible(added.has_value());
-    setToolTip(added ? plainToolTip(mixAddedTooltip(period)) : QString());
+    m_added->setToolTip(added ? plainToolTip(mixAddedTooltip(period)) : QString());
     m_detail->setText(mixDetailText(mix, m_kind));
     setEnabled(count != 0);
     setAccessibleName(customerKindLabel(m_kind, mix.oneTime.lifetime) + QStringLiteral(", ") + plainIntegerText(count));
@@ -114,8 +114,8 @@ void MixKindTile::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen((m_picked ? payingGold() : RDColor::border).color(), 1));
-    painter.setBrush(m_picked ? payingTint().color() : RDColor::page.color(0.6));
+    painter.setPen(QPen((isPicked() ? payingGold() : RDColor::border).color(), 1));
+    painter.setBrush(isPicked() ? payingTint().color() : RDColor::page.color(0.6));
     painter.drawRoundedRect(shape, 12, 12);
 
     const QRect label = m_label->geometry();
@@ -125,8 +125,8 @@ void MixKindTile::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(kMixTilePadding, middle - kMixSwatch / 2, kMixSwatch, kMixSwatch), 2.5, 2.5);
     if (isEnabled()) {
         const QRectF chevron(width() - kMixTilePadding - kMixChevron, middle - kMixChevron / 2, kMixChevron, kMixChevron);
-        drawSymbol(painter, m_picked ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), chevron, kMixChevron + 2,
-                   (m_picked ? RDColor::accent : RDColor::muted).color());
+        drawSymbol(painter, isPicked() ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), chevron, kMixChevron + 2,
+                   (isPicked() ? RDColor::accent : RDColor::muted).color());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/PickButton.h"
 #include "pages/shared/paying/RevMix.h"
 #include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
@@ -23,7 +24,7 @@ namespace velmora::paying {
 class MixBar;
 
 // One kind's tile of the customer mix: its count, what it brings in, and whether its list is open.
-class MixKindTile final : public QAbstractButton
+class MixKindTile final : public PickButton
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MixKindTile)
@@ -32,19 +33,18 @@ public:
     MixKindTile(CustomerKind kind, QWidget *parent = nullptr);
     void setFigures(const RevMix &mix, OverviewPeriod period, bool picked);
     CustomerKind kind() const { return m_kind; }
-    bool isPicked() const { return m_picked; }
     QString labelText() const;
     QString countText() const;
     QString detailText() const;
-    // "+3 new", or empty when hidden.
+    // "+3 new", or empty when hidden; its tooltip says since when.
     QString addedText() const;
+    TextLabel *addedBadge() const { return m_added; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     CustomerKind m_kind;
-    bool m_picked = false;
     TextLabel *m_label;
     TextLabel *m_count;
     TextLabel *m_added;

@@ -77,7 +77,7 @@ private:
 } // namespace
 
 PayKindChip::PayKindChip(CustomerKind kind, const std::vector<RevEvent> &events, QWidget *parent)
-    : QAbstractButton(parent)
+    : PickButton(true, parent)
     , m_kind(kind)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -149,8 +149,8 @@ void PayKindChip::setEvents(const std::vector<RevEvent> &events)
 
 void PayKindChip::setPick(std::optional<CustomerKind> pick)
 {
-    m_picked = pick == m_kind;
-    m_dimmed = pick && !m_picked;
+    setPicked(pick == m_kind);
+    m_dimmed = pick && !isPicked();
     update();
 }
 
@@ -172,10 +172,10 @@ void PayKindChip::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_dimmed)
         painter.setOpacity(0.55);
-    const qreal border = m_picked ? 1.5 : 1.0;
+    const qreal border = isPicked() ? 1.5 : 1.0;
     const QRectF shape = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
-    painter.setPen(QPen(m_picked ? payingGold().color(0.7) : RDColor::border.color(), border));
-    painter.setBrush(m_picked ? payingTint().color() : RDColor::card.color());
+    painter.setPen(QPen(isPicked() ? payingGold().color(0.7) : RDColor::border.color(), border));
+    painter.setBrush(isPicked() ? payingTint().color() : RDColor::card.color());
     painter.drawRoundedRect(shape, 12, 12);
     const qreal middle = m_title->geometry().center().y() + 0.5;
     painter.setPen(Qt::NoPen);

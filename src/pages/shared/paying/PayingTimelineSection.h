@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/KeyedColumn.h"
+#include "design/PickButton.h"
 #include "pages/shared/paying/PayingTimelineModel.h"
 
 #include <QAbstractButton>
@@ -24,7 +25,7 @@ class TableCard;
 namespace velmora::paying {
 
 // A kind's filter chip: its new people as the big number, its losses and the tally lines under it.
-class PayKindChip final : public QAbstractButton
+class PayKindChip final : public PickButton
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PayKindChip)
@@ -35,7 +36,6 @@ public:
     // New events in place: the figures change, a tally line is kept for its label.
     void setEvents(const std::vector<RevEvent> &events);
     void setPick(std::optional<CustomerKind> pick);
-    bool isPicked() const { return m_picked; }
     // The texts the chip shows, in reading order.
     QStringList texts() const;
 
@@ -44,7 +44,6 @@ protected:
 
 private:
     CustomerKind m_kind;
-    bool m_picked = false;
     bool m_dimmed = false;
     TextLabel *m_title;
     TextLabel *m_started;

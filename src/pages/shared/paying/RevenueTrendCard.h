@@ -39,9 +39,9 @@ private:
     RevRange m_range;
     OverviewPeriod m_period = OverviewPeriod::month;
     QString m_picked = QStringLiteral("mrr");
+    bool m_fed = false;
     QVBoxLayout *m_layout;
-    GrowthTileRow *m_tiles = nullptr;
-    std::vector<GrowthTile> m_shownTiles;
+    GrowthTileRow *m_tiles;
     RDCardHeader *m_header;
     GrowthTimeChart *m_chart;
 };

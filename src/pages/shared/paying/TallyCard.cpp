@@ -6,14 +6,12 @@
 #include "design/Headers.h"
 #include "design/KeyedColumn.h"
 #include "design/LinkPointer.h"
+#include "design/PickButton.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/shared/paying/PeriodCardsModel.h"
 #include "pages/shared/paying/RevenueColors.h"
 
-#include <QAbstractButton>
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -38,11 +36,11 @@ struct TallyRowLook
 
 // One tally row, kept by its place in the card: a rounded background when picked (soft gold) or
 // hovered (track). Fed a new row it draws it in place, so the pointer over it stays where it is.
-class TallyRow final : public QAbstractButton
+class TallyRow final : public PickButton
 {
 public:
     TallyRow(bool clickable, QWidget *parent)
-        : QAbstractButton(parent)
+        : PickButton(clickable, parent)
         , m_clickable(clickable)
         , m_layout(new QVBoxLayout(this))
     {
@@ -52,7 +50,6 @@ public:
     }
 
     bool isClickable() const { return m_clickable; }
-    bool isPicked() const { return m_look.picked; }
     const QString &label() const { return m_look.label; }
 
     void setLook(const TallyRowLook &look)
@@ -76,13 +73,8 @@ public:
             fade->setOpacity(0.45);
             m_bar->setGraphicsEffect(fade);
         }
+        setPicked(look.picked);
         update();
-        if (m_clickable && QAccessible::isActive()) {
-            QAccessible::State changed;
-            changed.selected = true;
-            QAccessibleStateChangeEvent event(this, changed);
-            QAccessible::updateAccessibility(&event);
-        }
     }
 
 protected:
@@ -119,49 +111,12 @@ private:
     QWidget *m_bar = nullptr;
 };
 
-// A clickable row reads as a button that can be selected: the picked row is the selected one.
-class TallyRowAccessible final : public QAccessibleWidget
-{
-public:
-    explicit TallyRowAccessible(TallyRow *row) : QAccessibleWidget(row, QAccessible::Button) { }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.selectable = true;
-        state.selected = row()->isPicked();
-        return state;
-    }
-    QStringList actionNames() const override { return { pressAction() }; }
-    void doAction(const QString &actionName) override
-    {
-        if (actionName == pressAction())
-            row()->click();
-    }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-
-private:
-    TallyRow *row() const { return static_cast<TallyRow *>(widget()); }
-};
-
-QAccessibleInterface *tallyRowAccessible(const QString &, QObject *object)
-{
-    if (auto *row = dynamic_cast<TallyRow *>(object); row && row->isClickable())
-        return new TallyRowAccessible(row);
-    return nullptr;
-}
-
 } // namespace
 
 TallyCard::TallyCard(const QString &title, Toggle toggle, QWidget *parent)
     : QWidget(parent)
     , m_toggle(std::move(toggle))
 {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(tallyRowAccessible);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new GrowthCard(title, std::nullopt, std::nullopt, this);
