@@ -231,15 +231,47 @@ void SecretService::prompt(const QDBusObjectPath &path, std::function<void(const
         });
 }
 
+struct SecretService::Unlocking
+{
+    // Run again once the prompt unlocked: their objects may be those it unlocked, or others.
+    std::vector<std::pair<std::function<void()>, Fail>> waiting;
+};
+
 void SecretService::unlock(const Paths &objects, std::function<void()> then, Fail fail)
 {
     if (objects.isEmpty())
         return then();
+    if (m_unlocking) {
+        m_unlocking->waiting.emplace_back(
+            [this, objects, then, fail] { unlock(objects, then, fail); }, fail);
+        return;
+    }
+    m_unlocking = std::make_shared<Unlocking>();
+    const auto failed = [this, fail](const SecretServiceError &error) {
+        fail(error);
+        finishUnlocking(error);
+    };
     QDBusMessage unlock = secretsMethod(kSecretsPath, kSecretsServiceInterface, QStringLiteral("Unlock"));
     unlock << QVariant::fromValue(objects);
-    call(unlock, [this, then, fail](const QDBusMessage &reply) {
-        prompt(qdbus_cast<QDBusObjectPath>(reply.arguments().value(1)), [then](const QVariant &) { then(); }, fail);
-    }, fail);
+    call(unlock, [this, then, failed](const QDBusMessage &reply) {
+        prompt(qdbus_cast<QDBusObjectPath>(reply.arguments().value(1)), [this, then](const QVariant &) {
+            then();
+            finishUnlocking(std::nullopt);
+        }, failed);
+    }, failed);
+}
+
+void SecretService::finishUnlocking(const std::optional<SecretServiceError> &error)
+{
+    const std::shared_ptr<Unlocking> done = std::exchange(m_unlocking, nullptr);
+    if (!done)
+        return;
+    for (auto &[retry, fail] : done->waiting) {
+        if (error)
+            fail(*error);
+        else
+            retry();
+    }
 }
 
 void SecretService::defaultCollection(std::function<void(const QDBusObjectPath &)> then, Fail fail)
