@@ -237,7 +237,12 @@ void AppState::configureLaunchAtLoginOnce()
 void AppState::saveSignIn(const DeviceToken &token)
 {
     const std::optional<QString> email = token.email;
-    m_keyring->change({ { SecretKey::Token, token.token } }, [this, email](const SecretWrite &written) {
+    const quint64 signOuts = m_signOuts;
+    m_keyring->change({ { SecretKey::Token, token.token } }, [this, email, signOuts](const SecretWrite &written) {
+        // Signed out while it was written: the removal, asked after this write, runs after it and
+        // reads the secrets again; the e-mail stays forgotten.
+        if (signOuts != m_signOuts)
+            return;
         if (!written) {
             assign(m_alert, std::optional<StatusAlert>(StatusAlert::text(QStringLiteral("Couldn't save the sign-in to your keyring."))),
                    &AppState::alertChanged);
@@ -260,6 +265,7 @@ void AppState::saveSignIn(const DeviceToken &token)
 
 void AppState::signOut()
 {
+    ++m_signOuts;
     if (m_syncRun)
         m_syncRun->stop.request_stop();
     if (m_checkRun)

@@ -257,6 +257,7 @@ private:
     std::unique_ptr<KeyringCalls> m_keyring;
     std::optional<QString> m_keyringNotice;
     bool m_keyringLocked = false;
+    quint64 m_signOuts = 0; // a sign-in's save that a sign-out followed leaves nothing behind
 
     std::optional<QString> m_token;
     bool m_signedIn = false;
