@@ -39,10 +39,16 @@ SecretServiceError secretsErrorOf(const QDBusMessage &reply)
         QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
         QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
         QStringLiteral("org.freedesktop.DBus.Error.NoServer") };
-    if (unreachable.contains(name) || name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn.")))
+    static const QStringList silent { QStringLiteral("org.freedesktop.DBus.Error.NoReply"),
+        QStringLiteral("org.freedesktop.DBus.Error.Timeout"), QStringLiteral("org.freedesktop.DBus.Error.TimedOut") };
+    if (silent.contains(name)) {
         error.code = SecretServiceError::Unavailable;
-    else if (name == QLatin1String("org.freedesktop.Secret.Error.IsLocked"))
+        error.message = QStringLiteral("The Secret Service didn't answer in time.");
+    } else if (unreachable.contains(name) || name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."))) {
+        error.code = SecretServiceError::Unavailable;
+    } else if (name == QLatin1String("org.freedesktop.Secret.Error.IsLocked")) {
         error.code = SecretServiceError::Locked;
+    }
     return error;
 }
 
@@ -96,7 +102,9 @@ struct SecretService::Session
     }
 };
 
-SecretService::SecretService(QObject *parent) : QObject(parent) { }
+SecretService::SecretService(std::chrono::milliseconds callTimeout, QObject *parent)
+    : QObject(parent), m_callTimeout(callTimeout)
+{ }
 
 SecretService::~SecretService() = default;
 
@@ -121,7 +129,7 @@ void SecretService::call(const QDBusMessage &message, std::function<void(const Q
         return fail(SecretServiceError { SecretServiceError::Unavailable,
             QStringLiteral("There is no D-Bus session bus to reach the Secret Service on."), {} });
     }
-    auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(message), this);
+    auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(message, int(m_callTimeout.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [then = std::move(then), fail = std::move(fail)](QDBusPendingCallWatcher *done) {
             done->deleteLater();

@@ -27,8 +27,6 @@ void fileSecret(FakeSecretService &service, SecretKey key, const QString &value)
 
 } // namespace
 
-Q_DECLARE_METATYPE(FakeSecretService::PromptAnswer)
-
 class TestLockedKeyringPrompt : public QObject
 {
     Q_OBJECT
@@ -37,14 +35,7 @@ private:
     PrivateSessionBus m_bus;
 
 private slots:
-    void initTestCase()
-    {
-        if (!m_bus.start(PrivateSessionBus::Activation::None)) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL("dbus-daemon could not start a private bus");
-            QSKIP("dbus-daemon could not start a private bus");
-        }
-    }
+    void initTestCase() { VELMORA_START_PRIVATE_BUS(m_bus); }
 
     // The launch reads four secrets of a locked keyring at once: the keyring prompts once, and what the
     // prompt decides answers all four.

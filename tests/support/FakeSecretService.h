@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
+#include <QMetaType>
 #include <QStringList>
 
 #include <map>
@@ -77,3 +78,17 @@ private:
 };
 
 } // namespace velmora::test
+
+Q_DECLARE_METATYPE(velmora::test::FakeSecretService::PromptAnswer)
+
+// For a test's initTestCase(): starts `bus` (a PrivateSessionBus) with nothing to activate, so that no
+// real keyring answers on it; without it the tests skip, or fail under CI, where the test command has
+// dbus-daemon.
+#define VELMORA_START_PRIVATE_BUS(bus)                                                                   \
+    do {                                                                                                 \
+        if (!(bus).start(velmora::test::PrivateSessionBus::Activation::None)) {                          \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                     \
+                QFAIL("dbus-daemon could not start a private bus");                                      \
+            QSKIP("dbus-daemon could not start a private bus");                                          \
+        }                                                                                                \
+    } while (false)
