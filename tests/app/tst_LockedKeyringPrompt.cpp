@@ -59,6 +59,7 @@ private slots:
         FakeSecretService service(m_bus.address());
         QVERIFY(service.answering());
         fileSecret(service, SecretKey::Token, QStringLiteral("tok-123"));
+        fileSecret(service, SecretKey::IssuerId, kIssuer);
         fileSecret(service, SecretKey::KeyId, QStringLiteral("OLDKEY1234"));
         fileSecret(service, SecretKey::PrivateKey, QStringLiteral("old key text"));
         fileSecret(service, SecretKey::VendorNumber, QStringLiteral("85000000"));
@@ -78,7 +79,7 @@ private slots:
         QCOMPARE(state->keyringLocked(), lockedAfter);
         QCOMPARE(state->signedIn(), !lockedAfter);
         QCOMPARE(state->hasKey(), !lockedAfter);
-        QCOMPARE(service.items.size(), std::size_t(4)); // a locked keyring loses nothing
+        QCOMPARE(service.items.size(), std::size_t(5)); // a locked keyring loses nothing
         if (!lockedAfter) {
             QCOMPARE(state->vendorNumber(), std::optional(QStringLiteral("85000000")));
             return;
@@ -95,6 +96,10 @@ private slots:
         QVERIFY(!state->keyringLocked());
         QVERIFY(state->isReady());
         QCOMPARE(state->vendorNumber(), std::optional(QStringLiteral("85000000")));
+        // The sync that was due reads the keyring too: it ends before this service goes.
+        QVERIFY(settle(*state));
+        QCOMPARE(h.sync->runs.load(), 1);
+        QCOMPARE(service.prompts, promptsShown + 1);
     }
 };
 
