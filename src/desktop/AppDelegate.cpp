@@ -116,7 +116,7 @@ AppDelegate::AppDelegate(DesktopEnvironment environment, WindowContent content, 
     launchMark("delegate: services");
     m_state = std::make_unique<AppState>(std::move(config));
     launchMark("delegate: state (settings; secrets started)");
-    connect(m_state.get(), &AppState::keyringLockedChanged, this, &AppDelegate::keyringLockedChanged);
+    connect(m_state.get(), &AppState::keyringLockedChanged, this, &AppDelegate::followKeyringLock);
 
     m_timers = std::make_unique<QtTimers>();
     m_scheduler = std::make_unique<SyncScheduler>(*m_timers);
@@ -307,7 +307,7 @@ void AppDelegate::showKeyringLocked()
     m_keyringWindow->activateWindow();
 }
 
-void AppDelegate::keyringLockedChanged()
+void AppDelegate::followKeyringLock()
 {
     if (m_state->keyringLocked() || !m_keyringWindow || !m_keyringWindow->isVisible())
         return;

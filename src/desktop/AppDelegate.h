@@ -131,7 +131,7 @@ private:
     void saveMainWindowFrame();
     // "System" appearance follows the desktop's colour scheme from the portal's answer on, live.
     void followDesktopColorScheme();
-    void keyringLockedChanged();
+    void followKeyringLock();
 
     DesktopEnvironment m_env;
     WindowContent m_content;
