@@ -3,6 +3,7 @@
 #include "app/AppStateRuns.h"
 #include "app/AppStateWorkers.h"
 #include "app/LaunchAtLogin.h"
+#include "app/SyncScheduler.h"
 #include "appstoreconnect/SecretStore.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -12,6 +13,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -78,6 +81,20 @@ QString AppState::keyringSilentText()
     return QStringLiteral("The keyring didn't answer. Unlock it and try again.");
 }
 
+QString AppState::keyringLockedText()
+{
+    return QStringLiteral("Your keyring is locked. Unlock it to sync.");
+}
+
+void AppState::retryKeyring()
+{
+    reload();
+    whenSecretsLoaded([this] {
+        if (!m_keyringLocked)
+            syncIfStale(SyncScheduler::kMaxAge);
+    });
+}
+
 QString AppState::todayInLosAngeles() const
 {
     return formatDay(m_config.clock.now(), losAngelesTimeZone());
@@ -92,7 +109,11 @@ void AppState::reload()
         [this, reads](const KeyringCalls::Reads &secrets) {
             if (reads != m_secretReads)
                 return; // a later reload reads what changed since
-            takeSecrets(secrets);
+            // A locked keyring still holds what it held: nothing is taken for signed out or removed.
+            const bool locked = foundLocked(secrets);
+            if (!locked)
+                takeSecrets(secrets);
+            assign(m_keyringLocked, locked, &AppState::keyringLockedChanged);
             m_secretsPending = false;
             runAfterSecrets();
         });
@@ -129,6 +150,12 @@ std::optional<AppleCredentials> AppState::credentialsIn(const KeyringCalls::Read
     if (!issuerId || !keyId || !privateKey)
         return std::nullopt;
     return AppleCredentials { *issuerId, *keyId, *privateKey };
+}
+
+bool AppState::foundLocked(const KeyringCalls::Reads &reads)
+{
+    return std::any_of(reads.begin(), reads.end(),
+        [](const auto &read) { return !read.second && read.second.error().keyringLocked(); });
 }
 
 void AppState::takeSecrets(const KeyringCalls::Reads &reads)
@@ -210,7 +237,12 @@ void AppState::configureLaunchAtLoginOnce()
 void AppState::saveSignIn(const DeviceToken &token)
 {
     const std::optional<QString> email = token.email;
-    m_keyring->change({ { SecretKey::Token, token.token } }, [this, email](const SecretWrite &written) {
+    const quint64 signOuts = m_signOuts;
+    m_keyring->change({ { SecretKey::Token, token.token } }, [this, email, signOuts](const SecretWrite &written) {
+        // Signed out while it was written: the removal, asked after this write, runs after it and
+        // reads the secrets again; the e-mail stays forgotten.
+        if (signOuts != m_signOuts)
+            return;
         if (!written) {
             assign(m_alert, std::optional<StatusAlert>(StatusAlert::text(QStringLiteral("Couldn't save the sign-in to your keyring."))),
                    &AppState::alertChanged);
@@ -233,6 +265,7 @@ void AppState::saveSignIn(const DeviceToken &token)
 
 void AppState::signOut()
 {
+    ++m_signOuts;
     if (m_syncRun)
         m_syncRun->stop.request_stop();
     if (m_checkRun)

@@ -107,6 +107,14 @@ public:
     const std::optional<QString> &token() const { return m_token; }
     // Signed in and a key stored.
     bool isReady() const { return m_signedIn && m_hasKey; }
+    // The keyring stayed locked when the secrets were last read (its unlock prompt was dismissed, or it
+    // has none): the sign-in and the key are unknown rather than absent, and they keep the values they
+    // had. No sync or check run starts until a read gets through.
+    bool keyringLocked() const { return m_keyringLocked; }
+    static QString keyringLockedText();
+    // Reads the secrets once more, which asks the keyring to unlock once more; once they are in, a sync
+    // starts when it is due, as it would have at launch.
+    void retryKeyring();
     // While the secret store is asked: that it is waited for, and once it has taken longer than the time
     // limit, that it didn't answer. None when nothing waits for it.
     std::optional<QString> keyringNotice() const;
@@ -194,6 +202,7 @@ signals:
     void showDeveloperChanged();
     void baseURLChanged();
     void keyringNoticeChanged();
+    void keyringLockedChanged();
     // A sync run ended (on every path); the scheduler waits for it.
     void syncEnded();
 
@@ -206,6 +215,7 @@ private:
     void assign(T &field, T value, void (AppState::*changed)());
 
     static std::optional<AppleCredentials> credentialsIn(const KeyringCalls::Reads &reads);
+    static bool foundLocked(const KeyringCalls::Reads &reads);
     void takeSecrets(const KeyringCalls::Reads &reads);
     // Reads still on their way bring what the store held before a change this state is making now:
     // they are dropped, and what waits for the secrets waits for the reload after the change.
@@ -246,6 +256,8 @@ private:
     Config m_config;
     std::unique_ptr<KeyringCalls> m_keyring;
     std::optional<QString> m_keyringNotice;
+    bool m_keyringLocked = false;
+    quint64 m_signOuts = 0; // a sign-in's save that a sign-out followed leaves nothing behind
 
     std::optional<QString> m_token;
     bool m_signedIn = false;

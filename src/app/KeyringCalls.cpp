@@ -18,24 +18,42 @@ KeyringCalls::KeyringCalls(SecretStore &store, std::chrono::milliseconds timeLim
 
 KeyringCalls::~KeyringCalls()
 {
-    if (m_limitTimer)
-        m_timers->cancel(*m_limitTimer);
+    for (const auto &[call, timer] : m_limits)
+        m_timers->cancel(timer);
 }
 
 template<class T>
-std::function<void(T)> KeyringCalls::answerHere(std::function<void(T)> then)
+void KeyringCalls::enqueue(SecretKey key, std::function<void(std::function<void(T)>)> send, std::function<void(T)> then)
 {
-    callOut();
+    ++m_out;
+    KeyQueue &queue = m_queues[key];
+    if (!queue.busy) {
+        queue.busy = true;
+        return dispatch<T>(key, send, std::move(then));
+    }
+    queue.waiting.push_back([this, key, send = std::move(send), then = std::move(then)] { dispatch<T>(key, send, then); });
+}
+
+template<class T>
+void KeyringCalls::dispatch(SecretKey key, const std::function<void(std::function<void(T)>)> &send, std::function<void(T)> then)
+{
+    const quint64 call = m_nextCall++;
+    startLimit(call);
     // The answer may come on the store's thread after this object is gone: that thread only copies the
     // guard and posts to this thread's dispatcher, which outlives it; the guard is read over here.
     const QPointer<KeyringCalls> self(this);
     QThread *const home = thread();
-    return [self, home, then = std::move(then)](T answer) {
-        auto deliver = [self, then, answer] {
+    send([self, home, key, call, then = std::move(then)](T answer) {
+        auto deliver = [self, key, call, then, answer] {
             if (!self)
                 return;
             --self->m_out;
+            self->answered(call);
             then(answer);
+            if (!self)
+                return;
+            // After `then`, so that what it asks about the same secret waits behind what was asked before.
+            self->release(key);
             // Only now, so that the next call of a chain keeps the wait said without a flicker.
             if (self)
                 self->settle();
@@ -44,22 +62,44 @@ std::function<void(T)> KeyringCalls::answerHere(std::function<void(T)> then)
             deliver();
         else if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(home))
             QMetaObject::invokeMethod(dispatcher, std::move(deliver), Qt::QueuedConnection);
-    };
+    });
 }
 
-void KeyringCalls::callOut()
+void KeyringCalls::release(SecretKey key)
 {
-    ++m_out;
-    if (m_limitTimer)
+    KeyQueue &queue = m_queues[key];
+    if (queue.waiting.empty()) {
+        queue.busy = false;
         return;
+    }
+    std::function<void()> next = std::move(queue.waiting.front());
+    queue.waiting.pop_front();
+    next();
+}
+
+void KeyringCalls::startLimit(quint64 call)
+{
     const QPointer<KeyringCalls> self(this);
-    m_limitTimer = m_timers->start(m_timeLimit, [self] {
+    m_limits[call] = m_timers->start(m_timeLimit, [self, call] {
         if (!self)
             return;
-        self->m_limitTimer.reset();
-        self->m_overdue = true;
-        emit self->waitingChanged();
+        self->m_limits.erase(call);
+        self->m_overdueCalls.insert(call);
+        if (!std::exchange(self->m_overdue, true))
+            emit self->waitingChanged();
     });
+}
+
+void KeyringCalls::answered(quint64 call)
+{
+    if (const auto timer = m_limits.find(call); timer != m_limits.end()) {
+        m_timers->cancel(timer->second);
+        m_limits.erase(timer);
+    }
+    m_overdueCalls.erase(call);
+    // Another call still past its limit keeps the keyring said to be silent.
+    if (m_overdueCalls.empty() && std::exchange(m_overdue, false))
+        emit waitingChanged();
 }
 
 void KeyringCalls::announce()
@@ -74,9 +114,6 @@ void KeyringCalls::settle()
 {
     if (m_out > 0)
         return;
-    if (m_limitTimer)
-        m_timers->cancel(*std::exchange(m_limitTimer, std::nullopt));
-    m_overdue = false;
     if (std::exchange(m_announced, false))
         emit waitingChanged();
 }
@@ -93,11 +130,13 @@ void KeyringCalls::read(const std::vector<SecretKey> &keys, std::function<void(R
     if (keys.empty())
         return gathering->then({});
     for (SecretKey key : keys) {
-        m_store.readThen(key, answerHere<SecretRead>([gathering, key](const SecretRead &read) {
-            gathering->reads.insert_or_assign(key, read);
-            if (--gathering->missing == 0)
-                gathering->then(std::move(gathering->reads));
-        }));
+        enqueue<SecretRead>(key,
+            [this, key](std::function<void(SecretRead)> answer) { m_store.readThen(key, std::move(answer)); },
+            [gathering, key](const SecretRead &read) {
+                gathering->reads.insert_or_assign(key, read);
+                if (--gathering->missing == 0)
+                    gathering->then(std::move(gathering->reads));
+            });
     }
     announce();
 }
@@ -126,16 +165,20 @@ void KeyringCalls::stepChanges(std::shared_ptr<std::vector<Change>> changes, std
 {
     if (next == changes->size())
         return then(Done {});
-    auto written = answerHere<SecretWrite>([this, changes, next, stopOnFailure, then](const SecretWrite &result) {
-        if (!result && stopOnFailure)
-            return then(result);
-        stepChanges(changes, next + 1, stopOnFailure, then);
-    });
-    const auto &[key, value] = changes->at(next);
-    if (value)
-        m_store.writeThen(*value, key, std::move(written));
-    else
-        m_store.removeThen(key, std::move(written));
+    const SecretKey key = changes->at(next).first;
+    const std::optional<QString> value = changes->at(next).second;
+    enqueue<SecretWrite>(key,
+        [this, key, value](std::function<void(SecretWrite)> answer) {
+            if (value)
+                m_store.writeThen(*value, key, std::move(answer));
+            else
+                m_store.removeThen(key, std::move(answer));
+        },
+        [this, changes, next, stopOnFailure, then](const SecretWrite &result) {
+            if (!result && stopOnFailure)
+                return then(result);
+            stepChanges(changes, next + 1, stopOnFailure, then);
+        });
     announce();
 }
 

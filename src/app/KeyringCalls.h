@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace velmora {
@@ -17,9 +19,11 @@ class Timers;
 
 // The secret store as the main thread uses it: every call is handed to the store and its answer comes
 // back here as a value, on this object's thread, so nothing on this thread ever waits for the keyring.
-// While calls are out it says so (waiting()), and once the oldest has been out longer than the time
-// limit it says the keyring is not answering (overdue()). Nothing is given up: a late answer still
-// continues the work that asked, once.
+// The calls about one secret reach the store one at a time, in the order they were made (a removal
+// asked after a write is made after it, whatever order the store would answer them in); calls about
+// different secrets go out together. While calls are out it says so (waiting()), and once one has been
+// at the store longer than the time limit without an answer it says the keyring is not answering
+// (overdue()). Nothing is given up: a late answer still continues the work that asked, once.
 class KeyringCalls final : public QObject
 {
     Q_OBJECT
@@ -51,23 +55,36 @@ signals:
     void waitingChanged();
 
 private:
-    // Counts the call as out until its answer is back here; `then` runs here with it.
+    // One call to the store: `send` hands it over with the answer's continuation, which runs here.
     template<class T>
-    std::function<void(T)> answerHere(std::function<void(T)> then);
-    void callOut();
+    void enqueue(SecretKey key, std::function<void(std::function<void(T)>)> send, std::function<void(T)> then);
+    template<class T>
+    void dispatch(SecretKey key, const std::function<void(std::function<void(T)>)> &send, std::function<void(T)> then);
+    void release(SecretKey key); // the key's call answered: the next one for it goes out
+    void startLimit(quint64 call);
+    void answered(quint64 call);
     void settle(); // after an answer: when none is out, the wait is over
     void announce();
     void stepChanges(std::shared_ptr<std::vector<Change>> changes, std::size_t next, bool stopOnFailure,
         std::function<void(SecretWrite)> then);
 
+    struct KeyQueue
+    {
+        bool busy = false; // a call about the key is at the store
+        std::deque<std::function<void()>> waiting;
+    };
+
     SecretStore &m_store;
     std::chrono::milliseconds m_timeLimit;
     std::unique_ptr<Timers> m_ownTimers;
     Timers *m_timers;
-    int m_out = 0;
+    int m_out = 0; // calls made and not answered yet, queued ones too
     bool m_overdue = false;
     bool m_announced = false;
-    std::optional<quint64> m_limitTimer;
+    std::map<SecretKey, KeyQueue> m_queues;
+    quint64 m_nextCall = 1;
+    std::map<quint64, quint64> m_limits; // a call at the store: its time limit's timer
+    std::set<quint64> m_overdueCalls; // calls at the store past their time limit
 };
 
 } // namespace velmora

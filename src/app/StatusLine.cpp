@@ -8,7 +8,7 @@ namespace velmora {
 StatusFacts StatusFacts::of(const AppState &state)
 {
     return { state.alert(), state.syncing(), state.status(), state.signedIn(), state.hasKey(), state.lastSyncAt(),
-        state.keyringNotice() };
+        state.keyringNotice(), state.keyringLocked() };
 }
 
 QString statusLine(const StatusFacts &facts, const QDateTime &now)
@@ -25,6 +25,8 @@ QString statusLine(const StatusFacts &facts, const QDateTime &now)
     }
     if (facts.keyring)
         return *facts.keyring;
+    if (facts.keyringLocked)
+        return AppState::keyringLockedText();
     if (facts.syncing)
         return facts.status.value_or(QStringLiteral("Syncing"));
     if (facts.status)
@@ -42,7 +44,7 @@ TrayIcon trayIcon(const StatusFacts &facts)
 {
     if (facts.syncing)
         return TrayIcon::Syncing;
-    if (facts.alert)
+    if (facts.alert || facts.keyringLocked)
         return TrayIcon::Alert;
     return TrayIcon::Application;
 }
@@ -62,17 +64,21 @@ std::optional<QString> statusSymbolName(const StatusFacts &facts)
 
 QString trayToolTip(const StatusFacts &facts, const QDateTime &now)
 {
-    return facts.alert || facts.keyring ? statusLine(facts, now) : QStringLiteral("Velmora");
+    return facts.alert || facts.keyring || facts.keyringLocked ? statusLine(facts, now) : QStringLiteral("Velmora");
 }
 
 QList<MenuRow> statusMenu(const StatusFacts &facts, const QDateTime &now)
 {
     const MenuRow separator { true, {}, {}, MenuAction::None, false };
-    return {
-        { false, statusLine(facts, now), {}, MenuAction::None, false },
+    QList<MenuRow> rows { { false, statusLine(facts, now), {}, MenuAction::None, false } };
+    // Asks the keyring to unlock once more; taken away while that is being asked.
+    if (facts.keyringLocked)
+        rows.append({ false, QStringLiteral("Try again"), {}, MenuAction::RetryKeyring, !facts.keyring });
+    const bool canSync = facts.signedIn && facts.hasKey && !facts.syncing && !facts.keyringLocked;
+    rows += {
         separator,
         { false, QStringLiteral("Open Velmora"), {}, MenuAction::Open, true },
-        { false, QStringLiteral("Sync now"), {}, MenuAction::SyncNow, facts.signedIn && facts.hasKey && !facts.syncing },
+        { false, QStringLiteral("Sync now"), {}, MenuAction::SyncNow, canSync },
         { false, QStringLiteral("Settings…"), QStringLiteral("Ctrl+,"), MenuAction::Settings, true },
         separator,
         { false, QStringLiteral("Help and Support"), {}, MenuAction::Help, true },
@@ -80,6 +86,7 @@ QList<MenuRow> statusMenu(const StatusFacts &facts, const QDateTime &now)
         separator,
         { false, QStringLiteral("Quit Velmora"), QStringLiteral("Ctrl+Q"), MenuAction::Quit, true },
     };
+    return rows;
 }
 
 } // namespace velmora

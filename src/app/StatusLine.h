@@ -22,23 +22,24 @@ struct StatusFacts
     bool hasKey = false;
     std::optional<QDateTime> lastSyncAt;
     std::optional<QString> keyring; // what the keyring's silence holds up, while it does
+    bool keyringLocked = false; // the secrets could not be read: the keyring stayed locked
 
     static StatusFacts of(const AppState &state);
 };
 
 // One sentence about what the application does or what the user must do; an alert wins over
-// everything, then a wait for the keyring, then a running sync, then other progress, then what is
-// missing.
+// everything, then a wait for the keyring, then a locked keyring, then a running sync, then other
+// progress, then what is missing.
 QString statusLine(const StatusFacts &facts, const QDateTime &now);
 
 enum class TrayIcon { Application, Syncing, Alert };
-// A running sync wins over an alert for the icon (the text says the alert).
+// A running sync wins over an alert or a locked keyring for the icon (the text says which).
 TrayIcon trayIcon(const StatusFacts &facts);
 // The symbol names the design kit knows for the two states; none for the application's own image.
 std::optional<QString> statusSymbolName(const StatusFacts &facts);
 QString trayToolTip(const StatusFacts &facts, const QDateTime &now);
 
-enum class MenuAction { None, Open, SyncNow, Settings, Help, Privacy, Quit };
+enum class MenuAction { None, Open, SyncNow, RetryKeyring, Settings, Help, Privacy, Quit };
 
 struct MenuRow
 {

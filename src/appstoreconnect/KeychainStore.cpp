@@ -14,6 +14,8 @@ namespace velmora {
 
 namespace {
 
+static_assert(KeychainError::kDismissed == SecretServiceError::Dismissed && KeychainError::kLocked == SecretServiceError::Locked);
+
 KeychainError errorOf(const SecretServiceError &error)
 {
     return KeychainError { qint32(error.code), error.message };

@@ -25,6 +25,7 @@
 #include "platform/Sleeper.h"
 #include "platform/WakeWatcher.h"
 #include "platform/XdgAutostart.h"
+#include "setup/KeyringLockedView.h"
 #include "store/MainStore.h"
 #include "store/ViewCache.h"
 
@@ -43,6 +44,19 @@ namespace velmora {
 namespace {
 
 const QString kMainWindowFrame = QStringLiteral("MainWindow");
+
+// A window made for the first time opens on the middle of the primary screen, content and all.
+void holdContentCentred(QWidget *window, QWidget *content)
+{
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+}
 
 } // namespace
 
@@ -102,6 +116,7 @@ AppDelegate::AppDelegate(DesktopEnvironment environment, WindowContent content, 
     launchMark("delegate: services");
     m_state = std::make_unique<AppState>(std::move(config));
     launchMark("delegate: state (settings; secrets started)");
+    connect(m_state.get(), &AppState::keyringLockedChanged, this, &AppDelegate::followKeyringLock);
 
     m_timers = std::make_unique<QtTimers>();
     m_scheduler = std::make_unique<SyncScheduler>(*m_timers);
@@ -119,6 +134,7 @@ AppDelegate::~AppDelegate()
     // The windows' views hold references into the state and the store: they go first.
     m_mainWindow.reset();
     m_setupWindow.reset();
+    m_keyringWindow.reset();
     m_statusItem.reset();
     delete m_mainStore;
     m_mainStore = nullptr;
@@ -214,7 +230,10 @@ void AppDelegate::finishLaunch(bool tray)
     m_launchAtLogin->repairIfMoved(*m_env.settings);
     launchMark("launch: scheduler, login item");
 
-    if (isReady()) {
+    if (m_state->keyringLocked()) {
+        // Not a signed-out account: the setup guide would ask for what the keyring still holds.
+        showKeyringLocked();
+    } else if (isReady()) {
         m_state->configureLaunchAtLoginOnce();
         // Without a tray there is nothing to find the application by: show the window instead.
         if (!tray)
@@ -268,11 +287,32 @@ void AppDelegate::showMainOrSetup()
     m_state->whenSecretsLoaded([self] {
         if (!self)
             return;
-        if (self->isReady())
+        if (self->m_state->keyringLocked())
+            self->showKeyringLocked();
+        else if (self->isReady())
             self->showMainWindow();
         else
             self->showSetup(false);
     });
+}
+
+void AppDelegate::showKeyringLocked()
+{
+    if (!m_keyringWindow) {
+        m_keyringWindow = std::make_unique<KeyringWindow>();
+        holdContentCentred(m_keyringWindow.get(), new KeyringLockedView(*m_state));
+    }
+    m_keyringWindow->show();
+    m_keyringWindow->raise();
+    m_keyringWindow->activateWindow();
+}
+
+void AppDelegate::followKeyringLock()
+{
+    if (m_state->keyringLocked() || !m_keyringWindow || !m_keyringWindow->isVisible())
+        return;
+    m_keyringWindow->close();
+    showMainOrSetup();
 }
 
 void AppDelegate::showSetup(bool replacing)
@@ -303,14 +343,7 @@ void AppDelegate::showSetup(bool replacing)
         };
         QWidget *content = m_content.setup ? m_content.setup(*m_state, mainStore(), replacing, callbacks)
                                            : makePlaceholderSetupView(*m_state, callbacks.close, callbacks.finish);
-        auto *layout = new QVBoxLayout(m_setupWindow.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content);
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = m_setupWindow->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            m_setupWindow->move(frame.topLeft());
-        }
+        holdContentCentred(m_setupWindow.get(), content);
     }
     m_setupWindow->show();
     m_setupWindow->raise();
@@ -362,7 +395,10 @@ void AppDelegate::openSettingsNow(bool developer)
         m_state->setShowDeveloper(true);
         mainStore().setSettingsPane(SettingsPane::Developer);
     } else if (!isReady()) {
-        showSetup(false);
+        if (m_state->keyringLocked())
+            showKeyringLocked();
+        else
+            showSetup(false);
         return;
     }
     showMainWindow();
@@ -462,6 +498,11 @@ QWidget *AppDelegate::mainWindow() const
 QWidget *AppDelegate::setupWindow() const
 {
     return m_setupWindow.get();
+}
+
+QWidget *AppDelegate::keyringWindow() const
+{
+    return m_keyringWindow.get();
 }
 
 QWidget *AppDelegate::settingsOverlay() const

@@ -23,6 +23,7 @@ class MainWindow;
 class SecretStore;
 class Settings;
 class SetupWindow;
+class KeyringWindow;
 class SingleInstance;
 class Sleeper;
 class StatusItemController;
@@ -100,6 +101,9 @@ public:
 
     void showMainOrSetup();
     void showSetup(bool replacing);
+    // In place of either window while the keyring stays locked; once it opens, the window that is due
+    // takes its place.
+    void showKeyringLocked();
     void showMainWindow();
     void openSettings(bool developer);
     void openSettingsNow(bool developer); // once the secrets are in
@@ -111,6 +115,7 @@ public:
 
     QWidget *mainWindow() const;
     QWidget *setupWindow() const;
+    QWidget *keyringWindow() const;
     QWidget *settingsOverlay() const;
     StatusItemController *statusItem() const { return m_statusItem.get(); }
     LaunchAtLogin &launchAtLogin() { return *m_launchAtLogin; }
@@ -126,6 +131,7 @@ private:
     void saveMainWindowFrame();
     // "System" appearance follows the desktop's colour scheme from the portal's answer on, live.
     void followDesktopColorScheme();
+    void followKeyringLock();
 
     DesktopEnvironment m_env;
     WindowContent m_content;
@@ -145,6 +151,7 @@ private:
     DesktopColorScheme *m_colorScheme = nullptr;
     MainStore *m_mainStore = nullptr;
     std::unique_ptr<SetupWindow> m_setupWindow;
+    std::unique_ptr<KeyringWindow> m_keyringWindow;
     std::unique_ptr<MainWindow> m_mainWindow;
     bool m_updaterStarted = false;
     bool m_isGuest = false;

@@ -56,4 +56,10 @@ SetupWindow::SetupWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     setFixedSize(1000, 720);
 }
 
+KeyringWindow::KeyringWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("Velmora"));
+    setFixedSize(480, 320);
+}
+
 } // namespace velmora

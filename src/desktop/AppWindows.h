@@ -39,4 +39,12 @@ public:
     explicit SetupWindow(QWidget *parent = nullptr);
 };
 
+// The window of a locked keyring: "Velmora", 480 by 320, not resizable.
+class KeyringWindow final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KeyringWindow(QWidget *parent = nullptr);
+};
+
 } // namespace velmora

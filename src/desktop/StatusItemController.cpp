@@ -30,6 +30,8 @@ StatusItemController::StatusItemController(AppState &state, Actions actions, QOb
     // A wait for the keyring shows in the tooltip and in the first row, even with the menu open.
     connect(&m_state, &AppState::keyringNoticeChanged, this, &StatusItemController::refreshIcon);
     connect(&m_state, &AppState::keyringNoticeChanged, this, &StatusItemController::rebuildMenu);
+    connect(&m_state, &AppState::keyringLockedChanged, this, &StatusItemController::refreshIcon);
+    connect(&m_state, &AppState::keyringLockedChanged, this, &StatusItemController::rebuildMenu);
     // The rows a tray host may have fetched already: which actions are on follows the sign-in and the key
     // (the launch takes the secrets in after it has built the menu).
     connect(&m_state, &AppState::signedInChanged, this, &StatusItemController::rebuildMenu);
@@ -71,6 +73,9 @@ void StatusItemController::trigger(MenuAction action)
         break;
     case MenuAction::SyncNow:
         m_state.startSync();
+        break;
+    case MenuAction::RetryKeyring:
+        m_state.retryKeyring();
         break;
     case MenuAction::Settings:
         if (m_actions.openSettings)

@@ -39,10 +39,16 @@ SecretServiceError secretsErrorOf(const QDBusMessage &reply)
         QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
         QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
         QStringLiteral("org.freedesktop.DBus.Error.NoServer") };
-    if (unreachable.contains(name) || name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn.")))
+    static const QStringList silent { QStringLiteral("org.freedesktop.DBus.Error.NoReply"),
+        QStringLiteral("org.freedesktop.DBus.Error.Timeout"), QStringLiteral("org.freedesktop.DBus.Error.TimedOut") };
+    if (silent.contains(name)) {
         error.code = SecretServiceError::Unavailable;
-    else if (name == QLatin1String("org.freedesktop.Secret.Error.IsLocked"))
+        error.message = QStringLiteral("The Secret Service didn't answer in time.");
+    } else if (unreachable.contains(name) || name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."))) {
+        error.code = SecretServiceError::Unavailable;
+    } else if (name == QLatin1String("org.freedesktop.Secret.Error.IsLocked")) {
         error.code = SecretServiceError::Locked;
+    }
     return error;
 }
 
@@ -96,7 +102,9 @@ struct SecretService::Session
     }
 };
 
-SecretService::SecretService(QObject *parent) : QObject(parent) { }
+SecretService::SecretService(std::chrono::milliseconds callTimeout, QObject *parent)
+    : QObject(parent), m_callTimeout(callTimeout)
+{ }
 
 SecretService::~SecretService() = default;
 
@@ -121,7 +129,7 @@ void SecretService::call(const QDBusMessage &message, std::function<void(const Q
         return fail(SecretServiceError { SecretServiceError::Unavailable,
             QStringLiteral("There is no D-Bus session bus to reach the Secret Service on."), {} });
     }
-    auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(message), this);
+    auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(message, int(m_callTimeout.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [then = std::move(then), fail = std::move(fail)](QDBusPendingCallWatcher *done) {
             done->deleteLater();
@@ -231,15 +239,47 @@ void SecretService::prompt(const QDBusObjectPath &path, std::function<void(const
         });
 }
 
+struct SecretService::Unlocking
+{
+    // Run again once the prompt unlocked: their objects may be those it unlocked, or others.
+    std::vector<std::pair<std::function<void()>, Fail>> waiting;
+};
+
 void SecretService::unlock(const Paths &objects, std::function<void()> then, Fail fail)
 {
     if (objects.isEmpty())
         return then();
+    if (m_unlocking) {
+        m_unlocking->waiting.emplace_back(
+            [this, objects, then, fail] { unlock(objects, then, fail); }, fail);
+        return;
+    }
+    m_unlocking = std::make_shared<Unlocking>();
+    const auto failed = [this, fail](const SecretServiceError &error) {
+        fail(error);
+        finishUnlocking(error);
+    };
     QDBusMessage unlock = secretsMethod(kSecretsPath, kSecretsServiceInterface, QStringLiteral("Unlock"));
     unlock << QVariant::fromValue(objects);
-    call(unlock, [this, then, fail](const QDBusMessage &reply) {
-        prompt(qdbus_cast<QDBusObjectPath>(reply.arguments().value(1)), [then](const QVariant &) { then(); }, fail);
-    }, fail);
+    call(unlock, [this, then, failed](const QDBusMessage &reply) {
+        prompt(qdbus_cast<QDBusObjectPath>(reply.arguments().value(1)), [this, then](const QVariant &) {
+            then();
+            finishUnlocking(std::nullopt);
+        }, failed);
+    }, failed);
+}
+
+void SecretService::finishUnlocking(const std::optional<SecretServiceError> &error)
+{
+    const std::shared_ptr<Unlocking> done = std::exchange(m_unlocking, nullptr);
+    if (!done)
+        return;
+    for (auto &[retry, fail] : done->waiting) {
+        if (error)
+            fail(*error);
+        else
+            retry();
+    }
 }
 
 void SecretService::defaultCollection(std::function<void(const QDBusObjectPath &)> then, Fail fail)

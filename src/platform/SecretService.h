@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,7 +71,9 @@ public:
     using Found = Expected<std::optional<QByteArray>, SecretServiceError>;
     using Changed = Expected<Done, SecretServiceError>;
 
-    explicit SecretService(QObject *parent = nullptr);
+    // `callTimeout` bounds each call to the service (never the user's time at a prompt): a service that
+    // holds a call longer counts as not answering.
+    explicit SecretService(std::chrono::milliseconds callTimeout = std::chrono::seconds(25), QObject *parent = nullptr);
     ~SecretService() override;
 
     // The secret of an item whose attributes include `attributes`, unlocked for the purpose when it is
@@ -99,7 +102,10 @@ private:
     void call(const QDBusMessage &message, std::function<void(const QDBusMessage &)> then, Fail fail);
     void search(const SecretAttributes &attributes, std::function<void(Paths unlocked, Paths locked)> then,
         Fail fail);
+    // Unlocks the objects, prompting at most once for every request that asks while the prompt is open:
+    // a dismissal answers them all, so one "no" is never followed by more prompts.
     void unlock(const Paths &objects, std::function<void()> then, Fail fail);
+    void finishUnlocking(const std::optional<SecretServiceError> &error);
     void prompt(const QDBusObjectPath &prompt, std::function<void(const QVariant &result)> then, Fail fail);
     void defaultCollection(std::function<void(const QDBusObjectPath &)> then, Fail fail);
     void getSecret(SessionPtr session, const Paths &items, std::function<void(QByteArray)> then, Fail fail);
@@ -111,8 +117,12 @@ private:
 
     static QDBusConnection bus();
 
+    std::chrono::milliseconds m_callTimeout;
     std::shared_ptr<const Session> m_session; // null until opened, and again when the service forgot it
     std::vector<std::pair<std::function<void()>, Fail>> m_opening; // waiting for the session being opened
+    // Requests that found their items locked while an unlock was out: they share its one prompt.
+    struct Unlocking;
+    std::shared_ptr<Unlocking> m_unlocking;
 };
 
 } // namespace velmora

@@ -159,6 +159,8 @@ AccountBar::AccountBar(Actions actions, QWidget *parent)
         m_tipDelay->stop();
         if (syncClickOpensSettings(m_model.sync))
             m_actions.openSettings();
+        else if (syncClickRetriesKeyring(m_model.sync) && m_actions.retryKeyring)
+            m_actions.retryKeyring();
         else
             m_actions.refresh();
     });

@@ -63,6 +63,7 @@ public:
         std::function<void()> openInBrowser;
         std::function<void()> openSettings;
         std::function<void()> refresh;
+        std::function<void()> retryKeyring;
     };
 
     explicit AccountBar(Actions actions, QWidget *parent = nullptr);

@@ -108,6 +108,7 @@ MainWindowView::MainWindowView(AppState &appState, MainStore &store, Settings &s
         if (!m_store.refreshing())
             m_store.refresh();
     };
+    accountActions.retryKeyring = [this] { m_appState.retryKeyring(); };
     m_account = new AccountBar(std::move(accountActions), m_sidebar);
     m_sidebar->setAccountBar(m_account);
 
@@ -171,7 +172,7 @@ MainWindowView::MainWindowView(AppState &appState, MainStore &store, Settings &s
 
     connect(&m_appState, &AppState::sentDataAtChanged, this, [this] { m_store.invalidateAll(); });
     for (auto signal : { &AppState::syncingChanged, &AppState::statusChanged, &AppState::alertChanged,
-                         &AppState::lastSyncAtChanged, &AppState::emailChanged }) {
+                         &AppState::lastSyncAtChanged, &AppState::emailChanged, &AppState::keyringLockedChanged }) {
         connect(&m_appState, signal, this, [this] { renderAccount(); });
     }
 
@@ -322,7 +323,7 @@ void MainWindowView::renderAccount()
                                            account ? account->email : std::nullopt, m_appState.email());
     model.email = account && account->email ? account->email : m_appState.email();
     model.sync = SyncFacts { m_appState.syncing(), m_appState.status(), m_store.refreshing(), m_appState.alert(),
-                             m_appState.lastSyncAt() };
+                             m_appState.lastSyncAt(), m_appState.keyringLocked() };
     model.now = QDateTime::currentDateTimeUtc();
     m_account->setModel(model);
 }

@@ -1,5 +1,6 @@
 #include "window/SyncStatus.h"
 
+#include "app/AppState.h"
 #include "app/StatusLine.h"
 #include "service/RelativeTime.h"
 
@@ -11,6 +12,8 @@ QString syncStatusText(const SyncFacts &facts, const QDateTime &now)
         return facts.status.value_or(QStringLiteral("Syncing App Store Connect"));
     if (facts.refreshing)
         return QStringLiteral("Loading the latest");
+    if (!facts.alert && facts.keyringLocked)
+        return AppState::keyringLockedText();
     if (!facts.alert) {
         if (!facts.lastSyncAt)
             return QStringLiteral("Not synced yet");
@@ -26,7 +29,7 @@ SyncSymbolState syncSymbolState(const SyncFacts &facts, bool overSync)
     const bool busy = facts.syncing || facts.refreshing;
     if (busy)
         return SyncSymbolState::busy;
-    if (facts.alert)
+    if (facts.alert || facts.keyringLocked)
         return SyncSymbolState::alert;
     return overSync ? SyncSymbolState::hover : SyncSymbolState::idle;
 }
@@ -46,6 +49,11 @@ bool syncClickOpensSettings(const SyncFacts &facts)
 {
     return facts.alert
         && (facts.alert->kind == StatusAlert::Kind::SignInAgain || facts.alert->kind == StatusAlert::Kind::AppleRejected);
+}
+
+bool syncClickRetriesKeyring(const SyncFacts &facts)
+{
+    return facts.keyringLocked && !syncClickOpensSettings(facts);
 }
 
 QString accountDisplayName(const std::optional<QString> &firstName, const std::optional<QString> &accountEmail,

@@ -18,6 +18,7 @@ struct SyncFacts
     bool refreshing = false;
     std::optional<StatusAlert> alert;
     std::optional<QDateTime> lastSyncAt;
+    bool keyringLocked = false; // the keyring stayed locked: no sync runs until it opens
 };
 
 // The sentence of the sync button's tip and accessible name.
@@ -28,6 +29,8 @@ SyncSymbolState syncSymbolState(const SyncFacts &facts, bool overSync);
 QString syncSymbolName(SyncSymbolState state);
 // A click on the sync button: the settings when the user must act, else a refresh.
 bool syncClickOpensSettings(const SyncFacts &facts);
+// A click on the sync button asks a locked keyring to unlock once more (what the settings do not need).
+bool syncClickRetriesKeyring(const SyncFacts &facts);
 
 // The first present of the first name, the account's e-mail, the stored e-mail and "Account"; an
 // empty text counts as present.

@@ -7,10 +7,12 @@
 #include "platform/CurlTransport.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/LockedSecretStore.h"
 
 #include <QSet>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -178,6 +180,23 @@ struct AppStateHarness
         (void)secrets.inner.write(QStringLiteral("OLDKEY1234"), SecretKey::KeyId);
         (void)secrets.inner.write(QStringLiteral("old key text"), SecretKey::PrivateKey);
         (void)secrets.inner.write(QStringLiteral("85000000"), SecretKey::VendorNumber);
+    }
+};
+
+// A state on a keyring holding `stored`, locked (or not) when the state starts and reads it.
+struct LockedKeyringState
+{
+    AppStateHarness h;
+    LockedSecretStore keyring;
+    std::unique_ptr<AppState> state;
+
+    explicit LockedKeyringState(bool lockedAtStart, const std::map<SecretKey, QString> &stored = {})
+    {
+        for (const auto &[key, value] : stored)
+            (void)keyring.inner.write(value, key);
+        keyring.locked = lockedAtStart;
+        h.otherSecrets = &keyring;
+        state = h.make();
     }
 };
 

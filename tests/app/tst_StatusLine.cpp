@@ -73,6 +73,24 @@ private slots:
         QTest::newRow("alert over the keyring") << f << QStringLiteral("Signed out. Open Settings to sign in again")
                                                 << int(TrayIcon::Syncing) << QStringLiteral("Signed out. Open Settings to sign in again");
 
+        // A locked keyring at launch leaves the account unknown: never "Not signed in".
+        const QString locked = AppState::keyringLockedText();
+        f = StatusFacts {};
+        f.keyringLocked = true;
+        QTest::newRow("locked, not taken for signed out") << f << locked << int(TrayIcon::Alert) << locked;
+        f = ready();
+        f.keyringLocked = true;
+        f.status = QStringLiteral("Checking ranks (1 of 4)");
+        QTest::newRow("locked over progress") << f << locked << int(TrayIcon::Alert) << locked;
+        f.keyring = AppState::keyringWaitingText();
+        QTest::newRow("asking again over locked") << f << AppState::keyringWaitingText() << int(TrayIcon::Alert)
+                                                  << AppState::keyringWaitingText();
+        f = ready();
+        f.keyringLocked = true;
+        f.alert = StatusAlert::text(QStringLiteral("Velmora answered 500."));
+        QTest::newRow("alert over locked") << f << QStringLiteral("Velmora answered 500.") << int(TrayIcon::Alert)
+                                           << QStringLiteral("Velmora answered 500.");
+
         f = ready();
         f.syncing = true;
         QTest::newRow("syncing without text") << f << QStringLiteral("Syncing") << int(TrayIcon::Syncing) << plain;
@@ -141,6 +159,30 @@ private slots:
         facts = ready();
         facts.hasKey = false;
         QVERIFY(!syncNowEnabled(facts));
+    }
+
+    // While the keyring stays locked the menu says so, offers to ask once more and syncs nothing; the
+    // offer rests while the keyring is being asked.
+    void menuOfALockedKeyring()
+    {
+        StatusFacts facts = ready();
+        facts.keyringLocked = true;
+        const auto row = [](const StatusFacts &f, MenuAction action) -> std::optional<MenuRow> {
+            for (const MenuRow &r : statusMenu(f, kNow)) {
+                if (r.action == action)
+                    return r;
+            }
+            return std::nullopt;
+        };
+        const QList<MenuRow> rows = statusMenu(facts, kNow);
+        QCOMPARE(rows.at(0).title, AppState::keyringLockedText());
+        QCOMPARE(rows.at(1).title, QStringLiteral("Try again"));
+        QCOMPARE(rows.at(1).action, MenuAction::RetryKeyring);
+        QVERIFY(rows.at(1).enabled);
+        QVERIFY(!row(facts, MenuAction::SyncNow)->enabled);
+        facts.keyring = AppState::keyringWaitingText();
+        QVERIFY(!row(facts, MenuAction::RetryKeyring)->enabled);
+        QVERIFY(!row(ready(), MenuAction::RetryKeyring));
     }
 };
 

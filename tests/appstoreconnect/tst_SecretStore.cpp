@@ -74,6 +74,14 @@ bool unlockWithPassword(const QDBusObjectPath &collection, const QByteArray &pas
 
 } // namespace
 
+// The real keyring not answering: a skip on a developer's machine, a failure under CI, where the test
+// command starts the throwaway keyring and a keyring that cannot start is a broken build.
+#define VELMORA_KEYRING_MISSING(reason)                                                                          \
+    do {                                                                                                 \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                         \
+            QFAIL(reason);                                                                               \
+        QSKIP(reason);                                                                                   \
+    } while (false)
 
 class SecretStoreTest : public QObject
 {
@@ -146,7 +154,7 @@ private slots:
         QString skip;
         auto secrets = store(&skip);
         if (!secrets)
-            QSKIP(qPrintable(skip));
+            VELMORA_KEYRING_MISSING(qPrintable(skip));
 
         QCOMPARE(secrets->read(key).value(), std::nullopt);
         QVERIFY(secrets->remove(key)); // absent: still a success
@@ -176,7 +184,7 @@ private slots:
         QString skip;
         auto secrets = store(&skip);
         if (!secrets)
-            QSKIP(qPrintable(skip));
+            VELMORA_KEYRING_MISSING(qPrintable(skip));
         for (SecretKey key : kAllSecretKeys)
             QVERIFY(secrets->write(QStringLiteral("value of ") + secretKeyAccount(key), key));
         QVERIFY(secrets->remove(SecretKey::KeyId));
@@ -201,7 +209,7 @@ private slots:
         QString skip;
         auto secrets = store(&skip);
         if (!secrets)
-            QSKIP(qPrintable(skip));
+            VELMORA_KEYRING_MISSING(qPrintable(skip));
         // Written and removed the same way, without waiting for any answer before the next call.
         std::vector<std::future<SecretWrite>> writes;
         const auto answered = [&writes] {
@@ -241,12 +249,12 @@ private slots:
     void invalidUtf8ReadsAsNothing()
     {
         if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            QSKIP("No D-Bus session bus: run under dbus-run-session with scripts/with-keyring.sh");
+            VELMORA_KEYRING_MISSING("No D-Bus session bus: run under dbus-run-session with scripts/with-keyring.sh");
         KeychainStore keychain(kTestService);
         const auto planted = keychain.writeAccount(
             secretKeyAccount(SecretKey::PrivateKey), QByteArray("ok \xff\xfe bad", 9));
         if (!planted)
-            QSKIP(qPrintable(QStringLiteral("No Secret Service answers (%1)").arg(planted.error().description())));
+            VELMORA_KEYRING_MISSING(qPrintable(QStringLiteral("No Secret Service answers (%1)").arg(planted.error().description())));
         const auto read = keychain.read(SecretKey::PrivateKey);
         QVERIFY(read);
         QCOMPARE(*read, std::nullopt);
@@ -258,7 +266,7 @@ private slots:
     void itemsAreThoseOfTheKeychainLibrary()
     {
         if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            QSKIP("No D-Bus session bus: run under dbus-run-session with scripts/with-keyring.sh");
+            VELMORA_KEYRING_MISSING("No D-Bus session bus: run under dbus-run-session with scripts/with-keyring.sh");
         if (QStandardPaths::findExecutable(QStringLiteral("secret-tool")).isEmpty())
             QSKIP("secret-tool (libsecret-tools) is not installed");
         KeychainStore keychain(kTestService);
@@ -274,7 +282,7 @@ private slots:
                 + keyIdItem + QStringList { QStringLiteral("xdg:schema"), QStringLiteral("org.qt.keychain") },
             QByteArray("KEY-ÄÖ-1").toBase64());
         if (planted.exitCode != 0)
-            QSKIP("secret-tool could not store an item");
+            VELMORA_KEYRING_MISSING("secret-tool could not store an item");
         QCOMPARE(keychain.read(SecretKey::KeyId).value(), std::optional(QStringLiteral("KEY-ÄÖ-1")));
 
         QVERIFY(keychain.write(QStringLiteral("KEY-2"), SecretKey::KeyId));
@@ -300,12 +308,12 @@ private slots:
     {
         const QByteArray password = qgetenv("VELMORA_TEST_KEYRING_PASSWORD");
         if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || password.isEmpty())
-            QSKIP("Needs the throwaway keyring of scripts/with-keyring.sh");
+            VELMORA_KEYRING_MISSING("Needs the throwaway keyring of scripts/with-keyring.sh");
         if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             QSKIP("The keyring's unlock prompt could show on this display and wait for an answer");
         KeychainStore keychain(kTestService);
         if (!keychain.write(QStringLiteral("the token"), SecretKey::Token))
-            QSKIP("No Secret Service answers");
+            VELMORA_KEYRING_MISSING("No Secret Service answers");
         const QDBusMessage alias = callSecrets(QStringLiteral("org.freedesktop.Secret.Service"),
             QStringLiteral("ReadAlias"), { QStringLiteral("default") });
         const auto collection = qdbus_cast<QDBusObjectPath>(alias.arguments().value(0));

@@ -9,9 +9,11 @@
 #include "store/MainStore.h"
 #include "support/FakeDesktopPortal.h"
 #include "support/HeldSecretStore.h"
+#include "support/LockedSecretStore.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TestMain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
@@ -35,11 +37,14 @@ struct Fixture
     std::shared_ptr<InMemorySecretStore> secrets = std::make_shared<InMemorySecretStore>();
     std::shared_ptr<MemorySettings> settings = std::make_shared<MemorySettings>();
     std::shared_ptr<test::HeldSecretStore> held; // when set, the launch reads from it
+    std::shared_ptr<test::LockedSecretStore> locked; // when set, the launch reads from it
     std::shared_ptr<CountingUpdater> updater = std::make_shared<CountingUpdater>();
 
     void makeReady()
     {
-        SecretStore &store = held ? static_cast<SecretStore &>(held->inner) : *secrets;
+        SecretStore &store = held ? static_cast<SecretStore &>(held->inner)
+            : locked                ? static_cast<SecretStore &>(locked->inner)
+                                    : *secrets;
         (void)store.write(QStringLiteral("tok"), SecretKey::Token);
         (void)store.write(QStringLiteral("KEYID12345"), SecretKey::KeyId);
         (void)store.write(QStringLiteral("pem"), SecretKey::PrivateKey);
@@ -50,7 +55,9 @@ struct Fixture
     std::unique_ptr<AppDelegate> launch(bool tray, const QString &program = {})
     {
         DesktopEnvironment env;
-        env.secrets = held ? std::shared_ptr<SecretStore>(held) : secrets;
+        env.secrets = held ? std::shared_ptr<SecretStore>(held)
+            : locked       ? std::shared_ptr<SecretStore>(locked)
+                           : std::shared_ptr<SecretStore>(secrets);
         env.updater = updater;
         env.settings = settings;
         env.program = program.isEmpty() ? dir.path() + QStringLiteral("/build/velmora") : program;
@@ -208,6 +215,60 @@ private slots:
         QCOMPARE(ready.held->mainThreadCalls(), 0);
         QVERIFY(menu->actions().at(3)->isEnabled());
         QCOMPARE(ready.updater->starts, 1); // the launch finished too
+        QVERIFY(!delegate->setupWindow());
+        delegate->terminate();
+    }
+
+    // A keyring that stays locked at launch is not a signed-out account: the window says it is locked in
+    // place of the setup guide, with or without a tray, and once Try again gets through, the window that
+    // is due takes its place.
+    void aLockedKeyringOpensItsWindowInPlaceOfSetup_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("with a tray") << true;
+        QTest::newRow("without a tray") << false;
+    }
+    void aLockedKeyringOpensItsWindowInPlaceOfSetup()
+    {
+        QFETCH(bool, tray);
+        Fixture f;
+        f.locked = std::make_shared<test::LockedSecretStore>();
+        f.makeReady();
+        f.locked->locked = true;
+        auto delegate = f.launch(tray);
+        QVERIFY(delegate->appState().keyringLocked());
+        QVERIFY(visible(delegate->keyringWindow()));
+        QVERIFY(!delegate->setupWindow());
+        QVERIFY(!delegate->mainWindow());
+        QCOMPARE(f.updater->starts, 1); // the launch finished
+
+        // Opening the application or the settings again shows the same window, never the guide.
+        delegate->keyringWindow()->close();
+        delegate->showMainOrSetup();
+        QVERIFY(visible(delegate->keyringWindow()));
+        delegate->openSettings(false);
+        QVERIFY(!delegate->setupWindow());
+
+        auto *tryAgain = delegate->keyringWindow()->findChild<QAbstractButton *>(QStringLiteral("tryAgainButton"));
+        QVERIFY(tryAgain);
+        QVERIFY(tryAgain->isEnabled());
+        tryAgain->click(); // still locked: it stays
+        QVERIFY(visible(delegate->keyringWindow()));
+        QVERIFY(delegate->appState().keyringLocked());
+
+        f.locked->locked = false;
+        if (tray) {
+            QMenu *menu = delegate->statusItem()->menu();
+            emit menu->aboutToShow();
+            QCOMPARE(menu->actions().first()->text(), AppState::keyringLockedText());
+            QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Try again"));
+            delegate->statusItem()->trigger(MenuAction::RetryKeyring);
+        } else {
+            tryAgain->click();
+        }
+        QVERIFY(!delegate->appState().keyringLocked());
+        QVERIFY(!visible(delegate->keyringWindow()));
+        QVERIFY(visible(delegate->mainWindow()));
         QVERIFY(!delegate->setupWindow());
         delegate->terminate();
     }

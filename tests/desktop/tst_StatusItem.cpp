@@ -1,5 +1,6 @@
 #include "../app/AppStateHarness.h"
 #include "desktop/StatusItemController.h"
+#include "support/Gallery.h"
 #include "support/TestMain.h"
 
 #include <QAction>
@@ -53,6 +54,41 @@ private slots:
         const QAction *line = item.menu()->actions().first();
         QVERIFY(QKeySequence::mnemonic(line->text()).isEmpty());
         QCOMPARE(line->iconText(), message);
+    }
+
+    // A keyring locked at launch: the tooltip and the menu say so rather than "Not signed in", and the
+    // menu's Try again reads the keyring once more.
+    void aLockedKeyringInTheTray()
+    {
+        LockedKeyringState l(true, { { SecretKey::Token, QStringLiteral("tok-123") } });
+        AppState *state = l.state.get();
+        StatusItemController item(*state, {});
+        QCOMPARE(item.trayIcon()->toolTip(), AppState::keyringLockedText());
+        QList<QAction *> actions = item.menu()->actions();
+        QCOMPARE(actions.at(0)->text(), AppState::keyringLockedText());
+        QCOMPARE(actions.at(1)->text(), QStringLiteral("Try again"));
+        QVERIFY(actions.at(1)->isEnabled());
+
+        l.keyring.locked = false;
+        item.trigger(MenuAction::RetryKeyring);
+        QVERIFY(!state->keyringLocked());
+        QVERIFY(state->signedIn());
+        actions = item.menu()->actions();
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("Add your App Store Connect key to start"));
+        QCOMPARE(actions.at(1)->isSeparator(), true);
+        QCOMPARE(item.trayIcon()->toolTip(), QStringLiteral("Velmora"));
+    }
+
+    void lockedMenuGallery_data() { addAppearanceRows(); }
+    void lockedMenuGallery()
+    {
+        QFETCH(bool, dark);
+        const QString suffix = useAppearance(dark);
+        LockedKeyringState l(true);
+        StatusItemController item(*l.state, {});
+        item.menu()->adjustSize();
+        saveToGallery(*item.menu(), QStringLiteral("tray-keyring-locked") + suffix);
+        AppearanceManager::instance().setChoice(AppAppearance::system);
     }
 };
 

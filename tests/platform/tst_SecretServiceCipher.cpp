@@ -46,6 +46,17 @@ private slots:
             QByteArray("8da4e775a563c18f715f802a063c5a31"));
     }
 
+    // A shared secret is the group's whole length: one that starts with a zero byte keeps it, as the
+    // service's side derives the key from all 128 bytes.
+    void derivesTheKeyOfASecretWithALeadingZero()
+    {
+        QByteArray shared(SecretServiceCipher::kGroupBytes, '\0');
+        for (qsizetype i = 1; i < shared.size(); ++i)
+            shared[i] = char((i * 7 + 3) % 256);
+        QCOMPARE(shared.left(4).toHex(), QByteArray("000a1118"));
+        QCOMPARE(SecretServiceCipher::deriveKey(shared).toHex(), QByteArray("4fe39edeef43b990917a13804b83f1e2"));
+    }
+
     void bothSidesSealAndOpen_data()
     {
         QTest::addColumn<QByteArray>("plain");

@@ -1,10 +1,27 @@
 #include "support/PrivateSessionBus.h"
 
+#include <QFile>
+
 namespace velmora::test {
 
 namespace {
 
 constexpr int kStartMs = 10000;
+
+// A session bus that listens beside its configuration and has no service folders to activate from.
+const char kInertBusConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=%1</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
 
 } // namespace
 
@@ -18,11 +35,19 @@ PrivateSessionBus::~PrivateSessionBus()
     m_daemon.waitForFinished();
 }
 
-bool PrivateSessionBus::start()
+bool PrivateSessionBus::start(Activation activation)
 {
+    QStringList arguments { QStringLiteral("--session") };
+    if (activation == Activation::None) {
+        QFile config(m_folder.filePath(QStringLiteral("bus.conf")));
+        if (!m_folder.isValid() || !config.open(QIODevice::WriteOnly))
+            return false;
+        config.write(QString::fromLatin1(kInertBusConfig).arg(m_folder.path()).toUtf8());
+        arguments = { QStringLiteral("--config-file=") + config.fileName() };
+    }
     m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
     m_daemon.start(QStringLiteral("dbus-daemon"),
-                   { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+                   arguments + QStringList { QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
     if (!m_daemon.waitForStarted(kStartMs))
         return false;
     // The daemon prints its address once it listens.

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace velmora::test {
 
@@ -17,11 +18,17 @@ public:
     PrivateSessionBus &operator=(const PrivateSessionBus &) = delete;
     ~PrivateSessionBus();
 
+    enum class Activation {
+        Standard, // the session's services start on demand, as on a desktop
+        None, // nothing starts on demand: a name nobody owns stays unowned (no real keyring appears)
+    };
+
     // Starts the daemon and points DBUS_SESSION_BUS_ADDRESS at it; false when it does not come up.
-    bool start();
+    bool start(Activation activation = Activation::Standard);
     QString address() const { return m_address; }
 
 private:
+    QTemporaryDir m_folder; // the configuration of a bus without activation
     QProcess m_daemon;
     QString m_address;
 };

@@ -2,12 +2,12 @@
 // The real window, over a view store and an app state that talk to a loopback fake of the service.
 
 #include "app/AppState.h"
-#include "appstoreconnect/InMemorySecretStore.h"
 #include "platform/CurlTransport.h"
 #include "platform/Settings.h"
 #include "store/MainStore.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/LockedSecretStore.h"
 #include "support/TestStore.h"
 #include "window/MainWindowView.h"
 
@@ -24,7 +24,7 @@ struct LoopbackWindow
 {
     FakeServer fake;
     QTemporaryDir data;
-    InMemorySecretStore secrets;
+    LockedSecretStore secrets; // open unless a test locks it
     MemorySettings settings;
     CurlTransport transport;
     FakeClock clock;

@@ -705,6 +705,29 @@ private Q_SLOTS:
         QCOMPARE(sync->shortcut().toString(QKeySequence::NativeText), *hint);
     }
 
+    // A keyring found locked while the window is open: the sync button says so and asks the keyring
+    // once more instead of refreshing the views.
+    void aLockedKeyringOnTheSyncButton()
+    {
+        WindowFixture f;
+        f.secrets.locked = true;
+        f.state->reload();
+        QVERIFY(f.state->keyringLocked());
+        auto *sync = f.view->findChild<QToolButton *>(QStringLiteral("syncButton"));
+        QVERIFY(sync);
+        QCOMPARE(sync->accessibleName(), AppState::keyringLockedText());
+        const int reads = f.secrets.reads.load();
+        sync->click();
+        QVERIFY(f.secrets.reads.load() > reads);
+        QVERIFY(f.state->keyringLocked());
+        QVERIFY(!f.store->refreshing());
+
+        f.secrets.locked = false;
+        sync->click();
+        QVERIFY(!f.state->keyringLocked());
+        QCOMPARE(sync->accessibleName(), QStringLiteral("Not synced yet"));
+    }
+
     void gallery()
     {
         const QString folder = qEnvironmentVariable("VELMORA_GALLERY_DIR");

@@ -3,6 +3,8 @@
 #include "window/CountryMenuText.h"
 #include "window/SyncStatus.h"
 
+#include "app/AppState.h"
+
 #include <QTest>
 
 using namespace velmora;
@@ -30,6 +32,27 @@ private Q_SLOTS:
         QTest::newRow("signed out") << false << S() << false << A(StatusAlert::signInAgain()) << true << QStringLiteral("Signed out. Open Settings to sign in again");
         QTest::newRow("key refused") << false << S() << false << A(StatusAlert::appleRejected()) << false << QStringLiteral("Apple didn't accept your key");
         QTest::newRow("message") << false << S() << false << A(StatusAlert::text(QStringLiteral("Disk full"))) << false << QStringLiteral("Disk full");
+    }
+
+    // A keyring found locked after the window opened: the button says so, shows the alert symbol and
+    // asks the keyring once more rather than refreshing; an alert that needs the settings still wins.
+    void aLockedKeyring()
+    {
+        const QDateTime now(QDate(2026, 3, 4), QTime(12, 0), Qt::UTC);
+        SyncFacts facts;
+        facts.lastSyncAt = now.addSecs(-5 * 60);
+        facts.keyringLocked = true;
+        QCOMPARE(syncStatusText(facts, now), AppState::keyringLockedText());
+        QCOMPARE(syncSymbolState(facts, true), SyncSymbolState::alert);
+        QVERIFY(syncClickRetriesKeyring(facts));
+        QVERIFY(!syncClickOpensSettings(facts));
+        facts.refreshing = true;
+        QCOMPARE(syncStatusText(facts, now), QStringLiteral("Loading the latest"));
+        facts.refreshing = false;
+        facts.alert = StatusAlert::signInAgain();
+        QCOMPARE(syncStatusText(facts, now), QStringLiteral("Signed out. Open Settings to sign in again"));
+        QVERIFY(!syncClickRetriesKeyring(facts));
+        QVERIFY(syncClickOpensSettings(facts));
     }
     void sentence()
     {
