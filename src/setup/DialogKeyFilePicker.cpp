@@ -4,16 +4,23 @@
 
 namespace velmora {
 
-std::optional<QString> DialogKeyFilePicker::pickFile(const QString &message, const QString &confirmLabel,
-                                                     const QString &startFolder)
+void DialogKeyFilePicker::pickFile(const QString &message, const QString &confirmLabel, const QString &startFolder,
+                                   QObject *context, Picked picked)
 {
-    QFileDialog dialog(m_parent, message, startFolder);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setLabelText(QFileDialog::Accept, confirmLabel);
-    dialog.setFilter(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
+    auto *dialog = new QFileDialog(m_parent ? m_parent->window() : nullptr, message, startFolder);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(m_parent ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setLabelText(QFileDialog::Accept, confirmLabel);
+    dialog->setFilter(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QObject::connect(dialog, &QDialog::finished, context, [dialog, picked = std::move(picked)](int result) {
+        const QStringList files = dialog->selectedFiles();
+        if (result != QDialog::Accepted || files.isEmpty())
+            picked(std::nullopt);
+        else
+            picked(files.first());
+    });
+    dialog->open();
 }
 
 } // namespace velmora

@@ -13,7 +13,10 @@ class DialogKeyFilePicker final : public KeyFilePicker
 {
 public:
     explicit DialogKeyFilePicker(QWidget *parent = nullptr) : m_parent(parent) {}
-    std::optional<QString> pickFile(const QString &message, const QString &confirmLabel, const QString &startFolder) override;
+    // A window-modal dialog over the parent's window, on the heap and without a loop of its own, so that
+    // a sync that changes the window meanwhile cannot free what asked from under it.
+    void pickFile(const QString &message, const QString &confirmLabel, const QString &startFolder, QObject *context,
+                  Picked picked) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -268,12 +268,12 @@ QString SetupModel::keyFileStartFolder()
 
 void SetupModel::chooseKeyFile(KeyFilePicker &picker)
 {
-    const auto chosen = picker.pickFile(
-        QStringLiteral("Choose the AuthKey_….p8 file App Store Connect gave you. Can't see the folder? Press "
-                       "Ctrl+H to show hidden folders, or type its path."),
-        QStringLiteral("Use this key"), keyFileStartFolder());
-    if (chosen)
-        loadKeyFile(*chosen);
+    picker.pickFile(QStringLiteral("Choose the AuthKey_….p8 file App Store Connect gave you. Can't see the folder? Press "
+                                   "Ctrl+H to show hidden folders, or type its path."),
+                    QStringLiteral("Use this key"), keyFileStartFolder(), this, [this](const std::optional<QString> &chosen) {
+                        if (chosen)
+                            loadKeyFile(*chosen);
+                    });
 }
 
 void SetupModel::check()

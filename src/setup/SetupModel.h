@@ -21,10 +21,12 @@ class AppState;
 class KeyFilePicker
 {
 public:
+    using Picked = std::function<void(const std::optional<QString> &path)>;
     virtual ~KeyFilePicker() = default;
-    // Answers the chosen file's path, or nothing when the user cancelled.
-    virtual std::optional<QString> pickFile(const QString &message, const QString &confirmLabel,
-                                            const QString &startFolder) = 0;
+    // Answers the chosen file's path, or nothing when the user cancelled, through `picked`, which runs
+    // only while `context` lives. The question may still be open when this returns: nothing waits for it.
+    virtual void pickFile(const QString &message, const QString &confirmLabel, const QString &startFolder, QObject *context,
+                          Picked picked) = 0;
 };
 
 // The state and logic of the setup guide: the step shown, the key as typed or read from its file, the

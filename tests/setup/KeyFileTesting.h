@@ -15,11 +15,11 @@ struct FakeKeyFilePicker final : KeyFilePicker
     QString message;
     QString startFolder;
 
-    std::optional<QString> pickFile(const QString &asked, const QString &, const QString &folder) override
+    void pickFile(const QString &asked, const QString &, const QString &folder, QObject *, Picked picked) override
     {
         message = asked;
         startFolder = folder;
-        return answer;
+        picked(answer);
     }
 };
 

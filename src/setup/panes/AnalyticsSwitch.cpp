@@ -73,17 +73,18 @@ void AnalyticsSwitch::refresh()
 
 void AnalyticsSwitch::chooseFile()
 {
-    const auto chosen = chooseKeyFile(m_picker, this, kChooseAdminKey);
-    if (!chosen)
-        return;
-    // The state checks the text when switching on; an unreadable file goes to it as an empty text.
-    m_privateKey = chosen->text.value_or(QString());
-    m_fileName = chosen->name;
-    if (m_keyId->text().isEmpty()) {
-        if (const auto id = KeyFile::keyIdFromName(chosen->name))
-            m_keyId->setText(*id);
-    }
-    refresh();
+    chooseKeyFile(m_picker, this, kChooseAdminKey, [this](const std::optional<KeyFile> &chosen) {
+        if (!chosen)
+            return;
+        // The state checks the text when switching on; an unreadable file goes to it as an empty text.
+        m_privateKey = chosen->text.value_or(QString());
+        m_fileName = chosen->name;
+        if (m_keyId->text().isEmpty()) {
+            if (const auto id = KeyFile::keyIdFromName(chosen->name))
+                m_keyId->setText(*id);
+        }
+        refresh();
+    });
 }
 
 void AnalyticsSwitch::switchOn()

@@ -147,7 +147,11 @@ void KeySetupForm::setError(std::optional<QString> error)
 void KeySetupForm::chooseFile()
 {
     setError(std::nullopt);
-    const auto chosen = chooseKeyFile(m_picker, this, kChooseKeyMessage);
+    chooseKeyFile(m_picker, this, kChooseKeyMessage, [this](const std::optional<KeyFile> &chosen) { useKeyFile(chosen); });
+}
+
+void KeySetupForm::useKeyFile(const std::optional<KeyFile> &chosen)
+{
     if (!chosen)
         return;
     if (const auto problem = chosen->problem()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "setup/KeyFile.h"
+
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -51,6 +53,7 @@ public:
     void checkAndSave();
 
 private:
+    void useKeyFile(const std::optional<KeyFile> &chosen);
     void refresh();
     void setError(std::optional<QString> error);
 

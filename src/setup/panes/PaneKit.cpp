@@ -99,14 +99,15 @@ void clearLayout(QBoxLayout *layout)
     }
 }
 
-std::optional<KeyFile> chooseKeyFile(KeyFilePicker *picker, QWidget *parent, const QString &message)
+void chooseKeyFile(KeyFilePicker *picker, QWidget *parent, const QString &message,
+                   std::function<void(const std::optional<KeyFile> &)> chosen)
 {
     DialogKeyFilePicker dialog(parent);
     KeyFilePicker &chooser = picker ? *picker : dialog;
-    const std::optional<QString> path = chooser.pickFile(message, QStringLiteral("Choose"), SetupModel::keyFileStartFolder());
-    if (!path)
-        return std::nullopt;
-    return KeyFile::read(*path);
+    chooser.pickFile(message, QStringLiteral("Choose"), SetupModel::keyFileStartFolder(), parent,
+                     [chosen = std::move(chosen)](const std::optional<QString> &path) {
+                         chosen(path ? std::optional<KeyFile>(KeyFile::read(*path)) : std::nullopt);
+                     });
 }
 
 } // namespace velmora

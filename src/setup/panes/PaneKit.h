@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QBoxLayout;
@@ -54,7 +55,8 @@ QAbstractButton *destructiveProminentButton(const QString &title, QWidget *paren
 void clearLayout(QBoxLayout *layout);
 
 // Runs the picker and reads the chosen file; nothing when the user cancelled. `picker` null means the
-// file dialog the setup guide uses, opened where the guide opens it.
-std::optional<KeyFile> chooseKeyFile(KeyFilePicker *picker, QWidget *parent, const QString &message);
+// file dialog the setup guide uses, opened where the guide opens it. `chosen` runs only while `parent` lives.
+void chooseKeyFile(KeyFilePicker *picker, QWidget *parent, const QString &message,
+                   std::function<void(const std::optional<KeyFile> &)> chosen);
 
 } // namespace velmora
