@@ -68,7 +68,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "syncs your App Store data to the service and shows its dashboards. It lives in the tray.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY velmora)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES OFF)
+set(CPACK_STRIP_FILES ON) # the debugging information stays in the build
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quenwick <velmora@quenwick.com>")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)

@@ -45,7 +45,7 @@ require "the program and its icons are built" \
   cmake --build "$build" -j"${VELMORA_JOBS:-$(nproc)}" --target velmora velmora_icons
 
 stage=$work/stage
-require "cmake --install into a DESTDIR" env DESTDIR="$stage" cmake --install "$build" --prefix /usr
+require "cmake --install --strip into a DESTDIR" env DESTDIR="$stage" cmake --install "$build" --prefix /usr --strip
 
 installed_files() {
   local missing=0 file
