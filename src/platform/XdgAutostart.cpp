@@ -115,6 +115,22 @@ QString XdgAutostart::registeredProgram() const
     return {};
 }
 
+bool XdgAutostart::isCurrent() const
+{
+    QFile file(entryPath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&file);
+    bool tryExec = false;
+    bool delay = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        tryExec = tryExec || line.startsWith(QLatin1String("TryExec="));
+        delay = delay || line.startsWith(QLatin1String("X-GNOME-Autostart-Delay="));
+    }
+    return tryExec && delay;
+}
+
 bool XdgAutostart::isEnabled() const
 {
     QFile file(entryPath());

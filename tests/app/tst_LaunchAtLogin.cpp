@@ -118,6 +118,18 @@ private slots:
         movedLaunch.repairIfMoved(settings);
         QCOMPARE(movedEntry.registeredProgram(), moved);
 
+        // An entry an older version wrote (same program, no icon, program to try or delay) is brought up to date.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Desktop Entry]\nType=Application\nName=Velmora\nExec=" + XdgAutostart::quoteExecArgument(moved).toUtf8()
+                   + "\nX-GNOME-Autostart-enabled=true\n");
+        file.close();
+        QCOMPARE(movedEntry.registeredProgram(), moved);
+        QVERIFY(!movedEntry.isCurrent());
+        movedLaunch.repairIfMoved(settings);
+        QVERIFY(movedEntry.isCurrent());
+        QCOMPARE(movedEntry.registeredProgram(), moved);
+        QVERIFY(movedEntry.isEnabled());
+
         // Disabling removes entry and path; a repair then does nothing.
         QVERIFY(movedLaunch.setEnabled(false, settings));
         QVERIFY(!QFile::exists(movedEntry.entryPath()));
