@@ -17,3 +17,6 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 dbus-run-session -- bash scripts/with-keyring.sh \
   ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600
+
+# The installed layout and the Debian package built from it.
+bash scripts/check-package.sh "$build"

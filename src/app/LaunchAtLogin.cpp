@@ -55,7 +55,8 @@ void LaunchAtLogin::repairIfMoved(Settings &settings)
 {
     if (!isInstalled() || !m_item.isEnabled())
         return;
-    if (settings.string(SettingKey::launchAtLoginRegisteredPath) == m_program && m_item.registeredProgram() == m_program)
+    if (settings.string(SettingKey::launchAtLoginRegisteredPath) == m_program && m_item.registeredProgram() == m_program
+        && m_item.isCurrent())
         return;
     (void)m_item.disable();
     if (m_item.enable())

@@ -16,7 +16,8 @@ struct LaunchAtLoginError
 };
 
 // Opening the application at login. Only an installed copy (under /usr, /opt or ~/.local) registers
-// itself; the path it registered is remembered so that a moved installation registers again.
+// itself; the path it registered is remembered so that a moved installation (or an entry an older
+// version wrote) registers again.
 class LaunchAtLogin final
 {
 public:

@@ -1,18 +1,47 @@
 #include "app/AppState.h"
 #include "app/LaunchProbe.h"
+#include "design/ApplicationIcon.h"
 #include "design/Fonts.h"
 #include "desktop/AppDelegate.h"
+#include "desktop/CommandLine.h"
 #include "desktop/DesktopProcess.h"
 #include "platform/HeapTuning.h"
 
 #include <QApplication>
 #include <QLocale>
 
+#include <cstdio>
+
 using namespace velmora;
+
+namespace {
+
+void nameTheApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quenwick"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("quenwick.com"));
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+}
+
+int print(const CommandLineAnswer &answer)
+{
+    std::fputs(answer.output.toLocal8Bit().constData(), *answer.exitCode == 0 ? stdout : stderr);
+    return *answer.exitCode;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     launchMark("main");
+    // Help and version are answered without a display and without starting anything.
+    if (asksForHelpOrVersion(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        nameTheApplication();
+        const CommandLineAnswer answer = answerCommandLine(QCoreApplication::arguments());
+        return answer.exitCode ? print(answer) : 0;
+    }
     tuneHeapForLongRuns();
     QApplication app(argc, argv);
     launchMark("application object");
@@ -20,10 +49,13 @@ int main(int argc, char *argv[])
     // figures then read as the English the rest of the window speaks.
     if (QLocale().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QApplication::setOrganizationName(QStringLiteral("Quenwick"));
-    QApplication::setOrganizationDomain(QStringLiteral("quenwick.com"));
-    QApplication::setApplicationName(QStringLiteral("Velmora"));
-    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    nameTheApplication();
+    // The platform's own options are gone from the arguments by now; anything else left is a mistake.
+    if (const CommandLineAnswer answer = answerCommandLine(QCoreApplication::arguments()); answer.exitCode)
+        return print(answer);
+    // Docks and Wayland compositors match the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QString(kApplicationId));
+    QApplication::setWindowIcon(applicationIcon());
     // The application lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     // The figures rely on the interface font's equal-width digits; symbols come from the icon font.

@@ -21,6 +21,12 @@ bool hasControlCharacter(const QString &text)
     return false;
 }
 
+// A string value of a desktop entry: backslashes doubled (control characters are refused before).
+QString stringValue(QString text)
+{
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+}
+
 } // namespace
 
 XdgAutostart::XdgAutostart(QString configDir, QString program, QString fileName)
@@ -109,6 +115,22 @@ QString XdgAutostart::registeredProgram() const
     return {};
 }
 
+bool XdgAutostart::isCurrent() const
+{
+    QFile file(entryPath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&file);
+    bool tryExec = false;
+    bool delay = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        tryExec = tryExec || line.startsWith(QLatin1String("TryExec="));
+        delay = delay || line.startsWith(QLatin1String("X-GNOME-Autostart-Delay="));
+    }
+    return tryExec && delay;
+}
+
 bool XdgAutostart::isEnabled() const
 {
     QFile file(entryPath());
@@ -142,8 +164,14 @@ Expected<Done, QString> XdgAutostart::enable()
         << "Name=Velmora\n"
         << "Comment=Syncs App Store Connect data to Velmora\n"
         << kExecKey << exec << '\n'
+        // A removed program leaves an entry the session then skips.
+        << "TryExec=" << stringValue(m_program) << '\n'
+        << "Icon=com.quenwick.velmora\n"
         << "Terminal=false\n"
-        << "X-GNOME-Autostart-enabled=true\n";
+        << "X-GNOME-Autostart-enabled=true\n"
+        // A moment's wait, so that the tray is there when the program docks its icon.
+        << "X-GNOME-Autostart-Delay=5\n"
+        << "X-KDE-autostart-phase=2\n";
     out.flush();
     if (!file.commit())
         return Unexpected(QStringLiteral("cannot write the autostart entry: ") + file.errorString());

@@ -21,6 +21,8 @@ public:
     QString entryPath() const;
     // The program named by an existing entry's Exec line, empty when there is none.
     QString registeredProgram() const override;
+    // An entry written before it named the icon, the program to try and the start delay is not.
+    bool isCurrent() const override;
 
     // One argument of an Exec line: quoted, with the characters that quoting reserves escaped and
     // then escaped again as a string value of a desktop entry. Empty when it cannot be written

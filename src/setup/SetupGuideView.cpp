@@ -2,6 +2,7 @@
 #include "store/FutureHelpers.h"
 
 #include "app/AppState.h"
+#include "design/ApplicationIcon.h"
 #include "design/Buttons.h"
 #include "design/ChipBackground.h"
 #include "design/Fonts.h"
@@ -76,7 +77,8 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     QVBoxLayout *column = card->contentLayout();
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    auto *icon = new FilledBox(BrandColor::purple, 1.0, 10, QMargins(), m_card);
+    auto *icon = new ApplicationIconView(m_card);
+    icon->setObjectName(QStringLiteral("setupIcon"));
     icon->setFixedSize(44, 44);
     header->addWidget(icon);
     auto *titles = new QVBoxLayout;

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -115,12 +118,80 @@ private slots:
         movedLaunch.repairIfMoved(settings);
         QCOMPARE(movedEntry.registeredProgram(), moved);
 
+        // An entry an older version wrote (same program, no icon, program to try or delay) is brought up to date.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Desktop Entry]\nType=Application\nName=Velmora\nExec=" + XdgAutostart::quoteExecArgument(moved).toUtf8()
+                   + "\nX-GNOME-Autostart-enabled=true\n");
+        file.close();
+        QCOMPARE(movedEntry.registeredProgram(), moved);
+        QVERIFY(!movedEntry.isCurrent());
+        movedLaunch.repairIfMoved(settings);
+        QVERIFY(movedEntry.isCurrent());
+        QCOMPARE(movedEntry.registeredProgram(), moved);
+        QVERIFY(movedEntry.isEnabled());
+
         // Disabling removes entry and path; a repair then does nothing.
         QVERIFY(movedLaunch.setEnabled(false, settings));
         QVERIFY(!QFile::exists(movedEntry.entryPath()));
         QVERIFY(!settings.contains(SettingKey::launchAtLoginRegisteredPath));
         movedLaunch.repairIfMoved(settings);
         QVERIFY(!QFile::exists(movedEntry.entryPath()));
+    }
+
+    // What the session reads from the entry: it starts the program (quoted), skips the entry once the
+    // program is gone, shows the application's icon and waits a moment for the tray. desktop-file-validate
+    // reads the entry as the desktop would.
+    void entryStartsTheProgramAfterTheTray_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("tryExec");
+
+        QTest::newRow("packaged") << QStringLiteral("/usr/bin/velmora") << QStringLiteral("/usr/bin/velmora");
+        QTest::newRow("spaces and quote") << QStringLiteral("HOME/.local/Velmora \"2\"/velmora")
+                                          << QStringLiteral("HOME/.local/Velmora \"2\"/velmora");
+        QTest::newRow("backslash") << QStringLiteral("/opt/a\\b/velmora") << QStringLiteral("/opt/a\\\\b/velmora");
+    }
+    void entryStartsTheProgramAfterTheTray()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, tryExec);
+        QTemporaryDir dir;
+        const QString home = dir.path() + QStringLiteral("/home");
+        program.replace(QLatin1String("HOME"), home);
+        tryExec.replace(QLatin1String("HOME"), home);
+        MemorySettings settings;
+        XdgAutostart entry(home + QStringLiteral("/.config"), program);
+        LaunchAtLogin launch(entry, program, home);
+        QVERIFY(launch.isInstalled());
+        QVERIFY(launch.setEnabled(true, settings));
+
+        QFile file(entry.entryPath());
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QMap<QString, QString> keys;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
+        for (const QString &line : lines.mid(1)) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            QVERIFY2(equals > 0, qPrintable(line));
+            QVERIFY2(!keys.contains(line.left(equals)), qPrintable(line));
+            keys.insert(line.left(equals), line.mid(equals + 1));
+        }
+        QCOMPARE(keys.value(QStringLiteral("Type")), QStringLiteral("Application"));
+        QCOMPARE(XdgAutostart::unquoteExecArgument(keys.value(QStringLiteral("Exec"))), program);
+        QCOMPARE(keys.value(QStringLiteral("TryExec")), tryExec);
+        QCOMPARE(keys.value(QStringLiteral("Icon")), QStringLiteral("com.quenwick.velmora"));
+        QCOMPARE(keys.value(QStringLiteral("X-GNOME-Autostart-enabled")), QStringLiteral("true"));
+        QVERIFY(keys.value(QStringLiteral("X-GNOME-Autostart-Delay")).toInt() >= 2);
+        QVERIFY(entry.isEnabled());
+
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (validator.isEmpty())
+            QSKIP("desktop-file-validate is not installed (package desktop-file-utils)");
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(validator, { entry.entryPath() });
+        QVERIFY(validate.waitForFinished(30000));
+        QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
     }
 
     void notInstalledChangesNothing()

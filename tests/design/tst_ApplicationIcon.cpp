@@ -1,0 +1,63 @@
+#include "design/ApplicationIcon.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+using namespace velmora;
+
+namespace {
+
+// The bundled drawing at 64 px: a white V on a purple tile with rounded corners.
+QImage drawnIcon(const QIcon &icon)
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    icon.paint(&p, image.rect());
+    return image;
+}
+
+bool isPurple(QColor c)
+{
+    return c.alpha() == 255 && c.blue() > c.green() + 60 && c.red() > c.green();
+}
+
+} // namespace
+
+class TestApplicationIcon : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Without the resource, windows and the setup card would show no icon at all.
+    void theDrawingIsBundledAndPaints()
+    {
+        QVERIFY(QFile::exists(bundledApplicationIconPath()));
+        const QImage image = drawnIcon(QIcon(bundledApplicationIconPath()));
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0); // a rounded corner
+        QVERIFY2(isPurple(image.pixelColor(10, 40)), qPrintable(image.pixelColor(10, 40).name()));
+        QCOMPARE(image.pixelColor(20, 25), QColor(Qt::white)); // on the V's left arm
+    }
+
+    // Where no icon theme holds the application's icon (the program is not installed), the bundled
+    // one stands in; the view in the setup card draws it too.
+    void windowsAndTheSetupCardShowTheDrawing()
+    {
+        QVERIFY(!applicationIcon().isNull());
+        QVERIFY(isPurple(drawnIcon(applicationIcon()).pixelColor(10, 40)));
+
+        ApplicationIconView view;
+        view.resize(64, 64);
+        QImage grabbed(64, 64, QImage::Format_ARGB32_Premultiplied);
+        grabbed.fill(Qt::transparent);
+        view.render(&grabbed, QPoint(), QRegion(), QWidget::DrawChildren);
+        QVERIFY(isPurple(grabbed.pixelColor(10, 40)));
+        QCOMPARE(grabbed.pixelColor(20, 25), QColor(Qt::white));
+    }
+};
+
+VELMORA_TEST_MAIN(TestApplicationIcon)
+#include "tst_ApplicationIcon.moc"
