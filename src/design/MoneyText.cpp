@@ -85,6 +85,11 @@ QString dollarText(double amount, int digits)
     return dollarPattern(QLocale(), std::signbit(amount) && amount != 0, *magnitude);
 }
 
+QString dollarAmountText(double amount)
+{
+    return dollarText(amount, std::fabs(amount) < 100 ? 2 : 0);
+}
+
 QString percentAround(const QString &number)
 {
     const QLocale locale;

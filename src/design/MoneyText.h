@@ -11,6 +11,10 @@ namespace velmora {
 // accounting brackets. "–" for an amount that is not finite.
 QString dollarText(double amount, int digits);
 
+// US dollars as the dashboards print a figure: cents below $100 ("$99.99"), whole dollars from $100 up
+// ("$1,234"); the digits are chosen from the amount before it is rounded, so $99.996 reads "$100.00".
+QString dollarAmountText(double amount);
+
 // A number already written in the locale's digits with the locale's percent sign around it: "12%" in
 // English, "12 %" in German and French, "%12" in Turkish.
 QString percentAround(const QString &number);

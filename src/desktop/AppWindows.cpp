@@ -1,15 +1,60 @@
 #include "desktop/AppWindows.h"
 
+#include "desktop/WindowFit.h"
+
 #include <QCloseEvent>
 #include <QEvent>
+#include <QScreen>
+#include <QShowEvent>
 
 namespace velmora {
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Velmora"));
-    setMinimumSize(1120, 560);
-    resize(1180, 780);
+    fitMinimum();
+    resize(fittedSize(kContentSize, room()));
+}
+
+// Before the window is first shown its frame is not known yet; the fit is done again once it is.
+QSize MainWindow::room() const
+{
+    QWindow *handle = windowHandle();
+    QScreen *on = handle ? handle->screen() : screen();
+    if (!on)
+        return kContentSize;
+    return roomFor(on->availableGeometry(), handle ? handle->frameMargins() : QMargins());
+}
+
+void MainWindow::fitMinimum()
+{
+    setMinimumSize(fittedSize(kMinimumSize, room()));
+}
+
+void MainWindow::keepOnScreen()
+{
+    QWindow *handle = windowHandle();
+    if (!handle || !handle->screen())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect kept = keptInside(frame, handle->screen()->availableGeometry());
+    if (kept == frame)
+        return;
+    const QMargins margins = handle->frameMargins();
+    setGeometry(kept.marginsRemoved(margins));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (QWindow *handle = windowHandle(); handle && handle != m_watchedHandle) {
+        m_watchedHandle = handle;
+        connect(handle, &QWindow::screenChanged, this, &MainWindow::fitMinimum);
+    }
+    fitMinimum();
+    keepOnScreen();
 }
 
 void MainWindow::setOverlay(QWidget *overlay)

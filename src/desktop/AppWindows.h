@@ -2,16 +2,23 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
+#include <QWindow>
 
 namespace velmora {
 
-// The main window: "Velmora", 1180 by 780, never smaller than 1120 by 560. It only announces its
-// closing; the application controller decides what closing means (back to the tray, or quit).
+// The main window: "Velmora", 1180 by 780, never smaller than 1120 by 560 where the screen has room for
+// that; on a smaller (or strongly scaled) screen both give way so the whole frame, title bar included,
+// stays on it. It only announces its closing; the application controller decides what closing means
+// (back to the tray, or quit).
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
 public:
+    static constexpr QSize kContentSize { 1180, 780 };
+    static constexpr QSize kMinimumSize { 1120, 560 };
+
     explicit MainWindow(QWidget *parent = nullptr);
 
     // Lays the widget over the window's content and keeps it there as the window changes size.
@@ -23,12 +30,17 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void followContent();
+    QSize room() const;
+    void fitMinimum();
+    void keepOnScreen();
 
     QPointer<QWidget> m_overlay;
+    QPointer<QWindow> m_watchedHandle;
 };
 
 // The setup window: "Set up Velmora", 1000 by 720, not resizable.

@@ -87,7 +87,8 @@ MainWindowView::MainWindowView(AppState &appState, MainStore &store, Settings &s
     , m_stages(new StageNumbersLoader(store, this))
 {
     setObjectName(QStringLiteral("mainWindowView"));
-    setMinimumSize(900, 560);
+    // No minimum of its own: the window holds the minimum and lowers it on a screen too small for it,
+    // where a larger one here would push the sidebar's foot and the page's edge out of the window.
 
     SidebarActions actions;
     actions.select = [this](AppSection page) { change([&](WindowNavigation &nav) { selectPage(nav, page, ownCount()); }); };

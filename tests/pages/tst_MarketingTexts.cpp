@@ -84,10 +84,10 @@ private slots:
         QTest::newRow("percent 0.005") << mktPercentText(0.005) << QStringLiteral("1%");
         QTest::newRow("percent above one") << mktPercentText(1.5) << QStringLiteral("150%");
         QTest::newRow("percent not finite") << mktPercentText(std::numeric_limits<double>::quiet_NaN()) << QStringLiteral("\u2013");
-        QTest::newRow("dollars near 100") << mktDollarsText(99.995) << QStringLiteral("$100.00");
+        QTest::newRow("dollars near 100") << mktDollarsText(99.996) << QStringLiteral("$100.00");
         QTest::newRow("dollars cents") << mktDollarsText(12.34) << QStringLiteral("$12.34");
         QTest::newRow("dollars from 100") << mktDollarsText(1234) << QStringLiteral("$1,234");
-        QTest::newRow("negative dollars") << mktDollarsText(-150) << QStringLiteral("($150)");
+        QTest::newRow("negative dollars") << mktDollarsText(-150) << QStringLiteral("-$150");
         QTest::newRow("dollars not finite") << mktDollarsText(std::numeric_limits<double>::infinity()) << QStringLiteral("\u2013");
     }
 

@@ -760,6 +760,12 @@ private Q_SLOTS:
             f.view->openPage(AppSection::downloads, QStringLiteral("a1"));
             QTest::qWait(50);
             QVERIFY(f.view->grab().save(folder + QStringLiteral("/main-window") + suffix + QStringLiteral(".png")));
+            // The room a 1440 by 900 screen at twice the scale leaves under a title bar and a panel.
+            f.view->resize(716, 390);
+            QTest::qWait(50);
+            QVERIFY(f.view->grab().save(folder + QStringLiteral("/main-window-small") + suffix + QStringLiteral(".png")));
+            f.view->resize(1180, 760);
+            QTest::qWait(50);
             f.store->toggleQuickOpen();
             QTest::qWait(50);
             QVERIFY(f.view->grab().save(folder + QStringLiteral("/quick-open") + suffix + QStringLiteral(".png")));

@@ -1,9 +1,9 @@
 #include "pages/posts/MarketingWords.h"
 
+#include "design/MoneyText.h"
 #include "design/TextFormat.h"
 #include "store/TextFormats.h"
 
-#include <QLocale>
 
 #include <cmath>
 
@@ -113,9 +113,7 @@ QString mktPercentText(std::optional<double> fraction)
 
 QString mktDollarsText(double dollars)
 {
-    if (!std::isfinite(dollars))
-        return text::dash;
-    return QLocale().toCurrencyString(dollars, QStringLiteral("$"), std::fabs(dollars) < 100 ? 2 : 0);
+    return dollarAmountText(dollars);
 }
 
 std::optional<QUrl> postLink(const std::optional<QString> &url)

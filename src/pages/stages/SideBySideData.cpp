@@ -1,9 +1,10 @@
 #include "pages/stages/SideBySideData.h"
 
+#include "design/MoneyText.h"
+
 #include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageTexts.h"
 
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -172,7 +173,7 @@ QString sideMetricValueText(SideMetric metric, std::optional<double> now)
         // rather than a string of digits no column can hold.
         if (!roundedWhole(*now))
             return text::dash;
-        return QLocale().toCurrencyString(*now, QStringLiteral("$"), *now < 100 ? 2 : 0);
+        return dollarAmountText(*now);
     }
     return overview::formatCompactCount(*now);
 }

@@ -12,7 +12,7 @@ namespace velmora::paying {
 
 QString moneyText(double amount)
 {
-    return dollarText(amount, std::fabs(amount) < 100 ? 2 : 0);
+    return dollarAmountText(amount);
 }
 
 QString fixedMoneyText(int digits, double amount)
