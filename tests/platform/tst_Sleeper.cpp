@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <limits>
 #include <thread>
 
 using namespace velmora;
@@ -14,8 +15,16 @@ class TestSleeper : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A stop ends the wait at once, also one too long to count in nanoseconds from now.
+    void aStopEndsTheWait_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::newRow("a minute") << qint64(60000);
+        QTest::newRow("endless") << std::numeric_limits<qint64>::max();
+    }
     void aStopEndsTheWait()
     {
+        QFETCH(qint64, ms);
         RealSleeper sleeper;
         std::stop_source stop;
         std::thread stopper([&] {
@@ -24,23 +33,7 @@ private Q_SLOTS:
         });
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!sleeper.sleepFor(60s, stop.get_token()));
-        stopper.join();
-        QVERIFY(timer.elapsed() < 10000);
-    }
-
-    // A wait too long to count in nanoseconds from now still waits, and a stop still ends it.
-    void aStopEndsAnEndlessWait()
-    {
-        RealSleeper sleeper;
-        std::stop_source stop;
-        std::thread stopper([&] {
-            std::this_thread::sleep_for(100ms);
-            stop.request_stop();
-        });
-        QElapsedTimer timer;
-        timer.start();
-        QVERIFY(!sleeper.sleepFor(std::chrono::milliseconds::max(), stop.get_token()));
+        QVERIFY(!sleeper.sleepFor(std::chrono::milliseconds(ms), stop.get_token()));
         stopper.join();
         QVERIFY(timer.elapsed() < 10000);
     }
