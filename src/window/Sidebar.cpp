@@ -181,6 +181,8 @@ void Sidebar::setModel(const SidebarModel &model)
     updateHeader();
     updateTiles();
     updateRows();
+    if (m_zone != Zone::pages)
+        enter(m_zone, m_index); // fewer tiles than before keep the current one in range
     showRing();
 }
 
@@ -268,6 +270,10 @@ bool Sidebar::moveVertically(int delta)
         return true;
     }
     case Zone::pages:
+        if (zoneItems(Zone::pages).isEmpty()) { // the apps went while the rows were current
+            enter(Zone::account, 0);
+            return true;
+        }
         break;
     }
     const QAbstractButton *selected = selectedItem();
