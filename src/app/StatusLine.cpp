@@ -67,6 +67,16 @@ QString trayToolTip(const StatusFacts &facts, const QDateTime &now)
     return facts.alert || facts.keyring || facts.keyringLocked ? statusLine(facts, now) : QStringLiteral("Velmora");
 }
 
+QString settingsShortcut()
+{
+    return QStringLiteral("Ctrl+,");
+}
+
+QString quitShortcut()
+{
+    return QStringLiteral("Ctrl+Q");
+}
+
 QList<MenuRow> statusMenu(const StatusFacts &facts, const QDateTime &now)
 {
     const MenuRow separator { true, {}, {}, MenuAction::None, false };
@@ -79,12 +89,12 @@ QList<MenuRow> statusMenu(const StatusFacts &facts, const QDateTime &now)
         separator,
         { false, QStringLiteral("Open Velmora"), {}, MenuAction::Open, true },
         { false, QStringLiteral("Sync now"), {}, MenuAction::SyncNow, canSync },
-        { false, QStringLiteral("Settings…"), QStringLiteral("Ctrl+,"), MenuAction::Settings, true },
+        { false, QStringLiteral("Settings…"), settingsShortcut(), MenuAction::Settings, true },
         separator,
         { false, QStringLiteral("Help and Support"), {}, MenuAction::Help, true },
         { false, QStringLiteral("Privacy Policy"), {}, MenuAction::Privacy, true },
         separator,
-        { false, QStringLiteral("Quit Velmora"), QStringLiteral("Ctrl+Q"), MenuAction::Quit, true },
+        { false, QStringLiteral("Quit Velmora"), quitShortcut(), MenuAction::Quit, true },
     };
     return rows;
 }

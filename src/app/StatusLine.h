@@ -52,6 +52,10 @@ struct MenuRow
     friend bool operator==(const MenuRow &, const MenuRow &) = default;
 };
 
+// The keys the menu shows for "Settings…" and "Quit Velmora"; the main window answers them as well.
+QString settingsShortcut();
+QString quitShortcut();
+
 // The status item's menu, built anew each time it opens.
 QList<MenuRow> statusMenu(const StatusFacts &facts, const QDateTime &now);
 

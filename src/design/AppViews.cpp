@@ -2,6 +2,7 @@
 
 #include "design/BareBoxes.h"
 #include "design/CapsuleTag.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/PictureCache.h"
@@ -231,6 +232,7 @@ RDFilterChip::RDFilterChip(const QString &title, const std::optional<QUrl> &icon
     setText(plainButtonText(title));
     setFont(uiFont(12, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
     linkPointer(this);
     setAccessibleName(title);
 }
@@ -285,6 +287,8 @@ void RDFilterChip::paintEvent(QPaintEvent *)
     painter.setPen(m_on ? QColor(Qt::white) : RDColor::ink.color());
     painter.setFont(font());
     painter.drawText(QRectF(x, 0, capsule.width() - x - 11, capsule.height()), Qt::AlignLeft | Qt::AlignVCenter, m_shown);
+    if (showsFocusRing(this))
+        paintFocusRing(painter, capsule, capsule.height() / 2, m_on ? FocusRingOn::fill : FocusRingOn::surface);
 }
 
 AppFilterChips::AppFilterChips(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked,

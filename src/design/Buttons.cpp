@@ -1,6 +1,7 @@
 #include "design/Buttons.h"
 
 #include "design/CapsuleTag.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/Motion.h"
@@ -21,10 +22,6 @@ namespace velmora {
 namespace {
 constexpr qreal kArrowSize = 11;
 constexpr int kArrowGap = 4;
-// The keyboard focus ring of a PrimaryButton, drawn on the fill in the colour of the button's text.
-constexpr DynamicColor kFocusRing = fixedColor(0xFFFFFF).withAlpha(0.85);
-constexpr qreal kFocusRingWidth = 1.5;
-constexpr qreal kFocusRingInset = 2;
 } // namespace
 
 PrimaryButton::PrimaryButton(const QString &text, QWidget *parent, Look look)
@@ -56,14 +53,8 @@ void PrimaryButton::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_look.fill.color(fillOpacity(isEnabled(), isDown())));
     painter.drawRoundedRect(QRectF(rect()), m_look.radius, m_look.radius);
-    if (hasFocus()) {
-        // The ring sits inside the fill, so a focused button takes no more room than any other.
-        const qreal inset = kFocusRingInset + kFocusRingWidth / 2;
-        const qreal radius = std::max<qreal>(0, m_look.radius - inset);
-        painter.setPen(QPen(kFocusRing.color(), kFocusRingWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
-    }
+    if (hasFocus()) // also when the guide puts the focus here: Return presses it
+        paintFocusRing(painter, QRectF(rect()), m_look.radius, FocusRingOn::fill);
     painter.setPen(Qt::white);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
@@ -75,6 +66,8 @@ InkPrimaryButton::InkPrimaryButton(const QString &text, QWidget *parent)
     setText(text);
     setFont(uiFont(12.5, QFont::Bold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Reached with Tab, never focused by a click: its ring then only shows for the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     linkPointer(this);
     m_animation->setDuration(kHoverAnimationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
@@ -147,6 +140,10 @@ void InkPrimaryButton::paintEvent(QPaintEvent *)
         const QRectF arrowRect(content.right() - kArrowSize + slide, content.top(), kArrowSize, content.height());
         drawSymbol(painter, QStringLiteral("arrow.right"), arrowRect, kArrowSize + 2, arrowColour);
     }
+    if (showsFocusRing(this)) {
+        painter.setOpacity(1);
+        paintFocusRing(painter, capsule, capsule.height() / 2);
+    }
 }
 
 RDLink::RDLink(const QString &title, QWidget *parent) : QAbstractButton(parent)
@@ -154,6 +151,7 @@ RDLink::RDLink(const QString &title, QWidget *parent) : QAbstractButton(parent)
     setText(title);
     setFont(uiFont(12.5, QFont::DemiBold));
     linkPointer(this);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -169,6 +167,8 @@ void RDLink::paintEvent(QPaintEvent *)
     painter.setPen(RDColor::accent.color(isDown() ? 0.7 : 1.0));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    if (showsFocusRing(this))
+        paintFocusRing(painter, QRectF(rect()), 4);
 }
 
 DoThisButton::DoThisButton(const QString &title, QWidget *parent) : QWidget(parent), m_button(new InkPrimaryButton(title, this))

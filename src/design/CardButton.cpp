@@ -1,6 +1,7 @@
 #include "design/CardButton.h"
 
 #include "design/CardPainter.h"
+#include "design/FocusRing.h"
 #include "design/LinkPointer.h"
 #include "design/Motion.h"
 #include "design/Palette.h"
@@ -81,6 +82,8 @@ RDCardButton::RDCardButton(qreal padding, qreal radius, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     linkPointer(this);
     setAttribute(Qt::WA_Hover);
+    // Reached with Tab, never focused by a click: its ring then only shows for the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     m_animation->setDuration(kHoverAnimationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
@@ -106,6 +109,8 @@ void RDCardButton::paintEvent(QPaintEvent *)
     look.border = mix(RDColor::border.color(), RDColor::accent.color(0.5), m_progress);
     look.shadowBlur = 1 + 3 * m_progress;
     paintCard(painter, cardPanelRect(rect()), look);
+    if (showsFocusRing(this))
+        paintFocusRing(painter, cardPanelRect(rect()), m_radius);
 }
 
 void RDCardButton::enterEvent(QEnterEvent *event)

@@ -9,6 +9,7 @@ namespace velmora {
 
 // A card that acts as a button: the whole panel takes clicks; while hovered its border turns to the
 // accent at half opacity and its shadow widens (over 0.15 s); pressed, it is drawn at 0.8 opacity.
+// A Tab stop (a click does not focus it) that draws the kit's focus ring while the keyboard focused it.
 class RDCardButton final : public QAbstractButton
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "design/MenuPicker.h"
 
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
@@ -39,6 +40,8 @@ MenuPicker::MenuPicker(const Input &input, QWidget *parent)
     setFont(uiFont(12.5, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Reached with Tab, never focused by a click: its ring then only shows for the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     m_group->setExclusive(true);
     fillMenu();
     showCurrent();
@@ -132,6 +135,8 @@ void MenuPicker::paintEvent(QPaintEvent *)
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font()).elidedText(m_shown, Qt::ElideRight, textRect.width()));
     drawSymbol(painter, QStringLiteral("chevron.up.chevron.down"),
                QRectF(width() - kPickerPadding - kPickerChevron, 0, kPickerChevron, height()), 12, RDColor::secondary.color());
+    if (showsFocusRing(this))
+        paintFocusRing(painter, QRectF(rect()), 7.5);
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "design/ShowMoreButton.h"
 
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/Motion.h"
@@ -45,6 +46,8 @@ ShowMoreButton::ShowMoreButton(qint64 total, QWidget *parent)
     setCheckable(true);
     setFont(uiFont(12, QFont::Medium));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Reached with Tab, never focused by a click: its ring then only shows for the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     linkPointer(this);
     setText(showMoreText(false, m_total));
     m_animation->setDuration(kShowMoreTurnMs);
@@ -100,6 +103,11 @@ void ShowMoreButton::paintEvent(QPaintEvent *)
 
     const QRectF chevron(left + textWidth + kShowMoreGap, (height() - kShowMoreChevron) / 2, kShowMoreChevron,
                          kShowMoreChevron);
+    if (showsFocusRing(this)) {
+        // Around the text and chevron only: the button itself is as wide as its column.
+        const QRectF content(left, 0, chevron.right() - left, height());
+        paintFocusRing(painter, content.adjusted(-8, 0, 8, 0).intersected(QRectF(rect())), 7);
+    }
     painter.translate(chevron.center());
     painter.rotate(m_turn);
     drawSymbol(painter, QStringLiteral("chevron.down"), chevron.translated(-chevron.center()), kShowMoreChevron, colour);

@@ -26,6 +26,7 @@ WindowContent windowContent(DeviceSignIn *signIn)
     content.main = [](AppState &state, MainStore &store, std::function<void(bool)> presentSettings) -> QWidget * {
         auto *view = new MainWindowView(state, store, state.settings(), std::move(presentSettings));
         connectAppSheets(view);
+        QObject::connect(view, &MainWindowView::quitRequested, qApp, &QCoreApplication::quit);
         return view;
     };
     content.setup = [signIn](AppState &state, MainStore &store, bool replacing,

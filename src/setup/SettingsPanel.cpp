@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "design/Appearance.h"
+#include "design/FocusScope.h"
 #include "design/Fonts.h"
 #include "design/HairlineRule.h"
 #include "design/Palette.h"
@@ -294,6 +295,11 @@ SettingsLayer::SettingsLayer(AppState &state, MainStore &store, DeviceSignIn *si
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &SettingsLayer::dismiss);
+}
+
+bool SettingsLayer::focusNextPrevChild(bool next)
+{
+    return focusNextInside(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void SettingsLayer::dismiss()

@@ -97,6 +97,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Tab cycles through the card: the window behind is out of reach while the layer is up.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void dismiss();

@@ -5,6 +5,7 @@
 #include "design/ApplicationIcon.h"
 #include "design/Buttons.h"
 #include "design/ChipBackground.h"
+#include "design/FocusScope.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/WidgetColours.h"
@@ -220,6 +221,8 @@ void SetupGuideView::showPreview(bool dashboard)
     auto *blur = new QGraphicsBlurEffect(m_preview);
     blur->setBlurHints(QGraphicsBlurEffect::QualityHint);
     m_preview->setGraphicsEffect(blur);
+    // Only a picture behind the card: the pointer passes through it, so no click takes the focus there.
+    m_preview->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_preview->setGeometry(rect());
     m_preview->lower();
     m_preview->show();
@@ -291,6 +294,11 @@ void SetupGuideView::keyPressEvent(QKeyEvent *event)
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+bool SetupGuideView::focusNextPrevChild(bool next)
+{
+    return focusNextInside(this, next, m_preview) || QWidget::focusNextPrevChild(next);
 }
 
 QAbstractButton *SetupGuideView::stepPrimary() const

@@ -61,6 +61,8 @@ protected:
     // Return and Enter press a focused button; anywhere else they press the step's primary button, as a
     // dialog's default button would. A field that uses Return itself keeps it.
     void keyPressEvent(QKeyEvent *event) override;
+    // Tab cycles through the card (and the done banner); the preview behind takes no focus.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Feeds the current step's body and the frame, then keeps the keyboard focus where Return works.

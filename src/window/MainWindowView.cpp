@@ -1,6 +1,7 @@
 #include "window/MainWindowView.h"
 
 #include "app/AppState.h"
+#include "app/StatusLine.h"
 #include "checks/AppStoreLookup.h"
 #include "checks/AppStoreSearch.h"
 #include "checks/AppStoreSuggest.h"
@@ -142,6 +143,13 @@ MainWindowView::MainWindowView(AppState &appState, MainStore &store, Settings &s
     auto *search = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
     search->setContext(Qt::WindowShortcut);
     connect(search, &QShortcut::activated, this, [this] { m_store.toggleQuickOpen(); });
+    // The tray menu's keys work in the window too.
+    auto *settingsKey = new QShortcut(QKeySequence(settingsShortcut()), this);
+    settingsKey->setContext(Qt::WindowShortcut);
+    connect(settingsKey, &QShortcut::activated, this, [this] { m_store.setSettingsOpen(true); });
+    auto *quitKey = new QShortcut(QKeySequence(quitShortcut()), this);
+    quitKey->setContext(Qt::WindowShortcut);
+    connect(quitKey, &QShortcut::activated, this, &MainWindowView::quitRequested);
 
     connect(&m_store, &MainStore::appsChanged, this, [this] {
         change([&](WindowNavigation &nav) { keepAppChosen(nav, m_store.apps()); });

@@ -67,6 +67,8 @@ signals:
     void addAppSheetRequested();
     // The settings sheet of one tracked app is asked for.
     void appSettingsRequested(const velmora::TrackedApp &app);
+    // The user pressed the quit key in the window (the application decides what quitting means).
+    void quitRequested();
 
 public slots:
     void addAppSheetClosed();

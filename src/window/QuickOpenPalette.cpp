@@ -3,6 +3,7 @@
 
 #include "design/AppViews.h"
 #include "design/DistinctKey.h"
+#include "design/FocusScope.h"
 #include "design/Fonts.h"
 #include "design/HairlineRule.h"
 #include "design/PlainText.h"
@@ -383,6 +384,11 @@ void QuickOpenPalette::loadSearches(qsizetype next)
         else
             loadSearches(next + 1); // this app has no searches; the others still load
     });
+}
+
+bool QuickOpenPalette::focusNextPrevChild(bool next)
+{
+    return focusNextInside(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void QuickOpenPalette::showEvent(QShowEvent *event)

@@ -37,6 +37,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Tab stays in the palette: the window behind is dimmed while it is up.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Puts the current results into the list's kept rows: a row per item key, made when its key first

@@ -2,6 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/SlimScrollBar.h"
@@ -9,6 +10,7 @@
 #include "design/WidgetColours.h"
 #include "window/StageViews.h"
 
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -148,6 +150,7 @@ Sidebar::Sidebar(SidebarActions actions, QWidget *parent)
     , m_actions(std::move(actions))
     , m_scroll(new QScrollArea(this))
     , m_outer(new QVBoxLayout(this))
+    , m_ringView(new FocusRingOverlay(this))
 {
     setObjectName(QStringLiteral("sidebar"));
     setFocusPolicy(Qt::StrongFocus);
@@ -168,6 +171,7 @@ Sidebar::Sidebar(SidebarActions actions, QWidget *parent)
 void Sidebar::setAccountBar(QWidget *bar)
 {
     m_outer->addWidget(bar);
+    m_accountBar = bar;
 }
 
 void Sidebar::setModel(const SidebarModel &model)
@@ -177,6 +181,9 @@ void Sidebar::setModel(const SidebarModel &model)
     updateHeader();
     updateTiles();
     updateRows();
+    if (m_zone != Zone::pages)
+        enter(m_zone, m_index); // fewer tiles than before keep the current one in range
+    showRing();
 }
 
 void Sidebar::paintEvent(QPaintEvent *)
@@ -185,15 +192,191 @@ void Sidebar::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), RDColor::sidebar.color());
 }
 
+QList<QAbstractButton *> Sidebar::zoneItems(Zone zone) const
+{
+    QList<QAbstractButton *> items;
+    switch (zone) {
+    case Zone::tiles:
+        if (m_body->isVisibleTo(this)) {
+            for (const QString &key : m_tiles.keys())
+                items.append(m_tiles.find(key));
+        }
+        break;
+    case Zone::pages:
+        if (m_body->isVisibleTo(this)) {
+            for (const auto &[page, item] : m_pageItems)
+                items.append(item);
+        }
+        break;
+    case Zone::account:
+        if (m_accountBar) {
+            for (QAbstractButton *button : m_accountBar->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
+                if (button->isVisibleTo(m_accountBar))
+                    items.append(button);
+            }
+            std::sort(items.begin(), items.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+        }
+        break;
+    }
+    return items;
+}
+
+QAbstractButton *Sidebar::selectedItem() const
+{
+    // No selection counts as the overview, and the wording page as the metadata row that leads to it.
+    AppSection page = m_model.selection.value_or(AppSection::overview);
+    if (page == AppSection::wording)
+        page = AppSection::metadata;
+    for (const auto &[itemPage, item] : m_pageItems) {
+        if (itemPage == page)
+            return item;
+    }
+    return m_pageItems.isEmpty() ? nullptr : m_pageItems.first().second;
+}
+
+QAbstractButton *Sidebar::currentItem() const
+{
+    if (m_zone == Zone::pages)
+        return m_body->isVisibleTo(this) ? selectedItem() : nullptr;
+    return zoneItems(m_zone).value(m_index);
+}
+
+void Sidebar::enter(Zone zone, qsizetype index)
+{
+    const QList<QAbstractButton *> items = zoneItems(zone);
+    if (items.isEmpty())
+        return;
+    m_zone = zone;
+    m_index = std::clamp<qsizetype>(index, 0, items.size() - 1);
+}
+
+bool Sidebar::moveVertically(int delta)
+{
+    switch (m_zone) {
+    case Zone::account:
+        if (delta < 0 && !zoneItems(Zone::pages).isEmpty())
+            enter(Zone::pages, 0);
+        return true;
+    case Zone::tiles: {
+        const qsizetype next = m_index + delta * kTilesPerRow;
+        if (delta < 0 && next >= 0)
+            m_index = next;
+        else if (delta > 0 && next < zoneItems(Zone::tiles).size())
+            m_index = next;
+        else if (delta > 0 && m_index / kTilesPerRow < (zoneItems(Zone::tiles).size() - 1) / kTilesPerRow)
+            m_index = zoneItems(Zone::tiles).size() - 1; // the last row is shorter
+        else if (delta > 0)
+            enter(Zone::pages, 0);
+        return true;
+    }
+    case Zone::pages:
+        if (zoneItems(Zone::pages).isEmpty()) { // the apps went while the rows were current
+            enter(Zone::account, 0);
+            return true;
+        }
+        break;
+    }
+    const QAbstractButton *selected = selectedItem();
+    if (selected && delta < 0 && selected == m_pageItems.first().second) {
+        // Up from the first page: to the tile that is on, else the first.
+        const QList<QAbstractButton *> tiles = zoneItems(Zone::tiles);
+        qsizetype on = 0;
+        for (qsizetype i = 0; i < tiles.size(); ++i) {
+            if (static_cast<SidebarTile *>(tiles.at(i))->isOn())
+                on = i;
+        }
+        enter(Zone::tiles, on);
+        return true;
+    }
+    if (selected && delta > 0 && selected == m_pageItems.last().second) {
+        enter(Zone::account, 0);
+        return true;
+    }
+    if (m_actions.move)
+        m_actions.move(delta);
+    return true;
+}
+
 void Sidebar::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
-        if (m_actions.move)
-            m_actions.move(event->key() == Qt::Key_Down ? 1 : -1);
-        event->accept(); // also at either end
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    bool handled = plain;
+    switch (plain ? event->key() : 0) {
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        moveVertically(event->key() == Qt::Key_Down ? 1 : -1); // handled also at either end
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (m_zone != Zone::pages)
+            enter(m_zone, m_index + (event->key() == Qt::Key_Right ? 1 : -1));
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (QAbstractButton *item = currentItem())
+            item->click();
+        break;
+    default:
+        handled = false;
+    }
+    if (!handled) {
+        QWidget::keyPressEvent(event);
         return;
     }
-    QWidget::keyPressEvent(event);
+    event->accept();
+    m_ring = true;
+    showRing();
+}
+
+void Sidebar::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+        m_ring = true;
+        m_zone = Zone::pages;
+        if (zoneItems(Zone::pages).isEmpty())
+            enter(Zone::account, 0);
+        break;
+    case Qt::MouseFocusReason:
+        m_ring = false;
+        break;
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        m_ring = true;
+        break;
+    default: // back from a menu or another window: as it was
+        break;
+    }
+    showRing();
+}
+
+void Sidebar::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    showRing();
+}
+
+void Sidebar::showRing()
+{
+    QAbstractButton *item = hasFocus() && m_ring ? currentItem() : nullptr;
+    if (!item) {
+        m_ringView->setTarget(nullptr, 0);
+        return;
+    }
+    if (auto *tile = qobject_cast<SidebarTile *>(item)) {
+        // Around the icon, inside the line a chosen tile draws at its edge.
+        m_ringView->setTarget(tile, 8, FocusRingOn::surface, 3);
+    } else if (auto *row = qobject_cast<SidebarRow *>(item)) {
+        m_ringView->setTarget(row, 7, row->isOn() ? FocusRingOn::fill : FocusRingOn::surface);
+    } else if (auto *head = qobject_cast<StageHeader *>(item)) {
+        m_ringView->setTarget(head, 8, head->isOn() ? FocusRingOn::fill : FocusRingOn::surface);
+    } else {
+        m_ringView->setTarget(item, 6);
+    }
+    m_scroll->ensureWidgetVisible(item, 0, 8);
 }
 
 void Sidebar::buildContent()
@@ -237,10 +420,12 @@ void Sidebar::buildContent()
         auto *row = new SidebarRow(page, tint, fill, false, m_body);
         connect(row, &QAbstractButton::clicked, this, [this, page] {
             setFocus(Qt::MouseFocusReason);
+            m_zone = Zone::pages;
             m_actions.select(page);
         });
         into->addWidget(row);
         m_rows.append(row);
+        m_pageItems.append({ page, row });
     };
     auto *top = new QVBoxLayout;
     top->setSpacing(2);
@@ -259,9 +444,11 @@ void Sidebar::buildContent()
         head->setFixedHeight(head->sizeHint().height());
         connect(head, &QAbstractButton::clicked, this, [this, stage] {
             setFocus(Qt::MouseFocusReason);
+            m_zone = Zone::pages;
             m_actions.select(stage);
         });
         stack->addWidget(head);
+        m_pageItems.append({ stage, head });
         stack->addSpacing(2);
         m_heads.append(head);
         for (AppSection page : group.pages)

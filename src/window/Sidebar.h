@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QGridLayout;
 class QLabel;
 class QScrollArea;
@@ -18,6 +19,7 @@ class QVBoxLayout;
 
 namespace velmora {
 
+class FocusRingOverlay;
 class StageHeader;
 
 // What the sidebar draws, handed down by the window on every change.
@@ -86,10 +88,15 @@ private:
     bool m_on;
 };
 
-// The sidebar's scrolling content: header, tiles, page rows and stage groups. The arrow keys move
-// the selection through the sidebar order while it has the focus. The content is built once; a new
-// model updates it in place and keys the app tiles by app id, so the scroll position, hover and focus
-// survive the store's frequent signals.
+// The sidebar's scrolling content: header, tiles, page rows and stage groups. The content is built
+// once; a new model updates it in place and keys the app tiles by app id, so the scroll position, hover
+// and focus survive the store's frequent signals.
+//
+// The sidebar is one Tab stop. Inside it the keyboard has a current item, ringed while the focus came
+// from the keyboard: on the page rows it is the selected page, and the up and down arrows move the
+// selection through the sidebar order; up from the first page reaches the app tiles, down from the
+// last the account bar, where the left and right arrows move between the items. Return or Space
+// presses the current item.
 class Sidebar final : public QWidget
 {
     Q_OBJECT
@@ -106,8 +113,20 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // Where the keyboard's current item is.
+    enum class Zone { tiles, pages, account };
+    QList<QAbstractButton *> zoneItems(Zone zone) const;
+    QAbstractButton *selectedItem() const;
+    QAbstractButton *currentItem() const;
+    // Moves the current item to `index` of `zone` (clamped), keeping the selection.
+    void enter(Zone zone, qsizetype index);
+    bool moveVertically(int delta);
+    void showRing();
+
     void buildContent();
     void updateHeader();
     void updateTiles();
@@ -124,6 +143,13 @@ private:
     KeyedColumn<SidebarTile> m_tiles;
     QList<SidebarRow *> m_rows;
     QList<StageHeader *> m_heads;
+    // The page rows and stage headers in the sidebar order.
+    QList<std::pair<AppSection, QAbstractButton *>> m_pageItems;
+    QWidget *m_accountBar = nullptr;
+    Zone m_zone = Zone::pages;
+    qsizetype m_index = 0; // in the tiles or the account bar
+    bool m_ring = false; // the focus came from the keyboard
+    FocusRingOverlay *m_ringView;
 };
 
 } // namespace velmora

@@ -22,6 +22,7 @@ public:
     StageHeader(FunnelStep stage, std::optional<QString> value, bool on, QWidget *parent = nullptr);
     QSize sizeHint() const override;
     void setState(std::optional<QString> value, bool on);
+    bool isOn() const { return m_on; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,5 +1,6 @@
 #include "window/WindowToolbar.h"
 
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/Palette.h"
@@ -44,7 +45,8 @@ public:
         setText(QStringLiteral("Search"));
         setAttribute(Qt::WA_Hover);
         linkPointer(this);
-        setFocusPolicy(Qt::NoFocus);
+        // A Tab stop, never focused by a click.
+        setFocusPolicy(Qt::TabFocus);
         const int hintWidth = QFontMetrics(uiFont(11, QFont::Medium)).horizontalAdvance(m_hint);
         setFixedSize(std::max(150, 10 + 16 + 6 + 60 + hintWidth + 12), 28);
     }
@@ -65,6 +67,8 @@ protected:
         painter.setFont(uiFont(11, QFont::Medium));
         painter.setPen(RDColor::muted.color());
         painter.drawText(QRectF(0, 0, width() - 12, height()), Qt::AlignVCenter | Qt::AlignRight, m_hint);
+        if (showsFocusRing(this))
+            paintFocusRing(painter, QRectF(rect()), height() / 2.0);
     }
 
 private:
@@ -137,7 +141,8 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
 
     m_country->setObjectName(QStringLiteral("countryMenu"));
     m_country->setAutoRaise(true);
-    m_country->setFocusPolicy(Qt::NoFocus);
+    m_country->setFocusPolicy(Qt::TabFocus);
+    FocusRingOverlay::whileFocused(m_country, 6);
     m_country->hide();
     // The menu pops up without a nested event loop.
     connect(m_country, &QToolButton::clicked, this, [this] {

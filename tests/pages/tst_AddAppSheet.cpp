@@ -199,6 +199,48 @@ private slots:
         QVERIFY(model.suggested().isEmpty() && !model.error());
     }
 
+    // The sheet is a window of its own over the window that asked for it: Tab and Backtab go round the
+    // sheet's controls and never reach the window behind.
+    void tabStaysInsideTheSheet_data()
+    {
+        QTest::addColumn<bool>("settings");
+        QTest::newRow("add an app") << false;
+        QTest::newRow("an app's settings") << true;
+    }
+    void tabStaysInsideTheSheet()
+    {
+        QFETCH(bool, settings);
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        QWidget window;
+        auto *behind = new QLineEdit(&window);
+        behind->setObjectName(QStringLiteral("behind"));
+        window.resize(900, 600);
+        window.show();
+        QDialog *sheet = nullptr;
+        if (settings)
+            sheet = showAppSettingsSheet(f.context(), *f.store->app(QStringLiteral("a")), [] {}, &window);
+        else
+            sheet = showAddAppSheet(f.context(), AddAppKind::ownApp(), &window);
+        QApplication::setActiveWindow(sheet);
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        if (!sheet->focusWidget())
+            QTest::keyClick(sheet, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == sheet);
+        for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
+            QSet<QWidget *> seen;
+            for (int i = 0; i < 20; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QWidget *focused = QApplication::focusWidget();
+                QVERIFY2(focused && focused->window() == sheet, qPrintable(focused ? focused->objectName() : QStringLiteral("(none)")));
+                seen.insert(focused);
+            }
+            QVERIFY(seen.size() >= 2);
+        }
+        QVERIFY(!behind->hasFocus());
+        sheet->close();
+    }
+
     void addingPostsOnceAndRemembersTheCountry()
     {
         CompetitorsFixture f;

@@ -147,6 +147,40 @@ class TestSettingsPanes : public QObject
     Q_OBJECT
 
 private slots:
+    // Over the window, as the application hosts it, Tab and Backtab cycle through the settings card
+    // and never reach the dashboard behind the layer.
+    void tabStaysInsideTheLayer()
+    {
+        Fixture fx;
+        fx.make();
+        fx.store->setSettingsPane(SettingsPane::AppStoreConnect);
+        fx.store->setSettingsOpen(true);
+        QWidget window;
+        auto *dashboard = new QLineEdit(&window);
+        dashboard->setObjectName(QStringLiteral("dashboard"));
+        auto *layer = new SettingsLayer(*fx.state, *fx.store, nullptr, 10, {}, PaneSeams { &fx.picker, &fx.timers }, &window);
+        window.resize(1000, 720);
+        layer->setGeometry(window.rect());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        layer->setFocus();
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+
+        for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
+            QSet<QWidget *> seen;
+            for (int i = 0; i < 30; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QWidget *focused = QApplication::focusWidget();
+                QVERIFY2(layer->isAncestorOf(focused), qPrintable(focused ? focused->objectName() : QStringLiteral("(none)")));
+                seen.insert(focused);
+            }
+            QVERIFY(seen.size() > 2);
+        }
+        QVERIFY(!dashboard->hasFocus());
+    }
+
     void keyPaneChecksReplacesAndRemoves()
     {
         Fixture fx;

@@ -240,6 +240,47 @@ private slots:
         QTest::keyClicks(issuer, QStringLiteral("7"));
         QCOMPARE(model->issuerId(), QStringLiteral("69a67de"));
     }
+
+    // Tab and Backtab cycle through the card's controls and never reach the preview behind it, even
+    // when the preview holds a control of its own.
+    void tabStaysInsideTheCard_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("sign in") << 0 << false;
+        QTest::newRow("enter the IDs") << 4 << true;
+    }
+    void tabStaysInsideTheCard()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, signedIn);
+        GuideFixture fx;
+        if (signedIn)
+            fx.harness.signIn();
+        fx.make();
+        auto *model = new SetupModel(*fx.state, false);
+        HostedGuide guide(fx, model);
+        model->setStep(Step(step));
+        settleLayout();
+        auto *behind = new QLineEdit(guide.view->preview());
+        behind->setObjectName(QStringLiteral("behind"));
+        behind->show();
+        settleLayout();
+        QVERIFY(guide.view->card()->isAncestorOf(guide.focused()));
+
+        for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
+            QWidget *start = guide.focused();
+            QSet<QWidget *> seen;
+            for (int i = 0; i < 30; ++i) {
+                QTest::keyClick(guide.focused(), key);
+                QVERIFY2(guide.view->card()->isAncestorOf(guide.focused()), qPrintable(guide.focusedName()));
+                seen.insert(guide.focused());
+            }
+            QVERIFY(seen.size() >= 2);
+            QVERIFY(seen.contains(start)); // round and round
+        }
+        QVERIFY(!behind->hasFocus());
+    }
 };
 
 VELMORA_TEST_MAIN(TestSetupGuideKeys)
