@@ -9,6 +9,10 @@ namespace velmora {
 
 // A card that acts as a button: the whole panel takes clicks; while hovered its border turns to the
 // accent at half opacity and its shadow widens (over 0.15 s); pressed, it is drawn at 0.8 opacity.
+// Makes assistive tools name a button that shows its content in child widgets (and has no name of its
+// own) by the texts it shows, or else by its tooltip. Every card button is named so.
+void nameByShownTexts(QAbstractButton *button);
+
 class RDCardButton final : public QAbstractButton
 {
     Q_OBJECT
