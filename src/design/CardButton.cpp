@@ -8,6 +8,7 @@
 #include "design/SelectableText.h"
 #include "design/Symbols.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEasingCurve>
 #include <QLabel>
@@ -70,11 +71,74 @@ private:
     QPoint m_pressedAt;
 };
 
+
+// The names of the innermost named nodes below a node (the texts and pictures it shows), in order.
+void collectShownTexts(QAccessibleInterface *node, QStringList &texts, int depth)
+{
+    for (int i = 0; node && depth < 16 && i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        const QString name = child->text(QAccessible::Name).trimmed();
+        if (child->childCount() == 0 && !name.isEmpty())
+            texts.append(name);
+        else
+            collectShownTexts(child, texts, depth + 1);
+    }
+}
+
+constexpr char kNamedByShownTexts[] = "velmoraNamedByShownTexts";
+
+// A button made of child widgets is one button to assistive tools, named (when no name was given) by
+// the texts it shows, as a sighted user reads it, or by its tooltip; it presses as a click does.
+class CardButtonAccessible final : public QAccessibleWidget
+{
+public:
+    explicit CardButtonAccessible(QAbstractButton *button) : QAccessibleWidget(button, QAccessible::Button) { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        QString text = QAccessibleWidget::text(kind);
+        if (kind != QAccessible::Name || !text.isEmpty())
+            return text;
+        QStringList shown;
+        collectShownTexts(const_cast<CardButtonAccessible *>(this), shown, 0);
+        text = shown.join(QStringLiteral(", "));
+        return text.isEmpty() ? QAccessibleWidget::text(QAccessible::Description) : text;
+    }
+
+    QStringList actionNames() const override { return QStringList { pressAction() } + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            static_cast<QAbstractButton *>(widget())->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface *cardButtonAccessible(const QString &, QObject *object)
+{
+    auto *button = qobject_cast<QAbstractButton *>(object);
+    return button && button->property(kNamedByShownTexts).toBool() ? new CardButtonAccessible(button) : nullptr;
+}
+
 } // namespace
+
+void nameByShownTexts(QAbstractButton *button)
+{
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(cardButtonAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
+    button->setProperty(kNamedByShownTexts, true);
+}
 
 RDCardButton::RDCardButton(qreal padding, qreal radius, QWidget *parent)
     : QAbstractButton(parent), m_layout(new QVBoxLayout(this)), m_radius(radius), m_animation(new QVariantAnimation(this))
 {
+    nameByShownTexts(this);
     const int m = qRound(padding) + kCardShadowMargin;
     m_layout->setContentsMargins(m, m, m, m);
     m_layout->setSpacing(0);

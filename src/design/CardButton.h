@@ -7,6 +7,10 @@ class QVariantAnimation;
 
 namespace velmora {
 
+// Makes assistive tools name a button that shows its content in child widgets (and has no name of its
+// own) by the texts it shows, or else by its tooltip. Every card button is named so.
+void nameByShownTexts(QAbstractButton *button);
+
 // A card that acts as a button: the whole panel takes clicks; while hovered its border turns to the
 // accent at half opacity and its shadow widens (over 0.15 s); pressed, it is drawn at 0.8 opacity.
 // A Tab stop (a click does not focus it) that draws the kit's focus ring while the keyboard focused it.

@@ -163,7 +163,8 @@ bool PaintedTargets::eventFilter(QObject *watched, QEvent *event)
         if (reason != Qt::PopupFocusReason)
             m_ring = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
                      || reason == Qt::OtherFocusReason;
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || indexOf(m_current) < 0) {
+        const bool tabbedIn = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        if ((tabbedIn && m_walk == Walk::tab) || indexOf(m_current) < 0) {
             m_current.reset();
             moveFocus(reason != Qt::BacktabFocusReason);
         }
@@ -182,7 +183,16 @@ bool PaintedTargets::eventFilter(QObject *watched, QEvent *event)
         if (backwards || key->key() == Qt::Key_Tab) {
             m_ring = true;
             emit changed();
-            return moveFocus(!backwards); // past the last control the focus leaves the host as usual
+            // Past the last control, or at once when the arrows walk, the focus leaves the host as usual.
+            return m_walk == Walk::tab && moveFocus(!backwards);
+        }
+        if (m_walk == Walk::arrows) {
+            const int code = key->key();
+            if (code == Qt::Key_Left || code == Qt::Key_Up || code == Qt::Key_Right || code == Qt::Key_Down) {
+                m_ring = true;
+                emit changed();
+                return moveFocus(code == Qt::Key_Right || code == Qt::Key_Down);
+            }
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) && m_current) {
             press(*m_current);

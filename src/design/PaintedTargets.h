@@ -24,12 +24,13 @@ struct PaintedTarget
     QString toolTip; // already made safe for a tooltip (plainToolTip)
     QAccessible::Role role = QAccessible::Button;
     bool pressable = true; // false: a named picture (an app's icon), with its tooltip but no focus or press
+    QString value; // the figure the control shows, for assistive tools (empty when it shows none)
     friend bool operator==(const PaintedTarget &, const PaintedTarget &) = default;
 };
 
 // What the child widgets of a painted grid or table used to give, for a host widget that paints many
 // small links and buttons: the pointing hand over a pressable control, a press on click, a keyboard
-// focus that Tab and Shift+Tab walk through the controls before leaving the host, Return and Space to
+// focus that Tab and Shift+Tab (or the arrow keys) walk through the controls, Return and Space to
 // press the focused control, tooltips, and one accessible child per control. The host paints every
 // control and asks hovered() and focused() how; it repaints on changed().
 class PaintedTargets final : public QObject
@@ -43,6 +44,12 @@ public:
     using Press = std::function<void(const PaintedTarget &target, QPoint at)>;
 
     PaintedTargets(QWidget *host, Press press);
+
+    // How the keyboard walks the controls: Tab and Shift+Tab go through them (a few links among other
+    // widgets), or the host is one Tab stop and the arrow keys go through them (a chart of many parts),
+    // coming back to the control last focused.
+    enum class Walk { tab, arrows };
+    void setWalk(Walk walk) { m_walk = walk; }
 
     // Keeps the hovered and the focused key while they are still there; a focused control that left
     // hands the focus to the control now at its place.
@@ -83,6 +90,7 @@ private:
     std::optional<QString> m_hovered;
     std::optional<QString> m_current; // the focus among the controls, kept while the host is unfocused
     bool m_ring = false;
+    Walk m_walk = Walk::tab;
 };
 
 } // namespace velmora

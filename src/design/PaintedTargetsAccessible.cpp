@@ -38,6 +38,8 @@ public:
             return target->name;
         case QAccessible::Description:
             return target->toolTip;
+        case QAccessible::Value:
+            return target->value;
         default:
             return {};
         }

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QWidget>
 
 namespace velmora {
 
@@ -19,6 +20,12 @@ QString plainToolTip(const QString &whole)
     // Escaped text alone would read as plain text again and show its entities; the paragraph keeps it rich,
     // and pre-wrap keeps its line breaks and runs of spaces as a plain tooltip would.
     return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+void setNameAndTip(QWidget *control, const QString &text)
+{
+    control->setToolTip(plainToolTip(text));
+    control->setAccessibleName(boundedText(text));
 }
 
 QString plainButtonText(const QString &text)

@@ -5,6 +5,7 @@
 
 class QFontMetrics;
 class QFontMetricsF;
+class QWidget;
 
 namespace velmora {
 
@@ -12,6 +13,8 @@ namespace velmora {
 
 // For a tooltip: Qt shows a tooltip that looks like markup as rich text, and "<b>Fit</b>" would lose its tags.
 QString plainToolTip(const QString &text);
+// For a control that shows only a symbol: the text is both its tooltip and what assistive tools call it.
+void setNameAndTip(QWidget *control, const QString &text);
 
 // For a button or menu entry: an '&' would otherwise mark the next letter as a keyboard shortcut and vanish.
 QString plainButtonText(const QString &text);

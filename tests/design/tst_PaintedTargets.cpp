@@ -81,6 +81,35 @@ private slots:
         QCOMPARE(row.targets->focusRing(), std::nullopt);
     }
 
+    // Walked by the arrows, the host is one Tab stop: Tab comes in at the first control and goes out at
+    // once, the arrows go from control to control and stop at either end, and Shift+Tab comes back to
+    // the control left. Tab alone never walks the controls then.
+    void arrowsWalkTheControls()
+    {
+        PaintedRow row;
+        row.targets->setWalk(PaintedTargets::Walk::arrows);
+        QVERIFY(QTest::qWaitForWindowActive(&row.window));
+        row.before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(row.before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), row.host);
+        QCOMPARE(row.targets->focused(), std::optional<QString>(QStringLiteral("link")));
+        const QList<std::pair<Qt::Key, QString>> walk { { Qt::Key_Right, QStringLiteral("more") }, { Qt::Key_Down, QStringLiteral("more") },
+                                                        { Qt::Key_Left, QStringLiteral("link") }, { Qt::Key_Up, QStringLiteral("link") },
+                                                        { Qt::Key_Right, QStringLiteral("more") } };
+        for (const auto &[key, expected] : walk) {
+            QTest::keyClick(row.host, key);
+            QCOMPARE(row.targets->focused(), std::optional<QString>(expected));
+        }
+        QCOMPARE(row.targets->focusRing(), std::optional<QString>(QStringLiteral("more")));
+        QTest::keyClick(row.host, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), row.after);
+        QTest::keyClick(row.after, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), row.host);
+        QCOMPARE(row.targets->focused(), std::optional<QString>(QStringLiteral("more")));
+        QTest::keyClick(row.host, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), row.before);
+    }
+
     // A click or Return presses a control; the icon, empty space and other buttons press nothing.
     void pressesByClickAndKey()
     {
@@ -139,6 +168,7 @@ private slots:
         QVERIFY(!icon->state().focusable);
         QVERIFY(!icon->actionInterface());
         QCOMPARE(more->text(QAccessible::Description), QStringLiteral("more tip"));
+        QCOMPARE(more->text(QAccessible::Value), QString());
         QVERIFY(more->state().focused);
         QCOMPARE(host->focusChild(), more);
         QCOMPARE(host->indexOfChild(more), 2);
@@ -146,6 +176,12 @@ private slots:
         QCOMPARE(host->childAt(more->rect().center().x(), more->rect().center().y()), more);
         more->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(row.pressed, QStringList { QStringLiteral("more") });
+
+        // A control that shows a figure gives it as its value.
+        std::vector<PaintedTarget> withFigure = PaintedRow::rowTargets({ QStringLiteral("icon"), QStringLiteral("link"), QStringLiteral("more") });
+        withFigure[2].value = QStringLiteral("24%");
+        row.targets->setTargets(withFigure);
+        QCOMPARE(more->text(QAccessible::Value), QStringLiteral("24%"));
 
         // A control whose key left is no longer valid.
         row.targets->setTargets(PaintedRow::rowTargets({ QStringLiteral("icon") }));

@@ -1,4 +1,5 @@
 #include "design/Fonts.h"
+#include "design/PaintedTargets.h"
 #include "design/Palette.h"
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
@@ -18,10 +19,12 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
+#include <QVBoxLayout>
 
 using namespace velmora;
 using namespace velmora::overview;
@@ -486,8 +489,9 @@ private slots:
         view.chipPopover()->close();
     }
 
-    // Assistive tools read each bar as its step and figure, each label as its step; a placeholder bar
-    // has no element of its own. Fed again, the same elements carry the new figures.
+    // Assistive tools read each bar as its step and figure and each chip as its conversion and rate, in
+    // the order they stand; each label as its step; a placeholder bar has no element of its own. Fed
+    // again, the same elements carry the new figures.
     void barsAndLabelsHaveNames()
     {
         OverviewFunnelView view(fourStageFunnel(), false, {}, {});
@@ -495,8 +499,15 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         auto *bars = view.findChild<FunnelBarColumn *>();
-        QCOMPARE(accessibleChildNames(bars), (QStringList { QStringLiteral("Impressions 48k"), QStringLiteral("Downloads ~1,234"),
-                                                  QStringLiteral("Retained 300") }));
+        const QString pageViews = funnelStepTitle(FunnelStep::pageViews);
+        QCOMPARE(accessibleChildNames(bars),
+                 (QStringList { QStringLiteral("Impressions 48k"), QStringLiteral("Impressions to ") + pageViews + QStringLiteral(" \u2013"),
+                                pageViews + QStringLiteral(" to Downloads \u2013"), QStringLiteral("Downloads ~1,234"),
+                                QStringLiteral("Downloads to Retained 24%"), QStringLiteral("Retained 300") }));
+        QAccessibleInterface *chip = QAccessible::queryAccessibleInterface(bars)->child(4);
+        QCOMPARE(chip->text(QAccessible::Value), QStringLiteral("24%"));
+        QCOMPARE(chip->role(), QAccessible::Button);
+        QCOMPARE(chip->rect(), QRect(bars->mapToGlobal(bars->chipRect(2).toAlignedRect().topLeft()), bars->chipRect(2).toAlignedRect().size()));
         auto *label = view.findChild<QAbstractButton *>(QString::number(rawValue(FunnelStep::downloads)));
         QVERIFY(label);
         QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), QStringLiteral("Downloads"));
@@ -506,6 +517,100 @@ private slots:
         QCOMPARE(bars->findChildren<QWidget *>(), before);
         QVERIFY(accessibleChildNames(bars).contains(QStringLiteral("Downloads ~2,468")));
         QCOMPARE(view.findChild<QAbstractButton *>(QString::number(rawValue(FunnelStep::downloads))), label);
+    }
+
+    // The keyboard reaches every bar and chip: Tab comes into the column at its first control and
+    // leaves it at once, the arrows go from control to control in reading order (past a placeholder),
+    // Return and Space open what a click would, and coming back finds the control left.
+    void keyboardWalksBarsAndChips()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        auto *bars = new FunnelBarColumn(&window);
+        auto *after = new QLineEdit(&window);
+        layout->addWidget(before);
+        layout->addWidget(bars);
+        layout->addWidget(after);
+        bars->setModel(fourStageFunnel(), false);
+        window.resize(480, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy rows(bars, &FunnelBarColumn::rowClicked);
+        QSignalSpy chips(bars, &FunnelBarColumn::chipClicked);
+        const auto key = [](const char *kind, FunnelStep step) {
+            return std::optional<QString>(QString::fromLatin1(kind) + u'/' + QString::number(rawValue(step)));
+        };
+
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), bars);
+        QCOMPARE(bars->targets().focused(), key("bar", FunnelStep::impressions));
+        const QList<std::pair<Qt::Key, std::optional<QString>>> walk {
+            { Qt::Key_Down, key("chip", FunnelStep::pageViews) },  { Qt::Key_Right, key("chip", FunnelStep::downloads) },
+            { Qt::Key_Down, key("bar", FunnelStep::downloads) },   { Qt::Key_Down, key("chip", FunnelStep::retained) },
+            { Qt::Key_Down, key("bar", FunnelStep::retained) },    { Qt::Key_Down, key("bar", FunnelStep::retained) },
+            { Qt::Key_Up, key("chip", FunnelStep::retained) },     { Qt::Key_Left, key("bar", FunnelStep::downloads) },
+        };
+        for (const auto &[pressed, expected] : walk) {
+            QTest::keyClick(bars, pressed);
+            QCOMPARE(bars->targets().focused(), expected);
+        }
+        QCOMPARE(bars->targets().focusRing(), key("bar", FunnelStep::downloads));
+        QTest::keyClick(bars, Qt::Key_Return);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).at(0).value<FunnelStep>(), FunnelStep::downloads);
+        QTest::keyClick(bars, Qt::Key_Up);
+        QTest::keyClick(bars, Qt::Key_Space);
+        QCOMPARE(chips.size(), 1);
+        QCOMPARE(chips.at(0).at(0).value<FunnelStep>(), FunnelStep::downloads);
+
+        QTest::keyClick(bars, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        QTest::keyClick(after, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), bars);
+        QCOMPARE(bars->targets().focused(), key("chip", FunnelStep::downloads));
+    }
+
+    // A click on a chip opens the conversion, even where it lies over a bar's end; a click on a bar, or
+    // beside a narrow one, opens the stage; a split bar's segments read as their apps and open the stage.
+    void clicksAndSegmentsOpenTheirDetail()
+    {
+        OverviewFunnelModel model = fourStageFunnel();
+        const OverviewFunnelModel::Share birdsong { QStringLiteral("a1"), QStringLiteral("Birdsong"), 1000 };
+        const OverviewFunnelModel::Share tides { QStringLiteral("a2"), QStringLiteral("Calm Tides"), 234 };
+        model.apps = { birdsong, tides };
+        model.rows[2].shares = { birdsong, tides };
+        FunnelBarColumn bars;
+        bars.setModel(model, true);
+        bars.resize(480, bars.sizeHint().height());
+        bars.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bars));
+        QSignalSpy rows(&bars, &FunnelBarColumn::rowClicked);
+        QSignalSpy chips(&bars, &FunnelBarColumn::chipClicked);
+
+        const QRect lastChip = bars.chipRect(2).toAlignedRect();
+        QVERIFY(bars.barRect(3).intersects(bars.chipRect(2))); // the chip lies over the retained bar's top
+        QTest::mouseClick(&bars, Qt::LeftButton, {}, QPoint(lastChip.center().x(), lastChip.bottom() - 1));
+        QCOMPARE(chips.size(), 1);
+        QCOMPARE(chips.at(0).at(0).value<FunnelStep>(), FunnelStep::retained);
+        QCOMPARE(rows.size(), 0);
+        const QRect retained = bars.barRect(3).toAlignedRect();
+        QVERIFY(retained.left() > 4);
+        QTest::mouseClick(&bars, Qt::LeftButton, {}, QPoint(2, retained.center().y()));
+        QTest::mouseClick(&bars, Qt::LeftButton, {}, retained.center() + QPoint(0, 8));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(1).at(0).value<FunnelStep>(), FunnelStep::retained);
+
+        const PaintedTarget *segment = bars.targets().find(QStringLiteral("segment/%1/a2").arg(rawValue(FunnelStep::downloads)));
+        QVERIFY(segment);
+        QVERIFY(segment->name.startsWith(QStringLiteral("Calm Tides: ")));
+        QVERIFY(!segment->value.isEmpty() && segment->name.endsWith(segment->value));
+        QVERIFY(bars.barRect(2).contains(QRectF(segment->rect).center()));
+        QTest::mouseClick(&bars, Qt::LeftButton, {}, segment->rect.center());
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(2).at(0).value<FunnelStep>(), FunnelStep::downloads);
+        QVERIFY(bars.targets().find(QStringLiteral("bar/%1").arg(rawValue(FunnelStep::downloads))));
     }
 
     // Each icon of the stack wears its card-coloured rim inside its own square, and the second icon

@@ -8,6 +8,7 @@
 #include "pages/rankings/RankingsContent.h"
 #include "support/TestMain.h"
 
+#include <QAccessible>
 #include <QDate>
 #include <QFontMetrics>
 #include <QKeySequence>
@@ -15,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QApplication>
 #include <QTest>
 
@@ -139,6 +141,90 @@ private slots:
         QTest::newRow("change without a move") << right << int(PivotColumn::change) << 1 << QString();
         QTest::newRow("trend") << right << int(PivotColumn::trend) << 0 << QString();
     }
+    // Assistive tools read the grid as the table it draws: a row per search, a column per fixed column
+    // and per date, every header with its title and every cell with what it shows (in words for the
+    // demand dots and the difficulty tag, nothing for a day before tracking). A term's cell opens its
+    // deep dive and a fixed header sorts, as clicks do; fed fewer rows, the table shrinks with them.
+    void gridReadsAsATable()
+    {
+        PivotInput input = scoredRows();
+        input.rows[0].currentRank = 3;
+        input.beforeTracking = { input.dates.at(0) };
+        QStringList opened;
+        PivotGrid grid(input, RowActions { [&](const RankingsData::Row &row) { opened << row.term; }, {}, {} });
+        grid.resize(1100, grid.gridHeight() + 20);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy sorts(&grid, &PivotGrid::sortPicked);
+
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(&grid);
+        QVERIFY(node);
+        QCOMPARE(node->role(), QAccessible::Table);
+        QAccessibleTableInterface *table = node->tableInterface();
+        QVERIFY(table);
+        const QList<PivotColumn> left = pivotColumns(grid, PaneKind::left);
+        const QList<PivotColumn> right = pivotColumns(grid, PaneKind::right);
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->columnCount(), int(left.size() + 3 + right.size()));
+        const auto column = [&](PivotColumn::Cell cell) {
+            for (qsizetype i = 0; i < left.size(); ++i) {
+                if (left.at(i).cell == cell)
+                    return int(i);
+            }
+            for (qsizetype i = 0; i < right.size(); ++i) {
+                if (right.at(i).cell == cell)
+                    return int(left.size() + 3 + i);
+            }
+            return -1;
+        };
+        const int firstDate = int(left.size());
+        const auto textAt = [&](int row, int col) { return table->cellAt(row, col)->text(QAccessible::Name); };
+        const auto headerOf = [&](int row, int col) {
+            const QList<QAccessibleInterface *> headers = table->cellAt(row, col)->tableCellInterface()->columnHeaderCells();
+            return headers.size() == 1 ? headers.first()->text(QAccessible::Name) : QString();
+        };
+
+        QCOMPARE(textAt(0, column(PivotColumn::term)), QStringLiteral("habit tracker"));
+        QCOMPARE(textAt(2, column(PivotColumn::term)), QStringLiteral("daily planner"));
+        QCOMPARE(textAt(0, column(PivotColumn::demand)), QStringLiteral("Demand 3 of 5: Searched sometimes"));
+        QCOMPARE(textAt(1, column(PivotColumn::difficulty)), QStringLiteral("Not enough rated apps in the top 10 to judge yet"));
+        QCOMPARE(textAt(0, firstDate), QString());
+        QCOMPARE(textAt(0, firstDate + 1), QStringLiteral("5"));
+        QCOMPARE(textAt(0, column(PivotColumn::now)), QStringLiteral("3"));
+        QCOMPARE(textAt(0, column(PivotColumn::change)), QStringLiteral("\u21914"));
+        QCOMPARE(textAt(0, column(PivotColumn::trend)), QStringLiteral("Climbing"));
+        QCOMPARE(textAt(1, column(PivotColumn::trend)), QString());
+        QCOMPARE(headerOf(1, column(PivotColumn::term)), left.at(column(PivotColumn::term)).title);
+        QCOMPARE(headerOf(1, firstDate + 1), QStringLiteral("1/2"));
+        QCOMPARE(table->cellAt(2, firstDate + 1)->tableCellInterface()->rowIndex(), 2);
+        QCOMPARE(table->cellAt(2, firstDate + 1)->tableCellInterface()->columnIndex(), firstDate + 1);
+        QCOMPARE(table->cellAt(1, firstDate + 2)->rect(),
+                 QRect(grid.daysPane()->mapToGlobal(QPoint(2 * grid.columnWidth(), PivotGrid::headerHeight + grid.rowHeight())),
+                       QSize(grid.columnWidth(), grid.rowHeight())));
+        QVERIFY(!table->cellAt(3, 0));
+        QVERIFY(!table->cellAt(0, table->columnCount()));
+        QCOMPARE(node->childCount(), 4 * table->columnCount());
+        QCOMPARE(node->indexOfChild(table->cellAt(1, 2)), 2 * table->columnCount() + 2);
+
+        QAccessibleInterface *term = table->cellAt(1, column(PivotColumn::term));
+        QVERIFY(term->actionInterface());
+        QVERIFY(!table->cellAt(1, column(PivotColumn::now))->actionInterface());
+        term->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opened, QStringList { QStringLiteral("mood journal") });
+        QAccessibleInterface *demandHeader = table->cellAt(0, column(PivotColumn::demand))->tableCellInterface()->columnHeaderCells().first();
+        QCOMPARE(demandHeader->role(), QAccessible::ColumnHeader);
+        demandHeader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(sorts.size(), 1);
+        QCOMPARE(sorts.at(0).at(0).value<SortKey>(), SortKey::demand);
+
+        QAccessibleInterface *lastRow = table->cellAt(2, 0);
+        input.rows.removeLast();
+        grid.setInput(input);
+        QCOMPARE(table->rowCount(), 2);
+        QVERIFY(!lastRow->isValid());
+        QCOMPARE(textAt(1, column(PivotColumn::term)), QStringLiteral("mood journal"));
+    }
+
     // An answer may name a new difficulty on every row: drawing them keeps no widget per word.
     void manyDifficultyWordsKeepNoWidgetEach()
     {

@@ -1,5 +1,6 @@
 #include "pages/allappsoverview/AllAppsSections.h"
 
+#include "design/CardButton.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 
@@ -17,6 +18,7 @@ TextLabel *oneLineLabel(const QString &text, const QFont &font, DynamicColor col
 
 AllAppsRowButton::AllAppsRowButton(QWidget *parent) : QAbstractButton(parent)
 {
+    nameByShownTexts(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

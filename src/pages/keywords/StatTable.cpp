@@ -283,7 +283,7 @@ public:
         if (was.tag != row.tag || was.removable != row.removable)
             showTrailing();
         else if (m_removeButton)
-            m_removeButton->setToolTip(plainToolTip(QStringLiteral("Stop tracking ") + stat.name));
+            setNameAndTip(m_removeButton, QStringLiteral("Stop tracking ") + stat.name);
     }
 
 private:
@@ -309,7 +309,7 @@ private:
             remove->setObjectName(QStringLiteral("remove:") + m_row.row.id());
             remove->setAutoRaise(true);
             setSymbolIcon(remove, QStringLiteral("minus.circle"), 14, RDColor::muted);
-            remove->setToolTip(plainToolTip(QStringLiteral("Stop tracking ") + m_row.row.stat.name));
+            setNameAndTip(remove, QStringLiteral("Stop tracking ") + m_row.row.stat.name);
             QObject::connect(remove, &QToolButton::clicked, this, [this] {
                 if (m_remove)
                     m_remove(m_row.row);

@@ -79,7 +79,7 @@ public:
         m_move = climb.move;
         m_appId = climb.event->appId;
         m_divider->setVisible(!first);
-        m_button->setToolTip(plainToolTip(QStringLiteral("Open \u201C") + climb.move.term + QStringLiteral("\u201D")));
+        setNameAndTip(m_button, QStringLiteral("Open \u201C") + climb.move.term + QStringLiteral("\u201D"));
         m_term->setText(climb.move.term);
         m_day->setText(dayText(climb.event->date));
         m_before->setChip(ranksRankText(climb.move.before), PostsChipKind::rank);

@@ -46,6 +46,7 @@ AddSearchField::AddSearchField(MainStore *store, const QString &appId, QWidget *
     symbol->setObjectName(QStringLiteral("addSearchSymbol"));
     row->addWidget(symbol);
     m_edit->setPlaceholderText(QStringLiteral("Add a search"));
+    m_edit->setAccessibleName(m_edit->placeholderText());
     m_edit->setFrame(false);
     m_edit->setFont(uiFont(12.5));
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));

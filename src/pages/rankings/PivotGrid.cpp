@@ -2,8 +2,10 @@
 
 #include "design/Palette.h"
 #include "design/Popups.h"
+#include "pages/rankings/PivotGridAccessible.h"
 #include "pages/rankings/PivotPane.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -20,6 +22,7 @@ PivotGrid::PivotGrid(PivotInput input, RowActions actions, QWidget *parent)
     , m_actions(std::move(actions))
     , m_scroll(new QScrollArea(this))
 {
+    installPivotGridAccessible();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
@@ -59,6 +62,10 @@ void PivotGrid::setInput(PivotInput input)
         setFixedHeight(fitted);
     updateGeometry();
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 bool PivotGrid::hasScores() const

@@ -65,6 +65,10 @@ public:
     int columnWidth() const;
     int gridHeight() const { return headerHeight + rowHeight() * int(m_input.rows.size()); }
     QScrollArea *dateArea() const { return m_scroll; }
+    // The panes the columns are drawn in: the fixed ones on either side and the scrolled date pane.
+    QWidget *leftPane() const { return m_left; }
+    QWidget *daysPane() const { return m_days; }
+    QWidget *rightPane() const { return m_right; }
 
     // The context menu's entries for a row, in order ("" for a divider).
     QStringList menuEntries(const RankingsData::Row &row) const;

@@ -9,6 +9,7 @@
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/ratings/RatingsModel.h"
+#include "pages/ratings/RatingsTexts.h"
 #include "pages/ratings/RuledEntry.h"
 #include "pages/shared/overview/OverviewMarks.h"
 

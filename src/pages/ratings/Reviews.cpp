@@ -41,7 +41,7 @@ public:
     void setOn(bool on)
     {
         m_on = on;
-        setToolTip(on ? QStringLiteral("Show every review") : QStringLiteral("Only %1-star reviews").arg(m_star));
+        setNameAndTip(this, on ? QStringLiteral("Show every review") : QStringLiteral("Only %1-star reviews").arg(m_star));
         update();
     }
 

@@ -48,7 +48,7 @@ CopyLine::CopyLine(const QString &text, qint64 limit, bool highlighted, QWidget 
 
     m_copy = new QToolButton(this);
     m_copy->setAutoRaise(true);
-    m_copy->setToolTip(plainToolTip(QStringLiteral("Copy")));
+    setNameAndTip(m_copy, QStringLiteral("Copy"));
     m_copy->setEnabled(!text.isEmpty());
     linkPointer(m_copy);
     connect(m_copy, &QToolButton::clicked, this, &CopyLine::copy);

@@ -477,8 +477,8 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
     header->addStretch(1);
     m_previous = new StripChevron(QStringLiteral("chevron.left"), this);
     m_next = new StripChevron(QStringLiteral("chevron.right"), this);
-    m_previous->setToolTip(QStringLiteral("Newer"));
-    m_next->setToolTip(QStringLiteral("Older"));
+    setNameAndTip(m_previous, QStringLiteral("Newer"));
+    setNameAndTip(m_next, QStringLiteral("Older"));
     refreshChevrons();
     connect(m_previous, &QAbstractButton::clicked, this, [this] { step(-1); });
     connect(m_next, &QAbstractButton::clicked, this, [this] { step(1); });

@@ -431,6 +431,7 @@ void NeighbourRowsCard::build(const overview::OverviewFunnelModel &model)
         auto *button = new QPushButton;
         button->setFlat(true);
         button->setObjectName(QStringLiteral("neighbour-") + funnelStepTitle(row.step));
+        nameByShownTexts(button);
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
         button->setCursor(current ? Qt::ArrowCursor : Qt::PointingHandCursor);
         button->setAttribute(Qt::WA_TransparentForMouseEvents, current);

@@ -3,6 +3,7 @@
 #include "design/CapsuleTag.h"
 #include "design/DayText.h"
 #include "design/FlowLayout.h"
+#include "design/PlainText.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/SelectableText.h"
@@ -157,6 +158,8 @@ ColumnHeader::ColumnHeader(const ReleaseColumn &column, bool latest, QWidget *pa
 {
     setToolTip(QStringLiteral("Show the title, subtitle and keywords for this release"));
     setCursor(Qt::PointingHandCursor);
+    // Read as the release it heads, as painted.
+    setAccessibleName(boundedText(columnVersionText(m_column) + u' ' + columnDateText(m_column)));
     connect(this, &QAbstractButton::clicked, this, &ColumnHeader::showDetails);
 }
 
@@ -166,6 +169,7 @@ void ColumnHeader::setInput(const ReleaseColumn &column, bool latest)
         return;
     m_column = column;
     m_latest = latest;
+    setAccessibleName(boundedText(columnVersionText(m_column) + u' ' + columnDateText(m_column)));
     updateGeometry();
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "design/Bars.h"
 #include "design/Fonts.h"
+#include "design/PaintedTargets.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
@@ -14,12 +15,12 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora::overview {
 
@@ -264,9 +265,11 @@ void OverviewFunnelView::showChipPopover()
 
 FunnelBarColumn::FunnelBarColumn(QWidget *parent)
     : QWidget(parent)
+    , m_targets(new PaintedTargets(this, [this](const PaintedTarget &target, QPoint) { pressed(target.key); }))
 {
-    setCursor(Qt::PointingHandCursor);
+    m_targets->setWalk(PaintedTargets::Walk::arrows);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_targets, &PaintedTargets::changed, this, qOverload<>(&QWidget::update));
 }
 
 void FunnelBarColumn::setModel(const OverviewFunnelModel &model, bool split)
@@ -274,35 +277,69 @@ void FunnelBarColumn::setModel(const OverviewFunnelModel &model, bool split)
     m_model = model;
     m_split = split;
     setFixedHeight(int(geo::columnHeight(m_model.rows.size())));
-    for (const auto &row : m_model.rows) {
-        QWidget *mark = m_marks.ensure(stepKey(row.step), [this] {
-            auto *made = new QWidget(this);
-            made->setAttribute(Qt::WA_TransparentForMouseEvents);
-            made->show();
-            return made;
-        });
-        // Assistive tools read a painted bar as one element: the step and its figure; a placeholder says nothing.
-        if (row.value)
-            mark->setAccessibleName(funnelStepTitle(row.step) + QLatin1Char(' ') + geo::valueText(*row.value, row.estimate));
-        mark->setVisible(row.value.has_value());
-    }
-    m_marks.reconcile(stepKeys(m_model));
-    placeMarks();
+    placeTargets();
     updateGeometry();
     update();
 }
 
-void FunnelBarColumn::placeMarks()
+// Keys name what a control opens, so hover and focus stay on it when the figures change: "bar/<step>",
+// "segment/<step>/<app>" (opening its bar's detail) and "chip/<step it leads to>".
+void FunnelBarColumn::placeTargets()
 {
-    const QList<QWidget *> marks = m_marks.widgets();
-    for (qsizetype i = 0; i < marks.size() && i < m_model.rows.size(); ++i)
-        marks.at(i)->setGeometry(barRect(i).toAlignedRect());
+    std::vector<PaintedTarget> targets;
+    for (qsizetype i = 0; i < m_model.rows.size(); ++i) {
+        const auto &row = m_model.rows.at(i);
+        const QString step = stepKey(row.step);
+        // A placeholder says nothing; a bar reads as its step and figure.
+        if (row.value) {
+            // The chips lie over the ends of the bars next to them, and a click there is the chip's.
+            QRectF bar = barRect(i);
+            if (i > 0 && i - 1 < m_model.chips.size())
+                bar.setTop(std::max(bar.top(), chipRect(i - 1).bottom()));
+            if (i < m_model.chips.size())
+                bar.setBottom(std::min(bar.bottom(), chipRect(i).top()));
+            // The segments come first: a point on one finds it, with its app's tip, before the whole bar.
+            double x = bar.left();
+            const auto segments = m_split ? geo::splitSegments(row.shares, m_model.apps, bar.width()) : QList<geo::Segment>();
+            for (const auto &segment : segments) {
+                const auto &share = row.shares.at(segment.share);
+                const QString value = geo::valueText(share.value, row.estimate);
+                const QString name = share.name + QStringLiteral(": ") + value;
+                const QRectF area(x, bar.top(), segment.width + geo::segmentGap, bar.height());
+                targets.push_back({ QStringLiteral("segment/") + step + u'/' + share.id, area.intersected(bar).toAlignedRect(), name,
+                                    plainToolTip(name), QAccessible::Button, true, value });
+                x += segment.width + geo::segmentGap;
+            }
+            const QString value = geo::valueText(*row.value, row.estimate);
+            targets.push_back({ QStringLiteral("bar/") + step, bar.toAlignedRect(), funnelStepTitle(row.step) + u' ' + value, QString(),
+                                QAccessible::Button, true, value });
+        }
+        // The chip below the bar leads from it to the next step.
+        if (i < m_model.chips.size()) {
+            const auto &chip = m_model.chips.at(i);
+            targets.push_back({ QStringLiteral("chip/") + stepKey(chip.to), chipRect(i).toAlignedRect(), chip.label + u' ' + chip.text,
+                                plainToolTip(chip.label), QAccessible::Button, true, chip.text });
+        }
+    }
+    m_targets->setTargets(std::move(targets));
+}
+
+void FunnelBarColumn::pressed(const QString &key)
+{
+    const QStringList parts = key.split(u'/');
+    const std::optional<FunnelStep> step = parts.size() >= 2 ? funnelStepFromRaw(parts.at(1).toInt()) : std::nullopt;
+    if (!step)
+        return;
+    if (parts.constFirst() == QLatin1String("chip"))
+        emit chipClicked(*step);
+    else
+        emit rowClicked(*step);
 }
 
 void FunnelBarColumn::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeMarks();
+    placeTargets();
 }
 
 QSize FunnelBarColumn::sizeHint() const
@@ -377,60 +414,33 @@ void FunnelBarColumn::paintEvent(QPaintEvent *)
         const auto &c = m_model.chips.at(i);
         paintConversionChip(painter, chipRect(i), c.text, c.worst, c.falling);
     }
+    if (const std::optional<QString> ring = m_targets->focusRing()) {
+        if (const PaintedTarget *target = m_targets->find(*ring)) {
+            // A bar's control leaves the ends under the chips out; its ring goes round the whole bar.
+            QRectF around = target->rect;
+            for (qsizetype i = 0; i < m_model.rows.size(); ++i) {
+                if (*ring == QStringLiteral("bar/") + stepKey(m_model.rows.at(i).step))
+                    around = barRect(i);
+            }
+            painter.setPen(QPen(RDColor::accent.color(), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(around.adjusted(-2, -2, 2, 2), 14, 14);
+        }
+    }
 }
 
+// A click beside a narrow bar still opens its stage, as on the bar itself; the controls take their own.
 void FunnelBarColumn::mousePressEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    for (qsizetype i = 0; i < m_model.chips.size(); ++i) {
-        if (chipRect(i).contains(at)) {
-            emit chipClicked(m_model.chips.at(i).to);
-            return;
-        }
-    }
+    if (event->button() != Qt::LeftButton || m_targets->at(at.toPoint()))
+        return;
     for (qsizetype i = 0; i < m_model.rows.size(); ++i) {
         if (QRectF(0, geo::rowTop(i), width(), geo::rowHeight).contains(at)) {
             emit rowClicked(m_model.rows.at(i).step);
             return;
         }
     }
-}
-
-QString FunnelBarColumn::toolTipAt(QPointF at) const
-{
-    for (qsizetype i = 0; i < m_model.chips.size(); ++i) {
-        if (chipRect(i).contains(at))
-            return m_model.chips.at(i).label;
-    }
-    for (qsizetype i = 0; i < m_model.rows.size(); ++i) {
-        const QRectF bar = barRect(i);
-        const auto &row = m_model.rows.at(i);
-        if (!bar.contains(at) || !row.value || !m_split)
-            continue;
-        double x = bar.left();
-        for (const auto &segment : geo::splitSegments(row.shares, m_model.apps, bar.width())) {
-            if (at.x() >= x && at.x() < x + segment.width + geo::segmentGap) {
-                const auto &share = row.shares.at(segment.share);
-                return share.name + QStringLiteral(": ") + geo::valueText(share.value, row.estimate);
-            }
-            x += segment.width + geo::segmentGap;
-        }
-    }
-    return {};
-}
-
-bool FunnelBarColumn::event(QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QString tip = toolTipAt(help->pos());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), plainToolTip(tip), this);
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 FunnelAppLegend::FunnelAppLegend(const QList<OverviewFunnelModel::Share> &apps, const QHash<QString, QUrl> &icons,

@@ -12,6 +12,10 @@
 
 #include <optional>
 
+namespace velmora {
+class PaintedTargets;
+}
+
 namespace velmora::overview {
 
 class FunnelBarColumn;
@@ -60,7 +64,9 @@ private:
     QPointer<OverviewPopover> m_chipPopover;
 };
 
-// The bar column: bars, placeholders, split segments and chips, painted from the funnel geometry.
+// The bar column: bars, placeholders, split segments and chips, painted from the funnel geometry. Every
+// bar, segment and chip is a painted control: Tab comes into the column, the arrow keys go from one to
+// the next and Return opens its detail, as a click does; assistive tools read each as its name and figure.
 class FunnelBarColumn final : public QWidget
 {
     Q_OBJECT
@@ -73,6 +79,7 @@ public:
     QRectF chipRect(qsizetype chip) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    const PaintedTargets &targets() const { return *m_targets; }
 
 signals:
     void rowClicked(FunnelStep step);
@@ -81,17 +88,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QString toolTipAt(QPointF at) const;
-    void placeMarks();
+    void placeTargets();
+    void pressed(const QString &key);
 
     OverviewFunnelModel m_model;
     bool m_split = false;
-    // One unpainted element over each bar, keyed by its step, that names the bar to assistive tools.
-    KeyedWidgets m_marks;
+    PaintedTargets *m_targets;
 };
 
 // A row of the apps of a split with their shades, so legend and bars agree.

@@ -107,7 +107,7 @@ private:
         m_stop->setObjectName(QStringLiteral("stopWatching"));
         m_stop->setAutoRaise(true);
         setSymbolIcon(m_stop, QStringLiteral("xmark"), 12, RDColor::muted);
-        m_stop->setToolTip(plainToolTip(QStringLiteral("Stop watching ") + report.prefix));
+        setNameAndTip(m_stop, QStringLiteral("Stop watching ") + report.prefix);
         connect(m_stop, &QToolButton::clicked, this, [this] {
             if (m_unwatch)
                 m_unwatch(m_report);
@@ -378,6 +378,7 @@ QWidget *SearchSuggestionsCard::makeInputRow(QWidget *parent)
     m_field = new QLineEdit(m_input);
     m_field->setObjectName(QStringLiteral("prefixField"));
     m_field->setPlaceholderText(QStringLiteral("Watch a prefix, like \u201Chabit\u201D"));
+    m_field->setAccessibleName(QStringLiteral("Watch a prefix"));
     m_field->setMaximumWidth(260);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_prefix = text;
