@@ -6,7 +6,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build=build/test
-jobs=${VELMORA_JOBS:-$(nproc)}
+# An instrumented compile of the larger test batches takes up to 2 GB: no more jobs than the free memory
+# holds, so that a many-core machine with little memory to spare does not lose a compile to the OOM killer.
+memory_jobs=$(awk '/MemAvailable/ { n = int($2 / 2097152); print (n < 1 ? 1 : n) }' /proc/meminfo)
+jobs=${VELMORA_JOBS:-$(( $(nproc) < memory_jobs ? $(nproc) : memory_jobs ))}
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
   -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON -DBUILD_TESTING=ON -DVELMORA_BENCH=ON -DVELMORA_SHARED_LIBS=ON
