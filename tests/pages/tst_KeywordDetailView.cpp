@@ -14,6 +14,7 @@
 #include "support/FakeTime.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
+#include "support/WidgetCensus.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <limits>
 
 using namespace velmora;
@@ -231,6 +233,60 @@ private slots:
         QVERIFY(content.findChild<QWidget *>(u"deepDiveNoRanks"_s)->isVisible());
         QVERIFY(!content.findChild<QWidget *>(u"deepDiveRankChart"_s)->isVisible());
         QVERIFY(!content.findChild<QWidget *>(u"deepDiveInsights"_s));
+    }
+
+    // A newer rank and new extras change the headline, the tiles and the insight cards in place: none
+    // of their widgets goes or comes, the icons above keep what is on the chart, and the new figures
+    // show in the same labels.
+    void factsAndInsightsUpdateInPlace()
+    {
+        const QDate last(2024, 5, 30);
+        DeepDive dive = deepDiveFixture(last, 30);
+        DeepDiveExtras extras = deepDiveExtrasFixture(last);
+        DeepDiveContent content(dive, extras, last);
+        content.resize(900, 1600);
+        content.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&content));
+        const QPointer<TextLabel> figure = content.findChild<TextLabel *>(u"deepDiveFigure"_s);
+        const QPointer<InsightCard> above = content.findChild<InsightCard *>(u"deepDiveAboveYou"_s);
+        const QPointer<InsightCard> moved = content.findChild<InsightCard *>(u"deepDiveWhatMovedIt"_s);
+        QVERIFY(figure && above && moved);
+        QCOMPARE(figure->text(), u"#5"_s);
+        const QPointer<ComparedIconRow> icons = above->findChild<ComparedIconRow *>();
+        QVERIFY(icons && icons->isVisible());
+        content.toggleCompared(55);
+        const auto tileTexts = [&content](const QString &title) {
+            QStringList texts;
+            for (const QWidget *tile : content.findChildren<QWidget *>(u"deepDiveTile"_s)) {
+                QStringList shown;
+                for (const TextLabel *label : tile->findChildren<TextLabel *>())
+                    shown.append(label->text());
+                if (shown.value(0) == title)
+                    texts = shown;
+            }
+            return texts;
+        };
+        QCOMPARE(tileTexts(u"Autocomplete"_s), (QStringList { u"Autocomplete"_s, u"#1"_s, u"for \u201Cfield\u201D"_s }));
+
+        WidgetCensus census(&content);
+        dive.ranksByDate.insert(last.toString(Qt::ISODate), 3);
+        content.setDive(dive);
+        extras.autocomplete = { { u"fiel"_s, u"us"_s, 2 } };
+        content.setExtras(extras);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const auto inBlocks = [](const QString &path) {
+            return path.contains(u"#deepDiveFacts"_s) || path.contains(u"#deepDiveInsights"_s);
+        };
+        for (const QString &path : census.gone() + census.born())
+            QVERIFY2(!inBlocks(path), qPrintable(path));
+        QVERIFY(figure && above && moved && icons);
+        QCOMPARE(content.findChild<TextLabel *>(u"deepDiveFigure"_s), figure.data());
+        QCOMPARE(figure->text(), u"#3"_s);
+        QCOMPARE(tileTexts(u"Autocomplete"_s), (QStringList { u"Autocomplete"_s, u"#2"_s, u"for \u201Cfiel\u201D"_s }));
+        QCOMPARE(content.findChild<InsightCard *>(u"deepDiveAboveYou"_s), above.data());
+        QCOMPARE(content.findChild<InsightCard *>(u"deepDiveWhatMovedIt"_s), moved.data());
+        QCOMPARE(content.compared(), (QList<qint64> { 55 }));
     }
 
     // The user scrolled back to the oldest day: putting an app on the chart leaves the grid there, and

@@ -2,19 +2,14 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
-#include "design/Card.h"
 #include "design/CrossFade.h"
 #include "design/DayText.h"
-#include "design/Fonts.h"
 #include "design/InsightCard.h"
 #include "design/MotionCurve.h"
-#include "design/Palette.h"
-#include "design/PlainText.h"
 #include "design/RankSummaries.h"
-#include "design/Symbols.h"
 #include "design/TextFormat.h"
-#include "design/TextLabel.h"
 #include "pages/keywords/DeepDiveChart.h"
+#include "pages/keywords/DeepDiveFacts.h"
 #include "pages/keywords/DeepDiveInsights.h"
 #include "pages/keywords/DeepDiveRankCard.h"
 #include "pages/keywords/DeepDiveTopTenCard.h"
@@ -22,15 +17,12 @@
 #include "platform/Saturating.h"
 #include "store/TextFormats.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace velmora::keywords {
 
@@ -128,111 +120,6 @@ std::vector<DeepDiveTile> deepDiveTiles(const DeepDive &dive, const DeepDive::Fa
     return tiles;
 }
 
-namespace {
-
-// A word of the search with a check or a cross after it.
-class ListingWordView final : public QWidget
-{
-public:
-    ListingWordView(const ListingWordChip &chip, QWidget *parent) : QWidget(parent), m_chip(chip)
-    {
-        setObjectName(QStringLiteral("listingWord"));
-        setToolTip(plainToolTip(chip.toolTip));
-        const QFontMetricsF metrics(uiFont(13.5, QFont::DemiBold));
-        setFixedSize(int(std::ceil(metrics.horizontalAdvance(chip.word))) + 3 + 12, int(std::ceil(metrics.height())));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setFont(uiFont(13.5, QFont::DemiBold));
-        painter.setPen(RDColor::ink.color());
-        const double textWidth = width() - 15;
-        painter.drawText(QRectF(0, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, m_chip.word);
-        drawSymbol(painter, m_chip.inListing ? QStringLiteral("checkmark") : QStringLiteral("xmark"), QRectF(textWidth + 3, 0, 12, height()), 11,
-                   (m_chip.inListing ? RDColor::good : RDColor::bad).color());
-    }
-
-private:
-    ListingWordChip m_chip;
-};
-
-QWidget *deepDiveTileCard(const DeepDiveTile &tile, QWidget *parent)
-{
-    auto *card = new Card(14, 16, parent);
-    card->setObjectName(QStringLiteral("deepDiveTile"));
-    card->contentLayout()->setSpacing(4);
-    card->contentLayout()->addWidget(new TextLabel(tile.title, uiFont(12), RDColor::secondary, card));
-    auto *row = new QHBoxLayout;
-    if (!tile.words.isEmpty()) {
-        row->setContentsMargins(0, 2, 0, 0);
-        row->setSpacing(10);
-        for (const ListingWordChip &chip : tile.words)
-            row->addWidget(new ListingWordView(chip, card));
-        row->addStretch(1);
-    } else {
-        row->setSpacing(6);
-        auto *value = new TextLabel(tile.value, uiFont(24, QFont::DemiBold, 0.0, true), RDColor::ink, card);
-        value->setKeepsIdealWidth(true);
-        row->addWidget(value, 0, Qt::AlignBaseline);
-        row->addWidget(new TextLabel(tile.note, uiFont(12), RDColor::muted, card), 1, Qt::AlignBaseline);
-    }
-    card->contentLayout()->addLayout(row);
-    return card;
-}
-
-QWidget *deepDiveHeadlineBlock(const DeepDiveHeadline &headline, QWidget *parent)
-{
-    auto *block = new QWidget(parent);
-    auto *lines = new QVBoxLayout(block);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(2);
-    auto *figure = new TextLabel(headline.figure, uiFont(headline.ranked ? 56 : 34, QFont::Bold, -1.2, true), RDColor::ink, block);
-    figure->setKeepsIdealWidth(true);
-    figure->setObjectName(QStringLiteral("deepDiveFigure"));
-    lines->addWidget(figure);
-    auto *sentence = new TextLabel(headline.sentence, uiFont(15), RDColor::secondary, block);
-    sentence->setObjectName(QStringLiteral("deepDiveSentence"));
-    lines->addWidget(sentence);
-    auto *change = new QHBoxLayout;
-    change->setContentsMargins(0, 4, 0, 0);
-    change->setSpacing(8);
-    const QFont changeFont = uiFont(13, QFont::Medium, 0.0, true);
-    if (headline.change) {
-        auto *text = new TextLabel(headline.change->text, changeFont, toneDynamicColor(headline.change->good), block);
-        text->setKeepsIdealWidth(true);
-        change->addWidget(text);
-    }
-    if (headline.top10Since) {
-        if (headline.change)
-            change->addWidget(new TextLabel(QStringLiteral("·"), changeFont, RDColor::muted, block));
-        auto *since = new TextLabel(*headline.top10Since, changeFont, RDColor::secondary, block);
-        since->setKeepsIdealWidth(true);
-        change->addWidget(since);
-    }
-    change->addStretch(1);
-    lines->addLayout(change);
-    return block;
-}
-
-// Swaps a rebuilt section in at the old one's place; the old one may be the sender of the click that
-// got us here, so it goes once the event is over.
-QWidget *deepDiveReplace(QVBoxLayout *stack, QWidget *old, QWidget *fresh, int index)
-{
-    if (old) {
-        stack->removeWidget(old);
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    if (fresh)
-        stack->insertWidget(index, fresh);
-    return fresh;
-}
-
-} // namespace
-
 DeepDiveContent::DeepDiveContent(const DeepDive &dive, const DeepDiveExtras &extras, const QDate &today, QWidget *parent)
     : QWidget(parent)
     , m_dive(dive)
@@ -250,16 +137,16 @@ DeepDiveContent::DeepDiveContent(const DeepDive &dive, const DeepDiveExtras &ext
     m_stack->addStretch(1);
     connect(m_rankCard, &DeepDiveRankCard::removeRequested, this, &DeepDiveContent::toggleCompared);
     connect(m_topTen, &DeepDiveTopTenCard::toggleRequested, this, &DeepDiveContent::toggleCompared);
-    rebuildFacts();
-    rebuildInsights();
+    showFacts();
+    showInsights();
     refreshCompared();
 }
 
 void DeepDiveContent::setDive(const DeepDive &dive)
 {
     m_dive = dive;
-    rebuildFacts();
-    rebuildInsights();
+    showFacts();
+    showInsights();
     refreshCompared();
 }
 
@@ -268,8 +155,8 @@ void DeepDiveContent::setExtras(const DeepDiveExtras &extras)
     if (extras == m_extras)
         return;
     m_extras = extras;
-    rebuildFacts();
-    rebuildInsights();
+    showFacts();
+    showInsights();
     refreshCompared();
 }
 
@@ -279,7 +166,7 @@ void DeepDiveContent::toggleCompared(qint64 appStoreId)
     // Whatever shows the compared apps follows the one spring: the chart glides and the legend's
     // chips slide on their own; the tops of the days and the icons above you fade from how they
     // looked before.
-    const QList<QPointer<QWidget>> blocks { m_topTen->gridViewport(), m_aboveIcons };
+    const QList<QPointer<QWidget>> blocks { m_topTen->gridViewport(), m_aboveIcons.data() };
     QList<QPixmap> before;
     for (const QPointer<QWidget> &block : blocks)
         before.append(crossFadeCapture(block));
@@ -291,59 +178,74 @@ void DeepDiveContent::toggleCompared(qint64 appStoreId)
         crossFadeFrom(blocks.at(i), before.at(i), spring);
 }
 
-void DeepDiveContent::rebuildFacts()
+void DeepDiveContent::showFacts()
 {
-    QWidget *facts = nullptr;
-    if (const std::optional<DeepDive::Facts> f = m_dive.facts()) {
-        facts = new QWidget(this);
-        facts->setObjectName(QStringLiteral("deepDiveFacts"));
-        auto *column = new QVBoxLayout(facts);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(16);
-        column->addWidget(deepDiveHeadlineBlock(deepDiveHeadline(m_dive, *f, m_today), facts));
-        auto *tiles = new QHBoxLayout;
-        tiles->setSpacing(12);
-        for (const DeepDiveTile &tile : deepDiveTiles(m_dive, *f, m_extras, m_today))
-            tiles->addWidget(deepDiveTileCard(tile, facts), 1, Qt::AlignTop);
-        column->addLayout(tiles);
+    const std::optional<DeepDive::Facts> facts = m_dive.facts();
+    if (!facts) {
+        if (m_facts)
+            m_facts->hide();
+        return;
     }
-    m_facts = deepDiveReplace(m_stack, m_facts, facts, 0);
+    if (!m_facts) {
+        m_facts = new DeepDiveFacts(this);
+        m_stack->insertWidget(0, m_facts);
+    }
+    m_facts->setInput({ deepDiveHeadline(m_dive, *facts, m_today), deepDiveTiles(m_dive, *facts, m_extras, m_today) });
+    m_facts->show();
 }
 
-void DeepDiveContent::rebuildInsights()
+void DeepDiveContent::showInsights()
 {
     const std::optional<AboveYou> above = deepDiveAboveYou(m_dive, m_today);
     const std::optional<WhatMovedIt> moved = deepDiveWhatMovedIt(m_dive, m_extras);
-    QWidget *insights = nullptr;
-    m_aboveIcons = nullptr;
-    if (above || moved) {
-        insights = new QWidget(this);
-        insights->setObjectName(QStringLiteral("deepDiveInsights"));
+    if ((above || moved) && !m_insights) {
+        m_insights = new QWidget(this);
+        m_insights->setObjectName(QStringLiteral("deepDiveInsights"));
         QHBoxLayout *row = makeInsightRow();
-        insights->setLayout(row);
+        m_insights->setLayout(row);
         row->setContentsMargins(0, 0, 0, 0);
-        if (above) {
-            auto *card = new InsightCard(above->ids.isEmpty() ? InsightKind::good : InsightKind::neutral, QStringLiteral("Who is above you"), above->headline,
-                                         above->detail, insights);
-            card->setObjectName(QStringLiteral("deepDiveAboveYou"));
-            if (!above->ids.isEmpty()) {
-                QList<ComparedIconRow::Item> items;
-                for (const qint64 id : above->ids)
-                    items.append({ id, deepDiveIconUrl(m_dive, id), deepDiveAppName(m_dive, id) });
-                m_aboveIcons = new ComparedIconRow(items, card);
-                connect(m_aboveIcons, &ComparedIconRow::toggleRequested, this, &DeepDiveContent::toggleCompared);
-                card->contentLayout()->addWidget(m_aboveIcons);
-            }
-            row->addWidget(card, 1);
-        }
-        if (moved) {
-            auto *card = new InsightCard(moved->climbed ? InsightKind::good : InsightKind::bad, QStringLiteral("What moved it"), moved->headline, moved->cause,
-                                         insights);
-            card->setObjectName(QStringLiteral("deepDiveWhatMovedIt"));
-            row->addWidget(card, 1);
-        }
+        m_insightCards.setPlacer(boxPlacer(row, 0, 1));
+        m_stack->insertWidget(m_stack->indexOf(m_topTen) + 1, m_insights);
     }
-    m_insights = deepDiveReplace(m_stack, m_insights, insights, m_stack->indexOf(m_topTen) + 1);
+    QStringList keys;
+    m_aboveIcons = nullptr;
+    if (above) {
+        const InsightCard::Input input { above->ids.isEmpty() ? InsightKind::good : InsightKind::neutral, QStringLiteral("Who is above you"),
+                                         above->headline, above->detail };
+        InsightCard *card = m_insightCards.ensure(QStringLiteral("above"), [&] {
+            auto *made = new InsightCard(input, m_insights);
+            made->setObjectName(QStringLiteral("deepDiveAboveYou"));
+            auto *icons = new ComparedIconRow({}, made);
+            connect(icons, &ComparedIconRow::toggleRequested, this, &DeepDiveContent::toggleCompared);
+            made->contentLayout()->addWidget(icons);
+            return made;
+        });
+        card->setInput(input);
+        QList<ComparedIconRow::Item> items;
+        for (const qint64 id : above->ids)
+            items.append({ id, deepDiveIconUrl(m_dive, id), deepDiveAppName(m_dive, id) });
+        auto *icons = card->findChild<ComparedIconRow *>();
+        icons->setItems(items);
+        icons->setVisible(!items.isEmpty());
+        if (!items.isEmpty())
+            m_aboveIcons = icons;
+        keys.append(QStringLiteral("above"));
+    }
+    if (moved) {
+        const InsightCard::Input input { moved->climbed ? InsightKind::good : InsightKind::bad, QStringLiteral("What moved it"), moved->headline,
+                                         moved->cause };
+        m_insightCards
+            .ensure(QStringLiteral("moved"), [&] {
+                auto *made = new InsightCard(input, m_insights);
+                made->setObjectName(QStringLiteral("deepDiveWhatMovedIt"));
+                return made;
+            })
+            ->setInput(input);
+        keys.append(QStringLiteral("moved"));
+    }
+    m_insightCards.reconcile(keys);
+    if (m_insights)
+        m_insights->setVisible(!keys.isEmpty());
 }
 
 void DeepDiveContent::refreshCompared()

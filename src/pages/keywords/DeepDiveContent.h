@@ -1,10 +1,13 @@
 #pragma once
 
+#include "design/InsightCard.h"
+#include "design/KeyedColumn.h"
 #include "design/TextFormat.h"
 #include "pages/keywords/DeepDive.h"
 #include "pages/keywords/DeepDiveExtras.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -13,6 +16,7 @@ class QVBoxLayout;
 
 namespace velmora::keywords {
 
+class DeepDiveFacts;
 class DeepDiveRankCard;
 class DeepDiveTopTenCard;
 class ComparedIconRow;
@@ -73,8 +77,10 @@ public:
     void toggleCompared(qint64 appStoreId);
 
 private:
-    void rebuildFacts();
-    void rebuildInsights();
+    // The headline and tiles, fed in place; hidden while the window has no rank to tell of.
+    void showFacts();
+    // "Who is above you" and "What moved it", each card kept while the data has it.
+    void showInsights();
     void refreshCompared();
 
     DeepDive m_dive;
@@ -82,11 +88,12 @@ private:
     QDate m_today;
     QList<qint64> m_compared;
     QVBoxLayout *m_stack;
-    QWidget *m_facts = nullptr;
+    DeepDiveFacts *m_facts = nullptr;
     DeepDiveRankCard *m_rankCard;
     DeepDiveTopTenCard *m_topTen;
     QWidget *m_insights = nullptr;
-    ComparedIconRow *m_aboveIcons = nullptr;
+    KeyedColumn<InsightCard> m_insightCards; // of m_insights
+    QPointer<ComparedIconRow> m_aboveIcons; // the icons of the shown "Who is above you", if any
 };
 
 } // namespace velmora::keywords

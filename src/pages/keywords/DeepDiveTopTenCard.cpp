@@ -157,6 +157,15 @@ ComparedIconRow::ComparedIconRow(QList<Item> items, QWidget *parent) : QWidget(p
     repaintOnAppIcons(this);
 }
 
+void ComparedIconRow::setItems(const QList<Item> &items)
+{
+    if (items == m_items)
+        return;
+    m_items = items;
+    setFixedSize(sizeHint());
+    update();
+}
+
 void ComparedIconRow::setCompared(const QList<qint64> &compared)
 {
     m_compared = compared;

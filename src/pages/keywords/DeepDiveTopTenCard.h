@@ -47,8 +47,11 @@ public:
         qint64 appStoreId = 0;
         std::optional<QUrl> icon;
         QString name;
+        friend bool operator==(const Item &, const Item &) = default;
     };
     explicit ComparedIconRow(QList<Item> items, QWidget *parent = nullptr);
+    // Other apps above, in place: the row keeps its place and what is on the chart.
+    void setItems(const QList<Item> &items);
     void setCompared(const QList<qint64> &compared);
     QSize sizeHint() const override;
     // The square of the icon at `index`.
