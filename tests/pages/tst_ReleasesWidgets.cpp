@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace velmora;
 using namespace velmora::releases;
 using test::releaseEventJson;
@@ -176,6 +178,60 @@ private slots:
         QVERIFY(content.timeline()->findChildren<BaselineRow *>().isEmpty());
     }
 
+    // The timeline is fed in place: a new count, another subtitle and the rivals moving keep the empty
+    // state, the baseline and the focus and selection in its title, and show the new texts; only the
+    // rows of the rival updates that came and went are made and retired.
+    void timelineUpdatesInPlace()
+    {
+        ReleasesContent content(releasesApp(), {}, QStringLiteral("Velmora"));
+        content.setRivals(rivalMarks());
+        QJsonObject payload = releasesPayloadJson({});
+        content.setData(test::decodedReleases(payload));
+        content.resize(700, 900);
+        content.show();
+        QVERIFY(QTest::qWaitForWindowActive(&content));
+        const QPointer<QWidget> empty = content.emptyState();
+        const QPointer<ReleasesTimeline> timeline = content.timeline();
+        QVERIFY(empty && timeline);
+        const QList<SelectableText *> values = timeline->findChildren<SelectableText *>(QStringLiteral("baselineValue"));
+        QCOMPARE(values.size(), 2);
+        const QPointer<SelectableText> title = values.at(0);
+        const QPointer<SelectableText> subtitle = values.at(1);
+        QCOMPARE(title->text(), QStringLiteral("Fieldnotes"));
+        title->setFocus();
+        title->selectAll();
+        QTRY_VERIFY(title->hasFocus());
+
+        WidgetCensus census(&content);
+        payload.insert(QStringLiteral("keywordCount"), 1300);
+        QJsonObject baseline = payload.value(QStringLiteral("baseline")).toObject();
+        baseline.insert(QStringLiteral("subtitle"), QStringLiteral("Notes for the trail"));
+        payload.insert(QStringLiteral("baseline"), baseline);
+        content.setData(test::decodedReleases(payload));
+        // "Later" leaves, "Newer" comes.
+        std::vector<ReleaseRivalMark> rivals = rivalMarks();
+        rivals.front() = ReleaseRivalMark{QStringLiteral("Newer"), QStringLiteral("6.0"), QStringLiteral("2024-05-01"), std::nullopt};
+        content.setRivals(rivals);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const auto inRivalRow = [](const QString &path) { return path.contains(QLatin1String("RivalRow")); };
+        QVERIFY(!census.gone().isEmpty() && !census.born().isEmpty());
+        for (const QString &path : census.gone() + census.born())
+            QVERIFY2(inRivalRow(path), qPrintable(path));
+        QCOMPARE(content.emptyState(), empty.data());
+        QCOMPARE(content.timeline(), timeline.data());
+        QVERIFY(title && subtitle);
+        QVERIFY(title->hasFocus());
+        QCOMPARE(title->selectedText(), QStringLiteral("Fieldnotes"));
+        QCOMPARE(subtitle->text(), QStringLiteral("Notes for the trail"));
+        QCOMPARE(timeline->findChild<TextLabel *>(QStringLiteral("timelineHeader"))->text(),
+                 QStringLiteral("0 changes \u00B7 1,300 keywords \u00B7 since Mar 5, 2024"));
+        const QList<RivalRow *> rows = timeline->findChildren<RivalRow *>();
+        QCOMPARE(rows.size(), 1);
+        const QList<TextLabel *> texts = rows.constFirst()->findChildren<TextLabel *>();
+        QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [](const TextLabel *text) { return text->text() == QLatin1String("Newer v6.0"); }));
+    }
+
     // The baseline row: the header with its version, the day with the help of its kind, each field's
     // text to select (or a muted "Unknown"), and no keywords field for a competitor.
     void baselineRow_data()
@@ -206,14 +262,15 @@ private slots:
         auto *date = row.findChild<TextLabel *>(QStringLiteral("baselineDate"));
         QCOMPARE(date->text(), QStringLiteral("\u2013"));
         QCOMPARE(date->toolTip(), QStringLiteral("Live date not recorded. This is the first day the daily scrape saw the change."));
-        const QList<SelectableText *> values = row.findChildren<SelectableText *>(QStringLiteral("baselineValue"));
+        QList<SelectableText *> values = row.findChildren<SelectableText *>(QStringLiteral("baselineValue"));
+        values.removeIf([](const SelectableText *value) { return value->isHidden(); });
         QCOMPARE(values.size(), 1);
         QCOMPARE(values.first()->text(), QStringLiteral("Fieldnotes <b>Journal</b>"));
-        bool unknown = false;
+        int unknown = 0;
         for (TextLabel *label : row.findChildren<TextLabel *>())
-            unknown = unknown || label->text() == QLatin1String("Unknown");
-        QVERIFY(unknown); // the missing subtitle
-        QCOMPARE(row.findChildren<KeywordsFieldRow *>().isEmpty(), competitor);
+            unknown += !label->isHidden() && label->text() == QLatin1String("Unknown");
+        QCOMPARE(unknown, 1); // the missing subtitle
+        QCOMPARE(row.findChild<KeywordsFieldRow *>()->isHidden(), competitor);
     }
 
     // The listing as tracking found it reads as one line of text too, whatever breaks it was sent with.

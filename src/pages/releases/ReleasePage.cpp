@@ -5,6 +5,7 @@
 #include "design/Buttons.h"
 #include "design/CrossFade.h"
 #include "design/DayText.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
@@ -21,6 +22,8 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace velmora::releases {
 
@@ -242,33 +245,79 @@ std::vector<ReleaseRivalMark> ReleasesTimeline::listedRivals(const ReleasesPaylo
     return listed;
 }
 
-ReleasesTimeline::ReleasesTimeline(const ReleasesPayload &data, const std::vector<ReleaseRivalMark> &rivals,
-                                   const QString &serviceName, QWidget *parent)
-    : QWidget(parent)
+ReleasesTimeline::Input ReleasesTimeline::Input::of(const ReleasesPayload &data,
+                                                    const std::vector<ReleaseRivalMark> &rivals)
+{
+    return {headerText(data), listedRivals(data, rivals), data.baseline, data.isCompetitor};
+}
+
+ReleasesTimeline::ReleasesTimeline(const QString &serviceName, QWidget *parent)
+    : QWidget(parent), m_serviceName(serviceName)
 {
     auto *column = bareColumn(this, 14);
-    auto *header = new TextLabel(headerText(data), uiFont(12.5), RDColor::muted, this);
-    header->setToolTip(QStringLiteral(
+    m_header = new TextLabel(QString(), uiFont(12.5), RDColor::muted, this);
+    m_header->setObjectName(QStringLiteral("timelineHeader"));
+    m_header->setToolTip(QStringLiteral(
         "Each release and each title, subtitle and keywords change. Ranks, downloads and conversion in the 7 days "
         "before are compared with days 3 to 16 after, since Apple takes a day or two to re-index. Keywords that "
         "contain a word you added or removed come first."));
-    column->addWidget(header);
-    auto *list = new QVBoxLayout;
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(0);
-    for (const ReleaseRivalMark &mark : listedRivals(data, rivals)) {
-        auto *row = new RivalRow(mark, this);
-        row->setContentsMargins(88, 0, 0, 0);
-        list->addWidget(row);
+    column->addWidget(m_header);
+    m_list = new QVBoxLayout;
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(0);
+    column->addLayout(m_list);
+    m_rivals.setPlacer(boxPlacer(m_list));
+}
+
+void ReleasesTimeline::setInput(const Input &input)
+{
+    if (m_fed && input == m_input)
+        return;
+    m_fed = true;
+    m_input = input;
+    m_header->setText(input.header);
+    // A rival's row shows nothing but its mark, so the mark is its key; a mark listed twice keeps a
+    // row for each.
+    DistinctKeys keys;
+    for (const ReleaseRivalMark &mark : input.rivals) {
+        const QString key = keys.take(mark.name + u'\n' + mark.version + u'\n' + mark.date + u'\n' + mark.iconUrl.value_or(QString()));
+        m_rivals.ensure(key, [&] {
+            auto *row = new RivalRow(mark, this);
+            row->setContentsMargins(88, 0, 0, 0);
+            return row;
+        });
     }
-    if (data.baseline)
-        list->addWidget(new BaselineRow(*data.baseline, data.isCompetitor, serviceName, this));
-    column->addLayout(list);
+    m_rivals.reconcile(keys.list());
+    if (!input.baseline) {
+        retireWidget(std::exchange(m_baseline, nullptr));
+        return;
+    }
+    if (!m_baseline) {
+        m_baseline = new BaselineRow(*input.baseline, input.isCompetitor, m_serviceName, this);
+        m_list->addWidget(m_baseline);
+    }
+    m_baseline->setInput({*input.baseline, input.isCompetitor, m_serviceName});
 }
 
 ReleasesContent::ReleasesContent(const TrackedApp &app, OpenSection open, const QString &serviceName, QWidget *parent)
     : QWidget(parent), m_app(app), m_open(std::move(open)), m_serviceName(serviceName), m_layout(bareColumn(this, 20))
 {
+    m_blocks.setPlacer(boxPlacer(m_layout));
+}
+
+ReleasePageView *ReleasesContent::page() const
+{
+    return static_cast<ReleasePageView *>(m_blocks.find(QStringLiteral("page")));
+}
+
+ReleasesTimeline *ReleasesContent::timeline() const
+{
+    return static_cast<ReleasesTimeline *>(m_blocks.find(QStringLiteral("timeline")));
+}
+
+QWidget *ReleasesContent::emptyState() const
+{
+    return m_blocks.find(QStringLiteral("empty"));
 }
 
 void ReleasesContent::setData(const ReleasesPayload &data)
@@ -276,7 +325,7 @@ void ReleasesContent::setData(const ReleasesPayload &data)
     if (m_data == data)
         return;
     m_data = data;
-    rebuild();
+    render();
 }
 
 void ReleasesContent::setRivals(std::vector<ReleaseRivalMark> rivals)
@@ -285,38 +334,30 @@ void ReleasesContent::setRivals(std::vector<ReleaseRivalMark> rivals)
         return;
     m_rivals = std::move(rivals);
     // The page proper reads no marks; only the timeline shows them.
-    if (m_timeline)
-        rebuild();
+    if (timeline())
+        render();
 }
 
-void ReleasesContent::rebuild()
+void ReleasesContent::render()
 {
     if (!m_data)
         return;
     if (!m_data->events.empty()) {
-        if (m_empty || m_timeline) {
-            delete m_empty;
-            delete m_timeline;
-            m_empty = nullptr;
-            m_timeline = nullptr;
-        }
-        if (!m_page) {
-            m_page = new ReleasePageView(m_app, m_open, m_serviceName, this);
-            m_layout->addWidget(m_page);
-        }
-        m_page->setData(*m_data);
+        static_cast<ReleasePageView *>(m_blocks.ensure(QStringLiteral("page"), [this] {
+            return new ReleasePageView(m_app, m_open, m_serviceName, this);
+        }))->setData(*m_data);
+        m_blocks.reconcile({QStringLiteral("page")});
         return;
     }
-    delete m_page;
-    m_page = nullptr;
-    delete m_empty;
-    delete m_timeline;
-    m_empty = new EmptyState(QStringLiteral("No releases yet"),
-                             QStringLiteral("The next update shows up here the day after it goes live."),
-                             QStringLiteral("shippingbox"), std::nullopt, this);
-    m_timeline = new ReleasesTimeline(*m_data, m_rivals, m_serviceName, this);
-    m_layout->addWidget(m_empty);
-    m_layout->addWidget(m_timeline);
+    m_blocks.ensure(QStringLiteral("empty"), [this] {
+        return new EmptyState(QStringLiteral("No releases yet"),
+                              QStringLiteral("The next update shows up here the day after it goes live."),
+                              QStringLiteral("shippingbox"), std::nullopt, this);
+    });
+    static_cast<ReleasesTimeline *>(m_blocks.ensure(QStringLiteral("timeline"), [this] {
+        return new ReleasesTimeline(m_serviceName, this);
+    }))->setInput(ReleasesTimeline::Input::of(*m_data, m_rivals));
+    m_blocks.reconcile({QStringLiteral("empty"), QStringLiteral("timeline")});
 }
 
 } // namespace velmora::releases

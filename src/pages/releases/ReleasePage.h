@@ -7,6 +7,8 @@
 #include "pages/shared/AppSection.h"
 #include "store/TrackedApp.h"
 
+#include <QString>
+
 #include <QWidget>
 
 #include <functional>
@@ -15,10 +17,16 @@
 
 class QVBoxLayout;
 
+namespace velmora {
+class TextLabel;
+}
+
 namespace velmora::releases {
 
+class BaselineRow;
 class ChangesCard;
 class RankMovesCard;
+class RivalRow;
 class VersionStrip;
 
 using OpenSection = std::function<void(AppSection)>;
@@ -81,22 +89,44 @@ private:
     AppSection m_adviceTarget = AppSection::rankings;
 };
 
-// The rival updates since tracking started and the listing as it stood then, under a count line.
+// The rival updates since tracking started and the listing as it stood then, under a count line. Made
+// once and fed: the count line and the baseline change in place, and each rival update keeps its row.
 class ReleasesTimeline final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReleasesTimeline)
 
 public:
-    ReleasesTimeline(const ReleasesPayload &data, const std::vector<ReleaseRivalMark> &rivals,
-                     const QString &serviceName, QWidget *parent = nullptr);
+    struct Input
+    {
+        QString header;
+        std::vector<ReleaseRivalMark> rivals; // those listed
+        std::optional<Baseline> baseline;
+        bool isCompetitor = false;
+        static Input of(const ReleasesPayload &data, const std::vector<ReleaseRivalMark> &rivals);
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
+    ReleasesTimeline(const QString &serviceName, QWidget *parent = nullptr);
     static QString headerText(const ReleasesPayload &data);
     // The marks later than the newest change, else the baseline's day.
     static std::vector<ReleaseRivalMark> listedRivals(const ReleasesPayload &data,
                                                       const std::vector<ReleaseRivalMark> &rivals);
+
+    void setInput(const Input &input);
+
+private:
+    QString m_serviceName;
+    Input m_input;
+    bool m_fed = false;
+    TextLabel *m_header;
+    QVBoxLayout *m_list;
+    KeyedColumn<RivalRow> m_rivals;
+    BaselineRow *m_baseline = nullptr;
 };
 
 // The body for a payload: the page proper when it has changes, else the empty state over the timeline.
+// Each is a block made once and fed while the payload keeps to its kind.
 class ReleasesContent final : public QWidget
 {
     Q_OBJECT
@@ -107,12 +137,12 @@ public:
     void setData(const ReleasesPayload &data);
     void setRivals(std::vector<ReleaseRivalMark> rivals);
 
-    ReleasePageView *page() const { return m_page; }
-    ReleasesTimeline *timeline() const { return m_timeline; }
-    QWidget *emptyState() const { return m_empty; }
+    ReleasePageView *page() const;
+    ReleasesTimeline *timeline() const;
+    QWidget *emptyState() const;
 
 private:
-    void rebuild();
+    void render();
 
     TrackedApp m_app;
     OpenSection m_open;
@@ -120,9 +150,7 @@ private:
     std::optional<ReleasesPayload> m_data;
     std::vector<ReleaseRivalMark> m_rivals;
     QVBoxLayout *m_layout;
-    ReleasePageView *m_page = nullptr;
-    ReleasesTimeline *m_timeline = nullptr;
-    QWidget *m_empty = nullptr;
+    KeyedWidgets m_blocks; // of m_layout: "page", or "empty" over "timeline"
 };
 
 } // namespace velmora::releases

@@ -228,42 +228,57 @@ KeywordsFieldRow::KeywordsFieldRow(const std::optional<KeywordsFieldState> &stat
     : QWidget(parent)
 {
     auto *content = releaseFieldRow(this, QStringLiteral("Keywords field"));
+    // Selectable, so the field can be copied back into App Store Connect; it wraps at its commas.
+    m_value = new SelectableText(QString(), uiFont(11, QFont::Normal, 0.0, true), RDColor::ink, this);
+    m_value->setObjectName(QStringLiteral("keywordsFieldValue"));
+    content->addWidget(m_value);
+    m_chips = new DrawnBlock<std::pair<QStringList, QStringList>>(QString(), [](const auto &words, QWidget *parent) -> QWidget * {
+        if (words.first.isEmpty() && words.second.isEmpty())
+            return nullptr;
+        auto *chips = new QWidget(parent);
+        auto *flow = new FlowLayout(4, chips);
+        for (const QString &word : words.first)
+            flow->addWidget(new RelChip(QStringLiteral("+ ") + word, RDColor::good, chips));
+        for (const QString &word : words.second)
+            flow->addWidget(new RelChip(QStringLiteral("\u2212 ") + word, RDColor::bad, chips));
+        return chips;
+    }, this);
+    content->addWidget(m_chips);
+    m_note = releaseText(QString(), 10.5, QFont::Normal, RDColor::muted, this);
+    releaseWrap(m_note);
+    content->addWidget(m_note);
+    setInput({ state, change, version, isBaseline, serviceName });
+}
+
+void KeywordsFieldRow::setInput(const Input &input)
+{
+    m_input = input;
+    const std::optional<KeywordsFieldState> &state = input.state;
     const std::optional<QString> recorded =
         state && state->kind == QLatin1String("recorded") ? state->value : std::nullopt;
-    const auto addValue = [&](const QString &value) {
-        // Selectable, so the field can be copied back into App Store Connect; it wraps at its commas.
-        auto *text = new SelectableText(commaBreakable(value), uiFont(11, QFont::Normal, 0.0, true), RDColor::ink, this);
-        text->setObjectName(QStringLiteral("keywordsFieldValue"));
-        text->setToolTip(plainToolTip(value));
-        content->addWidget(text);
-    };
-    const auto addNote = [&](const QString &note) {
-        auto *text = releaseText(note, 10.5, QFont::Normal, RDColor::muted, this);
-        releaseWrap(text);
-        content->addWidget(text);
-    };
-    if (change) {
-        addValue(change->after);
-        if (!change->added.isEmpty() || !change->removed.isEmpty()) {
-            auto *chips = new QWidget(this);
-            auto *flow = new FlowLayout(4, chips);
-            for (const QString &word : change->added)
-                flow->addWidget(new RelChip(QStringLiteral("+ ") + word, RDColor::good, chips));
-            for (const QString &word : change->removed)
-                flow->addWidget(new RelChip(QStringLiteral("\u2212 ") + word, RDColor::bad, chips));
-            content->addWidget(chips);
-        }
+    std::optional<QString> value;
+    std::pair<QStringList, QStringList> words;
+    std::optional<QString> note;
+    if (input.change) {
+        value = input.change->after;
+        words = { input.change->added, input.change->removed };
     } else if (recorded) {
-        addValue(*recorded);
-        if (!isBaseline) {
-            addNote(state->previousRecorded == false
-                        ? QStringLiteral("Previous version's keywords aren't recorded, so there's nothing to compare "
-                                         "against.")
-                        : QStringLiteral("Same as the previous version."));
+        value = *recorded;
+        if (!input.isBaseline) {
+            note = state->previousRecorded == false
+                ? QStringLiteral("Previous version's keywords aren't recorded, so there's nothing to compare against.")
+                : QStringLiteral("Same as the previous version.");
         }
     } else {
-        addNote(keywordsNotRecordedText(version, serviceName));
+        note = keywordsNotRecordedText(input.version, input.serviceName);
     }
+    // setText keeps the selection while the text stays as it was.
+    m_value->setText(commaBreakable(value.value_or(QString())));
+    m_value->setToolTip(plainToolTip(value.value_or(QString())));
+    m_value->setVisible(value.has_value());
+    m_chips->setInput(words);
+    m_note->setText(note.value_or(QString()));
+    m_note->setVisible(note.has_value());
 }
 
 ReleaseRankChip::ReleaseRankChip(std::optional<std::int64_t> rank, QWidget *parent)
@@ -542,51 +557,78 @@ protected:
     }
 };
 
-// A listing field as first recorded: its text to select and copy, or a muted "Unknown".
-QWidget *baselineField(const QString &label, const std::optional<QString> &value, QWidget *parent)
-{
-    auto *field = new QWidget(parent);
-    QVBoxLayout *content = releaseFieldRow(field, label);
-    if (value && !value->isEmpty()) {
-        auto *text = new SelectableText(listingPiecesText(listingPieces(*value, {})), uiFont(13), RDColor::ink, field);
-        text->setObjectName(QStringLiteral("baselineValue"));
-        content->addWidget(text);
-    } else {
-        content->addWidget(releaseText(QStringLiteral("Unknown"), 13, QFont::Normal, RDColor::muted, field));
-    }
-    return field;
-}
-
 } // namespace
+
+// A listing field as first recorded: its text to select and copy, or a muted "Unknown".
+class BaselineRow::Field final : public QWidget
+{
+public:
+    Field(const QString &label, QWidget *parent) : QWidget(parent)
+    {
+        QVBoxLayout *content = releaseFieldRow(this, label);
+        m_value = new SelectableText(QString(), uiFont(13), RDColor::ink, this);
+        m_value->setObjectName(QStringLiteral("baselineValue"));
+        content->addWidget(m_value);
+        m_unknown = releaseText(QStringLiteral("Unknown"), 13, QFont::Normal, RDColor::muted, this);
+        content->addWidget(m_unknown);
+    }
+
+    void setValue(const std::optional<QString> &value)
+    {
+        const bool known = value && !value->isEmpty();
+        m_value->setText(known ? listingPiecesText(listingPieces(*value, {})) : QString());
+        m_value->setVisible(known);
+        m_unknown->setVisible(!known);
+    }
+
+private:
+    SelectableText *m_value;
+    TextLabel *m_unknown;
+};
 
 BaselineRow::BaselineRow(const Baseline &baseline, bool isCompetitor, const QString &serviceName, QWidget *parent)
     : QWidget(parent)
 {
     auto *row = bareRow(this, 0);
-    auto *date = releaseText(dayText(baseline.date), 12, QFont::Normal, RDColor::muted, this, true);
-    date->setObjectName(QStringLiteral("baselineDate"));
-    date->setFixedSize(52, kBaselineHeader);
-    date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    date->setToolTip(dateKindHelp(baseline.dateKind));
-    row->addWidget(date, 0, Qt::AlignTop);
+    m_date = releaseText(QString(), 12, QFont::Normal, RDColor::muted, this, true);
+    m_date->setObjectName(QStringLiteral("baselineDate"));
+    m_date->setFixedSize(52, kBaselineHeader);
+    m_date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_date, 0, Qt::AlignTop);
     row->addWidget(new BaselineFlag(this));
     row->addSpacing(8);
     auto *card = new BaselineCard(this);
     auto *column = bareColumn(card, 8);
     column->setContentsMargins(14, 0, 14, 14);
+    m_header = releaseText(QString(), 13, QFont::Normal, RDColor::secondary, card);
+    m_header->setObjectName(QStringLiteral("baselineHeader"));
+    m_header->setMinimumHeight(kBaselineHeader);
+    column->addWidget(m_header);
+    m_title = new Field(QStringLiteral("Title"), card);
+    column->addWidget(m_title);
+    m_subtitle = new Field(QStringLiteral("Subtitle"), card);
+    column->addWidget(m_subtitle);
+    m_keywords = new KeywordsFieldRow(std::nullopt, std::nullopt, std::nullopt, true, serviceName, card);
+    column->addWidget(m_keywords);
+    row->addWidget(card, 1);
+    setInput({ baseline, isCompetitor, serviceName });
+}
+
+void BaselineRow::setInput(const Input &input)
+{
+    m_input = input;
+    const Baseline &baseline = input.baseline;
+    m_date->setText(dayText(baseline.date));
+    m_date->setToolTip(dateKindHelp(baseline.dateKind));
     QString header = baseline.fromHistory ? QStringLiteral("First recorded version") : QStringLiteral("Tracking started");
     if (baseline.version)
         header += QStringLiteral(" \u00B7 v") + *baseline.version;
-    auto *title = releaseText(header, 13, QFont::Normal, RDColor::secondary, card);
-    title->setObjectName(QStringLiteral("baselineHeader"));
-    title->setMinimumHeight(kBaselineHeader);
-    column->addWidget(title);
-    column->addWidget(baselineField(QStringLiteral("Title"), baseline.title, card));
-    column->addWidget(baselineField(QStringLiteral("Subtitle"), baseline.subtitle, card));
-    if (!isCompetitor)
-        column->addWidget(new KeywordsFieldRow(baseline.keywordsField, std::nullopt, baseline.version, true,
-                                               serviceName, card));
-    row->addWidget(card, 1);
+    m_header->setText(header);
+    m_title->setValue(baseline.title);
+    m_subtitle->setValue(baseline.subtitle);
+    // A competitor's keywords field is not theirs to show.
+    m_keywords->setInput({ baseline.keywordsField, std::nullopt, baseline.version, true, input.serviceName });
+    m_keywords->setVisible(!input.isCompetitor);
 }
 
 } // namespace velmora::releases

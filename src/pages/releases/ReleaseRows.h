@@ -1,18 +1,25 @@
 #pragma once
 
+#include "design/DrawnBlock.h"
 #include "design/Palette.h"
 #include "design/SelectableText.h"
 #include "pages/releases/ReleaseModel.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The small rows of the Releases page: a listing with marked words, the keywords field, rank chips,
 // the movement bar, the impact strip and the rows of the timeline.
+namespace velmora {
+class TextLabel;
+}
+
 namespace velmora::releases {
 
 // One piece of a listing text: whitespace or a word, marked when it is one of the given words
@@ -51,16 +58,35 @@ protected:
 };
 
 // "Keywords field" and what is known of it: the change with its word chips, the recorded text, or a
-// note that it was not recorded.
+// note that it was not recorded. Fed again, it changes its texts in place, so a selection in the
+// recorded text survives a refresh that leaves it as it was.
 class KeywordsFieldRow final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(KeywordsFieldRow)
 
 public:
+    struct Input
+    {
+        std::optional<KeywordsFieldState> state;
+        std::optional<FieldChange> change;
+        std::optional<QString> version;
+        bool isBaseline = false;
+        QString serviceName;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     KeywordsFieldRow(const std::optional<KeywordsFieldState> &state, const std::optional<FieldChange> &change,
                      const std::optional<QString> &version, bool isBaseline, const QString &serviceName,
                      QWidget *parent = nullptr);
+
+    void setInput(const Input &input);
+
+private:
+    Input m_input;
+    SelectableText *m_value;
+    DrawnBlock<std::pair<QStringList, QStringList>> *m_chips; // the words added and removed
+    TextLabel *m_note;
 };
 
 // "Not recorded for v…" note; the service's web name comes from the settings.
@@ -121,14 +147,34 @@ public:
     explicit RivalRow(const ReleaseRivalMark &mark, QWidget *parent = nullptr);
 };
 
-// The listing as it stood when tracking started.
+// The listing as it stood when tracking started. Fed again, it changes its texts in place.
 class BaselineRow final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BaselineRow)
 
 public:
+    struct Input
+    {
+        Baseline baseline;
+        bool isCompetitor = false;
+        QString serviceName;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     BaselineRow(const Baseline &baseline, bool isCompetitor, const QString &serviceName, QWidget *parent = nullptr);
+
+    void setInput(const Input &input);
+
+private:
+    class Field;
+
+    Input m_input;
+    TextLabel *m_date;
+    TextLabel *m_header;
+    Field *m_title;
+    Field *m_subtitle;
+    KeywordsFieldRow *m_keywords;
 };
 
 } // namespace velmora::releases
