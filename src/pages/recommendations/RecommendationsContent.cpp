@@ -5,6 +5,7 @@
 #include "design/Card.h"
 #include "design/ChipBackground.h"
 #include "design/DataSourcesFooter.h"
+#include "design/DistinctKey.h"
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
@@ -43,18 +44,32 @@ TextLabel *contentText(const QString &text, qreal size, QFont::Weight weight, Dy
 // every option card has a key of its own.
 QStringList optionKeys(const RecommendationsPayload &data)
 {
-    QStringList keys;
-    for (const RecommendationsPayload::Angle &angle : data.angles) {
-        const QString key = angleKey(angle);
-        QString unique = key;
-        for (int n = 2; keys.contains(unique); ++n)
-            unique = key + QLatin1Char('\n') + QString::number(n);
-        keys.append(unique);
-    }
-    return keys;
+    DistinctKeys keys;
+    for (const RecommendationsPayload::Angle &angle : data.angles)
+        keys.take(angleKey(angle));
+    return keys.list();
 }
 
 } // namespace
+
+// One name the service weighed and left out, with why behind its dot.
+class WeighedEntry final : public QWidget
+{
+public:
+    WeighedEntry(const QString &name, const QString &why, QWidget *parent) : QWidget(parent), m_why(new InfoDot(why, false, this))
+    {
+        auto *row = bareRow(this, 4);
+        QLabel *label = quotedTermText(name, 12, this);
+        label->setWordWrap(false);
+        row->addWidget(label);
+        row->addWidget(m_why);
+    }
+
+    void setWhy(const QString &why) { m_why->setInfoText(why); }
+
+private:
+    InfoDot *m_why;
+};
 
 RecommendationsContent::RecommendationsContent(MainStore *store, QWidget *parent) : QWidget(parent), m_store(store)
 {
@@ -79,7 +94,7 @@ void RecommendationsContent::setData(const QString &appId, const Recommendations
         return;
     }
     m_data = data;
-    rebuild();
+    render();
     if (isVisible())
         loadStale();
 }
@@ -89,7 +104,7 @@ void RecommendationsContent::pick(const QString &key)
     if (!m_data || !optionKeys(*m_data).contains(key) || m_picked == key)
         return;
     m_picked = key;
-    rebuild();
+    render();
 }
 
 qsizetype RecommendationsContent::pickedIndex() const
@@ -138,11 +153,11 @@ void RecommendationsContent::loadStale()
         if (stale == m_stale)
             return;
         m_stale = std::move(stale);
-        rebuild();
+        render();
     });
 }
 
-void RecommendationsContent::rebuild()
+void RecommendationsContent::render()
 {
     // Every block is made once for its key and fed again: the header, the main card, the stale notice,
     // the fixes and the footer change in place, the options keep the card of each angle that stays, and
@@ -228,7 +243,7 @@ void RecommendationsContent::rebuild()
         m_optionsBlock = nullptr;
         m_optionCards.reset();
         m_weighed = nullptr;
-        m_weighedFor.reset();
+        m_weighedEntries.reset();
     }
 }
 
@@ -262,29 +277,32 @@ void RecommendationsContent::updateOptions(qsizetype pickedIndex)
     }
     m_optionCards->reconcile(keys);
 
-    if (m_weighed && m_weighedFor == m_data->considered)
-        return;
-    retireWidget(std::exchange(m_weighed, nullptr));
-    m_weighedFor = m_data->considered;
-    if (!m_data->considered || m_data->considered->isEmpty())
-        return;
-    auto *weighed = new QWidget(m_optionsBlock);
-    weighed->setObjectName(QStringLiteral("alsoWeighed"));
-    auto *flow = new FlowLayout(10, weighed);
-    auto *label = contentText(QStringLiteral("Also weighed"), 12, QFont::Normal, RDColor::muted, weighed);
-    label->setKeepsIdealWidth(true);
-    flow->addWidget(label);
-    for (const RecommendationsPayload::Considered &considered : *m_data->considered) {
-        auto *entry = new QWidget(weighed);
-        auto *row = bareRow(entry, 4);
-        QLabel *name = quotedTermText(considered.name, 12, entry);
-        name->setWordWrap(false);
-        row->addWidget(name);
-        row->addWidget(new InfoDot(considered.why, false, entry));
-        flow->addWidget(entry);
+    showWeighed();
+}
+
+void RecommendationsContent::showWeighed()
+{
+    const QList<RecommendationsPayload::Considered> considered = m_data->considered.value_or(QList<RecommendationsPayload::Considered>());
+    if (!m_weighed) {
+        if (considered.isEmpty())
+            return;
+        m_weighed = new QWidget(m_optionsBlock);
+        m_weighed->setObjectName(QStringLiteral("alsoWeighed"));
+        auto *flow = new FlowLayout(10, m_weighed);
+        auto *label = contentText(QStringLiteral("Also weighed"), 12, QFont::Normal, RDColor::muted, m_weighed);
+        label->setKeepsIdealWidth(true);
+        flow->addWidget(label);
+        m_weighedEntries.emplace(appendPlacer(flow));
+        m_optionsBlock->layout()->addWidget(m_weighed);
     }
-    m_optionsBlock->layout()->addWidget(weighed);
-    m_weighed = weighed;
+    // Each name keeps its entry, so an explanation open on screen stays open while the options refresh.
+    DistinctKeys keys;
+    for (const RecommendationsPayload::Considered &entry : considered) {
+        const QString key = keys.take(entry.name);
+        m_weighedEntries->ensure(key, [&] { return new WeighedEntry(entry.name, entry.why, m_weighed); })->setWhy(entry.why);
+    }
+    m_weighedEntries->reconcile(keys.list());
+    m_weighed->setVisible(!considered.isEmpty());
 }
 
 } // namespace velmora::recommendations

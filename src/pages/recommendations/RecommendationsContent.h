@@ -18,6 +18,7 @@ class MainStore;
 namespace velmora::recommendations {
 
 class OptionCard;
+class WeighedEntry;
 
 // The Listing page of one app: the shown angle's change in the main card, the stale-keywords notice,
 // smaller fixes, the other options and the draft panel of the shown angle. The picked angle (held by its
@@ -53,9 +54,12 @@ protected:
 
 private:
     void loadStale();
-    void rebuild();
+    // Feeds every block for the data, the pick and the stale notice (see the class comment).
+    void render();
     QWidget *optionsBlock();
     void updateOptions(qsizetype pickedIndex);
+    // "Also weighed" under the options: made once, an entry kept per name.
+    void showWeighed();
 
     MainStore *m_store;
     QString m_appId;
@@ -70,8 +74,8 @@ private:
     QPointer<DraftPanel> m_draftPanel;
     QWidget *m_optionsBlock = nullptr;
     std::optional<KeyedColumn<OptionCard>> m_optionCards; // of m_optionsBlock, by option key
-    QWidget *m_weighed = nullptr;
-    std::optional<QList<RecommendationsPayload::Considered>> m_weighedFor;
+    QWidget *m_weighed = nullptr; // of m_optionsBlock
+    std::optional<KeyedColumn<WeighedEntry>> m_weighedEntries; // of m_weighed, by name
 };
 
 } // namespace velmora::recommendations

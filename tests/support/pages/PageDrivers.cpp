@@ -65,6 +65,7 @@
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/overview/YesterdayRow.h"
 #include "pages/shared/ranks/RankMovesChart.h"
+#include "pages/shared/SmallViews.h"
 #include "pages/shared/search/SearchSuggestionsCard.h"
 #include "pages/stages/StageBlocks.h"
 #include "pages/stages/StageLoad.h"
@@ -735,8 +736,10 @@ QList<PageDriver> makeDrivers()
         d.name = QStringLiteral("recommendations");
         d.section = AppSection::recommendations;
         d.body = [](Page &page) -> QWidget * { return as<recommendations::RecommendationsSection>(page).content(); };
-        // The second angle picked.
-        d.act = [](Page &page, PageDriver::Probe &probe) {
+        // The second angle picked, and the keyboard on the explanation of the first name weighed.
+        const auto why = std::make_shared<QString>(); // what that explanation says by the latest answer
+        d.act = [why](Page &page, PageDriver::Probe &probe) {
+            QVERIFY(QTest::qWaitForWindowActive(&page));
             recommendations::RecommendationsContent *content = as<recommendations::RecommendationsSection>(page).content();
             QVERIFY(content->optionCards().size() >= 2);
             const QPointer<recommendations::OptionCard> card = content->optionCards().at(1);
@@ -744,22 +747,40 @@ QList<PageDriver> makeDrivers()
             QTRY_VERIFY(card->isPicked());
             const std::optional<QString> picked = content->picked();
             QVERIFY(picked);
-            probe = [content, card, picked] {
+            const QWidget *weighed = content->findChild<QWidget *>(QStringLiteral("alsoWeighed"));
+            QVERIFY(weighed);
+            const QPointer<InfoDot> dot = weighed->findChild<InfoDot *>();
+            QVERIFY(dot);
+            *why = dot->infoText();
+            dot->setFocus();
+            QTRY_VERIFY(dot->hasFocus());
+            probe = [content, card, picked, dot, why] {
                 QVERIFY(card);
                 QVERIFY(card->isVisible());
                 QVERIFY(card->isPicked());
                 QCOMPARE(content->picked(), picked);
+                QVERIFY(dot);
+                QCOMPARE(content->findChild<QWidget *>(QStringLiteral("alsoWeighed"))->findChild<InfoDot *>(), dot.data());
+                QVERIFY(dot->hasFocus());
+                QCOMPARE(dot->infoText(), *why);
             };
         };
-        // The third angle leaves; the first one's wording changes.
+        // The third angle leaves; the first one's wording changes, and so does why the first name
+        // weighed was left out.
         d.view = QStringLiteral("recommendations");
-        d.change = [](QJsonObject &answer) {
+        d.change = [why](QJsonObject &answer) {
             QJsonArray angles = answer.value(QStringLiteral("angles")).toArray();
             QJsonObject first = objectAt(angles, 0);
             first.insert(QStringLiteral("lede"), QString(first.value(QStringLiteral("lede")).toString() + QStringLiteral(" Today.")));
             angles.replace(0, first);
             angles.removeAt(2);
             answer.insert(QStringLiteral("angles"), angles);
+            QJsonArray considered = answer.value(QStringLiteral("considered")).toArray();
+            QJsonObject weighed = objectAt(considered, 0);
+            *why = weighed.value(QStringLiteral("why")).toString() + QStringLiteral(" Still.");
+            weighed.insert(QStringLiteral("why"), *why);
+            considered.replace(0, weighed);
+            answer.insert(QStringLiteral("considered"), considered);
         };
         d.leaving = [](Page &page) -> QList<QWidget *> {
             return { as<recommendations::RecommendationsSection>(page).content()->optionCards().value(2) };
