@@ -102,7 +102,7 @@ void ABTestCard::setInput(const CardInput &input)
     }
     m_input = input;
     m_built = true;
-    rebuild();
+    feedParts();
 }
 
 QWidget *ABTestCard::header()
@@ -144,9 +144,8 @@ ABTestCard::Moment ABTestCard::moment() const
     return { test.phase(m_input.now), test.dayNumber(m_input.now), test.dayRange(m_input.now) };
 }
 
-void ABTestCard::rebuild()
+void ABTestCard::feedParts()
 {
-    ++m_builds;
     if (!m_top) {
         QVBoxLayout *layout = static_cast<Card *>(m_body)->contentLayout();
         layout->setSpacing(14);

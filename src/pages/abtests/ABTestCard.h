@@ -56,7 +56,6 @@ public:
 
     void setInput(const CardInput &input);
     const CardInput &input() const { return m_input; }
-    int builds() const { return m_builds; }
 
 private:
     // The test's phase, day and dates at the input's moment: all a part reads of the clock.
@@ -85,7 +84,9 @@ private:
         friend bool operator==(const NumbersShape &, const NumbersShape &) = default;
     };
 
-    void rebuild();
+    // Feeds the parts: the top and the numbers' frame are drawn again only when what they show
+    // changed (they hold nothing the user did); the figures, the chart and the screenshots are fed.
+    void feedParts();
     QWidget *header();
     QWidget *top();
     NumbersShape numbersShape() const;
@@ -97,7 +98,6 @@ private:
     IconImageCache *m_cache;
     CardInput m_input;
     bool m_built = false;
-    int m_builds = 0;
     QWidget *m_body = nullptr;
     DrawnBlock<TopInput> *m_top = nullptr;
     DrawnBlock<NumbersShape> *m_numbers = nullptr;
