@@ -238,19 +238,22 @@ GrowthChart::GrowthChart(std::vector<Day> days, std::vector<Post> posts, std::ve
 
 void GrowthChart::setInput(std::vector<Day> days, std::vector<Post> posts, std::vector<GrowthRelease> releases)
 {
+    if (m_fed && days == m_days && posts == m_posts && releases == m_releases)
+        return;
+    m_fed = true;
     m_days = std::move(days);
     m_posts = std::move(posts);
     m_releases = std::move(releases);
-    rebuild();
-    const std::optional<QDate> kept = m_selected;
-    m_selected.reset();
-    setSelected(kept);
+    deriveMarks();
+    if (m_selected && !m_domain.contains(*m_selected))
+        m_selected.reset();
+    showTooltip();
     update();
     m_barPlot->update();
     m_lanePlot->update();
 }
 
-void GrowthChart::rebuild()
+void GrowthChart::deriveMarks()
 {
     m_domain = growthDomain(m_days, m_today);
     m_bars = growthBars(m_days);
@@ -264,20 +267,33 @@ void GrowthChart::setSelected(std::optional<QDate> day)
 {
     if (day && !m_domain.contains(*day))
         day.reset();
-    if (day == m_selected && (m_tooltip != nullptr) == day.has_value())
+    if (day == m_selected)
         return;
     m_selected = day;
+    showTooltip();
+    m_barPlot->update();
+}
+
+void GrowthChart::showTooltip()
+{
+    std::optional<GrowthTooltipText> text;
+    if (m_selected) {
+        if (const std::optional<std::size_t> index = selectedDayIndex(m_days, *m_selected))
+            text = growthTooltipText(m_days[*index], m_posts, m_releases);
+    }
+    // The tooltip is a painted card of the day's texts: a day with other texts gets a card of its own.
+    if (m_tooltip && text && m_tooltip->text() == *text) {
+        placeTooltip();
+        return;
+    }
     delete m_tooltip;
     m_tooltip = nullptr;
-    if (m_selected) {
-        if (const std::optional<std::size_t> index = selectedDayIndex(m_days, *m_selected)) {
-            m_tooltip = new GrowthTooltip(growthTooltipText(m_days[*index], m_posts, m_releases), this);
-            placeTooltip();
-            m_tooltip->show();
-            m_tooltip->raise();
-        }
-    }
-    m_barPlot->update();
+    if (!text)
+        return;
+    m_tooltip = new GrowthTooltip(*text, this);
+    placeTooltip();
+    m_tooltip->show();
+    m_tooltip->raise();
 }
 
 QRectF GrowthChart::barPlotRect() const

@@ -51,7 +51,10 @@ protected:
 private:
     friend class GrowthBarPlot;
     friend class GrowthLanePlot;
-    void rebuild();
+    // The domain, bars, rules, lanes and marks the plots paint, derived from the input.
+    void deriveMarks();
+    // The picked day's tooltip, kept while its texts stay.
+    void showTooltip();
     void placeTooltip();
 
     std::vector<Day> m_days;
@@ -64,6 +67,7 @@ private:
     std::vector<LaneMark> m_marks;
     QStringList m_lanes;
     std::optional<QDate> m_selected;
+    bool m_fed = false;
 
     QWidget *m_barPlot;
     QWidget *m_lanePlot;

@@ -92,6 +92,7 @@ struct GrowthTooltipText
     {
         int group = 0;
         QString text;
+        friend bool operator==(const SourceRow &, const SourceRow &) = default;
     };
     QString title;
     QString downloads;
@@ -101,6 +102,7 @@ struct GrowthTooltipText
     std::optional<QString> release;
     QStringList posts;
     std::optional<QString> morePosts;
+    friend bool operator==(const GrowthTooltipText &, const GrowthTooltipText &) = default;
 };
 // The day's tooltip with the posts of exactly that day and its first release.
 GrowthTooltipText growthTooltipText(const Day &day, const std::vector<Post> &posts,
