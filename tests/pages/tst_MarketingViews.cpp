@@ -25,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -296,6 +297,47 @@ private slots:
         }
         QCOMPARE(chart.tooltip()->text().posts, QStringList{QStringLiteral("TikTok: Post p (500 views)")});
         hoverGrowth(chart, plot.left() - 10);
+        QCOMPARE(chart.selected(), std::nullopt);
+        QVERIFY(!chart.tooltip());
+    }
+
+    // New days keep the picked day and its tooltip: a feed that leaves the day's texts as they were
+    // keeps the tooltip where it is, one that changes them shows the new texts, and a feed without the
+    // day lets it go.
+    void newDaysKeepThePickedDay()
+    {
+        std::vector<Day> days;
+        for (int i = 0; i < 30; ++i)
+            days.push_back(mktDay(QDate(2026, 3, 1).addDays(i).toString(Qt::ISODate), 10 + i));
+        std::vector<Post> posts{mktPost(QStringLiteral("p"), QStringLiteral("tiktok"), QStringLiteral("2026-03-15"), 500)};
+        GrowthChart chart(days, posts, {}, QDate(2030, 1, 1));
+        chart.resize(900, 400);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const QDate picked(2026, 3, 15);
+        hoverGrowth(chart, chart.dayX(picked) + 2);
+        const QPointer<GrowthTooltip> tooltip = chart.tooltip();
+        QVERIFY(tooltip);
+
+        // Another day's downloads move: the picked day reads as it did.
+        days[3].downloads += 7;
+        chart.setInput(days, posts, {});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(chart.selected(), std::optional<QDate>(picked));
+        QVERIFY(tooltip);
+        QCOMPARE(chart.tooltip(), tooltip.data());
+        QVERIFY(tooltip->isVisible());
+
+        // The picked day's post gains views.
+        posts.front().views = 900;
+        chart.setInput(days, posts, {});
+        QCOMPARE(chart.selected(), std::optional<QDate>(picked));
+        QVERIFY(chart.tooltip() && chart.tooltip()->isVisible());
+        QCOMPARE(chart.tooltip()->text().posts, QStringList{QStringLiteral("TikTok: Post p (900 views)")});
+
+        // The days move past the picked one.
+        std::vector<Day> later(days.begin() + 20, days.end());
+        chart.setInput(later, posts, {});
         QCOMPARE(chart.selected(), std::nullopt);
         QVERIFY(!chart.tooltip());
     }
