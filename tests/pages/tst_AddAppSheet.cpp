@@ -1,12 +1,16 @@
 #include "CompetitorsFixtures.h"
+#include "design/TextLabel.h"
 #include "pages/competitors/AddAppSheet.h"
 #include "pages/competitors/AddAppViews.h"
 #include "pages/competitors/AppSettingsSheet.h"
 #include "pages/competitors/CountryPicker.h"
 #include "support/TestMain.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -376,6 +380,61 @@ private slots:
         QVERIFY(!picker->isVisible());
         QVERIFY(!sheet.countryButton()->isPickerOpen());
         QCOMPARE(f.settings.stringList(SettingKey::addAppRecentCountries).value(0), QStringLiteral("de"));
+    }
+
+    // A new answer feeds the rows it shares with the last one; Return adds from the field and presses the
+    // focused button elsewhere.
+    void rowsStayThroughANewAnswerAndReturnFollowsTheFocus()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        scriptAppStore(f.appStore);
+        f.answerActions({ { QStringLiteral("addApp"), FakeReply::json(R"({"data":{"ok":true}})") } });
+        AddAppSheet sheet(f.context(), AddAppKind::ownApp());
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        sheet.field()->setText(QStringLiteral("fit"));
+        f.fireTimers();
+        QVERIFY(QTest::qWaitFor([&] { return sheet.addButton()->isEnabled(); }, 5000));
+        const QList<ResultRow *> rows = sheet.results()->findChildren<ResultRow *>();
+        QCOMPARE(rows.size(), 2);
+        const QList<QPointer<ResultRow>> kept(rows.begin(), rows.end());
+
+        sheet.field()->setText(QStringLiteral("fitness"));
+        f.fireTimers();
+        const auto named = [&](const QString &name) {
+            return std::ranges::any_of(sheet.results()->findChildren<TextLabel *>(),
+                                       [&](const TextLabel *label) { return label->text() == name && label->isVisibleTo(&sheet); });
+        };
+        QVERIFY(QTest::qWaitFor([&] { return named(QStringLiteral("fitness")); }, 5000));
+        QCOMPARE(sheet.results()->findChildren<ResultRow *>(), rows);
+        QVERIFY(std::ranges::all_of(kept, [](const QPointer<ResultRow> &row) { return !row.isNull(); }));
+
+        // Return in the field adds the picked app, once.
+        QSignalSpy accepted(&sheet, &QDialog::accepted);
+        sheet.field()->setFocus();
+        QTest::keyClick(sheet.field(), Qt::Key_Return);
+        QVERIFY(accepted.wait(5000));
+        QCOMPARE(f.actionsSent(QStringLiteral("addApp")).size(), 1);
+
+        // Return on a focused Cancel closes another sheet and adds nothing.
+        AddAppSheet other(f.context(), AddAppKind::ownApp());
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.field()->setText(QStringLiteral("fit"));
+        f.fireTimers();
+        QVERIFY(QTest::qWaitFor([&] { return other.addButton()->isEnabled(); }, 5000));
+        QSignalSpy rejected(&other, &QDialog::rejected);
+        QPushButton *cancel = nullptr;
+        for (QPushButton *button : other.findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Cancel"))
+                cancel = button;
+        }
+        QVERIFY(cancel);
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
+        QCOMPARE(rejected.size(), 1);
+        QCOMPARE(f.actionsSent(QStringLiteral("addApp")).size(), 1);
     }
 
     void aRowTrackedMeanwhileReadsAdded()

@@ -6,7 +6,10 @@
 #include "RecommendationsStore.h"
 #include "support/TestMain.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -146,6 +149,33 @@ private slots:
         QCOMPARE(lines.size(), name.isEmpty() ? 0 : 3);
         // Nothing stale, no new generation: the draft stays in the panel.
         QCOMPARE(fake.store->generation(), 0);
+    }
+
+    // A click hides the button it came from and never deletes it; the panel's texts are the same widgets
+    // before and after the answer.
+    void aClickKeepsTheButtonItCameFrom()
+    {
+        RecommendationsStore fake;
+        fake.server().on("POST", kDraftActions,
+                         FakeReply::json(draftReply(QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("draft"), draftJson(QStringLiteral("New name"))}})));
+        DraftPanel panel(fake.store.get(), QStringLiteral("app-1"), QStringLiteral("keep"), std::nullopt);
+        panel.resize(600, 400);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto *write = qobject_cast<DoThisButton *>(panel.headerButton());
+        QVERIFY(write);
+        const QPointer<QWidget> clicked(write);
+        const QList<TextLabel *> before = panel.findChildren<TextLabel *>();
+        QTest::mouseClick(write->button(), Qt::LeftButton);
+        QVERIFY(clicked);
+        QVERIFY(!panel.headerButton());
+        QTRY_VERIFY(!panel.isPending());
+        QVERIFY(clicked && !clicked->isVisibleTo(&panel));
+        QCOMPARE(panel.state(), DraftPanel::State::Done);
+        const QList<TextLabel *> after = panel.findChildren<TextLabel *>();
+        QVERIFY(std::ranges::all_of(before, [&](TextLabel *label) { return after.contains(label); }));
+        QVERIFY(!draftShows(&panel, QStringLiteral("Turn this angle into a listing ready to paste")));
+        QCOMPARE(panel.findChildren<CopyLine *>().size(), 3);
     }
 
     void nothingSentWhilePending()

@@ -340,6 +340,38 @@ private slots:
         chart.setInput(later, posts, {});
         QCOMPARE(chart.selected(), std::nullopt);
         QVERIFY(!chart.tooltip());
+
+    // New posts feed the lines of the posts that stay: the focused link keeps the focus, the toggle is the
+    // same link after its own click.
+    void postsTableKeepsItsLines()
+    {
+        std::vector<Post> posts;
+        for (int i = 0; i < 6; ++i) {
+            posts.push_back(mktPost(QString::number(i), QStringLiteral("reddit"), QStringLiteral("2026-03-0%1").arg(i + 1), 100 * i));
+            posts.back().url = QStringLiteral("https://example.com/%1").arg(i);
+        }
+        PostsTable table(posts, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        table.setLinkOpener([](const QUrl &) {});
+        table.resize(1100, 800);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QPointer<QAbstractButton> toggle(table.toggle());
+        QTest::mouseClick(table.toggle(), Qt::LeftButton);
+        QCOMPARE(table.toggle(), toggle.data());
+        QCOMPARE(table.toggle()->text(), QStringLiteral("Show the top 5"));
+
+        QList<PostLinkButton *> links = table.findChildren<PostLinkButton *>();
+        QCOMPARE(links.size(), 6);
+        PostLinkButton *focused = links.first();
+        focused->setFocus();
+        QVERIFY(focused->hasFocus());
+        posts.push_back(mktPost(QStringLiteral("6"), QStringLiteral("reddit"), QStringLiteral("2026-03-09"), 50));
+        table.setInput(posts, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        QCOMPARE(table.rows().shown.size(), std::size_t(7));
+        QVERIFY(table.findChildren<PostLinkButton *>().contains(focused));
+        QVERIFY(focused->hasFocus());
+        QCOMPARE(table.toggle(), toggle.data());
+        QCOMPARE(table.toggle()->text(), QStringLiteral("Show the top 5"));
     }
 
     void postsTableTogglesAndNarrows()

@@ -1,6 +1,8 @@
 #include "pages/competitors/AddAppSheet.h"
 
 #include "design/AppIdentity.h"
+#include "design/Buttons.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
@@ -11,6 +13,7 @@
 #include "pages/competitors/CountryPicker.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -29,14 +32,6 @@ QString sheetTitle(const AddAppKind &kind)
     return kind.parent ? QStringLiteral("Add a competitor for ") + shortAppName(kind.parent->name) : QStringLiteral("Add an app");
 }
 
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-}
-
 QString countryButtonText(const QString &country)
 {
     const Storefront shown = Storefront::find(country).value_or(Storefront::all().first());
@@ -51,7 +46,7 @@ AddAppSheet::AddAppSheet(const PageContext &context, const AddAppKind &kind, QWi
     , m_field(new SearchField(this))
     , m_area(new QStackedWidget(this))
     , m_message(new QLabel(this))
-    , m_add(new QPushButton(QStringLiteral("Add"), this))
+    , m_add(new PrimaryButton(QStringLiteral("Add"), this))
 {
     setWindowTitle(plainWindowTitle(sheetTitle(kind)));
     setFixedWidth(kSheetWidth);
@@ -87,11 +82,25 @@ AddAppSheet::AddAppSheet(const PageContext &context, const AddAppKind &kind, QWi
     m_resultsLayout = new QVBoxLayout(m_results);
     m_resultsLayout->setContentsMargins(0, 0, 0, 0);
     m_resultsLayout->setSpacing(2);
+    m_suggestedHeader = new TextLabel(QStringLiteral("Who ranks on your searches"), uiFont(11, QFont::DemiBold), RDColor::muted, m_results);
+    m_suggestedHeader->setContentsMargins(8, 0, 8, 4);
+    m_resultsLayout->addWidget(m_suggestedHeader);
+    // The rows go between the header and the spinner.
+    m_rows.setPlacer(boxPlacer(m_resultsLayout, 1));
+    m_resultsSpinner = new QWidget(m_results);
+    auto *spinnerColumn = new QVBoxLayout(m_resultsSpinner);
+    spinnerColumn->setContentsMargins(0, 40, 0, 0);
+    spinnerColumn->addWidget(new ProgressSpinner(m_resultsSpinner), 0, Qt::AlignHCenter);
+    m_resultsLayout->addWidget(m_resultsSpinner);
+    m_resultsLayout->addStretch(1);
     scroll->setWidget(m_results);
     m_area->addWidget(scroll);
     m_preview = new QWidget(m_area);
     m_previewLayout = new QVBoxLayout(m_preview);
     m_previewLayout->setContentsMargins(0, 0, 0, 0);
+    m_previewSpinner = new ProgressSpinner(m_preview);
+    m_previewLayout->addWidget(m_previewSpinner, 0, Qt::AlignCenter);
+    m_previewLayout->addStretch(1);
     m_area->addWidget(m_preview);
     column->addWidget(m_area);
 
@@ -104,11 +113,12 @@ AddAppSheet::AddAppSheet(const PageContext &context, const AddAppKind &kind, QWi
     buttons->setSpacing(8);
     buttons->addStretch(1);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    // Return is the sheet's own (see keyPressEvent): it adds, or presses the focused button.
+    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
-    m_add->setDefault(true);
     m_add->setMinimumWidth(60);
-    connect(m_add, &QPushButton::clicked, m_model, &AddAppModel::add);
+    connect(m_add, &QAbstractButton::clicked, m_model, &AddAppModel::add);
     buttons->addWidget(m_add);
     column->addLayout(buttons);
 
@@ -169,6 +179,18 @@ void AddAppSheet::render()
     renderResults();
 }
 
+void AddAppSheet::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget()); button && button != m_add)
+            button->click();
+        else if (m_add->isEnabled())
+            m_add->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void AddAppSheet::renderResults()
 {
     const QSet<qint64> added = m_model->addedIds();
@@ -177,37 +199,40 @@ void AddAppSheet::renderResults()
         m_area->setMinimumHeight(kResultsHeight);
         m_area->setMaximumHeight(QWIDGETSIZE_MAX);
         m_area->setCurrentWidget(m_preview);
-        clearLayout(m_previewLayout);
-        if (const std::optional<AppStoreHit> preview = m_model->preview())
-            m_previewLayout->addWidget(linkPreviewView(*preview, added.contains(preview->id), m_preview));
-        else if (m_model->searching())
-            m_previewLayout->addWidget(new ProgressSpinner(m_preview), 0, Qt::AlignCenter);
-        m_previewLayout->addStretch(1);
-        adjustSize();
+        std::optional<std::pair<AppStoreHit, bool>> preview;
+        if (const std::optional<AppStoreHit> hit = m_model->preview())
+            preview.emplace(*hit, added.contains(hit->id));
+        // The card is made again only when what it shows changes, so its screenshots load once.
+        if (preview != m_previewShown) {
+            retireWidget(m_previewCard);
+            m_previewCard = preview ? linkPreviewView(preview->first, preview->second, m_preview) : nullptr;
+            if (m_previewCard)
+                m_previewLayout->insertWidget(0, m_previewCard);
+            m_previewShown = std::move(preview);
+            adjustSize();
+        }
+        m_previewSpinner->setVisible(!m_previewCard && m_model->searching());
         return;
     }
     m_area->setFixedHeight(kResultsHeight);
     m_area->setCurrentIndex(0);
-    clearLayout(m_resultsLayout);
     const bool showSuggestions = blankTrimmed(m_model->query()).isEmpty();
     const QList<AppStoreHit> &list = showSuggestions ? m_model->suggested() : m_model->hits();
-    if (m_model->query().isEmpty() && !m_model->suggested().isEmpty()) {
-        auto *header = new TextLabel(QStringLiteral("Who ranks on your searches"), uiFont(11, QFont::DemiBold), RDColor::muted, m_results);
-        header->setContentsMargins(8, 0, 8, 4);
-        m_resultsLayout->addWidget(header);
-    }
+    m_suggestedHeader->setVisible(m_model->query().isEmpty() && !m_model->suggested().isEmpty());
+    DistinctKeys keys;
     for (const AppStoreHit &hit : list) {
-        const bool isAdded = added.contains(hit.id);
-        auto *row = new ResultRow(hit, rowDetail(hit, m_model->note(hit.id)), isAdded, m_model->picked() == hit.id, m_results);
-        connect(row, &ResultRow::picked, m_model, &AddAppModel::pickRow, Qt::QueuedConnection);
-        connect(row, &ResultRow::pickedAndAdded, m_model, &AddAppModel::pickAndAdd, Qt::QueuedConnection);
-        m_resultsLayout->addWidget(row);
+        const QString key = keys.take(QString::number(hit.id));
+        ResultRow *row = m_rows.ensure(key, [this] {
+            auto *made = new ResultRow(m_results);
+            connect(made, &ResultRow::picked, m_model, &AddAppModel::pickRow, Qt::QueuedConnection);
+            connect(made, &ResultRow::pickedAndAdded, m_model, &AddAppModel::pickAndAdd, Qt::QueuedConnection);
+            return made;
+        });
+        row->setInput({hit, rowDetail(hit, m_model->note(hit.id)), added.contains(hit.id), m_model->picked() == hit.id});
+        row->show();
     }
-    if (list.isEmpty() && m_model->searching()) {
-        m_resultsLayout->addSpacing(40);
-        m_resultsLayout->addWidget(new ProgressSpinner(m_results), 0, Qt::AlignHCenter);
-    }
-    m_resultsLayout->addStretch(1);
+    m_rows.reconcile(keys.list());
+    m_resultsSpinner->setVisible(list.isEmpty() && m_model->searching());
 }
 
 AddAppSheet *showAddAppSheet(const PageContext &context, const AddAppKind &kind, QWidget *parent)

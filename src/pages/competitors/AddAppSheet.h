@@ -1,12 +1,16 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/competitors/AddAppModel.h"
 
 #include <QDialog>
 
+#include <optional>
+#include <utility>
+
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QAbstractButton;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -14,6 +18,7 @@ namespace velmora::competitors {
 
 class CountryButton;
 class CountryPicker;
+class ResultRow;
 class SearchField;
 
 // The sheet that adds one of the user's apps, or a competitor of one of them: a search field (name,
@@ -29,7 +34,7 @@ public:
 
     AddAppModel *model() const { return m_model; }
     QLineEdit *field() const;
-    QPushButton *addButton() const { return m_add; }
+    QAbstractButton *addButton() const { return m_add; }
     CountryButton *countryButton() const { return m_countryButton; }
     CountryPicker *countryPicker() const { return m_picker; }
     QWidget *results() const { return m_results; }
@@ -38,6 +43,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void render();
@@ -50,10 +56,16 @@ private:
     QStackedWidget *m_area;
     QWidget *m_results = nullptr;
     QVBoxLayout *m_resultsLayout = nullptr;
+    QWidget *m_suggestedHeader = nullptr;
+    KeyedColumn<ResultRow> m_rows;
+    QWidget *m_resultsSpinner = nullptr;
     QWidget *m_preview = nullptr;
     QVBoxLayout *m_previewLayout = nullptr;
+    QWidget *m_previewCard = nullptr;
+    QWidget *m_previewSpinner = nullptr;
+    std::optional<std::pair<AppStoreHit, bool>> m_previewShown;
     QLabel *m_message;
-    QPushButton *m_add;
+    QAbstractButton *m_add;
     bool m_started = false;
 };
 

@@ -198,63 +198,84 @@ QWidget *addedLabel(QWidget *parent)
     return box;
 }
 
-QWidget *capsuleChip(const QString &text, QWidget *parent)
+CapsuleChip::CapsuleChip(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
 {
-    class Chip final : public QWidget
-    {
-    public:
-        Chip(const QString &text, QWidget *parent) : QWidget(parent), m_text(text) { setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed); }
-        QSize sizeHint() const override
-        {
-            const QFontMetricsF metrics(uiFont(11.5));
-            return QSize(qCeil(std::min(metrics.horizontalAdvance(m_text), 220.0) + 18), qCeil(metrics.height() + 6));
-        }
-
-    protected:
-        void paintEvent(QPaintEvent *) override
-        {
-            QPainter painter(this);
-            const QRectF r = QRectF(rect());
-            paintCapsule(painter, r, subtleFill());
-            painter.setPen(RDColor::secondary.color());
-            painter.setFont(uiFont(11.5));
-            const QRectF text = r.adjusted(9, 0, -9, 0);
-            painter.drawText(text, Qt::AlignCenter, elidedLine(QFontMetricsF(painter.font()), m_text, text.width()));
-        }
-
-    private:
-        QString m_text;
-    };
-    return new Chip(text, parent);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
-ResultRow::ResultRow(const AppStoreHit &hit, const QString &detail, bool added, bool selected, QWidget *parent)
-    : QWidget(parent), m_id(hit.id), m_added(added), m_selected(selected && !added)
+void CapsuleChip::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+QSize CapsuleChip::sizeHint() const
+{
+    const QFontMetricsF metrics(uiFont(11.5));
+    return QSize(qCeil(std::min(metrics.horizontalAdvance(m_text), 220.0) + 18), qCeil(metrics.height() + 6));
+}
+
+void CapsuleChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRectF r = QRectF(rect());
+    paintCapsule(painter, r, subtleFill());
+    painter.setPen(RDColor::secondary.color());
+    painter.setFont(uiFont(11.5));
+    const QRectF text = r.adjusted(9, 0, -9, 0);
+    painter.drawText(text, Qt::AlignCenter, elidedLine(QFontMetricsF(painter.font()), m_text, text.width()));
+}
+
+QWidget *capsuleChip(const QString &text, QWidget *parent)
+{
+    return new CapsuleChip(text, parent);
+}
+
+ResultRow::ResultRow(QWidget *parent) : QWidget(parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(12);
-    row->addWidget(new AppStoreIcon(hit.iconURL, 40, this));
+    m_icon = new AppStoreIcon(std::nullopt, 40, this);
+    row->addWidget(m_icon);
     auto *names = new QVBoxLayout;
     names->setSpacing(1);
-    names->addWidget(new TextLabel(hit.name, uiFont(13.5, QFont::DemiBold), RDColor::ink, this));
-    names->addWidget(new TextLabel(detail, uiFont(12), RDColor::muted, this));
+    m_name = new TextLabel(QString(), uiFont(13.5, QFont::DemiBold), RDColor::ink, this);
+    names->addWidget(m_name);
+    m_detail = new TextLabel(QString(), uiFont(12), RDColor::muted, this);
+    names->addWidget(m_detail);
     row->addLayout(names, 1);
     row->addSpacing(8);
-    if (added)
-        row->addWidget(addedLabel(this));
-    else if (hit.category)
-        row->addWidget(capsuleChip(*hit.category, this));
-    if (added) {
-        auto *dim = new QGraphicsOpacityEffect(this);
-        dim->setOpacity(0.75);
-        setGraphicsEffect(dim);
-    }
+    m_addedLabel = addedLabel(this);
+    row->addWidget(m_addedLabel);
+    m_category = new CapsuleChip(QString(), this);
+    row->addWidget(m_category);
+    m_dim = new QGraphicsOpacityEffect(this);
+    m_dim->setOpacity(0.75);
+    setGraphicsEffect(m_dim);
+}
+
+void ResultRow::setInput(const Input &input)
+{
+    if (m_input && *m_input == input)
+        return;
+    m_input = input;
+    m_icon->setUrl(input.hit.iconURL);
+    m_name->setText(input.hit.name);
+    m_detail->setText(input.detail);
+    m_addedLabel->setVisible(input.added);
+    m_category->setVisible(!input.added && input.hit.category);
+    m_category->setText(input.hit.category.value_or(QString()));
+    m_dim->setEnabled(input.added);
+    update();
 }
 
 void ResultRow::paintEvent(QPaintEvent *)
 {
-    if (!m_selected)
+    if (!isSelected())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -265,14 +286,14 @@ void ResultRow::paintEvent(QPaintEvent *)
 
 void ResultRow::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !m_added)
-        emit picked(m_id);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !isAdded())
+        emit picked(id());
 }
 
 void ResultRow::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && !m_added)
-        emit pickedAndAdded(m_id);
+    if (event->button() == Qt::LeftButton && !isAdded())
+        emit pickedAndAdded(id());
 }
 
 QWidget *linkPreviewView(const AppStoreHit &hit, bool added, QWidget *parent)

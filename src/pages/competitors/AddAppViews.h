@@ -6,8 +6,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
+class QGraphicsOpacityEffect;
 class QVBoxLayout;
+
+namespace velmora {
+class AppStoreIcon;
+class TextLabel;
+}
 
 namespace velmora::competitors {
 
@@ -37,17 +44,47 @@ private:
     bool m_link = false;
 };
 
+// A capsule chip in the secondary colour on the subtle fill.
+class CapsuleChip final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CapsuleChip)
+
+public:
+    explicit CapsuleChip(const QString &text, QWidget *parent = nullptr);
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+};
+
 // One result row: icon, name, detail line and "Added" or the category. Click picks, double click adds.
+// Made once per result and fed as the search, the pick and the added apps change.
 class ResultRow final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ResultRow)
 
 public:
-    ResultRow(const AppStoreHit &hit, const QString &detail, bool added, bool selected, QWidget *parent = nullptr);
-    qint64 id() const { return m_id; }
-    bool isAdded() const { return m_added; }
-    bool isSelected() const { return m_selected; }
+    struct Input
+    {
+        AppStoreHit hit;
+        QString detail;
+        bool added = false;
+        bool selected = false;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
+    explicit ResultRow(QWidget *parent = nullptr);
+    void setInput(const Input &input);
+    qint64 id() const { return m_input ? m_input->hit.id : 0; }
+    bool isAdded() const { return m_input && m_input->added; }
+    bool isSelected() const { return m_input && m_input->selected && !m_input->added; }
 
 signals:
     void picked(qint64 id);
@@ -59,9 +96,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    qint64 m_id;
-    bool m_added;
-    bool m_selected;
+    std::optional<Input> m_input;
+    AppStoreIcon *m_icon;
+    TextLabel *m_name;
+    TextLabel *m_detail;
+    QWidget *m_addedLabel;
+    CapsuleChip *m_category;
+    QGraphicsOpacityEffect *m_dim;
 };
 
 // The preview card of a linked app with its chips, and up to four screenshots.
@@ -69,7 +110,7 @@ QWidget *linkPreviewView(const AppStoreHit &hit, bool added, QWidget *parent);
 
 // The "Added" label in the good colour.
 QWidget *addedLabel(QWidget *parent);
-// A capsule chip in the secondary colour on the subtle fill.
+// A new CapsuleChip.
 QWidget *capsuleChip(const QString &text, QWidget *parent);
 
 } // namespace velmora::competitors

@@ -2,6 +2,7 @@
 
 #include "design/Buttons.h"
 #include "design/Card.h"
+#include "design/DistinctKey.h"
 #include "design/CardPainter.h"
 #include "design/DayText.h"
 #include "design/FlowLayout.h"
@@ -56,7 +57,96 @@ TextLabel *postsFigure(const PostFigureText &figure, int width, QWidget *parent)
     return label;
 }
 
+
+QWidget *postsRowContent(const PostsRowInput &input, const LinkOpener &opener, QWidget *parent)
+{
+    const Post &post = input.post;
+    const bool upcoming = input.upcoming;
+    auto *line = new QWidget(parent);
+    line->setMinimumHeight(kPostsRowHeight);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(10);
+
+    auto *date = new QWidget(line);
+    date->setFixedWidth(kDateColumn);
+    auto *dateColumn = new QVBoxLayout(date);
+    dateColumn->setContentsMargins(0, 0, 0, 0);
+    dateColumn->setSpacing(3);
+    dateColumn->addWidget(new TextLabel(dayText(post.postedOn, DayYear::shown), mktCalloutFont(), RDColor::secondary, date));
+    if (upcoming)
+        dateColumn->addWidget(new MktChip(QStringLiteral("Upcoming"), BrandColor::ube, BrandColor::ube.withAlpha(0.14), date));
+    row->addWidget(date);
+
+    const bool channelColumn = input.channelColumn;
+    if (channelColumn) {
+        QWidget *chips = postsChannelChips(post, true, line);
+        chips->setObjectName(QStringLiteral("channelChips"));
+        chips->setFixedWidth(kChannelColumn);
+        row->addWidget(chips);
+    }
+
+    auto *postCell = new QWidget(line);
+    auto *postColumn = new QVBoxLayout(postCell);
+    postColumn->setContentsMargins(0, 0, 0, 0);
+    postColumn->setSpacing(2);
+    auto *first = new QHBoxLayout;
+    first->setSpacing(4);
+    if (!channelColumn)
+        first->addWidget(postsChannelChips(post, false, postCell));
+    auto *title = new TextLabel(post.title, mktCalloutFont(), RDColor::ink, postCell);
+    title->setToolTip(plainToolTip(post.title));
+    first->addWidget(title, 1);
+    if (PostLinkButton *link = makePostLink(post.url, opener, postCell))
+        first->addWidget(link);
+    postColumn->addLayout(first);
+    if (post.account)
+        postColumn->addWidget(new TextLabel(*post.account, mktSmallFont(), RDColor::secondary, postCell));
+    row->addWidget(postCell, 1);
+
+    auto *views = new TextLabel(postViewsText(post), mktCalloutFont(), RDColor::secondary, line);
+    views->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    views->setFixedWidth(kViewsColumn);
+    row->addWidget(views);
+    row->addWidget(postsFigure(input.estimate, kEstimateColumn, line));
+    if (input.tracked)
+        row->addWidget(postsFigure(*input.tracked, kTrackedColumn, line));
+    return line;
+}
+
 } // namespace
+
+PostsTableRow::PostsTableRow(QWidget *parent) : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_rule = new overview::HorizontalRule(this);
+    column->addWidget(m_rule);
+}
+
+void PostsTableRow::setInput(const PostsRowInput &input, const LinkOpener &opener)
+{
+    if (m_input && *m_input == input && m_content)
+        return;
+    m_rule->setVisible(input.ruleAbove);
+    // The line is made again only when what it shows changes; a post that stays keeps its line.
+    if (!m_input || m_input->withoutRule() != input.withoutRule() || !m_content) {
+        retireWidget(m_content);
+        m_content = postsRowContent(input, opener, this);
+        layout()->addWidget(m_content);
+    }
+    m_input = input;
+}
+
+void PostsTableRow::setOpener(const LinkOpener &opener)
+{
+    if (!m_input)
+        return;
+    retireWidget(m_content);
+    m_content = postsRowContent(*m_input, opener, this);
+    layout()->addWidget(m_content);
+}
 
 PostsTable::PostsTable(std::vector<Post> posts, QString first, QString last, QMap<QString, PostImpact> impact, QWidget *parent)
     : QWidget(parent)
@@ -90,6 +180,7 @@ PostsTable::PostsTable(std::vector<Post> posts, QString first, QString last, QMa
     m_card = makeMktCard(this);
     m_card->contentLayout()->setSpacing(10);
     column->addWidget(m_card);
+    makeBody();
     refresh();
 }
 
@@ -105,7 +196,8 @@ void PostsTable::setInput(std::vector<Post> posts, QString first, QString last, 
 void PostsTable::setLinkOpener(LinkOpener opener)
 {
     m_opener = opener ? std::move(opener) : defaultLinkOpener();
-    fillBody();
+    for (PostsTableRow *row : m_postRows.widgets())
+        row->setOpener(m_opener);
 }
 
 void PostsTable::setSort(PostsTableSort sort)
@@ -137,130 +229,90 @@ void PostsTable::refresh()
     fillBody();
 }
 
-QWidget *PostsTable::makeHeader(QWidget *parent) const
+void PostsTable::makeBody()
 {
-    auto *header = new QWidget(parent);
-    auto *row = new QHBoxLayout(header);
+    m_body = new QWidget(m_card);
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    m_none = new QWidget(m_body);
+    auto *none = new QVBoxLayout(m_none);
+    none->setContentsMargins(0, 12, 0, 12);
+    none->addWidget(new TextLabel(QStringLiteral("No posts in this range."), mktCalloutFont(), RDColor::secondary, m_none));
+    column->addWidget(m_none);
+
+    m_header = new QWidget(m_body);
+    auto *row = new QHBoxLayout(m_header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     const auto heading = [&](const QString &text, int width, Qt::Alignment alignment) {
-        TextLabel *label = mktColumnHeading(text, alignment | Qt::AlignVCenter, header);
+        TextLabel *label = mktColumnHeading(text, alignment | Qt::AlignVCenter, m_header);
         if (width > 0)
             label->setFixedWidth(width);
         row->addWidget(label, width > 0 ? 0 : 1);
         return label;
     };
     heading(QStringLiteral("Date"), kDateColumn, Qt::AlignLeft);
-    if (channelColumnShown())
-        heading(QStringLiteral("Channel"), kChannelColumn, Qt::AlignLeft);
+    m_channelHeading = heading(QStringLiteral("Channel"), kChannelColumn, Qt::AlignLeft);
     heading(QStringLiteral("Post"), 0, Qt::AlignLeft);
     heading(QStringLiteral("Views"), kViewsColumn, Qt::AlignRight);
     heading(QStringLiteral("Est. downloads"), kEstimateColumn, Qt::AlignRight)
         ->setToolTip(plainToolTip(QStringLiteral("Estimated from link and chart traffic after the post")));
-    if (m_rows.trackedColumn)
-        heading(QStringLiteral("Tracked link"), kTrackedColumn, Qt::AlignRight);
-    return header;
-}
+    m_trackedHeading = heading(QStringLiteral("Tracked link"), kTrackedColumn, Qt::AlignRight);
+    column->addWidget(m_header);
+    m_headerRule = new overview::HorizontalRule(m_body);
+    column->addWidget(m_headerRule);
 
-QWidget *PostsTable::makeRow(const Post &post, bool upcoming, QWidget *parent) const
-{
-    auto *line = new QWidget(parent);
-    line->setMinimumHeight(kPostsRowHeight);
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(10);
+    auto *rows = new QWidget(m_body);
+    auto *rowsColumn = new QVBoxLayout(rows);
+    rowsColumn->setContentsMargins(0, 0, 0, 0);
+    rowsColumn->setSpacing(0);
+    m_postRows.setPlacer(boxPlacer(rowsColumn));
+    m_rowsBox = rows;
+    column->addWidget(rows);
 
-    auto *date = new QWidget(line);
-    date->setFixedWidth(kDateColumn);
-    auto *dateColumn = new QVBoxLayout(date);
-    dateColumn->setContentsMargins(0, 0, 0, 0);
-    dateColumn->setSpacing(3);
-    dateColumn->addWidget(new TextLabel(dayText(post.postedOn, DayYear::shown), mktCalloutFont(), RDColor::secondary, date));
-    if (upcoming)
-        dateColumn->addWidget(new MktChip(QStringLiteral("Upcoming"), BrandColor::ube, BrandColor::ube.withAlpha(0.14), date));
-    row->addWidget(date);
-
-    const bool channelColumn = channelColumnShown();
-    if (channelColumn) {
-        QWidget *chips = postsChannelChips(post, true, line);
-        chips->setObjectName(QStringLiteral("channelChips"));
-        chips->setFixedWidth(kChannelColumn);
-        row->addWidget(chips);
-    }
-
-    auto *postCell = new QWidget(line);
-    auto *postColumn = new QVBoxLayout(postCell);
-    postColumn->setContentsMargins(0, 0, 0, 0);
-    postColumn->setSpacing(2);
-    auto *first = new QHBoxLayout;
-    first->setSpacing(4);
-    if (!channelColumn)
-        first->addWidget(postsChannelChips(post, false, postCell));
-    auto *title = new TextLabel(post.title, mktCalloutFont(), RDColor::ink, postCell);
-    title->setToolTip(plainToolTip(post.title));
-    first->addWidget(title, 1);
-    if (PostLinkButton *link = makePostLink(post.url, m_opener, postCell))
-        first->addWidget(link);
-    postColumn->addLayout(first);
-    if (post.account)
-        postColumn->addWidget(new TextLabel(*post.account, mktSmallFont(), RDColor::secondary, postCell));
-    row->addWidget(postCell, 1);
-
-    auto *views = new TextLabel(postViewsText(post), mktCalloutFont(), RDColor::secondary, line);
-    views->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    views->setFixedWidth(kViewsColumn);
-    row->addWidget(views);
-    row->addWidget(postsFigure(postEstimateText(post, m_impact), kEstimateColumn, line));
-    if (m_rows.trackedColumn)
-        row->addWidget(postsFigure(postTrackedText(post, m_impact), kTrackedColumn, line));
-    return line;
+    auto *toggle = new RDLink(QString(), m_body);
+    toggle->setFont(mktCalloutFont(QFont::DemiBold));
+    connect(toggle, &QAbstractButton::clicked, this, [this] { setShowAll(!m_showAll); });
+    column->addWidget(toggle, 0, Qt::AlignLeft);
+    m_toggle = toggle;
+    m_card->contentLayout()->addWidget(m_body);
 }
 
 void PostsTable::fillBody()
 {
-    if (m_body) {
-        m_card->contentLayout()->removeWidget(m_body);
-        m_body->hide();
-        m_body->deleteLater();
-        m_toggle = nullptr;
-    }
-    m_body = new QWidget(m_card);
-    auto *column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    if (m_rows.upcoming.empty() && m_rows.shown.empty()) {
-        auto *none = new TextLabel(QStringLiteral("No posts in this range."), mktCalloutFont(), RDColor::secondary, m_body);
-        none->setContentsMargins(0, 0, 0, 0);
-        column->addSpacing(12);
-        column->addWidget(none);
-        column->addSpacing(12);
-    } else {
-        column->addWidget(makeHeader(m_body));
-        column->addWidget(new overview::HorizontalRule(m_body));
-        auto *rows = new QVBoxLayout;
-        rows->setSpacing(0);
-        bool firstRow = true;
-        const auto add = [&](const Post &post, bool upcoming) {
-            if (!firstRow)
-                rows->addWidget(new overview::HorizontalRule(m_body));
-            firstRow = false;
-            rows->addWidget(makeRow(post, upcoming, m_body));
-        };
-        for (const Post &post : m_rows.upcoming)
-            add(post, true);
-        for (const Post &post : m_rows.shown)
-            add(post, false);
-        column->addLayout(rows);
-        if (m_rows.toggleText) {
-            auto *toggle = new RDLink(*m_rows.toggleText, m_body);
-            toggle->setFont(mktCalloutFont(QFont::DemiBold));
-            connect(toggle, &QAbstractButton::clicked, this, [this] { setShowAll(!m_showAll); });
-            column->addWidget(toggle, 0, Qt::AlignLeft);
-            m_toggle = toggle;
-        }
-    }
-    m_card->contentLayout()->addWidget(m_body);
-    m_body->show();
+    const bool empty = m_rows.upcoming.empty() && m_rows.shown.empty();
+    const bool channelColumn = channelColumnShown();
+    m_none->setVisible(empty);
+    m_header->setVisible(!empty);
+    m_headerRule->setVisible(!empty);
+    m_rowsBox->setVisible(!empty);
+    m_channelHeading->setVisible(channelColumn);
+    m_trackedHeading->setVisible(m_rows.trackedColumn);
+
+    DistinctKeys keys;
+    const auto add = [&](const Post &post, bool upcoming) {
+        PostsRowInput input;
+        input.post = post;
+        input.upcoming = upcoming;
+        input.ruleAbove = keys.size() > 0;
+        input.channelColumn = channelColumn;
+        input.estimate = postEstimateText(post, m_impact);
+        if (m_rows.trackedColumn)
+            input.tracked = postTrackedText(post, m_impact);
+        const QString key = keys.take((upcoming ? QStringLiteral("u:") : QStringLiteral("r:")) + post.id);
+        m_postRows.ensure(key, [this] { return new PostsTableRow(m_rowsBox); })->setInput(input, m_opener);
+    };
+    for (const Post &post : m_rows.upcoming)
+        add(post, true);
+    for (const Post &post : m_rows.shown)
+        add(post, false);
+    m_postRows.reconcile(keys.list());
+    for (PostsTableRow *row : m_postRows.widgets())
+        row->show();
+
+    m_toggle->setVisible(!empty && m_rows.toggleText.has_value());
+    m_toggle->setText(m_rows.toggleText.value_or(QString()));
 }
 
 void PostsTable::resizeEvent(QResizeEvent *event)

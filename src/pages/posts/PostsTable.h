@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "pages/posts/MarketingRecords.h"
 #include "pages/posts/MarketingStyle.h"
 #include "pages/posts/PostsTableModel.h"
@@ -7,6 +8,7 @@
 #include <QMap>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -18,7 +20,49 @@ class SegmentedControl;
 class TextLabel;
 }
 
+namespace velmora::overview {
+class HorizontalRule;
+}
+
 namespace velmora::posts {
+
+// What one line of the posts table shows.
+struct PostsRowInput
+{
+    Post post;
+    bool upcoming = false;
+    // A rule above every line but the first.
+    bool ruleAbove = false;
+    bool channelColumn = false;
+    PostFigureText estimate;
+    // Only while the table has its tracked-link column.
+    std::optional<PostFigureText> tracked;
+
+    PostsRowInput withoutRule() const
+    {
+        PostsRowInput same = *this;
+        same.ruleAbove = false;
+        return same;
+    }
+    friend bool operator==(const PostsRowInput &, const PostsRowInput &) = default;
+};
+
+// One line of the posts table, kept for its post while the post stays listed.
+class PostsTableRow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PostsTableRow)
+
+public:
+    explicit PostsTableRow(QWidget *parent = nullptr);
+    void setInput(const PostsRowInput &input, const LinkOpener &opener);
+    void setOpener(const LinkOpener &opener);
+
+private:
+    std::optional<PostsRowInput> m_input;
+    overview::HorizontalRule *m_rule;
+    QWidget *m_content = nullptr;
+};
 
 // "Which posts brought downloads?": the posts after the range (upcoming) over the range's posts ranked
 // by downloads or date, the top five until the user shows all. Sort, show-all and the measured width
@@ -51,9 +95,8 @@ protected:
 
 private:
     void refresh();
+    void makeBody();
     void fillBody();
-    QWidget *makeRow(const Post &post, bool upcoming, QWidget *parent) const;
-    QWidget *makeHeader(QWidget *parent) const;
 
     std::vector<Post> m_posts;
     QString m_first, m_last;
@@ -68,6 +111,13 @@ private:
     SegmentedControl *m_sortPicker;
     Card *m_card;
     QWidget *m_body = nullptr;
+    QWidget *m_none = nullptr;
+    QWidget *m_header = nullptr;
+    TextLabel *m_channelHeading = nullptr;
+    TextLabel *m_trackedHeading = nullptr;
+    QWidget *m_headerRule = nullptr;
+    QWidget *m_rowsBox = nullptr;
+    KeyedColumn<PostsTableRow> m_postRows;
     QAbstractButton *m_toggle = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "design/Fonts.h"
 #include "design/InsightCard.h"
 #include "design/InsightKind.h"
+#include "design/KeyedColumn.h"
 #include "design/PlainText.h"
 #include "design/ProgressSpinner.h"
 #include "design/TextLabel.h"
@@ -78,9 +79,8 @@ DraftPanel::DraftPanel(MainStore *store, const QString &appId, const QString &an
     header->addWidget(new InsightLabel(InsightKind::doThis, QStringLiteral("Do this next"), this), 0, Qt::AlignVCenter);
     header->addStretch(1);
     m_column->addLayout(header);
-    m_headerRight = new QWidget(this);
-    bareRow(m_headerRight, 6);
-    header->addWidget(m_headerRight, 0, Qt::AlignVCenter);
+    header->addWidget(makeHeaderRight(), 0, Qt::AlignVCenter);
+    m_column->addWidget(makeBody());
     refresh();
 }
 
@@ -139,27 +139,53 @@ void DraftPanel::finished(const ActionAnswer &answer)
     refresh();
 }
 
-QWidget *DraftPanel::headerRight()
+QWidget *DraftPanel::makeHeaderRight()
 {
     auto *right = new QWidget(this);
     auto *row = bareRow(right, 6);
-    m_headerButton = nullptr;
-    if (m_pending) {
-        row->addWidget(new ProgressSpinner(right), 0, Qt::AlignVCenter);
-        row->addWidget(draftText(QStringLiteral("Writing the draft\u2026"), 12, QFont::Normal, RDColor::secondary, right), 0,
+    m_writing = new QWidget(right);
+    auto *writing = bareRow(m_writing, 6);
+    writing->addWidget(new ProgressSpinner(m_writing), 0, Qt::AlignVCenter);
+    writing->addWidget(draftText(QStringLiteral("Writing the draft\u2026"), 12, QFont::Normal, RDColor::secondary, m_writing), 0,
                        Qt::AlignVCenter);
-    } else if (!m_draft) {
-        auto *button = new DoThisButton(QStringLiteral("Write with AI"), right);
-        connect(button, &DoThisButton::clicked, this, &DraftPanel::startDraft);
-        m_headerButton = button;
-        row->addWidget(button);
-    } else if (!m_current) {
-        auto *button = new QPushButton(QStringLiteral("Redraft"), right);
-        connect(button, &QPushButton::clicked, this, &DraftPanel::startDraft);
-        m_headerButton = button;
-        row->addWidget(button);
-    }
+    row->addWidget(m_writing);
+    // The buttons only hide while a draft is written, so a click never deletes the button it came from.
+    m_writeButton = new DoThisButton(QStringLiteral("Write with AI"), right);
+    connect(m_writeButton, &DoThisButton::clicked, this, &DraftPanel::startDraft);
+    row->addWidget(m_writeButton);
+    m_redraftButton = new QPushButton(QStringLiteral("Redraft"), right);
+    connect(m_redraftButton, &QPushButton::clicked, this, &DraftPanel::startDraft);
+    row->addWidget(m_redraftButton);
     return right;
+}
+
+QWidget *DraftPanel::makeBody()
+{
+    m_body = new QWidget(this);
+    m_bodyColumn = bareColumn(m_body, 10);
+    m_intro = draftText(QStringLiteral("Turn this angle into a listing ready to paste"), 15, QFont::DemiBold, RDColor::ink, m_body);
+    m_intro->setToolTip(plainToolTip(QStringLiteral(
+        "An App Name, Subtitle and Keywords field you can paste into App Store Connect, checked for length, rival names "
+        "and repeated words.")));
+    m_intro->setObjectName(QStringLiteral("draftIntro"));
+    m_bodyColumn->addWidget(m_intro);
+    m_problemLabel = draftText(QString(), 12.5, QFont::Normal, RDColor::secondary, m_body);
+    m_problemLabel->setObjectName(QStringLiteral("draftProblem"));
+    m_bodyColumn->addWidget(m_problemLabel);
+    m_outdated = draftText(QStringLiteral("Ranks or your listing changed since this draft. Redraft to use the latest numbers."), 12,
+                           QFont::Normal, dynamicColor(0xFF9500, 0xFF9F0A), m_body);
+    m_outdated->setObjectName(QStringLiteral("draftOutdated"));
+    m_bodyColumn->addWidget(m_outdated);
+    return m_body;
+}
+
+QWidget *DraftPanel::headerButton() const
+{
+    if (m_writeButton->isVisibleTo(this))
+        return m_writeButton;
+    if (m_redraftButton->isVisibleTo(this))
+        return m_redraftButton;
+    return nullptr;
 }
 
 QWidget *DraftPanel::fieldRows(const CheckedDraft &draft, QWidget *parent)
@@ -178,57 +204,33 @@ QWidget *DraftPanel::fieldRows(const CheckedDraft &draft, QWidget *parent)
             trims->addWidget(draftText(trimLine(trim), 12, QFont::Normal, RDColor::secondary, rows));
         column->addLayout(trims);
     }
-    if (m_pending) {
-        auto *fade = new QGraphicsOpacityEffect(rows);
-        fade->setOpacity(0.6);
-        rows->setGraphicsEffect(fade);
-    }
+    auto *fade = new QGraphicsOpacityEffect(rows);
+    fade->setOpacity(0.6);
+    rows->setGraphicsEffect(fade);
     return rows;
 }
 
 void DraftPanel::refresh()
 {
-    // The header's right side and the body follow the state; the panel itself stays.
-    QWidget *right = headerRight();
-    if (m_headerRight) {
-        auto *header = qobject_cast<QHBoxLayout *>(m_column->itemAt(0)->layout());
-        header->replaceWidget(m_headerRight, right);
-        delete m_headerRight;
-    }
-    m_headerRight = right;
-    right->show();
+    m_writing->setVisible(m_pending);
+    m_writeButton->setVisible(!m_pending && !m_draft);
+    m_redraftButton->setVisible(!m_pending && m_draft && !m_current);
 
-    auto *body = new QWidget(this);
-    auto *column = bareColumn(body, 10);
-    if (!m_draft && !m_pending) {
-        auto *intro = draftText(QStringLiteral("Turn this angle into a listing ready to paste"), 15, QFont::DemiBold, RDColor::ink, body);
-        intro->setToolTip(plainToolTip(QStringLiteral(
-            "An App Name, Subtitle and Keywords field you can paste into App Store Connect, checked for length, rival names "
-            "and repeated words.")));
-        intro->setObjectName(QStringLiteral("draftIntro"));
-        column->addWidget(intro);
+    m_intro->setVisible(!m_draft && !m_pending);
+    m_problemLabel->setVisible(m_problem.has_value());
+    m_problemLabel->setText(m_problem.value_or(QString()));
+    m_outdated->setVisible(m_draft && !m_current);
+    // The field rows are made again only for another draft; while one is written they fade.
+    if (m_draft != m_rowsDraft) {
+        retireWidget(m_fieldRows);
+        m_fieldRows = m_draft ? fieldRows(*m_draft, m_body) : nullptr;
+        if (m_fieldRows)
+            m_bodyColumn->addWidget(m_fieldRows);
+        m_rowsDraft = m_draft;
     }
-    if (m_problem) {
-        auto *problem = draftText(*m_problem, 12.5, QFont::Normal, RDColor::secondary, body);
-        problem->setObjectName(QStringLiteral("draftProblem"));
-        column->addWidget(problem);
-    }
-    if (m_draft && !m_current) {
-        auto *notice = draftText(QStringLiteral("Ranks or your listing changed since this draft. Redraft to use the latest numbers."),
-                                 12, QFont::Normal, dynamicColor(0xFF9500, 0xFF9F0A), body);
-        notice->setObjectName(QStringLiteral("draftOutdated"));
-        column->addWidget(notice);
-    }
-    if (m_draft)
-        column->addWidget(fieldRows(*m_draft, body));
-    if (m_body) {
-        m_column->replaceWidget(m_body, body);
-        delete m_body;
-    } else {
-        m_column->addWidget(body);
-    }
-    m_body = body;
-    body->setVisible(column->count() > 0);
+    if (m_fieldRows)
+        m_fieldRows->graphicsEffect()->setEnabled(m_pending);
+    m_body->setVisible(!m_intro->isHidden() || !m_problemLabel->isHidden() || !m_outdated->isHidden() || m_fieldRows);
 }
 
 void DraftPanel::paintEvent(QPaintEvent *)

@@ -14,6 +14,7 @@ namespace velmora {
 class ActionRunner;
 class DoThisButton;
 class MainStore;
+class TextLabel;
 } // namespace velmora
 
 namespace velmora::recommendations {
@@ -45,7 +46,7 @@ public:
     void startDraft();
 
     // The header's button while one shows ("Write with AI" or "Redraft"), for tests and focus.
-    QWidget *headerButton() const { return m_headerButton; }
+    QWidget *headerButton() const;
 
     // The problem sentence of a finished request, or none when it brought a draft (which goes to draft).
     static std::optional<QString> problemOf(const ActionAnswer &answer, std::optional<CheckedDraft> *draft);
@@ -56,7 +57,8 @@ protected:
 private:
     void finished(const ActionAnswer &answer);
     void refresh();
-    QWidget *headerRight();
+    QWidget *makeHeaderRight();
+    QWidget *makeBody();
     QWidget *fieldRows(const CheckedDraft &draft, QWidget *parent);
 
     QString m_appId;
@@ -68,9 +70,16 @@ private:
 
     ActionRunner *m_actions;
     QVBoxLayout *m_column;
-    QWidget *m_headerRight = nullptr;
-    QWidget *m_headerButton = nullptr;
+    QWidget *m_writing = nullptr;
+    DoThisButton *m_writeButton = nullptr;
+    QPushButton *m_redraftButton = nullptr;
     QWidget *m_body = nullptr;
+    QVBoxLayout *m_bodyColumn = nullptr;
+    TextLabel *m_intro = nullptr;
+    TextLabel *m_problemLabel = nullptr;
+    TextLabel *m_outdated = nullptr;
+    QWidget *m_fieldRows = nullptr;
+    std::optional<CheckedDraft> m_rowsDraft;
 };
 
 } // namespace velmora::recommendations
