@@ -340,6 +340,7 @@ private slots:
         chart.setInput(later, posts, {});
         QCOMPARE(chart.selected(), std::nullopt);
         QVERIFY(!chart.tooltip());
+    }
 
     // New posts feed the lines of the posts that stay: the focused link keeps the focus, the toggle is the
     // same link after its own click.
