@@ -299,6 +299,82 @@ private slots:
         menu->close();
     }
 
+    // The week summary of a role card and a card of the "Also tracked" grid are one drawing: what it
+    // shows follows the week, and the grid lays the same parts out at the same places in its card.
+    void weekSummary_data()
+    {
+        QTest::addColumn<OverviewRivals::Rival>("week");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("bar");
+        QTest::addColumn<QString>("firstChipTip");
+        const auto mover = [](const char *term, std::optional<qint64> before, std::optional<qint64> after) {
+            return OverviewRivals::Mover { QStringLiteral("k"), QLatin1String(term), before, after };
+        };
+        OverviewRivals::Rival quiet;
+        quiet.appId = QStringLiteral("r1");
+        quiet.update = overview::VersionDay { QStringLiteral("2.1"), QStringLiteral("2026-03-07") };
+        quiet.passedYou = QList { mover("run", std::nullopt, 4) };
+        quiet.youPassed = QList { mover("walk", 2, 9) };
+        QTest::newRow("no shared searches, a release and passes")
+            << quiet << QStringList { QStringLiteral("Shipped v2.1 on Mar 7"), QStringLiteral("No shared searches this week"), QStringLiteral("run"),
+                                      QStringLiteral("walk") }
+            << false << plainToolTip(QStringLiteral("They passed you: #4 vs your –"));
+        OverviewRivals::Rival ahead;
+        ahead.appId = QStringLiteral("r1");
+        ahead.ahead = 3;
+        ahead.shared = 4;
+        ahead.passedYou = QList { mover("one", 5, 3), mover("two", 6, 2), mover("three", 7, 1) };
+        ahead.youPassed = QList<OverviewRivals::Mover> {};
+        QTest::newRow("three passed you: two chips")
+            << ahead << QStringList { QStringLiteral("Ahead of you on 3 of 4 shared searches"), QStringLiteral("one"), QStringLiteral("two") } << true
+            << plainToolTip(QStringLiteral("They passed you: #3 vs your #5"));
+        OverviewRivals::Rival plain;
+        plain.shared = 2;
+        QTest::newRow("shared searches, nobody passed") << plain << QStringList { QStringLiteral("Ahead of you on 0 of 2 shared searches") } << true
+                                                        << QString();
+    }
+    void weekSummary()
+    {
+        QFETCH(OverviewRivals::Rival, week);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, bar);
+        QFETCH(QString, firstChipTip);
+        const TrackedApp owner = ownApp(QStringLiteral("a"), 100);
+        AlsoTrackedGrid grid({ RivalPair { owner, rivalApp(QStringLiteral("r1"), QStringLiteral("a"), 101, std::nullopt), week } }, false, {},
+                             PageContext {});
+        grid.resize(300, grid.heightForWidth(300));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const AlsoTrackedGrid::Parts &inGrid = grid.parts(0);
+        WeekSummary summary(week);
+        summary.resize(inGrid.week.width(), summary.height());
+        summary.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&summary));
+        QCOMPARE(summary.width(), inGrid.week.width());
+        const WeekParts &parts = summary.drawing().parts();
+
+        QCOMPARE(summary.drawing().lines(), lines);
+        QCOMPARE(summary.accessibleName(), lines.join(QStringLiteral(", ")));
+        QCOMPARE(summary.height(), inGrid.week.height());
+        QCOMPARE(!parts.bar.isNull(), bar);
+        QCOMPARE(parts.quiet.isNull(), bar);
+        QCOMPARE(parts.chips.size(), std::size_t(lines.size() - (week.update ? 2 : 1)));
+        const auto inWeek = [&](const QRect &r) { return r.isNull() ? r : r.translated(-inGrid.week.topLeft()); };
+        QCOMPARE(inWeek(inGrid.badge), parts.badge);
+        QCOMPARE(inWeek(inGrid.quiet), parts.quiet);
+        QCOMPARE(inWeek(inGrid.bar), parts.bar);
+        QCOMPARE(inWeek(inGrid.line), parts.line);
+        QCOMPARE(inGrid.chips.size(), parts.chips.size());
+        for (std::size_t i = 0; i < parts.chips.size(); ++i)
+            QCOMPARE(inWeek(inGrid.chips[i]), parts.chips[i]);
+        if (!parts.chips.empty()) {
+            QCOMPARE(summary.drawing().toolTipAt(parts.chips.front().center()), firstChipTip);
+            QCOMPARE(grid.toolTipAt(inGrid.chips.front().center()), firstChipTip);
+        }
+        if (bar)
+            QCOMPARE(summary.drawing().toolTipAt(parts.bar.center()), aheadBarHelp(week));
+    }
+
     void menuActionsRefreshOnlyOnSuccess()
     {
         CompetitorsFixture f;

@@ -2,7 +2,6 @@
 #include "design/Buttons.h"
 #include "design/Headers.h"
 #include "design/PaintedTargets.h"
-#include "design/RunsLabel.h"
 #include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/AppRivalsBlock.h"
 #include "pages/competitors/CompetitorsSection.h"
@@ -140,9 +139,10 @@ private slots:
         QVERIFY(more->rivalMenu()->isVisible());
         QCOMPARE(QApplication::focusWidget(), more.data());
         more->rivalMenu()->close();
-        const RunsLabel *week = leader->findChild<RunsLabel *>();
+        const WeekSummary *week = leader->findChild<WeekSummary *>();
         QVERIFY(week && week->isVisibleTo(leader));
-        QCOMPARE(week->runs().at(1).text, leaderAhead);
+        QVERIFY2(week->accessibleName().contains(QStringLiteral("Ahead of you on ") + leaderAhead + QStringLiteral(" of ")),
+                 qPrintable(week->accessibleName()));
 
         if (bornPattern.isEmpty()) {
             QCOMPARE(census.gone(), QStringList());

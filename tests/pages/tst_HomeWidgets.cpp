@@ -4,6 +4,7 @@
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
 #include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/overview/FunnelCard.h"
 #include "pages/shared/overview/FunnelCardHeader.h"
 #include "pages/shared/overview/FunnelViewMode.h"
 #include "pages/shared/overview/GrowthSection.h"
@@ -363,6 +364,65 @@ private slots:
 
         FunnelCardHeader plain(QStringLiteral("overTime"), {}, false);
         QVERIFY(!plain.picker());
+    }
+
+    // Both overview pages show their funnel through one card. The bars alone become a card when the
+    // days come (and go back when they leave), over time swaps them for the grid; the bars and the
+    // detail the user opened live through every move, and only a changed legend makes the title row again.
+    void funnelCardKeepsItsBars()
+    {
+        QStringList picked;
+        FunnelCard card(false, {}, [&](const QString &raw) { picked.append(raw); });
+        card.resize(700, 500);
+        card.show();
+        const auto inCard = [&](QWidget *widget) { return widget && widget->parentWidget() != &card; };
+        OverTimeMetric downloads;
+        downloads.id = QStringLiteral("downloads");
+        downloads.label = QStringLiteral("Downloads");
+        downloads.points = { { QStringLiteral("d1"), QStringLiteral("Mar 1"), 12, std::nullopt, std::nullopt } };
+        const OverTimeMetrics days { { downloads }, {} };
+        const QString snapshot = funnelViewModeRawValue(FunnelViewMode::snapshot);
+        const QString overTime = funnelViewModeRawValue(FunnelViewMode::overTime);
+
+        card.setInput({ fourStageFunnel(), {}, std::nullopt, std::nullopt, snapshot });
+        const QPointer<OverviewFunnelView> bars = card.view();
+        QVERIFY(bars && !card.header() && !inCard(bars));
+        bars->openRowDetail(FunnelStep::downloads);
+        const auto openRow = bars->openRow();
+        QVERIFY(openRow);
+
+        card.setInput({ fourStageFunnel(), {}, std::nullopt, days, snapshot });
+        const QPointer<FunnelCardHeader> header = card.header();
+        QVERIFY(header && header->picker());
+        QCOMPARE(card.view(), bars.data());
+        QVERIFY(inCard(bars));
+        QCOMPARE(bars->openRow(), openRow);
+
+        card.setInput({ fourStageFunnel(), {}, std::nullopt, days, overTime });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!bars && !card.view() && card.grid());
+        QCOMPARE(card.header(), header.data());
+        QCOMPARE(header->mode(), overTime);
+        QVERIFY(picked.isEmpty());
+
+        card.setInput({ fourStageFunnel(), {}, std::nullopt, std::nullopt, overTime });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!header && !card.grid() && card.view() && !inCard(card.view()));
+
+        // Pages of several apps: always a card, a title row with the legend, no picker without days.
+        const QPointer<OverviewFunnelView> alone = card.view();
+        FunnelCard::Legend legend { { OverviewFunnelModel::Share { QStringLiteral("a1"), QStringLiteral("One"), 10 } }, {} };
+        card.setInput({ fourStageFunnel(), {}, legend, std::nullopt, snapshot });
+        const QPointer<FunnelCardHeader> withLegend = card.header();
+        QVERIFY(withLegend && !withLegend->picker() && inCard(alone) && card.view() == alone.data());
+        card.setInput({ fourStageFunnel(2000), {}, legend, std::nullopt, snapshot });
+        QCOMPARE(card.header(), withLegend.data());
+        QCOMPARE(card.view(), alone.data());
+        QCOMPARE(*alone->model().row(FunnelStep::downloads)->value, 2000.0);
+        legend.apps.first().name = QStringLiteral("Renamed");
+        card.setInput({ fourStageFunnel(2000), {}, legend, std::nullopt, snapshot });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!withLegend && card.header() && card.view() == alone.data());
     }
 
     // A click anywhere in a row opens that app's Downloads page.

@@ -1,7 +1,6 @@
 #include "pages/allappsoverview/AllAppsOverviewBody.h"
 
 #include "design/BareBoxes.h"
-#include "design/Card.h"
 #include "design/DataSourcesFooter.h"
 #include "pages/allappsoverview/AllAppsInsights.h"
 #include "pages/allappsoverview/AllAppsSections.h"
@@ -191,59 +190,17 @@ void AllAppsOverviewBody::drawFunnelCard(const AllAppsInputs &in, QStringList &k
 {
     const auto model = allAppsFunnelModel(data(), m_period, m_pageViews, m_trend);
     if (!model) {
-        // The card leaves with everything in it.
-        m_header = nullptr;
-        m_funnelHolder = nullptr;
-        m_funnel = nullptr;
-        m_overTime = nullptr;
-        m_headerInput.reset();
-        m_overTimeInput.reset();
+        m_funnel = nullptr; // the card leaves with everything in it, retired by the reconcile
         return;
     }
     keys.append(QStringLiteral("funnel"));
-    auto *card = static_cast<Card *>(m_blocks.ensure(keys.last(), [this] {
-        auto *made = new Card(16, 16, this);
+    m_funnel = static_cast<overview::FunnelCard *>(m_blocks.ensure(keys.last(), [this] {
+        auto *made = new overview::FunnelCard(true, m_context.openApp, [this](const QString &raw) { writeFunnelMode(raw); }, this);
         made->setObjectName(QStringLiteral("funnelCard"));
-        made->contentLayout()->setSpacing(16);
-        m_funnelHolder = new QWidget(made);
-        bareColumn(m_funnelHolder, 0);
-        made->contentLayout()->addWidget(m_funnelHolder);
         return made;
     }));
-
-    const auto metrics = allAppsOverTimeMetrics(data(), m_period);
-    const QString mode = funnelMode();
-    const HeaderInput header { model->apps, in.icons, metrics.has_value() };
-    if (!m_header || header != m_headerInput) {
-        // The legend and whether the picker is offered changed: the title row is made again.
-        retireWidget(std::exchange(m_header, nullptr));
-        m_headerInput = header;
-        auto *legend = new overview::FunnelAppLegend(model->apps, in.icons);
-        m_header = new overview::FunnelCardHeader(mode, [this](const QString &raw) { writeFunnelMode(raw); }, metrics.has_value(), legend, card);
-        card->contentLayout()->insertWidget(0, m_header);
-    } else if (m_header->mode() != mode) {
-        m_header->setMode(mode);
-    }
-
-    auto *holder = m_funnelHolder->layout();
-    if (mode == overview::funnelViewModeRawValue(overview::FunnelViewMode::overTime) && metrics) {
-        retireWidget(std::exchange(m_funnel, nullptr));
-        if (m_overTime && m_overTimeInput == metrics)
-            return;
-        retireWidget(std::exchange(m_overTime, nullptr));
-        m_overTimeInput = metrics;
-        m_overTime = new overview::FunnelOverTimeGrid(metrics->counts, metrics->rates, m_funnelHolder);
-        holder->addWidget(m_overTime);
-        return;
-    }
-    retireWidget(std::exchange(m_overTime, nullptr));
-    m_overTimeInput.reset();
-    if (m_funnel) {
-        m_funnel->setModel(*model, in.icons);
-    } else {
-        m_funnel = new overview::OverviewFunnelView(*model, true, in.icons, m_context.openApp, m_funnelHolder);
-        holder->addWidget(m_funnel);
-    }
+    m_funnel->setInput({ *model, in.icons, overview::FunnelCard::Legend { model->apps, in.icons }, allAppsOverTimeMetrics(data(), m_period),
+                         funnelMode() });
 }
 
 void AllAppsOverviewBody::drawMoney(QStringList &keys)

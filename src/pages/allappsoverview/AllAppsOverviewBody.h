@@ -5,6 +5,7 @@
 #include "pages/allappsoverview/AllAppsSections.h"
 #include "pages/shared/PageContext.h"
 #include "pages/shared/overview/DashboardPayload.h"
+#include "pages/shared/overview/FunnelCard.h"
 #include "pages/shared/overview/FunnelCardHeader.h"
 #include "pages/shared/overview/MoneyRow.h"
 #include "pages/shared/overview/OverTimeTile.h"
@@ -50,9 +51,9 @@ public:
     bool pageViewsLoading() const { return m_settledRun != m_run; }
     QString funnelMode() const;
     overview::YesterdayRow *yesterdayRow() const { return m_yesterday; }
-    overview::OverviewFunnelView *funnelView() const { return m_funnel; }
-    overview::FunnelOverTimeGrid *overTimeGrid() const { return m_overTime; }
-    overview::FunnelCardHeader *funnelHeader() const { return m_header; }
+    overview::OverviewFunnelView *funnelView() const { return m_funnel ? m_funnel->view() : nullptr; }
+    overview::FunnelOverTimeGrid *overTimeGrid() const { return m_funnel ? m_funnel->grid() : nullptr; }
+    overview::FunnelCardHeader *funnelHeader() const { return m_funnel ? m_funnel->header() : nullptr; }
     overview::MoneyRow *moneyRow() const { return m_money; }
     // The block of a key ("yesterday", "funnel", "money", "insights", "milestones", "byApp", "whatMoved",
     // "searchRanks", "footer"); none while it is not shown.
@@ -88,22 +89,9 @@ private:
     QVBoxLayout *m_column;
     KeyedWidgets m_blocks;
     QPointer<overview::YesterdayRow> m_yesterday;
-    QPointer<overview::FunnelCardHeader> m_header;
-    QPointer<QWidget> m_funnelHolder;
-    QPointer<overview::OverviewFunnelView> m_funnel;
-    QPointer<overview::FunnelOverTimeGrid> m_overTime;
+    QPointer<overview::FunnelCard> m_funnel;
     QPointer<overview::MoneyRow> m_money;
 
-    // What each block shows now; a block is drawn again only when its input differs.
-    struct HeaderInput
-    {
-        QList<overview::OverviewFunnelModel::Share> apps;
-        QHash<QString, QUrl> icons;
-        bool canShowOverTime = false;
-        friend bool operator==(const HeaderInput &, const HeaderInput &) = default;
-    };
-    std::optional<HeaderInput> m_headerInput;
-    std::optional<overview::OverTimeMetrics> m_overTimeInput;
 };
 
 } // namespace velmora::allappsoverview

@@ -1,29 +1,16 @@
 #pragma once
 
 #include "pages/shared/overview/AppOverviewData.h"
+#include "pages/shared/overview/FunnelCard.h"
 #include "pages/shared/overview/OverTimeModel.h"
 #include "pages/shared/overview/OverviewFunnelModel.h"
 #include "store/OverviewPeriod.h"
 #include "store/PageViews.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
-
-class QVBoxLayout;
-
-namespace velmora {
-class Card;
-}
-namespace velmora::overview {
-class FunnelCardHeader;
-class FunnelOverTimeGrid;
-} // namespace velmora::overview
-namespace velmora::overview {
-class OverviewFunnelView;
-}
 
 namespace velmora::appoverview {
 
@@ -54,10 +41,8 @@ struct AppFunnelInput
     QString mode;
 };
 
-// The app's funnel: the bars alone, or, when the dashboard has the app's days, a card whose header
-// picks between the bars and the over-time grid. The bars view (with the detail the user opened) and
-// the header (with its picker) are kept through every feed and every pick; only the part a pick
-// leaves goes.
+// The app's funnel: the shared funnel card without a legend, its model worked out again only when its
+// sources changed.
 class AppFunnelBlock final : public QWidget
 {
     Q_OBJECT
@@ -68,22 +53,14 @@ public:
     explicit AppFunnelBlock(std::function<void(const QString &)> pickMode, QWidget *parent = nullptr);
 
     void setInput(const AppFunnelInput &input);
-    overview::OverviewFunnelView *view() const { return m_view; }
-    overview::FunnelCardHeader *header() const { return m_header; }
-    overview::FunnelOverTimeGrid *grid() const { return m_grid; }
+    overview::OverviewFunnelView *view() const { return m_card->view(); }
+    overview::FunnelCardHeader *header() const { return m_card->header(); }
+    overview::FunnelOverTimeGrid *grid() const { return m_card->grid(); }
 
 private:
-    void showBars(QVBoxLayout *into);
-
-    std::function<void(const QString &)> m_pickMode;
-    QVBoxLayout *m_layout;
+    overview::FunnelCard *m_card;
     std::optional<AppFunnelSources> m_sources;
     std::optional<overview::OverviewFunnelModel> m_model;
-    std::optional<overview::OverTimeMetrics> m_gridMetrics;
-    QPointer<overview::OverviewFunnelView> m_view;
-    QPointer<Card> m_card;
-    QPointer<overview::FunnelCardHeader> m_header;
-    QPointer<overview::FunnelOverTimeGrid> m_grid;
 };
 
 } // namespace velmora::appoverview

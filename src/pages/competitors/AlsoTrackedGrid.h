@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -66,6 +66,7 @@ public:
         QRect name;
         QRect open;
         QRect more;
+        QRect week; // the week summary's parts below, from its drawing
         QRect badge;
         QRect quiet; // "No shared searches this week"
         QRect bar;
@@ -85,31 +86,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    struct Chip
-    {
-        QString term;
-        bool up = false;
-        QString help;
-        int natural = 0; // the chip's width for its whole term
-        QString shown; // the term as it fits the chip's laid-out width
-    };
-    // "Ahead of you on N of M shared searches" in three runs (the count bold), measured once.
-    struct AheadLine
-    {
-        QString before;
-        QString count;
-        QString after;
-        std::array<int, 3> widths {};
-    };
     struct Card
     {
         RivalPair pair;
         bool showsOwner = false;
-        QString shipped;
-        int shippedWidth = 0;
-        QString shownShipped; // cut to the badge's laid-out width
-        AheadLine ahead;
-        std::vector<Chip> chips;
+        std::optional<WeekDrawing> week;
         int height = 0;
         Parts parts;
         QString shownName; // the name elided to its part's width
@@ -118,7 +99,6 @@ private:
     int cardHeight(const Card &card) const;
     Parts cardParts(const Card &card, const QRect &cell) const;
     void layoutCards();
-    void paintWeek(QPainter &painter, const Card &card) const;
     void paintControls(QPainter &painter, const Card &card) const;
     void pressed(const QString &key, QPoint at);
 

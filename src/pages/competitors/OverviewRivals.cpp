@@ -12,42 +12,6 @@ OverviewRivals::App OverviewRivals::App::fromJson(const JsonReader &in)
     return app;
 }
 
-OverviewRivals::Mover OverviewRivals::Mover::fromJson(const JsonReader &in)
-{
-    Mover mover;
-    if (!in.expectObject())
-        return mover;
-    mover.keywordId = in["keywordId"].required<QString>();
-    mover.term = in["term"].required<QString>();
-    mover.before = in["before"].optional<qint64>();
-    mover.after = in["after"].optional<qint64>();
-    return mover;
-}
-
-OverviewRivals::Update OverviewRivals::Update::fromJson(const JsonReader &in)
-{
-    Update update;
-    if (!in.expectObject())
-        return update;
-    update.version = in["version"].required<QString>();
-    update.on = in["on"].required<QString>();
-    return update;
-}
-
-OverviewRivals::Rival OverviewRivals::Rival::fromJson(const JsonReader &in)
-{
-    Rival rival;
-    if (!in.expectObject())
-        return rival;
-    rival.appId = in["appId"].required<QString>();
-    rival.ahead = in["ahead"].required<qint64>();
-    rival.shared = in["shared"].required<qint64>();
-    rival.passedYou = in["passedYou"].optional<QList<Mover>>();
-    rival.youPassed = in["youPassed"].optional<QList<Mover>>();
-    rival.update = in["update"].optional<Update>();
-    return rival;
-}
-
 OverviewRivals::Overview OverviewRivals::Overview::fromJson(const JsonReader &in)
 {
     Overview overview;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/shared/overview/PayloadRecords.h"
 #include "platform/Json.h"
 
 #include <QByteArray>
@@ -23,33 +24,9 @@ struct OverviewRivals
         static App fromJson(const JsonReader &in);
         friend bool operator==(const App &, const App &) = default;
     };
-    struct Mover
-    {
-        QString keywordId;
-        QString term;
-        std::optional<qint64> before; // the user app's rank
-        std::optional<qint64> after; // the competitor's rank
-        static Mover fromJson(const JsonReader &in);
-        friend bool operator==(const Mover &, const Mover &) = default;
-    };
-    struct Update
-    {
-        QString version;
-        QString on;
-        static Update fromJson(const JsonReader &in);
-        friend bool operator==(const Update &, const Update &) = default;
-    };
-    struct Rival
-    {
-        QString appId;
-        qint64 ahead = 0;
-        qint64 shared = 0;
-        std::optional<QList<Mover>> passedYou;
-        std::optional<QList<Mover>> youPassed;
-        std::optional<Update> update;
-        static Rival fromJson(const JsonReader &in);
-        friend bool operator==(const Rival &, const Rival &) = default;
-    };
+    using Mover = overview::RankMover; // `before` the user app's rank, `after` the competitor's
+    using Update = overview::VersionDay;
+    using Rival = overview::RivalWeek;
     struct Overview
     {
         QString appId; // "app"."id"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "design/DrawnBlock.h"
 #include "pages/competitors/CompetitorsModel.h"
+#include "pages/competitors/WeekDrawing.h"
 #include "pages/shared/PageContext.h"
 
 #include <QAbstractButton>
@@ -13,9 +13,9 @@ namespace velmora::competitors {
 
 using OpenCompetitor = std::function<void(const TrackedApp &)>;
 
-// The week against one competitor: its release, the shared-search bar and line, and up to two passes
-// each way. A new week changes the bar and the line in place; a new release or new passes redraw
-// their own part.
+// The week against one competitor, painted by the same drawing as the weeks of the "Also tracked" grid
+// and laid out at the widget's width. Its hover help is found by position; assistive tools read its
+// lines as its name.
 class WeekSummary final : public QWidget
 {
     Q_OBJECT
@@ -23,39 +23,19 @@ class WeekSummary final : public QWidget
 
 public:
     explicit WeekSummary(const OverviewRivals::Rival &week, QWidget *parent = nullptr);
+    // An equal week returns at once.
     void setInput(const OverviewRivals::Rival &week);
-
-private:
-    struct Passes
-    {
-        QList<OverviewRivals::Mover> passedYou;
-        QList<OverviewRivals::Mover> youPassed;
-        friend bool operator==(const Passes &, const Passes &) = default;
-    };
-
-    DrawnBlock<std::optional<OverviewRivals::Update>> *m_release;
-    QWidget *m_none;
-    QWidget *m_bar;
-    QWidget *m_line;
-    DrawnBlock<Passes> *m_passes;
-};
-
-// One passed search on a tinted capsule, pointing up when the user's app passed the competitor.
-class PassChip final : public QWidget
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(PassChip)
-
-public:
-    PassChip(const QString &term, bool up, QWidget *parent = nullptr);
-    QSize sizeHint() const override;
+    const WeekDrawing &drawing() const { return m_drawing; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QString m_term;
-    bool m_up;
+    void showDrawing();
+
+    WeekDrawing m_drawing;
 };
 
 // "Their ranks ›": opens the competitor's own pages.
@@ -122,15 +102,8 @@ private:
 // cards whose layouts hand wrapped texts only their one-line height.
 void fitWrappedHeights(QWidget *root);
 
-// A pass chip's natural size for its term (cut to 160 wide).
-QSize passChipSize(const QString &term);
-// One passed search on a tinted capsule filling the rectangle, the term cut to fit.
-void paintPassChip(QPainter &painter, const QRectF &rect, const QString &term, bool up);
-// The term as a chip of the given width shows it (cut with an ellipsis); drawn by paintShownPassChip,
-// for views that paint the same chips often and cut their terms once per layout.
-QString passChipShownTerm(const QString &term, qreal chipWidth);
-void paintShownPassChip(QPainter &painter, const QRectF &rect, const QString &shown, bool up);
-// A capsule in the accent colour with the competitor's lead, `fraction` of it, over its leading part.
-void paintAheadBar(QPainter &painter, const QRectF &rect, qreal fraction);
+// The "Their ranks ›" link: its text, a 3-wide gap and a 10-wide chevron, in `colour`.
+QSize openLinkSize();
+void paintOpenLink(QPainter &painter, const QRectF &rect, const QColor &colour);
 
 } // namespace velmora::competitors

@@ -140,16 +140,6 @@ Overlap Overlap::fromJson(const JsonReader &in)
     return overlap;
 }
 
-Window Window::fromJson(const JsonReader &in)
-{
-    Window window;
-    if (!in.expectObject())
-        return window;
-    window.start = in["start"].required<QString>();
-    window.end = in["end"].required<QString>();
-    return window;
-}
-
 Windows Windows::fromJson(const JsonReader &in)
 {
     Windows windows;
@@ -159,15 +149,6 @@ Windows Windows::fromJson(const JsonReader &in)
     windows.during = in["during"].required<Window>();
     windows.after = in["after"].required<Window>();
     return windows;
-}
-
-RankStat RankStat::fromJson(const JsonReader &in)
-{
-    RankStat stat;
-    if (!in.expectObject())
-        return stat;
-    stat.rank = in["rank"].optional<qint64>();
-    return stat;
 }
 
 KeywordMove KeywordMove::fromJson(const JsonReader &in)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/AllAppsRows.h"
+#include "pages/shared/ImpactRecords.h"
 #include "platform/Json.h"
 
 #include <QMap>
@@ -99,13 +100,7 @@ struct Overlap
     friend bool operator==(const Overlap &, const Overlap &) = default;
 };
 
-struct Window
-{
-    QString start;
-    QString end;
-    static Window fromJson(const JsonReader &in);
-    friend bool operator==(const Window &, const Window &) = default;
-};
+using Window = DaySpan;
 
 struct Windows
 {
@@ -114,12 +109,7 @@ struct Windows
     friend bool operator==(const Windows &, const Windows &) = default;
 };
 
-struct RankStat
-{
-    std::optional<std::int64_t> rank;
-    static RankStat fromJson(const JsonReader &in);
-    friend bool operator==(const RankStat &, const RankStat &) = default;
-};
+using velmora::RankStat;
 
 struct KeywordMove
 {

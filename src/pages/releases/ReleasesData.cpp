@@ -42,16 +42,6 @@ FieldChange FieldChange::fromJson(const JsonReader &in)
     return change;
 }
 
-DayRange DayRange::fromJson(const JsonReader &in)
-{
-    DayRange range;
-    if (!in.expectObject())
-        return range;
-    range.start = in["start"].required<QString>();
-    range.end = in["end"].required<QString>();
-    return range;
-}
-
 ImpactSummary ImpactSummary::fromJson(const JsonReader &in)
 {
     ImpactSummary summary;
@@ -65,15 +55,6 @@ ImpactSummary ImpactSummary::fromJson(const JsonReader &in)
     summary.top10Before = in["top10Before"].required<qint64>();
     summary.top10After = in["top10After"].required<qint64>();
     return summary;
-}
-
-RankStat RankStat::fromJson(const JsonReader &in)
-{
-    RankStat stat;
-    if (!in.expectObject())
-        return stat;
-    stat.rank = in["rank"].optional<qint64>();
-    return stat;
 }
 
 LinkedWord LinkedWord::fromJson(const JsonReader &in)

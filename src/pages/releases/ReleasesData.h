@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/shared/ImpactRecords.h"
 #include "platform/Json.h"
 
 #include <QString>
@@ -46,13 +47,7 @@ struct FieldChange
     friend bool operator==(const FieldChange &, const FieldChange &) = default;
 };
 
-struct DayRange
-{
-    QString start, end;
-
-    static DayRange fromJson(const JsonReader &in);
-    friend bool operator==(const DayRange &, const DayRange &) = default;
-};
+using DayRange = DaySpan;
 
 struct ImpactSummary
 {
@@ -62,14 +57,7 @@ struct ImpactSummary
     friend bool operator==(const ImpactSummary &, const ImpactSummary &) = default;
 };
 
-// A present stat without a rank: the app was looked for and not found. An absent stat: no data.
-struct RankStat
-{
-    std::optional<std::int64_t> rank;
-
-    static RankStat fromJson(const JsonReader &in);
-    friend bool operator==(const RankStat &, const RankStat &) = default;
-};
+using velmora::RankStat;
 
 struct LinkedWord
 {

@@ -4,18 +4,6 @@
 
 namespace velmora::overview {
 
-AppOverviewData::App AppOverviewData::App::fromJson(const JsonReader &in)
-{
-    App app;
-    if (!in.expectObject())
-        return app;
-    app.id = in["id"].required<QString>();
-    app.name = in["name"].required<QString>();
-    app.shortName = in["shortName"].required<QString>();
-    app.iconUrl = in["iconUrl"].optional<QString>();
-    return app;
-}
-
 AppOverviewData::Span AppOverviewData::Span::fromJson(const JsonReader &in)
 {
     auto [from, to] = decodeStringPair(in, "from", "to");
@@ -31,16 +19,6 @@ AppOverviewData::Version AppOverviewData::Version::fromJson(const JsonReader &in
     version.on = in["on"].required<QString>();
     version.inWindow = in["inWindow"].required<bool>();
     return version;
-}
-
-AppOverviewData::Point AppOverviewData::Point::fromJson(const JsonReader &in)
-{
-    Point point;
-    if (!in.expectObject())
-        return point;
-    point.date = in["date"].required<QString>();
-    point.value = in["value"].required<double>();
-    return point;
 }
 
 AppOverviewData::Marker AppOverviewData::Marker::fromJson(const JsonReader &in)
@@ -99,12 +77,7 @@ AppOverviewData::Seen AppOverviewData::Seen::fromJson(const JsonReader &in)
 AppOverviewData::Move AppOverviewData::Move::fromJson(const JsonReader &in)
 {
     Move move;
-    if (!in.expectObject())
-        return move;
-    move.keywordId = in["keywordId"].required<QString>();
-    move.term = in["term"].required<QString>();
-    move.before = in["before"].optional<qint64>();
-    move.after = in["after"].optional<qint64>();
+    static_cast<RankMover &>(move) = RankMover::fromJson(in);
     move.note = in["note"].optional<QString>();
     return move;
 }
@@ -134,17 +107,6 @@ AppOverviewData::ReleaseCard AppOverviewData::ReleaseCard::fromJson(const JsonRe
     card.text = in["text"].required<QString>();
     card.inWindow = in["inWindow"].required<bool>();
     return card;
-}
-
-AppOverviewData::Posts::Best AppOverviewData::Posts::Best::fromJson(const JsonReader &in)
-{
-    Best best;
-    if (!in.expectObject())
-        return best;
-    best.title = in["title"].required<QString>();
-    best.platform = in["platform"].required<QString>();
-    best.views = in["views"].required<double>();
-    return best;
 }
 
 AppOverviewData::Posts AppOverviewData::Posts::fromJson(const JsonReader &in)

@@ -6,6 +6,7 @@
 #include "pages/shared/overview/HomeFunnel.h"
 #include "pages/shared/overview/OverviewData.h"
 #include "pages/shared/overview/OverviewMoney.h"
+#include "pages/shared/overview/PayloadRecords.h"
 #include "platform/Json.h"
 
 #include <QList>
@@ -20,15 +21,7 @@ namespace velmora::overview {
 // block is dropped on its own when it is missing or damaged.
 struct AppOverviewData
 {
-    struct App
-    {
-        QString id;
-        QString name;
-        QString shortName;
-        std::optional<QString> iconUrl;
-        static App fromJson(const JsonReader &in);
-        friend bool operator==(const App &, const App &) = default;
-    };
+    using App = ShortNamedApp;
     struct Span
     {
         QString from;
@@ -44,13 +37,7 @@ struct AppOverviewData
         static Version fromJson(const JsonReader &in);
         friend bool operator==(const Version &, const Version &) = default;
     };
-    struct Point
-    {
-        QString date;
-        double value = 0;
-        static Point fromJson(const JsonReader &in);
-        friend bool operator==(const Point &, const Point &) = default;
-    };
+    using Point = DayValue;
     struct Marker
     {
         QString date;
@@ -96,12 +83,9 @@ struct AppOverviewData
         static Seen fromJson(const JsonReader &in);
         friend bool operator==(const Seen &, const Seen &) = default;
     };
-    struct Move
+    // A search the app climbed or slipped on, with the service's note.
+    struct Move : RankMover
     {
-        QString keywordId;
-        QString term;
-        std::optional<qint64> before;
-        std::optional<qint64> after;
         std::optional<QString> note;
         static Move fromJson(const JsonReader &in);
         friend bool operator==(const Move &, const Move &) = default;
@@ -129,14 +113,7 @@ struct AppOverviewData
     };
     struct Posts
     {
-        struct Best
-        {
-            QString title;
-            QString platform;
-            double views = 0;
-            static Best fromJson(const JsonReader &in);
-            friend bool operator==(const Best &, const Best &) = default;
-        };
+        using Best = BestPost;
         qint64 count = 0;
         std::optional<double> views;
         std::optional<double> before;

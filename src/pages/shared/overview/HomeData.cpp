@@ -2,28 +2,6 @@
 
 namespace velmora::overview {
 
-HomeData::App HomeData::App::fromJson(const JsonReader &in)
-{
-    App app;
-    if (!in.expectObject())
-        return app;
-    app.id = in["id"].required<QString>();
-    app.name = in["name"].required<QString>();
-    app.shortName = in["shortName"].required<QString>();
-    app.iconUrl = in["iconUrl"].optional<QString>();
-    return app;
-}
-
-HomeData::Day HomeData::Day::fromJson(const JsonReader &in)
-{
-    Day day;
-    if (!in.expectObject())
-        return day;
-    day.date = in["date"].required<QString>();
-    day.value = in["value"].required<double>();
-    return day;
-}
-
 HomeData::Series HomeData::Series::fromJson(const JsonReader &in)
 {
     Series series;
@@ -240,17 +218,6 @@ HomeData::Posts::Share HomeData::Posts::Share::fromJson(const JsonReader &in)
     share.label = in["label"].required<QString>();
     share.pct = in["pct"].required<qint64>();
     return share;
-}
-
-HomeData::Posts::Best HomeData::Posts::Best::fromJson(const JsonReader &in)
-{
-    Best best;
-    if (!in.expectObject())
-        return best;
-    best.title = in["title"].required<QString>();
-    best.views = in["views"].required<double>();
-    best.platform = in["platform"].required<QString>();
-    return best;
 }
 
 HomeData::Posts HomeData::Posts::fromJson(const JsonReader &in)

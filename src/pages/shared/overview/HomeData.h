@@ -10,22 +10,8 @@ struct HomeData
 {
     using Funnel = HomeFunnel;
 
-    struct App
-    {
-        QString id;
-        QString name;
-        QString shortName;
-        std::optional<QString> iconUrl;
-        static App fromJson(const JsonReader &in);
-        friend bool operator==(const App &, const App &) = default;
-    };
-    struct Day
-    {
-        QString date;
-        double value = 0;
-        static Day fromJson(const JsonReader &in);
-        friend bool operator==(const Day &, const Day &) = default;
-    };
+    using App = ShortNamedApp;
+    using Day = DayValue;
     struct Series
     {
         QList<Day> before;
@@ -193,14 +179,7 @@ struct HomeData
             static Share fromJson(const JsonReader &in);
             friend bool operator==(const Share &, const Share &) = default;
         };
-        struct Best
-        {
-            QString title;
-            double views = 0;
-            QString platform;
-            static Best fromJson(const JsonReader &in);
-            friend bool operator==(const Best &, const Best &) = default;
-        };
+        using Best = BestPost;
         qint64 count = 0;
         double views = 0;
         QList<Share> shares;

@@ -25,18 +25,6 @@ OverviewData::Count OverviewData::Count::fromJson(const JsonReader &in)
     return count;
 }
 
-OverviewData::Mover OverviewData::Mover::fromJson(const JsonReader &in)
-{
-    Mover mover;
-    if (!in.expectObject())
-        return mover;
-    mover.keywordId = in["keywordId"].required<QString>();
-    mover.term = in["term"].required<QString>();
-    mover.before = in["before"].optional<qint64>();
-    mover.after = in["after"].optional<qint64>();
-    return mover;
-}
-
 OverviewData::Week OverviewData::Week::fromJson(const JsonReader &in)
 {
     Week week;
@@ -81,16 +69,9 @@ OverviewData::Release OverviewData::Release::fromJson(const JsonReader &in)
 OverviewData::Rival OverviewData::Rival::fromJson(const JsonReader &in)
 {
     Rival rival;
-    if (!in.expectObject())
-        return rival;
-    rival.appId = in["appId"].required<QString>();
+    static_cast<RivalWeek &>(rival) = RivalWeek::fromJson(in);
     rival.name = in["name"].required<QString>();
     rival.iconUrl = in["iconUrl"].optional<QString>();
-    rival.ahead = in["ahead"].required<qint64>();
-    rival.shared = in["shared"].required<qint64>();
-    rival.passedYou = in["passedYou"].optional<QList<Mover>>();
-    rival.youPassed = in["youPassed"].optional<QList<Mover>>();
-    rival.update = in["update"].optional<Update>();
     return rival;
 }
 

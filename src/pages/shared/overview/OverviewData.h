@@ -34,15 +34,7 @@ struct OverviewData
         static Count fromJson(const JsonReader &in);
         friend bool operator==(const Count &, const Count &) = default;
     };
-    struct Mover
-    {
-        QString keywordId;
-        QString term;
-        std::optional<qint64> before;
-        std::optional<qint64> after;
-        static Mover fromJson(const JsonReader &in);
-        friend bool operator==(const Mover &, const Mover &) = default;
-    };
+    using Mover = RankMover;
     struct Week
     {
         std::optional<QString> anchor;
@@ -76,16 +68,11 @@ struct OverviewData
         friend bool operator==(const Release &, const Release &) = default;
     };
     using Update = VersionDay;
-    struct Rival
+    // The week against a competitor, with the competitor's name and icon.
+    struct Rival : RivalWeek
     {
-        QString appId;
         QString name;
         std::optional<QString> iconUrl;
-        qint64 ahead = 0;
-        qint64 shared = 0;
-        std::optional<QList<Mover>> passedYou;
-        std::optional<QList<Mover>> youPassed;
-        std::optional<Update> update;
         static Rival fromJson(const JsonReader &in);
         friend bool operator==(const Rival &, const Rival &) = default;
     };

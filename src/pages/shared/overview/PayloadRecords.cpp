@@ -33,6 +33,65 @@ VersionDay VersionDay::fromJson(const JsonReader &in)
     return { std::move(version), std::move(on) };
 }
 
+ShortNamedApp ShortNamedApp::fromJson(const JsonReader &in)
+{
+    ShortNamedApp app;
+    if (!in.expectObject())
+        return app;
+    app.id = in["id"].required<QString>();
+    app.name = in["name"].required<QString>();
+    app.shortName = in["shortName"].required<QString>();
+    app.iconUrl = in["iconUrl"].optional<QString>();
+    return app;
+}
+
+DayValue DayValue::fromJson(const JsonReader &in)
+{
+    DayValue day;
+    if (!in.expectObject())
+        return day;
+    day.date = in["date"].required<QString>();
+    day.value = in["value"].required<double>();
+    return day;
+}
+
+BestPost BestPost::fromJson(const JsonReader &in)
+{
+    BestPost best;
+    if (!in.expectObject())
+        return best;
+    best.title = in["title"].required<QString>();
+    best.platform = in["platform"].required<QString>();
+    best.views = in["views"].required<double>();
+    return best;
+}
+
+RankMover RankMover::fromJson(const JsonReader &in)
+{
+    RankMover mover;
+    if (!in.expectObject())
+        return mover;
+    mover.keywordId = in["keywordId"].required<QString>();
+    mover.term = in["term"].required<QString>();
+    mover.before = in["before"].optional<qint64>();
+    mover.after = in["after"].optional<qint64>();
+    return mover;
+}
+
+RivalWeek RivalWeek::fromJson(const JsonReader &in)
+{
+    RivalWeek week;
+    if (!in.expectObject())
+        return week;
+    week.appId = in["appId"].required<QString>();
+    week.ahead = in["ahead"].required<qint64>();
+    week.shared = in["shared"].required<qint64>();
+    week.passedYou = in["passedYou"].optional<QList<RankMover>>();
+    week.youPassed = in["youPassed"].optional<QList<RankMover>>();
+    week.update = in["update"].optional<VersionDay>();
+    return week;
+}
+
 void FunnelStageHead::readHead(const JsonReader &in)
 {
     key = in["key"].required<QString>();

@@ -2,6 +2,7 @@
 
 #include "platform/Json.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -41,6 +42,68 @@ struct VersionDay
 
     static VersionDay fromJson(const JsonReader &in);
     friend bool operator==(const VersionDay &, const VersionDay &) = default;
+};
+
+// An app as the overview and home blocks head it: "id", "name" and "shortName" required, "iconUrl"
+// optional.
+struct ShortNamedApp
+{
+    QString id;
+    QString name;
+    QString shortName;
+    std::optional<QString> iconUrl;
+
+    static ShortNamedApp fromJson(const JsonReader &in);
+    friend bool operator==(const ShortNamedApp &, const ShortNamedApp &) = default;
+};
+
+// One day's figure of a series ("date" and "value", both required).
+struct DayValue
+{
+    QString date;
+    double value = 0;
+
+    static DayValue fromJson(const JsonReader &in);
+    friend bool operator==(const DayValue &, const DayValue &) = default;
+};
+
+// The best post of a period: its title, where it went out and how often it was seen, all required.
+struct BestPost
+{
+    QString title;
+    QString platform;
+    double views = 0;
+
+    static BestPost fromJson(const JsonReader &in);
+    friend bool operator==(const BestPost &, const BestPost &) = default;
+};
+
+// A search on which an app moved: "keywordId" and "term" required, the two ranks optional (absent:
+// not ranked). Which app each rank belongs to is the reader's to say.
+struct RankMover
+{
+    QString keywordId;
+    QString term;
+    std::optional<qint64> before;
+    std::optional<qint64> after;
+
+    static RankMover fromJson(const JsonReader &in);
+    friend bool operator==(const RankMover &, const RankMover &) = default;
+};
+
+// A user app's week against one competitor, as the overview answer gives it beside each app: how many
+// shared searches the competitor is ahead on, who passed whom, and the competitor's latest release.
+struct RivalWeek
+{
+    QString appId;
+    qint64 ahead = 0;
+    qint64 shared = 0;
+    std::optional<QList<RankMover>> passedYou; // `before` the user app's rank, `after` the competitor's
+    std::optional<QList<RankMover>> youPassed;
+    std::optional<VersionDay> update;
+
+    static RivalWeek fromJson(const JsonReader &in);
+    friend bool operator==(const RivalWeek &, const RivalWeek &) = default;
 };
 
 // What every funnel stage carries, in the home funnel and in the server funnel alike.
