@@ -10,6 +10,7 @@
 #include "support/FakeDesktopPortal.h"
 #include "support/HeldSecretStore.h"
 #include "support/LockedSecretStore.h"
+#include "support/PlaceholderContent.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TestMain.h"
 
@@ -66,7 +67,7 @@ struct Fixture
         env.configFolder = dir.path() + QStringLiteral("/config");
         env.dataFolder = dir.path() + QStringLiteral("/data");
         env.trayAvailable = [tray] { return tray; };
-        auto delegate = std::make_unique<AppDelegate>(std::move(env));
+        auto delegate = std::make_unique<AppDelegate>(std::move(env), test::placeholderContent());
         if (delegate->launch() != AppDelegate::LaunchResult::Running)
             return nullptr;
         return delegate;

@@ -209,10 +209,11 @@ KeySection::KeySection(AppState &state, std::function<void(bool)> openSetup, Key
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(14);
     m_column->addWidget(makeKeyCard());
-    m_brings = new SettingsCard(QStringLiteral("What it brings in"), nullptr, this);
-    m_brings->setObjectName(QStringLiteral("bringsInCard"));
-    static_cast<SettingsCard *>(m_brings)->content()->addWidget(new ChecklistView(m_state, m_brings));
-    m_column->addWidget(m_brings);
+    auto *brings = new SettingsCard(QStringLiteral("What it brings in"), nullptr, this);
+    brings->setObjectName(QStringLiteral("bringsInCard"));
+    brings->content()->addWidget(new ChecklistView(m_state, brings));
+    m_brings = brings;
+    m_column->addWidget(brings);
     m_column->addWidget(makeInvitation());
     for (auto signal : { &AppState::hasKeyChanged, &AppState::alertChanged, &AppState::keyIdSuffixChanged,
                          &AppState::vendorNumberChanged, &AppState::signedInChanged, &AppState::accessChanged,
