@@ -143,6 +143,14 @@ QSize AppIconView::sizeHint() const
     return QSize(qRound(m_size), qRound(m_size));
 }
 
+void AppIconView::setUrl(const std::optional<QUrl> &url)
+{
+    if (url == m_url)
+        return;
+    m_url = url;
+    update();
+}
+
 void AppIconView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -37,6 +37,7 @@ class AppIconView final : public QWidget
 public:
     AppIconView(const std::optional<QUrl> &url, qreal size, QWidget *parent = nullptr);
     QSize sizeHint() const override;
+    void setUrl(const std::optional<QUrl> &url);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -38,6 +38,15 @@ QSize MarkerDot::sizeHint() const
     return QSize(side, side);
 }
 
+void MarkerDot::setColours(DynamicColor fill, DynamicColor glyph)
+{
+    if (fill == m_fill && glyph == m_glyph)
+        return;
+    m_fill = fill;
+    m_glyph = glyph;
+    update();
+}
+
 void MarkerDot::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -31,6 +31,7 @@ class MarkerDot final : public QWidget
 public:
     MarkerDot(const QString &symbol, DynamicColor fill, DynamicColor glyph, qreal diameter, QWidget *parent = nullptr);
     QSize sizeHint() const override;
+    void setColours(DynamicColor fill, DynamicColor glyph);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -14,7 +14,6 @@
 #include "appstoreconnect/KeychainStore.h"
 #include "design/Appearance.h"
 #include "desktop/AppWindows.h"
-#include "desktop/PlaceholderViews.h"
 #include "desktop/StatusItemController.h"
 #include "pages/shared/IconImageCache.h"
 #include "platform/Clock.h"
@@ -341,8 +340,7 @@ void AppDelegate::showSetup(bool replacing)
                 self->showMainWindow();
             },
         };
-        QWidget *content = m_content.setup ? m_content.setup(*m_state, mainStore(), replacing, callbacks)
-                                           : makePlaceholderSetupView(*m_state, callbacks.close, callbacks.finish);
+        QWidget *content = m_content.setup(*m_state, mainStore(), replacing, callbacks);
         holdContentCentred(m_setupWindow.get(), content);
     }
     m_setupWindow->show();
@@ -360,8 +358,7 @@ void AppDelegate::showMainWindow()
             if (self)
                 self->showSettings(open);
         };
-        QWidget *content = m_content.main ? m_content.main(*m_state, mainStore(), presentSettings)
-                                          : makePlaceholderMainView(*m_state, mainStore(), presentSettings);
+        QWidget *content = m_content.main(*m_state, mainStore(), presentSettings);
         m_mainWindow->setCentralWidget(content);
         connect(m_mainWindow.get(), &MainWindow::closing, this, &AppDelegate::mainWindowClosing);
 
@@ -427,8 +424,7 @@ void AppDelegate::showSettings(bool open)
                     self->showSetup(replacing);
             },
         };
-        QWidget *overlay = m_content.settings ? m_content.settings(*m_state, mainStore(), callbacks)
-                                              : makePlaceholderSettingsView(*m_state, mainStore());
+        QWidget *overlay = m_content.settings(*m_state, mainStore(), callbacks);
         m_mainWindow->setOverlay(overlay);
         overlay->setFocus();
         return;

@@ -53,8 +53,8 @@ struct DesktopEnvironment
     static DesktopEnvironment fromProcess();
 };
 
-// What the windows show. Each factory makes the content widget; empty factories use plain
-// stand-ins. The callbacks hold the controller weakly and do nothing once it is gone.
+// What the windows show. Each factory makes the content widget, and every one must be set. The
+// callbacks hold the controller weakly and do nothing once it is gone.
 struct WindowContent
 {
     // presentSettings(open): the view calls it whenever MainStore::settingsOpen changes.
@@ -86,7 +86,7 @@ public:
         Exit, // another copy of this installation took over: end now
     };
 
-    explicit AppDelegate(DesktopEnvironment environment, WindowContent content = {}, QObject *parent = nullptr);
+    AppDelegate(DesktopEnvironment environment, WindowContent content, QObject *parent = nullptr);
     ~AppDelegate() override;
 
     LaunchResult launch();

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/LaunchProbe.h"
+#include "design/DistinctKey.h"
 #include "design/PlainText.h"
 #include "design/WebAddress.h"
 #include "desktop/TrayIcons.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 namespace velmora {
@@ -19,7 +21,7 @@ StatusItemController::StatusItemController(AppState &state, Actions actions, QOb
 {
     launchMark("tray: menu and icon objects");
     m_tray->setContextMenu(m_menu.get());
-    connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItemController::rebuildMenu);
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItemController::updateMenu);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             trigger(MenuAction::Open);
@@ -29,14 +31,14 @@ StatusItemController::StatusItemController(AppState &state, Actions actions, QOb
     connect(&m_state, &AppState::alertChanged, this, &StatusItemController::refreshIcon);
     // A wait for the keyring shows in the tooltip and in the first row, even with the menu open.
     connect(&m_state, &AppState::keyringNoticeChanged, this, &StatusItemController::refreshIcon);
-    connect(&m_state, &AppState::keyringNoticeChanged, this, &StatusItemController::rebuildMenu);
+    connect(&m_state, &AppState::keyringNoticeChanged, this, &StatusItemController::updateMenu);
     connect(&m_state, &AppState::keyringLockedChanged, this, &StatusItemController::refreshIcon);
-    connect(&m_state, &AppState::keyringLockedChanged, this, &StatusItemController::rebuildMenu);
+    connect(&m_state, &AppState::keyringLockedChanged, this, &StatusItemController::updateMenu);
     // The rows a tray host may have fetched already: which actions are on follows the sign-in and the key
     // (the launch takes the secrets in after it has built the menu).
-    connect(&m_state, &AppState::signedInChanged, this, &StatusItemController::rebuildMenu);
-    connect(&m_state, &AppState::hasKeyChanged, this, &StatusItemController::rebuildMenu);
-    rebuildMenu();
+    connect(&m_state, &AppState::signedInChanged, this, &StatusItemController::updateMenu);
+    connect(&m_state, &AppState::hasKeyChanged, this, &StatusItemController::updateMenu);
+    updateMenu();
     launchMark("tray: menu rows");
     refreshIcon();
     launchMark("tray: icon drawn");
@@ -74,9 +76,16 @@ void StatusItemController::trigger(MenuAction action)
     case MenuAction::SyncNow:
         m_state.startSync();
         break;
-    case MenuAction::RetryKeyring:
+    case MenuAction::RetryKeyring: {
         m_state.retryKeyring();
+        // Opened, the keyring lets the window that the state calls for show, as a click on the icon would.
+        const QPointer<StatusItemController> self(this);
+        m_state.whenSecretsLoaded([self] {
+            if (self && !self->m_state.keyringLocked() && self->m_actions.open)
+                self->m_actions.open();
+        });
         break;
+    }
     case MenuAction::Settings:
         if (m_actions.openSettings)
             m_actions.openSettings(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier));
@@ -94,22 +103,59 @@ void StatusItemController::trigger(MenuAction action)
     }
 }
 
-void StatusItemController::rebuildMenu()
+namespace {
+
+// A row's item key: its action, or what it is for the rows without one.
+QString rowKey(const MenuRow &row)
 {
-    m_menu->clear();
+    if (row.separator)
+        return QStringLiteral("separator");
+    if (row.action == MenuAction::None)
+        return QStringLiteral("line");
+    return QStringLiteral("action:") + QString::number(int(row.action));
+}
+
+} // namespace
+
+void StatusItemController::updateMenu()
+{
     const QList<MenuRow> rows = statusMenu(StatusFacts::of(m_state), m_state.clock().now());
+    if (m_shownRows == rows)
+        return;
+    m_shownRows = rows;
+    DistinctKeys keys;
+    QList<QAction *> ordered;
     for (const MenuRow &row : rows) {
-        if (row.separator) {
-            m_menu->addSeparator();
+        const QString key = keys.take(rowKey(row));
+        QAction *&item = m_items[key];
+        if (!item) {
+            item = new QAction(m_menu.get());
+            item->setSeparator(row.separator);
+            if (const MenuAction action = row.action; action != MenuAction::None)
+                connect(item, &QAction::triggered, this, [this, action] { trigger(action); });
+        }
+        if (!row.separator) {
+            item->setText(plainButtonText(row.title)); // outside text never makes a mnemonic
+            item->setEnabled(row.enabled);
+            item->setShortcut(row.shortcut.isEmpty() ? QKeySequence() : QKeySequence(row.shortcut));
+        }
+        ordered.append(item);
+    }
+    // The item being triggered may be one that goes: it leaves the menu now and is deleted later.
+    for (auto it = m_items.begin(); it != m_items.end();) {
+        if (keys.contains(it.key())) {
+            ++it;
             continue;
         }
-        QAction *item = m_menu->addAction(plainButtonText(row.title)); // outside text never makes a mnemonic
-        item->setEnabled(row.enabled);
-        if (!row.shortcut.isEmpty())
-            item->setShortcut(QKeySequence(row.shortcut));
-        const MenuAction action = row.action;
-        if (action != MenuAction::None)
-            connect(item, &QAction::triggered, this, [this, action] { trigger(action); });
+        m_menu->removeAction(it.value());
+        it.value()->deleteLater();
+        it = m_items.erase(it);
+    }
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        const QList<QAction *> shown = m_menu->actions();
+        if (i < shown.size() && shown[i] == ordered[i])
+            continue;
+        m_menu->insertAction(i < shown.size() ? shown[i] : nullptr, ordered[i]);
     }
 }
 

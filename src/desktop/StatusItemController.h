@@ -2,12 +2,14 @@
 
 #include "app/StatusLine.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -16,7 +18,9 @@ namespace velmora {
 class AppState;
 
 // The tray item: an icon that shows a running sync or a standing alert, a tooltip with the alert,
-// a click that opens the window and a context menu built afresh each time it opens.
+// a click that opens the window and a context menu brought up to date each time it opens. The menu's
+// items are made once per row and updated in place, so a change while it is open neither closes it
+// nor deletes the item being triggered.
 class StatusItemController final : public QObject
 {
     Q_OBJECT
@@ -39,7 +43,7 @@ public:
 
     // Runs one menu row's action (the menu's items call this too).
     void trigger(MenuAction action);
-    void rebuildMenu();
+    void updateMenu();
     void refreshIcon();
 
     // The service page under the base address: "support" or "privacy".
@@ -51,6 +55,8 @@ private:
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     std::optional<TrayIcon> m_shownIcon;
+    std::optional<QList<MenuRow>> m_shownRows;
+    QHash<QString, QAction *> m_items;
 };
 
 } // namespace velmora

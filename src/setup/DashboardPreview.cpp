@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/ChipBackground.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/WidgetColours.h"
@@ -14,6 +15,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -65,6 +67,41 @@ void DashboardPreview::placePage()
     m_page->setGeometry(SetupPreview::pageGeometry(size(), natural));
 }
 
+// One own app of the stand-in page: its icon and name on a card.
+class PreviewAppRow final : public QWidget
+{
+public:
+    explicit PreviewAppRow(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("previewApp"));
+        auto *holder = new QVBoxLayout(this);
+        holder->setContentsMargins(0, 0, 0, 0);
+        auto *card = new FilledBox(RDColor::card, 1.0, 14, QMargins(18, 14, 18, 14), this);
+        card->setOutline(RDColor::border, 1);
+        holder->addWidget(card);
+        auto *line = new QHBoxLayout;
+        line->setSpacing(10);
+        card->contentLayout()->addLayout(line);
+        m_icon = new AppIconView(std::nullopt, 34, card);
+        line->addWidget(m_icon);
+        m_name = plainLabel(QString(), card, false);
+        m_name->setFont(uiFont(13, QFont::DemiBold));
+        setWidgetColour(m_name, QPalette::WindowText, RDColor::ink);
+        line->addWidget(m_name, 1);
+    }
+
+    void setApp(const TrackedApp &app)
+    {
+        m_icon->setUrl(appIconUrl(app.iconUrl));
+        m_name->setText(app.name);
+    }
+
+private:
+    AppIconView *m_icon;
+    QLabel *m_name;
+};
+
 AccountAppsPage::AccountAppsPage(MainStore &store, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
@@ -72,32 +109,19 @@ AccountAppsPage::AccountAppsPage(MainStore &store, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    connect(&m_store, &MainStore::appsChanged, this, &AccountAppsPage::rebuild);
-    rebuild();
+    m_rows.setPlacer(boxPlacer(column));
+    connect(&m_store, &MainStore::appsChanged, this, &AccountAppsPage::followApps);
+    followApps();
 }
 
-void AccountAppsPage::rebuild()
+void AccountAppsPage::followApps()
 {
-    auto *column = static_cast<QVBoxLayout *>(layout());
-    while (QLayoutItem *item = column->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    DistinctKeys keys;
     for (const TrackedApp &app : m_store.ownApps()) {
-        auto *row = new FilledBox(RDColor::card, 1.0, 14, QMargins(18, 14, 18, 14), this);
-        row->setObjectName(QStringLiteral("previewApp"));
-        row->setOutline(RDColor::border, 1);
-        auto *line = new QHBoxLayout;
-        line->setSpacing(10);
-        row->contentLayout()->addLayout(line);
-        line->addWidget(new AppIconView(appIconUrl(app.iconUrl), 34, row));
-        auto *name = plainLabel(app.name, row, false);
-        name->setFont(uiFont(13, QFont::DemiBold));
-        setWidgetColour(name, QPalette::WindowText, RDColor::ink);
-        line->addWidget(name, 1);
-        column->addWidget(row);
+        const QString key = keys.take(app.id);
+        m_rows.ensure(key, [this] { return new PreviewAppRow(this); })->setApp(app);
     }
+    m_rows.reconcile(keys.list());
 }
 
 } // namespace velmora

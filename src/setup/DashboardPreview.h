@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -35,7 +37,10 @@ private:
     QPointer<QWidget> m_page;
 };
 
-// Stands in for the overview page: the account's own apps, by icon and name.
+class PreviewAppRow;
+
+// Stands in for the overview page: the account's own apps, by icon and name, one row per app that
+// follows the store's list in place.
 class AccountAppsPage final : public QWidget
 {
     Q_OBJECT
@@ -43,8 +48,9 @@ public:
     explicit AccountAppsPage(MainStore &store, QWidget *parent = nullptr);
 
 private:
-    void rebuild();
+    void followApps();
     MainStore &m_store;
+    KeyedColumn<PreviewAppRow> m_rows;
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "design/Fonts.h"
+#include "design/DistinctKey.h"
 #include "design/HairlineRule.h"
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
@@ -50,18 +51,25 @@ void SettingsCard::paintEvent(QPaintEvent *)
     painter.drawPath(path);
 }
 
-QWidget *makeStatusDot(const QString &text, DynamicColor color, QWidget *parent)
+StatusDot::StatusDot(QWidget *parent)
+    : QWidget(parent)
 {
-    auto *box = new QWidget(parent);
-    auto *row = new QHBoxLayout(box);
+    auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(new MarkerDot(QString(), color, color, 8, box), 0, Qt::AlignVCenter);
-    auto *label = plainLabel(text, box, false);
-    label->setFont(uiFont(13, QFont::Medium));
-    setWidgetColour(label, QPalette::WindowText, RDColor::secondary);
-    row->addWidget(label);
-    return box;
+    m_dot = new MarkerDot(QString(), RDColor::muted, RDColor::muted, 8, this);
+    row->addWidget(m_dot, 0, Qt::AlignVCenter);
+    m_label = plainLabel(QString(), this, false);
+    m_label->setFont(uiFont(13, QFont::Medium));
+    setWidgetColour(m_label, QPalette::WindowText, RDColor::secondary);
+    row->addWidget(m_label);
+}
+
+void StatusDot::setStatus(const QString &text, DynamicColor color)
+{
+    m_dot->setColours(color, color);
+    if (m_label->text() != text)
+        m_label->setText(text);
 }
 
 QWidget *makeSettingsRow(const QString &label, QWidget *value, QWidget *parent)
@@ -111,57 +119,80 @@ void ErrorNote::setMessage(const std::optional<QString> &message)
     setVisible(message.has_value());
 }
 
+// One item of the checklist: its mark, its label and, when it has one, its note.
+class ChecklistRow final : public QWidget
+{
+public:
+    explicit ChecklistRow(QWidget *parent)
+        : QWidget(parent)
+    {
+        auto *line = new QHBoxLayout(this);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        m_mark = new QLabel(this);
+        line->addWidget(m_mark, 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        m_label = plainLabel(QString(), this);
+        texts->addWidget(m_label);
+        m_note = plainLabel(QString(), this);
+        m_note->setFont(uiFont(11));
+        setWidgetColour(m_note, QPalette::WindowText, RDColor::secondary);
+        texts->addWidget(m_note);
+        line->addLayout(texts, 1);
+    }
+
+    void setItem(const ChecklistItem &item)
+    {
+        const bool on = item.state == ChecklistItem::State::On;
+        m_mark->setText(on ? QStringLiteral("✔") : QStringLiteral("◌"));
+        setWidgetColour(m_mark, QPalette::WindowText, on ? BrandColor::green : RDColor::secondary);
+        m_mark->setAccessibleName(on ? QStringLiteral("on") : QStringLiteral("off"));
+        m_label->setText(item.label);
+        setWidgetColour(m_label, QPalette::WindowText, on ? RDColor::ink : RDColor::secondary);
+        m_note->setText(item.note.value_or(QString()));
+        m_note->setVisible(item.note.has_value());
+    }
+
+private:
+    QLabel *m_mark;
+    QLabel *m_label;
+    QLabel *m_note;
+};
+
+ChecklistView::Input ChecklistView::inputOf(const AppState &state)
+{
+    return { Checklist::items(state.access(), state.vendorNumber()), Checklist::footer(state.appNames()) };
+}
+
 ChecklistView::ChecklistView(AppState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
 {
-    new QVBoxLayout(this);
-    layout()->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_rows.setPlacer(boxPlacer(column));
+    m_footer = plainLabel(QString(), this);
+    setWidgetColour(m_footer, QPalette::WindowText, RDColor::secondary);
+    column->addWidget(m_footer);
+    const auto follow = [this] { setInput(inputOf(m_state)); };
     for (auto signal : { &AppState::accessChanged, &AppState::vendorNumberChanged, &AppState::appNamesChanged })
-        connect(&state, signal, this, &ChecklistView::rebuild);
-    rebuild();
+        connect(&state, signal, this, follow);
+    follow();
 }
 
-void ChecklistView::rebuild()
+void ChecklistView::setInput(const Input &input)
 {
-    auto *column = static_cast<QVBoxLayout *>(layout());
-    while (QLayoutItem *item = column->takeAt(0)) {
-        // Rows may be the sender of the click that led here.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->setObjectName(QString());
-            widget->deleteLater();
-        }
-        delete item;
+    if (m_input == input)
+        return;
+    m_input = input;
+    DistinctKeys keys;
+    for (const ChecklistItem &item : input.items) {
+        const QString key = keys.take(item.label);
+        m_rows.ensure(key, [this] { return new ChecklistRow(this); })->setItem(item);
     }
-    for (const ChecklistItem &item : Checklist::items(m_state.access(), m_state.vendorNumber())) {
-        const bool on = item.state == ChecklistItem::State::On;
-        auto *row = new QWidget(this);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        auto *mark = new QLabel(on ? QStringLiteral("✔") : QStringLiteral("◌"), row);
-        setWidgetColour(mark, QPalette::WindowText, on ? BrandColor::green : RDColor::secondary);
-        mark->setAccessibleName(on ? QStringLiteral("on") : QStringLiteral("off"));
-        line->addWidget(mark, 0, Qt::AlignTop);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto *label = plainLabel(item.label, row);
-        if (!on)
-            setWidgetColour(label, QPalette::WindowText, RDColor::secondary);
-        texts->addWidget(label);
-        if (item.note) {
-            auto *note = plainLabel(*item.note, row);
-            note->setFont(uiFont(11));
-            setWidgetColour(note, QPalette::WindowText, RDColor::secondary);
-            texts->addWidget(note);
-        }
-        line->addLayout(texts, 1);
-        column->addWidget(row);
-    }
-    auto *footer = plainLabel(Checklist::footer(m_state.appNames()), this);
-    setWidgetColour(footer, QPalette::WindowText, RDColor::secondary);
-    column->addWidget(footer);
+    m_rows.reconcile(keys.list());
+    m_footer->setText(input.footer);
 }
 
 QLabel *plainLabel(const QString &text, QWidget *parent, bool wrap)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "design/Palette.h"
+#include "setup/SettingsModel.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -15,6 +17,7 @@ class QHBoxLayout;
 namespace velmora {
 
 class AppState;
+class MarkerDot;
 
 // A pane's card: an optional title row with a trailing widget, then the content.
 class SettingsCard final : public QFrame
@@ -32,7 +35,17 @@ private:
 };
 
 // A coloured dot and a short status text, beside a card's title.
-QWidget *makeStatusDot(const QString &text, DynamicColor color, QWidget *parent = nullptr);
+class StatusDot final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StatusDot(QWidget *parent = nullptr);
+    void setStatus(const QString &text, DynamicColor color);
+
+private:
+    MarkerDot *m_dot = nullptr;
+    QLabel *m_label = nullptr;
+};
 
 // One label-and-value row with a rule below it.
 QWidget *makeSettingsRow(const QString &label, QWidget *value, QWidget *parent = nullptr);
@@ -49,16 +62,29 @@ public:
     void setMessage(const std::optional<QString> &message);
 };
 
+class ChecklistRow;
+
 // What the stored key brings in, following the application state.
 class ChecklistView final : public QWidget
 {
     Q_OBJECT
 public:
+    struct Input
+    {
+        QList<ChecklistItem> items;
+        QString footer;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+    static Input inputOf(const AppState &state);
+
     explicit ChecklistView(AppState &state, QWidget *parent = nullptr);
+    void setInput(const Input &input);
 
 private:
-    void rebuild();
     AppState &m_state;
+    std::optional<Input> m_input;
+    KeyedColumn<ChecklistRow> m_rows;
+    QLabel *m_footer = nullptr;
 };
 
 

@@ -1,7 +1,5 @@
 #include "setup/SettingsModel.h"
 
-#include "platform/Settings.h"
-#include "design/Appearance.h"
 #include "service/VelmoraAPI.h"
 
 #include <QLocale>
@@ -252,11 +250,6 @@ QUrl appending(const QUrl &base, const QString &path)
 }
 
 } // namespace ServiceAddresses
-
-void applyAppearance(const Settings &settings)
-{
-    AppearanceManager::instance().setChoice(appAppearanceFromText(settings.string(SettingKey::appearance).value_or(QString())));
-}
 
 const Glance &Glance::sampleTwoApps()
 {

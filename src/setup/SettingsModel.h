@@ -12,8 +12,6 @@
 
 namespace velmora {
 
-class Settings;
-
 // What the pane list shows of each settings pane.
 namespace SettingsPanes {
 
@@ -62,10 +60,6 @@ std::optional<QUrl> acceptServerText(const QString &text);
 // `base` with a relative path appended.
 QUrl appending(const QUrl &base, const QString &path);
 } // namespace ServiceAddresses
-
-// Reads the stored appearance choice ("appearance"; lenient) and puts it in force for the whole
-// application.
-void applyAppearance(const Settings &settings);
 
 // The sample glance behind the guide before an account's overview is loaded.
 struct GlanceApp

@@ -5,6 +5,7 @@
 #include "design/FocusScope.h"
 #include "design/Fonts.h"
 #include "design/HairlineRule.h"
+#include "design/KeyedColumn.h"
 #include "design/Palette.h"
 #include "design/SlimScrollBar.h"
 #include "design/WebAddress.h"
@@ -36,6 +37,8 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -94,16 +97,17 @@ SettingsView::SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *sto
     m_search->setPlaceholderText(QStringLiteral("Search"));
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, [this] {
-        rebuildList();
+        followList();
         // Keep the open pane among those listed.
         QList<QList<SettingsPane>> groups = SettingsPanes::visible(m_search->text(), m_state.showDeveloper());
         if (const auto next = SettingsPanes::keepVisible(groups, pane()))
             setPane(*next);
     });
     listLayout->addWidget(m_search);
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(2);
-    listLayout->addLayout(m_list);
+    auto *list = new QVBoxLayout;
+    list->setSpacing(2);
+    makeList(list);
+    listLayout->addLayout(list);
     listLayout->addStretch(1);
     auto *web = new QPushButton(QStringLiteral("Web settings ↗"), listColumn);
     web->setFlat(true);
@@ -123,17 +127,17 @@ SettingsView::SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *sto
 
     if (m_store)
         connect(m_store, &MainStore::settingsPaneChanged, this, [this] {
-            rebuildList();
-            rebuildDetail();
+            followList();
+            showOpenPane();
             emit paneChanged();
         });
     connect(&m_state, &AppState::showDeveloperChanged, this, [this] {
         if (!m_state.showDeveloper() && pane() == SettingsPane::Developer)
             setPane(SettingsPane::Account);
-        rebuildList();
+        followList();
     });
-    rebuildList();
-    rebuildDetail();
+    followList();
+    showOpenPane();
 }
 
 SettingsPane SettingsView::pane() const
@@ -150,8 +154,8 @@ void SettingsView::setPane(SettingsPane pane)
     if (m_localPane == pane)
         return;
     m_localPane = pane;
-    rebuildList();
-    rebuildDetail();
+    followList();
+    showOpenPane();
     emit paneChanged();
 }
 
@@ -170,43 +174,53 @@ QList<SettingsPane> SettingsView::listedPanes() const
     return m_listed;
 }
 
-void SettingsView::rebuildList()
+void SettingsView::makeList(QVBoxLayout *list)
 {
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        // Rows may be the sender of the click that led here.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->setObjectName(QString());
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_listed.clear();
-    const auto groups = SettingsPanes::visible(m_search->text(), m_state.showDeveloper());
-    if (groups.isEmpty()) {
-        auto *none = plainLabel(QStringLiteral("No settings match"), this, false);
-        none->setObjectName(QStringLiteral("noMatch"));
-        none->setContentsMargins(10, 8, 10, 8);
-        setWidgetColour(none, QPalette::WindowText, RDColor::muted);
-        m_list->addWidget(none);
-        return;
-    }
-    for (int g = 0; g < groups.size(); ++g) {
-        if (g > 0) {
-            QWidget *rule = horizontalRule(this);
-            rule->setContentsMargins(10, 0, 10, 0);
-            m_list->addSpacing(8);
-            m_list->addWidget(rule);
-            m_list->addSpacing(8);
-        }
-        for (SettingsPane pane : groups[g]) {
-            m_listed.append(pane);
+    auto *none = plainLabel(QStringLiteral("No settings match"), this, false);
+    none->setObjectName(QStringLiteral("noMatch"));
+    none->setContentsMargins(10, 8, 10, 8);
+    setWidgetColour(none, QPalette::WindowText, RDColor::muted);
+    list->addWidget(none);
+    m_noMatch = none;
+    for (const QList<SettingsPane> &group : SettingsPanes::groups()) {
+        // The rule before a group shows unless the group comes first in the list.
+        auto *holder = new QWidget(this);
+        auto *around = new QVBoxLayout(holder);
+        around->setContentsMargins(0, 8, 0, 8);
+        QWidget *rule = horizontalRule(holder);
+        rule->setContentsMargins(10, 0, 10, 0);
+        around->addWidget(rule);
+        list->addWidget(holder);
+        m_groupRules.append(holder);
+        for (SettingsPane pane : group) {
             auto *row = new SettingsPaneRow(SettingsPanes::symbol(pane), SettingsPanes::title(pane), this);
             row->setObjectName(QStringLiteral("pane_") + settingsPaneRawValue(pane));
-            row->setChecked(pane == this->pane());
             connect(row, &QAbstractButton::clicked, this, [this, pane] { setPane(pane); });
-            m_list->addWidget(row);
+            list->addWidget(row);
+            m_rows.append({ pane, row });
         }
+    }
+}
+
+void SettingsView::followList()
+{
+    const QList<QList<SettingsPane>> visible = SettingsPanes::visible(m_search->text(), m_state.showDeveloper());
+    m_listed.clear();
+    for (const QList<SettingsPane> &group : visible)
+        m_listed.append(group);
+    m_noMatch->setVisible(visible.isEmpty());
+    const QList<QList<SettingsPane>> groups = SettingsPanes::groups();
+    bool first = true;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const bool listed = std::any_of(groups[g].begin(), groups[g].end(),
+                                        [this](SettingsPane pane) { return m_listed.contains(pane); });
+        m_groupRules[g]->setVisible(listed && !first);
+        first = first && !listed;
+    }
+    const SettingsPane open = pane();
+    for (const auto &[pane, row] : std::as_const(m_rows)) {
+        row->setVisible(m_listed.contains(pane));
+        row->setChecked(pane == open);
     }
 }
 
@@ -231,20 +245,27 @@ QWidget *SettingsView::makePane(SettingsPane pane, QWidget *parent)
     return new QWidget(parent);
 }
 
-void SettingsView::rebuildDetail()
+void SettingsView::showOpenPane()
 {
+    const SettingsPane open = pane();
+    if (m_shownPane == open)
+        return;
+    m_shownPane = open;
     auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("pane_detail_") + settingsPaneRawValue(pane()));
+    page->setObjectName(QStringLiteral("pane_detail_") + settingsPaneRawValue(open));
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(28, 20, 28, 28);
     column->setSpacing(14);
-    auto *title = plainLabel(SettingsPanes::title(pane()), page, false);
+    auto *title = plainLabel(SettingsPanes::title(open), page, false);
     title->setObjectName(QStringLiteral("paneTitle"));
     title->setFont(uiFont(17, QFont::DemiBold));
     column->addWidget(title);
-    column->addWidget(makePane(pane(), page));
+    column->addWidget(makePane(open, page));
     column->addStretch(1);
+    // A control of the pane that goes may be sending the signal that led here: it is deleted later.
+    QWidget *previous = m_detail->takeWidget();
     m_detail->setWidget(page);
+    retireWidget(previous);
 }
 
 void SettingsView::paintEvent(QPaintEvent *)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 class QLineEdit;
@@ -19,6 +20,7 @@ class AppState;
 class DeviceSignIn;
 class KeyFilePicker;
 class MainStore;
+class SettingsPaneRow;
 class Timers;
 
 // What the panes take from outside besides the state: the key file picker and the timers of the sync
@@ -58,8 +60,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void rebuildList();
-    void rebuildDetail();
+    void makeList(QVBoxLayout *list);
+    // Shows the rows of the panes the search lists, the open one checked.
+    void followList();
+    // Puts the open pane's view in the detail column, made afresh when the pane changes.
+    void showOpenPane();
     QWidget *makePane(SettingsPane pane, QWidget *parent);
 
     AppState &m_state;
@@ -69,8 +74,11 @@ private:
     PaneSeams m_seams;
     SettingsPane m_localPane = SettingsPane::Account;
     QLineEdit *m_search = nullptr;
-    QVBoxLayout *m_list = nullptr;
+    QWidget *m_noMatch = nullptr;
+    QList<QWidget *> m_groupRules;
+    QList<std::pair<SettingsPane, SettingsPaneRow *>> m_rows;
     QScrollArea *m_detail = nullptr;
+    std::optional<SettingsPane> m_shownPane;
     QList<SettingsPane> m_listed;
 };
 

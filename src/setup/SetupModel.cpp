@@ -66,10 +66,7 @@ SetupModel::SetupModel(Account account, bool replacing, QObject *parent)
         m_step = Step::Check;
 }
 
-SetupModel::~SetupModel()
-{
-    *m_alive = false;
-}
+SetupModel::~SetupModel() = default;
 
 template<class T>
 void SetupModel::assign(T &field, T value, void (SetupModel::*changed)())

@@ -10,7 +10,6 @@
 #include <QUrl>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace velmora {
@@ -131,8 +130,6 @@ private:
     std::optional<QString> m_checkError;
     bool m_checking = false;
     bool m_replacing = false;
-    // Outlives this model so that a check finishing after its window closed has nowhere to write.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // The guide's frame, derived from the model and what the application holds.

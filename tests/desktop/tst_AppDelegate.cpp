@@ -10,6 +10,7 @@
 #include "support/FakeDesktopPortal.h"
 #include "support/HeldSecretStore.h"
 #include "support/LockedSecretStore.h"
+#include "support/PlaceholderContent.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TestMain.h"
 
@@ -66,7 +67,7 @@ struct Fixture
         env.configFolder = dir.path() + QStringLiteral("/config");
         env.dataFolder = dir.path() + QStringLiteral("/data");
         env.trayAvailable = [tray] { return tray; };
-        auto delegate = std::make_unique<AppDelegate>(std::move(env));
+        auto delegate = std::make_unique<AppDelegate>(std::move(env), test::placeholderContent());
         if (delegate->launch() != AppDelegate::LaunchResult::Running)
             return nullptr;
         return delegate;
@@ -270,6 +271,38 @@ private slots:
         QVERIFY(!visible(delegate->keyringWindow()));
         QVERIFY(visible(delegate->mainWindow()));
         QVERIFY(!delegate->setupWindow());
+        delegate->terminate();
+    }
+
+    // The tray's Try again getting through while the locked window is closed opens the window that is
+    // due: the main window for a ready account, the setup guide for one without a key.
+    void trayTryAgainOpensTheWindowThatIsDue_data()
+    {
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("ready") << true;
+        QTest::newRow("without a key") << false;
+    }
+    void trayTryAgainOpensTheWindowThatIsDue()
+    {
+        QFETCH(bool, ready);
+        Fixture f;
+        f.locked = std::make_shared<test::LockedSecretStore>();
+        if (ready)
+            f.makeReady();
+        f.locked->locked = true;
+        auto delegate = f.launch(true);
+        QVERIFY(visible(delegate->keyringWindow()));
+        delegate->keyringWindow()->close();
+
+        f.locked->locked = false;
+        QMenu *menu = delegate->statusItem()->menu();
+        emit menu->aboutToShow();
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Try again"));
+        menu->actions().at(1)->trigger();
+        QVERIFY(!delegate->appState().keyringLocked());
+        QVERIFY(!visible(delegate->keyringWindow()));
+        QCOMPARE(visible(delegate->mainWindow()), ready);
+        QCOMPARE(visible(delegate->setupWindow()), !ready);
         delegate->terminate();
     }
 

@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "appstoreconnect/InMemorySecretStore.h"
 #include "desktop/AppDelegate.h"
+#include "support/PlaceholderContent.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -48,7 +49,7 @@ int childMain(int argc, char *argv[])
     env.dataFolder = folder + QStringLiteral("/data");
     env.trayAvailable = [] { return false; };
 
-    AppDelegate delegate(std::move(env));
+    AppDelegate delegate(std::move(env), test::placeholderContent());
     QObject::connect(&delegate, &AppDelegate::mainWindowShown, &delegate, [] { say("main-shown"); });
     if (delegate.launch() == AppDelegate::LaunchResult::Exit) {
         say("handed-over");

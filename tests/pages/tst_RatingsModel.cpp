@@ -1,4 +1,3 @@
-#include "pages/ratings/RatingsFlow.h"
 #include "pages/ratings/RatingsModel.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "pages/ratings/ReviewRow.h"
@@ -31,14 +30,6 @@ PeriodRange rangeOf(std::int64_t added, std::optional<std::int64_t> before, std:
     r.average = average;
     r.averageBefore = averageBefore;
     return r;
-}
-
-std::vector<QSizeF> widths(const std::vector<qreal> &ws)
-{
-    std::vector<QSizeF> sizes;
-    for (qreal w : ws)
-        sizes.emplace_back(w, 10);
-    return sizes;
 }
 
 } // namespace
@@ -78,28 +69,6 @@ private slots:
         QFETCH(double, value);
         QFETCH(int, filled);
         QCOMPARE(filledStars(value), filled);
-    }
-
-    void flowRows_data()
-    {
-        QTest::addColumn<std::vector<qreal>>("items");
-        QTest::addColumn<qreal>("maxWidth");
-        QTest::addColumn<std::vector<qreal>>("rowWidths");
-        QTest::newRow("breaks when over") << std::vector<qreal>{40, 40, 30} << qreal(100) << std::vector<qreal>{85, 30};
-        QTest::newRow("an exact fit stays") << std::vector<qreal>{50, 45} << qreal(100) << std::vector<qreal>{100};
-        QTest::newRow("a wide item alone, unclamped") << std::vector<qreal>{30, 150} << qreal(100) << std::vector<qreal>{30, 150};
-        QTest::newRow("nothing") << std::vector<qreal>{} << qreal(100) << std::vector<qreal>{};
-    }
-
-    void flowRows()
-    {
-        QFETCH(std::vector<qreal>, items);
-        QFETCH(qreal, maxWidth);
-        QFETCH(std::vector<qreal>, rowWidths);
-        std::vector<qreal> got;
-        for (const FlowRow &row : RatingsFlow::rows(widths(items), maxWidth, 5))
-            got.push_back(row.width);
-        QCOMPARE(got, rowWidths);
     }
 
     void tileDeltas()

@@ -19,6 +19,7 @@
 #include "support/FakeTimers.h"
 #include "support/HeldSecretStore.h"
 #include "support/TestMain.h"
+#include "support/WidgetCensus.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -41,6 +42,13 @@ const QByteArray kOverview = R"({"account":{"firstName":"Ada","email":"ada@examp
     {"id":"a1","name":"First","app_store_id":111,"country":"us","is_competitor":false},
     {"id":"a2","name":"Second","app_store_id":222,"country":"gb","is_competitor":false},
     {"id":"c1","name":"Rival","app_store_id":333,"country":"us","is_competitor":true,"competes_with_app_id":"a1"}]})";
+// The same account a little later: the first app renamed, a second competitor tracked.
+const QByteArray kOverviewLater = R"({"account":{"firstName":"Ada","email":"ada@example.com"},"apps":[
+    {"id":"a1","name":"First Plus","app_store_id":111,"country":"us","is_competitor":false},
+    {"id":"a2","name":"Second","app_store_id":222,"country":"gb","is_competitor":false},
+    {"id":"a3","name":"Third","app_store_id":444,"country":"de","is_competitor":false},
+    {"id":"c1","name":"Rival","app_store_id":333,"country":"us","is_competitor":true,"competes_with_app_id":"a1"},
+    {"id":"c2","name":"Other rival","app_store_id":555,"country":"us","is_competitor":true,"competes_with_app_id":"a2"}]})";
 const QByteArray kOverviewWithoutFirst = R"({"account":{"firstName":"Ada","email":"ada@example.com"},"apps":[
     {"id":"a2","name":"Second","app_store_id":222,"country":"gb","is_competitor":false}]})";
 
@@ -134,6 +142,18 @@ void flush()
     QCoreApplication::processEvents();
 }
 
+// A settings block with the focus inside it, and a change of state that the block shows.
+struct FocusCase
+{
+    SettingsPane pane;
+    bool key = false;
+    std::function<QWidget *(QWidget *layer)> focus;
+    // The blocks that must keep every widget they hold.
+    QStringList blocks;
+    std::function<void(Fixture &fx, QByteArray &overview)> change;
+    std::function<bool(QWidget *layer)> shows;
+};
+
 const QByteArray kDeviceCode = "{\"device_code\":\"dev\",\"user_code\":\"WXYZ-1234\",\"verification_uri\":"
                                "\"https://example.com/device\",\"expires_in\":600,\"interval\":5}";
 const QString kChooseKeyFile = QStringLiteral("Choose the .p8 key file App Store Connect gave you.");
@@ -141,6 +161,8 @@ const QString kNotKeyFile = QStringLiteral("That isn't the .p8 file. Download th
 const QString kChooseAdminKey = QStringLiteral("Choose the Admin key's .p8 file.");
 
 } // namespace
+
+Q_DECLARE_METATYPE(FocusCase)
 
 class TestSettingsPanes : public QObject
 {
@@ -179,6 +201,132 @@ private slots:
             QVERIFY(seen.size() > 2);
         }
         QVERIFY(!dashboard->hasFocus());
+    }
+
+    // A change of the state, the store or the open pane updates each block in place: the widget with
+    // the focus (or the caret) stays, focused, and the block shows the new data.
+    void blocksKeepTheFocusWhenTheStateChanges_data()
+    {
+        QTest::addColumn<FocusCase>("c");
+        const auto named = [](const QString &name) {
+            return [name](QWidget *layer) { return find<QWidget>(layer, name); };
+        };
+        const auto titled = [](const QString &title) {
+            return [title](QWidget *layer) -> QWidget * { return buttonTitled(layer, title); };
+        };
+        const auto reload = [](Fixture &fx, QByteArray &overview) {
+            overview = kOverviewLater;
+            QVERIFY(finishes(fx.store->loadApps(true)));
+        };
+        QTest::newRow("key pane, a check finds more access") << FocusCase {
+            SettingsPane::AppStoreConnect, true, named(QStringLiteral("replaceKey")),
+            { QStringLiteral("keyCard"), QStringLiteral("bringsInCard") },
+            [](Fixture &fx, QByteArray &) {
+                fx.state->recordAccess(KeyAccess { true, true, AnalyticsAccess::On }, {}, { { 111, QStringLiteral("First") } });
+            },
+            [](QWidget *layer) {
+                const auto marks = layer->findChildren<QLabel *>();
+                return std::count_if(marks.begin(), marks.end(), [](QLabel *mark) {
+                    return mark->isVisible() && mark->accessibleName() == QStringLiteral("on");
+                }) == 3;
+            } };
+        QTest::newRow("key pane, Apple rejects the key") << FocusCase {
+            SettingsPane::AppStoreConnect, true, named(QStringLiteral("recheckKey")), { QStringLiteral("keyCard") },
+            [](Fixture &fx, QByteArray &) {
+                fx.harness.sync->fail(SyncFailure(SyncError::appleRejected()));
+                fx.state->startSync();
+                QVERIFY(settle(*fx.state));
+            },
+            [](QWidget *layer) { return dotText(layer, QStringLiteral("keyStatus")) == QStringLiteral("Apple rejected the key"); } };
+        QTest::newRow("key pane, signed out elsewhere") << FocusCase {
+            SettingsPane::AppStoreConnect, true, named(QStringLiteral("removeKey")), { QStringLiteral("keyCard") },
+            [](Fixture &fx, QByteArray &) { fx.state->signOut(); },
+            [](QWidget *layer) { return !find<QWidget>(layer, QStringLiteral("recheckKey"))->isEnabled(); } };
+        QTest::newRow("account pane, the apps reload") << FocusCase {
+            SettingsPane::Account, false, titled(QStringLiteral("Sign out")), { QStringLiteral("accountCard") }, reload,
+            [](QWidget *layer) { return textOf(layer, QStringLiteral("accountDetail")) == QStringLiteral("3 apps · ada@example.com"); } };
+        QTest::newRow("apps pane, the apps reload") << FocusCase {
+            SettingsPane::Apps, false,
+            [](QWidget *layer) { return find<QWidget>(find<QWidget>(layer, QStringLiteral("appRow_a1")), QStringLiteral("removeApp")); },
+            { QStringLiteral("appRow_a1"), QStringLiteral("competitorsCard") }, reload,
+            [](QWidget *layer) {
+                return showsText(layer, QStringLiteral("First Plus")) && showsText(layer, QStringLiteral("Third"))
+                    && textOf(layer, QStringLiteral("competitorCount")) == QStringLiteral("2 tracked");
+            } };
+        QTest::newRow("apps pane, the competitors button") << FocusCase {
+            SettingsPane::Apps, false, named(QStringLiteral("openCompetitors")), { QStringLiteral("competitorsCard") }, reload,
+            [](QWidget *layer) { return textOf(layer, QStringLiteral("competitorCount")) == QStringLiteral("2 tracked"); } };
+        QTest::newRow("pane list, another pane opens") << FocusCase {
+            SettingsPane::Account, false, named(QStringLiteral("pane_apps")), { QStringLiteral("paneList") },
+            [](Fixture &fx, QByteArray &) { fx.store->setSettingsPane(SettingsPane::Apps); },
+            [](QWidget *layer) {
+                return find<QAbstractButton>(layer, QStringLiteral("pane_apps"))->isChecked()
+                    && !find<QAbstractButton>(layer, QStringLiteral("pane_account"))->isChecked()
+                    && textOf(layer, QStringLiteral("paneTitle")) == QStringLiteral("Apps");
+            } };
+    }
+
+    void blocksKeepTheFocusWhenTheStateChanges()
+    {
+        QFETCH(FocusCase, c);
+        Fixture fx { QByteArray() };
+        QByteArray overview = kOverview;
+        fx.harness.server.on("GET", "/api/v1/mac/overview", [&](const RecordedRequest &) { return FakeReply::json(overview); });
+        fx.harness.signIn();
+        if (c.key)
+            fx.harness.storeKey();
+        fx.make();
+        QVERIFY(finishes(fx.store->loadApps(true)));
+        SettingsLayer &layer = fx.open(c.pane);
+        QApplication::setActiveWindow(&layer);
+        QVERIFY(QTest::qWaitForWindowActive(&layer));
+        flush();
+
+        QPointer<QWidget> focused = c.focus(&layer);
+        QVERIFY(focused);
+        focused->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focused.data());
+        std::vector<std::unique_ptr<WidgetCensus>> censuses;
+        for (const QString &block : std::as_const(c.blocks)) {
+            QVERIFY2(find<QWidget>(&layer, block), qPrintable(block));
+            censuses.push_back(std::make_unique<WidgetCensus>(find<QWidget>(&layer, block)));
+        }
+
+        c.change(fx, overview);
+        flush();
+        QVERIFY(c.shows(&layer));
+        QVERIFY(focused);
+        QCOMPARE(QApplication::focusWidget(), focused.data());
+        for (const auto &census : censuses)
+            QCOMPARE(census->gone(), QStringList());
+    }
+
+    // The key form keeps what is typed, and the caret in it, while the sign-in it waits for changes.
+    void keyFormKeepsTheCaretWhenTheSignInChanges()
+    {
+        Fixture fx;
+        fx.make();
+        SettingsLayer &layer = fx.open(SettingsPane::AppStoreConnect);
+        QApplication::setActiveWindow(&layer);
+        QVERIFY(QTest::qWaitForWindowActive(&layer));
+        find<QAbstractButton>(&layer, QStringLiteral("showKeyForm"))->click();
+        flush();
+        auto *issuer = find<QLineEdit>(&layer, QStringLiteral("Issuer ID"));
+        issuer->setFocus();
+        QTest::keyClicks(issuer, QStringLiteral("69a6de70"));
+        issuer->setCursorPosition(3);
+        QVERIFY(!find<QAbstractButton>(&layer, QStringLiteral("checkAndSave"))->isEnabled());
+
+        fx.harness.signIn();
+        fx.state->reload();
+        QVERIFY(settle(*fx.state));
+        flush();
+        QVERIFY(fx.state->signedIn());
+        QVERIFY(find<QAbstractButton>(&layer, QStringLiteral("checkAndSave"))->isEnabled());
+        QCOMPARE(find<QLineEdit>(&layer, QStringLiteral("Issuer ID")), issuer);
+        QCOMPARE(QApplication::focusWidget(), issuer);
+        QCOMPARE(issuer->text(), QStringLiteral("69a6de70"));
+        QCOMPARE(issuer->cursorPosition(), 3);
     }
 
     void keyPaneChecksReplacesAndRemoves()
@@ -223,7 +371,7 @@ private slots:
             QVERIFY(!fx.harness.secrets.peek(key));
         QCOMPARE(fx.harness.secrets.peek(SecretKey::Token), QStringLiteral("tok-123"));
         QVERIFY(find<QWidget>(&layer, QStringLiteral("keyInvitation"))->isVisible());
-        QVERIFY(!find<QWidget>(&layer, QStringLiteral("keyCard")));
+        QVERIFY(!find<QWidget>(&layer, QStringLiteral("keyCard"))->isVisible());
         QVERIFY(showsText(&layer, QStringLiteral("Not connected")));
     }
 
@@ -294,7 +442,7 @@ private slots:
         QVERIFY(waitFor([&] { return fx.state->hasKey(); }));
         QCOMPARE(fx.harness.secrets.peek(SecretKey::KeyId), QStringLiteral("ABCD123456"));
         QCOMPARE(fx.harness.secrets.peek(SecretKey::VendorNumber), QStringLiteral("85012345"));
-        QVERIFY(waitFor([&] { return find<QWidget>(&layer, QStringLiteral("keyCard")) != nullptr; }));
+        QVERIFY(waitFor([&] { return find<QWidget>(&layer, QStringLiteral("keyCard"))->isVisible(); }));
         QVERIFY(settle(*fx.state));
     }
 

@@ -13,6 +13,7 @@
 #include "support/FakeVelmoraService.h"
 #include "support/HeldSecretStore.h"
 #include "support/TestMain.h"
+#include "support/WidgetCensus.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -440,6 +441,42 @@ private slots:
 
         fx.state->signOut();
         QVERIFY(waitFor([&] { return view.preview()->objectName() == QStringLiteral("glancePreview"); }));
+    }
+
+    // The stand-in for the overview page follows the store's apps row by row: a renamed app keeps its
+    // row, a new one gets one, a repeated id a second one, and one that leaves takes only its own.
+    void previewAppsFollowTheStoreInPlace()
+    {
+        GuideFixture fx;
+        QByteArray overview = kOverview;
+        fx.service.server().on("GET", "/api/v1/mac/overview", [&](const RecordedRequest &) { return FakeReply::json(overview); });
+        fx.harness.signIn();
+        fx.make();
+        const auto reload = [&] {
+            auto loaded = fx.store->loadApps(true);
+            QVERIFY(waitFor([&] { return loaded.isFinished(); }));
+        };
+        reload();
+        AccountAppsPage page(*fx.store);
+        const auto names = [&] {
+            QStringList shown;
+            for (auto *row : page.findChildren<QWidget *>(QStringLiteral("previewApp"), Qt::FindDirectChildrenOnly))
+                shown.append(row->findChild<QLabel *>()->text());
+            return shown;
+        };
+        QCOMPARE(names(), QStringList({ QStringLiteral("First"), QStringLiteral("Second") }));
+        QWidget *first = page.findChildren<QWidget *>(QStringLiteral("previewApp"), Qt::FindDirectChildrenOnly).first();
+        WidgetCensus census(first);
+
+        overview = R"({"apps":[{"id":"a1","name":"First Plus","app_store_id":111,"country":"us","is_competitor":false},)"
+                   R"({"id":"a1","name":"Copy","app_store_id":112,"country":"us","is_competitor":false},)"
+                   R"({"id":"a3","name":"Third","app_store_id":333,"country":"us","is_competitor":false}]})";
+        reload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(names(), QStringList({ QStringLiteral("First Plus"), QStringLiteral("Copy"), QStringLiteral("Third") }));
+        QCOMPARE(page.findChildren<QWidget *>(QStringLiteral("previewApp"), Qt::FindDirectChildrenOnly).first(), first);
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(census.born(), QStringList());
     }
 
     void gallery_data() { addAppearanceRows(); }

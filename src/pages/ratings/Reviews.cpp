@@ -1,12 +1,12 @@
 #include "pages/ratings/Reviews.h"
 
 #include "design/CardPainter.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/KeyedColumn.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
-#include "pages/ratings/RatingsFlow.h"
 #include "pages/ratings/RatingsModel.h"
 #include "pages/ratings/RatingsTexts.h"
 #include "pages/ratings/ReviewRow.h"

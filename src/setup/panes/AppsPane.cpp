@@ -3,9 +3,11 @@
 #include "app/AppState.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
+#include "design/WebAddress.h"
 #include "design/WidgetColours.h"
 #include "platform/SystemInfo.h"
 #include "setup/SettingsBlocks.h"
@@ -16,13 +18,9 @@
 #include "store/StoreError.h"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <iterator>
 
 namespace velmora {
 
@@ -59,19 +57,26 @@ AppSettingsRow::AppSettingsRow(const TrackedApp &app, int size, MainStore *store
     , m_store(store)
     , m_actions(new ActionRunner(store, this))
 {
-    setObjectName(QStringLiteral("appRow_") + app.id);
-    auto *column = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_divider = horizontalRule(this);
+    outer->addWidget(m_divider);
+    auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 6, 0, 6);
     column->setSpacing(4);
+    outer->addLayout(column);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(new AppIconView(appIconUrl(app.iconUrl), size, this), 0, Qt::AlignVCenter);
+    m_icon = new AppIconView(appIconUrl(app.iconUrl), size, this);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(paneText(app.name, 13, QFont::Medium, RDColor::ink, this));
-    auto *storefront = paneText(AppsTexts::storefrontLine(app), 12, QFont::Normal, RDColor::muted, this);
-    storefront->setObjectName(QStringLiteral("storefront"));
-    texts->addWidget(storefront);
+    m_name = paneText(app.name, 13, QFont::Medium, RDColor::ink, this);
+    texts->addWidget(m_name);
+    m_storefront = paneText(AppsTexts::storefrontLine(app), 12, QFont::Normal, RDColor::muted, this);
+    m_storefront->setObjectName(QStringLiteral("storefront"));
+    texts->addWidget(m_storefront);
     row->addLayout(texts, 1);
     row->addSpacing(8);
 
@@ -79,7 +84,8 @@ AppSettingsRow::AppSettingsRow(const TrackedApp &app, int size, MainStore *store
     auto *idle = new QHBoxLayout(m_idleControls);
     idle->setContentsMargins(0, 0, 0, 0);
     idle->setSpacing(6);
-    auto *link = webLinkButton(QStringLiteral("App Store"), app.appStoreURL(), m_idleControls, QStringLiteral("arrow.up.right.square"));
+    auto *link = linkButton(QStringLiteral("App Store"), m_idleControls, QStringLiteral("arrow.up.right.square"));
+    connect(link, &QPushButton::clicked, this, [this] { openWebAddress(m_app.appStoreURL()); });
     link->setToolTip(QStringLiteral("See the listing as people see it"));
     idle->addWidget(link);
     auto *trash = new QPushButton(m_idleControls);
@@ -117,6 +123,21 @@ AppSettingsRow::AppSettingsRow(const TrackedApp &app, int size, MainStore *store
     m_note = new ErrorNote(this);
     column->addWidget(m_note);
     refresh();
+}
+
+void AppSettingsRow::setApp(const TrackedApp &app)
+{
+    if (app == m_app)
+        return;
+    m_app = app;
+    m_icon->setUrl(appIconUrl(app.iconUrl));
+    m_name->setText(app.name);
+    m_storefront->setText(AppsTexts::storefrontLine(app));
+}
+
+void AppSettingsRow::setFirst(bool first)
+{
+    m_divider->setVisible(!first);
 }
 
 bool AppSettingsRow::working() const
@@ -160,9 +181,9 @@ AppsSection::AppsSection(AppState &state, MainStore *store, QWidget *parent)
     , m_state(state)
     , m_store(store)
 {
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(14);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
 
     auto *trailing = new QWidget;
     auto *buttons = new QHBoxLayout(trailing);
@@ -181,77 +202,28 @@ AppsSection::AppsSection(AppState &state, MainStore *store, QWidget *parent)
 
     auto *card = new SettingsCard(QStringLiteral("Your apps"), trailing, this);
     card->setObjectName(QStringLiteral("appsCard"));
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(0);
-    card->content()->addLayout(m_list);
-    m_column->addWidget(card);
-
-    m_competitors = new SettingsCard(QString(), nullptr, this);
-    m_competitors->setObjectName(QStringLiteral("competitorsCard"));
-    m_column->addWidget(m_competitors);
+    auto *list = new QVBoxLayout;
+    list->setSpacing(0);
+    m_noApps = paneText(QStringLiteral("No apps yet"), 13, QFont::Normal, RDColor::muted, card);
+    m_noApps->setObjectName(QStringLiteral("noApps"));
+    list->addWidget(m_noApps);
+    m_rows.setPlacer(boxPlacer(list, 1));
+    card->content()->addLayout(list);
+    column->addWidget(card);
+    column->addWidget(makeCompetitorsCard());
 
     for (auto signal : { &AppState::syncingChanged, &AppState::signedInChanged, &AppState::hasKeyChanged })
         connect(&m_state, signal, this, &AppsSection::updateCheckButton);
     if (store)
-        connect(store, &MainStore::appsChanged, this, &AppsSection::rebuildApps);
+        connect(store, &MainStore::appsChanged, this, &AppsSection::followApps);
     updateCheckButton();
-    rebuildApps();
+    followApps();
 }
 
-void AppsSection::updateCheckButton()
+QWidget *AppsSection::makeCompetitorsCard()
 {
-    m_check->setText(AppsTexts::checkRanksTitle(m_state.syncing()));
-    m_check->setEnabled(SyncTexts::canStartSync(m_state.syncing(), m_state.signedIn(), m_state.hasKey()));
-}
-
-void AppsSection::rebuildApps()
-{
-    const QList<TrackedApp> apps = m_store ? m_store->apps() : QList<TrackedApp>();
-    QList<TrackedApp> own;
-    std::copy_if(apps.begin(), apps.end(), std::back_inserter(own), [](const TrackedApp &app) { return !app.isCompetitor; });
-
-    // A row that stays keeps its removal state; only rows of apps that went away are dropped.
-    QHash<QString, AppSettingsRow *> kept;
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        if (auto *row = qobject_cast<AppSettingsRow *>(item->widget())) {
-            kept.insert(row->objectName(), row);
-        } else if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    if (own.isEmpty()) {
-        auto *none = paneText(QStringLiteral("No apps yet"), 13, QFont::Normal, RDColor::muted, this);
-        none->setObjectName(QStringLiteral("noApps"));
-        m_list->addWidget(none);
-    }
-    for (qsizetype i = 0; i < own.size(); ++i) {
-        if (i > 0)
-            m_list->addWidget(horizontalRule(this));
-        const QString name = QStringLiteral("appRow_") + own[i].id;
-        AppSettingsRow *row = kept.take(name);
-        if (row && row->app() != own[i]) {
-            kept.insert(name, row);
-            row = nullptr;
-        }
-        if (!row)
-            row = new AppSettingsRow(own[i], 36, m_store, this);
-        m_list->addWidget(row);
-        row->show();
-    }
-    for (AppSettingsRow *gone : std::as_const(kept)) {
-        if (gone->parentWidget() == this && m_list->indexOf(gone) >= 0)
-            continue;
-        gone->hide();
-        gone->deleteLater();
-    }
-
-    auto *card = static_cast<SettingsCard *>(m_competitors);
-    clearLayout(card->content());
-    m_competitors->setVisible(!own.isEmpty());
-    if (own.isEmpty())
-        return;
+    auto *card = new SettingsCard(QString(), nullptr, this);
+    card->setObjectName(QStringLiteral("competitorsCard"));
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(12);
@@ -259,10 +231,9 @@ void AppsSection::rebuildApps()
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(paneText(QStringLiteral("Competitors"), 13, QFont::Medium, RDColor::ink, card));
-    auto *count = paneText(QString::number(AppsTexts::competitorCount(apps)) + QStringLiteral(" tracked"), 12,
-                           QFont::Normal, RDColor::muted, card);
-    count->setObjectName(QStringLiteral("competitorCount"));
-    texts->addWidget(count);
+    m_competitorCount = paneText(QString(), 12, QFont::Normal, RDColor::muted, card);
+    m_competitorCount->setObjectName(QStringLiteral("competitorCount"));
+    texts->addWidget(m_competitorCount);
     row->addLayout(texts, 1);
     row->addSpacing(8);
     auto *open = smallButton(QStringLiteral("Open Competitors"), card, QStringLiteral("arrow.right"));
@@ -271,6 +242,38 @@ void AppsSection::rebuildApps()
     connect(open, &QPushButton::clicked, this, &AppsSection::openCompetitors);
     row->addWidget(open, 0, Qt::AlignVCenter);
     card->content()->addLayout(row);
+    m_competitors = card;
+    return card;
+}
+
+void AppsSection::updateCheckButton()
+{
+    m_check->setText(AppsTexts::checkRanksTitle(m_state.syncing()));
+    m_check->setEnabled(SyncTexts::canStartSync(m_state.syncing(), m_state.signedIn(), m_state.hasKey()));
+}
+
+void AppsSection::followApps()
+{
+    const QList<TrackedApp> apps = m_store ? m_store->apps() : QList<TrackedApp>();
+    // A row that stays keeps its removal state and its focus; only rows of apps that went away go.
+    DistinctKeys keys;
+    for (const TrackedApp &app : apps) {
+        if (app.isCompetitor)
+            continue;
+        const QString key = keys.take(app.id);
+        AppSettingsRow *row = m_rows.ensure(key, [&] {
+            auto *made = new AppSettingsRow(app, 36, m_store, this);
+            made->setObjectName(QStringLiteral("appRow_") + key);
+            return made;
+        });
+        row->setApp(app);
+        row->setFirst(keys.size() == 1);
+    }
+    m_rows.reconcile(keys.list());
+    const bool none = keys.size() == 0;
+    m_noApps->setVisible(none);
+    m_competitors->setVisible(!none);
+    m_competitorCount->setText(QString::number(AppsTexts::competitorCount(apps)) + QStringLiteral(" tracked"));
 }
 
 void AppsSection::requestAddApp()

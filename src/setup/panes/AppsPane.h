@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/KeyedColumn.h"
 #include "store/TrackedApp.h"
 
 #include <QPointer>
@@ -15,6 +16,7 @@ class QVBoxLayout;
 namespace velmora {
 
 class ActionRunner;
+class AppIconView;
 class AppState;
 class ErrorNote;
 class MainStore;
@@ -29,6 +31,10 @@ public:
     AppSettingsRow(const TrackedApp &app, int size, MainStore *store, QWidget *parent = nullptr);
 
     const TrackedApp &app() const { return m_app; }
+    // A new look of the same app: the removal state stays.
+    void setApp(const TrackedApp &app);
+    // Every row but the first has a divider above it.
+    void setFirst(bool first);
     bool confirming() const { return m_confirming; }
     bool working() const;
     const std::optional<QString> &error() const { return m_error; }
@@ -44,6 +50,10 @@ private:
     ActionRunner *m_actions;
     std::optional<QString> m_error;
 
+    QWidget *m_divider = nullptr;
+    AppIconView *m_icon = nullptr;
+    TextLabel *m_name = nullptr;
+    TextLabel *m_storefront = nullptr;
     QWidget *m_idleControls = nullptr;
     QWidget *m_confirmControls = nullptr;
     QAbstractButton *m_confirm = nullptr;
@@ -60,17 +70,19 @@ public:
     AppsSection(AppState &state, MainStore *store, QWidget *parent = nullptr);
 
 private:
-    void rebuildApps();
+    void followApps();
     void updateCheckButton();
     void requestAddApp();
     void openCompetitors();
+    QWidget *makeCompetitorsCard();
 
     AppState &m_state;
     QPointer<MainStore> m_store;
     QPushButton *m_check = nullptr;
-    QVBoxLayout *m_list = nullptr;
-    QVBoxLayout *m_column = nullptr;
+    QWidget *m_noApps = nullptr;
+    KeyedColumn<AppSettingsRow> m_rows;
     QWidget *m_competitors = nullptr;
+    TextLabel *m_competitorCount = nullptr;
 };
 
 } // namespace velmora

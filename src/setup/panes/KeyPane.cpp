@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "design/Buttons.h"
 #include "design/Fonts.h"
+#include "design/KeyedColumn.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -207,44 +208,58 @@ KeySection::KeySection(AppState &state, std::function<void(bool)> openSetup, Key
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(14);
+    m_column->addWidget(makeKeyCard());
+    auto *brings = new SettingsCard(QStringLiteral("What it brings in"), nullptr, this);
+    brings->setObjectName(QStringLiteral("bringsInCard"));
+    brings->content()->addWidget(new ChecklistView(m_state, brings));
+    m_brings = brings;
+    m_column->addWidget(brings);
+    m_column->addWidget(makeInvitation());
     for (auto signal : { &AppState::hasKeyChanged, &AppState::alertChanged, &AppState::keyIdSuffixChanged,
                          &AppState::vendorNumberChanged, &AppState::signedInChanged, &AppState::accessChanged,
                          &AppState::appNamesChanged })
-        connect(&m_state, signal, this, &KeySection::rebuild);
-    rebuild();
+        connect(&m_state, signal, this, &KeySection::follow);
+    follow();
 }
 
-void KeySection::rebuild()
+KeySection::Input KeySection::input() const
 {
-    const Shown wanted = m_state.hasKey() ? Shown::Key : m_showForm ? Shown::Form : Shown::Invitation;
-    if (wanted == m_shown) {
-        // The form and the invitation follow the state by themselves.
-        if (wanted == Shown::Key)
-            updateKeyCard();
+    Input input;
+    input.hasKey = m_state.hasKey();
+    input.showForm = m_showForm && !input.hasKey;
+    input.status = KeyTexts::keyStatus(input.hasKey, m_state.alert());
+    input.keyTitle = KeyTexts::keyTitle(m_state.keyIdSuffix());
+    input.vendorNumber = m_state.vendorNumber().value_or(QStringLiteral("Not added"));
+    input.error = m_error;
+    input.busy = m_busy;
+    input.signedIn = m_state.signedIn();
+    input.showsAnalytics = input.hasKey && KeyTexts::showsAnalyticsSwitch(m_state.access(), m_state.appNames());
+    return input;
+}
+
+void KeySection::setInput(const Input &input)
+{
+    if (m_input == input)
         return;
-    }
-    clearLayout(m_column);
-    m_keyCard = nullptr;
-    m_analytics = nullptr;
-    m_shown = wanted;
-    switch (wanted) {
-    case Shown::Key:
-        addKeyCards();
-        break;
-    case Shown::Form:
-        addForm();
-        break;
-    case Shown::Invitation:
-    case Shown::None:
-        addInvitation();
-        break;
-    }
+    m_input = input;
+    m_keyCard->setVisible(input.hasKey);
+    m_brings->setVisible(input.hasKey);
+    m_invitation->setVisible(!input.hasKey && !input.showForm);
+    m_keyStatus->setStatus(input.status.text, input.status.color);
+    m_invitationStatus->setStatus(input.status.text, input.status.color);
+    m_keyTitle->setText(input.keyTitle);
+    m_vendor->setText(input.vendorNumber);
+    m_note->setMessage(input.error);
+    m_recheck->setText(KeyTexts::checkTitle(input.busy, QStringLiteral("Check again")));
+    m_recheck->setEnabled(!input.busy && input.signedIn);
+    showForm(input.showForm);
+    showAnalytics(input.showsAnalytics);
 }
 
-void KeySection::addInvitation()
+QWidget *KeySection::makeInvitation()
 {
-    const StatusDotSpec status = KeyTexts::keyStatus(false, m_state.alert());
-    auto *card = new SettingsCard(QStringLiteral("App Store Connect"), makeStatusDot(status.text, status.color), this);
+    m_invitationStatus = new StatusDot;
+    auto *card = new SettingsCard(QStringLiteral("App Store Connect"), m_invitationStatus, this);
     card->setObjectName(QStringLiteral("keyInvitation"));
     card->content()->addWidget(wrappingText(QStringLiteral("The setup guide walks you through making a key in App Store "
                                                            "Connect and checks it with Apple. About five minutes."),
@@ -262,48 +277,56 @@ void KeySection::addInvitation()
     manual->setObjectName(QStringLiteral("showKeyForm"));
     connect(manual, &QAbstractButton::clicked, this, [this] {
         m_showForm = true;
-        rebuild();
+        follow();
     });
     row->addWidget(manual, 0, Qt::AlignVCenter);
     card->content()->addLayout(row);
     card->content()->addWidget(new KeyringNote(m_state, card)); // a removed key is still being forgotten
-    m_column->addWidget(card);
+    m_invitation = card;
+    return card;
 }
 
-void KeySection::addForm()
+void KeySection::showForm(bool shown)
 {
+    if (shown == bool(m_form))
+        return;
+    if (!shown) {
+        retireWidget(m_form);
+        m_form.clear();
+        return;
+    }
     auto *card = new SettingsCard(QStringLiteral("App Store Connect"), nullptr, this);
     const auto hide = [this] {
         m_showForm = false;
-        // Later, because the form's own button is still running.
-        QMetaObject::invokeMethod(this, &KeySection::rebuild, Qt::QueuedConnection);
+        follow();
     };
     card->content()->addWidget(new KeySetupForm(m_state, m_picker, hide, hide, card));
-    m_column->addWidget(card);
+    m_form = card;
+    m_column->insertWidget(m_column->indexOf(m_invitation), card);
 }
 
-void KeySection::addKeyCards()
+void KeySection::showAnalytics(bool shown)
 {
-    m_keyCard = new QWidget(this);
-    auto *holder = new QVBoxLayout(m_keyCard);
-    holder->setContentsMargins(0, 0, 0, 0);
-    m_column->addWidget(m_keyCard);
-
-    auto *brings = new SettingsCard(QStringLiteral("What it brings in"), nullptr, this);
-    brings->setObjectName(QStringLiteral("bringsInCard"));
-    brings->content()->addWidget(new ChecklistView(m_state, brings));
-    m_column->addWidget(brings);
-    updateKeyCard();
+    // The switch keeps what was typed into it while it stays; it goes with the last reason to show it.
+    if (shown == bool(m_analytics))
+        return;
+    if (!shown) {
+        retireWidget(m_analytics);
+        m_analytics.clear();
+        return;
+    }
+    auto *analytics = new SettingsCard(QString(), nullptr, this);
+    analytics->setObjectName(QStringLiteral("analyticsCard"));
+    analytics->content()->addWidget(new AnalyticsSwitch(m_state, m_picker, analytics));
+    m_analytics = analytics;
+    m_column->insertWidget(m_column->indexOf(m_brings) + 1, analytics);
 }
 
-void KeySection::updateKeyCard()
+QWidget *KeySection::makeKeyCard()
 {
-    auto *holder = static_cast<QVBoxLayout *>(m_keyCard->layout());
-    clearLayout(holder);
-    const StatusDotSpec status = KeyTexts::keyStatus(true, m_state.alert());
-    auto *dot = makeStatusDot(status.text, status.color);
-    dot->setObjectName(QStringLiteral("keyStatus"));
-    auto *card = new SettingsCard(QStringLiteral("Key"), dot, m_keyCard);
+    m_keyStatus = new StatusDot;
+    m_keyStatus->setObjectName(QStringLiteral("keyStatus"));
+    auto *card = new SettingsCard(QStringLiteral("Key"), m_keyStatus, this);
     card->setObjectName(QStringLiteral("keyCard"));
 
     auto *keyRow = new QHBoxLayout;
@@ -312,9 +335,9 @@ void KeySection::updateKeyCard()
     keyRow->addWidget(new StepIcon(accentIconStyle(QStringLiteral("key"), 30), card));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = paneText(KeyTexts::keyTitle(m_state.keyIdSuffix()), 13, QFont::Medium, RDColor::ink, card);
-    title->setObjectName(QStringLiteral("keyTitle"));
-    texts->addWidget(title);
+    m_keyTitle = paneText(QString(), 13, QFont::Medium, RDColor::ink, card);
+    m_keyTitle->setObjectName(QStringLiteral("keyTitle"));
+    texts->addWidget(m_keyTitle);
     auto *kept = paneText(QStringLiteral("Kept in this computer's keyring, only sent to Apple"), 12, QFont::Normal,
                           RDColor::muted, card);
     kept->setToolTip(kKeyStaysHere);
@@ -330,19 +353,16 @@ void KeySection::updateKeyCard()
     keyRow->addWidget(replace, 0, Qt::AlignVCenter);
     card->content()->addLayout(keyRow);
     card->content()->addWidget(horizontalRule(card));
-    auto *vendor = paneText(m_state.vendorNumber().value_or(QStringLiteral("Not added")), 13, QFont::Normal,
-                            RDColor::secondary, card);
-    vendor->setObjectName(QStringLiteral("vendorValue"));
-    card->content()->addWidget(makeSettingsRow(QStringLiteral("Vendor number"), vendor, card));
+    m_vendor = paneText(QString(), 13, QFont::Normal, RDColor::secondary, card);
+    m_vendor->setObjectName(QStringLiteral("vendorValue"));
+    card->content()->addWidget(makeSettingsRow(QStringLiteral("Vendor number"), m_vendor, card));
     m_note = new ErrorNote(card);
-    m_note->setMessage(m_error);
     card->content()->addWidget(m_note);
     card->content()->addWidget(new KeyringNote(m_state, card)); // checks and removals read and change it
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 0);
-    m_recheck = new QPushButton(KeyTexts::checkTitle(m_busy, QStringLiteral("Check again")), card);
+    m_recheck = new QPushButton(card);
     m_recheck->setObjectName(QStringLiteral("recheckKey"));
-    m_recheck->setEnabled(!m_busy && m_state.signedIn());
     connect(m_recheck, &QPushButton::clicked, this, &KeySection::recheck);
     buttons->addWidget(m_recheck);
     buttons->addStretch(1);
@@ -354,21 +374,8 @@ void KeySection::updateKeyCard()
     });
     buttons->addWidget(remove);
     card->content()->addLayout(buttons);
-    holder->addWidget(card);
-
-    // The switch keeps what was typed into it while it stays; it goes with the last reason to show it.
-    const bool wantsSwitch = KeyTexts::showsAnalyticsSwitch(m_state.access(), m_state.appNames());
-    if (wantsSwitch && !m_analytics) {
-        auto *analytics = new SettingsCard(QString(), nullptr, this);
-        analytics->setObjectName(QStringLiteral("analyticsCard"));
-        analytics->content()->addWidget(new AnalyticsSwitch(m_state, m_picker, analytics));
-        m_analytics = analytics;
-        m_column->addWidget(analytics);
-    } else if (!wantsSwitch && m_analytics) {
-        m_analytics->hide();
-        m_analytics->deleteLater();
-        m_analytics = nullptr;
-    }
+    m_keyCard = card;
+    return card;
 }
 
 void KeySection::recheck()
@@ -376,12 +383,12 @@ void KeySection::recheck()
     if (m_busy)
         return;
     m_busy = true;
-    updateKeyCard();
+    follow();
     QPointer<KeySection> self(this);
     continueOn(m_state.recheckKey(), this, [self](const std::optional<QString> &message) {
         self->m_error = message;
         self->m_busy = false;
-        self->updateKeyCard();
+        self->follow();
     });
 }
 

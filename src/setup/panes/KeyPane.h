@@ -1,6 +1,7 @@
 #pragma once
 
 #include "setup/KeyFile.h"
+#include "setup/SettingsPaneModel.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -20,6 +21,7 @@ namespace velmora {
 class AppState;
 class ErrorNote;
 class KeyFilePicker;
+class StatusDot;
 class TextLabel;
 
 // A labelled text field with a line of help and an optional link below it.
@@ -77,22 +79,40 @@ private:
 };
 
 // The App Store Connect pane: the stored key with its checks and what it brings in, or the way to add
-// one (the setup guide, or the form for those who have the IDs and file at hand).
+// one (the setup guide, or the form for those who have the IDs and file at hand). The cards are made
+// once and follow the state in place; the form and the analytics switch are made when they appear, so
+// each starts empty, and go when they leave.
 class KeySection final : public QWidget
 {
     Q_OBJECT
 public:
+    struct Input
+    {
+        bool hasKey = false;
+        bool showForm = false;
+        StatusDotSpec status;
+        QString keyTitle;
+        QString vendorNumber;
+        std::optional<QString> error;
+        bool busy = false;
+        bool signedIn = false;
+        bool showsAnalytics = false;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     KeySection(AppState &state, std::function<void(bool replacing)> openSetup, KeyFilePicker *picker,
                QWidget *parent = nullptr);
 
     void recheck();
 
 private:
-    void rebuild();
-    void addKeyCards();
-    void addInvitation();
-    void addForm();
-    void updateKeyCard();
+    Input input() const;
+    void follow() { setInput(input()); }
+    void setInput(const Input &input);
+    QWidget *makeKeyCard();
+    QWidget *makeInvitation();
+    void showForm(bool shown);
+    void showAnalytics(bool shown);
 
     AppState &m_state;
     std::function<void(bool)> m_openSetup;
@@ -100,15 +120,20 @@ private:
     bool m_showForm = false;
     bool m_busy = false;
     std::optional<QString> m_error;
-    // Which content stands, so that a change that keeps it does not throw away what is typed.
-    enum class Shown { None, Key, Form, Invitation };
-    Shown m_shown = Shown::None;
+    std::optional<Input> m_input;
 
     QVBoxLayout *m_column = nullptr;
     QWidget *m_keyCard = nullptr;
-    QPushButton *m_recheck = nullptr;
+    StatusDot *m_keyStatus = nullptr;
+    TextLabel *m_keyTitle = nullptr;
+    TextLabel *m_vendor = nullptr;
     ErrorNote *m_note = nullptr;
-    QWidget *m_analytics = nullptr;
+    QPushButton *m_recheck = nullptr;
+    QWidget *m_brings = nullptr;
+    QWidget *m_invitation = nullptr;
+    StatusDot *m_invitationStatus = nullptr;
+    QPointer<QWidget> m_form;
+    QPointer<QWidget> m_analytics;
 };
 
 } // namespace velmora

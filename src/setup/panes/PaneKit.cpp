@@ -9,7 +9,6 @@
 #include "design/WidgetColours.h"
 #include "setup/DialogKeyFilePicker.h"
 
-#include <QBoxLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QtMath>
@@ -59,6 +58,13 @@ QPushButton *smallButton(const QString &title, QWidget *parent, const QString &s
 
 QPushButton *webLinkButton(const QString &title, const QUrl &address, QWidget *parent, const QString &symbol)
 {
+    QPushButton *link = linkButton(title, parent, symbol);
+    QObject::connect(link, &QPushButton::clicked, link, [address] { openWebAddress(address); });
+    return link;
+}
+
+QPushButton *linkButton(const QString &title, QWidget *parent, const QString &symbol)
+{
     auto *link = new QPushButton(title, parent);
     link->setFlat(true);
     linkPointer(link);
@@ -69,7 +75,6 @@ QPushButton *webLinkButton(const QString &title, const QUrl &address, QWidget *p
     }
     link->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:2px 4px;text-align:left;}"));
     setWidgetColour(link, QPalette::ButtonText, RDColor::accent);
-    QObject::connect(link, &QPushButton::clicked, link, [address] { openWebAddress(address); });
     return link;
 }
 
@@ -83,20 +88,6 @@ QPushButton *destructiveButton(const QString &title, QWidget *parent)
 QAbstractButton *destructiveProminentButton(const QString &title, QWidget *parent)
 {
     return new PrimaryButton(title, parent, PrimaryButton::destructiveLook());
-}
-
-void clearLayout(QBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->setObjectName(QString());
-            widget->deleteLater();
-        } else if (auto *inner = qobject_cast<QBoxLayout *>(item->layout())) {
-            clearLayout(inner);
-        }
-        delete item;
-    }
 }
 
 void chooseKeyFile(KeyFilePicker *picker, QWidget *parent, const QString &message,

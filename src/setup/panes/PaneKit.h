@@ -13,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-class QBoxLayout;
 
 namespace velmora {
 
@@ -46,13 +45,12 @@ QPushButton *smallButton(const QString &title, QWidget *parent, const QString &s
 // A flat link in the accent colour that opens `address` in the browser, with a symbol before its title
 // when one is given.
 QPushButton *webLinkButton(const QString &title, const QUrl &address, QWidget *parent, const QString &symbol = {});
+// The same look for a link whose address the caller opens.
+QPushButton *linkButton(const QString &title, QWidget *parent, const QString &symbol = {});
 // A button whose title warns that it destroys something.
 QPushButton *destructiveButton(const QString &title, QWidget *parent);
 // The filled red confirm button of a destructive step.
 QAbstractButton *destructiveProminentButton(const QString &title, QWidget *parent);
-// Removes and deletes every item of a layout; widgets go later, since one may be sending the click
-// that led here.
-void clearLayout(QBoxLayout *layout);
 
 // Runs the picker and reads the chosen file; nothing when the user cancelled. `picker` null means the
 // file dialog the setup guide uses, opened where the guide opens it. `chosen` runs only while `parent` lives.

@@ -1,18 +1,22 @@
-#include "desktop/PlaceholderViews.h"
+#pragma once
 
 #include "app/AppState.h"
 #include "app/StatusLine.h"
+#include "desktop/AppDelegate.h"
 #include "store/MainStore.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace velmora {
+#include <functional>
 
-namespace {
+// Plain stand-ins for the main window's view, the setup guide and the settings layer, for tests of the
+// application controller that need its windows but not their screens. They show the account's state and
+// offer the way out of each screen.
+namespace velmora::test {
 
-QLabel *statusLabel(AppState &state, QWidget *parent)
+inline QLabel *placeholderStatus(AppState &state, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -24,7 +28,7 @@ QLabel *statusLabel(AppState &state, QWidget *parent)
     return label;
 }
 
-QLabel *title(const QString &text, QWidget *parent)
+inline QLabel *placeholderTitle(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -35,14 +39,12 @@ QLabel *title(const QString &text, QWidget *parent)
     return label;
 }
 
-} // namespace
-
-QWidget *makePlaceholderMainView(AppState &state, MainStore &store, std::function<void(bool)> presentSettings)
+inline QWidget *makePlaceholderMainView(AppState &state, MainStore &store, std::function<void(bool)> presentSettings)
 {
     auto *view = new QWidget;
     auto *layout = new QVBoxLayout(view);
-    layout->addWidget(title(QStringLiteral("Velmora"), view));
-    layout->addWidget(statusLabel(state, view));
+    layout->addWidget(placeholderTitle(QStringLiteral("Velmora"), view));
+    layout->addWidget(placeholderStatus(state, view));
     auto *settings = new QPushButton(QStringLiteral("Settings…"), view);
     QObject::connect(settings, &QPushButton::clicked, view, [&store] { store.setSettingsOpen(true); });
     layout->addWidget(settings, 0, Qt::AlignLeft);
@@ -53,12 +55,12 @@ QWidget *makePlaceholderMainView(AppState &state, MainStore &store, std::functio
     return view;
 }
 
-QWidget *makePlaceholderSetupView(AppState &state, std::function<void()> close, std::function<void()> finish)
+inline QWidget *makePlaceholderSetupView(AppState &state, std::function<void()> close, std::function<void()> finish)
 {
     auto *view = new QWidget;
     auto *layout = new QVBoxLayout(view);
-    layout->addWidget(title(QStringLiteral("Set up Velmora"), view));
-    layout->addWidget(statusLabel(state, view));
+    layout->addWidget(placeholderTitle(QStringLiteral("Set up Velmora"), view));
+    layout->addWidget(placeholderStatus(state, view));
     auto *done = new QPushButton(QStringLiteral("Open Velmora"), view);
     done->setEnabled(state.isReady());
     const auto enable = [done, &state] { done->setEnabled(state.isReady()); };
@@ -73,13 +75,13 @@ QWidget *makePlaceholderSetupView(AppState &state, std::function<void()> close, 
     return view;
 }
 
-QWidget *makePlaceholderSettingsView(AppState &state, MainStore &store)
+inline QWidget *makePlaceholderSettingsView(AppState &state, MainStore &store)
 {
     auto *view = new QWidget;
     view->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(view);
-    layout->addWidget(title(QStringLiteral("Settings"), view));
-    layout->addWidget(statusLabel(state, view));
+    layout->addWidget(placeholderTitle(QStringLiteral("Settings"), view));
+    layout->addWidget(placeholderStatus(state, view));
     auto *close = new QPushButton(QStringLiteral("Done"), view);
     QObject::connect(close, &QPushButton::clicked, view, [&store] { store.setSettingsOpen(false); });
     layout->addWidget(close, 0, Qt::AlignLeft);
@@ -87,4 +89,20 @@ QWidget *makePlaceholderSettingsView(AppState &state, MainStore &store)
     return view;
 }
 
-} // namespace velmora
+// The controller's window content made of the stand-ins.
+inline WindowContent placeholderContent()
+{
+    WindowContent content;
+    content.main = [](AppState &state, MainStore &store, std::function<void(bool)> presentSettings) {
+        return makePlaceholderMainView(state, store, std::move(presentSettings));
+    };
+    content.setup = [](AppState &state, MainStore &, bool, WindowContent::SetupCallbacks callbacks) {
+        return makePlaceholderSetupView(state, callbacks.close, callbacks.finish);
+    };
+    content.settings = [](AppState &state, MainStore &store, WindowContent::SettingsCallbacks) {
+        return makePlaceholderSettingsView(state, store);
+    };
+    return content;
+}
+
+} // namespace velmora::test
