@@ -4,9 +4,9 @@ accessibility bus (AT-SPI) with pyatspi, from another process.
 
 Run inside a session bus of its own (dbus-run-session). It starts a display (Xvfb), the accessibility
 bus on it (at-spi-bus-launcher) and the program named on the command line, which shows the window on
-the development service's demo account and writes a line "ready: <page class>" once its page is drawn. Then it walks
-the program's accessible tree until the overview's known controls are there with their names and
-roles, or a deadline passes.
+the development service's demo account and writes a line "ready: <page class>" once its page is
+drawn. Then it walks the program's accessible tree until the overview's known controls are there with
+their names and roles, or a deadline passes.
 
 Exit status: 0 when every control was found, 1 when one was not (the tree is printed), 77 when the
 machine lacks the accessibility bus, pyatspi or Xvfb; under CI (CI=true) a missing piece fails.

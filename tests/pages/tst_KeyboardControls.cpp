@@ -82,8 +82,8 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     // Every control a click works works from the keyboard: Return, Enter and Space do what the click
-    // does, and the arrow keys walk a row of tiles, passing over a tile that takes no clicks and
-    // stopping at either end.
+    // does, and the arrow keys walk a row of tiles (passing over a tile that takes no clicks and
+    // stopping at either end) and a row of thumbnails.
     void keysDoWhatAClickDoes_data()
     {
         QTest::addColumn<QString>("start");
@@ -107,6 +107,9 @@ private slots:
         QTest::newRow("thumbnail, Space") << QStringLiteral("Original, screenshot 1") << int(Qt::Key_Space)
                                           << QStringLiteral("zoom 0; focus Original, screenshot 1");
         QTest::newRow("thumbnail, Escape does nothing") << shot << int(Qt::Key_Escape) << u"focus " + shot;
+        QTest::newRow("thumbnail, Right to its neighbour") << QStringLiteral("Original, screenshot 2") << int(Qt::Key_Right)
+                                                           << u"focus " + shot;
+        QTest::newRow("thumbnail, Left to its neighbour") << shot << int(Qt::Key_Left) << QStringLiteral("focus Original, screenshot 2");
         QTest::newRow("card header, Return") << kHeaderName << int(Qt::Key_Return) << u"open Icons; focus " + kHeaderName;
         QTest::newRow("card header, Space") << kHeaderName << int(Qt::Key_Space) << u"open Icons; focus " + kHeaderName;
     }
