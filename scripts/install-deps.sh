@@ -11,6 +11,7 @@ packages=(
   libssl-dev libgcrypt20-dev zlib1g-dev libcurl4-openssl-dev libcpp-httplib-dev libbenchmark-dev libsimdjson-dev
   fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-dejavu-core
   xvfb xauth x11-utils imagemagick
+  at-spi2-core python3-pyatspi
   librsvg2-bin desktop-file-utils appstream
 )
 

@@ -2,18 +2,24 @@
 
 #include "design/CardPainter.h"
 #include "design/DistinctKey.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/KitGeometry.h"
 #include "design/LinkPointer.h"
+#include "design/PlainButton.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
 #include "design/chart/ChartMarks.h"
 
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -76,9 +82,86 @@ QString downText(std::int64_t down)
     return text::down + QLatin1Char(' ') + groupedIntegerText(down);
 }
 
-GrowthTileView::GrowthTileView(const GrowthTile &tile, bool on, QWidget *parent)
-    : QWidget(parent), m_tile(tile), m_on(on), m_icon(new StepIcon(StepIconStyle{tile.symbol, tile.colour, tile.tint, 26}, this))
+namespace {
+
+// A tile is one element to assistive tools, as a sighted user reads it: its label, its figures and its
+// change or note, and nothing of the labels it is made of. A clickable one is a button that carries
+// the selected state while it is on.
+class GrowthTileAccessible final : public QAccessibleWidget
 {
+public:
+    explicit GrowthTileAccessible(GrowthTileView *tile) : QAccessibleWidget(tile) { }
+
+    QAccessible::Role role() const override { return view()->isClickable() ? QAccessible::Button : QAccessible::StaticText; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const GrowthTile &tile = view()->tile();
+        switch (kind) {
+        case QAccessible::Name: {
+            QStringList parts { tile.label, view()->figureText() };
+            if (tile.delta)
+                parts.append(tile.delta->text);
+            else if (tile.note)
+                parts.append(*tile.note);
+            parts.removeAll(QString());
+            return parts.join(QStringLiteral(", "));
+        }
+        case QAccessible::Value:
+            return view()->figureText();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (view()->isClickable()) {
+            state.selectable = true;
+            state.selected = view()->isOn();
+        }
+        return state;
+    }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QStringList actionNames() const override
+    {
+        return view()->isClickable() ? QStringList { pressAction() } + QAccessibleWidget::actionNames() : QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && view()->isClickable())
+            view()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    GrowthTileView *view() const { return static_cast<GrowthTileView *>(widget()); }
+};
+
+QAccessibleInterface *growthTileAccessible(const QString &, QObject *object)
+{
+    auto *tile = qobject_cast<GrowthTileView *>(object);
+    return tile ? new GrowthTileAccessible(tile) : nullptr;
+}
+
+} // namespace
+
+GrowthTileView::GrowthTileView(const GrowthTile &tile, bool on, QWidget *parent)
+    : QAbstractButton(parent), m_tile(tile), m_on(on), m_icon(new StepIcon(StepIconStyle{tile.symbol, tile.colour, tile.tint, 26}, this))
+{
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(growthTileAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
+    setFocusPolicy(Qt::NoFocus);
     const int m = 14 + kCardShadowMargin;
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(m, m, m, m);
@@ -153,14 +236,39 @@ void GrowthTileView::showTile()
     m_spark->setValues(tile.spark, tile.colour);
     m_spark->setVisible(showsSparkline(tile.spark));
     setToolTip(tile.help ? plainToolTip(*tile.help) : QString());
-    setAccessibleName(tile.label + QLatin1Char(' ') + tile.value);
+}
+
+QString GrowthTileView::figureText() const
+{
+    if (m_tile.upDown)
+        return upText(m_tile.upDown->up) + QLatin1Char(' ') + downText(m_tile.upDown->down);
+    return m_tile.value;
 }
 
 void GrowthTileView::setOn(bool on)
 {
+    const bool changed = on != m_on;
     m_on = on;
     m_icon->setTint(on ? RDColor::card : m_tile.tint);
     update();
+    if (changed && QAccessible::isActive()) {
+        QAccessible::State selected;
+        selected.selected = true;
+        QAccessibleStateChangeEvent event(this, selected);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void GrowthTileView::setClickable(bool clickable)
+{
+    if (clickable == m_clickable)
+        return;
+    m_clickable = clickable;
+    setFocusPolicy(clickable ? Qt::TabFocus : Qt::NoFocus);
+    if (clickable)
+        linkPointer(this);
+    else
+        unsetCursor();
 }
 
 void GrowthTileView::paintEvent(QPaintEvent *)
@@ -173,13 +281,43 @@ void GrowthTileView::paintEvent(QPaintEvent *)
         look.borderWidth = 1.5;
     }
     paintCard(painter, cardPanelRect(rect()), look);
+    if (showsFocusRing(this))
+        paintFocusRing(painter, cardPanelRect(rect()), 16);
 }
 
-void GrowthTileView::mouseReleaseEvent(QMouseEvent *event)
+void GrowthTileView::mousePressEvent(QMouseEvent *event)
 {
-    QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && cardPanelRect(rect()).contains(event->position()))
-        emit clicked();
+    if (!m_clickable) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::mousePressEvent(event);
+}
+
+void GrowthTileView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_clickable && isReturnKey(event)) {
+        click();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // The row walks its tiles.
+        event->ignore();
+        return;
+    default:
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
+bool GrowthTileView::hitButton(const QPoint &pos) const
+{
+    return m_clickable && cardPanelRect(rect()).contains(pos);
 }
 
 namespace {
@@ -237,16 +375,47 @@ void GrowthTileRow::showTiles()
             return made;
         });
         view->setTile(tile);
-        if (offers(tile))
-            linkPointer(view);
-        else
-            view->unsetCursor();
+        view->setClickable(offers(tile));
         m_views.push_back(view);
     }
     m_keyed.reconcile(keys);
     for (GrowthTileView *view : m_views)
         m_row->setStretchFactor(view, 1);
     refresh();
+}
+
+void GrowthTileRow::keyPressEvent(QKeyEvent *event)
+{
+    std::vector<GrowthTileView *> stops;
+    for (GrowthTileView *view : m_views) {
+        if (view->isClickable() && view->isVisible())
+            stops.push_back(view);
+    }
+    const auto at = std::find_if(stops.cbegin(), stops.cend(), [](const GrowthTileView *view) { return view->hasFocus(); });
+    if (at == stops.cend()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    const qsizetype index = at - stops.cbegin();
+    qsizetype next = index;
+    switch (event->key()) {
+    case Qt::Key_Left: next = rightToLeft ? index + 1 : index - 1; break;
+    case Qt::Key_Right: next = rightToLeft ? index - 1 : index + 1; break;
+    case Qt::Key_Up: next = index - 1; break;
+    case Qt::Key_Down: next = index + 1; break;
+    case Qt::Key_Home: next = 0; break;
+    case Qt::Key_End: next = qsizetype(stops.size()) - 1; break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // At either end the key is still taken: the focus does not leave the row sideways.
+    if (next >= 0 && next < qsizetype(stops.size()) && next != index) {
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        stops[std::size_t(next)]->setFocus(Qt::OtherFocusReason);
+    }
+    event->accept();
 }
 
 void GrowthTileRow::setSelected(const QString &id)

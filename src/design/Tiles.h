@@ -4,6 +4,7 @@
 #include "design/Palette.h"
 #include "design/TextFormat.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QWidget>
 
@@ -62,7 +63,11 @@ struct GrowthTile
 QString upText(std::int64_t up);
 QString downText(std::int64_t down);
 
-class GrowthTileView final : public QWidget
+// One tile: a card that reads to assistive tools as one element, by its label, figures and change, with
+// the figure as its value. A clickable tile is a button that the pointer, Return, Enter and Space press;
+// it is a Tab stop (a click does not focus it), carries the selected state while it is on and draws the
+// kit's focus ring while the keyboard focused it. Other tiles take no clicks and no focus.
+class GrowthTileView final : public QAbstractButton
 {
     Q_OBJECT
 
@@ -70,22 +75,26 @@ public:
     GrowthTileView(const GrowthTile &tile, bool on, QWidget *parent = nullptr);
     void setOn(bool on);
     bool isOn() const { return m_on; }
+    void setClickable(bool clickable);
+    bool isClickable() const { return m_clickable; }
     const GrowthTile &tile() const { return m_tile; }
     // Shows another tile's figures in the same widgets; whether it is on stays.
     void setTile(const GrowthTile &tile);
-
-signals:
-    void clicked();
+    // The figure line the tile shows: its value, or its up and down counts.
+    QString figureText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
 
 private:
     void showTile();
 
     GrowthTile m_tile;
     bool m_on;
+    bool m_clickable = false;
     StepIcon *m_icon;
     TextLabel *m_label;
     TextLabel *m_value;
@@ -97,7 +106,8 @@ private:
 };
 
 // Tiles side by side (12 apart), one height. With a selection, selectable tiles are clickable and
-// clicking writes their id; without one (nullopt), nothing is clickable or drawn selected.
+// clicking writes their id; without one (nullopt), nothing is clickable or drawn selected. The arrow
+// keys move the focus between the clickable tiles (Home and End to the first and last).
 // Fed again, each tile is kept by its id, so a tile the user is on stays the same widget.
 class GrowthTileRow final : public QWidget
 {
@@ -125,6 +135,9 @@ public:
 
 signals:
     void selectedChanged(const QString &id);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showTiles();

@@ -171,7 +171,7 @@ AccountBar::AccountBar(Actions actions, QWidget *parent)
     m_settings->setIconSize(QSize(18, 18));
     linkPointer(m_settings);
     m_settings->setFixedSize(24, 24);
-    m_settings->setToolTip(QStringLiteral("Settings"));
+    setNameAndTip(m_settings, QStringLiteral("Settings"));
     m_settings->setFocusPolicy(Qt::NoFocus);
     connect(m_settings, &QToolButton::clicked, this, [this] { m_actions.openSettings(); });
     row->addWidget(m_settings);

@@ -17,6 +17,7 @@
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
+#include "support/GrowthTiles.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -74,18 +75,6 @@ protected:
         Card::paintEvent(event);
     }
 };
-
-GrowthTile tile(const char *id, const char *label, const char *value, FunnelStep step)
-{
-    GrowthTile t;
-    t.id = QString::fromLatin1(id);
-    t.label = QString::fromLatin1(label);
-    t.value = QString::fromLatin1(value);
-    t.symbol = funnelStepSymbol(step);
-    t.colour = funnelStepColor(step);
-    t.tint = funnelStepTint(step);
-    return t;
-}
 
 } // namespace
 
@@ -247,9 +236,9 @@ private Q_SLOTS:
 
     void tileRowSelection()
     {
-        std::vector<GrowthTile> tiles{tile("a", "Paying", "1,204", FunnelStep::paying),
-                                      tile("b", "Downloads", "880", FunnelStep::downloads),
-                                      tile("c", "Retained", "61%", FunnelStep::retained)};
+        std::vector<GrowthTile> tiles{test::stepTile("a", "Paying", "1,204", FunnelStep::paying),
+                                      test::stepTile("b", "Downloads", "880", FunnelStep::downloads),
+                                      test::stepTile("c", "Retained", "61%", FunnelStep::retained)};
         tiles[2].selectable = false;
         GrowthTileRow row(tiles, QStringLiteral("c"), true);
         row.resize(700, 160);
@@ -431,10 +420,10 @@ private Q_SLOTS:
             return w;
         }, QStringLiteral("insights"), 900);
         shootBoth([] {
-            std::vector<GrowthTile> tiles{tile("paying", "Paying subscribers", "1,204", FunnelStep::paying),
-                                          tile("dl", "Downloads", "8,812", FunnelStep::downloads),
-                                          tile("ret", "Retained", "61%", FunnelStep::retained),
-                                          tile("mix", "Moves", "", FunnelStep::impressions)};
+            std::vector<GrowthTile> tiles{test::stepTile("paying", "Paying subscribers", "1,204", FunnelStep::paying),
+                                          test::stepTile("dl", "Downloads", "8,812", FunnelStep::downloads),
+                                          test::stepTile("ret", "Retained", "61%", FunnelStep::retained),
+                                          test::stepTile("mix", "Moves", "", FunnelStep::impressions)};
             tiles[0].delta = ChangeResult{QStringLiteral("\u25B2 12%"), true};
             tiles[0].spark = {2.0, 3.0, 2.5, 4.0, 5.0};
             tiles[1].delta = ChangeResult{QStringLiteral("\u25BC 3%"), false};
@@ -443,6 +432,21 @@ private Q_SLOTS:
             tiles[3].upDown = UpDownCounts{1234, 5};
             return new GrowthTileRow(tiles, QStringLiteral("dl"), true);
         }, QStringLiteral("growth-tiles"), 900);
+        // The keyboard on the third tile, beside the selected one.
+        for (const bool dark : {false, true}) {
+            setAppearance(dark);
+            auto *row = new GrowthTileRow({test::stepTile("paying", "Paying subscribers", "1,204", FunnelStep::paying),
+                                           test::stepTile("dl", "Downloads", "8,812", FunnelStep::downloads),
+                                           test::stepTile("ret", "Retained", "61%", FunnelStep::retained)},
+                                          QStringLiteral("dl"), true);
+            Stage stage(row, 900);
+            stage.show();
+            QVERIFY(QTest::qWaitForWindowActive(&stage));
+            row->views()[2]->setFocus(Qt::ShortcutFocusReason);
+            QVERIFY(row->views()[2]->hasFocus());
+            if (!m_dir.path().isEmpty())
+                stage.grab().save(m_dir.filePath(QStringLiteral("growth-tiles-focus") + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"))));
+        }
         shootBoth([] {
             auto *row = new TileRow;
             row->addTile(new RDTile(QStringLiteral("globe"), QStringLiteral("Countries"), QStringLiteral("42"),

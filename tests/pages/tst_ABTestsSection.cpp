@@ -5,6 +5,7 @@
 #include "pages/abtests/ABTestsSection.h"
 #include "pages/abtests/ABVariantTable.h"
 #include "pages/abtests/ABZoomView.h"
+#include "pages/abtests/ShotImage.h"
 #include "pages/shared/overview/DashboardPayload.h"
 #include "platform/CurlTransport.h"
 #include "store/MainStore.h"
@@ -69,11 +70,14 @@ const QByteArray kInsight = R"({"data":{"state":"done","insight":{"headline":"Bo
     "next_test":"Try a darker background","screenshots":[{"position":1,"same":false,"original":"Plain","treatment":"Bold",
     "likely_effect":"More taps"}]}}})";
 
+// The texts of the widget's labels, but for those hidden as not in use.
 QStringList texts(const QWidget *widget)
 {
     QStringList out;
-    for (const TextLabel *label : widget->findChildren<TextLabel *>())
-        out.append(label->text());
+    for (const TextLabel *label : widget->findChildren<TextLabel *>()) {
+        if (!label->isHidden())
+            out.append(label->text());
+    }
     return out;
 }
 
@@ -469,6 +473,22 @@ private slots:
         QVERIFY(finished.wait(15000));
         spin(300); // screenshots arrive
         saveToGallery(*page, QStringLiteral("abtests-page") + suffix);
+
+        // The keyboard on a card's header and on a thumbnail: the ring round each.
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        ABTestCard *card = page->findChild<ABTestCard *>();
+        QVERIFY(card);
+        // (The window's first Tab stop, the header, holds the focus already: the ring comes with a move.)
+        QWidget *thumbnail = card->findChild<ShotImage *>()->parentWidget()->parentWidget();
+        thumbnail->setFocus(Qt::ShortcutFocusReason);
+        QVERIFY(thumbnail->hasFocus());
+        saveToGallery(*card, QStringLiteral("abtests-focus-thumbnail") + suffix);
+        QWidget *header = card->findChild<QWidget *>(QStringLiteral("card-header"));
+        QVERIFY(header);
+        header->setFocus(Qt::ShortcutFocusReason);
+        QVERIFY(header->hasFocus());
+        saveToGallery(*card, QStringLiteral("abtests-focus-header") + suffix);
 
         page->showZoom(page->tests()->first(), 0);
         QVERIFY(page->zoomView());

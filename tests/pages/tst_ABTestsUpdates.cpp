@@ -1,3 +1,4 @@
+#include "ABTestFixture.h"
 #include "pages/abtests/ABPerformanceView.h"
 #include "pages/abtests/ABShotRows.h"
 #include "pages/abtests/ABTestCard.h"
@@ -8,6 +9,7 @@
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QTest>
 
@@ -19,20 +21,9 @@ namespace {
 
 const QDateTime kUpdatesNow(QDate(2024, 3, 10), QTime(20, 0), Qt::UTC);
 
-// A running test with two screenshots on each side, its pages' numbers not in yet and no insight.
 CardInput runningCard()
 {
-    CardInput in;
-    in.test.id = QStringLiteral("e1");
-    in.test.appId = QStringLiteral("a1");
-    in.test.name = QStringLiteral("Icons");
-    in.test.state = QStringLiteral("APPROVED");
-    in.test.startDate = QDateTime(QDate(2024, 3, 5), QTime(15, 0), Qt::UTC);
-    in.test.treatments = { QStringLiteral("Bold") };
-    in.test.shots = VariantShots { { kOriginal, { QStringLiteral("o1"), QStringLiteral("o2") } },
-                                   { QStringLiteral("Bold"), { QStringLiteral("b1"), QStringLiteral("b2") } } };
-    in.now = kUpdatesNow;
-    return in;
+    return runningTestCard(kUpdatesNow);
 }
 
 } // namespace
@@ -207,7 +198,12 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first);
         QVERIFY(rows.findChild<QWidget *>(QStringLiteral("shot-row-1"))->isAncestorOf(first));
-        emit first->clicked();
+        // The thumbnail's button takes the click.
+        QAbstractButton *zoom = nullptr;
+        for (QWidget *around = first; around && !zoom; around = around->parentWidget())
+            zoom = qobject_cast<QAbstractButton *>(around);
+        QVERIFY(zoom);
+        zoom->click();
         QCOMPARE(zoomed, QList<int> { 1 });
     }
 };

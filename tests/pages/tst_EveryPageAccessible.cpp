@@ -1,7 +1,9 @@
+#include "design/PaintedTargets.h"
 #include "support/TestMain.h"
 #include "support/pages/DemoPageRig.h"
 #include "support/pages/PageDrivers.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QTest>
 #include <QWidget>
@@ -57,6 +59,34 @@ QString a11yWhere(QAccessibleInterface *node)
     return steps.join(QStringLiteral(" / "));
 }
 
+// Whether Tab reaches the control: it is a Tab stop, it walks painted controls of its own, or it is a
+// part of a control that is one Tab stop (a segmented control's segment, a button's picture).
+bool tabReaches(const QWidget *control, const QWidget *page)
+{
+    for (const QWidget *at = control; at && at != page; at = at->parentWidget()) {
+        // A scroll area takes the focus to scroll, not to press what it holds.
+        if (qobject_cast<const QAbstractScrollArea *>(at))
+            continue;
+        if ((at->focusPolicy() & Qt::TabFocus) || at->findChild<PaintedTargets *>(QString(), Qt::FindDirectChildrenOnly))
+            return true;
+    }
+    return false;
+}
+
+// Controls the keyboard cannot reach yet, by the class that holds them: what the walk finds in them is
+// reported as an expected failure and the rest must pass. An entry goes with its fault.
+bool insideUnreached(const QWidget *control)
+{
+    static const char *const unreached[] = {
+        "velmora::releases::VersionStrip", // takes the focus only from a click
+    };
+    for (const QWidget *at = control; at; at = at->parentWidget()) {
+        if (std::any_of(std::cbegin(unreached), std::cend(unreached), [at](const char *name) { return at->inherits(name); }))
+            return true;
+    }
+    return false;
+}
+
 struct A11yWalk
 {
     QStringList nameless; // interactive nodes without a name
@@ -93,7 +123,7 @@ private slots:
 
     // Every page the registry makes, filled from the demo account, as a screen reader walks it: every
     // control a user can act on has a name, and a widget that paints controls of its own (it shows the
-    // pointing hand) gives assistive tools a node for them.
+    // pointing hand) gives assistive tools a node for them and is reached from the keyboard.
     void everyControlHasAName_data()
     {
         QTest::addColumn<PageDriver>("driver");
@@ -114,37 +144,22 @@ private slots:
         QVERIFY(whole && whole->childCount() > 0);
         walk.visit(whole, 0);
         QStringList problems;
+        QStringList known;
         for (const QString &line : std::as_const(walk.nameless))
             problems.append(QStringLiteral("no name: ") + line);
         for (QWidget *widget : page.findChildren<QWidget *>()) {
-            if (!widget->isVisible() || !widget->testAttribute(Qt::WA_SetCursor) || widget->cursor().shape() != Qt::PointingHandCursor
-                || walk.actedOn.contains(widget))
+            if (!widget->isVisible() || !widget->testAttribute(Qt::WA_SetCursor) || widget->cursor().shape() != Qt::PointingHandCursor)
                 continue;
-            problems.append(QStringLiteral("painted control without a node: ")
-                            + a11yWhere(QAccessible::queryAccessibleInterface(widget)));
-        }
-        // Controls the walk knows to have no node yet, by the class that draws them: their problems are
-        // reported as expected failures and the rest must pass. An entry goes with its fault.
-        static const QStringList known {
-            QStringLiteral("velmora::GrowthTileView"), // a selectable tile that only the mouse picks
-            QStringLiteral("velmora::abtests::ShotImage"), // a screenshot a click zooms
-            QStringLiteral("velmora::abtests::ABShotRows"),
-            QStringLiteral("QWidget#card-header"), // a test card's header a click opens in App Store Connect
-        };
-        QStringList knownProblems;
-        for (auto it = problems.begin(); it != problems.end();) {
-            const QString last = it->section(QStringLiteral(" / "), -1);
-            if (std::any_of(known.cbegin(), known.cend(), [&](const QString &name) { return last == name || last.startsWith(name + u'#'); })) {
-                knownProblems.append(*it);
-                it = problems.erase(it);
-            } else {
-                ++it;
-            }
+            const QString where = a11yWhere(QAccessible::queryAccessibleInterface(widget));
+            if (!walk.actedOn.contains(widget))
+                problems.append(QStringLiteral("painted control without a node: ") + where);
+            if (!tabReaches(widget, &page))
+                (insideUnreached(widget) ? known : problems).append(QStringLiteral("clickable control the keyboard cannot reach: ") + where);
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
-        if (!knownProblems.isEmpty())
-            QEXPECT_FAIL("", "clickable pictures and tiles that assistive tools cannot reach yet", Continue);
-        QVERIFY2(knownProblems.isEmpty(), qPrintable(knownProblems.join(u'\n')));
+        if (!known.isEmpty())
+            QEXPECT_FAIL("", "the Releases version strip takes the focus only from a click", Continue);
+        QVERIFY2(known.isEmpty(), qPrintable(known.join(u'\n')));
     }
 };
 

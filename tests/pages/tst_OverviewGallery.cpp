@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace velmora;
 using namespace velmora::test;
 using allappsoverview::OverviewState;
@@ -49,9 +51,12 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitFor([&] {
                 return section->state() == OverviewState::ready || section->state() == OverviewState::sinceLaunch;
             }, 10000));
+            // As tall as the page, as the window's scroll area would let it be.
             QWidget *shot = onPage(section.release());
             shot->resize(1220, 1140);
             shot->show();
+            QCoreApplication::processEvents();
+            shot->resize(1220, std::max(1140, shot->sizeHint().height()));
             saveToGallery(*shot, QStringLiteral("overview-") + overviewPeriodRawValue(period) + suffix);
             delete shot;
         }

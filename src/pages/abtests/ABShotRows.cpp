@@ -1,5 +1,7 @@
 #include "pages/abtests/ABShotRows.h"
 
+#include "design/DistinctKey.h"
+#include "design/PlainButton.h"
 #include "design/ProgressSpinner.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr double kSameWidth = 64;
 constexpr double kDifferentWidth = 100;
+// The corner radius a thumbnail is drawn with.
+constexpr qreal kThumbnailRadius = 6;
 
 // "Label: value": the label in the label style, the value wrapping beside it.
 QWidget *noteLine(const QString &label, const QString &value)
@@ -93,9 +97,26 @@ public:
 
         m_content = new QWidget(this);
         auto *layout = bareRow(m_content, 10);
-        for (auto *&cell : m_cells) {
-            cell = new DrawnBlock<Cell>(QString(), {}, m_content);
+        // Each side's button is made once, so the keyboard focus and the Tab order stay with it while
+        // the screenshot in it is drawn again.
+        for (Side &side : m_sides) {
+            auto *cell = new QWidget(m_content);
             cell->setFixedWidth(100);
+            auto *cellColumn = bareColumn(cell, 0);
+            side.button = new PlainButton(kThumbnailRadius, cell);
+            side.button->setToolTip(QStringLiteral("Zoom in"));
+            // The row asks for its position at the click: the same screenshots may have moved.
+            connect(side.button, &QAbstractButton::clicked, this, [this] {
+                if (m_onZoom && m_input)
+                    m_onZoom(m_input->index);
+            });
+            side.image = new DrawnBlock<Cell>(QString(), {}, side.button);
+            bareRow(side.button, 0)->addWidget(side.image);
+            cellColumn->addWidget(side.button, 0, Qt::AlignLeft);
+            side.none = makeText(QStringLiteral("None"), 11.5, QFont::Normal, RDColor::muted);
+            side.none->setAlignment(Qt::AlignCenter);
+            cellColumn->addWidget(side.none);
+            cellColumn->addStretch(1);
             layout->addWidget(cell, 0, Qt::AlignTop);
         }
         m_notes = new DrawnBlock<Input>(QStringLiteral("notes"), {}, m_content);
@@ -112,8 +133,19 @@ public:
         m_content->setObjectName(QStringLiteral("shot-row-%1").arg(input.index));
         const bool same = input.note ? input.note->same : (!input.original.isEmpty() && input.original == input.treatment);
         const double width = same ? kSameWidth : kDifferentWidth;
-        m_cells[0]->setInput({ input.original, width }, [this](const Cell &cell, QWidget *parent) { return drawCell(cell, parent); });
-        m_cells[1]->setInput({ input.treatment, width }, [this](const Cell &cell, QWidget *parent) { return drawCell(cell, parent); });
+        const std::pair<QString, QString> shown[2] { { kOriginal, input.original }, { input.treatmentName, input.treatment } };
+        for (int i = 0; i < 2; ++i) {
+            const auto &[variant, url] = shown[i];
+            Side &side = m_sides[i];
+            side.none->setFixedSize(int(width), 60);
+            side.none->setVisible(url.isEmpty());
+            side.button->setVisible(!url.isEmpty());
+            side.button->setAccessibleName(QStringLiteral("%1, screenshot %2").arg(variant).arg(input.index + 1));
+            if (!url.isEmpty())
+                side.image->setInput({ url, width }, [this](const Cell &cell, QWidget *parent) {
+                    return new ShotImage(cell.url, cell.width, 1, m_cache, parent);
+                });
+        }
         m_notes->setInput(input, [same](const Input &in, QWidget *parent) { return drawNotes(in, same, parent); });
     }
 
@@ -124,28 +156,6 @@ private:
         double width = 0;
         friend bool operator==(const Cell &, const Cell &) = default;
     };
-
-    QWidget *drawCell(const Cell &cell, QWidget *parent)
-    {
-        auto *shown = new QWidget(parent);
-        auto *cellLayout = bareColumn(shown, 0);
-        if (cell.url.isEmpty()) {
-            TextLabel *none = makeText(QStringLiteral("None"), 11.5, QFont::Normal, RDColor::muted);
-            none->setAlignment(Qt::AlignCenter);
-            none->setFixedSize(int(cell.width), 60);
-            cellLayout->addWidget(none);
-        } else {
-            auto *image = new ShotImage(cell.url, cell.width, 1, m_cache);
-            // The row asks for its position at the click: the same screenshots may have moved.
-            connect(image, &ShotImage::clicked, this, [this] {
-                if (m_onZoom && m_input)
-                    m_onZoom(m_input->index);
-            });
-            cellLayout->addWidget(image);
-        }
-        cellLayout->addStretch(1);
-        return shown;
-    }
 
     static QWidget *drawNotes(const Input &in, bool same, QWidget *parent)
     {
@@ -175,10 +185,18 @@ private:
 
     IconImageCache *m_cache;
     std::function<void(int)> m_onZoom;
+    // The original's side and the treatment's: the thumbnail's button, or "None" without a screenshot.
+    struct Side
+    {
+        PlainButton *button = nullptr;
+        DrawnBlock<Cell> *image = nullptr;
+        TextLabel *none = nullptr;
+    };
+
     std::optional<Input> m_input;
     QWidget *m_gap;
     QWidget *m_content;
-    DrawnBlock<Cell> *m_cells[2] {};
+    Side m_sides[2];
     DrawnBlock<Input> *m_notes;
 };
 
@@ -333,20 +351,16 @@ void ABShotRows::setInput(const Input &input)
     const QStringList originals = test.shots ? test.shots->value(kOriginal) : QStringList();
     const QStringList treatments = test.shots ? test.shots->value(treatment) : QStringList();
     const qsizetype count = std::max(originals.size(), treatments.size());
-    QStringList keys;
+    DistinctKeys keys;
     for (qsizetype i = 0; i < count; ++i) {
         Row::Input row { int(i), originals.value(i), treatments.value(i), treatment, std::nullopt };
         if (const ABInsight::ShotNote *note = insight ? insight->noteAt(i) : nullptr)
             row.note = *note;
         // A row is known by its two screenshots; the same pair twice keeps its place by count.
-        const QString base = row.original + QLatin1Char('\n') + row.treatment;
-        QString key = base;
-        for (int n = 2; keys.contains(key); ++n)
-            key = base + QLatin1Char('#') + QString::number(n);
+        const QString key = keys.take(row.original + QLatin1Char('\n') + row.treatment);
         m_rows.ensure(key, [&] { return new Row(m_cache, m_onZoom, m_rowsHolder); })->setInput(row);
-        keys << key;
     }
-    m_rows.reconcile(keys);
+    m_rows.reconcile(keys.list());
     m_summary->setInsight(insight);
 }
 

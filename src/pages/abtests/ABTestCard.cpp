@@ -1,9 +1,9 @@
 #include "pages/abtests/ABTestCard.h"
 
-#include "design/LinkPointer.h"
 #include "design/Card.h"
 #include "design/CardButton.h"
 #include "design/Fonts.h"
+#include "design/PlainButton.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -18,7 +18,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace velmora::abtests {
@@ -50,28 +49,6 @@ QWidget *chipsRow(const QStringList &treatments)
     row->addStretch(1);
     return chips;
 }
-
-// A plain clickable area that reports presses (the header of a card).
-class HeaderButton final : public QWidget
-{
-public:
-    explicit HeaderButton(std::function<void()> onClick)
-        : m_onClick(std::move(onClick))
-    {
-        linkPointer(this);
-        setToolTip(QStringLiteral("Open in App Store Connect"));
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 } // namespace
 
@@ -109,7 +86,9 @@ QWidget *ABTestCard::header()
 {
     const ABTest &test = m_input.test;
     const TrackedApp *app = appOfTest(m_input.apps, test);
-    auto *header = new HeaderButton([this] {
+    auto *header = new PlainButton(6);
+    header->setToolTip(QStringLiteral("Open in App Store Connect"));
+    connect(header, &QAbstractButton::clicked, this, [this] {
         if (m_actions.openTest)
             m_actions.openTest(m_input.test);
     });

@@ -57,12 +57,14 @@ Capsule::Capsule(Kind kind, const QString &text, DynamicColor dotColour, QWidget
     , m_dot(dotColour)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(text);
 }
 
 void Capsule::setText(const QString &text, DynamicColor dotColour)
 {
     m_text = text;
     m_dot = dotColour;
+    setAccessibleName(text);
     updateGeometry();
     update();
 }

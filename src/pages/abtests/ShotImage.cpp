@@ -1,12 +1,10 @@
 #include "pages/abtests/ShotImage.h"
 
-#include "design/LinkPointer.h"
 #include "design/Palette.h"
 #include "pages/abtests/ABTexts.h"
 #include "pages/shared/IconImageCache.h"
 #include "store/FutureHelpers.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
@@ -42,11 +40,8 @@ ShotImage::ShotImage(const QString &url, double width, double scale, IconImageCa
     , m_width(width)
 {
     setFixedSize(sizeHint());
-    if (width <= kThumbnailLimit) {
-        linkPointer(this);
-        setToolTip(QStringLiteral("Zoom in"));
+    if (width <= kThumbnailLimit)
         setAttribute(Qt::WA_Hover);
-    }
     const QUrl address(m_source);
     if (!cache || !IconImageCache::isLoadable(address))
         return;
@@ -101,13 +96,6 @@ void ShotImage::leaveEvent(QEvent *event)
     m_hovered = false;
     update();
     QWidget::leaveEvent(event);
-}
-
-void ShotImage::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QWidget::mouseReleaseEvent(event);
 }
 
 } // namespace velmora::abtests

@@ -16,7 +16,7 @@ QString shotSourceURL(const QString &url, double width, double scale);
 
 // One remote screenshot at a width, in the portrait proportion 400 by 869, clipped to rounded
 // corners; the track colour until (or unless) the image is there. A thumbnail (200 points or less)
-// lights its border while hovered and reports clicks.
+// lights its border while hovered; the button it is shown in takes the clicks.
 class ShotImage final : public QWidget
 {
     Q_OBJECT
@@ -29,14 +29,10 @@ public:
     bool hasImage() const { return !m_image.isNull(); }
     QSize sizeHint() const override;
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString m_source;
