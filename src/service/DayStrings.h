@@ -12,7 +12,7 @@
 // day 0 the last day of the month before). None of them fails.
 namespace velmora {
 
-// 00:00 UTC of the day in the first ten characters of the text.
+// 00:00 UTC of the day readDayLenient reads.
 std::optional<QDateTime> utcDay(QStringView text);
 // Whole days from start to 00:00 UTC of the day (negative when the day is earlier).
 std::optional<qint64> daysBetween(QStringView day, const QDateTime &start);
@@ -20,7 +20,7 @@ std::optional<qint64> daysBetween(QStringView day, const QDateTime &start);
 QString addDays(const QDateTime &date, qint64 days);
 // "Mar 2026" for "2026-03"; an unreadable month counts as January.
 QString monthLabel(QStringView month);
-// 00:00 in the zone of the day named by the whole text.
+// 00:00 in the zone of the day the lenient numbers of the whole text name (no cut to ten characters).
 std::optional<QDateTime> parseDay(QStringView text, const QTimeZone &zone);
 // The day string of the instant in the zone.
 QString formatDay(const QDateTime &date, const QTimeZone &zone);
