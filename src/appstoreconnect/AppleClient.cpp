@@ -141,10 +141,10 @@ AppleResult<HttpResponse> AppleClient::send(HttpRequest request, bool authorized
             const auto remaining = m_settings.pacing - (m_clock.monotonic() - *m_lastCall);
             if (remaining > 0ms
                 && !m_sleeper.sleepFor(std::chrono::ceil<std::chrono::milliseconds>(remaining), stop))
-                return Unexpected(AppleCancelled {});
+                return Unexpected(Cancelled {});
         }
         if (stop.stop_requested())
-            return Unexpected(AppleCancelled {});
+            return Unexpected(Cancelled {});
         m_lastCall = m_clock.monotonic();
 
         if (authorized) {
@@ -157,7 +157,7 @@ AppleResult<HttpResponse> AppleClient::send(HttpRequest request, bool authorized
         HttpResult result = m_transport.send(request, stop);
         if (!result) {
             if (result.error().isCancelled() || stop.stop_requested())
-                return Unexpected(AppleCancelled {});
+                return Unexpected(Cancelled {});
             // An answer over the size cap or an address the transport refuses stays so on every attempt.
             const TransportError::Kind kind = result.error().kind;
             const bool lasting = kind == TransportError::Kind::TooLarge || kind == TransportError::Kind::Refused;
@@ -167,7 +167,7 @@ AppleResult<HttpResponse> AppleClient::send(HttpRequest request, bool authorized
                         + transportSentence(kind), lasting });
             }
             if (!m_sleeper.sleepFor(backoff(attempt, m_random), stop))
-                return Unexpected(AppleCancelled {});
+                return Unexpected(Cancelled {});
             continue;
         }
 
@@ -181,7 +181,7 @@ AppleResult<HttpResponse> AppleClient::send(HttpRequest request, bool authorized
             const auto delay
                 = retryDelay(attempt, hasRetryAfter ? std::optional(retryAfter) : std::nullopt, m_random);
             if (!m_sleeper.sleepFor(delay, stop))
-                return Unexpected(AppleCancelled {});
+                return Unexpected(Cancelled {});
             continue;
         }
         return std::move(*result);

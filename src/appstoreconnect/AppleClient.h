@@ -46,7 +46,7 @@ using QueryItems = QList<std::pair<QString, QString>>;
 
 // The one way to App Store Connect: one request at a time, paced, with the bearer token, retried on
 // 429, 5xx and transport failures. A worker: every call blocks and must run on a worker thread; a call
-// ends at once as AppleCancelled when its stop token is triggered. One client per job, used from one
+// ends at once as Cancelled when its stop token is triggered. One client per job, used from one
 // thread at a time.
 class AppleClient final
 {

@@ -53,7 +53,7 @@ QString describeFailure(const AppleFailure &failure)
 {
     if (const auto *error = std::get_if<AppleError>(&failure))
         return QStringLiteral("App Store Connect error %1: %2").arg(error->status).arg(error->detail);
-    if (std::holds_alternative<AppleCancelled>(failure))
+    if (std::holds_alternative<Cancelled>(failure))
         return QStringLiteral("cancelled");
     if (const auto *token = std::get_if<AppleTokenError>(&failure))
         return token->message;

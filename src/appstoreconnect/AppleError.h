@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appstoreconnect/AppleJWT.h"
+#include "platform/Cancelled.h"
 #include "platform/Expected.h"
 #include "platform/Json.h"
 
@@ -23,15 +24,9 @@ struct AppleError
     friend bool operator==(const AppleError &, const AppleError &) = default;
 };
 
-// The caller's stop token was triggered. Never an AppleError: a stopped job is not a failed one.
-struct AppleCancelled
-{
-    friend bool operator==(AppleCancelled, AppleCancelled) { return true; }
-};
-
 // Every way a call of AppleClient can fail: Apple's answer, a stop, a key that cannot sign, or a
 // success body that is not the JSON it should be.
-using AppleFailure = std::variant<AppleError, AppleCancelled, AppleTokenError, JsonError>;
+using AppleFailure = std::variant<AppleError, Cancelled, AppleTokenError, JsonError>;
 
 template<class T> using AppleResult = Expected<T, AppleFailure>;
 
@@ -41,7 +36,7 @@ inline const AppleError *appleErrorOf(const AppleFailure &failure)
 }
 inline bool isCancelled(const AppleFailure &failure)
 {
-    return std::holds_alternative<AppleCancelled>(failure);
+    return std::holds_alternative<Cancelled>(failure);
 }
 // The status of an AppleError failure; -1 for the other kinds, which carry none.
 inline int appleStatusOf(const AppleFailure &failure)

@@ -33,17 +33,23 @@ std::optional<qint64> readInteger(QStringView piece)
     return negative ? -value : value;
 }
 
-// Year, month and day: the pieces between "-" that are integers, when exactly three are.
-std::optional<std::array<qint64, 3>> readNumbers(QStringView text)
+// The pieces between "-" that are integers, in order.
+QList<qint64> integerPieces(QStringView text)
 {
     QList<qint64> numbers;
     for (const auto piece : text.split(u'-', Qt::SkipEmptyParts)) {
         if (const auto value = readInteger(piece))
             numbers.append(*value);
     }
+    return numbers;
+}
+
+std::optional<DayNumbers> threeNumbers(QStringView text)
+{
+    const QList<qint64> numbers = integerPieces(text);
     if (numbers.size() != 3)
         return std::nullopt;
-    return std::array<qint64, 3> { numbers[0], numbers[1], numbers[2] };
+    return DayNumbers { numbers[0], numbers[1], numbers[2] };
 }
 
 qint64 floorDiv(qint64 a, qint64 b)
@@ -52,25 +58,6 @@ qint64 floorDiv(qint64 a, qint64 b)
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return q;
-}
-
-std::optional<QDate> compose(const std::array<qint64, 3> &numbers)
-{
-    constexpr qint64 bound = 1'000'000;
-    const auto [year, month, day] = numbers;
-    if (year < -bound || year > bound || month < -bound * 12 || month > bound * 12 || day < -bound * 400
-        || day > bound * 400)
-        return std::nullopt;
-    const qint64 months = month - 1;
-    const qint64 normalizedYear = year + floorDiv(months, 12);
-    const int normalizedMonth = int(months - floorDiv(months, 12) * 12) + 1;
-    const QDate first(int(normalizedYear), normalizedMonth, 1);
-    if (!first.isValid())
-        return std::nullopt;
-    const QDate date = first.addDays(day - 1);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
 }
 
 QString format(const QDate &date)
@@ -82,10 +69,7 @@ QString format(const QDate &date)
 
 std::optional<QDateTime> utcDay(QStringView text)
 {
-    const auto numbers = readNumbers(text.left(10));
-    if (!numbers)
-        return std::nullopt;
-    const auto date = compose(*numbers);
+    const auto date = readDayLenient(text);
     if (!date)
         return std::nullopt;
     return QDateTime(*date, QTime(0, 0), QTimeZone::utc());
@@ -119,10 +103,9 @@ QString monthLabel(QStringView month)
 
 std::optional<QDateTime> parseDay(QStringView text, const QTimeZone &zone)
 {
-    const auto numbers = readNumbers(text);
-    if (!numbers)
-        return std::nullopt;
-    const auto date = compose(*numbers);
+    // The whole text, not its first ten characters: "2026-x-03-05" is 5 March here.
+    const auto numbers = threeNumbers(text);
+    const auto date = numbers ? composeDay(*numbers) : std::nullopt;
     if (!date)
         return std::nullopt;
     return QDateTime(*date, QTime(0, 0), zone);
@@ -162,37 +145,42 @@ std::optional<QDate> readDayStrict(QStringView text)
     return date;
 }
 
-namespace {
-
-std::optional<QDate> readLenient(QStringView text, qsizetype fewestFields)
+std::optional<DayNumbers> readDayNumbers(QStringView text)
 {
-    QList<int> numbers;
-    for (const QStringView field : text.left(10).split(u'-', Qt::SkipEmptyParts)) {
-        // A field that is not a number makes the whole text unreadable rather than shifting the others.
-        bool ok = false;
-        const int n = field.toInt(&ok);
-        if (!ok || field.front() == u'+' || numbers.size() == 3)
-            return std::nullopt;
-        numbers.append(n);
-    }
-    if (numbers.size() < fewestFields)
+    return threeNumbers(text.left(10));
+}
+
+std::optional<QDate> composeDay(const DayNumbers &numbers)
+{
+    constexpr qint64 bound = 1'000'000;
+    const auto [year, month, day] = numbers;
+    if (year < -bound || year > bound || month < -bound * 12 || month > bound * 12 || day < -bound * 400
+        || day > bound * 400)
         return std::nullopt;
-    const QDate date(numbers[0], numbers[1], numbers.size() == 3 ? numbers[2] : 1);
+    const qint64 months = month - 1;
+    const qint64 normalizedYear = year + floorDiv(months, 12);
+    const int normalizedMonth = int(months - floorDiv(months, 12) * 12) + 1;
+    const QDate first(int(normalizedYear), normalizedMonth, 1);
+    if (!first.isValid())
+        return std::nullopt;
+    const QDate date = first.addDays(day - 1);
     if (!date.isValid())
         return std::nullopt;
     return date;
 }
 
-} // namespace
-
 std::optional<QDate> readDayLenient(QStringView text)
 {
-    return readLenient(text, 3);
+    const auto numbers = readDayNumbers(text);
+    return numbers ? composeDay(*numbers) : std::nullopt;
 }
 
 std::optional<QDate> readDayOrMonthLenient(QStringView text)
 {
-    return readLenient(text, 2);
+    const QList<qint64> numbers = integerPieces(text.left(10));
+    if (numbers.size() < 2)
+        return std::nullopt;
+    return composeDay({ numbers[0], numbers[1], numbers.size() > 2 ? numbers[2] : 1 });
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Cancelled.h"
 #include "platform/Expected.h"
 #include "platform/Json.h"
 
@@ -39,17 +40,10 @@ struct VelmoraError
 };
 
 // Why a call of VelmoraAPI returned no answer: a service error, an answer that did not decode (the
-// decoder's own error, passed on as it is), or cancellation. Cancellation is deliberately not a
-// VelmoraError: a stopped request is nobody's failure, and consumers end quietly on it instead of
-// showing a sentence.
+// decoder's own error, passed on as it is), or cancellation, which is deliberately not a VelmoraError.
 class VelmoraFailure
 {
 public:
-    struct Cancelled
-    {
-        friend bool operator==(Cancelled, Cancelled) { return true; }
-    };
-
     VelmoraFailure(VelmoraError error) : m_data(std::move(error)) { }
     VelmoraFailure(JsonError error) : m_data(std::move(error)) { }
     VelmoraFailure(Cancelled) : m_data(Cancelled {}) { }

@@ -85,10 +85,10 @@ MainStore::~MainStore()
     m_steps.reset();
     const auto flights = std::exchange(m_inflight, {});
     for (const auto &flight : flights)
-        flight->answerAll(ViewAnswer::failed(StoreError::cancelled()));
+        flight->answerAll(ViewAnswer::failed(VelmoraFailure::cancelled()));
     const auto actions = std::exchange(m_actions, {});
     for (const auto &action : actions)
-        action->answerAll(ActionAnswer::failed(StoreError::cancelled()));
+        action->answerAll(ActionAnswer::failed(VelmoraFailure::cancelled()));
 }
 
 QDateTime MainStore::now() const
@@ -158,7 +158,7 @@ QFuture<ViewAnswer> MainStore::sharedFetch(const QString &key, ServiceCall call)
 {
     // A caller answered during destruction gets nothing new started behind it.
     if (closing())
-        return readyFuture(ViewAnswer::failed(StoreError::cancelled()));
+        return readyFuture(ViewAnswer::failed(VelmoraFailure::cancelled()));
     syncDiskAccount();
     if (const auto running = m_inflight.value(key))
         return running->addWaiter();
@@ -180,7 +180,7 @@ QFuture<ViewAnswer> MainStore::startCall(ServiceCall call, std::stop_token stop)
 QFuture<ActionAnswer> MainStore::performAction(const ActionRequest &request)
 {
     if (closing())
-        return readyFuture(ActionAnswer::failed(StoreError::cancelled()));
+        return readyFuture(ActionAnswer::failed(VelmoraFailure::cancelled()));
     auto action = std::make_shared<Flight>();
     m_actions.append(action);
     QFuture<ActionAnswer> mine = action->addWaiter();
@@ -219,7 +219,7 @@ void MainStore::finishFlight(const QString &key, const std::shared_ptr<Flight> &
 {
     // A fetch cancelled by an identity change must not fill the new identity's cache.
     if (flight->stop.stop_requested()) {
-        answer = ViewAnswer::failed(StoreError::cancelled());
+        answer = ViewAnswer::failed(VelmoraFailure::cancelled());
     } else if (answer) {
         remember(m_memory, key, ViewCache::Entry { now(), answer.data });
         m_stale.fetched(key);
@@ -254,7 +254,7 @@ void MainStore::syncDiskAccount()
     const auto flights = std::exchange(m_inflight, {});
     for (const auto &flight : flights) {
         flight->stop.request_stop();
-        flight->answerAll(ViewAnswer::failed(StoreError::cancelled()));
+        flight->answerAll(ViewAnswer::failed(VelmoraFailure::cancelled()));
     }
 }
 

@@ -147,7 +147,7 @@ QFuture<void> MainStore::fetchApps()
         auto apps = decodeApps(answer.data);
         if (!apps) {
             // The bytes stay cached all the same; only this load counts as failed.
-            setAppsError(userMessage(StoreError::badResponse()));
+            setAppsError(userMessage(VelmoraError::badResponse()));
             finish();
             return;
         }

@@ -261,7 +261,7 @@ void RemoteLoader::decoded(const LoadToken &token, const QString &appId, const Q
     if (!isCurrent(token))
         return;
     if (!model) {
-        failed(token, StoreError::decoding(model.error().text()));
+        failed(token, model.error());
         return;
     }
     working.insert(appId, { *model, bytes });
@@ -299,7 +299,7 @@ void RemoteLoader::presentLoaded(const LoadToken &token, const LoadedApps &loade
     updateState();
 }
 
-void RemoteLoader::failed(const LoadToken &token, const StoreError &error)
+void RemoteLoader::failed(const LoadToken &token, const VelmoraFailure &error)
 {
     m_endedSerial = token.serial;
     if (error.isCancelled())

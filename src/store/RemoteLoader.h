@@ -22,7 +22,7 @@ class LoadingState;
 class MainStore;
 class ProgressLine;
 class UpdateFailedRow;
-struct StoreError;
+class VelmoraFailure;
 
 // Shows one server view for one or several apps: a cached copy of the current key at once (any age),
 // then a reload unless every copy is fresh. What is on screen stays there until something replaces it:
@@ -119,7 +119,7 @@ private:
     // Puts every app's model on screen, unless the same bytes of the same key already are.
     void putOnScreen(const LoadToken &token, const LoadedApps &loaded);
     void presentLoaded(const LoadToken &token, const LoadedApps &loaded, const Decoded &combined);
-    void failed(const LoadToken &token, const StoreError &error);
+    void failed(const LoadToken &token, const VelmoraFailure &error);
     bool isCurrent(const LoadToken &token) const;
     void updateState();
     void showProgressLine(bool shown);

@@ -10,7 +10,7 @@ ViewAnswer answerOf(const VelmoraResult<QByteArray> &result)
 {
     if (result)
         return ViewAnswer::ok(*result);
-    return ViewAnswer::failed(storeError(result.error()));
+    return ViewAnswer::failed(result.error());
 }
 
 // Runs request with a client of the service as access describes it.
@@ -19,7 +19,7 @@ ServiceCall callWithClient(Request request)
 {
     return [request = std::move(request)](const ServiceAccess &access, std::stop_token stop) {
         if (!access.transport)
-            return ViewAnswer::failed(StoreError { StoreError::Kind::Unreachable, 0, {} });
+            return ViewAnswer::failed(VelmoraError::unreachable({}));
         const VelmoraAPI api(access.baseURL, access.token, *access.transport, access.clientHeader);
         return answerOf(request(api, stop));
     };

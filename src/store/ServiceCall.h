@@ -19,11 +19,11 @@ namespace velmora {
 struct ViewAnswer
 {
     QByteArray data;
-    std::optional<StoreError> error;
+    std::optional<VelmoraFailure> error;
 
     explicit operator bool() const { return !error; }
     static ViewAnswer ok(QByteArray bytes) { return { std::move(bytes), std::nullopt }; }
-    static ViewAnswer failed(StoreError e) { return { {}, std::move(e) }; }
+    static ViewAnswer failed(VelmoraFailure e) { return { {}, std::move(e) }; }
 };
 
 // A named action's answer: the JSON text of the service's "data" ("null" when it sent none), or why

@@ -101,8 +101,8 @@ AppleResult<std::optional<SyncEngine::SegmentFiles>> SyncEngine::downloadSegment
         auto files = downloadSegmentFiles(*addresses);
         if (files)
             return std::optional<SegmentFiles>(std::move(*files));
-        const AppleError *error = appleErrorOf(files.error());
-        if (!error || error->lasting || !mayRetry || m_stop.stop_requested())
+        const AppleError *error = appleErrorToWord(files.error());
+        if (!error || error->lasting || !mayRetry)
             return Unexpected(files.error());
         // Pre-signed addresses expire; a fresh listing gives new ones.
         qCInfo(lcSync, "Segment download failed (%d), listing again", error->status);
@@ -164,7 +164,7 @@ SyncEngine::AnalyticsStep SyncEngine::analyticsOfTriple(const PlanApp &app, cons
 {
     // Apple's failures are handled by the step; everything else passes through it.
     const auto fail = [this](const AppleFailure &failure) -> AnalyticsStep {
-        if (const AppleError *error = appleErrorOf(failure); error && !m_stop.stop_requested())
+        if (const AppleError *error = appleErrorToWord(failure))
             return Unexpected(AnalyticsFailure(*error));
         return Unexpected(AnalyticsFailure(fromApple(failure)));
     };
@@ -209,8 +209,8 @@ SyncEngine::AnalyticsStep SyncEngine::analyticsOfTriple(const PlanApp &app, cons
 
     for (qsizetype i = 0; i < pending.size(); ++i) {
         const AnalyticsPlanner::Pending &entry = pending.at(i);
-        if (m_stop.stop_requested())
-            return Unexpected(AnalyticsFailure(SyncFailure::cancelled()));
+        if (const std::optional<SyncFailure> stop = stopped())
+            return Unexpected(AnalyticsFailure(*stop));
         const QString fetchedKey = QStringLiteral("analytics:") + entry.instanceId;
         if (m_fetched.contains(fetchedKey))
             continue; // listed twice in one stream

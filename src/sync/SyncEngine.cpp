@@ -55,8 +55,8 @@ Expected<SyncOutcome, SyncFailure> SyncEngine::run(std::stop_token stop)
         planIds.append(app.appStoreId);
     auto check = checkKey(m_apple, m_vendor, planIds, m_today, m_stop);
     if (!check) {
-        if (m_stop.stop_requested())
-            return Unexpected(SyncFailure::cancelled());
+        if (const std::optional<SyncFailure> stop = stopped())
+            return Unexpected(*stop);
         if (const auto *verdict = std::get_if<KeyCheckError>(&check.error())) {
             return Unexpected(SyncFailure(*verdict == KeyCheckError::AppleRejected ? SyncError::appleRejected()
                                                                                    : SyncError::cannotSeeApps()));
@@ -124,8 +124,8 @@ SyncEngine::Step SyncEngine::syncRounds(SyncPlan &current, int &rounds)
 {
     rounds = 0;
     for (int round = 0; round < m_limits.maxRounds; ++round) {
-        if (m_stop.stop_requested())
-            return Unexpected(SyncFailure::cancelled());
+        if (const std::optional<SyncFailure> stop = stopped())
+            return Unexpected(*stop);
         m_produced = 0;
         m_latestPlan.reset();
 
@@ -152,10 +152,22 @@ SyncEngine::Step SyncEngine::syncRounds(SyncPlan &current, int &rounds)
     return Done {};
 }
 
+std::optional<SyncFailure> SyncEngine::stopped() const
+{
+    if (m_stop.stop_requested())
+        return SyncFailure::cancelled();
+    return std::nullopt;
+}
+
+const AppleError *SyncEngine::appleErrorToWord(const AppleFailure &failure) const
+{
+    return stopped() ? nullptr : appleErrorOf(failure);
+}
+
 SyncFailure SyncEngine::fromService(const VelmoraFailure &failure) const
 {
     // A stop that interrupted a transfer can surface as a transport failure; it is still a stop.
-    if (failure.isCancelled() || m_stop.stop_requested())
+    if (failure.isCancelled() || stopped())
         return SyncFailure::cancelled();
     if (const VelmoraError *error = failure.serviceError()) {
         if (error->kind == VelmoraError::Kind::Unauthorized)
@@ -167,7 +179,7 @@ SyncFailure SyncEngine::fromService(const VelmoraFailure &failure) const
 
 SyncFailure SyncEngine::fromApple(const AppleFailure &failure) const
 {
-    if (isCancelled(failure) || m_stop.stop_requested())
+    if (isCancelled(failure) || stopped())
         return SyncFailure::cancelled();
     return SyncFailure::unexpected(describeFailure(failure));
 }

@@ -104,6 +104,13 @@ private:
     // Customer reviews
     Step syncReviews(const SyncPlan &plan);
 
+    // The run's stop once it is requested, else nothing. A step returns it between requests, and a
+    // failure that arrives after it is the stop, never an error to word.
+    std::optional<SyncFailure> stopped() const;
+    // Apple's answer for the step to word; none for any other failure, and none once the run is stopping
+    // (a stop can surface as a transport error): fromApple words those.
+    const AppleError *appleErrorToWord(const AppleFailure &failure) const;
+
     // Failure wording
     SyncFailure fromService(const VelmoraFailure &failure) const;
     SyncFailure fromApple(const AppleFailure &failure) const;

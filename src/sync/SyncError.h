@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Cancelled.h"
+
 #include <QString>
 
 #include <variant>
@@ -36,10 +38,6 @@ struct SyncError
 class SyncFailure
 {
 public:
-    struct Cancelled
-    {
-        friend bool operator==(Cancelled, Cancelled) { return true; }
-    };
     struct Unexpected
     {
         QString description;

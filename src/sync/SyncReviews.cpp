@@ -37,8 +37,8 @@ SyncEngine::Step SyncEngine::syncReviews(const SyncPlan &plan)
             // anywhere else fails like an unreadable page.
             auto body = m_apple.getData(next, "GET", std::nullopt, m_stop);
             if (!body) {
-                const AppleError *error = appleErrorOf(body.error());
-                if (!error || m_stop.stop_requested())
+                const AppleError *error = appleErrorToWord(body.error());
+                if (!error)
                     return Unexpected(fromApple(body.error()));
                 if (error->status == 401)
                     return Unexpected(SyncFailure(SyncError::appleRejected()));

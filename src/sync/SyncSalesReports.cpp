@@ -61,7 +61,7 @@ bool SyncEngine::isWholeReport(const QString &kind, const QString &day, const QB
 {
     if (gzipIsWhole(file, m_limits.maxReportBytes, m_stop))
         return true;
-    if (m_stop.stop_requested())
+    if (stopped())
         return false; // the run is ending; the report is fetched again next time
     addOnce(m_localIssues, salesRetrySentence());
     qCWarning(lcSync, "The %s report of %s is not a whole gzip file, not uploaded", qUtf8Printable(kind),
@@ -81,14 +81,14 @@ SyncEngine::Step SyncEngine::syncSalesReports(SalesReportKind kind, const QStrin
     }
 
     for (qsizetype i = 0; i < pending.size(); ++i) {
-        if (m_stop.stop_requested())
-            return Unexpected(SyncFailure::cancelled());
+        if (const std::optional<SyncFailure> stop = stopped())
+            return Unexpected(*stop);
         const QString &day = pending.at(i);
         report(QStringLiteral("Syncing %1, %2 of %3 days").arg(word).arg(i + 1).arg(pending.size()));
 
         auto answer = m_apple.salesReport(*m_vendor, day, kind, m_stop);
         if (!answer) {
-            if (const AppleError *error = appleErrorOf(answer.error()); error && !m_stop.stop_requested()) {
+            if (const AppleError *error = appleErrorToWord(answer.error())) {
                 if (auto handled = handleSalesFailure(error->status, error->detail); !handled)
                     return handled;
                 return Done {};
@@ -130,8 +130,8 @@ Expected<std::optional<QByteArray>, SyncFailure> SyncEngine::finishSubscriptionS
     for (const QString &day : days) {
         auto answer = m_apple.salesReport(*m_vendor, day, SalesReportKind::SubscriptionSummary, m_stop);
         if (!answer) {
-            const AppleError *error = appleErrorOf(answer.error());
-            if (!error || m_stop.stop_requested())
+            const AppleError *error = appleErrorToWord(answer.error());
+            if (!error)
                 return Unexpected(fromApple(answer.error()));
             if (error->status == 401)
                 return Unexpected(SyncFailure(SyncError::appleRejected()));

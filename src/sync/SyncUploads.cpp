@@ -46,7 +46,7 @@ SyncEngine::Step SyncEngine::sendItems(const QList<QByteArray> &items, bool fini
 
         const VelmoraFailure &failure = answer.error();
         const VelmoraError *error = failure.serviceError();
-        if (failure.isCancelled() || m_stop.stop_requested() || !error)
+        if (failure.isCancelled() || stopped() || !error)
             return Unexpected(fromService(failure));
         const bool passing = (error->kind == VelmoraError::Kind::Http && error->status >= 500)
             || error->kind == VelmoraError::Kind::Unreachable;

@@ -996,7 +996,7 @@ private slots:
             if (appleStatus == 0)
                 return Done {};
             if (appleStatus == -1)
-                return Unexpected(AppleFailure(AppleCancelled {}));
+                return Unexpected(AppleFailure(Cancelled {}));
             return Unexpected(AppleFailure(AppleError { appleStatus, {} }));
         };
         auto state = h.make();

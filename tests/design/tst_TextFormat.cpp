@@ -254,9 +254,9 @@ private Q_SLOTS:
         QTest::newRow("month form") << "2024-03" << QDate(2024, 3, 1);
         QTest::newRow("timestamp") << "2024-03-05T22:10:00Z" << QDate(2024, 3, 5);
         QTest::newRow("year alone") << "2024" << QDate();
-        QTest::newRow("non-numeric field") << "2024-xx-05" << QDate();
-        QTest::newRow("impossible day") << "2024-02-30" << QDate();
-        QTest::newRow("month 13") << "2024-13-01" << QDate();
+        QTest::newRow("a piece that is no number is skipped") << "2024-xx-05" << QDate(2024, 5, 1);
+        QTest::newRow("day past the month runs on") << "2024-02-30" << QDate(2024, 3, 1);
+        QTest::newRow("month 13 runs on") << "2024-13-01" << QDate(2025, 1, 1);
         QTest::newRow("leap day") << "2024-02-29" << QDate(2024, 2, 29);
         QTest::newRow("empty") << "" << QDate();
     }

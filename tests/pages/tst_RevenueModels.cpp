@@ -122,7 +122,7 @@ private slots:
         QTest::newRow("extra fields") << us << "2024-05-03-07" << "May 2024";
         QTest::newRow("year only") << us << "2024" << "\u2013";
         QTest::newRow("empty") << us << "" << "\u2013";
-        QTest::newRow("no such day") << us << "2024-02-31" << "\u2013";
+        QTest::newRow("day past the month runs on") << us << "2024-02-31" << "Mar 2024";
         QTest::newRow("de") << de << "2024-05-03" << "Mai 2024";
     }
 

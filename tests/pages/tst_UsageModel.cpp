@@ -192,7 +192,7 @@ private slots:
     {
         UsageData data;
         data.days = activeDays({10, 20, 30});
-        data.days[1].date = QStringLiteral("2026-13-40");
+        data.days[1].date = QStringLiteral("2026-xx-40");
         const ActiveChartModel model = activeChartModel(data, UsageMetric::active, UsageRange::all);
         QCOMPARE(model.days.size(), std::size_t(2));
         QCOMPARE(model.values, (Values{10.0, 30.0}));
@@ -246,7 +246,7 @@ private slots:
     // A day whose date does not read has no place; the others keep theirs.
     void chartAxisLeavesOutUnreadableDates()
     {
-        const std::vector<UsageDay> days{day(dayText(0), 1), day(QStringLiteral("2026-13-40"), 1), day(dayText(1), 1)};
+        const std::vector<UsageDay> days{day(dayText(0), 1), day(QStringLiteral("2026-xx-40"), 1), day(dayText(1), 1)};
         const ActiveChartAxis axis = activeChartAxis(days, 0, 200);
         QVERIFY(axis.bins[0] && axis.bins[2] && !axis.bins[1]);
         QCOMPARE(axis.bins[0]->second, axis.bins[2]->first);

@@ -122,9 +122,10 @@ private Q_SLOTS:
         QCOMPARE(addDays(utc(2026, 3, 1), -1), QStringLiteral("2026-02-28"));
     }
 
-    // The display readers: strict wants "yyyy-MM-dd"; lenient takes unpadded numbers; the month form
-    // also a bare month. None rolls an impossible date over, none reads past ten characters.
-    void displayReaders_data()
+    // The two readings every reader of a day text is built on. Strict wants "yyyy-MM-dd" naming a real day;
+    // lenient takes the integers between "-", skips any other piece and lets the calendar compose what
+    // they name; the month form also takes two numbers. None reads past ten characters.
+    void readings_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("strict");
@@ -133,26 +134,38 @@ private Q_SLOTS:
         const QDate none;
         const QDate march5(2025, 3, 5);
         QTest::newRow("day") << u"2025-03-05"_s << march5 << march5 << march5;
-        QTest::newRow("timestamp") << u"2025-03-05T18:30:00Z"_s << march5 << march5 << march5;
+        QTest::newRow("the first day of the clock") << u"1970-01-01"_s << QDate(1970, 1, 1) << QDate(1970, 1, 1)
+                                                    << QDate(1970, 1, 1);
+        QTest::newRow("year 9999") << u"9999-12-31"_s << QDate(9999, 12, 31) << QDate(9999, 12, 31) << QDate(9999, 12, 31);
+        // The cut to ten characters leaves "10000-01-0": day 0 of January.
+        QTest::newRow("year 10000") << u"10000-01-01"_s << none << QDate(9999, 12, 31) << QDate(9999, 12, 31);
+        QTest::newRow("year 0") << u"0000-01-01"_s << none << none << none;
+        QTest::newRow("time after the day") << u"2025-03-05T18:30:00Z"_s << march5 << march5 << march5;
+        QTest::newRow("garbage after the day") << u"2025-03-05abc"_s << march5 << march5 << march5;
+        QTest::newRow("space after the day") << u"2025-03-05 "_s << march5 << march5 << march5;
+        // " 2025" is no integer, which leaves 3 and 0: month 0 of the year 3.
+        QTest::newRow("space before the day") << u" 2025-03-05"_s << none << none << QDate(2, 12, 1);
         QTest::newRow("leap day") << u"2024-02-29"_s << QDate(2024, 2, 29) << QDate(2024, 2, 29) << QDate(2024, 2, 29);
-        QTest::newRow("no leading zeros") << u"2025-3-5"_s << none << march5 << march5;
+        QTest::newRow("leap day of a common year") << u"2023-02-29"_s << none << QDate(2023, 3, 1) << QDate(2023, 3, 1);
+        QTest::newRow("day past the month") << u"2025-02-30"_s << none << QDate(2025, 3, 2) << QDate(2025, 3, 2);
+        QTest::newRow("month 13") << u"2025-13-01"_s << none << QDate(2026, 1, 1) << QDate(2026, 1, 1);
+        QTest::newRow("month zero") << u"2025-00-01"_s << none << QDate(2024, 12, 1) << QDate(2024, 12, 1);
+        QTest::newRow("no leading zeros") << u"2024-1-5"_s << none << QDate(2024, 1, 5) << QDate(2024, 1, 5);
+        QTest::newRow("no leading zeros before a time") << u"2024-1-5T08:00"_s << none << none << QDate(2024, 1, 1);
         QTest::newRow("doubled hyphens within ten characters") << u"2025--3--5"_s << none << march5 << march5;
         QTest::newRow("doubled hyphens cut at ten characters") << u"2025--03--05"_s << none << none << QDate(2025, 3, 1);
         QTest::newRow("month only") << u"2025-03"_s << none << none << QDate(2025, 3, 1);
         QTest::newRow("year only") << u"2025"_s << none << none << none;
         QTest::newRow("empty") << QString() << none << none << none;
-        QTest::newRow("one character") << u"5"_s << none << none << none;
-        QTest::newRow("prefixed") << u"x2025-03-05"_s << none << none << none;
-        QTest::newRow("non-numeric field") << u"2025-xx-05"_s << none << none << none;
-        QTest::newRow("sign") << u"2025-+3-05"_s << none << none << none;
-        QTest::newRow("no such day") << u"2025-02-30"_s << none << none << none;
-        QTest::newRow("month 13") << u"2025-13-01"_s << none << none << none;
-        QTest::newRow("month zero") << u"2025-00-01"_s << none << none << none;
-        QTest::newRow("four fields") << u"1-2-3-4-56"_s << none << none << none;
-        QTest::newRow("other digits") << u"\u0662\u0660\u0662\u0665-03-05"_s << none << none << none;
-        QTest::newRow("emoji in a field") << u"2025-03-\U0001F600"_s << none << none << none;
+        QTest::newRow("a word") << u"yesterday"_s << none << none << none;
+        QTest::newRow("sign") << u"2025-+3-05"_s << none << march5 << march5;
+        QTest::newRow("a piece that is no number is skipped") << u"2025-xx-05"_s << none << none << QDate(2025, 5, 1);
+        QTest::newRow("four numbers") << u"1-2-3-4-56"_s << none << none << QDate(1, 2, 3);
+        QTest::newRow("other digits") << u"\u0662\u0660\u0662\u0665-03-05"_s << none << none << QDate(3, 5, 1);
+        QTest::newRow("full-width digits") << u"\uFF12\uFF10\uFF12\uFF15-03-05"_s << none << none << QDate(3, 5, 1);
+        QTest::newRow("emoji in a field") << u"2025-03-\U0001F600"_s << none << none << QDate(2025, 3, 1);
     }
-    void displayReaders()
+    void readings()
     {
         QFETCH(QString, text);
         QFETCH(QDate, strict);
@@ -161,6 +174,8 @@ private Q_SLOTS:
         QCOMPARE(readDayStrict(text).value_or(QDate()), strict);
         QCOMPARE(readDayLenient(text).value_or(QDate()), lenient);
         QCOMPARE(readDayOrMonthLenient(text).value_or(QDate()), dayOrMonth);
+        // The calendar helpers read the same way.
+        QCOMPARE(utcDay(text).value_or(QDateTime()), lenient.isValid() ? QDateTime(lenient, QTime(0, 0), QTimeZone::utc()) : QDateTime());
     }
 };
 

@@ -26,31 +26,30 @@ class tst_StoreTexts : public QObject
 private slots:
     void userMessages_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<std::shared_ptr<VelmoraFailure>>("failure");
         QTest::addColumn<QString>("sentence");
-        using K = StoreError::Kind;
-        QTest::newRow("http with message") << int(K::Http) << QStringLiteral("Plan expired.") << QStringLiteral("Plan expired.");
-        QTest::newRow("http without message") << int(K::Http) << QString() << QStringLiteral("Velmora couldn't load this.");
-        QTest::newRow("unreachable hides the transport text")
-            << int(K::Unreachable) << QStringLiteral("Could not resolve host")
-            << QStringLiteral("Couldn't reach Velmora. Check your connection and try again.");
-        QTest::newRow("unauthorized") << int(K::Unauthorized) << QString()
-                                      << QStringLiteral("This computer is signed out of Velmora. Sign in again in Settings.");
-        QTest::newRow("decoding") << int(K::Decoding) << QStringLiteral("$.rows: is missing")
-                                  << QStringLiteral("This view changed on the server. Update Velmora to see it.");
-        for (K kind : { K::TooLarge, K::BadResponse, K::Cancelled, K::Other })
-            QTest::addRow("other %d", int(kind)) << int(kind) << QStringLiteral("detail")
-                                                 << QStringLiteral("Something went wrong loading this. Try again.");
+        const auto row = [](const char *name, VelmoraFailure failure, const QString &sentence) {
+            QTest::newRow(name) << std::make_shared<VelmoraFailure>(std::move(failure)) << sentence;
+        };
+        const QString other = QStringLiteral("Something went wrong loading this. Try again.");
+        row("http with message", VelmoraError::http(500, QStringLiteral("Plan expired.")), QStringLiteral("Plan expired."));
+        row("http without message", VelmoraError::http(500, {}), QStringLiteral("Velmora couldn't load this."));
+        row("unreachable hides the transport text", VelmoraError::unreachable(QStringLiteral("Could not resolve host")),
+            QStringLiteral("Couldn't reach Velmora. Check your connection and try again."));
+        row("unauthorized", VelmoraError::unauthorized(),
+            QStringLiteral("This computer is signed out of Velmora. Sign in again in Settings."));
+        row("decoding", JsonError { QStringLiteral("$.rows"), QStringLiteral("is missing") },
+            QStringLiteral("This view changed on the server. Update Velmora to see it."));
+        row("too large", VelmoraError::tooLarge(), other);
+        row("bad response", VelmoraError::badResponse(), other);
+        row("cancelled", VelmoraFailure::cancelled(), other);
     }
     void userMessages()
     {
-        QFETCH(int, kind);
-        QFETCH(QString, message);
+        QFETCH(std::shared_ptr<VelmoraFailure>, failure);
         QFETCH(QString, sentence);
-        const StoreError error { StoreError::Kind(kind), 500, message };
-        QCOMPARE(userMessage(error), sentence);
-        QCOMPARE(actionErrorMessage(error), sentence);
+        QCOMPARE(userMessage(*failure), sentence);
+        QCOMPARE(actionErrorMessage(*failure), sentence);
     }
 
     void relativeLabels_data()

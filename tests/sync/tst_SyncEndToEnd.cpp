@@ -201,6 +201,53 @@ private Q_SLOTS:
         QVERIFY(!fixture.progress.contains(QStringLiteral("Finishing up")));
     }
 
+    // A stop as any step starts ends the run as cancelled there: no step takes the failed request that
+    // follows for an answer of App Store Connect to note and go past, and nothing goes up.
+    void stopAsEachStepStarts_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("plan") << QStringLiteral("Getting the plan");
+        QTest::newRow("key check") << QStringLiteral("Checking your key");
+        QTest::newRow("sales day") << QStringLiteral("Syncing sales, 1 of 1 days");
+        QTest::newRow("analytics instance") << QStringLiteral("Syncing Pal analytics, 1 of 1");
+        QTest::newRow("reviews") << QStringLiteral("Syncing reviews for Pal");
+    }
+    void stopAsEachStepStarts()
+    {
+        QFETCH(QString, step);
+        SyncFixture fixture;
+        fixture.asc.setSalesReport(QStringLiteral("SALES"), QStringLiteral("2026-03-02"),
+            FakeReply::text(gzipCompress(tsv("PAL1", 3)), 200, "application/a-gzip"));
+        fixture.asc.addReport(QStringLiteral("req-pal"), QStringLiteral("APP_USAGE"), QStringLiteral("rep"), QStringLiteral("App Sessions Standard"));
+        fixture.asc.addInstance(QStringLiteral("rep"), QStringLiteral("DAILY"), QStringLiteral("inst-1"), QStringLiteral("2026-03-01"));
+        fixture.asc.addSegment(QStringLiteral("inst-1"), QStringLiteral("s1.gz"), gzipCompress(tsv("segment", 3)));
+        fixture.asc.setReviews(SyncFixture::kAppId,
+            { FakeAppStoreConnect::resource(QStringLiteral("customerReviews"), QStringLiteral("rev-1"), QJsonObject { { QStringLiteral("rating"), 5 } }) });
+        QJsonObject plan = SyncFixture::plan();
+        plan.insert(QStringLiteral("sales"), SyncFixture::dates({ QStringLiteral("2026-03-02") }));
+        plan.insert(QStringLiteral("analytics"),
+            QJsonObject { { QStringLiteral("reports"),
+                QJsonArray { QJsonObject { { QStringLiteral("key"), QStringLiteral("sessions") },
+                    { QStringLiteral("category"), QStringLiteral("APP_USAGE") }, { QStringLiteral("name_pattern"), QStringLiteral("^app sessions") },
+                    { QStringLiteral("granularities"), QJsonArray { QStringLiteral("DAILY") } } } } } });
+        plan.insert(QStringLiteral("reviews"),
+            QJsonArray { QJsonObject { { QStringLiteral("app_store_id"), SyncFixture::kAppId }, { QStringLiteral("pages"), 1 } } });
+        fixture.setPlan(plan);
+        fixture.onReports(FakeReply::json("{}"));
+        std::stop_source stop;
+        fixture.onProgress = [&stop, step](const QString &text) {
+            if (text == step)
+                stop.request_stop();
+        };
+
+        const auto result = fixture.run({}, QStringLiteral("85012345"), stop.get_token());
+        QVERIFY(stop.stop_requested());
+        QVERIFY(!result);
+        QVERIFY2(result.error().isCancelled(), qPrintable(result.error().describe()));
+        QVERIFY(fixture.envelopes().isEmpty());
+        QCOMPARE(fixture.progress.last(), step);
+    }
+
     // A stop while a large file is on its way to the file storage is a cancellation, at once.
     void stopMidPut()
     {

@@ -1,5 +1,7 @@
 #include "pages/abtests/ABPerformanceModel.h"
 
+#include "service/DayStrings.h"
+
 #include <algorithm>
 
 namespace velmora::abtests {
@@ -10,10 +12,11 @@ namespace {
 std::optional<QDateTime> dayStart(const QString &day)
 {
     // A UTC spec rather than a time-zone object: this runs for every point of every chart.
-    const QDate date = QDate::fromString(day, Qt::ISODate);
-    if (!date.isValid())
+    // The whole text is the day: "2025-03-05T10:00" names no day here.
+    const std::optional<QDate> date = day.size() == 10 ? readDayStrict(day) : std::nullopt;
+    if (!date)
         return std::nullopt;
-    return QDateTime(date, QTime(0, 0), Qt::UTC);
+    return QDateTime(*date, QTime(0, 0), Qt::UTC);
 }
 
 } // namespace

@@ -284,7 +284,7 @@ ABTestsResult fetchABTests(AppleClient &client, const QList<TrackedApp> &apps, s
         auto experiments = client.getAll(
             QStringLiteral("/apps/") + QString::number(app.appStoreId) + QStringLiteral("/appStoreVersionExperimentsV2"), {}, stop);
         if (!experiments)
-            return Unexpected(ABTestsFailure(stop.stop_requested() ? AppleFailure(AppleCancelled {}) : experiments.error()));
+            return Unexpected(ABTestsFailure(stop.stop_requested() ? AppleFailure(Cancelled {}) : experiments.error()));
         for (const JSONValue &experiment : *experiments) {
             if (!experiment.object() || experiment.object()->isEmpty())
                 continue;
@@ -293,7 +293,7 @@ ABTestsResult fetchABTests(AppleClient &client, const QList<TrackedApp> &apps, s
                 continue;
             auto test = buildTest(client, app, experiment, *id, stop);
             if (std::holds_alternative<Stopped>(test))
-                return Unexpected(ABTestsFailure(AppleFailure(AppleCancelled {})));
+                return Unexpected(ABTestsFailure(AppleFailure(Cancelled {})));
             tests.append(std::move(std::get<ABTest>(test)));
         }
     }

@@ -20,7 +20,7 @@ struct NoAppleKey
     friend bool operator==(NoAppleKey, NoAppleKey) { return true; }
 };
 
-// Why the experiments could not be read; AppleCancelled inside when the run was stopped.
+// Why the experiments could not be read; Cancelled inside when the run was stopped.
 using ABTestsFailure = std::variant<NoAppleKey, AppleFailure>;
 using ABTestsResult = Expected<QList<ABTest>, ABTestsFailure>;
 

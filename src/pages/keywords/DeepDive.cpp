@@ -3,7 +3,7 @@
 #include "design/DayText.h"
 #include "design/RankSummaries.h"
 #include "platform/Saturating.h"
-#include "store/TextFormats.h"
+#include "service/DayStrings.h"
 
 #include <limits>
 
@@ -37,16 +37,6 @@ struct DeepDiveDiff
         return diff;
     }
 };
-
-std::optional<QDate> deepDiveDay(const QString &text)
-{
-    if (text.size() < 10)
-        return std::nullopt;
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
 
 } // namespace
 
@@ -141,7 +131,7 @@ std::optional<DeepDive::Facts> DeepDive::facts() const
     Facts facts;
     facts.latest = checked.last();
     facts.rank = ranksByDate.value(facts.latest);
-    if (deepDiveDay(facts.latest)) {
+    if (readDayStrict(facts.latest)) {
         for (qsizetype i = checked.size() - 1; i >= 0; --i) {
             const std::optional<qint64> back = daysBetween(checked.at(i), facts.latest);
             if (back && *back > 6) {
@@ -219,8 +209,8 @@ DayRanks DeepDive::ranksFor(qint64 appStoreId) const
 
 std::optional<qint64> daysBetween(const QString &a, const QString &b)
 {
-    const std::optional<QDate> from = deepDiveDay(a);
-    const std::optional<QDate> to = deepDiveDay(b);
+    const std::optional<QDate> from = readDayStrict(a);
+    const std::optional<QDate> to = readDayStrict(b);
     if (!from || !to)
         return std::nullopt;
     return from->daysTo(*to);

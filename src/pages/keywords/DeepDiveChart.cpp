@@ -4,7 +4,7 @@
 #include "design/DayText.h"
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
-#include "store/TextFormats.h"
+#include "service/DayStrings.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -16,15 +16,6 @@
 namespace velmora::keywords {
 
 namespace {
-
-std::optional<QDate> deepDiveChartDay(const QString &text)
-{
-    if (text.size() < 10)
-        return std::nullopt;
-    // The store's day reader: the general date parser is slow for a window of days read many times.
-    const std::optional<QDateTime> day = parseUtcDayString(QStringView(text).left(10));
-    return day ? std::optional<QDate>(day->date()) : std::nullopt;
-}
 
 QDateTime deepDiveMidnight(const QDate &day)
 {
@@ -95,7 +86,7 @@ QList<RankPoint> deepDiveRankPoints(const DeepDive &dive, const DayRanks &ranks,
 {
     QList<RankPoint> points;
     for (const QString &date : dive.dates) {
-        const std::optional<QDate> day = deepDiveChartDay(date);
+        const std::optional<QDate> day = readDayStrict(date);
         const auto found = ranks.constFind(date);
         if (!day || found == ranks.cend())
             continue;
@@ -110,7 +101,7 @@ QList<ChartRelease> deepDiveReleases(const DeepDive &dive)
 {
     QList<ChartRelease> releases;
     for (auto it = dive.eventsByDate.cbegin(); it != dive.eventsByDate.cend(); ++it) {
-        const std::optional<QDate> day = deepDiveChartDay(it.key());
+        const std::optional<QDate> day = readDayStrict(it.key());
         if (!day || !it->changeTypes.contains(QStringLiteral("version")))
             continue;
         releases.append({ *day, it->version ? std::optional<QString>(versionLabel(*it->version)) : std::nullopt });
@@ -129,7 +120,7 @@ QList<PostDay> deepDivePostDays(const DeepDive &dive, const DeepDiveExtras &extr
     for (auto it = extras.posts.cbegin(); it != extras.posts.cend(); ++it) {
         if (it.key() < first || it.key() > last)
             continue;
-        if (const std::optional<QDate> day = deepDiveChartDay(it.key()))
+        if (const std::optional<QDate> day = readDayStrict(it.key()))
             days.append({ *day, it.key(), it.value() });
     }
     return days;
@@ -184,8 +175,8 @@ RankChartInput deepDiveChartInput(const DeepDive &dive, const DeepDiveExtras &ex
     input.releases = deepDiveReleases(dive);
     input.posts = deepDivePostDays(dive, extras);
     if (!dive.dates.isEmpty()) {
-        input.first = deepDiveChartDay(dive.dates.first());
-        input.last = deepDiveChartDay(dive.dates.last());
+        input.first = readDayStrict(dive.dates.first());
+        input.last = readDayStrict(dive.dates.last());
         if (!input.first || !input.last)
             input.first = input.last = std::nullopt;
     }

@@ -1,51 +1,21 @@
 #include "pages/rankings/RankDays.h"
 
+#include "service/DayStrings.h"
+
 #include <QDate>
-#include <QStringList>
 
 #include <array>
+#include <utility>
 
 namespace velmora::rankings {
 
-namespace {
-
-std::optional<int> rankDayNumber(const QString &piece)
-{
-    qsizetype start = piece.startsWith(QLatin1Char('+')) ? 1 : 0;
-    if (start >= piece.size())
-        return std::nullopt;
-    for (qsizetype i = start; i < piece.size(); ++i) {
-        if (!piece.at(i).isDigit() || piece.at(i).unicode() > '9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const int value = piece.mid(start).toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-// The first of the month moved on by the day number, so that Feb 30 lands on a day in March.
-std::optional<QDate> rankDayDate(const RankDayParts &parts)
-{
-    const QDate first(parts.year, parts.month, 1);
-    if (!first.isValid())
-        return std::nullopt;
-    const QDate date = first.addDays(qint64(parts.day) - 1);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-}
-
-} // namespace
-
 std::optional<RankDayParts> rankDayParts(const QString &text)
 {
-    const QStringList pieces = text.left(10).split(QLatin1Char('-'), Qt::SkipEmptyParts);
-    QList<int> numbers;
-    for (const QString &piece : pieces) {
-        if (const std::optional<int> number = rankDayNumber(piece))
-            numbers.append(*number);
-    }
-    if (numbers.size() != 3 || numbers[1] < 1 || numbers[1] > 12)
+    const std::optional<DayNumbers> numbers = readDayNumbers(text);
+    if (!numbers || numbers->month < 1 || numbers->month > 12 || !std::in_range<int>(numbers->year)
+        || !std::in_range<int>(numbers->day))
         return std::nullopt;
-    return RankDayParts { numbers[0], numbers[1], numbers[2] };
+    return RankDayParts { int(numbers->year), int(numbers->month), int(numbers->day) };
 }
 
 QString monthAbbreviation(int month)
@@ -79,8 +49,8 @@ QString midpointDay(const QString &first, const QString &second)
     const std::optional<RankDayParts> b = rankDayParts(second);
     if (!a || !b)
         return second;
-    const std::optional<QDate> from = rankDayDate(*a);
-    const std::optional<QDate> to = rankDayDate(*b);
+    const std::optional<QDate> from = composeDay({ a->year, a->month, a->day });
+    const std::optional<QDate> to = composeDay({ b->year, b->month, b->day });
     if (!from || !to)
         return second;
     const QDate middle = from->addDays(from->daysTo(*to) / 2);

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-// Day texts of the rankings views. A day is read from the first ten characters of a text, split at
-// "-": exactly three decimal numbers with a month from 1 to 12 ("2025-3-9" reads; the day number is
-// not checked against its month). Months are written with fixed English abbreviations in every locale.
+// Day texts of the rankings views. A day is the lenient reading of service/DayStrings (three numbers
+// between "-" in the first ten characters) with a month from 1 to 12 ("2025-3-9" reads; the day number
+// is not checked against its month). Months are written with fixed English abbreviations in every locale.
 namespace velmora::rankings {
 
 struct RankDayParts

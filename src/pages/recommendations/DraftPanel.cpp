@@ -107,7 +107,7 @@ void DraftPanel::startDraft()
     m_pending = true;
     if (!m_actions->run(request, [this](const ActionAnswer &answer) { finished(answer); })) {
         m_pending = false;
-        m_problem = userMessage(StoreError{});
+        m_problem = userMessage(VelmoraError::badResponse());
     }
     refresh();
 }
@@ -118,7 +118,7 @@ std::optional<QString> DraftPanel::problemOf(const ActionAnswer &answer, std::op
         return actionErrorMessage(*answer.error);
     auto outcome = decodeJson<DraftOutcome>(answer.data);
     if (!outcome)
-        return userMessage(StoreError::decoding(outcome.error().text()));
+        return userMessage(outcome.error());
     if (outcome->succeeded()) {
         if (draft)
             *draft = outcome->draft;

@@ -230,7 +230,7 @@ void SearchSuggestionsCard::load()
         // A later load, another app or a new generation supersedes this answer.
         if (serial != m_loadSerial || appId != m_app.id || !m_store || generation != m_store->generation())
             return;
-        std::optional<StoreError> failure = answer.error;
+        std::optional<VelmoraFailure> failure = answer.error;
         if (!failure) {
             std::optional<JsonError> decodeError;
             if (auto payload = decodedSuggestions(answer.data, &decodeError)) {
@@ -239,7 +239,7 @@ void SearchSuggestionsCard::load()
                 if (m_country.isEmpty())
                     m_country = m_data->home;
             } else {
-                failure = StoreError::decoding(decodeError ? decodeError->text() : QString());
+                failure = VelmoraFailure(decodeError.value_or(JsonError {}));
             }
         }
         if (failure && !failure->isCancelled() && m_loadedFor != appId)
@@ -300,7 +300,7 @@ void SearchSuggestionsCard::runAction(const QString &action, const JSONValue::Ob
                     if (clearsPrefix)
                         m_prefix.clear();
                 } else {
-                    m_error = userMessage(StoreError::decoding(decodeError ? decodeError->text() : QString()));
+                    m_error = userMessage(decodeError.value_or(JsonError {}));
                 }
             }
         }
