@@ -122,12 +122,12 @@ void StageHeadline::setInput(const Input &input)
 StageGrowthBlock::StageGrowthBlock(FunnelStep stage, QWidget *parent)
     : QWidget(parent)
     , m_stage(stage)
-    , m_days(this)
-    , m_months(this)
+    , m_days(DrawnBlock<GrowthMainCard::Input>::hiddenIn(this))
+    , m_months(DrawnBlock<MonthBarsCard::Input>::hiddenIn(this))
 {
     auto *layout = bareColumn(this, 0);
-    layout->addWidget(m_days.host());
-    layout->addWidget(m_months.host());
+    layout->addWidget(m_days);
+    layout->addWidget(m_months);
 }
 
 void StageGrowthBlock::setInput(const Input &input)
@@ -136,15 +136,15 @@ void StageGrowthBlock::setInput(const Input &input)
         return;
     m_input = input;
     if (input.days)
-        m_days.show(*input.days, [](const GrowthMainCardInput &days, QWidget *parent) { return new GrowthMainCard(days, nullptr, parent); });
+        m_days->feed<GrowthMainCard>(*input.days, [](const GrowthMainCardInput &days, QWidget *parent) { return new GrowthMainCard(days, nullptr, parent); });
     else
-        m_days.hide();
+        m_days->hide();
     if (input.months) {
-        m_months.show(*input.months, [stage = m_stage](const StageMonthBars &bars, QWidget *parent) {
+        m_months->feed<MonthBarsCard>(*input.months, [stage = m_stage](const StageMonthBars &bars, QWidget *parent) {
             return new MonthBarsCard(bars.title, bars.months, bars.height, stage, parent);
         });
     } else {
-        m_months.hide();
+        m_months->hide();
     }
 }
 
