@@ -96,8 +96,6 @@ private:
     QWidget *postsCard(const AppOverviewData::Posts &posts);
     QWidget *rivalsCard(const ShipInput &input);
     QWidget *searchRanksCard(const AppOverviewData::Top10 &top10);
-    template<class Block, class Make>
-    Block *ensureBlock(QStringList &keys, const QString &key, Make make);
 
     PageContext m_context;
     TrackedApp m_app;
