@@ -103,7 +103,7 @@ void DownloadsContent::setMetric(const QString &metric)
     if (m_state.metric == metric)
         return;
     m_state.metric = metric;
-    renderInputs();
+    requestRender();
 }
 
 void DownloadsContent::setAppFilter(const std::optional<QString> &appId)
@@ -111,7 +111,7 @@ void DownloadsContent::setAppFilter(const std::optional<QString> &appId)
     if (m_state.appFilter == appId)
         return;
     m_state.appFilter = appId;
-    renderInputs();
+    requestRender();
 }
 
 GrowthTileRow *DownloadsContent::tileRow() const
@@ -119,7 +119,6 @@ GrowthTileRow *DownloadsContent::tileRow() const
     return m_tiles->insideAs<GrowthTileRow>();
 }
 
-// Nothing here deletes a widget that holds the user's hover or focus, so clicks render at once.
 void DownloadsContent::renderInputs()
 {
     if (!m_loaded)
@@ -200,7 +199,7 @@ QWidget *DownloadsContent::makeWhoSent(QWidget *parent)
         m_whoSentMore = new ShowMoreButton(named, card);
         connect(m_whoSentMore, &ShowMoreButton::clicked, this, [this] {
             m_state.whoSentAll = !m_state.whoSentAll;
-            renderInputs();
+            requestRender();
         });
         card->bodyLayout()->addWidget(m_whoSentMore);
     }

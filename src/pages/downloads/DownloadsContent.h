@@ -4,6 +4,7 @@
 #include "design/DataSourcesFooter.h"
 #include "design/DrawnBlock.h"
 #include "design/Headers.h"
+#include "design/OncePerTurn.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
 #include "pages/downloads/DownloadsModel.h"
@@ -52,11 +53,13 @@ class DownloadsContent final : public QWidget
 public:
     explicit DownloadsContent(QWidget *parent = nullptr);
 
+    // A new payload or period renders at once.
     void setPayload(const DownloadsData &data, const DownloadsParts &parts, const std::optional<QString> &name);
     void setPeriodRaw(const QString &periodRaw);
     // The clock the footer's freshness is measured against.
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
 
+    // The user's picks take effect at once and render on a later turn, once however many came in this one.
     const QString &metric() const { return m_state.metric; }
     void setMetric(const QString &metric);
     const std::optional<QString> &appFilter() const { return m_state.appFilter; }
@@ -71,6 +74,7 @@ private:
     // The countries card's frame: the period (its columns) and whether the payload has countries.
     using CountriesInput = std::optional<std::pair<DLPeriod, bool>>;
 
+    void requestRender() { m_render.request(); }
     void renderInputs();
     void renderUpper();
     void renderLower();
@@ -85,6 +89,7 @@ private:
     QString m_periodRaw = QStringLiteral("month");
     DownloadsViewState m_state;
     std::function<QDateTime()> m_now;
+    OncePerTurn m_render{this, [this] { renderInputs(); }};
 
     DrawnBlock<bool> *m_empty;
     DrawnBlock<GrowthHeadline::Input> *m_headline;

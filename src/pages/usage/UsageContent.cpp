@@ -134,7 +134,7 @@ void UsageContent::setMetric(const QString &metric)
     if (m_state.metric == metric)
         return;
     m_state.metric = metric;
-    renderInputs();
+    requestRender();
 }
 
 void UsageContent::setAppFilter(const std::optional<QString> &appId)
@@ -142,7 +142,7 @@ void UsageContent::setAppFilter(const std::optional<QString> &appId)
     if (m_state.appFilter == appId)
         return;
     m_state.appFilter = appId;
-    renderInputs();
+    requestRender();
 }
 
 void UsageContent::renderAppChips(bool shown)
@@ -193,7 +193,6 @@ void UsageContent::renderChart()
                                       [](const GrowthMainCardInput &in, QWidget *parent) { return new GrowthMainCard(in, nullptr, parent); });
 }
 
-// Nothing here deletes a widget that holds the user's hover or focus, so clicks render at once.
 void UsageContent::renderInputs()
 {
     if (!m_loaded)

@@ -4,6 +4,7 @@
 #include "design/DataSourcesFooter.h"
 #include "design/DrawnBlock.h"
 #include "design/Headers.h"
+#include "design/OncePerTurn.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
 #include "pages/shared/PayloadBlockInput.h"
@@ -50,10 +51,12 @@ class UsageContent final : public QWidget
 public:
     explicit UsageContent(QWidget *parent = nullptr);
 
+    // A new payload or period renders at once.
     void setPage(const UsageData &data, const UsageParts &parts, const QString &periodRaw);
     void setPeriod(const QString &periodRaw);
     // The clock the footer's day words are measured against.
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // The user's picks take effect at once and render on a later turn, once however many came in this one.
     const QString &metric() const { return m_state.metric; }
     void setMetric(const QString &metric);
     const std::optional<QString> &appFilter() const { return m_state.appFilter; }
@@ -70,6 +73,7 @@ private:
     using BlockInput = PayloadBlockInput;
     using RetentionInput = std::pair<std::vector<UsageRetention>, std::optional<QString>>;
 
+    void requestRender() { m_render.request(); }
     void renderInputs();
     void renderChart();
     void renderAppChips(bool shown);
@@ -81,6 +85,7 @@ private:
     QString m_periodRaw = QStringLiteral("month");
     UsageViewState m_state;
     bool m_loaded = false;
+    OncePerTurn m_render{this, [this] { renderInputs(); }};
     std::function<QDateTime()> m_now;
 
     QVBoxLayout *m_column;
