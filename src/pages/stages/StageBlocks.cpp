@@ -163,14 +163,11 @@ void StageDetailRow::place(QStringList &keys, const QString &key, const std::opt
 {
     if (!input)
         return;
-    keys << key;
     bool made = false;
-    auto *card = static_cast<Card *>(m_cards.ensure(key, [&] {
+    auto *card = keyedBlock<Card>(this, m_cards, keys, key, [&]() -> QWidget * {
         made = true;
-        QWidget *shown = make(*input);
-        shown->setObjectName(key);
-        return shown;
-    }));
+        return make(*input);
+    });
     if (!made)
         feed(card, *input);
 }
@@ -231,15 +228,11 @@ void StageInsightRow::setInput(const Input &input)
     const auto place = [&](const QString &key, const auto &finding, auto make, auto feed) {
         if (!finding)
             return;
-        keys << key;
         bool made = false;
-        auto *card = static_cast<InsightCard *>(m_cards.ensure(key, [&] {
+        auto *card = keyedBlock<InsightCard>(this, m_cards, keys, key, [&]() -> QWidget * {
             made = true;
-            InsightCard *shown = make(*finding);
-            shown->setParent(this);
-            shown->setObjectName(key);
-            return shown;
-        }));
+            return make(*finding);
+        });
         if (!made)
             feed(card, *finding);
     };
