@@ -146,14 +146,14 @@ AppOverviewBody::AppOverviewBody(PageContext context, TrackedApp app, AppOvervie
     render();
 }
 
-QString AppOverviewBody::taskIdentity(qint64 generation) const
+AppOverviewBody::TaskIdentity AppOverviewBody::taskIdentity(qint64 generation) const
 {
-    return m_app.id + QLatin1Char('|') + overviewPeriodRawValue(m_period) + QLatin1Char('|') + QString::number(generation);
+    return {m_app.id, m_period, generation};
 }
 
 void AppOverviewBody::runTask(qint64 generation)
 {
-    const QString identity = taskIdentity(generation);
+    const TaskIdentity identity = taskIdentity(generation);
     if (identity == m_taskIdentity || !m_context.store)
         return;
     m_taskIdentity = identity;
