@@ -14,13 +14,13 @@ const char *const kCrossFadeLayerName = "crossFadeLayer";
 class CrossFadeLayer final : public QWidget
 {
 public:
-    CrossFadeLayer(QWidget *block, const QPixmap &before, const MotionCurve &motion)
+    CrossFadeLayer(QWidget *block, const QPixmap &before, QPoint at, const MotionCurve &motion)
         : QWidget(block), m_before(before), m_fade(new QVariantAnimation(this))
     {
         setObjectName(QLatin1String(kCrossFadeLayerName));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        setGeometry(QRect(QPoint(0, 0), before.deviceIndependentSize().toSize()));
+        setGeometry(QRect(at, before.deviceIndependentSize().toSize()));
         m_fade->setStartValue(1.0);
         m_fade->setEndValue(0.0);
         m_fade->setDuration(std::max(1, motion.durationMs));
@@ -52,11 +52,40 @@ private:
     QVariantAnimation *m_fade;
 };
 
+bool fades(const QWidget *block)
+{
+    return block && block->isVisible() && !reduceMotion() && block->width() > 0 && block->height() > 0;
+}
+
+// The part of `block` on screen: its rectangle clipped by every widget it sits in, a scroll area's
+// viewport among them. A long list grabbed whole would paint far more than anyone sees.
+QRect shownRect(const QWidget *block)
+{
+    QRect shown = block->rect();
+    for (const QWidget *outer = block->parentWidget(); outer && !shown.isEmpty(); outer = outer->parentWidget()) {
+        shown &= QRect(block->mapFrom(outer, QPoint(0, 0)), outer->size());
+        if (outer->isWindow())
+            break;
+    }
+    return shown;
+}
+
+void layOver(QWidget *block, const QPixmap &before, QPoint at, const MotionCurve &motion)
+{
+    if (!block || before.isNull())
+        return;
+    while (QWidget *old = crossFadeLayer(block)) {
+        old->hide();
+        old->deleteLater();
+    }
+    new CrossFadeLayer(block, before, at, motion);
+}
+
 } // namespace
 
 QPixmap crossFadeCapture(QWidget *block)
 {
-    if (!block || !block->isVisible() || reduceMotion() || block->width() <= 0 || block->height() <= 0)
+    if (!fades(block))
         return {};
     // A running fade is part of the look: grab paints it with the block.
     return block->grab();
@@ -75,22 +104,18 @@ QWidget *crossFadeLayer(const QWidget *block)
 
 void crossFadeFrom(QWidget *block, const QPixmap &before, const MotionCurve &motion)
 {
-    if (!block || before.isNull())
-        return;
-    while (QWidget *old = crossFadeLayer(block)) {
-        old->hide();
-        old->deleteLater();
-    }
-    new CrossFadeLayer(block, before, motion);
+    layOver(block, before, QPoint(0, 0), motion);
 }
 
 void crossFadeChange(QWidget *block, const MotionCurve &motion, const std::function<void()> &change)
 {
-    const QPixmap before = crossFadeCapture(block);
+    // Only what is on screen fades: the rest of the block shows its new look when it scrolls in.
+    const QRect shown = fades(block) ? shownRect(block) : QRect();
+    const QPixmap before = shown.isEmpty() ? QPixmap() : block->grab(shown);
     const QPointer<QWidget> guard(block);
     change();
     if (guard)
-        crossFadeFrom(guard, before, motion);
+        layOver(guard, before, shown.topLeft(), motion);
 }
 
 } // namespace velmora

@@ -20,7 +20,7 @@ QPixmap crossFadeCapture(QWidget *block);
 // out along the motion. A fade still running on the block gives way to this one. Nothing for a null
 // pixmap.
 void crossFadeFrom(QWidget *block, const QPixmap &before, const MotionCurve &motion);
-// Captures the block, makes the change, and fades from the captured look.
+// Captures the part of the block on screen, makes the change, and fades that part from the captured look.
 void crossFadeChange(QWidget *block, const MotionCurve &motion, const std::function<void()> &change);
 // The fading layer over the block, if one is running (tests and nested blocks ask).
 QWidget *crossFadeLayer(const QWidget *block);

@@ -12,11 +12,13 @@
 
 namespace velmora {
 
-// A block of a page drawn whole from one value, for the blocks that hold nothing the user did (texts,
-// figures, read-only cards; no editor, scroll area, popover or focusable control, which update their
-// children in place instead). The block keeps its place in the page; an equal value leaves it as it is,
-// another one retires what it drew and draws again. A value that draws nothing hides the block, and the
-// next drawing shows it again.
+// One block of a page at a fixed place, fed one value at a time; an equal value leaves it as it is. It
+// holds its widget in one of two ways, never both:
+// - drawn whole (setInput), for the blocks that hold nothing the user did (texts, figures, read-only
+//   cards; no editor, scroll area, popover or focusable control): another value retires what it drew
+//   and draws again. A value that draws nothing hides the block, and the next drawing shows it again.
+// - made once and fed in place (feed), for the blocks that keep what the user left on them (the picked
+//   tile, the hovered day, focus, an open menu): the block's own setInput takes every later value.
 template<class Input>
 class DrawnBlock final : public QWidget
 {
@@ -73,7 +75,54 @@ public:
         return true;
     }
 
+    // The block made by `make(input, this)` on the first call and handed `input` through its own
+    // setInput on every later one; the block shows either way. Off screen, the block shows while it is
+    // still empty, so that its widget is measured once, when the page lays it out at its width, and not
+    // first at a placeholder size; on screen, it shows with its widget so that the widget shows at once.
+    template<class Block, class Make>
+    Block *feed(const Input &input, Make &&make)
+    {
+        static_assert(std::is_same_v<typename Block::Input, Input>, "a fed block takes the block's own input");
+        // A block without a page is never shown: it would open as a window of its own.
+        const QWidget *page = parentWidget();
+        Block *block = insideAs<Block>();
+        if (block) {
+            block->setInput(input);
+        } else {
+            if (page && !page->isVisible())
+                show();
+            block = make(input, this);
+            m_inside = block;
+            m_layout->addWidget(block);
+        }
+        if (page)
+            show();
+        m_hiddenEmpty = false;
+        return block;
+    }
+
+    // Hidden until its first drawing or feed, for a block that has nothing to show before its value.
+    void hideUntilDrawn()
+    {
+        m_hiddenEmpty = true;
+        hide();
+    }
+    // A block of `parent` hidden until its first drawing or feed.
+    static DrawnBlock *hiddenIn(QWidget *parent)
+    {
+        auto *block = new DrawnBlock(QString(), {}, parent);
+        block->hideUntilDrawn();
+        return block;
+    }
+
     QWidget *inside() const { return m_inside; }
+    // The widget inside as the type it was drawn or fed as.
+    template<class W>
+    W *insideAs() const
+    {
+        return static_cast<W *>(m_inside.data());
+    }
+    // The last value drawn (none for a fed block: its own setInput keeps its value).
     const std::optional<Input> &input() const { return m_input; }
 
 private:

@@ -129,4 +129,13 @@ QList<QWidget *> KeyedWidgets::widgets() const
     return ordered;
 }
 
+void stackBlocksIn(QWidget *owner, KeyedWidgets &blocks)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addStretch();
+    blocks.setPlacer(boxPlacer(layout));
+}
+
 } // namespace velmora

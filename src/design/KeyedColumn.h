@@ -59,6 +59,26 @@ private:
     QStringList m_order;
 };
 
+// Gives `owner` the column a page body stacks its blocks in (no margins, 16 apart, from the top) and
+// has `blocks` placed there.
+void stackBlocksIn(QWidget *owner, KeyedWidgets &blocks);
+
+// The block of `key` in a page's column of `blocks`, listed in `keys` for the render's reconcile: made
+// by `make` when the key has none, named after its key and a child of `owner` from the start (never a
+// window of its own, however it is fed before it is placed).
+template<class W, class Make>
+W *keyedBlock(QWidget *owner, KeyedWidgets &blocks, QStringList &keys, const QString &key, Make &&make)
+{
+    keys.append(key);
+    return static_cast<W *>(blocks.ensure(key, [&]() -> QWidget * {
+        QWidget *block = make();
+        block->setObjectName(key);
+        if (!block->parentWidget())
+            block->setParent(owner);
+        return block;
+    }));
+}
+
 // The same list typed by its widget class.
 template<class W>
 class KeyedColumn final

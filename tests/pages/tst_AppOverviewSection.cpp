@@ -504,7 +504,8 @@ private slots:
         fixture.store->refresh();
         page->setGeneration(fixture.store->generation());
         QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->pageViews() == std::optional<double>(200), 10000);
-        QCOMPARE(page->body()->taskIdentity(page->generation()), QStringLiteral("a1|week|%1").arg(fixture.store->generation()));
+        QVERIFY(page->body()->taskIdentity(page->generation())
+                == (appoverview::AppOverviewBody::TaskIdentity{QStringLiteral("a1"), OverviewPeriod::week, fixture.store->generation()}));
     }
 
     // The user opened the day card, a funnel step's detail and every rank move; then a reload lands.
@@ -614,7 +615,8 @@ private slots:
         QCOMPARE(body->rankMoves(), moves.data());
         QVERIFY(moves->showAll());
         QVERIFY(!body->blockNames().contains(QStringLiteral("nextAction"))); // the brief is for the week only
-        QCOMPARE(body->taskIdentity(page->generation()), QStringLiteral("a1|month|%1").arg(page->generation()));
+        QVERIFY(body->taskIdentity(page->generation())
+                == (appoverview::AppOverviewBody::TaskIdentity{QStringLiteral("a1"), OverviewPeriod::month, page->generation()}));
     }
 
     // The page tells the window once that its content came on screen, so an overview opened at its

@@ -4,6 +4,7 @@
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
+#include "design/chart/GrowthMainCard.h"
 #include "pages/downloads/DownloadsContent.h"
 #include "pages/shared/paying/RevenueTable.h"
 #include "support/FixtureLoader.h"
@@ -131,6 +132,7 @@ private slots:
             picked->setFocusPolicy(Qt::StrongFocus);
             picked->setFocus();
         }
+        QCoreApplication::processEvents(); // the picks render on the next turn
         const QStringList shownBefore = downloadsUpdUpperTexts(f.content);
         const QList<paying::RevenueTable *> tablesBefore = f.content.findChildren<paying::RevenueTable *>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -177,13 +179,47 @@ private slots:
         const std::size_t before = table->rows().size();
         more->setFocus();
         QTest::keyClick(more, Qt::Key_Space);
+        QCoreApplication::processEvents(); // the press renders on the next turn
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(f.content.findChild<ShowMoreButton *>(), more);
         QVERIFY(more->hasFocus());
         QVERIFY(more->isChecked());
         QVERIFY(table->rows().size() > before);
         more->click();
+        QCoreApplication::processEvents();
         QCOMPARE(table->rows().size(), before);
+    }
+
+    // Two tiles and two presses of "show more" in one turn of the event loop: nothing is drawn inside the
+    // clicks; the render after them feeds the chart the tile picked last, and the list is short again.
+    void picksInOneTurnRenderOnce()
+    {
+        DownloadsUpdFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.content));
+        QCoreApplication::processEvents();
+        GrowthTileRow *tiles = f.content.tileRow();
+        auto *chart = f.content.findChild<GrowthMainCard *>();
+        auto *more = f.content.findChild<ShowMoreButton *>();
+        QVERIFY(chart && more);
+        auto *table = more->parentWidget()->findChild<paying::RevenueTable *>();
+        const std::size_t shortList = table->rows().size();
+        const GrowthMainCardInput before = chart->input();
+
+        QTest::mouseClick(tiles->views().at(1), Qt::LeftButton);
+        more->click();
+        QTest::mouseClick(tiles->views().at(2), Qt::LeftButton);
+        QCOMPARE(table->rows().size(), shortList);
+        more->click();
+        const QString last = tiles->views().at(2)->tile().id;
+        QCOMPARE(f.content.metric(), last);
+        QVERIFY(chart->input() == before);
+
+        QCoreApplication::processEvents();
+        QCOMPARE(f.content.findChild<GrowthMainCard *>(), chart);
+        QVERIFY(chart->input().title != before.title);
+        QCOMPARE(tiles->selected(), std::optional<QString>(last));
+        QCOMPARE(table->rows().size(), shortList);
+        QVERIFY(!more->isChecked());
     }
 
     // Country rows show the icons of the apps with downloads there; picking one app takes them away,
@@ -204,6 +240,7 @@ private slots:
         };
         QVERIFY(icons() > 0);
         f.content.appChips()->findChildren<RDFilterChip *>().at(2)->click(); // Notes
+        QCoreApplication::processEvents();
         QCOMPARE(icons(), qsizetype(0));
 
         const DownloadsParts parts{{trackedApp("a1", "Focus"), loadFixture<DownloadsData>(QJsonValue(downloadsUpdPayload()))},

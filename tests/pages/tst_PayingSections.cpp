@@ -1,3 +1,4 @@
+#include "design/CrossFade.h"
 #include "design/PlainText.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
@@ -6,6 +7,7 @@
 #include "pages/shared/overview/DashboardPayload.h"
 #include "pages/shared/paying/CustomerMixSection.h"
 #include "pages/shared/paying/MixBar.h"
+#include "pages/shared/paying/NewPayingSection.h"
 #include "pages/shared/paying/PayingTimelineSection.h"
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueContentModel.h"
@@ -29,6 +31,8 @@
 #include <QAccessible>
 #include <QImage>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -463,6 +467,42 @@ private slots:
         QImage image(table.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         table.render(&image);
+    }
+
+    // A pick fades only what is on screen: with a thousand new customers listed in full, the look it
+    // fades from is the part inside the scroll area's viewport, laid where that part is.
+    void aPickFadesOnlyWhatIsOnScreen()
+    {
+        QJsonObject range = test::revenueRange();
+        QJsonArray customers;
+        for (int i = 0; i < 1000; ++i) {
+            QJsonObject customer = test::revenueCustomer();
+            customer.insert(QStringLiteral("source"), i % 3 ? QStringLiteral("search") : QStringLiteral("web_referrer"));
+            customers.append(customer);
+        }
+        range.insert(QStringLiteral("newCustomers"), customers);
+        const RevRange shown = test::loadFixture<RevRange>(QJsonValue(range));
+
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        area.resize(900, 600);
+        auto *section = new NewPayingSection;
+        area.setWidget(section);
+        section->setInput(shown, OverviewPeriod::month, {});
+        section->people()->setShowsAll(true);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        area.verticalScrollBar()->setValue(200);
+        QVERIFY(section->height() > 20 * area.viewport()->height());
+
+        const QString label = section->card(Facet::how)->shownLabels().value(0);
+        section->card(Facet::how)->clickRow(label);
+        QCOMPARE(section->picks().value(Facet::how), label);
+        const QWidget *layer = crossFadeLayer(section);
+        QVERIFY(layer);
+        QVERIFY2(layer->width() <= area.viewport()->width() && layer->height() <= area.viewport()->height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(layer->width()).arg(layer->height())));
+        QCOMPARE(layer->mapTo(&area, QPoint(0, 0)), area.viewport()->mapTo(&area, QPoint(0, 0)));
     }
 
     void rowsKeepTheirPlace()

@@ -199,8 +199,8 @@ private slots:
         chips->setPicked(QStringLiteral("a2"));
         content->setAppFilter(QStringLiteral("a2"));
         // The headline still adds up every app; the sources follow the picked app, which has no windows.
-        QTRY_VERIFY(f.shows(QStringLiteral("Download sources")) && f.shows(QStringLiteral("1,000")));
-        QVERIFY(!f.shows(QStringLiteral("Who sent them")));
+        QTRY_VERIFY(!f.shows(QStringLiteral("Who sent them")));
+        QVERIFY(f.shows(QStringLiteral("Download sources")) && f.shows(QStringLiteral("1,000")));
 
         page.setPeriod(OverviewPeriod::week);
         QCOMPARE(content->metric(), QStringLiteral("search"));

@@ -8,6 +8,7 @@
 #include "pages/usage/DayTooltip.h"
 #include "pages/usage/EffectsCard.h"
 #include "pages/usage/MiniStats.h"
+#include "pages/usage/RetentionCard.h"
 #include "pages/usage/UsageContent.h"
 #include "support/FixtureLoader.h"
 #include "support/TestMain.h"
@@ -22,6 +23,7 @@ using velmora::usage::ActiveChart;
 using velmora::usage::ActiveChartPlot;
 using velmora::usage::EffectsCard;
 using velmora::usage::MiniStats;
+using velmora::usage::RetentionCard;
 using velmora::usage::UsageContent;
 using velmora::usage::UsageData;
 using velmora::usage::UsageMetric;
@@ -80,6 +82,25 @@ struct UsageUpdFixture
     }
 };
 
+// Counts the widgets made inside a block.
+struct MadeInside final : QObject
+{
+    explicit MadeInside(QWidget *block) { block->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent *>(event)->child()->isWidgetType())
+            ++made;
+        return false;
+    }
+    int made = 0;
+};
+
+bool showsText(const QWidget *block, const QString &text)
+{
+    const QList<TextLabel *> labels = block->findChildren<TextLabel *>();
+    return std::any_of(labels.cbegin(), labels.cend(), [&](const TextLabel *label) { return label->text() == text; });
+}
+
 } // namespace
 
 class tst_UsageUpdates : public QObject
@@ -114,6 +135,7 @@ private slots:
         RDFilterChip *notes = apps->findChildren<RDFilterChip *>().at(2);
         notes->click();
         notes->setFocus();
+        QCoreApplication::processEvents(); // the picks render on the next turn
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         WidgetCensus census(&f.content);
@@ -138,6 +160,41 @@ private slots:
         QCOMPARE(apps->picked(), std::optional<QString>(QStringLiteral("a2")));
         QCOMPARE(f.content.findChild<GrowthTileRow *>()->selected(), std::optional<QString>(metric));
         QCOMPARE(f.content.metric(), metric);
+    }
+
+    // Two apps picked and two tiles picked in one turn of the event loop: nothing is drawn inside the
+    // clicks, and the one render after them shows the last picks, the retention card drawn once, for the
+    // app picked last.
+    void picksInOneTurnRenderOnce()
+    {
+        UsageUpdFixture f(true);
+        QJsonObject second = usagePayload();
+        second.insert(QStringLiteral("retention"), QJsonArray{usageJson(R"({"group":"all","label":"Everyone else","newDevices":10,"rates":{"1":0.5}})")});
+        f.feed(usagePayload(), second, QStringLiteral("month"));
+        QVERIFY(QTest::qWaitForWindowActive(&f.content));
+        QCoreApplication::processEvents();
+        const QPointer<RetentionCard> before = f.content.findChild<RetentionCard *>();
+        QVERIFY(before);
+        MadeInside retention(before->parentWidget());
+        GrowthTileRow *tiles = f.content.findChild<GrowthTileRow *>();
+        const QList<RDFilterChip *> chips = f.content.findChild<AppFilterChips *>()->findChildren<RDFilterChip *>();
+
+        chips.at(1)->click();
+        QTest::mouseClick(tiles->views().at(1), Qt::LeftButton);
+        chips.at(2)->click();
+        QTest::mouseClick(tiles->views().at(2), Qt::LeftButton);
+        QCOMPARE(f.content.appFilter(), std::optional<QString>(QStringLiteral("a2")));
+        QCOMPARE(retention.made, 0);
+        QCOMPARE(f.content.findChild<RetentionCard *>(), before.data());
+
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(retention.made, 1);
+        QVERIFY(!before);
+        QVERIFY(showsText(f.content.findChild<RetentionCard *>(), QStringLiteral("Everyone else")));
+        QCOMPARE(f.content.findChild<AppFilterChips *>()->picked(), std::optional<QString>(QStringLiteral("a2")));
+        QCOMPARE(tiles->selected(), std::optional<QString>(tiles->views().at(2)->tile().id));
+        QCOMPARE(f.content.metric(), tiles->views().at(2)->tile().id);
     }
 
     // One app's page hovered on a day, fed a changed answer: the blocks stay and take the new figures;

@@ -2,6 +2,7 @@
 
 #include "design/BareBoxes.h"
 #include "design/DataSourcesFooter.h"
+#include "design/DrawnBlock.h"
 #include "pages/allappsoverview/AllAppsInsights.h"
 #include "pages/allappsoverview/AllAppsSections.h"
 #include "pages/allappsoverview/ByAppSection.h"
@@ -49,17 +50,6 @@ bool showsMilestones(const OverviewData &data, OverviewPeriod period)
     return std::any_of(data.lifetime->cbegin(), data.lifetime->cend(), [](const overview::LifetimeEntry &e) { return e.lifetime.has_value(); });
 }
 
-// The holder kept for a block's key, named for it.
-QWidget *blockHolder(KeyedWidgets &blocks, QWidget *parent, const QString &key)
-{
-    return blocks.ensure(key, [parent, &key] {
-        auto *made = new QWidget(parent);
-        made->setObjectName(key);
-        bareColumn(made, 0);
-        return made;
-    });
-}
-
 // A block made once in a holder kept for its key and then fed its input, so that what the user left on
 // it survives new figures. A block without an input leaves the page.
 template<class Block, class Make>
@@ -68,13 +58,8 @@ void feedKeptBlock(KeyedWidgets &blocks, QWidget *parent, const QString &key, co
 {
     if (!input)
         return;
-    keys.append(key);
-    QWidget *holder = blockHolder(blocks, parent, key);
-    if (auto *block = holder->findChild<Block *>(QString(), Qt::FindDirectChildrenOnly)) {
-        block->setInput(*input);
-        return;
-    }
-    holder->layout()->addWidget(make(*input, holder));
+    using Holder = DrawnBlock<typename Block::Input>;
+    keyedBlock<Holder>(parent, blocks, keys, key, [] { return new Holder; })->template feed<Block>(*input, make);
 }
 
 } // namespace

@@ -146,14 +146,14 @@ AppOverviewBody::AppOverviewBody(PageContext context, TrackedApp app, AppOvervie
     render();
 }
 
-QString AppOverviewBody::taskIdentity(qint64 generation) const
+AppOverviewBody::TaskIdentity AppOverviewBody::taskIdentity(qint64 generation) const
 {
-    return m_app.id + QLatin1Char('|') + overviewPeriodRawValue(m_period) + QLatin1Char('|') + QString::number(generation);
+    return {m_app.id, m_period, generation};
 }
 
 void AppOverviewBody::runTask(qint64 generation)
 {
-    const QString identity = taskIdentity(generation);
+    const TaskIdentity identity = taskIdentity(generation);
     if (identity == m_taskIdentity || !m_context.store)
         return;
     m_taskIdentity = identity;
@@ -254,17 +254,6 @@ void AppOverviewBody::renderLater()
     m_render.request();
 }
 
-template<class Block, class Make>
-Block *AppOverviewBody::ensureBlock(QStringList &keys, const QString &key, Make make)
-{
-    keys.append(key);
-    return static_cast<Block *>(m_blocks.ensure(key, [&make, &key]() -> QWidget * {
-        QWidget *block = make();
-        block->setObjectName(key);
-        return block;
-    }));
-}
-
 void AppOverviewBody::render()
 {
     const overview::OverviewData *board = dashboard();
@@ -288,7 +277,7 @@ void AppOverviewBody::dayBlock(QStringList &keys)
     QList<overview::DayGlance> days = overview::glanceDays(m_data.days, m_data.yesterday);
     if (days.isEmpty())
         return;
-    auto *row = ensureBlock<overview::YesterdayRow>(keys, QStringLiteral("day"), [this, &days] {
+    auto *row = keyedBlock<overview::YesterdayRow>(this, m_blocks, keys, QStringLiteral("day"), [this, &days] {
         return new overview::YesterdayRow(days, {}, m_context.settings);
     });
     if (row->days() != days)
@@ -306,7 +295,7 @@ void AppOverviewBody::funnelBlock(QStringList &keys, const overview::OverviewDat
     input.metrics = appOverTimeMetrics(server, m_period);
     input.mode = m_context.settings ? m_context.settings->string(SettingKey::funnelViewMode).value_or(QStringLiteral("snapshot"))
                                     : QStringLiteral("snapshot");
-    auto *funnel = ensureBlock<AppFunnelBlock>(keys, QStringLiteral("funnel"), [this] {
+    auto *funnel = keyedBlock<AppFunnelBlock>(this, m_blocks, keys, QStringLiteral("funnel"), [this] {
         return new AppFunnelBlock([this](const QString &picked) {
             if (m_context.settings)
                 m_context.settings->setValue(SettingKey::funnelViewMode, picked);
@@ -325,7 +314,7 @@ void AppOverviewBody::moneyBlock(QStringList &keys)
         money->setMoney(*m_data.money, m_period);
         return;
     }
-    ensureBlock<overview::MoneyRow>(keys, QStringLiteral("money"), [this] {
+    keyedBlock<overview::MoneyRow>(this, m_blocks, keys, QStringLiteral("money"), [this] {
         return new overview::MoneyRow(*m_data.money, m_period, [this] { open(AppSection::revenue); });
     });
 }
@@ -334,7 +323,7 @@ void AppOverviewBody::milestonesBlock(QStringList &keys)
 {
     if (!showsMilestones(m_period, m_data.lifetime))
         return;
-    ensureBlock<overview::MilestonesCard>(keys, QStringLiteral("milestones"), [this] {
+    keyedBlock<overview::MilestonesCard>(this, m_blocks, keys, QStringLiteral("milestones"), [this] {
         return new overview::MilestonesCard(*m_data.lifetime);
     })->setInput(*m_data.lifetime);
 }
@@ -345,7 +334,7 @@ void AppOverviewBody::nextActionBlock(QStringList &keys, const overview::Overvie
     if (!next)
         return;
     using Block = DrawnBlock<NextAction>;
-    ensureBlock<Block>(keys, QStringLiteral("nextAction"), [this] {
+    keyedBlock<Block>(this, m_blocks, keys, QStringLiteral("nextAction"), [this] {
         return new Block([this](const NextAction &action) {
             auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"));
             auto *link = new RDLink(action.button);
@@ -413,7 +402,7 @@ void AppOverviewBody::funnelCardsBlock(QStringList &keys, const overview::Overvi
     if (!m_data.funnel || m_data.funnel->steps.isEmpty())
         return;
     using Block = DrawnBlock<FunnelCardsInput>;
-    ensureBlock<Block>(keys, QStringLiteral("funnelCards"), [] { return new Block(funnelCards); })
+    keyedBlock<Block>(this, m_blocks, keys, QStringLiteral("funnelCards"), [] { return new Block(funnelCards); })
         ->setInput({ vsBestCard(*m_data.funnel), biggestDropCard(*m_data.funnel, m_period, appFunnel(board, m_app.id)) });
 }
 
@@ -422,7 +411,7 @@ void AppOverviewBody::releaseBlock(QStringList &keys, const overview::OverviewDa
     if (!m_data.version)
         return;
     using Block = DrawnBlock<ReleaseCardTexts>;
-    ensureBlock<Block>(keys, QStringLiteral("release"), [this] {
+    keyedBlock<Block>(this, m_blocks, keys, QStringLiteral("release"), [this] {
         return new Block([this](const ReleaseCardTexts &texts) {
             auto *card = new InsightCard(texts.kind, texts.label);
             card->contentLayout()->addWidget(
@@ -438,7 +427,7 @@ void AppOverviewBody::whatMovedBlock(QStringList &keys)
     AppMovesInput input { m_data.moves, std::nullopt, whatMovedEmptyText(m_data, m_period) };
     if (m_period == OverviewPeriod::week && m_data.brief && m_data.why)
         input.why = m_data.why;
-    ensureBlock<WhatMovedBlock>(keys, QStringLiteral("whatMoved"), [this] {
+    keyedBlock<WhatMovedBlock>(this, m_blocks, keys, QStringLiteral("whatMoved"), [this] {
         return new WhatMovedBlock(openLink(QStringLiteral("Rankings"), AppSection::rankings));
     })->setInput(input);
 }
@@ -494,7 +483,7 @@ void AppOverviewBody::shipBlock(QStringList &keys)
     if (!m_data.ship)
         return;
     using Block = DrawnBlock<ShipInput>;
-    ensureBlock<Block>(keys, QStringLiteral("ship"), [this] {
+    keyedBlock<Block>(this, m_blocks, keys, QStringLiteral("ship"), [this] {
         return new Block([this](const ShipInput &input) { return overviewPair(postsCard(input.ship.posts), rivalsCard(input)); });
     })->setInput(shipInput(*m_data.ship, m_data.moves));
 }
@@ -504,7 +493,7 @@ void AppOverviewBody::searchRanksBlock(QStringList &keys)
     if (!m_data.top10)
         return;
     using Block = DrawnBlock<AppOverviewData::Top10>;
-    ensureBlock<Block>(keys, QStringLiteral("searchRanks"), [this] {
+    keyedBlock<Block>(this, m_blocks, keys, QStringLiteral("searchRanks"), [this] {
         return new Block([this](const AppOverviewData::Top10 &top10) { return searchRanksCard(top10); });
     })->setInput(*m_data.top10);
 }
@@ -558,7 +547,7 @@ void AppOverviewBody::footerBlock(QStringList &keys)
     const QList<DataSourceItem> items = dataSources(m_data, m_period, now().toLocalTime());
     const std::optional<QDateTime> updated =
         m_context.settings ? m_context.settings->date(SettingKey::lastSuccessfulSync) : std::nullopt;
-    auto *footer = ensureBlock<DataSourcesFooter>(keys, QStringLiteral("footer"), [this, now] {
+    auto *footer = keyedBlock<DataSourcesFooter>(this, m_blocks, keys, QStringLiteral("footer"), [this, now] {
         auto *made = new DataSourcesFooter([store = QPointer<MainStore>(m_context.store)] {
             if (store)
                 store->refresh();

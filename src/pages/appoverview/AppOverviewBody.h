@@ -55,8 +55,15 @@ public:
     // Draws a reloaded answer of the same period.
     void setData(AppOverviewData data);
     OverviewPeriod period() const { return m_period; }
-    // The app's id, "|", the period's name, "|", the generation: what identifies a run of the task.
-    QString taskIdentity(qint64 generation) const;
+    // What identifies a run of the task: the app, the period and the store's generation.
+    struct TaskIdentity
+    {
+        QString appId;
+        OverviewPeriod period = OverviewPeriod::month;
+        qint64 generation = 0;
+        friend bool operator==(const TaskIdentity &, const TaskIdentity &) = default;
+    };
+    TaskIdentity taskIdentity(qint64 generation) const;
     // Starts the page task unless a run of the same identity was started already.
     void runTask(qint64 generation);
     // Whether the latest run still waits for the page views or the dashboard (whose cards it draws once
@@ -96,8 +103,6 @@ private:
     QWidget *postsCard(const AppOverviewData::Posts &posts);
     QWidget *rivalsCard(const ShipInput &input);
     QWidget *searchRanksCard(const AppOverviewData::Top10 &top10);
-    template<class Block, class Make>
-    Block *ensureBlock(QStringList &keys, const QString &key, Make make);
 
     PageContext m_context;
     TrackedApp m_app;
@@ -105,7 +110,7 @@ private:
     OverviewPeriod m_period;
     std::optional<double> m_pageViews;
     std::optional<PageViewsTrend> m_pageViewsTrend;
-    QString m_taskIdentity;
+    std::optional<TaskIdentity> m_taskIdentity;
     quint64 m_taskSerial = 0;
     bool m_taskRunning = false;
     OncePerTurn m_render { this, [this] { render(); } };

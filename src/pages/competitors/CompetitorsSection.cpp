@@ -153,9 +153,9 @@ void CompetitorsSection::buildBody()
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    m_headline.emplace(m_body);
-    m_headline->host()->setObjectName(QStringLiteral("headline"));
-    column->addWidget(m_headline->host());
+    m_headline = DrawnBlock<OverviewHeadline::Input>::hiddenIn(m_body);
+    m_headline->setObjectName(QStringLiteral("headline"));
+    column->addWidget(m_headline);
     m_chips = new DrawnBlock<QList<TrackedApp>>(QStringLiteral("chips"), {}, m_body);
     m_headToHead = new HeadToHeadCard({}, false, m_chips, m_body);
     column->addWidget(m_headToHead);
@@ -234,7 +234,7 @@ void CompetitorsSection::render()
 
     const CompetitorsHeadline headline = competitorsHeadline(rivalWeekTotals(rivalWeeks(allPairs)), in.apps.size());
     // Made once and fed in place, like every block of the body.
-    m_headline->show({QStringLiteral("Competitors"), QStringLiteral("This week"), headline.metric, headline.sentence, headline.delta},
+    m_headline->feed<OverviewHeadline>({QStringLiteral("Competitors"), QStringLiteral("This week"), headline.metric, headline.sentence, headline.delta},
                      [](const OverviewHeadline::Input &input, QWidget *parent) { return new OverviewHeadline(input, nullptr, parent); });
 
     m_chips->setInput(severalApps ? m_apps : QList<TrackedApp> {}, [this](const QList<TrackedApp> &apps) -> QWidget * {

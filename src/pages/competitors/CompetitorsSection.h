@@ -1,6 +1,5 @@
 #pragma once
 
-#include "design/BlockSlot.h"
 #include "design/DrawnBlock.h"
 #include "design/Headers.h"
 #include "design/KeyedColumn.h"
@@ -86,7 +85,7 @@ private:
     CompetitorsViewState m_view;
     DrawnBlock<EmptyInput> *m_empty = nullptr;
     QWidget *m_body = nullptr;
-    std::optional<BlockSlot<OverviewHeadline>> m_headline;
+    DrawnBlock<OverviewHeadline::Input> *m_headline = nullptr;
     DrawnBlock<QList<TrackedApp>> *m_chips = nullptr;
     HeadToHeadCard *m_headToHead = nullptr;
     QWidget *m_insights = nullptr;

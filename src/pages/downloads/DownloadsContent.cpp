@@ -49,32 +49,32 @@ constexpr qint64 kWhoSentLimit = 12;
 DownloadsContent::DownloadsContent(QWidget *parent)
     : QWidget(parent)
     , m_now([] { return QDateTime::currentDateTimeUtc(); })
-    , m_empty(this)
-    , m_headline(this)
-    , m_tiles(this)
-    , m_chart(this)
-    , m_insights(this)
-    , m_sourcesTitle(this)
+    , m_empty(DrawnBlock<bool>::hiddenIn(this))
+    , m_headline(DrawnBlock<GrowthHeadline::Input>::hiddenIn(this))
+    , m_tiles(DrawnBlock<GrowthTileRow::Input>::hiddenIn(this))
+    , m_chart(DrawnBlock<GrowthMainCard::Input>::hiddenIn(this))
+    , m_insights(DrawnBlock<paying::InsightRow::Input>::hiddenIn(this))
+    , m_sourcesTitle(DrawnBlock<std::optional<std::optional<QString>>>::hiddenIn(this))
     , m_chipsBox(new QVBoxLayout)
     , m_appChips([this](AppFilterChips *chips) { m_chipsBox->addWidget(chips); },
                  [this](const std::optional<QString> &picked) { setAppFilter(picked); })
-    , m_channels(this)
-    , m_whoSent(this)
-    , m_countries(this)
-    , m_searchVsRanks(this)
-    , m_footer(this)
+    , m_channels(DrawnBlock<std::optional<std::vector<DLFunnelRow>>>::hiddenIn(this))
+    , m_whoSent(DrawnBlock<WhoSentInput>::hiddenIn(this))
+    , m_countries(DrawnBlock<CountriesInput>::hiddenIn(this))
+    , m_searchVsRanks(DrawnBlock<std::optional<DLPeriodView>>::hiddenIn(this))
+    , m_footer(DrawnBlock<DataSourcesFooter::Input>::hiddenIn(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     m_chipsBox->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *block : {m_empty.host(), m_headline.host(), m_tiles.host(), m_chart.host(), m_insights.host(), m_sourcesTitle.host()})
+    for (QWidget *block : std::initializer_list<QWidget *>{m_empty, m_headline, m_tiles, m_chart, m_insights, m_sourcesTitle})
         layout->addWidget(block);
     layout->addLayout(m_chipsBox);
-    for (QWidget *block : {m_channels.host(), m_whoSent.host(), m_countries.host(), m_searchVsRanks.host(), m_footer.host()})
+    for (QWidget *block : std::initializer_list<QWidget *>{m_channels, m_whoSent, m_countries, m_searchVsRanks, m_footer})
         layout->addWidget(block);
-    m_sourcesTitle.host()->layout()->setContentsMargins(0, 12, 0, 0);
-    m_footer.host()->layout()->setContentsMargins(0, 12, 0, 0);
+    m_sourcesTitle->layout()->setContentsMargins(0, 12, 0, 0);
+    m_footer->layout()->setContentsMargins(0, 12, 0, 0);
     layout->addStretch();
 }
 
@@ -103,7 +103,7 @@ void DownloadsContent::setMetric(const QString &metric)
     if (m_state.metric == metric)
         return;
     m_state.metric = metric;
-    renderInputs();
+    requestRender();
 }
 
 void DownloadsContent::setAppFilter(const std::optional<QString> &appId)
@@ -111,15 +111,14 @@ void DownloadsContent::setAppFilter(const std::optional<QString> &appId)
     if (m_state.appFilter == appId)
         return;
     m_state.appFilter = appId;
-    renderInputs();
+    requestRender();
 }
 
 GrowthTileRow *DownloadsContent::tileRow() const
 {
-    return m_tiles.block();
+    return m_tiles->insideAs<GrowthTileRow>();
 }
 
-// Nothing here deletes a widget that holds the user's hover or focus, so clicks render at once.
 void DownloadsContent::renderInputs()
 {
     if (!m_loaded)
@@ -131,7 +130,7 @@ void DownloadsContent::renderInputs()
 void DownloadsContent::renderUpper()
 {
     const bool none = !hasDownloads(m_data);
-    m_empty.setInput(none, [](bool empty, QWidget *parent) -> QWidget * {
+    m_empty->setInput(none, [](bool empty, QWidget *parent) -> QWidget * {
         if (!empty)
             return nullptr;
         return new EmptyState(QStringLiteral("No downloads yet"), QStringLiteral("Downloads arrive from App Store Connect after the first sync."),
@@ -139,11 +138,11 @@ void DownloadsContent::renderUpper()
     });
     if (none) {
         // A payload without downloads shows the empty state alone.
-        m_headline.hide();
-        m_tiles.hide();
-        m_chart.hide();
+        m_headline->hide();
+        m_tiles->hide();
+        m_chart->hide();
         m_chartFed.reset();
-        m_insights.hide();
+        m_insights->hide();
         return;
     }
     const DownloadsFrame frame = DownloadsFrame::fromRaw(m_periodRaw);
@@ -151,9 +150,9 @@ void DownloadsContent::renderUpper()
     // The headline, the tiles and the chart are made once and fed in place, so the tile the user is on
     // and the chart's hover stay through every payload.
     const DownloadsHeadline headline = downloadsHeadline(m_data, view, frame, m_parts.size(), m_name);
-    m_headline.show({QStringLiteral("Sources"), headline.caption, headline.metric, std::nullopt, headline.sentence, headline.delta},
-                    [](const GrowthHeadline::Input &in, QWidget *parent) { return new GrowthHeadline(in, parent); });
-    m_tiles.show({downloadsTiles(view, frame), m_state.metric, true}, [this](const GrowthTileRow::Input &in, QWidget *parent) {
+    m_headline->feed<GrowthHeadline>({QStringLiteral("Sources"), headline.caption, headline.metric, std::nullopt, headline.sentence, headline.delta},
+                                     [](const GrowthHeadline::Input &in, QWidget *parent) { return new GrowthHeadline(in, parent); });
+    m_tiles->feed<GrowthTileRow>({downloadsTiles(view, frame), m_state.metric, true}, [this](const GrowthTileRow::Input &in, QWidget *parent) {
         auto *tiles = new GrowthTileRow(in, parent);
         connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) { setMetric(id); });
         return tiles;
@@ -161,10 +160,10 @@ void DownloadsContent::renderUpper()
     const BlockInput chartInput{m_revision, m_periodRaw, std::nullopt, m_state.metric};
     if (chartInput != m_chartFed) {
         m_chartFed = chartInput;
-        m_chart.show(dailyChart(view, m_parts, frame, m_state.metric),
-                     [](const GrowthMainCardInput &in, QWidget *parent) { return new GrowthMainCard(in, nullptr, parent); });
+        m_chart->feed<GrowthMainCard>(dailyChart(view, m_parts, frame, m_state.metric),
+                                      [](const GrowthMainCardInput &in, QWidget *parent) { return new GrowthMainCard(in, nullptr, parent); });
     }
-    m_insights.show(downloadsInsights(view, m_parts, frame.dlPeriod()), [](const paying::InsightRow::Input &in, QWidget *parent) {
+    m_insights->feed<paying::InsightRow>(downloadsInsights(view, m_parts, frame.dlPeriod()), [](const paying::InsightRow::Input &in, QWidget *parent) {
         auto *row = new paying::InsightRow(parent);
         row->setInput(in);
         return row;
@@ -200,7 +199,7 @@ QWidget *DownloadsContent::makeWhoSent(QWidget *parent)
         m_whoSentMore = new ShowMoreButton(named, card);
         connect(m_whoSentMore, &ShowMoreButton::clicked, this, [this] {
             m_state.whoSentAll = !m_state.whoSentAll;
-            renderInputs();
+            requestRender();
         });
         card->bodyLayout()->addWidget(m_whoSentMore);
     }
@@ -212,12 +211,12 @@ void DownloadsContent::renderLower()
     const bool none = !hasDownloads(m_data);
     renderAppChips();
     if (none) {
-        m_sourcesTitle.setInput(std::nullopt, {});
-        m_channels.setInput(std::nullopt, {});
-        m_whoSent.setInput(std::nullopt, {});
-        m_countries.setInput(std::nullopt, {});
-        m_searchVsRanks.setInput(std::nullopt, {});
-        m_footer.hide();
+        m_sourcesTitle->setInput(std::nullopt);
+        m_channels->setInput(std::nullopt);
+        m_whoSent->setInput(std::nullopt);
+        m_countries->setInput(std::nullopt);
+        m_searchVsRanks->setInput(std::nullopt);
+        m_footer->hide();
         m_whoSentTable = nullptr;
         m_whoSentMore = nullptr;
         m_countriesTable = nullptr;
@@ -229,11 +228,11 @@ void DownloadsContent::renderLower()
     const DLPeriodView &view = m_data.periods->at(period);
     const DLPeriodView &filtered = filteredPeriod(view, m_parts, m_state.appFilter, period);
 
-    m_sourcesTitle.setInput(std::optional<std::optional<QString>>(std::in_place, sourcesSentence(filtered)),
+    m_sourcesTitle->setInput(std::optional<std::optional<QString>>(std::in_place, sourcesSentence(filtered)),
                             [](const std::optional<std::optional<QString>> &sentence, QWidget *parent) {
                                 return new RDSectionTitle(QStringLiteral("Download sources"), *sentence, parent);
                             });
-    m_channels.setInput(filtered.funnel, [](const std::optional<std::vector<DLFunnelRow>> &funnel, QWidget *parent) -> QWidget * {
+    m_channels->setInput(filtered.funnel, [](const std::optional<std::vector<DLFunnelRow>> &funnel, QWidget *parent) -> QWidget * {
         if (funnel->empty())
             return nullptr;
         return dlTableCard(QStringLiteral("Channels"), std::nullopt,
@@ -247,13 +246,13 @@ void DownloadsContent::renderLower()
     WhoSentInput whoSent;
     if (window && !window->sources.empty())
         whoSent = std::tuple{window->from, window->to, qint64(namedReferrers(*window).size())};
-    m_whoSent.setInput(whoSent, [this](const WhoSentInput &, QWidget *parent) { return makeWhoSent(parent); });
+    m_whoSent->setInput(whoSent, [this](const WhoSentInput &, QWidget *parent) { return makeWhoSent(parent); });
     if (m_whoSentTable && window)
         m_whoSentTable->setRows(whoSentTableRows(whoSentRows(*window, m_state.whoSentAll, kWhoSentLimit)));
     if (m_whoSentMore)
         m_whoSentMore->setChecked(m_state.whoSentAll);
 
-    m_countries.setInput(std::pair{period, filtered.countries.has_value()}, [this](const CountriesInput &in, QWidget *parent) -> QWidget * {
+    m_countries->setInput(std::pair{period, filtered.countries.has_value()}, [this](const CountriesInput &in, QWidget *parent) -> QWidget * {
         m_countriesTable = nullptr;
         m_otherCountries = nullptr;
         if (!in->second) {
@@ -291,10 +290,10 @@ void DownloadsContent::renderLower()
     searchDays.window = filtered.window;
     searchDays.points = filtered.points;
     searchDays.releases = filtered.releases;
-    m_searchVsRanks.setInput(searchDays, [](const std::optional<DLPeriodView> &days, QWidget *parent) -> QWidget * {
+    m_searchVsRanks->setInput(searchDays, [](const std::optional<DLPeriodView> &days, QWidget *parent) -> QWidget * {
         return SearchVsRanks::shows(*days) ? new SearchVsRanks(*days, parent) : nullptr;
     });
-    m_footer.show({downloadsFooterItems(m_data, view, m_now()), std::nullopt}, [this](const DataSourcesFooter::Input &in, QWidget *parent) {
+    m_footer->feed<DataSourcesFooter>({downloadsFooterItems(m_data, view, m_now()), std::nullopt}, [this](const DataSourcesFooter::Input &in, QWidget *parent) {
         auto *footer = new DataSourcesFooter(in.items, in.updated, nullptr, parent);
         footer->setNow(m_now);
         return footer;

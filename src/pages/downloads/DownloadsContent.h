@@ -1,13 +1,14 @@
 #pragma once
 
 #include "design/AppChipsSlot.h"
-#include "design/BlockSlot.h"
-#include "design/Headers.h"
-#include "design/InputSlot.h"
-#include "design/Tiles.h"
 #include "design/DataSourcesFooter.h"
+#include "design/DrawnBlock.h"
+#include "design/Headers.h"
+#include "design/OncePerTurn.h"
+#include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
 #include "pages/downloads/DownloadsModel.h"
+#include "pages/shared/PayloadBlockInput.h"
 #include "pages/shared/paying/InsightRow.h"
 
 #include <QPointer>
@@ -52,11 +53,13 @@ class DownloadsContent final : public QWidget
 public:
     explicit DownloadsContent(QWidget *parent = nullptr);
 
+    // A new payload or period renders at once.
     void setPayload(const DownloadsData &data, const DownloadsParts &parts, const std::optional<QString> &name);
     void setPeriodRaw(const QString &periodRaw);
     // The clock the footer's freshness is measured against.
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
 
+    // The user's picks take effect at once and render on a later turn, once however many came in this one.
     const QString &metric() const { return m_state.metric; }
     void setMetric(const QString &metric);
     const std::optional<QString> &appFilter() const { return m_state.appFilter; }
@@ -71,6 +74,7 @@ private:
     // The countries card's frame: the period (its columns) and whether the payload has countries.
     using CountriesInput = std::optional<std::pair<DLPeriod, bool>>;
 
+    void requestRender() { m_render.request(); }
     void renderInputs();
     void renderUpper();
     void renderLower();
@@ -85,26 +89,27 @@ private:
     QString m_periodRaw = QStringLiteral("month");
     DownloadsViewState m_state;
     std::function<QDateTime()> m_now;
+    OncePerTurn m_render{this, [this] { renderInputs(); }};
 
-    InputSlot<bool> m_empty;
-    BlockSlot<GrowthHeadline> m_headline;
-    BlockSlot<GrowthTileRow> m_tiles;
-    BlockSlot<GrowthMainCard> m_chart;
+    DrawnBlock<bool> *m_empty;
+    DrawnBlock<GrowthHeadline::Input> *m_headline;
+    DrawnBlock<GrowthTileRow::Input> *m_tiles;
+    DrawnBlock<GrowthMainCard::Input> *m_chart;
     // What the chart was last drawn from: its series are worked out only when this changes.
     std::optional<BlockInput> m_chartFed;
-    BlockSlot<paying::InsightRow> m_insights;
-    InputSlot<std::optional<std::optional<QString>>> m_sourcesTitle;
+    DrawnBlock<paying::InsightRow::Input> *m_insights;
+    DrawnBlock<std::optional<std::optional<QString>>> *m_sourcesTitle;
     QVBoxLayout *m_chipsBox;
     AppChipsSlot m_appChips;
-    InputSlot<std::optional<std::vector<DLFunnelRow>>> m_channels;
-    InputSlot<WhoSentInput> m_whoSent;
+    DrawnBlock<std::optional<std::vector<DLFunnelRow>>> *m_channels;
+    DrawnBlock<WhoSentInput> *m_whoSent;
     QPointer<paying::RevenueTable> m_whoSentTable;
     QPointer<ShowMoreButton> m_whoSentMore;
-    InputSlot<CountriesInput> m_countries;
+    DrawnBlock<CountriesInput> *m_countries;
     QPointer<paying::RevenueTable> m_countriesTable;
     QPointer<TextLabel> m_otherCountries;
-    InputSlot<std::optional<DLPeriodView>> m_searchVsRanks;
-    BlockSlot<DataSourcesFooter> m_footer;
+    DrawnBlock<std::optional<DLPeriodView>> *m_searchVsRanks;
+    DrawnBlock<DataSourcesFooter::Input> *m_footer;
 };
 
 } // namespace velmora::downloads

@@ -20,12 +20,11 @@ namespace velmora::posts {
 
 namespace {
 
-// A slot's host padded from the block above it.
-template<class Slot>
-QWidget *postsPadded(Slot &slot, int top)
+// A block padded from the block above it.
+QWidget *postsPadded(QWidget *block, int top)
 {
-    slot.host()->layout()->setContentsMargins(0, top, 0, 0);
-    return slot.host();
+    block->layout()->setContentsMargins(0, top, 0, 0);
+    return block;
 }
 
 } // namespace
@@ -34,15 +33,15 @@ PostsPage::PostsPage(PostsPageHooks hooks, QWidget *parent)
     : QWidget(parent)
     , m_hooks(std::move(hooks))
     , m_column(new QVBoxLayout(this))
-    , m_headline(this)
-    , m_tiles(this)
-    , m_chart(this)
-    , m_insights(this)
+    , m_headline(DrawnBlock<OverviewHeadline::Input>::hiddenIn(this))
+    , m_tiles(DrawnBlock<GrowthTileRow::Input>::hiddenIn(this))
+    , m_chart(DrawnBlock<PostsChartCard::Input>::hiddenIn(this))
+    , m_insights(DrawnBlock<PostsInsightRow::Input>::hiddenIn(this))
     , m_list(nullptr)
-    , m_repeat(this)
-    , m_ranks(this)
+    , m_repeat(DrawnBlock<PostsRepeatSection::Input>::hiddenIn(this))
+    , m_ranks(DrawnBlock<PostsRanksCard::Input>::hiddenIn(this))
     , m_folds(new QWidget(this))
-    , m_footer(this)
+    , m_footer(DrawnBlock<DataSourcesFooter::Input>::hiddenIn(this))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(16);
@@ -72,18 +71,18 @@ PostsPage::PostsPage(PostsPageHooks hooks, QWidget *parent)
     m_downloadsFold = makeFold(QStringLiteral("Where downloads come from"), SettingKey::postsFoldDownloads);
     m_folds->hide();
 
-    m_chart.host()->setObjectName(QStringLiteral("postsChart"));
-    m_insights.host()->setObjectName(QStringLiteral("postsInsights"));
-    m_repeat.host()->setObjectName(QStringLiteral("postsRepeat"));
-    m_ranks.host()->setObjectName(QStringLiteral("postsRanks"));
-    m_footer.host()->setObjectName(QStringLiteral("postsFooter"));
-    m_column->addWidget(m_headline.host());
-    m_column->addWidget(m_tiles.host());
-    m_column->addWidget(m_chart.host());
-    m_column->addWidget(m_insights.host());
+    m_chart->setObjectName(QStringLiteral("postsChart"));
+    m_insights->setObjectName(QStringLiteral("postsInsights"));
+    m_repeat->setObjectName(QStringLiteral("postsRepeat"));
+    m_ranks->setObjectName(QStringLiteral("postsRanks"));
+    m_footer->setObjectName(QStringLiteral("postsFooter"));
+    m_column->addWidget(m_headline);
+    m_column->addWidget(m_tiles);
+    m_column->addWidget(m_chart);
+    m_column->addWidget(m_insights);
     m_column->addWidget(m_list);
     m_column->addWidget(postsPadded(m_repeat, 14));
-    m_column->addWidget(m_ranks.host());
+    m_column->addWidget(m_ranks);
     m_column->addWidget(m_folds);
     m_column->addWidget(postsPadded(m_footer, 12));
     // Room to spare stays below the page, not inside its cards.
@@ -244,31 +243,31 @@ void PostsPage::renderInputs()
     const StageNumbers *stage = m_page.stage.get();
 
     // The headline and the tiles are made once and fed in place: the tile the user is on stays.
-    m_headline.show({QStringLiteral("Posts"), headlineCaption(m_model, period), viewsText(m_model, stage),
+    m_headline->feed<OverviewHeadline>({QStringLiteral("Posts"), headlineCaption(m_model, period), viewsText(m_model, stage),
                      headlineSentence(m_model, stage, m_page.parts.size()), viewsChange(m_model, period, stage, true)},
                     [](const OverviewHeadline::Input &in, QWidget *parent) { return new OverviewHeadline(in, nullptr, parent); });
     const TilesInput tilesInput{m_generation, viewsText(m_model, stage), viewsChange(m_model, period, stage, false)};
     if (tilesInput != m_tilesFed) {
         m_tilesFed = tilesInput;
-        m_tiles.show({postsTiles(m_model, period, stage), m_state.metric, true}, [this](const GrowthTileRow::Input &in, QWidget *parent) {
+        m_tiles->feed<GrowthTileRow>({postsTiles(m_model, period, stage), m_state.metric, true}, [this](const GrowthTileRow::Input &in, QWidget *parent) {
             auto *tiles = new GrowthTileRow(in, parent);
             connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) { setMetric(id); });
             return tiles;
         });
     }
-    m_tiles.block()->setSelected(m_state.metric);
+    m_tiles->insideAs<GrowthTileRow>()->setSelected(m_state.metric);
 
-    m_chart.show({m_generation, m_state.metric, &m_model, &m_page},
-                 [](const PostsChartCard::Input &in, QWidget *parent) { return new PostsChartCard(in, parent); });
+    m_chart->feed<PostsChartCard>({m_generation, m_state.metric, &m_model, &m_page},
+                                  [](const PostsChartCard::Input &in, QWidget *parent) { return new PostsChartCard(in, parent); });
     // The summary cards, what to repeat and the ranks follow the model alone: a render for a click
     // leaves them be.
     const bool modelMoved = m_findingsFed != m_generation;
     m_findingsFed = m_generation;
     if (modelMoved) {
-        m_insights.show(m_model.posts.empty() ? noPostsCards(m_model, m_findings, m_page.parts) : summaryCards(m_model, m_findings, m_page.parts),
-                        [this](const PostsInsightRow::Input &in, QWidget *parent) {
-                            return new PostsInsightRow(in, [this](const PostsInsight &insight) { runInsight(insight); }, parent);
-                        });
+        m_insights->feed<PostsInsightRow>(m_model.posts.empty() ? noPostsCards(m_model, m_findings, m_page.parts) : summaryCards(m_model, m_findings, m_page.parts),
+                                          [this](const PostsInsightRow::Input &in, QWidget *parent) {
+                                              return new PostsInsightRow(in, [this](const PostsInsight &insight) { runInsight(insight); }, parent);
+                                          });
     }
 
     m_list->setInput(PostsListInput{m_generation, m_state.list, &m_model, &m_findings, &m_page});
@@ -277,21 +276,21 @@ void PostsPage::renderInputs()
     if (modelMoved) {
         const PostsFindingsInput findings{m_generation, &m_model, &m_findings};
         if (PostsRepeatSection::applies(m_model, m_findings))
-            m_repeat.show(findings, [](const PostsRepeatSection::Input &in, QWidget *parent) { return new PostsRepeatSection(in, parent); });
+            m_repeat->feed<PostsRepeatSection>(findings, [](const PostsRepeatSection::Input &in, QWidget *parent) { return new PostsRepeatSection(in, parent); });
         else
-            m_repeat.hide();
+            m_repeat->hide();
         if (PostsRanksCard::applies(m_model)) {
-            m_ranks.show(findings, [this](const PostsRanksCard::Input &in, QWidget *parent) {
+            m_ranks->feed<PostsRanksCard>(findings, [this](const PostsRanksCard::Input &in, QWidget *parent) {
                 return new PostsRanksCard(in, [this](const KeywordMove &move, const std::optional<QString> &appId) { openClimb(move, appId); },
                                           parent);
             });
         } else {
-            m_ranks.hide();
+            m_ranks->hide();
         }
     }
     renderFolds();
     // The footer takes new sources in place: a source's card stays and shows its new line.
-    m_footer.show({dataSourceItems(m_page.data, now), std::nullopt}, [this](const DataSourcesFooter::Input &in, QWidget *parent) {
+    m_footer->feed<DataSourcesFooter>({dataSourceItems(m_page.data, now), std::nullopt}, [this](const DataSourcesFooter::Input &in, QWidget *parent) {
         auto *footer = new DataSourcesFooter(in.items, in.updated, nullptr, parent);
         if (m_hooks.now)
             footer->setNow(m_hooks.now);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/BlockSlot.h"
+#include "design/DrawnBlock.h"
 #include "design/DataSourcesFooter.h"
 #include "design/Headers.h"
 #include "design/OncePerTurn.h"
@@ -140,21 +140,21 @@ private:
     bool m_rendered = false;
 
     QVBoxLayout *m_column;
-    BlockSlot<OverviewHeadline> m_headline;
-    BlockSlot<GrowthTileRow> m_tiles;
+    DrawnBlock<OverviewHeadline::Input> *m_headline;
+    DrawnBlock<GrowthTileRow::Input> *m_tiles;
     std::optional<TilesInput> m_tilesFed;
-    BlockSlot<PostsChartCard> m_chart;
-    BlockSlot<PostsInsightRow> m_insights;
+    DrawnBlock<PostsChartCard::Input> *m_chart;
+    DrawnBlock<PostsInsightRow::Input> *m_insights;
     // The model's generation the summary cards, what to repeat and the ranks were last fed.
     std::optional<quint64> m_findingsFed;
     PostsList *m_list;
-    BlockSlot<PostsRepeatSection> m_repeat;
-    BlockSlot<PostsRanksCard> m_ranks;
+    DrawnBlock<PostsRepeatSection::Input> *m_repeat;
+    DrawnBlock<PostsRanksCard::Input> *m_ranks;
     QWidget *m_folds;
     PostsFold *m_eventsFold = nullptr;
     PostsFold *m_downloadsFold = nullptr;
     std::optional<FoldSource> m_foldSource;
-    BlockSlot<DataSourcesFooter> m_footer;
+    DrawnBlock<DataSourcesFooter::Input> *m_footer;
 };
 
 } // namespace velmora::posts

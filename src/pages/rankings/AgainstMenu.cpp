@@ -12,20 +12,6 @@ namespace velmora::rankings {
 
 using ranks::RankCompareData;
 
-namespace {
-
-// What tells two option lists apart.
-QString againstOptionsKey(const QList<RankCompareData::Option> &options)
-{
-    QStringList parts;
-    for (const RankCompareData::Option &option : options)
-        parts << option.key << option.label << option.kind << option.date.value_or(QString()) << option.from.value_or(QString())
-              << option.released.value_or(QString());
-    return parts.join(QChar(0x1F));
-}
-
-} // namespace
-
 AgainstMenu::AgainstMenu(std::function<void(const QString &)> choose, QWidget *parent)
     : QToolButton(parent)
     , m_choose(std::move(choose))
@@ -37,10 +23,10 @@ AgainstMenu::AgainstMenu(std::function<void(const QString &)> choose, QWidget *p
 
 void AgainstMenu::setOptions(const QList<RankCompareData::Option> &options, const QString &current, const QString &title)
 {
-    const QString key = againstOptionsKey(options) + QChar(0x1E) + current + QChar(0x1E) + title;
-    if (key == m_key)
+    Shown shown{options, current, title};
+    if (shown == m_shown)
         return;
-    m_key = key;
+    m_shown = std::move(shown);
     setText(plainButtonText(title));
     setMinimumWidth(QFontMetrics(font()).horizontalAdvance(boundedText(againstMenuWidest(options))) + 28);
     auto *menu = new QMenu(this);

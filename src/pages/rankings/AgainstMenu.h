@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 
 namespace velmora::rankings {
 
@@ -24,8 +25,17 @@ public:
     void setOptions(const QList<RankCompareData::Option> &options, const QString &current, const QString &title);
 
 private:
+    // What the menu lists, checks and shows; the menu is made again only when this changes.
+    struct Shown
+    {
+        QList<RankCompareData::Option> options;
+        QString current;
+        QString title;
+        friend bool operator==(const Shown &, const Shown &) = default;
+    };
+
     std::function<void(const QString &)> m_choose;
-    QString m_key;
+    std::optional<Shown> m_shown;
 };
 
 } // namespace velmora::rankings

@@ -127,14 +127,10 @@ void RankingsHeader::showPicker(const Input &input)
             break;
         }
     }
-    QStringList pickerParts;
-    for (const RankingsData::Competitor &competitor : choices)
-        pickerParts << competitor.id << competitor.name;
-    pickerParts << (chosen ? chosen->id : QString());
-    const QString pickerKey = pickerParts.join(QChar(0x1F));
-    if (pickerKey == m_pickerKey && (m_picker || choices.isEmpty()))
+    auto shown = std::pair{choices, chosen ? std::optional<QString>(chosen->id) : std::nullopt};
+    if (shown == m_pickerShown && (m_picker || choices.isEmpty()))
         return;
-    m_pickerKey = pickerKey;
+    m_pickerShown = std::move(shown);
     retireWidget(m_picker);
     m_picker = nullptr;
     if (choices.isEmpty())

@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QHBoxLayout;
 
@@ -74,7 +76,8 @@ private:
     KeyedColumn<AddSearchField> m_fields;
     QHBoxLayout *m_pickerRow = nullptr;
     MenuPicker *m_picker = nullptr;
-    QString m_pickerKey;
+    // The choices and the pick the picker was made for.
+    std::optional<std::pair<QList<RankingsData::Competitor>, std::optional<QString>>> m_pickerShown;
     CompareLegend *m_legend = nullptr;
 };
 

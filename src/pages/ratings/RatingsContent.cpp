@@ -84,27 +84,12 @@ std::optional<GrowthMainCardInput> ratingsGrowthChartInput(const Payload &data, 
     return input;
 }
 
-template<class W, class Make>
-W *ratingsBlock(KeyedWidgets &blocks, QStringList &keys, const QString &key, Make make)
-{
-    keys << key;
-    return static_cast<W *>(blocks.ensure(key, [&]() -> QWidget * {
-        QWidget *made = make();
-        made->setObjectName(key);
-        return made;
-    }));
-}
-
 } // namespace
 
 RatingsContent::RatingsContent(QWidget *parent)
     : QWidget(parent)
-    , m_column(new QVBoxLayout(this))
 {
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(16);
-    m_column->addStretch();
-    m_blocks.setPlacer(boxPlacer(m_column));
+    stackBlocksIn(this, m_blocks);
 }
 
 GrowthTileRow *RatingsContent::tiles() const
@@ -152,36 +137,36 @@ void RatingsContent::render(const RatingsContentInput &in)
     const Payload &data = in.data;
     const OverviewPeriod period = in.period;
     const RatingsHeadline::Input headline = ratingsHeadlineTexts(data, in.parts.size(), period);
-    ratingsBlock<RatingsHeadline>(m_blocks, keys, QStringLiteral("ratingsHeadline"), [&] { return new RatingsHeadline(headline, this); })
+    keyedBlock<RatingsHeadline>(this, m_blocks, keys, QStringLiteral("ratingsHeadline"), [&] { return new RatingsHeadline(headline, this); })
         ->setInput(headline);
     if (data.countries.size() >= 2) {
         const CountryPicker::Input picker{data.countries, in.state.country};
-        ratingsBlock<CountryPicker>(m_blocks, keys, QStringLiteral("ratingsCountryPicker"), [&] {
+        keyedBlock<CountryPicker>(this, m_blocks, keys, QStringLiteral("ratingsCountryPicker"), [&] {
             auto *made = new CountryPicker(picker, this);
             connect(made, &CountryPicker::picked, this, &RatingsContent::countryPicked);
             return made;
         })->setInput(picker);
     }
     const GrowthTileRow::Input tiles{ratingsTiles(data, period), in.state.metric, true};
-    ratingsBlock<GrowthTileRow>(m_blocks, keys, QStringLiteral("ratingsTiles"), [&] {
+    keyedBlock<GrowthTileRow>(this, m_blocks, keys, QStringLiteral("ratingsTiles"), [&] {
         auto *row = new GrowthTileRow(tiles, this);
         connect(row, &GrowthTileRow::selectedChanged, this, &RatingsContent::metricPicked);
         return row;
     })->setInput(tiles);
     if (const std::optional<GrowthMainCardInput> growth = ratingsGrowthChartInput(data, in.parts, in.state.metric)) {
-        ratingsBlock<GrowthMainCard>(m_blocks, keys, QStringLiteral("ratingsGrowthChart"), [&] {
+        keyedBlock<GrowthMainCard>(this, m_blocks, keys, QStringLiteral("ratingsGrowthChart"), [&] {
             return new GrowthMainCard(*growth, nullptr, this);
         })->setInput(*growth);
     } else {
         const PeriodRange range = periodRangeOf(data);
-        ratingsBlock<PeriodChart>(m_blocks, keys, QStringLiteral("ratingsChart"), [&] { return new PeriodChart(range, this); })
+        keyedBlock<PeriodChart>(this, m_blocks, keys, QStringLiteral("ratingsChart"), [&] { return new PeriodChart(range, this); })
             ->setInput(range);
     }
     const RatingsInsightRow::Input insights = ratingsInsights(data, in.parts, period);
-    ratingsBlock<RatingsInsightRow>(m_blocks, keys, QStringLiteral("ratingsInsights"), [&] { return new RatingsInsightRow(insights, this); })
+    keyedBlock<RatingsInsightRow>(this, m_blocks, keys, QStringLiteral("ratingsInsights"), [&] { return new RatingsInsightRow(insights, this); })
         ->setInput(insights);
     const RDSectionTitle::Input where{QStringLiteral("Where ratings come from"), countryShareSentence(data, period)};
-    ratingsBlock<QWidget>(m_blocks, keys, QStringLiteral("ratingsWhere"), [&] { return topPadded(new RDSectionTitle(where), 12, this); })
+    keyedBlock<QWidget>(this, m_blocks, keys, QStringLiteral("ratingsWhere"), [&] { return topPadded(new RDSectionTitle(where), 12, this); })
         ->findChild<RDSectionTitle *>()
         ->setInput(where);
 
@@ -190,7 +175,7 @@ void RatingsContent::render(const RatingsContentInput &in)
         apps.append(part.app);
     const std::optional<QString> filter = shownAppFilter(apps, in.state.appFilter);
     if (!in.parts.empty()) {
-        auto *block = ratingsBlock<DrawnBlock<QList<TrackedApp>>>(m_blocks, keys, QStringLiteral("ratingsChips"), [this] {
+        auto *block = keyedBlock<DrawnBlock<QList<TrackedApp>>>(this, m_blocks, keys, QStringLiteral("ratingsChips"), [this] {
             return new DrawnBlock<QList<TrackedApp>>(QString(), {}, this);
         });
         block->setInput(apps, [this](const QList<TrackedApp> &shownApps) {
@@ -204,20 +189,20 @@ void RatingsContent::render(const RatingsContentInput &in)
         chips()->setPicked(filter);
     }
     const Payload &shown = ratingsShownPayload(data, in.parts, filter);
-    ratingsBlock<RatingsArrivalsRow>(m_blocks, keys, QStringLiteral("ratingsArrivalsRow"), [this] {
+    keyedBlock<RatingsArrivalsRow>(this, m_blocks, keys, QStringLiteral("ratingsArrivalsRow"), [this] {
         auto *row = new RatingsArrivalsRow(this);
         connect(row, &RatingsArrivalsRow::countryPicked, this, &RatingsContent::countryPicked);
         return row;
     })->setInput(shown, apps, period);
     bool madeReviews = false;
-    auto *reviewsCard = ratingsBlock<Reviews>(m_blocks, keys, QStringLiteral("ratingsReviews"), [&] {
+    auto *reviewsCard = keyedBlock<Reviews>(this, m_blocks, keys, QStringLiteral("ratingsReviews"), [&] {
         madeReviews = true;
         return new Reviews(shown, apps, period, this);
     });
     if (!madeReviews)
         reviewsCard->setInput(shown, apps, period);
     const DataSourcesFooter::Input footer{ratingsSourceItems(data), std::nullopt};
-    ratingsBlock<QWidget>(m_blocks, keys, QStringLiteral("ratingsFooter"), [&] {
+    keyedBlock<QWidget>(this, m_blocks, keys, QStringLiteral("ratingsFooter"), [&] {
         return topPadded(new DataSourcesFooter(footer.items, footer.updated, nullptr), 12, this);
     })->findChild<DataSourcesFooter *>()->setInput(footer);
     m_blocks.reconcile(keys);

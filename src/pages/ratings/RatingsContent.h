@@ -8,8 +8,6 @@
 
 #include <optional>
 
-class QVBoxLayout;
-
 namespace velmora {
 class AppFilterChips;
 class GrowthTileRow;
@@ -68,7 +66,6 @@ private:
     void render(const RatingsContentInput &in);
 
     std::optional<RatingsContentInput> m_input;
-    QVBoxLayout *m_column;
     KeyedWidgets m_blocks;
 };
 

@@ -19,7 +19,6 @@
 #include "pages/shared/paying/RevenueTableRows.h"
 #include "pages/shared/paying/RevenueTexts.h"
 #include "pages/shared/paying/RevenueTrendCard.h"
-#include "pages/shared/paying/BlockColumn.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -31,16 +30,16 @@ namespace velmora::revenue {
 
 using paying::AllTimeCard;
 using paying::AllTimeFigure;
-using paying::ChurnFigure;
-using paying::Drawn;
 using paying::MonthChart;
 using paying::MrrCard;
+using paying::MrrFigures;
 using paying::NewPayingSection;
 using paying::RevenueHeadline;
 using paying::RevenueInsight;
 using paying::RevenuePart;
 using paying::RevenueParts;
 using paying::RevenueTrendCard;
+using paying::StoppedPaying;
 using paying::StoppedPayingCard;
 using paying::TableCard;
 using paying::TrialsCard;
@@ -53,14 +52,11 @@ using paying::countryColumns;
 using paying::countryRows;
 using paying::customerColumns;
 using paying::customerRows;
-using paying::ensureBlock;
 using paying::fixedMoneyText;
 using paying::giveawayColumns;
 using paying::giveawayRows;
 using paying::hasSubscriptionActivity;
-using paying::moneyText;
-using paying::mrrChange;
-using paying::mrrExplanation;
+using paying::mrrFigures;
 using paying::payingPlans;
 using paying::planColors;
 using paying::planColumns;
@@ -70,18 +66,10 @@ using paying::revenueInsights;
 using paying::sectionData;
 using paying::sourceColumns;
 using paying::sourceRows;
-using paying::stackBlocksIn;
 using paying::summaryTiles;
 using paying::topChannelSentence;
 
 namespace {
-
-// The cards below draw a few figures of the whole payload: they hold it shared, not copied.
-using SharedData = std::shared_ptr<const RevenueData>;
-using MrrInput = Drawn<std::pair<SharedData, OverviewPeriod>, std::tuple<QString, std::optional<ChangeResult>, QString>>;
-using StoppedInput = Drawn<std::pair<SharedData, OverviewPeriod>, std::pair<QString, std::vector<ChurnFigure>>>;
-using AllTimeInput = Drawn<SharedData, std::vector<AllTimeFigure>>;
-using SummaryInput = Drawn<SharedData, RevenueData>;
 
 // The per-app proceeds chart draws these.
 struct ProceedsInput
@@ -189,12 +177,6 @@ RevenueContent::RevenueContent(std::function<void()> openChurn, QWidget *parent)
     stackBlocksIn(this, m_blocks);
 }
 
-template<class W, class Make>
-W *RevenueContent::ensure(const QString &key, Make make)
-{
-    return ensureBlock<W>(this, m_blocks, key, make);
-}
-
 RevenueTrendCard *RevenueContent::trendCard() const
 {
     return static_cast<RevenueTrendCard *>(m_blocks.find(QStringLiteral("trend")));
@@ -233,13 +215,14 @@ void RevenueContent::setInput(const RevenueInput &input)
     m_input = input;
     m_drawn = true;
     if (m_input.page.data.plans.empty()) {
-        ensure<EmptyState>(QStringLiteral("empty"), [this] {
+        QStringList keys;
+        keyedBlock<EmptyState>(this, m_blocks, keys, QStringLiteral("empty"), [this] {
             return new EmptyState(QStringLiteral("No revenue data yet"),
                                   QStringLiteral("Purchases, subscribers and how each buyer found the app arrive from App Store "
                                                  "Connect after the first sync, subscribers with up to a year of history."),
                                   QStringLiteral("dollarsign.circle"), std::nullopt, this);
         });
-        m_blocks.reconcile({ QStringLiteral("empty") });
+        m_blocks.reconcile(keys);
         return;
     }
     m_blocks.reconcile(renderUpper() + renderLower());
@@ -251,11 +234,9 @@ QStringList RevenueContent::renderUpper()
     const RevenueParts &parts = m_input.page.parts;
     const OverviewPeriod period = m_input.period;
     const bool activity = hasSubscriptionActivity(data);
-    const SharedData shared = std::make_shared<const RevenueData>(data);
     QStringList keys;
 
-    keys << QStringLiteral("headline");
-    QWidget *headline = ensure<QWidget>(keys.back(), [] {
+    QWidget *headline = keyedBlock<QWidget>(this, m_blocks, keys, QStringLiteral("headline"), [] {
         auto *row = new QWidget;
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -264,69 +245,58 @@ QStringList RevenueContent::renderUpper()
         auto *words = new GrowthHeadline(GrowthHeadline::Input{QStringLiteral("Revenue")}, row);
         words->setObjectName(QStringLiteral("words"));
         layout->addWidget(words, 1, Qt::AlignTop);
-        layout->addWidget(new DrawnBlock<std::optional<MrrInput>>(QStringLiteral("mrr"),
-                                                                  [](const std::optional<MrrInput> &mrr, QWidget *parent) -> QWidget * {
-                                                                      if (!mrr)
-                                                                          return nullptr;
-                                                                      return new MrrCard(*mrr->source.first, mrr->source.second, parent);
-                                                                  }),
+        layout->addWidget(new DrawnBlock<std::optional<MrrFigures>>(QStringLiteral("mrr"),
+                                                                    [](const std::optional<MrrFigures> &mrr, QWidget *parent) -> QWidget * {
+                                                                        return mrr ? new MrrCard(*mrr, parent) : nullptr;
+                                                                    }),
                           0, Qt::AlignTop);
         return row;
     });
     const RevenueHeadline words = revenueHeadline(data, parts.size(), period);
     headline->findChild<GrowthHeadline *>(QStringLiteral("words"), Qt::FindDirectChildrenOnly)
         ->setInput({QStringLiteral("Revenue"), words.caption, words.metric, std::nullopt, words.sentence, words.change});
-    std::optional<MrrInput> mrr;
+    std::optional<MrrFigures> mrr;
     if (activity)
-        mrr = MrrInput { { shared, period }, { moneyText(data.recurring.monthly), mrrChange(data), mrrExplanation(data, period) } };
-    valueBlockIn<std::optional<MrrInput>>(headline, QStringLiteral("mrr"))->setInput(mrr);
+        mrr = mrrFigures(data, period);
+    valueBlockIn<std::optional<MrrFigures>>(headline, QStringLiteral("mrr"))->setInput(mrr);
 
     if (data.range && activity) {
-        keys << QStringLiteral("trend");
-        ensure<RevenueTrendCard>(keys.back(), [] { return new RevenueTrendCard; })->setInput(data, *data.range, period);
-        keys << QStringLiteral("stopped");
-        ensure<DrawnBlock<StoppedInput>>(keys.back(), [this] {
-            return new DrawnBlock<StoppedInput>(QString(), [this](const StoppedInput &input, QWidget *parent) {
-                const RevenueData &payload = *input.source.first;
-                return new StoppedPayingCard(payload, *payload.range, input.source.second, m_openChurn, parent);
+        keyedBlock<RevenueTrendCard>(this, m_blocks, keys, QStringLiteral("trend"), [] { return new RevenueTrendCard; })->setInput(data, *data.range, period);
+        keyedBlock<DrawnBlock<StoppedPaying>>(this, m_blocks, keys, QStringLiteral("stopped"), [this] {
+            return new DrawnBlock<StoppedPaying>(QString(), [this](const StoppedPaying &shown, QWidget *parent) {
+                return new StoppedPayingCard(shown, m_openChurn, parent);
             });
-        })->setInput(StoppedInput { { shared, period }, { churnSentence(*data.range, period), churnFigures(data, *data.range) } });
+        })->setInput(StoppedPaying { churnSentence(*data.range, period), churnFigures(data, *data.range) });
     } else {
-        keys << QStringLiteral("summary");
-        ensure<DrawnBlock<SummaryInput>>(keys.back(), [] {
-            return new DrawnBlock<SummaryInput>(QString(), [](const SummaryInput &input, QWidget *parent) {
-                return new GrowthTileRow(summaryTiles(*input.source), std::nullopt, false, parent);
+        keyedBlock<DrawnBlock<std::vector<GrowthTile>>>(this, m_blocks, keys, QStringLiteral("summary"), [] {
+            return new DrawnBlock<std::vector<GrowthTile>>(QString(), [](const std::vector<GrowthTile> &tiles, QWidget *parent) {
+                return new GrowthTileRow(tiles, std::nullopt, false, parent);
             });
-        })->setInput(SummaryInput { shared, data }); // the tiles draw most of the payload
+        })->setInput(summaryTiles(data));
     }
 
     if (const RevMix mix = data.mixOrFromCustomers(); paying::mixTotal(mix) >= 1) {
-        keys << QStringLiteral("mix");
-        ensure<paying::CustomerMixSection>(keys.back(), [] { return new paying::CustomerMixSection; })
+        keyedBlock<paying::CustomerMixSection>(this, m_blocks, keys, QStringLiteral("mix"), [] { return new paying::CustomerMixSection; })
             ->setInput(mix, data.customers, period, appsOf(parts));
     }
 
     if (data.range && !data.range->newCustomers.empty()) {
-        keys << QStringLiteral("newPaying");
-        ensure<NewPayingSection>(keys.back(), [] { return new NewPayingSection; })->setInput(*data.range, period, appsOf(parts));
+        keyedBlock<NewPayingSection>(this, m_blocks, keys, QStringLiteral("newPaying"), [] { return new NewPayingSection; })->setInput(*data.range, period, appsOf(parts));
     }
 
-    keys << QStringLiteral("overTime");
-    ensure<QWidget>(keys.back(), [] { return revenueSectionTitle(QStringLiteral("Over time"), std::nullopt, nullptr); });
+    keyedBlock<QWidget>(this, m_blocks, keys, QStringLiteral("overTime"), [] { return revenueSectionTitle(QStringLiteral("Over time"), std::nullopt, nullptr); });
     if (!parts.empty()) {
-        keys << QStringLiteral("appProceeds");
-        ensure<DrawnBlock<ProceedsInput>>(keys.back(), [] { return new DrawnBlock<ProceedsInput>(QString(), appProceedsChart); })
+        keyedBlock<DrawnBlock<ProceedsInput>>(this, m_blocks, keys, QStringLiteral("appProceeds"), [] { return new DrawnBlock<ProceedsInput>(QString(), appProceedsChart); })
             ->setInput(proceedsInput(data, parts));
     } else {
-        keys << QStringLiteral("months");
-        ensure<MonthChart>(keys.back(), [] { return new MonthChart; })->setInput(data, payingPlans(data.plans), planColors(data.plans));
+        keyedBlock<MonthChart>(this, m_blocks, keys, QStringLiteral("months"), [] { return new MonthChart; })->setInput(data, payingPlans(data.plans), planColors(data.plans));
     }
-    keys << QStringLiteral("insights");
-    ensure<paying::InsightRow>(keys.back(), [] { return new paying::InsightRow; })->setInput(revenueInsights(data, parts));
-    keys << QStringLiteral("allTime");
-    ensure<DrawnBlock<AllTimeInput>>(keys.back(), [] {
-        return new DrawnBlock<AllTimeInput>(QString(), [](const AllTimeInput &input, QWidget *parent) { return new AllTimeCard(*input.source, parent); });
-    })->setInput(AllTimeInput { shared, allTimeFigures(data) });
+    keyedBlock<paying::InsightRow>(this, m_blocks, keys, QStringLiteral("insights"), [] { return new paying::InsightRow; })->setInput(revenueInsights(data, parts));
+    keyedBlock<DrawnBlock<std::vector<AllTimeFigure>>>(this, m_blocks, keys, QStringLiteral("allTime"), [] {
+        return new DrawnBlock<std::vector<AllTimeFigure>>(QString(), [](const std::vector<AllTimeFigure> &figures, QWidget *parent) {
+            return new AllTimeCard(figures, parent);
+        });
+    })->setInput(allTimeFigures(data));
     return keys;
 }
 
@@ -337,16 +307,14 @@ QStringList RevenueContent::renderLower()
     const RevenueData section = sectionData(m_input.page.data, parts, m_input.appFilter);
     QStringList keys;
 
-    keys << QStringLiteral("howTheyPay");
-    ensure<DrawnBlock<std::optional<QString>>>(keys.back(), [] {
+    keyedBlock<DrawnBlock<std::optional<QString>>>(this, m_blocks, keys, QStringLiteral("howTheyPay"), [] {
         return new DrawnBlock<std::optional<QString>>(QString(), [](const std::optional<QString> &sentence, QWidget *parent) {
             return revenueSectionTitle(QStringLiteral("How they pay"), sentence, parent);
         });
     })->setInput(topChannelSentence(section.sources));
 
     if (!parts.empty()) {
-        keys << QStringLiteral("appChips");
-        auto *chips = ensure<DrawnBlock<std::vector<AppIdentity>>>(keys.back(), [this] {
+        auto *chips = keyedBlock<DrawnBlock<std::vector<AppIdentity>>>(this, m_blocks, keys, QStringLiteral("appChips"), [this] {
             return new DrawnBlock<std::vector<AppIdentity>>(QString(), [this](const std::vector<AppIdentity> &identities, QWidget *parent) {
                 auto *view = new AppFilterChips(identities, m_input.appFilter, parent);
                 connect(view, &AppFilterChips::pickedChanged, this, &RevenueContent::appFilterPicked);
@@ -360,8 +328,7 @@ QStringList RevenueContent::renderLower()
         static_cast<AppFilterChips *>(chips->inside())->setPicked(m_input.appFilter);
     }
 
-    keys << QStringLiteral("plansAndChannels");
-    QWidget *plansAndChannels = ensure<QWidget>(keys.back(), [] {
+    QWidget *plansAndChannels = keyedBlock<QWidget>(this, m_blocks, keys, QStringLiteral("plansAndChannels"), [] {
         auto *plans = new TableCard(QStringLiteral("Plans"), planColumns(), false, 7);
         plans->setObjectName(QStringLiteral("plans"));
         auto *channels = new TableCard(QStringLiteral("Channels"), sourceColumns(), false, 7);
@@ -374,8 +341,7 @@ QStringList RevenueContent::renderLower()
     feedTable(plansAndChannels->findChild<TableCard *>(QStringLiteral("channels")), section.sources,
               [](const std::vector<RevSource> &shown) { return sourceRows(shown); });
 
-    keys << QStringLiteral("countriesAndTrials");
-    QWidget *countriesAndTrials = ensure<QWidget>(keys.back(), [] {
+    QWidget *countriesAndTrials = keyedBlock<QWidget>(this, m_blocks, keys, QStringLiteral("countriesAndTrials"), [] {
         auto *countries = new TableCard(QStringLiteral("Countries"), countryColumns(), false, 6);
         countries->setObjectName(QStringLiteral("countries"));
         auto *trials = new DrawnBlock<std::optional<RevTrials>>(QStringLiteral("trials"),
@@ -391,18 +357,15 @@ QStringList RevenueContent::renderLower()
         ->setInput(section.trials.started >= 1 ? std::optional<RevTrials>(section.trials) : std::nullopt);
 
     if (!section.giveaways.empty()) {
-        keys << QStringLiteral("giveaways");
-        feedTable(ensure<TableCard>(keys.back(), [] { return new TableCard(QStringLiteral("Giveaways and free unlocks"), giveawayColumns(), false, 7); }),
+        feedTable(keyedBlock<TableCard>(this, m_blocks, keys, QStringLiteral("giveaways"), [] { return new TableCard(QStringLiteral("Giveaways and free unlocks"), giveawayColumns(), false, 7); }),
                   section.giveaways, [apps](const std::vector<RevGiveaway> &shown) { return giveawayRows(shown, apps); });
     }
     if (!section.customers.empty()) {
-        keys << QStringLiteral("customers");
-        feedTable(ensure<TableCard>(keys.back(), [] { return new TableCard(QStringLiteral("Customers"), customerColumns(), true, 6); }),
+        feedTable(keyedBlock<TableCard>(this, m_blocks, keys, QStringLiteral("customers"), [] { return new TableCard(QStringLiteral("Customers"), customerColumns(), true, 6); }),
                   section.customers, [apps](const std::vector<RevCustomer> &shown) { return customerRows(shown, apps); });
     }
 
-    keys << QStringLiteral("footer");
-    ensure<QWidget>(keys.back(), [] { return revenueFooter(); });
+    keyedBlock<QWidget>(this, m_blocks, keys, QStringLiteral("footer"), [] { return revenueFooter(); });
     return keys;
 }
 

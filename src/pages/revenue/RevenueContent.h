@@ -75,8 +75,6 @@ signals:
 private:
     QStringList renderUpper();
     QStringList renderLower();
-    template<class W, class Make>
-    W *ensure(const QString &key, Make make);
 
     std::function<void()> m_openChurn;
     RevenueInput m_input;

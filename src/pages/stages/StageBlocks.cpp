@@ -122,12 +122,12 @@ void StageHeadline::setInput(const Input &input)
 StageGrowthBlock::StageGrowthBlock(FunnelStep stage, QWidget *parent)
     : QWidget(parent)
     , m_stage(stage)
-    , m_days(this)
-    , m_months(this)
+    , m_days(DrawnBlock<GrowthMainCard::Input>::hiddenIn(this))
+    , m_months(DrawnBlock<MonthBarsCard::Input>::hiddenIn(this))
 {
     auto *layout = bareColumn(this, 0);
-    layout->addWidget(m_days.host());
-    layout->addWidget(m_months.host());
+    layout->addWidget(m_days);
+    layout->addWidget(m_months);
 }
 
 void StageGrowthBlock::setInput(const Input &input)
@@ -136,15 +136,15 @@ void StageGrowthBlock::setInput(const Input &input)
         return;
     m_input = input;
     if (input.days)
-        m_days.show(*input.days, [](const GrowthMainCardInput &days, QWidget *parent) { return new GrowthMainCard(days, nullptr, parent); });
+        m_days->feed<GrowthMainCard>(*input.days, [](const GrowthMainCardInput &days, QWidget *parent) { return new GrowthMainCard(days, nullptr, parent); });
     else
-        m_days.hide();
+        m_days->hide();
     if (input.months) {
-        m_months.show(*input.months, [stage = m_stage](const StageMonthBars &bars, QWidget *parent) {
+        m_months->feed<MonthBarsCard>(*input.months, [stage = m_stage](const StageMonthBars &bars, QWidget *parent) {
             return new MonthBarsCard(bars.title, bars.months, bars.height, stage, parent);
         });
     } else {
-        m_months.hide();
+        m_months->hide();
     }
 }
 
@@ -163,14 +163,11 @@ void StageDetailRow::place(QStringList &keys, const QString &key, const std::opt
 {
     if (!input)
         return;
-    keys << key;
     bool made = false;
-    auto *card = static_cast<Card *>(m_cards.ensure(key, [&] {
+    auto *card = keyedBlock<Card>(this, m_cards, keys, key, [&]() -> QWidget * {
         made = true;
-        QWidget *shown = make(*input);
-        shown->setObjectName(key);
-        return shown;
-    }));
+        return make(*input);
+    });
     if (!made)
         feed(card, *input);
 }
@@ -231,15 +228,11 @@ void StageInsightRow::setInput(const Input &input)
     const auto place = [&](const QString &key, const auto &finding, auto make, auto feed) {
         if (!finding)
             return;
-        keys << key;
         bool made = false;
-        auto *card = static_cast<InsightCard *>(m_cards.ensure(key, [&] {
+        auto *card = keyedBlock<InsightCard>(this, m_cards, keys, key, [&]() -> QWidget * {
             made = true;
-            InsightCard *shown = make(*finding);
-            shown->setParent(this);
-            shown->setObjectName(key);
-            return shown;
-        }));
+            return make(*finding);
+        });
         if (!made)
             feed(card, *finding);
     };

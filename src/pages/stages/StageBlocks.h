@@ -1,6 +1,5 @@
 #pragma once
 
-#include "design/BlockSlot.h"
 #include "design/DrawnBlock.h"
 #include "design/FunnelStep.h"
 #include "design/KeyedColumn.h"
@@ -100,13 +99,13 @@ public:
     explicit StageGrowthBlock(FunnelStep stage, QWidget *parent = nullptr);
     void setInput(const Input &input);
     // Null until the block first shows days.
-    GrowthMainCard *dayCard() const { return m_days.block(); }
+    GrowthMainCard *dayCard() const { return m_days->insideAs<GrowthMainCard>(); }
 
 private:
     FunnelStep m_stage;
     std::optional<Input> m_input;
-    BlockSlot<GrowthMainCard> m_days;
-    BlockSlot<MonthBarsCard> m_months;
+    DrawnBlock<GrowthMainCard::Input> *m_days;
+    DrawnBlock<MonthBarsCard::Input> *m_months;
 };
 
 // The detail row under the chart: by app, then by source, day 7 by source or the row's parts, then

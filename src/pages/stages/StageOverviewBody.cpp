@@ -90,16 +90,14 @@ void StageOverviewBody::setApps(const QList<TrackedApp> &apps)
     emit renderWanted();
 }
 
-QString StageOverviewBody::taskIdentity(qint64 generation) const
+StageOverviewBody::TaskIdentity StageOverviewBody::taskIdentity(qint64 generation) const
 {
-    const QStringList ids = appIdsOf(m_apps);
-    return ids.join(QLatin1Char(',')) + QLatin1Char('|') + overviewPeriodRawValue(m_period) + QLatin1Char('|')
-        + QString::number(rawValue(m_stage)) + QLatin1Char('|') + QString::number(generation);
+    return {appIdsOf(m_apps), m_period, m_stage, generation};
 }
 
 void StageOverviewBody::runTask(qint64 generation)
 {
-    const QString identity = taskIdentity(generation);
+    const TaskIdentity identity = taskIdentity(generation);
     if (identity == m_taskIdentity)
         return;
     m_taskIdentity = identity;

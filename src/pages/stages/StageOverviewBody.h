@@ -57,8 +57,16 @@ public:
     void setApps(const QList<TrackedApp> &apps);
     OverviewPeriod period() const { return m_period; }
 
-    // "a1,b2|month|3|7": the app ids, the period, the stage's position and the store generation.
-    QString taskIdentity(qint64 generation) const;
+    // What identifies a run of the load: the app ids, the period, the stage and the store's generation.
+    struct TaskIdentity
+    {
+        QStringList appIds;
+        OverviewPeriod period = OverviewPeriod::month;
+        FunnelStep stage = FunnelStep::downloads;
+        qint64 generation = 0;
+        friend bool operator==(const TaskIdentity &, const TaskIdentity &) = default;
+    };
+    TaskIdentity taskIdentity(qint64 generation) const;
     // Starts the load unless a run of the same identity was started already.
     void runTask(qint64 generation);
     // Draws what the body has now into its kept sections.
@@ -138,7 +146,7 @@ private:
     StageLoad *m_load = nullptr;
     QPointer<SideBySideCard> m_sideBySide;
     QPointer<DataSourcesFooter> m_footer;
-    QString m_taskIdentity;
+    std::optional<TaskIdentity> m_taskIdentity;
     QVBoxLayout *m_layout;
     KeyedWidgets m_sections;
     Drawn m_drawn;

@@ -11,7 +11,6 @@
 #include "pages/shared/paying/InsightRow.h"
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueTableRows.h"
-#include "pages/shared/paying/BlockColumn.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -36,8 +35,23 @@ using paying::sinceLaunchStats;
 
 namespace {
 
+// What the charts draw: the window's days and counts, not the rest of the window.
+struct ChurnTrend
+{
+    chart::TimeUnit unit = chart::TimeUnit::day;
+    QList<GrowthPoint> started;
+    QList<GrowthPoint> stopped;
+    QList<GrowthPoint> paying;
+    friend bool operator==(const ChurnTrend &, const ChurnTrend &) = default;
+};
 
-QWidget *churnTrendCards(const RevRange &range, QWidget *parent)
+ChurnTrend churnTrend(const RevRange &range)
+{
+    return { churnTrendUnit(range), churnTrendPoints(range, TrendCount::started), churnTrendPoints(range, TrendCount::stopped),
+             churnTrendPoints(range, TrendCount::paying) };
+}
+
+QWidget *churnTrendCards(const ChurnTrend &trend, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
@@ -47,30 +61,20 @@ QWidget *churnTrendCards(const RevRange &range, QWidget *parent)
     flow.step = FunnelStep::paying;
     flow.title = QStringLiteral("Started and stopped paying");
     flow.style = GrowthChartStyle::bars;
-    flow.unit = churnTrendUnit(range);
+    flow.unit = trend.unit;
     flow.height = 180;
     flow.series = { GrowthSeries { QStringLiteral("started"), QStringLiteral("Started"), std::nullopt, payingGold(),
-                                   churnTrendPoints(range, TrendCount::started) },
+                                   trend.started },
                     GrowthSeries { QStringLiteral("stopped"), QStringLiteral("Stopped"), std::nullopt, RDColor::bad.withAlpha(0.7),
-                                   churnTrendPoints(range, TrendCount::stopped) } };
+                                   trend.stopped } };
     GrowthMainCardInput paying = flow;
     paying.title = QStringLiteral("Paying subscribers");
     paying.style = GrowthChartStyle::line;
     paying.series = { GrowthSeries { QStringLiteral("paying"), QStringLiteral("Paying"), std::nullopt, payingGold(),
-                                     churnTrendPoints(range, TrendCount::paying) } };
+                                     trend.paying } };
     layout->addWidget(new GrowthMainCard(flow, nullptr, row), 1, Qt::AlignTop);
     layout->addWidget(new GrowthMainCard(paying, nullptr, row), 1, Qt::AlignTop);
     return row;
-}
-
-// The charts draw the window's days and counts, not the rest of the window.
-using ChurnTrendInput = paying::Drawn<RevRange, std::tuple<chart::TimeUnit, QList<GrowthPoint>, QList<GrowthPoint>, QList<GrowthPoint>>>;
-
-ChurnTrendInput churnTrendInput(const RevRange &range)
-{
-    return { range,
-             { churnTrendUnit(range), churnTrendPoints(range, TrendCount::started), churnTrendPoints(range, TrendCount::stopped),
-               churnTrendPoints(range, TrendCount::paying) } };
 }
 
 QWidget *churnFooter()
@@ -89,13 +93,7 @@ QWidget *churnFooter()
 ChurnContent::ChurnContent(QWidget *parent)
     : QWidget(parent)
 {
-    paying::stackBlocksIn(this, m_blocks);
-}
-
-template<class W, class Make>
-W *ChurnContent::ensure(const QString &key, Make make)
-{
-    return paying::ensureBlock<W>(this, m_blocks, key, make);
+    stackBlocksIn(this, m_blocks);
 }
 
 paying::TableCard *ChurnContent::whoStopped() const
@@ -111,54 +109,46 @@ void ChurnContent::setInput(const ChurnInput &input)
     m_drawn = true;
     const RevenueData &data = m_input.page.data;
     const QString symbol = QStringLiteral("person.crop.circle.badge.minus");
+    QStringList keys;
     switch (churnState(data)) {
     case ChurnState::needsUpdate:
-        ensure<EmptyState>(QStringLiteral("needsUpdate"), [&] {
+    keyedBlock<EmptyState>(this, m_blocks, keys, QStringLiteral("needsUpdate"), [&] {
             return new EmptyState(QStringLiteral("Churn needs the latest Velmora"),
                                   QStringLiteral("Open Revenue after the next update to see who stopped paying."), symbol, std::nullopt);
         });
-        m_blocks.reconcile({ QStringLiteral("needsUpdate") });
+        m_blocks.reconcile(keys);
         return;
     case ChurnState::noSubscribers:
-        ensure<EmptyState>(QStringLiteral("noSubscribers"), [&] {
+    keyedBlock<EmptyState>(this, m_blocks, keys, QStringLiteral("noSubscribers"), [&] {
             return new EmptyState(QStringLiteral("No subscribers yet"),
                                   QStringLiteral("Churn shows who stopped paying a subscription. This app has no subscribers in "
                                                  "App Store Connect yet."),
                                   symbol, std::nullopt);
         });
-        m_blocks.reconcile({ QStringLiteral("noSubscribers") });
+        m_blocks.reconcile(keys);
         return;
     case ChurnState::content:
         break;
     }
     const RevRange &range = *data.range;
     const ChurnFigures figures = ChurnFigures::of(paying::ChurnMath { range, data.recurring });
-    QStringList keys;
 
-    keys << QStringLiteral("headline");
     // The headline and the tiles are made once and take every figure in place.
     const ChurnHeadline headline = churnHeadline(range, figures, m_input.period);
     const GrowthHeadline::Input headlineInput{QStringLiteral("Churn"), headline.caption, headline.metric, QStringLiteral("stopped paying"),
                                               headline.sentence, headline.delta};
-    ensure<GrowthHeadline>(keys.back(), [&] { return new GrowthHeadline(headlineInput); })->setInput(headlineInput);
+                                              keyedBlock<GrowthHeadline>(this, m_blocks, keys, QStringLiteral("headline"), [&] { return new GrowthHeadline(headlineInput); })->setInput(headlineInput);
 
-    keys << QStringLiteral("tiles");
     const GrowthTileRow::Input tiles{churnTiles(figures), std::nullopt, false};
-    ensure<GrowthTileRow>(keys.back(), [&] { return new GrowthTileRow(tiles); })->setInput(tiles);
+    keyedBlock<GrowthTileRow>(this, m_blocks, keys, QStringLiteral("tiles"), [&] { return new GrowthTileRow(tiles); })->setInput(tiles);
 
-    keys << QStringLiteral("trend");
-    ensure<DrawnBlock<ChurnTrendInput>>(keys.back(), [] {
-        return new DrawnBlock<ChurnTrendInput>(QString(), [](const ChurnTrendInput &trend, QWidget *parent) {
-            return churnTrendCards(trend.source, parent);
-        });
-    })->setInput(churnTrendInput(range));
+    keyedBlock<DrawnBlock<ChurnTrend>>(this, m_blocks, keys, QStringLiteral("trend"), [] { return new DrawnBlock<ChurnTrend>(QString(), churnTrendCards); })
+        ->setInput(churnTrend(range));
 
-    keys << QStringLiteral("insights");
-    ensure<paying::InsightRow>(keys.back(), [] { return new paying::InsightRow; })->setInput(churnInsights(data, range, figures));
+        keyedBlock<paying::InsightRow>(this, m_blocks, keys, QStringLiteral("insights"), [] { return new paying::InsightRow; })->setInput(churnInsights(data, range, figures));
 
     if (figures.stopped > 0) {
-        keys << QStringLiteral("whoStopped");
-        auto *card = ensure<paying::TableCard>(keys.back(), [] {
+        auto *card = keyedBlock<paying::TableCard>(this, m_blocks, keys, QStringLiteral("whoStopped"), [] {
             return new paying::TableCard(QStringLiteral("Who stopped"), paying::peopleColumns(paying::PeopleKind::stopped), true, 7);
         });
         const std::vector<RevCustomer> churned = range.churned;
@@ -169,12 +159,10 @@ void ChurnContent::setInput(const ChurnInput &input)
         });
     }
     if (const std::optional<std::vector<ChurnStat>> stats = sinceLaunchStats(data)) {
-        keys << QStringLiteral("sinceLaunch");
-        ensure<paying::FiguresCard>(keys.back(), [] { return new paying::FiguresCard(QStringLiteral("Since launch"), std::nullopt); })
+        keyedBlock<paying::FiguresCard>(this, m_blocks, keys, QStringLiteral("sinceLaunch"), [] { return new paying::FiguresCard(QStringLiteral("Since launch"), std::nullopt); })
             ->setInput(*stats);
     }
-    keys << QStringLiteral("footer");
-    ensure<QWidget>(keys.back(), [] { return churnFooter(); });
+    keyedBlock<QWidget>(this, m_blocks, keys, QStringLiteral("footer"), [] { return churnFooter(); });
     m_blocks.reconcile(keys);
 }
 

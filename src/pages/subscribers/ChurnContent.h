@@ -40,8 +40,6 @@ public:
     QStringList blockKeys() const { return m_blocks.keys(); }
 
 private:
-    template<class W, class Make>
-    W *ensure(const QString &key, Make make);
 
     ChurnInput m_input;
     bool m_drawn = false;

@@ -85,27 +85,27 @@ UsageContent::UsageContent(QWidget *parent)
     : QWidget(parent)
     , m_now([] { return QDateTime::currentDateTimeUtc(); })
     , m_column(new QVBoxLayout(this))
-    , m_empty(this)
-    , m_headline(this)
-    , m_tiles(this)
-    , m_activeChart(this)
-    , m_appsChart(this)
-    , m_miniStats(this)
-    , m_insights(this)
-    , m_returnTitle(this)
-    , m_appChips([this](AppFilterChips *chips) { m_column->insertWidget(m_column->indexOf(m_retention.host()), chips); },
+    , m_empty(DrawnBlock<bool>::hiddenIn(this))
+    , m_headline(DrawnBlock<GrowthHeadline::Input>::hiddenIn(this))
+    , m_tiles(DrawnBlock<GrowthTileRow::Input>::hiddenIn(this))
+    , m_activeChart(DrawnBlock<ActiveChart::Input>::hiddenIn(this))
+    , m_appsChart(DrawnBlock<GrowthMainCard::Input>::hiddenIn(this))
+    , m_miniStats(DrawnBlock<MiniStats::Input>::hiddenIn(this))
+    , m_insights(DrawnBlock<std::optional<std::vector<UsageInsight>>>::hiddenIn(this))
+    , m_returnTitle(DrawnBlock<std::optional<std::optional<QString>>>::hiddenIn(this))
+    , m_appChips([this](AppFilterChips *chips) { m_column->insertWidget(m_column->indexOf(m_retention), chips); },
                  [this](const std::optional<QString> &picked) { setAppFilter(picked); })
-    , m_retention(this)
-    , m_effects(this)
-    , m_footer(this)
+    , m_retention(DrawnBlock<std::optional<RetentionInput>>::hiddenIn(this))
+    , m_effects(DrawnBlock<EffectsCard::Input>::hiddenIn(this))
+    , m_footer(DrawnBlock<DataSourcesFooter::Input>::hiddenIn(this))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(16);
-    for (QWidget *block : {m_empty.host(), m_headline.host(), m_tiles.host(), m_activeChart.host(), m_appsChart.host(), m_miniStats.host(),
-                           m_insights.host(), m_returnTitle.host(), m_retention.host(), m_effects.host(), m_footer.host()})
+    for (QWidget *block : std::initializer_list<QWidget *>{m_empty, m_headline, m_tiles, m_activeChart, m_appsChart, m_miniStats,
+                                                           m_insights, m_returnTitle, m_retention, m_effects, m_footer})
         m_column->addWidget(block);
-    m_returnTitle.host()->layout()->setContentsMargins(0, 12, 0, 0);
-    m_footer.host()->layout()->setContentsMargins(0, 12, 0, 0);
+    m_returnTitle->layout()->setContentsMargins(0, 12, 0, 0);
+    m_footer->layout()->setContentsMargins(0, 12, 0, 0);
     m_column->addStretch();
 }
 
@@ -134,7 +134,7 @@ void UsageContent::setMetric(const QString &metric)
     if (m_state.metric == metric)
         return;
     m_state.metric = metric;
-    renderInputs();
+    requestRender();
 }
 
 void UsageContent::setAppFilter(const std::optional<QString> &appId)
@@ -142,7 +142,7 @@ void UsageContent::setAppFilter(const std::optional<QString> &appId)
     if (m_state.appFilter == appId)
         return;
     m_state.appFilter = appId;
-    renderInputs();
+    requestRender();
 }
 
 void UsageContent::renderAppChips(bool shown)
@@ -157,16 +157,16 @@ void UsageContent::renderAppChips(bool shown)
 
 void UsageContent::hideBlocks()
 {
-    m_headline.hide();
-    m_tiles.hide();
-    m_activeChart.hide();
-    m_appsChart.hide();
-    m_miniStats.hide();
-    m_insights.setInput(std::nullopt, {});
-    m_returnTitle.setInput(std::nullopt, {});
-    m_retention.setInput(std::nullopt, {});
-    m_effects.hide();
-    m_footer.hide();
+    m_headline->hide();
+    m_tiles->hide();
+    m_activeChart->hide();
+    m_appsChart->hide();
+    m_miniStats->hide();
+    m_insights->setInput(std::nullopt);
+    m_returnTitle->setInput(std::nullopt);
+    m_retention->setInput(std::nullopt);
+    m_effects->hide();
+    m_footer->hide();
 }
 
 // One app's chart takes its days in place; several apps' chart is worked out again only when the
@@ -175,31 +175,30 @@ void UsageContent::renderChart()
 {
     const UsageMetric metric = usageMetricFromRaw(m_state.metric).value_or(UsageMetric::active);
     if (m_parts.empty()) {
-        m_appsChart.hide();
-        m_activeChart.show(ActiveChartInput::of(m_data, metric, usageRangeOfPeriod(m_periodRaw)),
-                           [this](const ActiveChartInput &in, QWidget *parent) {
-                               return new ActiveChart(m_data, in.metric, in.range, parent);
-                           });
+        m_appsChart->hide();
+        m_activeChart->feed<ActiveChart>(ActiveChartInput::of(m_data, metric, usageRangeOfPeriod(m_periodRaw)),
+                                         [this](const ActiveChartInput &in, QWidget *parent) {
+                                             return new ActiveChart(m_data, in.metric, in.range, parent);
+                                         });
         return;
     }
-    m_activeChart.hide();
+    m_activeChart->hide();
     const BlockInput fed{m_revision, m_periodRaw, std::nullopt, m_state.metric};
-    if (m_appsChartFed == fed && m_appsChart.block()) {
-        m_appsChart.host()->show();
+    if (m_appsChartFed == fed && m_appsChart->inside()) {
+        m_appsChart->show();
         return;
     }
     m_appsChartFed = fed;
-    m_appsChart.show(severalAppsChart(m_data, m_parts, metric, m_periodRaw),
-                     [](const GrowthMainCardInput &in, QWidget *parent) { return new GrowthMainCard(in, nullptr, parent); });
+    m_appsChart->feed<GrowthMainCard>(severalAppsChart(m_data, m_parts, metric, m_periodRaw),
+                                      [](const GrowthMainCardInput &in, QWidget *parent) { return new GrowthMainCard(in, nullptr, parent); });
 }
 
-// Nothing here deletes a widget that holds the user's hover or focus, so clicks render at once.
 void UsageContent::renderInputs()
 {
     if (!m_loaded)
         return;
     const bool none = !m_data.headline.latest;
-    m_empty.setInput(none, [](bool empty, QWidget *parent) -> QWidget * {
+    m_empty->setInput(none, [](bool empty, QWidget *parent) -> QWidget * {
         if (!empty)
             return nullptr;
         return new EmptyState(QStringLiteral("No usage data yet"),
@@ -216,32 +215,32 @@ void UsageContent::renderInputs()
     }
     // The headline and the tiles are made once and fed in place: the tile the user is on stays.
     const UsageHeadlineTexts headline = usageHeadlineTexts(m_data, m_parts.size());
-    m_headline.show({QStringLiteral("Retention"), headline.caption, headline.metric, std::nullopt, headline.sentence, headline.delta},
-                    [](const GrowthHeadline::Input &in, QWidget *parent) { return new GrowthHeadline(in, parent); });
-    m_tiles.show({usageTiles(m_data, m_periodRaw), m_state.metric, true}, [this](const GrowthTileRow::Input &in, QWidget *parent) {
+    m_headline->feed<GrowthHeadline>({QStringLiteral("Retention"), headline.caption, headline.metric, std::nullopt, headline.sentence, headline.delta},
+                                     [](const GrowthHeadline::Input &in, QWidget *parent) { return new GrowthHeadline(in, parent); });
+    m_tiles->feed<GrowthTileRow>({usageTiles(m_data, m_periodRaw), m_state.metric, true}, [this](const GrowthTileRow::Input &in, QWidget *parent) {
         auto *tiles = new GrowthTileRow(in, parent);
         connect(tiles, &GrowthTileRow::selectedChanged, this, [this](const QString &id) { setMetric(id); });
         return tiles;
     });
     renderChart();
-    m_miniStats.show(m_data.headline, [](const UsageHeadline &in, QWidget *parent) { return new MiniStats(in, parent); });
-    m_insights.setInput(usageInsights(m_data, m_parts), [](const std::optional<std::vector<UsageInsight>> &in, QWidget *parent) {
+    m_miniStats->feed<MiniStats>(m_data.headline, [](const UsageHeadline &in, QWidget *parent) { return new MiniStats(in, parent); });
+    m_insights->setInput(usageInsights(m_data, m_parts), [](const std::optional<std::vector<UsageInsight>> &in, QWidget *parent) {
         return insightRow(*in, parent);
     });
 
     const UsageData &shown = usageFilteredData(m_data, m_parts, m_state.appFilter);
-    m_returnTitle.setInput(std::optional<std::optional<QString>>(std::in_place, usageSearchSentence(shown.retention)),
+    m_returnTitle->setInput(std::optional<std::optional<QString>>(std::in_place, usageSearchSentence(shown.retention)),
                            [](const std::optional<std::optional<QString>> &sentence, QWidget *parent) {
         return new RDSectionTitle(QStringLiteral("Who comes back"), *sentence, parent);
     });
-    m_retention.setInput(RetentionInput{shown.retention, shown.retentionFrom}, [](const std::optional<RetentionInput> &in, QWidget *parent) {
+    m_retention->setInput(RetentionInput{shown.retention, shown.retentionFrom}, [](const std::optional<RetentionInput> &in, QWidget *parent) {
         return new RetentionCard(in->first, in->second, parent);
     });
     QList<TrackedApp> apps;
     for (const UsagePart &part : m_parts)
         apps.append(part.app);
-    m_effects.show({shown.effects, apps}, [](const EffectsCard::Input &in, QWidget *parent) { return new EffectsCard(in.effects, in.apps, parent); });
-    m_footer.show({usageSourceItems(m_data, m_now()), std::nullopt}, [this](const DataSourcesFooter::Input &in, QWidget *parent) {
+    m_effects->feed<EffectsCard>({shown.effects, apps}, [](const EffectsCard::Input &in, QWidget *parent) { return new EffectsCard(in.effects, in.apps, parent); });
+    m_footer->feed<DataSourcesFooter>({usageSourceItems(m_data, m_now()), std::nullopt}, [this](const DataSourcesFooter::Input &in, QWidget *parent) {
         auto *footer = new DataSourcesFooter(in.items, in.updated, nullptr, parent);
         footer->setNow(m_now);
         return footer;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "design/AppChipsSlot.h"
-#include "design/BlockSlot.h"
-#include "design/Headers.h"
-#include "design/InputSlot.h"
 #include "design/DataSourcesFooter.h"
+#include "design/DrawnBlock.h"
+#include "design/Headers.h"
+#include "design/OncePerTurn.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
+#include "pages/shared/PayloadBlockInput.h"
 #include "pages/usage/ActiveChart.h"
 #include "pages/usage/EffectsCard.h"
 #include "pages/usage/MiniStats.h"
@@ -50,10 +51,12 @@ class UsageContent final : public QWidget
 public:
     explicit UsageContent(QWidget *parent = nullptr);
 
+    // A new payload or period renders at once.
     void setPage(const UsageData &data, const UsageParts &parts, const QString &periodRaw);
     void setPeriod(const QString &periodRaw);
     // The clock the footer's day words are measured against.
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // The user's picks take effect at once and render on a later turn, once however many came in this one.
     const QString &metric() const { return m_state.metric; }
     void setMetric(const QString &metric);
     const std::optional<QString> &appFilter() const { return m_state.appFilter; }
@@ -62,14 +65,15 @@ public:
     const UsageParts &parts() const { return m_parts; }
 
     // Null until first shown.
-    ActiveChart *activeChart() const { return m_activeChart.block(); }
-    EffectsCard *effects() const { return m_effects.block(); }
-    MiniStats *miniStats() const { return m_miniStats.block(); }
+    ActiveChart *activeChart() const { return m_activeChart->insideAs<ActiveChart>(); }
+    EffectsCard *effects() const { return m_effects->insideAs<EffectsCard>(); }
+    MiniStats *miniStats() const { return m_miniStats->insideAs<MiniStats>(); }
 
 private:
     using BlockInput = PayloadBlockInput;
     using RetentionInput = std::pair<std::vector<UsageRetention>, std::optional<QString>>;
 
+    void requestRender() { m_render.request(); }
     void renderInputs();
     void renderChart();
     void renderAppChips(bool shown);
@@ -81,23 +85,24 @@ private:
     QString m_periodRaw = QStringLiteral("month");
     UsageViewState m_state;
     bool m_loaded = false;
+    OncePerTurn m_render{this, [this] { renderInputs(); }};
     std::function<QDateTime()> m_now;
 
     QVBoxLayout *m_column;
-    InputSlot<bool> m_empty;
-    BlockSlot<GrowthHeadline> m_headline;
-    BlockSlot<GrowthTileRow> m_tiles;
-    BlockSlot<ActiveChart> m_activeChart; // one app
-    BlockSlot<GrowthMainCard> m_appsChart; // several apps
+    DrawnBlock<bool> *m_empty;
+    DrawnBlock<GrowthHeadline::Input> *m_headline;
+    DrawnBlock<GrowthTileRow::Input> *m_tiles;
+    DrawnBlock<ActiveChart::Input> *m_activeChart; // one app
+    DrawnBlock<GrowthMainCard::Input> *m_appsChart; // several apps
     // What the several apps' chart was last fed from: its series are worked out only when this changes.
     std::optional<BlockInput> m_appsChartFed;
-    BlockSlot<MiniStats> m_miniStats;
-    InputSlot<std::optional<std::vector<UsageInsight>>> m_insights;
-    InputSlot<std::optional<std::optional<QString>>> m_returnTitle;
+    DrawnBlock<MiniStats::Input> *m_miniStats;
+    DrawnBlock<std::optional<std::vector<UsageInsight>>> *m_insights;
+    DrawnBlock<std::optional<std::optional<QString>>> *m_returnTitle;
     AppChipsSlot m_appChips;
-    InputSlot<std::optional<RetentionInput>> m_retention;
-    BlockSlot<EffectsCard> m_effects;
-    BlockSlot<DataSourcesFooter> m_footer;
+    DrawnBlock<std::optional<RetentionInput>> *m_retention;
+    DrawnBlock<EffectsCard::Input> *m_effects;
+    DrawnBlock<DataSourcesFooter::Input> *m_footer;
 };
 
 } // namespace velmora::usage

@@ -210,7 +210,7 @@ StageDetail::StageDetail(const OverviewFunnelModel::Row &row, const QHash<QStrin
     : QWidget(parent)
     , m_row(row)
     , m_icons(icons)
-    , m_months(this)
+    , m_months(DrawnBlock<StepMonthsView::Input>::hiddenIn(this))
 {
     setFixedWidth(340);
     auto *layout = new QVBoxLayout(this);
@@ -238,7 +238,7 @@ StageDetail::StageDetail(const OverviewFunnelModel::Row &row, const QHash<QStrin
     layout->addWidget(m_daily);
     m_monthsRule = new HorizontalRule(this);
     layout->addWidget(m_monthsRule);
-    layout->addWidget(m_months.host());
+    layout->addWidget(m_months);
     m_extraBox = keptColumn(this, layout, 12);
     m_extra.setPlacer(boxPlacer(columnOf(m_extraBox)));
     showRow();
@@ -325,11 +325,11 @@ void StageDetail::showRow()
 
     m_monthsRule->setVisible(row.months.has_value());
     if (row.months)
-        m_months.show(*row.months, [](const StepMonthsView::Input &months, QWidget *host) {
+        m_months->feed<StepMonthsView>(*row.months, [](const StepMonthsView::Input &months, QWidget *host) {
             return new StepMonthsView(months, true, host);
         });
     else
-        m_months.hide();
+        m_months->hide();
 
     QStringList extraKeys;
     for (const QString &line : row.extra) {
@@ -349,7 +349,7 @@ ChipDetail::ChipDetail(const OverviewFunnelModel::Chip &chip, const QHash<QStrin
     , m_names(names)
     , m_icons(icons)
     , m_open(std::move(open))
-    , m_months(this)
+    , m_months(DrawnBlock<StepMonthsView::Input>::hiddenIn(this))
 {
     setFixedWidth(380);
     auto *layout = new QVBoxLayout(this);
@@ -390,7 +390,7 @@ ChipDetail::ChipDetail(const OverviewFunnelModel::Chip &chip, const QHash<QStrin
 
     m_monthsRule = new HorizontalRule(this);
     layout->addWidget(m_monthsRule);
-    layout->addWidget(m_months.host());
+    layout->addWidget(m_months);
     showChip();
 }
 
@@ -446,11 +446,11 @@ void ChipDetail::showChip()
 
     m_monthsRule->setVisible(chip.months.has_value());
     if (chip.months)
-        m_months.show(*chip.months, [](const StepMonthsView::Input &months, QWidget *host) {
+        m_months->feed<StepMonthsView>(*chip.months, [](const StepMonthsView::Input &months, QWidget *host) {
             return new StepMonthsView(months, true, host);
         });
     else
-        m_months.hide();
+        m_months->hide();
 }
 
 } // namespace velmora::overview

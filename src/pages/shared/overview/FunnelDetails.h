@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/BlockSlot.h"
+#include "design/DrawnBlock.h"
 #include "design/KeyedColumn.h"
 #include "pages/shared/AppSection.h"
 #include "pages/shared/overview/OverviewFunnelModel.h"
@@ -69,7 +69,7 @@ private:
     KeyedColumn<MiniBarRow> m_parts; // by part
     TrendChart *m_daily;
     QWidget *m_monthsRule;
-    BlockSlot<StepMonthsView> m_months;
+    DrawnBlock<StepMonthsView::Input> *m_months;
     QWidget *m_extraBox;
     KeyedColumn<TextLabel> m_extra; // by line
 };
@@ -112,7 +112,7 @@ private:
     QWidget *m_perAppBox;
     KeyedColumn<PerAppLine> m_perApp; // by app
     QWidget *m_monthsRule;
-    BlockSlot<StepMonthsView> m_months;
+    DrawnBlock<StepMonthsView::Input> *m_months;
 };
 
 // "Open Rankings"; "Open " when the service names no page.

@@ -52,6 +52,11 @@ QString mrrExplanation(const RevenueData &data, OverviewPeriod period)
         + QStringLiteral(" in each month. Proceeds is what Apple actually paid you ") + periodPhrase(period) + QLatin1Char('.');
 }
 
+MrrFigures mrrFigures(const RevenueData &data, OverviewPeriod period)
+{
+    return {moneyText(data.recurring.monthly), mrrChange(data), mrrExplanation(data, period)};
+}
+
 std::vector<GrowthTile> trendTiles(const RevenueData &data, const RevRange &range, OverviewPeriod period)
 {
     auto tile = [&](QString id, QString label, QString symbol, auto measure) {

@@ -21,6 +21,15 @@ namespace velmora::paying {
 // The MRR card: the change since the window began, and the sentence that tells MRR from proceeds.
 std::optional<ChangeResult> mrrChange(const RevenueData &data);
 QString mrrExplanation(const RevenueData &data, OverviewPeriod period);
+// What the MRR card shows.
+struct MrrFigures
+{
+    QString monthly;
+    std::optional<ChangeResult> change;
+    QString explanation;
+    friend bool operator==(const MrrFigures &, const MrrFigures &) = default;
+};
+MrrFigures mrrFigures(const RevenueData &data, OverviewPeriod period);
 
 // The trend card's tiles and its chart for the picked tile ("mrr", "paying", "flow", "proceeds").
 std::vector<GrowthTile> trendTiles(const RevenueData &data, const RevRange &range, OverviewPeriod period);
@@ -36,6 +45,13 @@ struct ChurnFigure
 };
 std::vector<ChurnFigure> churnFigures(const RevenueData &data, const RevRange &range);
 QString churnSentence(const RevRange &range, OverviewPeriod period);
+// What the churn card on the revenue page shows: its sentence and its figures.
+struct StoppedPaying
+{
+    QString sentence;
+    std::vector<ChurnFigure> figures;
+    friend bool operator==(const StoppedPaying &, const StoppedPaying &) = default;
+};
 
 // The new paying customers section: four ways to count, each one also a filter of the others.
 enum class Facet { app, how, place, what };

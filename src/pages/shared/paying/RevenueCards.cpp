@@ -160,7 +160,7 @@ void TableCard::refresh()
     m_button->setChecked(m_all);
 }
 
-MrrCard::MrrCard(const RevenueData &data, OverviewPeriod period, QWidget *parent)
+MrrCard::MrrCard(const MrrFigures &figures, QWidget *parent)
     : QWidget(parent)
 {
     auto *outer = new QVBoxLayout(this);
@@ -172,14 +172,14 @@ MrrCard::MrrCard(const RevenueData &data, OverviewPeriod period, QWidget *parent
     layout->addWidget(label(QStringLiteral("MRR, monthly recurring revenue"), uiFont(12.5, QFont::Medium), RDColor::secondary, card));
     auto *figure = new QHBoxLayout;
     figure->setSpacing(2);
-    figure->addWidget(label(moneyText(data.recurring.monthly), uiFont(34, QFont::Bold), RDColor::ink, card), 0, Qt::AlignBottom);
+    figure->addWidget(label(figures.monthly, uiFont(34, QFont::Bold), RDColor::ink, card), 0, Qt::AlignBottom);
     figure->addWidget(label(QStringLiteral("/mo"), uiFont(15, QFont::Medium), RDColor::secondary, card), 0, Qt::AlignBottom);
     figure->addStretch();
     layout->addLayout(figure);
-    if (const std::optional<ChangeResult> change = mrrChange(data))
+    if (const std::optional<ChangeResult> &change = figures.change)
         layout->addWidget(label(change->text, uiFont(12, QFont::Medium), toneDynamicColor(change->good), card));
     layout->addSpacing(4);
-    TextLabel *explanation = label(mrrExplanation(data, period), uiFont(12.5), RDColor::secondary, card, true);
+    TextLabel *explanation = label(figures.explanation, uiFont(12.5), RDColor::secondary, card, true);
     // A fixed-width card beside the headline: its sentence wraps within the card's padding.
     explanation->setMinimumHeight(explanation->heightForWidth(330 - 2 * 16));
     layout->addWidget(explanation);
@@ -187,8 +187,7 @@ MrrCard::MrrCard(const RevenueData &data, OverviewPeriod period, QWidget *parent
     setFixedWidth(330);
 }
 
-StoppedPayingCard::StoppedPayingCard(const RevenueData &data, const RevRange &range, OverviewPeriod period,
-                                     std::function<void()> open, QWidget *parent)
+StoppedPayingCard::StoppedPayingCard(const StoppedPaying &shown, std::function<void()> open, QWidget *parent)
     : QWidget(parent)
     , m_open(std::move(open))
 {
@@ -204,10 +203,10 @@ StoppedPayingCard::StoppedPayingCard(const RevenueData &data, const RevRange &ra
     auto *words = new QVBoxLayout;
     words->setSpacing(2);
     words->addWidget(label(QStringLiteral("Churn"), uiFont(14, QFont::DemiBold), RDColor::ink, button));
-    words->addWidget(label(churnSentence(range, period), uiFont(13), RDColor::secondary, button, true));
+    words->addWidget(label(shown.sentence, uiFont(13), RDColor::secondary, button, true));
     row->addLayout(words, 1);
     row->addSpacing(12);
-    for (const ChurnFigure &figure : churnFigures(data, range)) {
+    for (const ChurnFigure &figure : shown.figures) {
         auto *stack = new QVBoxLayout;
         stack->setSpacing(1);
         stack->addWidget(label(figure.value, uiFont(20, QFont::DemiBold), figure.good ? toneDynamicColor(figure.good) : RDColor::ink, button),
@@ -269,7 +268,7 @@ TrialsCard::TrialsCard(const RevTrials &funnel, QWidget *parent)
     }
 }
 
-AllTimeCard::AllTimeCard(const RevenueData &data, QWidget *parent)
+AllTimeCard::AllTimeCard(const std::vector<AllTimeFigure> &figures, QWidget *parent)
     : QWidget(parent)
 {
     auto *outer = new QVBoxLayout(this);
@@ -279,7 +278,7 @@ AllTimeCard::AllTimeCard(const RevenueData &data, QWidget *parent)
         "which converts each day's sales itself. Apple ties every purchase, renewals included, to how and when the buyer first "
         "downloaded the app. It doesn't identify one-time buyers, so purchases from the same country, download day and source "
         "count as one customer. Giveaways are days with 20 or more free unlocks, plus any giveaway post you logged.");
-    outer->addWidget(makeFiguresCard(QStringLiteral("All time"), help, allTimeFigures(data), this));
+    outer->addWidget(makeFiguresCard(QStringLiteral("All time"), help, figures, this));
 }
 
 QWidget *makeFiguresCard(const QString &title, const std::optional<QString> &help, const std::vector<AllTimeFigure> &figures,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/shared/paying/PeriodCardsModel.h"
 #include "pages/shared/paying/RevenueContentModel.h"
 #include "pages/shared/paying/RevenueTable.h"
 #include "store/OverviewPeriod.h"
@@ -83,7 +84,7 @@ class MrrCard final : public QWidget
     Q_DISABLE_COPY_MOVE(MrrCard)
 
 public:
-    MrrCard(const RevenueData &data, OverviewPeriod period, QWidget *parent = nullptr);
+    explicit MrrCard(const MrrFigures &figures, QWidget *parent = nullptr);
 };
 
 // Churn on one line; the whole card opens the churn page.
@@ -93,8 +94,7 @@ class StoppedPayingCard final : public QWidget
     Q_DISABLE_COPY_MOVE(StoppedPayingCard)
 
 public:
-    StoppedPayingCard(const RevenueData &data, const RevRange &range, OverviewPeriod period, std::function<void()> open,
-                      QWidget *parent = nullptr);
+    StoppedPayingCard(const StoppedPaying &shown, std::function<void()> open, QWidget *parent = nullptr);
     void click();
 
 private:
@@ -116,7 +116,7 @@ class AllTimeCard final : public QWidget
     Q_DISABLE_COPY_MOVE(AllTimeCard)
 
 public:
-    explicit AllTimeCard(const RevenueData &data, QWidget *parent = nullptr);
+    explicit AllTimeCard(const std::vector<AllTimeFigure> &figures, QWidget *parent = nullptr);
 };
 
 // A titled card of figures side by side, each a label, a large value and a caption, with a thin rule

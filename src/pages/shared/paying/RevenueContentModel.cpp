@@ -59,12 +59,6 @@ std::optional<RevenuePage> revenuePage(const QList<TrackedApp> &apps, const QHas
     return page;
 }
 
-bool operator==(const RevenuePage &a, const RevenuePage &b)
-{
-    const auto samePart = [](const RevenuePart &x, const RevenuePart &y) { return x.app == y.app && x.data == y.data; };
-    return a.data == b.data && std::equal(a.parts.begin(), a.parts.end(), b.parts.begin(), b.parts.end(), samePart);
-}
-
 QList<TrackedApp> appsOf(const RevenueParts &parts)
 {
     QList<TrackedApp> apps;

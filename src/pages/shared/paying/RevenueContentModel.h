@@ -30,7 +30,7 @@ struct RevenuePage
     RevenueData data;
     RevenueParts parts;
 
-    friend bool operator==(const RevenuePage &a, const RevenuePage &b);
+    friend bool operator==(const RevenuePage &, const RevenuePage &) = default;
 };
 std::optional<RevenuePage> revenuePage(const QList<TrackedApp> &apps, const QHash<QString, RevenueData> &payloads);
 QList<TrackedApp> appsOf(const RevenueParts &parts);

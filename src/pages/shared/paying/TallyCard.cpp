@@ -23,6 +23,8 @@ namespace {
 const QString kShowsOnlyThese = QStringLiteral("Shows only these in the table");
 const QString kShowsEveryone = QStringLiteral("Shows everyone again");
 
+} // namespace
+
 // What one row draws.
 struct TallyRowLook
 {
@@ -35,10 +37,12 @@ struct TallyRowLook
 };
 
 // One tally row, kept by its place in the card: a rounded background when picked (soft gold) or
-// hovered (track). Fed a new row it draws it in place, so the pointer over it stays where it is.
+// hovered (track). Fed a new look it takes it in place, so the pointer over it stays where it is.
 class TallyRow final : public PickButton
 {
 public:
+    using Input = TallyRowLook;
+
     TallyRow(bool clickable, QWidget *parent)
         : PickButton(clickable, parent)
         , m_clickable(clickable)
@@ -52,7 +56,7 @@ public:
     bool isClickable() const { return m_clickable; }
     const QString &label() const { return m_look.label; }
 
-    void setLook(const TallyRowLook &look)
+    void setInput(const TallyRowLook &look)
     {
         if (m_bar && look == m_look)
             return;
@@ -61,17 +65,27 @@ public:
         setAccessibleName(look.label + QStringLiteral(", ") + QString::number(look.count));
         // Without a click there is nothing to say what it does.
         setAccessibleDescription(m_clickable ? (look.picked ? kShowsEveryone : kShowsOnlyThese) : QString());
-        retireWidget(m_bar);
-        auto *text = new TextLabel(look.label, uiFont(12.5, look.picked ? QFont::DemiBold : QFont::Normal),
-                                   look.picked ? RDColor::ink : RDColor::secondary);
-        text->setToolTip(plainToolTip(look.label));
-        m_bar = new MiniBarRow(look.share, revenueGold, plainIntegerText(look.count), RDColor::ink, 130, text, this);
-        m_bar->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_layout->addWidget(m_bar);
-        if (look.dimmed) {
+        const QFont font = uiFont(12.5, look.picked ? QFont::DemiBold : QFont::Normal);
+        const DynamicColor colour = look.picked ? RDColor::ink : RDColor::secondary;
+        const MiniBarRow::Input bar{look.share, revenueGold, plainIntegerText(look.count), RDColor::ink};
+        if (!m_bar) {
+            m_text = new TextLabel(look.label, font, colour);
+            m_bar = new MiniBarRow(bar.share, bar.fill, bar.value, bar.valueColour, 130, m_text, this);
+            m_bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_layout->addWidget(m_bar);
+        } else {
+            m_text->setText(look.label);
+            m_text->setTextFont(font);
+            m_text->setColour(colour);
+            m_bar->setInput(bar);
+        }
+        m_text->setToolTip(plainToolTip(look.label));
+        if (look.dimmed && !m_bar->graphicsEffect()) {
             auto *fade = new QGraphicsOpacityEffect(m_bar);
             fade->setOpacity(0.45);
             m_bar->setGraphicsEffect(fade);
+        } else if (!look.dimmed && m_bar->graphicsEffect()) {
+            m_bar->setGraphicsEffect(nullptr); // deletes the effect
         }
         setPicked(look.picked);
         update();
@@ -108,10 +122,9 @@ private:
     bool m_clickable;
     QVBoxLayout *m_layout;
     TallyRowLook m_look;
-    QWidget *m_bar = nullptr;
+    TextLabel *m_text = nullptr;
+    MiniBarRow *m_bar = nullptr;
 };
-
-} // namespace
 
 TallyCard::TallyCard(const QString &title, Toggle toggle, QWidget *parent)
     : QWidget(parent)
@@ -129,58 +142,60 @@ TallyCard::TallyCard(const QString &title, Toggle toggle, QWidget *parent)
     card->bodyLayout()->addStretch();
     connect(m_moreButton, &QAbstractButton::clicked, this, [this] {
         m_more = !m_more;
-        rebuild();
+        showRows();
     });
 }
 
 void TallyCard::setRows(const Tally &rows, qint64 total, const std::optional<QString> &picked)
 {
-    if (!m_rowViews.isEmpty() && rows == m_rows && total == m_total && picked == m_picked)
+    if (m_shown && rows == m_tally && total == m_total && picked == m_picked)
         return;
-    m_rows = rows;
+    m_shown = true;
+    m_tally = rows;
     m_total = total;
     m_picked = picked;
-    rebuild();
+    showRows();
 }
 
 QStringList TallyCard::shownLabels() const
 {
     QStringList labels;
-    for (const QWidget *row : m_rowViews)
-        labels << row->objectName();
+    for (const TallyRow *row : m_rows)
+        labels << row->label();
     return labels;
 }
 
 void TallyCard::clickRow(const QString &label)
 {
-    for (QWidget *row : m_rowViews) {
-        if (row->objectName() == label)
-            static_cast<QAbstractButton *>(row)->click();
+    for (TallyRow *row : m_rows) {
+        if (row->label() == label)
+            row->click();
     }
 }
 
-void TallyCard::rebuild()
+// Each place keeps its row widget and takes the row shown there in place, so the pointer over a place
+// stays over the same widget; places past the last row go.
+void TallyCard::showRows()
 {
-    const Tally shown = visibleTallyRows(m_rows, m_picked, m_more);
-    while (m_rowViews.size() > qsizetype(shown.size()))
-        retireWidget(m_rowViews.takeLast());
+    const Tally shown = visibleTallyRows(m_tally, m_picked, m_more);
+    while (m_rows.size() > qsizetype(shown.size()))
+        retireWidget(m_rows.takeLast());
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const auto &[label, count] = shown[i];
-        if (qsizetype(i) == m_rowViews.size()) {
+        if (qsizetype(i) == m_rows.size()) {
             auto *row = new TallyRow(bool(m_toggle), this);
             if (m_toggle)
                 connect(row, &QAbstractButton::clicked, this, [this, row] { m_toggle(row->label()); });
             m_list->addWidget(row);
-            m_rowViews.append(row);
+            m_rows.append(row);
         }
         const bool picked = m_picked && *m_picked == label;
-        static_cast<TallyRow *>(m_rowViews.at(qsizetype(i)))
-            ->setLook(TallyRowLook { label, count, tallyShare(count, m_total), picked, m_picked.has_value() && !picked });
+        m_rows.at(qsizetype(i))->setInput(TallyRowLook{label, count, tallyShare(count, m_total), picked, m_picked.has_value() && !picked});
     }
-    const bool offers = m_rows.size() >= 5;
+    const bool offers = m_tally.size() >= 5;
     m_moreButton->setVisible(offers);
     if (offers)
-        m_moreButton->setText(m_more ? QStringLiteral("Fewer") : QString::number(m_rows.size() - 4) + QStringLiteral(" more"));
+        m_moreButton->setText(m_more ? QStringLiteral("Fewer") : QString::number(m_tally.size() - 4) + QStringLiteral(" more"));
 }
 
 } // namespace velmora::paying

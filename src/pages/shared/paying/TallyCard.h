@@ -2,6 +2,7 @@
 
 #include "pages/shared/paying/ChurnMath.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -14,6 +15,8 @@ class RDLink;
 }
 
 namespace velmora::paying {
+
+class TallyRow;
 
 // Labels with their counts as bars; a click on a row reports its label to the owner, which hands the
 // pick back. Four rows until "more" is clicked; that flag and the hovered row survive new rows, each
@@ -38,16 +41,17 @@ public:
     RDLink *moreButton() const { return m_moreButton; }
 
 private:
-    void rebuild();
+    void showRows();
 
     Toggle m_toggle;
-    Tally m_rows;
+    Tally m_tally;
     qint64 m_total = 0;
     std::optional<QString> m_picked;
     bool m_more = false;
+    bool m_shown = false;
     QVBoxLayout *m_list;
     RDLink *m_moreButton;
-    QList<QWidget *> m_rowViews;
+    QList<TallyRow *> m_rows;
 };
 
 } // namespace velmora::paying
