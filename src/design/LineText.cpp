@@ -1,6 +1,7 @@
 #include "design/LineText.h"
 
 #include "design/PlainText.h"
+#include "design/StaticLines.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -38,7 +39,7 @@ void LineText::setMinScale(qreal minScale)
 qreal LineText::advance() const
 {
     if (!m_advance)
-        m_advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
+        m_advance = StaticLines::shared().advance(m_text, m_font);
     return *m_advance;
 }
 

@@ -16,13 +16,13 @@ StaticLines &StaticLines::shared()
     return lines;
 }
 
-const StaticLines::Shaped &StaticLines::shaped(const QString &whole, const QFont &font)
+StaticLines::Shaped &StaticLines::shaped(const QString &whole, const QFont &font)
 {
     const QString text = boundedText(whole);
     auto fontIt = std::find_if(m_byFont.begin(), m_byFont.end(), [&](const auto &entry) { return entry.first == font; });
     if (fontIt != m_byFont.end()) {
-        const auto found = fontIt->second.constFind(text);
-        if (found != fontIt->second.constEnd())
+        const auto found = fontIt->second.find(text);
+        if (found != fontIt->second.end())
             return *found;
     }
     if (m_count >= m_capacity) {
@@ -34,9 +34,8 @@ const StaticLines::Shaped &StaticLines::shaped(const QString &whole, const QFont
         m_byFont.emplace_back(font, QHash<QString, Shaped>());
         fontIt = std::prev(m_byFont.end());
     }
-    Shaped entry { QStaticText(text), QFontMetricsF(font).horizontalAdvance(text) };
+    Shaped entry { QStaticText(text), false, QFontMetricsF(font).horizontalAdvance(text) };
     entry.line.setTextFormat(Qt::PlainText);
-    entry.line.prepare(QTransform(), font);
     ++m_count;
     return *fontIt->second.insert(text, entry);
 }
@@ -51,7 +50,12 @@ void StaticLines::draw(QPainter &painter, const QRectF &rect, Qt::Alignment alig
     if (text.isEmpty())
         return;
     // Placed as drawText places a line: by its glyphs' extent, trailing blanks left out.
-    const QStaticText &line = shaped(text, font).line;
+    Shaped &entry = shaped(text, font);
+    if (!entry.prepared) {
+        entry.line.prepare(QTransform(), font);
+        entry.prepared = true;
+    }
+    const QStaticText &line = entry.line;
     const QSizeF size = line.size();
     qreal x = rect.left();
     if (alignment & Qt::AlignRight)

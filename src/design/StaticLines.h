@@ -36,10 +36,13 @@ public:
 private:
     struct Shaped
     {
+        // Laid out on the first draw: most texts that are measured (labels sizing themselves) are drawn
+        // by other means or never.
         QStaticText line;
+        bool prepared = false;
         qreal advance = 0;
     };
-    const Shaped &shaped(const QString &text, const QFont &font);
+    Shaped &shaped(const QString &text, const QFont &font);
 
     qsizetype m_capacity;
     qsizetype m_count = 0;

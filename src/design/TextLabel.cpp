@@ -2,14 +2,65 @@
 
 #include "design/LineText.h"
 #include "design/PlainText.h"
+#include "design/StaticLines.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace velmora {
+
+namespace {
+
+// The heights of wrapped texts at a width, shared by every label: pages made again measure the same
+// sentences, and laying out a sentence costs far more than finding it (a flag's glyph is a colour
+// bitmap decoded on each layout). Bounded: past the capacity the heights start over. GUI thread only.
+class WrappedHeights
+{
+public:
+    int of(const QString &text, const QFont &font, int width, int maxLines, const std::function<int()> &measure)
+    {
+        auto fontIt = std::find_if(m_byFont.begin(), m_byFont.end(), [&](const auto &entry) { return entry.first == font; });
+        const std::pair<QString, qint64> key(text, (qint64(width) << 32) | quint32(maxLines));
+        if (fontIt != m_byFont.end()) {
+            if (const auto found = fontIt->second.constFind(key); found != fontIt->second.cend())
+                return *found;
+        }
+        const int height = measure();
+        if (m_count >= kCapacity) {
+            m_byFont.clear();
+            m_count = 0;
+            fontIt = m_byFont.end();
+        }
+        if (fontIt == m_byFont.end()) {
+            m_byFont.emplace_back(font, QHash<std::pair<QString, qint64>, int>());
+            fontIt = std::prev(m_byFont.end());
+        }
+        fontIt->second.insert(key, height);
+        ++m_count;
+        return height;
+    }
+
+private:
+    static constexpr qsizetype kCapacity = 4096;
+    qsizetype m_count = 0;
+    std::vector<std::pair<QFont, QHash<std::pair<QString, qint64>, int>>> m_byFont;
+};
+
+WrappedHeights &wrappedHeights()
+{
+    static WrappedHeights heights;
+    return heights;
+}
+
+} // namespace
 
 TextLabel::TextLabel(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent)
     : QWidget(parent), m_text(boundedText(text)), m_font(font), m_colour(colour)
@@ -126,8 +177,10 @@ void TextLabel::refreshPolicy()
 
 qreal TextLabel::textAdvance() const
 {
+    // Pages are made again with the same labels; shaping a text for its width is the larger part of
+    // sizing a label (a flag's glyph costs a colour bitmap decoded each time), so widths are shared.
     if (!m_advance)
-        m_advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
+        m_advance = StaticLines::shared().advance(m_text, m_font);
     return *m_advance;
 }
 
@@ -164,14 +217,14 @@ int TextLabel::heightForWidth(int width) const
         if (known && known->first == width)
             return known->second;
     }
-    int height = 0;
-    if (m_maxLines > 0) {
-        const qsizetype lines = cappedLines(width).size();
-        height = qMax(fm.height(), int(lines - 1) * fm.lineSpacing() + fm.height());
-    } else {
+    const int height = wrappedHeights().of(m_text, m_font, width, m_maxLines, [&] {
+        if (m_maxLines > 0) {
+            const qsizetype lines = cappedLines(width).size();
+            return qMax(fm.height(), int(lines - 1) * fm.lineSpacing() + fm.height());
+        }
         const QRect bounds = fm.boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap, m_text);
-        height = qMax(fm.height(), bounds.height());
-    }
+        return qMax(fm.height(), bounds.height());
+    });
     m_wrappedHeights = { std::pair(width, height), m_wrappedHeights.front() };
     return height;
 }
@@ -211,8 +264,17 @@ void TextLabel::paintEvent(QPaintEvent *)
         painter.drawText(rect(), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, m_text);
         return;
     }
-    painter.setFont(fittedFont(width));
-    painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, shownText(width));
+    const QFont font = fittedFont(width);
+    const QString shown = shownText(width);
+    // A plain line is drawn from the glyphs shaped once for every label showing it; a text that
+    // single-line drawing would rework (breaks, tabs, controls) is drawn as such.
+    const bool plain = std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; });
+    if (plain && !(m_alignment & (Qt::AlignJustify | Qt::AlignAbsolute))) {
+        StaticLines::shared().draw(painter, rect(), m_alignment, shown, font);
+        return;
+    }
+    painter.setFont(font);
+    painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, shown);
 }
 
 } // namespace velmora

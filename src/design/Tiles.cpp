@@ -6,6 +6,7 @@
 #include "design/Fonts.h"
 #include "design/KitGeometry.h"
 #include "design/LinkPointer.h"
+#include "design/PictureCache.h"
 #include "design/PlainButton.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
@@ -13,6 +14,7 @@
 #include "design/chart/ChartMarks.h"
 
 #include <QAccessibleWidget>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,33 +25,16 @@
 
 namespace velmora {
 
-MiniLine::MiniLine(const std::vector<std::optional<double>> &values, DynamicColor colour, QWidget *parent)
-    : QWidget(parent), m_values(values), m_colour(colour)
-{
-    setAttribute(Qt::WA_TranslucentBackground);
-}
+namespace {
 
-void MiniLine::setValues(const std::vector<std::optional<double>> &values, DynamicColor colour)
+void paintMiniLine(QPainter &painter, const std::vector<std::optional<double>> &values, const QColor &colour, double w, double h)
 {
-    if (values == m_values && colour == m_colour)
-        return;
-    m_values = values;
-    m_colour = colour;
-    update();
-}
-
-void MiniLine::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    const double w = width();
-    const double h = height();
-    const double top = miniLineTop(m_values);
-    const int count = int(m_values.size());
-    const QColor colour = m_colour.color();
+    const double top = miniLineTop(values);
+    const int count = int(values.size());
     // A year of days lies closer together than the line is wide: a round and a bevelled join differ by
     // a fraction of a pixel there, and the bevel strokes in half the time.
     const chart::Stroke stroke { 1.5, {}, Qt::RoundCap, Qt::BevelJoin, 2 };
-    for (const SparkRun &run : miniLineRuns(m_values)) {
+    for (const SparkRun &run : miniLineRuns(values)) {
         QPolygonF line;
         line.reserve(qsizetype(run.size()));
         QPainterPath area;
@@ -70,6 +55,47 @@ void MiniLine::paintEvent(QPaintEvent *)
         painter.fillPath(area, fill);
         chart::strokePolyline(painter, line, colour, stroke);
     }
+}
+
+} // namespace
+
+MiniLine::MiniLine(const std::vector<std::optional<double>> &values, DynamicColor colour, QWidget *parent)
+    : QWidget(parent), m_values(values), m_colour(colour)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void MiniLine::setValues(const std::vector<std::optional<double>> &values, DynamicColor colour)
+{
+    if (values == m_values && colour == m_colour)
+        return;
+    m_values = values;
+    m_colour = colour;
+    update();
+}
+
+void MiniLine::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+    const QColor colour = m_colour.color();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // A tile draws its line again on every hover and every time its page is made: stroking a year of
+    // days is most of a tile's paint, so the line is a picture drawn once for its values, size and colour.
+    size_t values = qHash(m_values.size());
+    for (const std::optional<double> &value : m_values)
+        values = qHashMulti(values, value.has_value(), value.value_or(0.0));
+    const QString key = QStringLiteral("velmora-spark:%1x%2@%3:%4:%5:%6")
+                            .arg(w)
+                            .arg(h)
+                            .arg(ratio)
+                            .arg(quint64(colour.rgba64()))
+                            .arg(m_values.size())
+                            .arg(quint64(values), 0, 36);
+    painter.drawPixmap(QPoint(0, 0), cachedPicture(key, QSizeF(w, h), ratio, [&](QPainter &picture) {
+                           paintMiniLine(picture, m_values, colour, w, h);
+                       }));
 }
 
 QString upText(std::int64_t up)

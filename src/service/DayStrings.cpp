@@ -60,12 +60,22 @@ qint64 floorDiv(qint64 a, qint64 b)
     return q;
 }
 
-QString format(const QDate &date)
-{
-    return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
-}
-
 } // namespace
+
+QString dayString(const QDate &date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    // Pages write hundreds of days per model; printf-style formatting costs several times this.
+    if (year < 0 || year > 9999)
+        return QString::asprintf("%04d-%02d-%02d", year, month, day);
+    const auto digit = [](int value) { return char16_t(u'0' + value % 10); };
+    const char16_t text[10] = { digit(year / 1000), digit(year / 100), digit(year / 10), digit(year), u'-',
+                                digit(month / 10), digit(month), u'-', digit(day / 10), digit(day) };
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
 
 std::optional<QDateTime> utcDay(QStringView text)
 {
@@ -89,7 +99,7 @@ QString addDays(const QDateTime &date, qint64 days)
     QDateTime shifted = date.toUTC().addDays(days);
     if (!shifted.isValid())
         shifted = date.toUTC();
-    return format(shifted.date());
+    return dayString(shifted.date());
 }
 
 QString monthLabel(QStringView month)
@@ -113,7 +123,7 @@ std::optional<QDateTime> parseDay(QStringView text, const QTimeZone &zone)
 
 QString formatDay(const QDateTime &date, const QTimeZone &zone)
 {
-    return format(date.toTimeZone(zone).date());
+    return dayString(date.toTimeZone(zone).date());
 }
 
 QString shiftDay(QStringView day, qint64 days)

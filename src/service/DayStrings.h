@@ -22,6 +22,8 @@ QString addDays(const QDateTime &date, qint64 days);
 QString monthLabel(QStringView month);
 // 00:00 in the zone of the day the lenient numbers of the whole text name (no cut to ten characters).
 std::optional<QDateTime> parseDay(QStringView text, const QTimeZone &zone);
+// The day string of the date ("yyyy-MM-dd"; a year past four digits is written whole).
+QString dayString(const QDate &date);
 // The day string of the instant in the zone.
 QString formatDay(const QDateTime &date, const QTimeZone &zone);
 // The day string days later (earlier when negative); the text itself when it does not parse.

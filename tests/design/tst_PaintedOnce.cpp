@@ -1,10 +1,12 @@
 #include "design/FlagPicture.h"
 #include "design/Fonts.h"
 #include "design/StaticLines.h"
+#include "design/TextLabel.h"
 #include "design/chart/ChartMarks.h"
 #include "service/CountryFlag.h"
 #include "support/TestMain.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 using namespace velmora;
 
@@ -125,6 +128,73 @@ private Q_SLOTS:
         // Drawn again from what was kept, the same pixels.
         QCOMPARE(tst_paintedonce::largestDifference(tst_paintedonce::paintedWith(QSize(90, 26), viaLines), first), 0);
         QCOMPARE(lines.advance(text, font), QFontMetricsF(font).horizontalAdvance(text));
+    }
+
+    // A one-line label draws its text where drawText puts it, by the glyphs kept for every label showing
+    // it or, for a text with a break or a tab, as drawText itself; a label too narrow shows it elided.
+    void labelsDrawTheirLineAsDrawTextDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("drawn");
+        QTest::newRow("left") << QStringLiteral("Downloads 12") << int(Qt::AlignLeft | Qt::AlignVCenter) << 120 << QString();
+        QTest::newRow("right") << QStringLiteral("1,374") << int(Qt::AlignRight | Qt::AlignVCenter) << 120 << QString();
+        QTest::newRow("centre") << QStringLiteral("42") << int(Qt::AlignCenter) << 120 << QString();
+        QTest::newRow("top by default") << QStringLiteral("term") << int(Qt::AlignLeft) << 120 << QString();
+        QTest::newRow("a line break") << QStringLiteral("two\nlines") << int(Qt::AlignLeft | Qt::AlignVCenter) << 120 << QString();
+        QTest::newRow("a tab") << QStringLiteral("a\tb") << int(Qt::AlignRight | Qt::AlignVCenter) << 120 << QString();
+        QTest::newRow("elided") << QStringLiteral("A title far too long for the label") << int(Qt::AlignLeft | Qt::AlignVCenter) << 80
+                                << QStringLiteral("elided");
+    }
+    void labelsDrawTheirLineAsDrawTextDoes()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(int, width);
+        QFETCH(QString, drawn);
+        const QFont font = uiFont(13);
+        TextLabel label(text, font, RDColor::ink);
+        label.setAlignment(Qt::Alignment(alignment));
+        label.resize(width, 24);
+        const QString shown = drawn.isEmpty() ? text : QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+        const QImage expected = tst_paintedonce::paintedWith(label.size(), [&](QPainter &painter) {
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(label.rect(), alignment | Qt::TextSingleLine, shown);
+        });
+        for (int pass = 0; pass < 2; ++pass) {
+            QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            QVERIFY2(tst_paintedonce::withinAPixel(tst_paintedonce::inkBox(image), tst_paintedonce::inkBox(expected)),
+                     qPrintable(tst_paintedonce::boxText(tst_paintedonce::inkBox(image)) + QStringLiteral(" vs ")
+                                + tst_paintedonce::boxText(tst_paintedonce::inkBox(expected))));
+        }
+    }
+
+    // Wrapped labels share their measured heights, told apart by text, width and line cap: a label
+    // measured after another of the same sentence gets the same height, and one capped at fewer lines or
+    // showing another text is measured for itself.
+    void wrappedLabelsShareHeightsByTextWidthAndLines()
+    {
+        const QString sentence = QStringLiteral("Downloads came mostly from search this week, and the share from browsing grew again.");
+        const auto label = [&](const QString &text, int maxLines) {
+            auto made = std::make_unique<TextLabel>(text, uiFont(12), RDColor::secondary);
+            made->setLines(TextLabel::Lines::wrap);
+            made->setMaxLines(maxLines);
+            return made;
+        };
+        const int expected = QFontMetrics(uiFont(12)).boundingRect(QRect(0, 0, 120, 100000), Qt::TextWordWrap, sentence).height();
+        const auto first = label(sentence, 0);
+        QCOMPARE(first->heightForWidth(120), expected);
+        QCOMPARE(label(sentence, 0)->heightForWidth(120), expected);
+        QVERIFY(label(sentence, 0)->heightForWidth(600) < expected);
+        const int lineSpacing = QFontMetrics(uiFont(12)).lineSpacing();
+        QCOMPARE(label(sentence, 2)->heightForWidth(120), lineSpacing + QFontMetrics(uiFont(12)).height());
+        QCOMPARE(label(QStringLiteral("Short."), 0)->heightForWidth(120), QFontMetrics(uiFont(12)).height());
+        first->setText(QStringLiteral("Short."));
+        QCOMPARE(first->heightForWidth(120), QFontMetrics(uiFont(12)).height());
     }
 
     // The same text in another font is another line, and a full cache starts over instead of growing.

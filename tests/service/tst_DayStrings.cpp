@@ -116,6 +116,25 @@ private Q_SLOTS:
             QStringLiteral("12026-01-02"));
     }
 
+    void dayStringPadsEveryField_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QDate(2026, 3, 5) << QStringLiteral("2026-03-05");
+        QTest::newRow("two-digit fields") << QDate(1999, 12, 31) << QStringLiteral("1999-12-31");
+        QTest::newRow("a short year is padded") << QDate(7, 1, 2) << QStringLiteral("0007-01-02");
+        QTest::newRow("the last four-digit year") << QDate(9999, 12, 31) << QStringLiteral("9999-12-31");
+        QTest::newRow("a longer year is written whole") << QDate(10000, 1, 1) << QStringLiteral("10000-01-01");
+        QTest::newRow("a year before the common era") << QDate(-44, 3, 15) << QStringLiteral("-044-03-15");
+        QTest::newRow("no date") << QDate() << QStringLiteral("0000-00-00");
+    }
+    void dayStringPadsEveryField()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, text);
+        QCOMPARE(dayString(date), text);
+    }
+
     void addDaysFormatsInUtc()
     {
         QCOMPARE(addDays(utc(2026, 12, 31, 23), 1), QStringLiteral("2027-01-01"));

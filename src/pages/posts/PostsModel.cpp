@@ -45,7 +45,7 @@ std::optional<PostsSort> postsSortFromRaw(QStringView raw)
 
 QString postsDayText(const QDate &day)
 {
-    return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day());
+    return dayString(day);
 }
 
 QString shiftDay(const QString &day, std::int64_t n)

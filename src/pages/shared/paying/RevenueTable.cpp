@@ -5,6 +5,7 @@
 #include "design/FlagPicture.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
+#include "design/StaticLines.h"
 #include "pages/shared/paying/RevenueColors.h"
 
 #include <QFontMetricsF>
@@ -64,8 +65,9 @@ qreal leadWidth(const TableCell &cell)
 
 qreal cellWidth(const TableCell &cell)
 {
-    const qreal text = QFontMetricsF(cellFont(cell)).horizontalAdvance(cell.text);
-    const qreal sub = cell.sub.isEmpty() ? 0 : QFontMetricsF(subFont()).horizontalAdvance(cell.sub);
+    // Tables of one page repeat their figures and names; each is shaped once.
+    const qreal text = StaticLines::shared().advance(cell.text, cellFont(cell));
+    const qreal sub = cell.sub.isEmpty() ? 0 : StaticLines::shared().advance(cell.sub, subFont());
     const qreal bar = cell.bar ? kBarWidth : 0;
     const qreal art = cell.art ? cell.artSize.width() : 0;
     return leadWidth(cell) + std::max({ text, sub, bar, art });
