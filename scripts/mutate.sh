@@ -79,7 +79,10 @@ mutate_page() {
       died=""
     else
       died=$(grep -ao "mutation: died on page $page, payload [0-9]*" "$err" | tail -1 || true)
-      if [ -z "$died" ]; then
+      if [ -z "$died" ] && grep -q "^mutation $page: tried" "$log"; then
+        # It went through every payload and failed only on loads that never ended: counted as hangs below.
+        died=""
+      elif [ -z "$died" ]; then
         # It died without naming its payload: counted and kept, and the page's pass ends here.
         if grep -aq -e "ERROR: AddressSanitizer" -e "runtime error:" -e "ERROR: UndefinedBehaviorSanitizer" "$err"; then
           reports=$((reports + 1))

@@ -15,6 +15,7 @@
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPlainTextEdit>
@@ -209,6 +210,24 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(prefixes(card), QStringList { u"hik"_s });
         QVERIFY(!card.error());
+    }
+
+    // A storefront code the service sends a megabyte long shows cut in the picker, which measures every item.
+    void aHugeCountryCodeShowsCut()
+    {
+        Service service;
+        QJsonObject answer = QJsonDocument::fromJson(payload({ report(u"p1"_s, u"hik"_s) })).object();
+        answer.insert(u"countries"_s, QJsonArray { u"us"_s, QString(1 << 20, u'x') });
+        service.serveSuggestions({ FakeReply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact)) });
+        service.loadView(u"suggestions"_s);
+        SearchSuggestionsCard card(app(u"a"_s), false, service.store.get());
+        card.show();
+        QCOMPARE(prefixes(card), QStringList { u"hik"_s });
+        auto *picker = card.findChild<QComboBox *>();
+        QVERIFY(picker);
+        QCOMPARE(picker->count(), 2);
+        QVERIFY(picker->itemText(1).size() < 300);
+        QCOMPARE(picker->itemData(1).toString().size(), qsizetype(1 << 20));
     }
 
     void watchShowsTheAnswerAndMarksOnlySuggestionsStale()

@@ -31,6 +31,9 @@ namespace velmora::search {
 namespace {
 
 const QString suggestionsView = QStringLiteral("suggestions");
+// The longest storefront name in the picker, in pixels: the box measures every item, so a code the
+// service sends a megabyte long is cut before it is shown.
+constexpr int kPickerItemWidth = 240;
 
 std::optional<SuggestionsPayload> decodedSuggestions(const QByteArray &bytes, std::optional<JsonError> *error = nullptr)
 {
@@ -413,7 +416,7 @@ void SearchSuggestionsCard::renderInputRow()
         m_pickerCountries = countries;
         m_picker->clear();
         for (const QString &code : countries)
-            m_picker->addItem(suggestions::countryLabel(code), code);
+            m_picker->addItem(elidedLine(m_picker->fontMetrics(), suggestions::countryLabel(code), kPickerItemWidth), code);
     }
     m_picker->setVisible(countries.size() >= 2);
     const int current = int(countries.indexOf(m_country));
