@@ -1,6 +1,7 @@
 #include "pages/subscribers/ChurnContent.h"
 
 #include "design/DataSourcesFooter.h"
+#include "design/DrawnBlock.h"
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
 #include "design/Tiles.h"
