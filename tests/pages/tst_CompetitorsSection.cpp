@@ -172,8 +172,7 @@ private slots:
     }
 
     // An answer that lists one pair over and over shows it once, in its first place, and every other
-    // pair in its order. A hundred thousand repeats stay cheap only while a repeat is skipped without a
-    // look back over the rows before it; otherwise the test runs past its time limit.
+    // pair in its order: a hundred thousand repeats still make one row each, so they cost no widgets.
     void aRepeatedPairIsShownOnce_data()
     {
         QTest::addColumn<int>("times");

@@ -111,9 +111,8 @@ private slots:
     }
 
     // An answer that repeats an app, or one of its milestones, shows each once in its first place: the
-    // card reads as the card of the list without repeats. A hundred thousand repeats stay cheap only
-    // while a repeat is skipped without a look back over what came before it; otherwise the test runs
-    // past its time limit.
+    // card reads as the card of the list without repeats and holds as many widgets, so a hundred thousand
+    // repeats cost no widgets.
     void repeatsAreShownOnce_data()
     {
         QTest::addColumn<int>("times");

@@ -359,8 +359,7 @@ private slots:
     }
 
     // A group that lists one search over and over shows it once, in its first place, with every other
-    // search in its order. A hundred thousand repeats stay cheap only while a repeat is skipped without a
-    // look back over the rows before it; otherwise the test runs past its time limit.
+    // search in its order: a hundred thousand repeats still make one row each, so they cost no widgets.
     void aRepeatedSearchIsShownOnce_data()
     {
         QTest::addColumn<int>("times");
