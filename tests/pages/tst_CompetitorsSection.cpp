@@ -171,6 +171,41 @@ private slots:
         QCOMPARE(headline(), headlineParts);
     }
 
+    // An answer that lists one pair over and over shows it once, in its first place, and every other
+    // pair in its order: a hundred thousand repeats still make one row each, so they cost no widgets.
+    void aRepeatedPairIsShownOnce_data()
+    {
+        QTest::addColumn<int>("times");
+        QTest::newRow("2,000 times") << 2000;
+        QTest::newRow("100,000 times") << 100000;
+    }
+    void aRepeatedPairIsShownOnce()
+    {
+        QFETCH(int, times);
+        const HeadToHeadRow leader = headToHeadRowOfA();
+        HeadToHeadRow second = leader;
+        second.pair.rival = rivalApp(QStringLiteral("r2"), QStringLiteral("a"), 102);
+        HeadToHeadRow third = leader;
+        third.pair.rival = rivalApp(QStringLiteral("r3"), QStringLiteral("a"), 103);
+        HeadToHead rows;
+        rows.rows.reserve(times + 2);
+        rows.rows.append(second);
+        for (int i = 0; i < times; ++i)
+            rows.rows.append(i % 3 == 1 ? second : leader);
+        rows.rows.append(third);
+        rows.scale = 5;
+
+        HeadToHeadCard card(rows, false, nullptr);
+        const auto *holder = card.findChild<QWidget *>(QStringLiteral("rows"));
+        QVERIFY(holder);
+        const QList<HeadToHeadRowView *> shown = holder->findChildren<HeadToHeadRowView *>(Qt::FindDirectChildrenOnly);
+        const QList<HeadToHeadRowView *> expected { card.row(QStringLiteral("a"), QStringLiteral("r2")),
+                                                    card.row(QStringLiteral("a"), QStringLiteral("r1")),
+                                                    card.row(QStringLiteral("a"), QStringLiteral("r3")) };
+        QVERIFY(!expected.contains(nullptr));
+        QCOMPARE(shown, expected);
+    }
+
     void headToHeadRowTips_data()
     {
         QTest::addColumn<bool>("severalApps");

@@ -282,6 +282,35 @@ private slots:
         QVERIFY(naturalTermLess(u"x 2"_s, u"X 10"_s) && !naturalTermLess(u"X 10"_s, u"x 2"_s));
     }
 
+    // A country the answer lists again keeps a row each time, in the answer's order, even when another
+    // country's code reads like the key of a repeat.
+    void statTableKeepsEveryRepeat_data()
+    {
+        QTest::addColumn<QStringList>("countries");
+        QTest::newRow("a code like a repeat's key") << QStringList { u"us"_s, u"us"_s, u"us#1"_s, u"us#2"_s, u"us"_s };
+        QStringList many(2000, u"us"_s);
+        many.append(u"gb"_s);
+        QTest::newRow("one country 2,000 times") << many;
+    }
+    void statTableKeepsEveryRepeat()
+    {
+        QFETCH(QStringList, countries);
+        StatTable::Input input;
+        for (const QString &country : countries) {
+            CountryStat stat;
+            stat.country = country;
+            input.rows.append({ StatRow { countriesApp(u"a"_s), stat }, QString(), false });
+        }
+        StatTable table(u"Country"_s);
+        table.setInput(input);
+        QStringList shown;
+        for (const QWidget *widget : table.findChildren<QWidget *>()) {
+            if (widget->objectName().startsWith(u"a|"_s))
+                shown.append(widget->objectName().mid(2));
+        }
+        QCOMPARE(shown, countries);
+    }
+
     void gridCells()
     {
         const KeywordCountryRow k2 = countriesPayload().grid.at(1);

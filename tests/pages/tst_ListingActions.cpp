@@ -411,10 +411,18 @@ private slots:
             QCOMPARE(table.row(each), rows.value(each).data());
         }
         QVERIFY(std::all_of(inside.cbegin(), inside.cend(), [](const QPointer<QWidget> &held) { return !held.isNull(); }));
-        // A rule stands between rows, none above the first.
+        // A rule stands between rows (the one-point gap the column paints), none above the first: it
+        // stands right under the header's rule.
+        table.resize(640, table.sizeHint().height());
+        table.show();
+        QCoreApplication::sendPostedEvents();
+        const auto top = [&table](const QWidget *widget) { return widget->mapTo(&table, QPoint()).y(); };
         const QList<QWidget *> now = table.rows();
-        for (qsizetype i = 0; i < now.size(); ++i)
-            QCOMPARE(now.at(i)->findChild<Hairline *>()->isVisibleTo(&table), i > 0);
+        const QList<Hairline *> rules = table.findChildren<Hairline *>();
+        QCOMPARE(rules.size(), 1);
+        QCOMPARE(top(now.first()), top(rules.first()) + rules.first()->height());
+        for (qsizetype i = 1; i < now.size(); ++i)
+            QCOMPARE(top(now.at(i)), top(now.at(i - 1)) + now.at(i - 1)->height() + 1);
     }
 
     // The Words tab fed again, by a refresh or a sync, keeps the open editor: the same widget, the

@@ -110,6 +110,45 @@ private slots:
         QCOMPARE(shown, expected);
     }
 
+    // An answer that repeats an app, or one of its milestones, shows each once in its first place: the
+    // card reads as the card of the list without repeats and holds as many widgets, so a hundred thousand
+    // repeats cost no widgets.
+    void repeatsAreShownOnce_data()
+    {
+        QTest::addColumn<int>("times");
+        QTest::newRow("2,000 times") << 2000;
+        QTest::newRow("100,000 times") << 100000;
+    }
+    void repeatsAreShownOnce()
+    {
+        QFETCH(int, times);
+        const QList<LifetimeEntry> plain = entriesOf({ kFieldnotes, kTrailbook });
+        QCOMPARE(plain.size(), 2);
+        QVERIFY(plain.first().lifetime && plain.first().lifetime->milestones.size() >= 2);
+        QList<LifetimeEntry> repeated = plain;
+        QList<AppLifetime::Milestone> &milestones = repeated.first().lifetime->milestones;
+        QList<AppLifetime::Milestone> many;
+        many.reserve(milestones.size() + times);
+        many.append(milestones.first());
+        for (int i = 0; i < times; ++i)
+            many.append(milestones.at(i % 2));
+        many.append(milestones.mid(1));
+        milestones = many;
+        for (int i = 0; i < times; ++i)
+            repeated.append(plain.at(1));
+
+        const auto texts = [](const MilestonesCard &card) {
+            QStringList all;
+            for (const TextLabel *label : card.findChildren<TextLabel *>())
+                all.append(label->text());
+            return all;
+        };
+        MilestonesCard card(repeated);
+        MilestonesCard expected(plain);
+        QCOMPARE(texts(card), texts(expected));
+        QCOMPARE(card.findChildren<QWidget *>().size(), expected.findChildren<QWidget *>().size());
+    }
+
     // Down to one app, the column drops the app's name: it is the card's only app.
     void oneAppLeftShowsNoName()
     {

@@ -7,6 +7,7 @@
 #include "pages/opportunities/KeywordRow.h"
 #include "pages/opportunities/OpportunitiesBody.h"
 #include "pages/opportunities/OpportunitiesSection.h"
+#include "pages/opportunities/SearchesTable.h"
 #include "pages/opportunities/RivalMoves.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/shared/search/SearchSuggestionsCard.h"
@@ -355,6 +356,40 @@ private slots:
         QTRY_COMPARE(f.shownTerms(), QStringList{QStringLiteral("held")});
         section.findChild<GroupPicker *>()->pills().at(0)->click();
         QTRY_COMPARE(f.shownTerms().size(), 15); // a newly picked group starts collapsed
+    }
+
+    // A group that lists one search over and over shows it once, in its first place, with every other
+    // search in its order: a hundred thousand repeats still make one row each, so they cost no widgets.
+    void aRepeatedSearchIsShownOnce_data()
+    {
+        QTest::addColumn<int>("times");
+        QTest::newRow("2,000 times") << 2000;
+        QTest::newRow("100,000 times") << 100000;
+    }
+    void aRepeatedSearchIsShownOnce()
+    {
+        QFETCH(int, times);
+        const auto item = [](const char *keywordId, const char *term) {
+            OpportunityRow row;
+            row.keywordId = QString::fromLatin1(keywordId);
+            row.term = QString::fromLatin1(term);
+            row.verdict = QStringLiteral("opportunity");
+            return OppItem { trackedApp("a1", "Habitat"), row };
+        };
+        const OppItem tracker = item("k1", "habit tracker");
+        const OppItem sounds = item("k2", "sleep sounds");
+        QList<OppItem> rows { sounds };
+        rows.reserve(times + 2);
+        for (int i = 0; i < times; ++i)
+            rows.append(i % 3 == 1 ? sounds : tracker);
+        rows.append(item("k3", "mood diary"));
+
+        SearchesTable table({}, {});
+        table.setInput(rows, false, true);
+        QStringList shown;
+        for (const KeywordRow *row : table.rows())
+            shown.append(row->row().term);
+        QCOMPARE(shown, (QStringList { u"sleep sounds"_s, u"habit tracker"_s, u"mood diary"_s }));
     }
 
     // A pick is current at once while the card springs over; a second pick mid-way ends on its group.

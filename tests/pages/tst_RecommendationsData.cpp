@@ -3,6 +3,7 @@
 #include "support/TestMain.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QTest>
 
 using namespace velmora;
@@ -164,6 +165,36 @@ private slots:
         QFETCH(std::optional<QString>, phrase);
         QFETCH(QString, key);
         QCOMPARE(angleKey(recAngle(phrase, {}, std::nullopt)), key);
+    }
+
+    // Angles that share a key each get one of their own, in order, the first keeping the plain key. A
+    // hundred thousand angles of one key stay cheap only while a repeat's key costs no search over the
+    // keys before it; otherwise the test runs past its time limit.
+    void optionKeysAreDistinct_data()
+    {
+        QTest::addColumn<int>("times");
+        QTest::newRow("2,000 times") << 2000;
+        QTest::newRow("100,000 times") << 100000;
+    }
+    void optionKeysAreDistinct()
+    {
+        QFETCH(int, times);
+        RecommendationsPayload data;
+        const auto keep = recAngle(std::nullopt, {}, std::nullopt);
+        const auto lead = recAngle(QStringLiteral("habit"), {}, std::nullopt);
+        data.angles.reserve(times + 2);
+        data.angles.append(lead);
+        for (int i = 0; i < times; ++i)
+            data.angles.append(i % 2 ? lead : keep);
+        // A phrase that reads like a repeat's key.
+        data.angles.append(recAngle(QStringLiteral("habit#2"), {}, std::nullopt));
+        const QStringList keys = optionKeys(data);
+        QCOMPARE(keys.size(), data.angles.size());
+        QCOMPARE(keys.first(), QStringLiteral("lead:habit"));
+        QCOMPARE(keys.at(1), QStringLiteral("keep"));
+        QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QVERIFY2(keys.at(i).startsWith(angleKey(data.angles.at(i))), qPrintable(keys.at(i)));
     }
 
     void nullPhraseIsKeep()

@@ -1,4 +1,5 @@
 #include "design/Buttons.h"
+#include "design/ChunkedColumn.h"
 #include "design/DataSourcesFooter.h"
 #include "design/InsightCard.h"
 #include "design/TextLabel.h"
@@ -363,7 +364,7 @@ private slots:
         auto *fixes = content->findChild<QWidget *>(QStringLiteral("fixesBlock"));
         QVERIFY(fixes);
         QCOMPARE(fixes->findChildren<QWidget *>(QStringLiteral("fixRow")).size(), 2);
-        QCOMPARE(fixes->findChildren<Hairline *>().size(), 1);
+        QCOMPARE(fixes->findChild<ChunkedColumn *>()->rows(), fixes->findChildren<QWidget *>(QStringLiteral("fixRow")));
         QVERIFY(!content->draftPanel());
         QVERIFY(!content->findChild<QWidget *>(QStringLiteral("optionsBlock")));
         QVERIFY(content->findChild<DataSourcesFooter *>());

@@ -1,6 +1,7 @@
 #include "pages/keywords/CountryGrid.h"
 
 #include <QCollator>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -10,13 +11,16 @@ namespace velmora::keywords {
 QStringList gridCountries(const QList<TrackedApp> &apps, const CountriesByApp &all)
 {
     QStringList countries;
+    QSet<QString> seen;
     for (const TrackedApp &app : apps) {
         const auto found = all.constFind(app.id);
         if (found == all.constEnd())
             continue;
         for (const CountryStat &stat : found->tracked) {
-            if (!countries.contains(stat.country))
+            if (!seen.contains(stat.country)) {
+                seen.insert(stat.country);
                 countries.append(stat.country);
+            }
         }
     }
     return countries;

@@ -4,6 +4,7 @@
 #include "design/AppViews.h"
 #include "design/CapsuleTag.h"
 #include "design/ChunkedColumn.h"
+#include "design/DistinctKey.h"
 #include "design/DayText.h"
 #include "design/FlagPicture.h"
 #include "design/Fonts.h"
@@ -534,15 +535,10 @@ void StatTable::setInput(const Input &input)
         return;
     m_input = input;
     m_iconHeader->setVisible(input.showIcons);
-    QStringList keys;
-    keys.reserve(input.rows.size());
-    QHash<QString, int> seen;
+    // A country listed twice keeps both rows, each under a key of its own.
+    DistinctKeys keys;
     for (const Row &row : input.rows) {
-        // A country listed twice keeps both rows, each under a key of its own.
-        QString key = row.row.id();
-        if (const int before = seen[key]++; before > 0)
-            key += QLatin1Char('#') + QString::number(before);
-        keys.append(key);
+        const QString key = keys.take(row.row.id());
         if (auto *kept = static_cast<StatRowView *>(m_rows->find(key))) {
             kept->setRow(row, input.showIcons);
             continue;
@@ -551,7 +547,7 @@ void StatTable::setInput(const Input &input)
             return new StatRowView(row, input.showIcons, [this](const StatRow &clicked) { emit removeClicked(clicked); }, parent);
         });
     }
-    m_rows->reconcile(keys);
+    m_rows->reconcile(keys.list());
 }
 
 } // namespace velmora::keywords

@@ -2,6 +2,7 @@
 
 #include "design/BareBoxes.h"
 #include "design/CapsuleTag.h"
+#include "design/DistinctKey.h"
 #include "design/FlowLayout.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
@@ -61,16 +62,11 @@ void RuleStrip::setInput(const QList<WordingPayload::RuleFinding> &rules)
     if (rules == m_rules && !m_chips.keys().isEmpty())
         return;
     m_rules = rules;
-    QStringList keys;
-    for (const WordingPayload::RuleFinding &rule : rules) {
-        // A kind the service names twice keeps a chip for each.
-        QString key = rule.kind;
-        for (int n = 2; keys.contains(key); ++n)
-            key = rule.kind + QChar(0x1f) + QString::number(n);
-        m_chips.ensure(key, [this] { return new Chip(this); })->setInput(rule);
-        keys << key;
-    }
-    m_chips.reconcile(keys);
+    // A kind the service names twice keeps a chip for each.
+    DistinctKeys keys;
+    for (const WordingPayload::RuleFinding &rule : rules)
+        m_chips.ensure(keys.take(rule.kind), [this] { return new Chip(this); })->setInput(rule);
+    m_chips.reconcile(keys.list());
 }
 
 } // namespace velmora::listing

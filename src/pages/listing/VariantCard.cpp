@@ -2,6 +2,7 @@
 
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -197,17 +198,14 @@ void VariantCard::setInput(const WordingPayload::VariantGroup &group)
     m_fed = true;
     m_group = group;
     m_verdict->setText(familyCard::verdictLabel(group));
-    QStringList keys;
+    // A spelling listed twice keeps a row for each.
+    DistinctKeys keys;
     const QList<WordingPayload::Variant> rows = familyCard::orderedVariants(group);
     for (const WordingPayload::Variant &variant : rows) {
-        // A spelling listed twice keeps a row for each.
-        QString key = variant.term;
-        for (int n = 2; keys.contains(key); ++n)
-            key = variant.term + QChar(0x1f) + QString::number(n);
-        m_rows.ensure(key, [this] { return new Row(this); })->setInput(group, variant, keys.isEmpty());
-        keys << key;
+        const bool first = keys.size() == 0;
+        m_rows.ensure(keys.take(variant.term), [this] { return new Row(this); })->setInput(group, variant, first);
     }
-    m_rows.reconcile(keys);
+    m_rows.reconcile(keys.list());
     const std::optional<QString> advice = familyCard::adviceSentence(group);
     m_advice->setInput(advice.value_or(QString()), [](const QString &sentence, QWidget *parent) -> QWidget * {
         if (sentence.isEmpty())

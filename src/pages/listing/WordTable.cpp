@@ -1,6 +1,8 @@
 #include "pages/listing/WordTable.h"
 
 #include "design/BareBoxes.h"
+#include "design/ChunkedColumn.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -107,26 +109,21 @@ QWidget *wordTableHeader(QWidget *parent)
 
 } // namespace
 
-// One word's line under a hairline (none above the first): the word, its best search with its rank,
-// how many searches use it and its chip. Fed again, it changes its texts in place.
+// One word's line: the word, its best search with its rank, how many searches use it and its chip. The
+// column paints the hairline between two lines. Fed again, it changes its texts in place.
 class WordTable::Row final : public QWidget
 {
 public:
     explicit Row(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("wordRow"));
-        auto *column = bareColumn(this, 0);
-        m_rule = new Hairline(this);
-        column->addWidget(m_rule);
-        auto *line = new QWidget(this);
-        column->addWidget(line);
-        auto *row = bareRow(line, 10);
+        auto *row = bareRow(this, 10);
         row->setContentsMargins(0, 5, 0, 5);
 
         m_word = listingText(QString(), 13, QFont::Medium, RDColor::ink, nullptr);
-        row->addWidget(fixedCell(m_word, wordColumnWidth, Qt::AlignLeft, line));
+        row->addWidget(fixedCell(m_word, wordColumnWidth, Qt::AlignLeft, this));
 
-        m_best = new QWidget(line);
+        m_best = new QWidget(this);
         m_best->setObjectName(QStringLiteral("bestCell"));
         auto *bestRow = bareRow(m_best, 8);
         m_noBest = listingText(QStringLiteral("\u2013"), 12.5, QFont::Normal, RDColor::muted, m_best);
@@ -139,16 +136,15 @@ public:
 
         m_searches = listingText(QString(), 12, QFont::Normal, RDColor::secondary, nullptr);
         m_searches->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(fixedCell(m_searches, searchesColumnWidth, Qt::AlignRight, line));
+        row->addWidget(fixedCell(m_searches, searchesColumnWidth, Qt::AlignRight, this));
 
         m_chip = new CapsuleLabel(QString(), {});
         m_chip->setObjectName(QStringLiteral("verdictChip"));
-        row->addWidget(fixedCell(m_chip, worthColumnWidth, Qt::AlignLeft, line));
+        row->addWidget(fixedCell(m_chip, worthColumnWidth, Qt::AlignLeft, this));
     }
 
-    void setInput(const AuditPayload::Word &word, const QString &field, bool first)
+    void setInput(const AuditPayload::Word &word, const QString &field)
     {
-        m_rule->setVisible(!first);
         if (m_fed && word == m_shown && field == m_field)
             return;
         m_fed = true;
@@ -175,7 +171,6 @@ private:
     bool m_fed = false;
     AuditPayload::Word m_shown;
     QString m_field;
-    Hairline *m_rule;
     TextLabel *m_word;
     QWidget *m_best;
     TextLabel *m_noBest;
@@ -190,43 +185,39 @@ WordTable::WordTable(const AuditPayload::Source &source, QWidget *parent) : QWid
     auto *column = bareColumn(this, 0);
     column->addWidget(wordTableHeader(this));
     column->addWidget(new Hairline(this));
-    m_rows.setPlacer(boxPlacer(column, 2));
+    // A field holds a few words, but nothing bounds how many an answer lists.
+    m_rows = new ChunkedColumn(this);
+    column->addWidget(m_rows);
     setInput(source);
 }
 
 void WordTable::setInput(const AuditPayload::Source &source)
 {
-    if (!m_rows.keys().isEmpty() && source.source == m_source.source && source.words == m_source.words)
+    if (!m_rows->keys().isEmpty() && source.source == m_source.source && source.words == m_source.words)
         return;
     m_source = source;
     const QStringList keys = rowKeys(source.words);
     for (qsizetype i = 0; i < keys.size(); ++i)
-        m_rows.ensure(keys.at(i), [this] { return new Row(this); })->setInput(source.words.at(i), source.source, i == 0);
-    m_rows.reconcile(keys);
+        m_rows->ensure<Row>(keys.at(i), [](QWidget *parent) { return new Row(parent); })->setInput(source.words.at(i), source.source);
+    m_rows->reconcile(keys);
 }
 
 QList<QWidget *> WordTable::rows() const
 {
-    QList<QWidget *> rows;
-    for (Row *row : m_rows.widgets())
-        rows.append(row);
-    return rows;
+    return m_rows->rows();
 }
 
 QWidget *WordTable::row(const QString &word) const
 {
-    return m_rows.find(word);
+    return m_rows->find(word);
 }
 
 QStringList WordTable::rowKeys(const QList<AuditPayload::Word> &words)
 {
-    QStringList keys;
-    QHash<QString, int> seen;
-    for (const AuditPayload::Word &word : words) {
-        const int times = ++seen[word.word];
-        keys.append(times == 1 ? word.word : word.word + QChar(0x1f) + QString::number(times));
-    }
-    return keys;
+    DistinctKeys keys;
+    for (const AuditPayload::Word &word : words)
+        keys.take(word.word);
+    return keys.list();
 }
 
 } // namespace velmora::listing

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "design/KeyedColumn.h"
 #include "design/Palette.h"
 #include "pages/shared/listing/AuditPayload.h"
 
 #include <QWidget>
+
+namespace velmora {
+class ChunkedColumn;
+}
 
 namespace velmora::listing {
 
@@ -40,15 +43,15 @@ public:
     QList<QWidget *> rows() const;
     QWidget *row(const QString &word) const;
 
-    // The key of each word of a field, in order: the word, and its place among equal words after the
-    // first.
+    // The key of each word of a field, in order: the word, and a distinct suffix for each equal word
+    // after the first.
     static QStringList rowKeys(const QList<AuditPayload::Word> &words);
 
 private:
     class Row;
 
     AuditPayload::Source m_source;
-    KeyedColumn<Row> m_rows;
+    ChunkedColumn *m_rows;
 };
 
 } // namespace velmora::listing

@@ -2,6 +2,8 @@
 
 #include "design/BareBoxes.h"
 #include "design/ChipBackground.h"
+#include "design/ChunkedColumn.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/TextLabel.h"
@@ -35,15 +37,15 @@ QWidget *listingFixRow(const RecommendationsPayload::Fix &fix, QWidget *parent)
     return row;
 }
 
+// Drawn whole for each list; the column keeps thousands of rows cheap to show and paints the hairline
+// between two rows.
 QWidget *listingFixRows(const ListingFixes::Input &fixes, QWidget *parent)
 {
-    auto *rows = new QWidget(parent);
-    auto *column = bareColumn(rows, 0);
-    for (qsizetype i = 0; i < fixes.size(); ++i) {
-        if (i > 0)
-            column->addWidget(new Hairline(rows));
-        column->addWidget(listingFixRow(fixes.at(i), rows));
-    }
+    auto *rows = new ChunkedColumn(parent);
+    DistinctKeys keys;
+    for (const RecommendationsPayload::Fix &fix : fixes)
+        rows->ensure<QWidget>(keys.take(fix.text), [&](QWidget *chunk) { return listingFixRow(fix, chunk); });
+    rows->reconcile(keys.list());
     return rows;
 }
 

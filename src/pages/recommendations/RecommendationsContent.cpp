@@ -40,16 +40,6 @@ TextLabel *contentText(const QString &text, qreal size, QFont::Weight weight, Dy
     return listingText(text, size, weight, colour, parent, wrap);
 }
 
-// Each angle's key, made unique where two angles share one (a second angle without a phrase, say), so
-// every option card has a key of its own.
-QStringList optionKeys(const RecommendationsPayload &data)
-{
-    DistinctKeys keys;
-    for (const RecommendationsPayload::Angle &angle : data.angles)
-        keys.take(angleKey(angle));
-    return keys.list();
-}
-
 } // namespace
 
 // One name the service weighed and left out, with why behind its dot.

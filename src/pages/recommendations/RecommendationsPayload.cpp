@@ -1,5 +1,7 @@
 #include "pages/recommendations/RecommendationsPayload.h"
 
+#include "design/DistinctKey.h"
+
 namespace velmora::recommendations {
 
 CheckedDraft::Why CheckedDraft::Why::fromJson(const JsonReader &in)
@@ -140,6 +142,14 @@ QString angleKey(const RecommendationsPayload::Angle &angle)
     if (angle.phrase)
         return QStringLiteral("lead:") + *angle.phrase;
     return QStringLiteral("keep");
+}
+
+QStringList optionKeys(const RecommendationsPayload &data)
+{
+    DistinctKeys keys;
+    for (const RecommendationsPayload::Angle &angle : data.angles)
+        keys.take(angleKey(angle));
+    return keys.list();
 }
 
 QList<OutlookLine> outlookLines(const RecommendationsPayload::Angle &angle)

@@ -136,6 +136,9 @@ struct OutlookLine
 // "lead:" and the phrase exactly as sent, or "keep" for an angle without one: the key of the angle's
 // saved draft and of a draft request.
 QString angleKey(const RecommendationsPayload::Angle &angle);
+// Each angle's key in order, made distinct where two angles share one (a second angle without a phrase,
+// say), so that every option card has a key of its own.
+QStringList optionKeys(const RecommendationsPayload &data);
 // The outlook when sent (even empty), else every expected effect without a tone.
 QList<OutlookLine> outlookLines(const RecommendationsPayload::Angle &angle);
 
