@@ -209,15 +209,32 @@ struct UpdatesFixture
         return qobject_cast<AppOverviewSection *>(page.get());
     }
 
+    // Whether everything the page was asked to do is done: the loader has dealt with its answer (a
+    // refresh of the key on screen reads as Content throughout), the page has drawn it and the body's
+    // task for this generation has its page views and dashboard.
+    static bool settled(const AppOverviewSection *page)
+    {
+        return !page->loader()->isLoading() && !page->renderRequested() && page->body() && !page->body()->taskRunning();
+    }
+
+    // Waits until the page has its first answer drawn and the body's task has run.
+    void waitForContent(AppOverviewSection *page)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // Reloads everything, as a sync does, and waits until the page has taken the answer and drawn.
     void reload(AppOverviewSection *page)
     {
         const int before = overviewRequests();
         store->refresh();
         page->setGeneration(store->generation());
+        // The request reaching the service shows the new load started; then it has to be dealt with.
         QTRY_VERIFY_WITH_TIMEOUT(overviewRequests() > before, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(page->loader()->state(), RemoteLoader::State::Content, 10000);
-        QTest::qWait(100); // the answer decodes on the pool, then the page draws on a later turn
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        QCOMPARE(page->loader()->state(), RemoteLoader::State::Content);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -437,14 +454,14 @@ private slots:
 
         emit body.funnelHeader()->picker()->activated(1);
         QCOMPARE(fixture.settings.string(SettingKey::funnelViewMode), std::optional(QStringLiteral("overTime")));
-        QTRY_VERIFY(body.findChild<overview::FunnelOverTimeGrid *>());
+        QTRY_VERIFY_WITH_TIMEOUT(body.findChild<overview::FunnelOverTimeGrid *>(), 10000);
         QVERIFY(!body.funnelView());
         QCOMPARE(body.funnelHeader()->mode(), QStringLiteral("overTime"));
 
         emit body.funnelHeader()->picker()->activated(0);
-        QTRY_VERIFY(!body.findChild<overview::FunnelOverTimeGrid *>());
+        QTRY_VERIFY_WITH_TIMEOUT(!body.findChild<overview::FunnelOverTimeGrid *>(), 10000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTRY_VERIFY(body.funnelView() && body.funnelView()->isVisible()); // bars of their own, not the retired ones
+        QTRY_VERIFY_WITH_TIMEOUT(body.funnelView() && body.funnelView()->isVisible(), 10000); // bars of their own, not the retired ones
         QCOMPARE(body.funnelHeader()->mode(), QStringLiteral("snapshot"));
     }
 
@@ -548,7 +565,7 @@ private slots:
         UpdatesFixture fixture;
         AppOverviewSection *page = fixture.open();
         QTRY_VERIFY_WITH_TIMEOUT(page->body() && page->body()->pageViews(), 10000);
-        QCoreApplication::sendPostedEvents();
+        fixture.waitForContent(page);
         appoverview::AppOverviewBody *body = page->body();
 
         const QPointer<overview::YesterdayRow> day = body->dayRow();

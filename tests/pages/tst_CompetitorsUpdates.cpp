@@ -7,6 +7,7 @@
 #include "pages/competitors/CompetitorsSection.h"
 #include "pages/competitors/RivalCards.h"
 #include "pages/competitors/RivalMenu.h"
+#include "support/EventLoopWait.h"
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
 #include "CompetitorsFixtures.h"
@@ -37,19 +38,21 @@ std::unique_ptr<CompetitorsSection> makeUpdatesPage(CompetitorsFixture &f)
     return page;
 }
 
-// Has the store load `overview` as its next answer and waits until it has.
+// Has the store load `overview` as its next answer and waits until it has taken it in. A reload with an
+// overview on hand never reads as loading, so the wait is on the load itself.
 bool reloadCompetitors(CompetitorsFixture &f, const QByteArray &overview)
 {
     f.service.clearRoutes();
     f.service.on("GET", "/api/v1/mac/overview", FakeReply::json(overview));
     const qsizetype asked = f.service.requests("GET", "/api/v1/mac/overview").size();
-    f.store->loadApps(true);
-    return QTest::qWaitFor([&] { return f.service.requests("GET", "/api/v1/mac/overview").size() > asked && !f.store->loadingApps(); }, 10000);
+    const QFuture<void> loaded = f.store->loadApps(true);
+    return waitFor(loaded, 10000) && f.service.requests("GET", "/api/v1/mac/overview").size() > asked;
 }
 
-void settleCompetitors()
+// Waits until the page has drawn what it was asked to, then lets what that draw retired go.
+void settleCompetitors(const CompetitorsSection &page)
 {
-    QTest::qWait(20);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.renderRequested(), 10000);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -106,16 +109,17 @@ private slots:
         CompetitorsFixture f;
         QVERIFY(f.load());
         auto page = makeUpdatesPage(f);
-        QTest::qWait(20);
+        settleCompetitors(*page);
 
         competitorsChip(*page, 1)->click(); // app a
         QCOMPARE(page->filter(), std::optional<QString>(QStringLiteral("a")));
-        settleCompetitors();
+        settleCompetitors(*page);
         QVERIFY(page->appBlock(QStringLiteral("a")) && !page->appBlock(QStringLiteral("b")));
         const QPointer<RivalCard> leader = qobject_cast<RivalCard *>(page->appBlock(QStringLiteral("a"))->slotCard(0));
         QVERIFY(leader);
         const QPointer<RivalMoreButton> more = leader->findChild<RivalMoreButton *>();
         page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
         more->setFocus();
         more->rivalMenu()->popup(more->mapToGlobal(QPoint(0, more->height())));
         QVERIFY(QTest::qWaitFor([&] { return more->rivalMenu()->isVisible(); }));
@@ -127,7 +131,7 @@ private slots:
         QVERIFY(headline);
         WidgetCensus census(page.get());
         QVERIFY(reloadCompetitors(f, overview));
-        settleCompetitors();
+        settleCompetitors(*page);
 
         // What the user left.
         QVERIFY(competitorsChip(*page, 1)->isOn());
@@ -199,7 +203,7 @@ private slots:
         area.setWidget(page.release());
         area.show();
         auto *shown = static_cast<CompetitorsSection *>(area.widget());
-        settleCompetitors();
+        settleCompetitors(*shown);
         auto *grid = qobject_cast<AlsoTrackedGrid *>(shown->othersBlock());
         QVERIFY(grid);
         QCOMPARE(grid->count(), 2);
@@ -221,7 +225,7 @@ private slots:
         WidgetCensus census(grid);
         const QPointer<AlsoTrackedGrid> before = grid;
         QVERIFY(reloadCompetitors(f, overview));
-        settleCompetitors();
+        settleCompetitors(*shown);
 
         QCOMPARE(shown->othersBlock(), before.data());
         QCOMPARE(census.born(), QStringList());
@@ -234,7 +238,7 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Return);
         auto *menu = grid->findChild<QMenu *>();
         QVERIFY(menu);
-        QTRY_VERIFY(menu->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 10000);
         QCOMPARE(menu->actions().last()->text(), QStringLiteral("Remove competitor…"));
         menu->close();
     }
@@ -246,7 +250,7 @@ private slots:
         QVERIFY(f.load());
         auto page = makeUpdatesPage(f);
         page->setFilter(QStringLiteral("gone"));
-        settleCompetitors();
+        settleCompetitors(*page);
         QVERIFY(page->appBlock(QStringLiteral("a")) && page->appBlock(QStringLiteral("b")));
         QVERIFY(competitorsChip(*page, 0)->isOn());
     }
@@ -258,17 +262,17 @@ private slots:
         CompetitorsFixture f;
         QVERIFY(f.load());
         auto page = makeUpdatesPage(f);
-        settleCompetitors();
+        settleCompetitors(*page);
         const QPointer<AppFilterChips> chips = page->findChild<AppFilterChips *>();
         const QPointer<AppRivalsBlock> blockOfA = page->appBlock(QStringLiteral("a"));
         competitorsChip(*page, 2)->click(); // app b
         QVERIFY(page->renderRequested());
-        settleCompetitors();
+        settleCompetitors(*page);
         QCOMPARE(page->findChild<AppFilterChips *>(), chips.data());
         QVERIFY(!blockOfA); // a's block left with its key
         QVERIFY(page->appBlock(QStringLiteral("b")));
         competitorsChip(*page, 0)->click();
-        settleCompetitors();
+        settleCompetitors(*page);
         QVERIFY(page->appBlock(QStringLiteral("a")) && page->appBlock(QStringLiteral("b")));
     }
 };

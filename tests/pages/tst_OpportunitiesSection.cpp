@@ -226,10 +226,10 @@ private slots:
         f.fake.on("GET", oppPath("a1"), slow);
         OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat")});
         QCOMPARE(f.state(), RemoteLoader::State::Loading);
-        QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
+        QTRY_COMPARE_WITH_TIMEOUT(f.state(), RemoteLoader::State::Content, 10000);
         QCOMPARE(f.fake.requests("GET", oppPath("a1")).first().query, QByteArray());
-        QTRY_COMPARE(f.shownTerms(), (QStringList{QStringLiteral("habit tracker"), QStringLiteral("daily habits"),
-                                              QStringLiteral("streak app")}));
+        QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms(), (QStringList{QStringLiteral("habit tracker"), QStringLiteral("daily habits"),
+                                              QStringLiteral("streak app")}), 10000);
         QVERIFY(!section.findChild<AppFilterChips *>());
         QVERIFY(section.findChild<KeywordRow *>()->findChildren<RowAppIcon *>().isEmpty());
         QVERIFY(section.findChild<RivalMoves *>()->findChildren<RowAppIcon *>().isEmpty());
@@ -247,7 +247,7 @@ private slots:
         f.fake.on("GET", oppPath("a1"), oppReply(firstPayload()));
         f.fake.on("GET", oppPath("a2"), oppReply(broken));
         OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat"), trackedApp("a2", "Drift")});
-        QTRY_COMPARE(f.state(), RemoteLoader::State::Error);
+        QTRY_COMPARE_WITH_TIMEOUT(f.state(), RemoteLoader::State::Error, 10000);
         QCOMPARE(section.remote()->errorText(), std::optional<QString>(QStringLiteral("This view changed on the server. Update Velmora to see it.")));
         QVERIFY(!section.body()->isVisibleTo(&section));
         QCOMPARE(section.prefixCards().size(), 2);
@@ -261,8 +261,8 @@ private slots:
         f.fake.on("GET", oppPath("a1"), oppReply(oppPayloadJson({})));
         f.fake.on("GET", oppPath("a2"), oppReply(oppPayloadJson({}, {oppMoveJson(QStringLiteral("renamed"), QStringLiteral("2026-03-01"), 3, true)})));
         OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat"), trackedApp("a2", "Drift")});
-        QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
-        QTRY_VERIFY(section.findChild<EmptyState *>(QStringLiteral("oppEmpty"))->isVisibleTo(&section));
+        QTRY_COMPARE_WITH_TIMEOUT(f.state(), RemoteLoader::State::Content, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(section.findChild<EmptyState *>(QStringLiteral("oppEmpty"))->isVisibleTo(&section), 10000);
         QVERIFY(!section.body()->isVisibleTo(&section));
         QVERIFY(f.rows().isEmpty());
     }
@@ -276,21 +276,21 @@ private slots:
         f.fake.on("GET", oppPath("a1"), oppReply(firstPayload()));
         f.fake.on("GET", oppPath("a2"), oppReply(secondPayload()));
         OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat"), trackedApp("a2", "Drift")});
-        QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
+        QTRY_COMPARE_WITH_TIMEOUT(f.state(), RemoteLoader::State::Content, 10000);
         const QString sentence = QStringLiteral("searches you can win next, 2 held in the top 3 across 2 apps");
-        QTRY_VERIFY(f.textsUnder(QStringLiteral("oppHeadline")).contains(sentence));
+        QTRY_VERIFY_WITH_TIMEOUT(f.textsUnder(QStringLiteral("oppHeadline")).contains(sentence), 10000);
         const QStringList tiles = f.textsUnder(QStringLiteral("oppTiles"));
-        QTRY_COMPARE(f.shownTerms().first(), QStringLiteral("sleep sounds")); // the best score across both apps
+        QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms().value(0), QStringLiteral("sleep sounds"), 10000); // the best score across both apps
         QVERIFY(!f.rows().first()->findChildren<RowAppIcon *>().isEmpty());
 
         section.body()->pick(QStringLiteral("crowded"));
-        QTRY_COMPARE(f.shownTerms(), QStringList{QStringLiteral("habit")});
+        QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms(), QStringList{QStringLiteral("habit")}, 10000);
 
         auto *chips = section.findChild<AppFilterChips *>();
         QVERIFY(chips);
         chips->findChildren<RDFilterChip *>().at(2)->click();
-        QTRY_COMPARE(section.filter(), std::optional<QString>(QStringLiteral("a2")));
-        QTRY_COMPARE(f.shownTerms(), QStringList{QStringLiteral("sleep sounds")}); // no crowded row: within reach instead
+        QTRY_COMPARE_WITH_TIMEOUT(section.filter(), std::optional<QString>(QStringLiteral("a2")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms(), QStringList{QStringLiteral("sleep sounds")}, 10000); // no crowded row: within reach instead
         QVERIFY(f.textsUnder(QStringLiteral("oppHeadline")).contains(sentence));
         QCOMPARE(f.textsUnder(QStringLiteral("oppTiles")), tiles);
         QVERIFY(!f.rows().first()->findChildren<RowAppIcon *>().isEmpty()); // still several apps covered
@@ -299,8 +299,8 @@ private slots:
         QVERIFY(section.prefixCards().at(1)->isVisibleTo(&section));
 
         section.findChild<AppFilterChips *>()->findChildren<RDFilterChip *>().at(0)->click();
-        QTRY_COMPARE(section.filter(), std::optional<QString>());
-        QTRY_COMPARE(f.shownTerms(), QStringList{QStringLiteral("habit")});
+        QTRY_COMPARE_WITH_TIMEOUT(section.filter(), std::optional<QString>(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms(), QStringList{QStringLiteral("habit")}, 10000);
         QCOMPARE(section.body()->picked(), std::optional<QString>(QStringLiteral("crowded")));
     }
 
@@ -311,7 +311,8 @@ private slots:
         f.fake.on("GET", oppPath("a1"), oppReply(firstPayload()));
         f.fake.on("GET", oppPath("a2"), oppReply(secondPayload()));
         f.make({trackedApp("a1", "Habitat"), trackedApp("a2", "Drift")});
-        QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
+        // The rows come a turn after the answer is on screen.
+        QTRY_VERIFY_WITH_TIMEOUT(f.state() == RemoteLoader::State::Content && f.shownTerms().size() >= 2, 10000);
         const QList<KeywordRow *> rows = f.rows();
         QCOMPARE(rows.at(0)->row().keywordId, QStringLiteral("k1"));
         QCOMPARE(rows.at(1)->row().keywordId, QStringLiteral("k1"));
@@ -333,19 +334,24 @@ private slots:
         OppStoreFake f;
         f.fake.on("GET", oppPath("a1"), oppReply(oppPayloadJson(rows)));
         OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat")});
-        QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
-        QTRY_COMPARE(f.shownTerms().size(), 15);
+        QTRY_COMPARE_WITH_TIMEOUT(f.state(), RemoteLoader::State::Content, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms().size(), 15, 10000);
         auto *toggle = section.findChild<ShowMoreButton *>(QStringLiteral("rowsToggle"));
         QCOMPARE(toggle->text(), QStringLiteral("Show all 16"));
-        QTRY_VERIFY(section.body()->searchesCard()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(section.body()->searchesCard()->isVisible(), 10000);
+        QCoreApplication::sendPostedEvents(); // the layout the card is still waiting on
         const int collapsed = section.body()->searchesCard()->height();
+        // The page draws the click on its next turn, before any frame of the spring can run.
         toggle->click();
-        QTRY_COMPARE(f.shownTerms().size(), 16);
+        QVERIFY(section.renderRequested());
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!section.renderRequested());
+        QCOMPARE(f.shownTerms().size(), 16);
         // The new row is in at once; the card grows from its old height and then sizes freely again.
         QWidget *card = section.body()->searchesCard();
         QCOMPARE(card->maximumHeight(), collapsed);
-        QTRY_COMPARE(card->maximumHeight(), QWIDGETSIZE_MAX);
-        QTRY_VERIFY(card->height() > collapsed);
+        QTRY_COMPARE_WITH_TIMEOUT(card->maximumHeight(), QWIDGETSIZE_MAX, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(card->height() > collapsed, 10000);
         QCOMPARE(section.findChild<ShowMoreButton *>(QStringLiteral("rowsToggle"))->text(), QStringLiteral("Show fewer"));
 
         const QList<GroupPill *> pills = section.findChild<GroupPicker *>()->pills();
@@ -353,9 +359,9 @@ private slots:
         QVERIFY(pills.at(0)->isSelected());
         QCOMPARE(pills.at(0)->count(), 16);
         pills.at(1)->click();
-        QTRY_COMPARE(f.shownTerms(), QStringList{QStringLiteral("held")});
+        QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms(), QStringList{QStringLiteral("held")}, 10000);
         section.findChild<GroupPicker *>()->pills().at(0)->click();
-        QTRY_COMPARE(f.shownTerms().size(), 15); // a newly picked group starts collapsed
+        QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms().size(), 15, 10000); // a newly picked group starts collapsed
     }
 
     // A group that lists one search over and over shows it once, in its first place, with every other
@@ -399,8 +405,8 @@ private slots:
         OppStoreFake f;
         f.fake.on("GET", oppPath("a1"), oppReply(firstPayload()));
         OpportunitiesSection &section = f.make({trackedApp("a1", "Habitat")});
-        QTRY_COMPARE(f.state(), RemoteLoader::State::Content);
-        QTRY_VERIFY(section.body()->searchesCard() && section.body()->searchesCard()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(f.state(), RemoteLoader::State::Content, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(section.body()->searchesCard() && section.body()->searchesCard()->isVisible(), 10000);
 
         section.findChild<GroupPicker *>()->pills().at(1)->click();
         QCoreApplication::sendPostedEvents();
@@ -411,8 +417,8 @@ private slots:
         section.findChild<GroupPicker *>()->pills().at(2)->click();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(section.body()->picked(), std::optional<QString>(QStringLiteral("crowded")));
-        QTRY_VERIFY(!crossFadeLayer(section.body()->searchesCard()));
-        QTRY_COMPARE(f.shownTerms(), QStringList{QStringLiteral("habit")});
+        QTRY_VERIFY_WITH_TIMEOUT(!crossFadeLayer(section.body()->searchesCard()), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms(), QStringList{QStringLiteral("habit")}, 10000);
         QVERIFY(section.findChild<GroupPicker *>()->pills().at(2)->isSelected());
     }
 
@@ -451,20 +457,20 @@ private slots:
                QSize(1280, 1400));
         QVERIFY(QTest::qWaitForWindowActive(f.page.get()));
         OpportunitiesSection &section = f.section();
-        QTRY_COMPARE(section.remote()->state(), RemoteLoader::State::Content);
-        QTRY_VERIFY(!f.rowIds().isEmpty());
-        QTRY_VERIFY(section.prefixCards().at(0)->data());
-        QTRY_VERIFY(section.prefixCards().at(1)->data());
+        QTRY_COMPARE_WITH_TIMEOUT(section.remote()->state(), RemoteLoader::State::Content, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.rowIds().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(section.prefixCards().at(0)->data(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(section.prefixCards().at(1)->data(), 10000);
 
         // Filter to the first app, pick a group by its pill, type a prefix and keep the caret inside it.
         auto *chips = section.findChild<AppFilterChips *>(u"oppFilter"_s);
         chips->findChildren<RDFilterChip *>().at(1)->click();
-        QTRY_COMPARE(f.rowIds(), (QStringList { u"k1"_s, u"k2"_s, u"k3"_s }));
+        QTRY_COMPARE_WITH_TIMEOUT(f.rowIds(), (QStringList { u"k1"_s, u"k2"_s, u"k3"_s }), 10000);
         section.findChild<GroupPicker *>()->pills().at(0)->click();
-        QTRY_VERIFY(section.body()->picked());
-        QTRY_VERIFY(!crossFadeLayer(section.body()->searchesCard()));
+        QTRY_VERIFY_WITH_TIMEOUT(section.body()->picked(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!crossFadeLayer(section.body()->searchesCard()), 10000);
         search::SearchSuggestionsCard *card = section.prefixCards().at(0);
-        QTRY_VERIFY(!section.prefixCards().at(1)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!section.prefixCards().at(1)->isVisible(), 10000);
         QLineEdit *field = card->prefixField();
         field->setFocus();
         QTest::keyClicks(field, u"strea"_s);
@@ -486,10 +492,17 @@ private slots:
         section.context().store->invalidate(u"a1"_s, u"suggestions"_s);
         section.remote()->reload();
         card->load();
-        QTRY_VERIFY(f.fake.count("GET", oppPathOf("a1")) > asked);
-        QTRY_VERIFY(f.fake.count("GET", suggestionsPathOf("a1")) > askedPrefixes);
-        QTRY_COMPARE(section.remote()->state(), RemoteLoader::State::Content);
-        QTRY_COMPARE(card->findChildren<QWidget *>(u"reportCell"_s).size(), reportCells);
+        QTRY_VERIFY_WITH_TIMEOUT(f.fake.count("GET", oppPathOf("a1")) > asked, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.fake.count("GET", suggestionsPathOf("a1")) > askedPrefixes, 10000);
+        // Both answers dealt with and drawn, even those that change nothing: the store holds the prefix
+        // card's answer fresh (the card takes it on the next turn), the loader has presented its own.
+        MainStore *store = section.context().store;
+        QTRY_VERIFY_WITH_TIMEOUT(store->isFresh(viewKey(u"a1"_s, u"opportunities"_s)) && store->isFresh(viewKey(u"a1"_s, u"suggestions"_s))
+                                     && !section.remote()->isLoading() && !section.renderRequested(),
+                                 10000);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(section.remote()->state(), RemoteLoader::State::Content);
+        QTRY_COMPARE_WITH_TIMEOUT(card->findChildren<QWidget *>(u"reportCell"_s).size(), reportCells, 10000);
         const std::optional<qint64> k1Rank = change == Change::rankMoved ? 6 : 10;
         const auto showsK1Rank = [&f, k1Rank] {
             const QList<KeywordRow *> shown = f.rowsShown();
@@ -497,8 +510,8 @@ private slots:
                 return row->row().keywordId == u"k1"_s && row->row().recentRank == k1Rank;
             });
         };
-        QTRY_VERIFY(showsK1Rank());
-        QTRY_COMPARE(f.rowIds(), rows);
+        QTRY_VERIFY_WITH_TIMEOUT(showsK1Rank(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.rowIds(), rows, 10000);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -546,7 +559,7 @@ private slots:
         f.make(AppSection::opportunities, { trackedApp("a1", "Habitat") });
         QVERIFY(QTest::qWaitForWindowActive(f.page.get()));
         search::SearchSuggestionsCard *card = f.section().prefixCards().at(0);
-        QTRY_COMPARE(card->findChildren<QWidget *>(u"reportCell"_s).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(card->findChildren<QWidget *>(u"reportCell"_s).size(), 2, 10000);
         QLineEdit *field = card->prefixField();
         field->setFocus();
         QTest::keyClicks(field, u"moo"_s);
@@ -559,7 +572,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(census.gone(), QStringList());
         QCOMPARE(census.born(), QStringList());
-        QTRY_VERIFY(!card->isPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!card->isPending(), 10000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(changedBlocks(census.gone()), QStringList { u"QWidget#reportCell"_s });
         QCOMPARE(census.born(), QStringList());

@@ -74,8 +74,8 @@ private slots:
         RankingsFixture f;
         f.serve("a1", "k");
         RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
-        QTRY_VERIFY(f.contentShown());
-        QTRY_VERIFY(showsText(&page, QStringLiteral("of 3 searches, 1 of them in the top 3")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(&page, QStringLiteral("of 3 searches, 1 of them in the top 3")), 10000);
         const QUrlQuery query = lastQuery(f, "a1", "rankings");
         QCOMPARE(query.queryItemValue(QStringLiteral("window")), QStringLiteral("30d"));
         QCOMPARE(query.queryItemValue(QStringLiteral("against")), QStringLiteral("month"));
@@ -86,12 +86,12 @@ private slots:
         auto *toggle = page.findChild<QPushButton *>(QStringLiteral("unrankedToggle"));
         QVERIFY(toggle && toggle->text().endsWith(QStringLiteral("Show 1 search you don't rank for")));
         toggle->click();
-        QTRY_COMPARE(gridTerms(page).size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(gridTerms(page).size(), 3, 10000);
         // A new payload keeps the toggle and the sort.
         page.setSort(SortKey::term);
         f.store->refresh();
-        QTRY_COMPARE(f.fake.requests("GET", RankingsFixture::path("a1", "rankings")).size(), 2);
-        QTRY_COMPARE(gridTerms(page).first(), QStringLiteral(":daily planner"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.fake.requests("GET", RankingsFixture::path("a1", "rankings")).size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(gridTerms(page).value(0), QStringLiteral(":daily planner"), 10000);
         QCOMPARE(gridTerms(page).size(), 3);
         QVERIFY(page.findChild<AddSearchField *>());
         QCOMPARE(page.competitorChoices().size(), 1);
@@ -103,22 +103,22 @@ private slots:
         f.serve("a1", "k");
         f.serve("a2", "m");
         RankingsSection &page = f.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
-        QTRY_VERIFY(f.contentShown());
-        QTRY_VERIFY(showsText(&page, QStringLiteral("of 6 searches across 2 apps, 2 of them in the top 3")));
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(&page, QStringLiteral("of 6 searches across 2 apps, 2 of them in the top 3")), 10000);
         QCOMPARE(gridTerms(page).size(), 4);
         QVERIFY(!page.findChild<AddSearchField *>());
         QVERIFY(page.competitorChoices().isEmpty());
 
         page.pickApp(QStringLiteral("a2"));
-        QTRY_COMPARE(gridTerms(page), QStringList({ QStringLiteral("a2:habit tracker"), QStringLiteral("a2:daily planner") }));
+        QTRY_COMPARE_WITH_TIMEOUT(gridTerms(page), QStringList({ QStringLiteral("a2:habit tracker"), QStringLiteral("a2:daily planner") }), 10000);
         QVERIFY(showsText(&page, QStringLiteral("of 6 searches across 2 apps, 2 of them in the top 3")));
         QCOMPARE(f.fake.requests("GET", RankingsFixture::path("a1", "rankings")).size(), 1);
-        QTRY_COMPARE(page.competitorChoices().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(page.competitorChoices().size(), 1, 10000);
         QVERIFY(page.findChild<AddSearchField *>());
 
         // A competitor loads the filtered app alone; another filter drops it.
         page.setCompareId(QStringLiteral("rival"));
-        QTRY_COMPARE(f.fake.requests("GET", RankingsFixture::path("a2", "rankings")).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(f.fake.requests("GET", RankingsFixture::path("a2", "rankings")).size(), 2, 10000);
         QCOMPARE(lastQuery(f, "a2", "rankings").queryItemValue(QStringLiteral("competitor")), QStringLiteral("rival"));
         QCOMPARE(f.fake.requests("GET", RankingsFixture::path("a1", "rankings")).size(), 1);
         page.pickApp(QStringLiteral("a1"));
@@ -133,7 +133,7 @@ private slots:
         RankingsFixture f;
         f.serve("a1", "k");
         RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
-        QTRY_VERIFY(f.contentShown());
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown(), 10000);
         page.chooseAgainst(QStringLiteral("best"));
         QCoreApplication::sendPostedEvents();
         const auto asked = [&] { return QUrlQuery(page.loader()->currentKey().section(QLatin1Char('|'), 2).replace(QLatin1Char('|'), QLatin1Char('&'))); };
@@ -166,8 +166,8 @@ private slots:
         });
         f.fake.on("GET", RankingsFixture::path("a1", "compare"), FakeReply::json(comparePayload("k")));
         RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
-        QTRY_VERIFY(f.contentShown() && !page.loader()->isLoading());
-        QTRY_COMPARE(lastQuery(f, "a1", "rankings").queryItemValue(QStringLiteral("against")), QStringLiteral("week"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown() && !page.loader()->isLoading(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(lastQuery(f, "a1", "rankings").queryItemValue(QStringLiteral("against")), QStringLiteral("week"), 10000);
         // The page stays on it: no request, and the key it shows does not move (cached copies would
         // otherwise take turns on screen without asking anything).
         QTest::qWait(300);
@@ -187,14 +187,14 @@ private slots:
         RankingsFixture f;
         f.serve("a1", "k");
         RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
-        QTRY_VERIFY(page.toolbarCountry().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(page.toolbarCountry().has_value(), 10000);
         QCOMPARE(page.toolbarCountry()->codes, QStringList({ QStringLiteral("us"), QStringLiteral("de"), QStringLiteral("fr") }));
         QCOMPARE(page.toolbarCountry()->current, QStringLiteral("us"));
         page.toolbarCountry()->pick(QStringLiteral("de"));
-        QTRY_COMPARE(lastQuery(f, "a1", "rankings").queryItemValue(QStringLiteral("country")), QStringLiteral("de"));
+        QTRY_COMPARE_WITH_TIMEOUT(lastQuery(f, "a1", "rankings").queryItemValue(QStringLiteral("country")), QStringLiteral("de"), 10000);
         QCOMPARE(page.toolbarCountry()->current, QStringLiteral("de"));
         page.toolbarCountry()->pick(QStringLiteral("us"));
-        QTRY_VERIFY(!page.country());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.country(), 10000);
     }
 
     void chartMode()
@@ -205,16 +205,16 @@ private slots:
         RankingsSection &page = f.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
         page.setMode(RankingsMode::chart);
         QCOMPARE(f.settings.value(QStringLiteral("rankingsMode")).toString(), QStringLiteral("chart"));
-        QTRY_VERIFY(page.findChild<ranks::RankMovesChart *>());
-        QTRY_COMPARE(page.compareMeta().perApp.size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(page.findChild<ranks::RankMovesChart *>(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page.compareMeta().perApp.size(), 2, 10000);
         QCOMPARE(page.compareMeta().title, QStringLiteral("Over the last week"));
         QCOMPARE(page.compareMeta().full->climbing, 2);
         QCOMPARE(lastQuery(f, "a2", "compare").queryItemValue(QStringLiteral("against")), QStringLiteral("month"));
         // Something moved: the legend explains the chart's marks, against a time.
-        QTRY_VERIFY(page.compareLegend()->isVisibleTo(&page));
+        QTRY_VERIFY_WITH_TIMEOUT(page.compareLegend()->isVisibleTo(&page), 10000);
         QCOMPARE(page.compareLegend()->texts(), QStringList({ QStringLiteral("Then"), QStringLiteral("Now"), QStringLiteral("Top 10") }));
         page.setMode(RankingsMode::table);
-        QTRY_VERIFY(!page.compareLegend()->isVisibleTo(&page));
+        QTRY_VERIFY_WITH_TIMEOUT(!page.compareLegend()->isVisibleTo(&page), 10000);
     }
 
     void removeAndStar()
@@ -223,14 +223,15 @@ private slots:
         f.serve("a1", "k");
         f.fake.on("POST", kActions, FakeReply::json(R"({"data":null})"));
         RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
-        QTRY_VERIFY(f.contentShown());
+        // The answer is on screen before the page draws it into the grid, on a later turn.
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown() && !gridTerms(page).isEmpty(), 10000);
         const RankingsData::Row row = page.findChild<RankingsContent *>()->grid()->input().rows.first();
         page.askRemove(row);
         auto *dialog = page.findChild<QMessageBox *>(QStringLiteral("removeSearchDialog"));
         QVERIFY(dialog);
         QCOMPARE(dialog->text(), QStringLiteral("Stop tracking \u201Chabit tracker\u201D?"));
         QTest::keyClick(dialog, Qt::Key_Escape);
-        QTRY_VERIFY(!page.findChild<QMessageBox *>(QStringLiteral("removeSearchDialog")));
+        QTRY_VERIFY_WITH_TIMEOUT(!page.findChild<QMessageBox *>(QStringLiteral("removeSearchDialog")), 10000);
         QTest::qWait(50);
         QVERIFY(sentActions(f).isEmpty());
 
@@ -240,13 +241,13 @@ private slots:
             if (button->text() == QLatin1String("Remove search"))
                 button->click();
         }
-        QTRY_COMPARE(sentActions(f).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sentActions(f).size(), 1, 10000);
         QVERIFY(sentActions(f).first().contains(QByteArrayLiteral(R"("action":"removeKeyword")")));
         QVERIFY(sentActions(f).first().contains(QByteArrayLiteral(R"("keywordId":"k1")")));
 
         // The row is starred: the star action turns it off.
         page.toggleStar(row);
-        QTRY_COMPARE(sentActions(f).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(sentActions(f).size(), 2, 10000);
         QVERIFY(sentActions(f).last().contains(QByteArrayLiteral(R"("on":false)")));
     }
 
@@ -256,9 +257,7 @@ private slots:
         f.serve("a1", "k");
         f.fake.on("POST", kActions, FakeReply::json(R"({"error":"That search is already tracked."})", 409));
         RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
-        QTRY_VERIFY(f.contentShown());
-        QTRY_VERIFY(page.meta().summary.has_value());
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown() && page.meta().summary.has_value() && page.findChild<AddSearchField *>(), 10000);
         AddSearchField *field = page.findChild<AddSearchField *>();
         field->edit()->setText(QStringLiteral(" \t\u00A0 "));
         field->submit();
@@ -269,7 +268,7 @@ private slots:
         field->edit()->setText(QStringLiteral("  habit  app "));
         field->submit();
         QVERIFY(field->busy());
-        QTRY_VERIFY(!field->busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!field->busy(), 10000);
         QCOMPARE(sentActions(f).size(), 1);
         QVERIFY(sentActions(f).first().contains(QByteArrayLiteral(R"("term":"habit  app")")));
         QCOMPARE(field->edit()->text(), QStringLiteral("  habit  app "));
@@ -285,7 +284,7 @@ private slots:
         f.serve("a1", "k");
         f.serve("a2", "k");
         f.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
-        QTRY_VERIFY(f.contentShown());
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown(), 10000);
         // The same keyword id of another app is not this one.
         f.store->setPendingSearch(PendingSearch { QStringLiteral("a3"), QStringLiteral("k3") });
         QVERIFY(f.opened.isEmpty());
@@ -316,15 +315,15 @@ private slots:
         if (apps == 2)
             list << trackedApp("a2", "Notes");
         RankingsSection &page = f.make(list);
-        QTRY_VERIFY(f.contentShown());
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown(), 10000);
         if (rival) {
-            QTRY_VERIFY(!page.competitorChoices().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!page.competitorChoices().isEmpty(), 10000);
             page.setCompareId(QStringLiteral("rival"));
-            QTRY_VERIFY(page.findChild<QWidget *>(QStringLiteral("headToHead")));
+            QTRY_VERIFY_WITH_TIMEOUT(page.findChild<QWidget *>(QStringLiteral("headToHead")), 10000);
         }
         // Replaced content goes on the next turn of the event loop: only one table is left.
-        QTRY_COMPARE(page.findChildren<RankingsContent *>().size(), 1);
-        QTRY_VERIFY(page.findChild<RankingsContent *>()->grid());
+        QTRY_COMPARE_WITH_TIMEOUT(page.findChildren<RankingsContent *>().size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.findChild<RankingsContent *>()->grid(), 10000);
         const auto top = [&page](const QWidget *w) { return w->mapTo(&page, QPoint(0, 0)).y(); };
         const auto bottom = [&](const QWidget *w) { return top(w) + w->height(); };
         const PivotGrid *grid = page.findChild<RankingsContent *>()->grid();
@@ -332,16 +331,16 @@ private slots:
         const QWidget *strip = page.findChild<QWidget *>(QStringLiteral("headToHead"));
         QVERIFY(toggle);
         // Three days fit the width: no scroll bar under the rows.
-        QTRY_COMPARE(grid->height(), grid->gridHeight() + 2);
-        QTRY_COMPARE(top(strip ? strip : grid), top(page.loader()));
+        QTRY_COMPARE_WITH_TIMEOUT(grid->height(), grid->gridHeight() + 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(top(strip ? strip : grid), top(page.loader()), 10000);
         // On a busy machine the layout may take a few turns of the event loop to settle.
         if (strip) {
-            QTRY_COMPARE(strip->height(), strip->sizeHint().height());
-            QTRY_COMPARE(top(grid), bottom(strip) + 12);
+            QTRY_COMPARE_WITH_TIMEOUT(strip->height(), strip->sizeHint().height(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(top(grid), bottom(strip) + 12, 10000);
         }
-        QTRY_COMPARE(top(toggle), bottom(grid) + 12);
-        QTRY_COMPARE(toggle->height(), toggle->sizeHint().height());
-        QTRY_COMPARE(bottom(toggle), bottom(page.loader()));
+        QTRY_COMPARE_WITH_TIMEOUT(top(toggle), bottom(grid) + 12, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(toggle->height(), toggle->sizeHint().height(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bottom(toggle), bottom(page.loader()), 10000);
     }
 
     // A competitor's searches are the competitor's: its page has no field to add one.
@@ -352,12 +351,12 @@ private slots:
         TrackedApp rival = trackedApp("rival", "Rival & Co");
         rival.isCompetitor = true;
         RankingsSection &page = f.make({ rival });
-        QTRY_VERIFY(f.contentShown());
+        // The grid drawn shows the page has drawn its answer, header and all.
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown() && !gridTerms(page).isEmpty() && !page.renderRequested(), 10000);
         QVERIFY(!page.findChild<AddSearchField *>());
         f.serve("a1", "k");
         RankingsSection &own = f.make({ trackedApp("a1", "Focus") });
-        QTRY_VERIFY(f.contentShown());
-        QVERIFY(own.findChild<AddSearchField *>());
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown() && own.findChild<AddSearchField *>(), 10000);
     }
 
     // An add's answer lands in the field that sent it while that field is on the page, whatever the
@@ -382,19 +381,19 @@ private slots:
         if (fieldLeaves)
             apps << trackedApp("a2", "Notes");
         RankingsSection &page = f.make(apps);
-        QTRY_VERIFY(f.contentShown());
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown(), 10000);
         if (fieldLeaves)
             page.pickApp(QStringLiteral("a2"));
-        QTRY_VERIFY(page.findChild<AddSearchField *>());
+        QTRY_VERIFY_WITH_TIMEOUT(page.findChild<AddSearchField *>(), 10000);
         QPointer<AddSearchField> field = page.findChild<AddSearchField *>();
         field->edit()->setText(QStringLiteral("habit app"));
         field->submit();
         QVERIFY(field->busy());
-        QTRY_COMPARE(sentActions(f).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sentActions(f).size(), 1, 10000);
 
         if (fieldLeaves) {
             page.pickApp(QStringLiteral("a1"));
-            QTRY_VERIFY(!field);
+            QTRY_VERIFY_WITH_TIMEOUT(!field, 10000);
         } else {
             page.setPeriod(OverviewPeriod::quarter);
             page.setMode(RankingsMode::chart);
@@ -414,7 +413,7 @@ private slots:
             QVERIFY(other->edit()->text().isEmpty());
         } else {
             // The refusal is shown where the search was typed, and the text stays for another try.
-            QTRY_VERIFY(!field->busy());
+            QTRY_VERIFY_WITH_TIMEOUT(!field->busy(), 10000);
             QVERIFY(field->error().has_value());
             QCOMPARE(field->edit()->text(), QStringLiteral("habit app"));
             QVERIFY(field->isVisibleTo(&page));

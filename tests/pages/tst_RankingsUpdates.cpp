@@ -221,9 +221,10 @@ private slots:
         const int before = asked();
         f.store->refresh();
         page.setGeneration(page.generation() + 1);
-        QTRY_VERIFY(asked() > before);
-        QTRY_COMPARE(page.loader()->state(), RemoteLoader::State::Content);
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(asked() > before, 10000);
+        // A refresh of the key on screen reads as Content throughout: wait until its answer is dealt with.
+        QTRY_VERIFY_WITH_TIMEOUT(!page.loader()->isLoading() && !page.renderRequested(), 10000);
+        QCOMPARE(page.loader()->state(), RemoteLoader::State::Content);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(same.gone(), QStringList());

@@ -183,8 +183,8 @@ private slots:
             QTRY_COMPARE(f.fake.requests("GET", updatesPath("a1")).last().query, QByteArray("period=week"));
             QTRY_COMPARE(section.remote()->state(), RemoteLoader::State::Content);
         }
-        // Whatever else the answer drew is drawn by now.
-        QTest::qWait(50);
+        // Every app's answer dealt with (an equal one is not presented again) and drawn.
+        QTRY_VERIFY_WITH_TIMEOUT(!section.remote()->isLoading() && !section.renderRequested(), 10000);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -1,5 +1,6 @@
 #include "design/Bars.h"
 #include "design/Buttons.h"
+#include "design/CardButton.h"
 #include "design/InsightCard.h"
 #include "design/TextLabel.h"
 #include "pages/PageRegistry.h"
@@ -538,6 +539,13 @@ private slots:
         QCOMPARE(label->heightForWidth(label->width()), height);
         QCOMPARE(label->height(), height);
         if (lines == 2) {
+            // The shot is of the card at rest. A pointer that an earlier test left where the card opens
+            // hovers it, and the grab would catch its hover fading in part way.
+            auto *button = qobject_cast<RDCardButton *>(card.button());
+            QVERIFY(button);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(button, &leave);
+            QTRY_VERIFY_WITH_TIMEOUT(!button->isHovered() && button->hoverProgress() == 0.0, 10000);
             for (const bool dark : { false, true })
                 saveToGallery(card, QStringLiteral("stage-child-card-long-noun") + useAppearance(dark));
             useAppearance(false);

@@ -136,7 +136,8 @@ private slots:
             // The new releases were drawn with the comparison already in: nothing asked it again.
             QCOMPARE(f.fake.requests("GET", top10UpdatesPath("a1", "compare")).size(), comparesAsked);
         }
-        QTest::qWait(50);
+        // Both loaders' answers dealt with (an equal one is not presented again) and drawn.
+        QTRY_VERIFY_WITH_TIMEOUT(!section.releasesLoader()->isLoading() && !section.compareLoader()->isLoading() && !section.renderRequested(), 10000);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
