@@ -189,8 +189,9 @@ private slots:
         QVERIFY2(!focusedVersion.isNull() && focusedVersion != restingVersion, "the focused version card draws its ring");
     }
 
-    // What assistive tools read of the tiles and the thumbnails: a clickable tile is a button that is
-    // selected while it is on, with its figure as the value; a tile without clicks is text.
+    // What assistive tools read of the tiles, the thumbnails and the version cards: a clickable tile is
+    // a button that is selected while it is on, with its figure as the value; a tile without clicks is
+    // text; a version card is a button that is selected while the page shows its change.
     void nodesSayWhatTheControlsAre_data()
     {
         QTest::addColumn<QString>("name");
@@ -208,6 +209,10 @@ private slots:
                                      << QStringLiteral("Zoom in");
         QTest::newRow("the card's header") << kHeaderName << int(QAccessible::Button) << QString() << false
                                            << QStringLiteral("Open in App Store Connect");
+        QTest::newRow("the picked version card") << QStringLiteral("v2.3") << int(QAccessible::Button) << QString() << true
+                                                 << QStringLiteral("Top 10: 3 \u2192 5.");
+        QTest::newRow("another version card") << QStringLiteral("v2.2") << int(QAccessible::Button) << QString() << false
+                                              << QStringLiteral("Top 10: 3 \u2192 5.");
     }
 
     void nodesSayWhatTheControlsAre()
