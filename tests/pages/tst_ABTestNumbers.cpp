@@ -231,6 +231,33 @@ private slots:
         QVERIFY(!seriesOf(input.points(Metric::conversion)).contains(kBothSeries));
     }
 
+    // The chart's start mark is 00:00 UTC of the Pacific start day, read as strictly as the points'
+    // days: a day string that is no plain "yyyy-MM-dd" day marks nothing.
+    void chartStartMark_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("mark");
+        const QDateTime none;
+        QTest::newRow("Pacific afternoon") << QDateTime(QDate(2024, 3, 5), QTime(15, 0), Qt::UTC) << kNow
+                                           << QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC);
+        QTest::newRow("UTC morning is the Pacific day before") << QDateTime(QDate(2024, 3, 5), QTime(5, 0), Qt::UTC) << kNow
+                                                               << QDateTime(QDate(2024, 3, 4), QTime(0, 0), Qt::UTC);
+        QTest::newRow("not started yet") << kNow.addDays(1) << kNow << none;
+        QTest::newRow("year past 9999") << QDateTime(QDate(10000, 3, 5), QTime(20, 0), Qt::UTC)
+                                        << QDateTime(QDate(10000, 3, 10), QTime(20, 0), Qt::UTC) << none;
+    }
+
+    void chartStartMark()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, mark);
+        PerformanceInput input { startedTest({ QStringLiteral("Bold") }), std::nullopt, PageTitles {}, now };
+        input.test.startDate = start;
+        QCOMPARE(input.startInstant().value_or(QDateTime()), mark);
+    }
+
     void variantPointsRunFromTheStart()
     {
         const ABTest test = startedTest({ QStringLiteral("Bold") });

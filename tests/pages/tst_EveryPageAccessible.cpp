@@ -8,8 +8,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <algorithm>
-
 using namespace velmora;
 using namespace velmora::test;
 
@@ -73,20 +71,6 @@ bool tabReaches(const QWidget *control, const QWidget *page)
     return false;
 }
 
-// Controls the keyboard cannot reach yet, by the class that holds them: what the walk finds in them is
-// reported as an expected failure and the rest must pass. An entry goes with its fault.
-bool insideUnreached(const QWidget *control)
-{
-    static const char *const unreached[] = {
-        "velmora::releases::VersionStrip", // takes the focus only from a click
-    };
-    for (const QWidget *at = control; at; at = at->parentWidget()) {
-        if (std::any_of(std::cbegin(unreached), std::cend(unreached), [at](const char *name) { return at->inherits(name); }))
-            return true;
-    }
-    return false;
-}
-
 struct A11yWalk
 {
     QStringList nameless; // interactive nodes without a name
@@ -144,7 +128,6 @@ private slots:
         QVERIFY(whole && whole->childCount() > 0);
         walk.visit(whole, 0);
         QStringList problems;
-        QStringList known;
         for (const QString &line : std::as_const(walk.nameless))
             problems.append(QStringLiteral("no name: ") + line);
         for (QWidget *widget : page.findChildren<QWidget *>()) {
@@ -154,12 +137,9 @@ private slots:
             if (!walk.actedOn.contains(widget))
                 problems.append(QStringLiteral("painted control without a node: ") + where);
             if (!tabReaches(widget, &page))
-                (insideUnreached(widget) ? known : problems).append(QStringLiteral("clickable control the keyboard cannot reach: ") + where);
+                problems.append(QStringLiteral("clickable control the keyboard cannot reach: ") + where);
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
-        if (!known.isEmpty())
-            QEXPECT_FAIL("", "the Releases version strip takes the focus only from a click", Continue);
-        QVERIFY2(known.isEmpty(), qPrintable(known.join(u'\n')));
     }
 };
 

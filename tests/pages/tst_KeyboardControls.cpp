@@ -1,4 +1,6 @@
 #include "ABTestFixture.h"
+#include "ReleasesFixture.h"
+#include "pages/releases/VersionStrip.h"
 #include "support/GrowthTiles.h"
 #include "support/TestMain.h"
 
@@ -20,13 +22,15 @@ QString accessibleName(QWidget *widget)
     return node ? node->text(QAccessible::Name) : QStringLiteral("(nothing)");
 }
 
-// A window with a row of growth tiles (the third not selectable) and an A/B test's card, as the
-// growth and A/B tests pages show them; what the controls do is written down in `done`.
+// A window with a row of growth tiles (the third not selectable), an A/B test's card and the Releases
+// page's strip of three versions (the newest picked), as their pages show them; what the controls do is
+// written down in `done`.
 struct KeyboardRig
 {
     QWidget window;
     GrowthTileRow *tiles = nullptr;
     ABTestCard *card = nullptr;
+    releases::VersionStrip *strip = nullptr;
     QStringList done;
 
     KeyboardRig()
@@ -45,7 +49,15 @@ struct KeyboardRig
         card = new ABTestCard(actions, nullptr);
         card->setInput(runningTestCard(QDateTime(QDate(2024, 3, 10), QTime(20, 0), Qt::UTC)));
         column->addWidget(card);
-        window.resize(1000, 1000);
+        const QJsonArray versions { releaseEventJson(QStringLiteral("2025-03-05"), QStringLiteral("2.3")),
+                                    releaseEventJson(QStringLiteral("2025-02-01"), QStringLiteral("2.2")),
+                                    releaseEventJson(QStringLiteral("2024-12-01"), QStringLiteral("2.1")) };
+        strip = new releases::VersionStrip(decodedReleases(releasesPayloadJson(versions)), std::size_t(0), [this](std::size_t index) {
+            done.append(QStringLiteral("pick %1").arg(index));
+            strip->setSelected(index);
+        });
+        column->addWidget(strip);
+        window.resize(1000, 1300);
     }
 
     bool show()
@@ -83,7 +95,7 @@ private slots:
 
     // Every control a click works works from the keyboard: Return, Enter and Space do what the click
     // does, and the arrow keys walk a row of tiles (passing over a tile that takes no clicks and
-    // stopping at either end) and a row of thumbnails.
+    // stopping at either end), a row of thumbnails and the version cards.
     void keysDoWhatAClickDoes_data()
     {
         QTest::addColumn<QString>("start");
@@ -112,6 +124,18 @@ private slots:
         QTest::newRow("thumbnail, Left to its neighbour") << shot << int(Qt::Key_Left) << QStringLiteral("focus Original, screenshot 2");
         QTest::newRow("card header, Return") << kHeaderName << int(Qt::Key_Return) << u"open Icons; focus " + kHeaderName;
         QTest::newRow("card header, Space") << kHeaderName << int(Qt::Key_Space) << u"open Icons; focus " + kHeaderName;
+        QTest::newRow("version card, Return") << QStringLiteral("v2.2") << int(Qt::Key_Return) << QStringLiteral("pick 1; focus v2.2");
+        QTest::newRow("version card, Enter") << QStringLiteral("v2.1") << int(Qt::Key_Enter) << QStringLiteral("pick 2; focus v2.1");
+        QTest::newRow("version card, Space") << QStringLiteral("v2.2") << int(Qt::Key_Space) << QStringLiteral("pick 1; focus v2.2");
+        QTest::newRow("picked version card, Return") << QStringLiteral("v2.3") << int(Qt::Key_Return) << QStringLiteral("pick 0; focus v2.3");
+        QTest::newRow("version card, Right to the older one") << QStringLiteral("v2.3") << int(Qt::Key_Right) << QStringLiteral("focus v2.2");
+        QTest::newRow("version card, Left to the newer one") << QStringLiteral("v2.2") << int(Qt::Key_Left) << QStringLiteral("focus v2.3");
+        QTest::newRow("newest card, Left stays") << QStringLiteral("v2.3") << int(Qt::Key_Left) << QStringLiteral("focus v2.3");
+        QTest::newRow("oldest card, Right stays") << QStringLiteral("v2.1") << int(Qt::Key_Right) << QStringLiteral("focus v2.1");
+        QTest::newRow("version card, End") << QStringLiteral("v2.3") << int(Qt::Key_End) << QStringLiteral("focus v2.1");
+        QTest::newRow("version card, Home") << QStringLiteral("v2.1") << int(Qt::Key_Home) << QStringLiteral("focus v2.3");
+        QTest::newRow("older chevron, Return") << QStringLiteral("Older") << int(Qt::Key_Return) << QStringLiteral("pick 1; focus Older");
+        QTest::newRow("older chevron, Space") << QStringLiteral("Older") << int(Qt::Key_Space) << QStringLiteral("pick 1; focus Older");
     }
 
     void keysDoWhatAClickDoes()
@@ -129,8 +153,9 @@ private slots:
         QCOMPARE(rig.outcome(), outcome);
     }
 
-    // Tab reaches the tiles that take clicks, then the card's header and its thumbnails in reading
-    // order; a click focuses none of them, and the tile Tab is on draws the focus ring.
+    // Tab reaches the tiles that take clicks, then the card's header and its thumbnails, then the strip's
+    // enabled chevron and its cards, in reading order; a click focuses none of them, and the tile or
+    // version card Tab is on draws the focus ring.
     void tabReachesEveryClickableControl()
     {
         KeyboardRig rig;
@@ -142,23 +167,31 @@ private slots:
         QVERIFY(!clicked->hasFocus());
         QCOMPARE(rig.done, QStringList { QStringLiteral("select dl") });
         const QImage resting = first->grab().toImage();
+        releases::StripCard *version = rig.strip->cards()[1];
+        const QImage restingVersion = version->grab().toImage();
 
         QStringList stops;
-        for (int i = 0; i < 9; ++i) {
+        QImage focusedVersion;
+        for (int i = 0; i < 13; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             stops.append(accessibleName(QApplication::focusWidget()));
+            if (version->hasFocus())
+                focusedVersion = version->grab().toImage();
         }
         const QStringList expected { QStringLiteral("Paying, 1,204"), QStringLiteral("Downloads, 880"), QStringLiteral("Impressions, 12,000"),
                                      kHeaderName, QStringLiteral("Original, screenshot 1"), QStringLiteral("Bold, screenshot 1"),
                                      QStringLiteral("Original, screenshot 2"), QStringLiteral("Bold, screenshot 2"),
+                                     QStringLiteral("Older"), QStringLiteral("v2.3"), QStringLiteral("v2.2"), QStringLiteral("v2.1"),
                                      QStringLiteral("Paying, 1,204") };
         QCOMPARE(stops, expected);
         QVERIFY(first->hasFocus());
         QVERIFY2(first->grab().toImage() != resting, "the focused tile draws its ring");
+        QVERIFY2(!focusedVersion.isNull() && focusedVersion != restingVersion, "the focused version card draws its ring");
     }
 
-    // What assistive tools read of the tiles and the thumbnails: a clickable tile is a button that is
-    // selected while it is on, with its figure as the value; a tile without clicks is text.
+    // What assistive tools read of the tiles, the thumbnails and the version cards: a clickable tile is
+    // a button that is selected while it is on, with its figure as the value; a tile without clicks is
+    // text; a version card is a button that is selected while the page shows its change.
     void nodesSayWhatTheControlsAre_data()
     {
         QTest::addColumn<QString>("name");
@@ -176,6 +209,10 @@ private slots:
                                      << QStringLiteral("Zoom in");
         QTest::newRow("the card's header") << kHeaderName << int(QAccessible::Button) << QString() << false
                                            << QStringLiteral("Open in App Store Connect");
+        QTest::newRow("the picked version card") << QStringLiteral("v2.3") << int(QAccessible::Button) << QString() << true
+                                                 << QStringLiteral("Top 10: 3 \u2192 5.");
+        QTest::newRow("another version card") << QStringLiteral("v2.2") << int(QAccessible::Button) << QString() << false
+                                              << QStringLiteral("Top 10: 3 \u2192 5.");
     }
 
     void nodesSayWhatTheControlsAre()

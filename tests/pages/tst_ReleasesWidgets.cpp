@@ -25,12 +25,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 using namespace velmora;
 using namespace velmora::releases;
 using test::releaseEventJson;
 using test::releasesPayloadJson;
 using test::addAppearanceRows;
+using test::onPage;
 using test::saveToGallery;
 using test::useAppearance;
 
@@ -371,6 +373,26 @@ private slots:
                 line->grab(); // paints
             }
         }
+    }
+
+    // The version strip with the keyboard on an older card than the picked one, in light and dark: the
+    // picked card keeps its fill, the focused one has the ring.
+    void stripFocusGallery_data() { addAppearanceRows(); }
+    void stripFocusGallery()
+    {
+        QFETCH(bool, dark);
+        const QString suffix = useAppearance(dark);
+        auto *strip = new VersionStrip(threeReleases(), std::size_t(0), [](std::size_t) {});
+        std::unique_ptr<QWidget> page(onPage(strip));
+        page->resize(720, page->sizeHint().height());
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        strip->cards()[0]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(strip->cards()[0], Qt::Key_Right);
+        QVERIFY(strip->cards()[1]->hasFocus());
+        saveToGallery(*page, QStringLiteral("releases-strip-focus") + suffix);
+        AppearanceManager::instance().setChoice(AppAppearance::system);
     }
 
     // The Releases page with a title sent with line breaks, as a person sees it, in light and dark.

@@ -46,6 +46,12 @@ std::optional<QString> PerformanceInput::startDay() const
     return std::nullopt;
 }
 
+std::optional<QDateTime> PerformanceInput::startInstant() const
+{
+    const std::optional<QString> day = startDay();
+    return day ? dayStart(*day) : std::nullopt;
+}
+
 std::optional<std::pair<double, double>> PerformanceInput::baselineRates() const
 {
     const std::optional<QString> start = startDay();

@@ -50,6 +50,8 @@ struct PerformanceInput
 
     // The Pacific start day of a started test.
     std::optional<QString> startDay() const;
+    // 00:00 UTC of the start day, the chart's start mark; none when the day does not read as a day.
+    std::optional<QDateTime> startInstant() const;
     // The app's tap-through and conversion over the days before the start; both or neither.
     std::optional<std::pair<double, double>> baselineRates() const;
     // The chart's points: the app's 7-day rates before the test and (unsplit) during it, then each

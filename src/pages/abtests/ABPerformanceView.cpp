@@ -5,7 +5,6 @@
 #include "design/TextLabel.h"
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
-#include "service/DayStrings.h"
 #include "pages/abtests/ABWidgets.h"
 
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
-#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -305,10 +303,7 @@ void ABPerformanceView::fillMetric(const MetricCells &cells)
     const bool enough = hasEnoughDays(points);
     cells.placeholder->setVisible(!enough);
     cells.chart->setVisible(enough);
-    std::optional<QDateTime> start;
-    if (const auto day = m_input.startDay())
-        start = parseDay(*day, QTimeZone::utc());
-    cells.chart->setPoints(enough ? std::move(points) : QList<PerformancePoint>(), start,
+    cells.chart->setPoints(enough ? std::move(points) : QList<PerformancePoint>(), m_input.startInstant(),
         m_input.test.treatments.value(0, QStringLiteral("Treatment")));
 }
 

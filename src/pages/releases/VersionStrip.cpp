@@ -2,12 +2,14 @@
 
 #include "design/BareBoxes.h"
 #include "design/DayText.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/KeyedColumn.h"
 #include "design/Motion.h"
 #include "design/MotionCurve.h"
 #include "design/Palette.h"
+#include "design/PlainButton.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
@@ -16,6 +18,9 @@
 #include "pages/releases/ReleaseModel.h"
 #include "pages/releases/ReleaseTexts.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +28,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace velmora::releases {
 
@@ -73,7 +80,8 @@ public:
     {
         setFixedSize(26, 26);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        // A Tab stop that a click does not focus, as the kit's buttons are.
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
@@ -85,6 +93,17 @@ protected:
         painter.setBrush(RDColor::track.color(isEnabled() ? 1.0 : 0.5));
         painter.drawEllipse(QRectF(rect()));
         drawSymbol(painter, m_symbol, QRectF(rect()), 12, (isEnabled() ? RDColor::ink : RDColor::muted).color());
+        if (showsFocusRing(this))
+            paintFocusRing(painter, QRectF(rect()), height() / 2.0);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (isReturnKey(event)) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
     }
 
 private:
@@ -330,6 +349,40 @@ private:
     StripDayLabel *m_day;
 };
 
+// A card is a button to assistive tools, by its label, with its sentence of figures as the
+// description; it carries the selected state while the page shows its change.
+class StripCardAccessible final : public QAccessibleWidget
+{
+public:
+    explicit StripCardAccessible(StripCard *card) : QAccessibleWidget(card, QAccessible::Button) { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = card()->isSelected();
+        return state;
+    }
+
+    QStringList actionNames() const override { return QStringList { pressAction() } + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            card()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    StripCard *card() const { return static_cast<StripCard *>(widget()); }
+};
+
+QAccessibleInterface *stripCardAccessible(const QString &, QObject *object)
+{
+    auto *card = qobject_cast<StripCard *>(object);
+    return card ? new StripCardAccessible(card) : nullptr;
+}
+
 QString stripCellKey(const QString &key)
 {
     return QStringLiteral("cell ") + key;
@@ -385,9 +438,14 @@ StripCard::StripCard(const ChangeEvent &event, bool selected, QSize size, QWidge
     : QAbstractButton(parent), m_event(event), m_selected(selected), m_size(size), m_shownSelection(selected ? 1.0 : 0.0),
       m_fade(stripSelectionFade(this, &m_shownSelection))
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(stripCardAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setFixedSize(size);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setToolTip(metricsSentence(event));
     setAccessibleName(eventLabel(event));
@@ -410,6 +468,12 @@ void StripCard::setSelected(bool selected)
         return;
     m_selected = selected;
     stripFadeSelection(this, m_fade, &m_shownSelection, selected);
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void StripCard::paintEvent(QPaintEvent *)
@@ -425,6 +489,8 @@ void StripCard::paintEvent(QPaintEvent *)
     const QColor idle = underMouse() ? RDColor::muted.color(0.5) : RDColor::border.color();
     painter.setPen(QPen(stripBlend(idle, RDColor::accent.color(), shown), 1 + 0.5 * shown));
     painter.drawRoundedRect(box, 14, 14);
+    if (showsFocusRing(this))
+        paintFocusRing(painter, box, 14);
 
     const QRectF inner = box.adjusted(10, 10, -10, -10);
     StepIconStyle icon = accentIconStyle(m_event.version ? QStringLiteral("shippingbox") : QStringLiteral("textformat"), 22);
@@ -461,6 +527,15 @@ void StripCard::paintEvent(QPaintEvent *)
     painter.drawText(inner.adjusted(0, 0, 0, -16), Qt::AlignLeft | Qt::AlignBottom, first);
 }
 
+void StripCard::keyPressEvent(QKeyEvent *event)
+{
+    if (isReturnKey(event)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_t> selected,
                            std::function<void(std::size_t)> pick, QWidget *parent)
     : QWidget(parent), m_count(data.events.size()), m_selected(selected), m_pick(std::move(pick)),
@@ -488,6 +563,8 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The cards are the Tab stops; the rail itself takes no focus.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // No scroll bar: the chevrons, the arrow keys and a sideways swipe move along the rail.
@@ -533,8 +610,11 @@ void VersionStrip::fillRail(const ReleasesPayload &data)
         const bool isSelected = m_selected == i;
         auto *cell = static_cast<StripCell *>(m_railItems.ensure(stripCellKey(key), [&]() -> QWidget * {
             auto *made = new StripCell(event, isSelected, rail);
+            made->card()->installEventFilter(this);
             connect(made->card(), &QAbstractButton::clicked, this, [this, key] {
-                setFocus();
+                // A click leaves the arrow keys stepping the pick; a card the keyboard is on keeps the focus.
+                if (focusedCard() < 0)
+                    setFocus(Qt::MouseFocusReason);
                 if (const qsizetype at = m_keys.indexOf(key); at >= 0)
                     m_pick(static_cast<std::size_t>(at));
             });
@@ -630,6 +710,52 @@ void VersionStrip::step(int by)
     const auto target = static_cast<std::int64_t>(*m_selected) + by;
     if (target >= 0 && target < static_cast<std::int64_t>(m_count))
         m_pick(static_cast<std::size_t>(target));
+}
+
+qsizetype VersionStrip::focusedCard() const
+{
+    const QWidget *held = QApplication::focusWidget();
+    const auto at = std::find(m_cards.cbegin(), m_cards.cend(), held);
+    return held && at != m_cards.cend() ? at - m_cards.cbegin() : -1;
+}
+
+bool VersionStrip::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *card = qobject_cast<StripCard *>(watched);
+    if (!card)
+        return QWidget::eventFilter(watched, event);
+    // The rail has no scroll bar: a card the keyboard reaches scrolls into view.
+    if (event->type() == QEvent::FocusIn && card->parentWidget())
+        m_scroll->ensureWidgetVisible(card->parentWidget(), 24, 0);
+    // The strip walks its cards before the scroll area around them would scroll by the arrow keys.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier
+        && moveCardFocus(static_cast<QKeyEvent *>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool VersionStrip::moveCardFocus(int key)
+{
+    const qsizetype index = focusedCard();
+    if (index < 0)
+        return false;
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    qsizetype next = index;
+    switch (key) {
+    case Qt::Key_Left: next = rightToLeft ? index + 1 : index - 1; break;
+    case Qt::Key_Right: next = rightToLeft ? index - 1 : index + 1; break;
+    case Qt::Key_Up: next = index - 1; break;
+    case Qt::Key_Down: next = index + 1; break;
+    case Qt::Key_Home: next = 0; break;
+    case Qt::Key_End: next = qsizetype(m_cards.size()) - 1; break;
+    default: return false;
+    }
+    // At either end the key is still taken: the focus does not leave the strip sideways.
+    if (next >= 0 && next < qsizetype(m_cards.size()) && next != index) {
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        m_cards[std::size_t(next)]->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
 }
 
 void VersionStrip::keyPressEvent(QKeyEvent *event)

@@ -48,6 +48,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     ChangeEvent m_event;
@@ -58,7 +59,10 @@ private:
 };
 
 // Every release and listing change, newest first, on a horizontal rail with chevrons; the page owns the
-// selection and hears picks through `pick`.
+// selection and hears picks through `pick`. Each card and chevron is a Tab stop that a click does not
+// focus: Return, Enter and Space press it, and on a card the arrow keys (Home and End to the ends) move
+// the focus along the rail, scrolling the card into view. A click on a card focuses the strip, where
+// Left and Right step the pick.
 class VersionStrip final : public QWidget
 {
     Q_OBJECT
@@ -83,8 +87,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The index of the card that holds the focus, or -1.
+    qsizetype focusedCard() const;
+    // Moves the focus from the focused card by an arrow, Home or End; false when no card holds it or
+    // the key is another.
+    bool moveCardFocus(int key);
     void buildRail(const ReleasesPayload &data);
     // Feeds the rail's cards and connectors, each kept for its event; the new events' are made.
     void fillRail(const ReleasesPayload &data);
