@@ -159,7 +159,11 @@ private slots:
         const auto headline = [&] { return page->findChild<OverviewHeadline *>()->findChildren<QWidget *>().size(); };
         const int headlineParts = headline();
         QPushButton *add = page->findChildren<QPushButton *>().last();
-        QCOMPARE(add->menu()->actions().size(), 3);
+        add->click();
+        const QList<QMenu *> menus = add->window()->findChildren<QMenu *>(Qt::FindDirectChildrenOnly);
+        QVERIFY(!menus.isEmpty());
+        QCOMPARE(menus.last()->actions().size(), 3);
+        menus.last()->close();
         QCOMPARE(page->findChildren<RivalCard *>().size() + page->findChildren<EmptyRoleCard *>().size(), 9);
 
         page->setFilter(QStringLiteral("b"));

@@ -15,6 +15,7 @@
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
@@ -238,7 +239,10 @@ private slots:
         f.service.on("POST", kCountriesActions, FakeReply::json(R"({"error":"You track enough countries."})", 409));
         f.make({ countriesApp(u"a"_s) });
         QTRY_VERIFY(f.loaded());
-        QMenu *menu = f.button(u"addCountry"_s)->menu();
+        f.button(u"addCountry"_s)->click();
+        const QList<QMenu *> menus = f.button(u"addCountry"_s)->window()->findChildren<QMenu *>(Qt::FindDirectChildrenOnly);
+        QVERIFY(!menus.isEmpty());
+        QMenu *menu = menus.last();
         QAction *canada = nullptr;
         for (QAction *item : menu->actions()) {
             QVERIFY(item->data().toString() != QStringLiteral("gb"));
@@ -252,6 +256,34 @@ private slots:
         QTRY_VERIFY(f.texts().contains(u"You track enough countries."_s));
         QVERIFY(!f.page->body()->busy());
         QVERIFY(f.button(u"addCountry"_s)->isEnabled());
+    }
+
+    // The add menu lives on the window: a render that retires the button while the menu is open frees
+    // nothing the menu needs, and a pick still asks for the country.
+    void theAddMenuOutlivesItsButton()
+    {
+        CountriesFixture f;
+        f.service.on("POST", kCountriesActions, FakeReply::json(R"({"data":{}})"));
+        f.make({ countriesApp(u"a"_s) });
+        QTRY_VERIFY(f.loaded());
+        QPointer<QPushButton> add = f.button(u"addCountry"_s);
+        add->click();
+        const QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        add->deleteLater();
+        QTRY_VERIFY(!add);
+        QVERIFY(menu && menu->isVisible());
+        QAction *canada = nullptr;
+        for (QAction *item : menu->actions()) {
+            if (item->data().toString() == QStringLiteral("ca"))
+                canada = item;
+        }
+        QVERIFY(canada);
+        canada->trigger();
+        menu->close();
+        QTRY_VERIFY(!menu);
+        QTRY_COMPARE(f.actionsSent().size(), 1);
+        QCOMPARE(f.actionsSent().first().value(u"args"_s).toObject().value(u"country"_s).toString(), QStringLiteral("ca"));
     }
 
     // A new answer in which Great Britain's figures moved and Germany left: the user's row of Great

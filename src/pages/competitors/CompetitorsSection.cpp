@@ -9,6 +9,7 @@
 #include "design/InsightCard.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
+#include "design/Popups.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/WidgetColours.h"
@@ -136,10 +137,14 @@ QWidget *CompetitorsSection::addControl(const QList<TrackedApp> &visible)
         connect(button, &QPushButton::clicked, this, [this, app] { addCompetitor(app); });
         return button;
     }
-    auto *menu = new QMenu(button);
-    for (const TrackedApp &app : visible)
-        menu->addAction(plainButtonText(app.name), this, [this, app] { addCompetitor(app); });
-    button->setMenu(menu);
+    // One entry per app, in a menu made on each click that lives on the window: a render that replaces the
+    // button while the menu is open frees nothing the menu needs.
+    connect(button, &QPushButton::clicked, this, [this, button, visible] {
+        auto *menu = new QMenu;
+        for (const TrackedApp &app : visible)
+            menu->addAction(plainButtonText(app.name), this, [this, app] { addCompetitor(app); });
+        popUpMenu(menu, button, button->mapToGlobal(QPoint(0, button->height())));
+    });
     return button;
 }
 

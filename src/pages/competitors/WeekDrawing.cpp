@@ -24,7 +24,7 @@ constexpr int kWeekSpacing = 6;
 constexpr int kChipSpacing = 4;
 constexpr int kChipsEachWay = 2;
 constexpr int kBadgeDot = 13;
-constexpr int kBarHeight = 6;
+constexpr int kWeekBarHeight = 6;
 
 // Grids measure and paint many weeks: one set of fonts for all of them spares a font lookup for each.
 struct WeekFonts
@@ -138,7 +138,7 @@ WeekDrawing::WeekDrawing(const OverviewRivals::Rival &week) : m_week(week)
 int WeekDrawing::height() const
 {
     const int caption = QFontMetrics(weekFonts().caption).height();
-    int height = m_week.shared < 1 ? caption : kBarHeight + kWeekSpacing + caption;
+    int height = m_week.shared < 1 ? caption : kWeekBarHeight + kWeekSpacing + caption;
     if (!m_shipped.isEmpty())
         height += badgeHeight() + kWeekSpacing;
     if (!m_chips.empty())
@@ -162,8 +162,8 @@ void WeekDrawing::layout(const QRect &rect)
         m_parts.quiet = QRect(left, y, width, caption);
         y += caption;
     } else {
-        m_parts.bar = QRect(left, y, width, kBarHeight);
-        y += kBarHeight + kWeekSpacing;
+        m_parts.bar = QRect(left, y, width, kWeekBarHeight);
+        y += kWeekBarHeight + kWeekSpacing;
         m_parts.line = QRect(left, y, width, caption);
         y += caption;
     }

@@ -10,6 +10,7 @@
 #include "design/KeyedColumn.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
+#include "design/Popups.h"
 #include "design/ProgressSpinner.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -188,22 +189,25 @@ void CountriesBody::feedAddMenu(const QList<TrackedApp> &shown)
         m_add->setObjectName(QStringLiteral("addCountry"));
         setSymbolIcon(m_add, QStringLiteral("plus"), 12, RDColor::ink);
         m_add->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        m_add->setMenu(new QMenu(m_add));
+        // The menu is made on each click and lives on the window, so a render that retires the button
+        // while it is open frees nothing the menu needs.
+        connect(m_add, &QPushButton::clicked, this, &CountriesBody::openAddMenu);
         m_trackedHeader->addWidget(m_add);
         m_add->show();
         m_addFor = app.id;
-        m_addCodes.clear();
     }
     m_add->setEnabled(!busy() && !app.isCompetitor);
     const auto found = m_all.constFind(app.id);
-    const QStringList codes = found == m_all.constEnd() ? addableCountryCodes() : addMenuCodes(*found);
-    if (codes == m_addCodes && !m_add->menu()->isEmpty())
+    m_addCodes = found == m_all.constEnd() ? addableCountryCodes() : addMenuCodes(*found);
+}
+
+void CountriesBody::openAddMenu()
+{
+    if (!m_add)
         return;
-    m_addCodes = codes;
-    QMenu *menu = m_add->menu();
-    menu->clear();
-    const QString appId = app.id;
-    for (const QString &code : codes) {
+    auto *menu = new QMenu;
+    const QString appId = m_addFor;
+    for (const QString &code : m_addCodes) {
         QAction *item = menu->addAction(plainButtonText(countryFlag(code) + QLatin1Char(' ') + regionName(code.toUpper())));
         item->setData(code);
         connect(item, &QAction::triggered, this, [this, appId, code] {
@@ -212,6 +216,7 @@ void CountriesBody::feedAddMenu(const QList<TrackedApp> &shown)
                 runCountryAction(QStringLiteral("addCountry"), *app, QJsonObject { { QStringLiteral("country"), code } });
         });
     }
+    popUpMenu(menu, m_add, m_add->mapToGlobal(QPoint(0, m_add->height())));
 }
 
 void CountriesBody::feedTrackedCard(const QList<TrackedApp> &shown, const QList<StatRow> &rows)

@@ -75,6 +75,7 @@ private:
     void makeDetails();
     void feedTrackedCard(const QList<TrackedApp> &shown, const QList<StatRow> &rows);
     void feedAddMenu(const QList<TrackedApp> &shown);
+    void openAddMenu();
     void feedInsights(const QList<TrackedApp> &shown, const QList<StatRow> &rows);
     void feedSummary(const QList<StatRow> &rows);
 
