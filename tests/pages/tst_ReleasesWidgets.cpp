@@ -410,7 +410,8 @@ private slots:
         for (const bool competitor : {false, true}) {
             ReleasePageView page(releasesApp(competitor), {}, QStringLiteral("Velmora"));
             page.setData(threeReleases(competitor));
-            QCOMPARE(page.changesCard()->findChildren<KeywordsFieldRow *>().isEmpty(), competitor);
+            const auto *keywords = page.changesCard()->findChild<KeywordsFieldRow *>();
+            QCOMPARE(!keywords || !keywords->isVisibleTo(page.changesCard()), competitor);
             bool doThis = false;
             if (page.insightRow()) {
                 for (const InsightCard *card : page.insightRow()->findChildren<InsightCard *>())
@@ -454,6 +455,51 @@ private slots:
         page.setData(test::decodedReleases(fewer));
         QCOMPARE(page.pickedIndex(), std::size_t(0));
         QVERIFY(page.changesCard());
+    }
+
+    // New data on the picked change feeds its changes card in place: new release notes and a new
+    // subtitle keep the card and its listing lines, the selected and focused line keeps its selection
+    // and the focus, and the changed line shows its new text.
+    void newNotesKeepTheSelectionInTheChangesCard()
+    {
+        const auto payload = [](const QString &notes, const QString &subtitle) {
+            QJsonObject middle = releaseEventJson(QStringLiteral("2025-02-01"), QStringLiteral("2.2"));
+            middle.insert(QStringLiteral("releaseNotes"), notes);
+            middle.insert(QStringLiteral("changes"),
+                          QJsonArray{QJsonObject{{QStringLiteral("field"), QStringLiteral("subtitle")},
+                                                 {QStringLiteral("before"), QStringLiteral("Notes for the field")},
+                                                 {QStringLiteral("after"), subtitle},
+                                                 {QStringLiteral("added"), QJsonArray{QStringLiteral("daily")}},
+                                                 {QStringLiteral("removed"), QJsonArray{QStringLiteral("field")}}}});
+            return test::decodedReleases(releasesPayloadJson(
+                QJsonArray{releaseEventJson(QStringLiteral("2025-03-05"), QStringLiteral("2.3")), middle}));
+        };
+        ReleasePageView page(releasesApp(), {}, QStringLiteral("Velmora"));
+        page.setData(payload(QStringLiteral("Bug fixes."), QStringLiteral("Daily notes")));
+        page.pick(1);
+        page.resize(1000, 900);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        const QPointer<ChangesCard> card = page.changesCard();
+        const QList<SelectableText *> lines = listingLines(*card);
+        QCOMPARE(lines.size(), 4); // before and after, title and subtitle
+        SelectableText *beforeTitle = lines.at(0);
+        SelectableText *afterSubtitle = lines.at(3);
+        QCOMPARE(afterSubtitle->text(), QStringLiteral("Daily notes"));
+        beforeTitle->setFocus(Qt::MouseFocusReason);
+        beforeTitle->selectAll();
+        const QString selected = beforeTitle->selectedText();
+        QVERIFY(!selected.isEmpty());
+
+        page.setData(payload(QStringLiteral("Bug fixes and a faster sync."), QStringLiteral("Daily notes for trips")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(card);
+        QCOMPARE(page.changesCard(), card.data());
+        QCOMPARE(listingLines(*card), lines);
+        QCOMPARE(afterSubtitle->text(), QStringLiteral("Daily notes for trips"));
+        QCOMPARE(beforeTitle->selectedText(), selected);
+        QVERIFY(beforeTitle->hasFocus());
     }
 
     // New data keeps what the user picked and opened: equal data makes and drops no widget; a newer
@@ -517,7 +563,10 @@ private slots:
         QTest::qWait(kReleaseStripGlideMs + 50);
         QCOMPARE(bar->value(), 137);
 
-        // A new read of the picked event shows its new numbers with the rank moves still opened.
+        // A new read of the picked event shows its new numbers in the same card, with the rank moves
+        // still opened and their link still focused.
+        const QPointer<RankMovesCard> moves = page.movesCard();
+        moves->toggle()->setFocus(Qt::TabFocusReason);
         QJsonObject reread = b[7].toObject();
         QJsonObject impact = reread.value(QStringLiteral("impact")).toObject();
         QJsonObject summary = impact.value(QStringLiteral("summary")).toObject();
@@ -526,8 +575,10 @@ private slots:
         reread.insert(QStringLiteral("impact"), impact);
         b.replace(7, reread);
         page.setData(test::decodedReleases(releasesPayloadJson(b)));
+        QCOMPARE(page.movesCard(), moves.data());
         QVERIFY(cardShows(page.movesCard(), QStringLiteral("4 up, 1 down, 6 steady")));
         QCOMPARE(page.movesCard()->toggle()->text(), QStringLiteral("Fewer"));
+        QVERIFY(page.movesCard()->toggle()->hasFocus());
         QCOMPARE(shownSearches(page.movesCard()), 12);
         QCOMPARE(selectedStripLabel(page), QStringLiteral("v3.6"));
 
