@@ -2,6 +2,7 @@
 #include "design/Appearance.h"
 #include "design/Buttons.h"
 #include "design/CrossFade.h"
+#include "design/Headers.h"
 #include "design/InsightCard.h"
 #include "design/SelectableText.h"
 #include "design/TextLabel.h"
@@ -595,9 +596,10 @@ private slots:
         QVERIFY(!page.movesCard()->toggle());
     }
 
-    // A new answer feeds the insight cards in place: the best change and the next step keep their
-    // widgets and show the new texts, the next step's button opens the section of its new advice, and a
-    // card whose finding leaves the data goes while the others stay.
+    // A new answer feeds the headline and the insight cards in place: the best change and the next step
+    // keep their widgets and show the new texts, the next step's focused button keeps the focus and
+    // opens the section of its new advice, and a card whose finding leaves the data goes while the
+    // others stay.
     void insightCardsUpdateInPlace()
     {
         std::optional<AppSection> opened;
@@ -618,6 +620,17 @@ private slots:
         QVERIFY(best && next);
         QWidget *row = page.insightRow();
         QVERIFY(cardShows(next, QStringLiteral("Plan the next listing change")));
+        // The user tabbed to the next step's button; the headline reads the latest release.
+        page.resize(1000, 900);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        const QPointer<DoThisButton> button = next->findChild<DoThisButton *>();
+        QVERIFY(button);
+        button->button()->setFocus(Qt::TabFocusReason);
+        const QPointer<OverviewHeadline> headline = page.findChild<OverviewHeadline *>();
+        QVERIFY(headline);
+        const OverviewHeadline::Input headlineBefore = headline->input();
 
         // The subtitle's climb grows, and the latest release's read starts over.
         QJsonObject latest = releaseEventJson(QStringLiteral("2025-03-05"), QStringLiteral("2.3"), QStringLiteral("pending"));
@@ -644,7 +657,12 @@ private slots:
         QVERIFY(cardShows(next, QStringLiteral("Let v2.3 settle until Mar 19")));
         const auto buttons = next->findChildren<DoThisButton *>();
         QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.front(), button.data());
         QCOMPARE(buttons.front()->button()->text(), QStringLiteral("Open Rankings"));
+        QVERIFY(button->button()->hasFocus());
+        // The headline is fed the latest release's new read in place.
+        QCOMPARE(page.findChildren<OverviewHeadline *>(), QList<OverviewHeadline *>{headline.data()});
+        QVERIFY(headline->input() != headlineBefore);
         buttons.front()->button()->click();
         QCOMPARE(opened, std::optional<AppSection>(AppSection::rankings));
 

@@ -169,12 +169,12 @@ void ReleasePageView::showInsights()
 
 void ReleasePageView::showAdviceButton(InsightCard *card, const QString &title)
 {
-    auto *shown = card->findChild<DoThisButton *>(QString(), Qt::FindDirectChildrenOnly);
-    if (shown && shown->button()->text() == title)
+    // A new title goes to the button on screen, which keeps its focus.
+    if (auto *shown = card->findChild<DoThisButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        shown->setTitle(title);
         return;
-    retireWidget(shown);
-    if (!shown)
-        card->contentLayout()->addSpacing(6);
+    }
+    card->contentLayout()->addSpacing(6);
     auto *button = new DoThisButton(title, card);
     // The target is read at the click, so a newer advice on the same card opens its own section.
     connect(button, &DoThisButton::clicked, this, [this] {

@@ -60,7 +60,7 @@ private:
     // Feeds the best, worst and next-step cards in place, each kept under its role for as long as the
     // data has it; the row hides while it has none.
     void showInsights();
-    // The next-step card's button; remade only when its title changes.
+    // The next-step card's button, made once and given each new title.
     void showAdviceButton(InsightCard *card, const QString &title);
     // Shows the picked change's two cards. For another event a new pair fades in over the old one; new
     // data on the same event feeds the shown pair in place.
