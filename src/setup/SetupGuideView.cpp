@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora {
 
 using Step = SetupModel::Step;
@@ -333,6 +335,7 @@ void SetupGuideView::render()
     const bool focusInside = !focusBefore || focusBefore == this || isAncestorOf(focusBefore);
     showStepBody();
     refreshFrame();
+    orderTabs();
     const bool finished = frame().finished;
     const bool entered = m_shownStep != m_model->step() || m_shownFinished != finished;
     m_shownStep = m_model->step();
@@ -344,6 +347,32 @@ void SetupGuideView::render()
         // while nothing could take it: the step's primary takes it, so Return keeps working.
         placeFocus(stepPrimary());
     }
+}
+
+void SetupGuideView::orderTabs()
+{
+    // The window's focus chain runs in the order widgets were made, and a step's body is made the
+    // first time its step shows, after the footer; so the chain is put in the card's order from the
+    // top: the step rail, the body's controls as the body orders them, then Back and the primary.
+    QWidgetList stops;
+    for (int raw = 0; raw < m_rail->count(); ++raw)
+        stops << m_rail->itemAt(raw)->widget();
+    if (m_body) {
+        QWidget *const start = window();
+        QWidget *widget = start;
+        do {
+            // A control inside another stop (an editor in a spin box) moves with it.
+            const bool inStop = std::any_of(stops.cbegin(), stops.cend(), [widget](QWidget *stop) {
+                return stop->isAncestorOf(widget);
+            });
+            if (m_body->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && !inStop)
+                stops << widget;
+            widget = widget->nextInFocusChain();
+        } while (widget && widget != start);
+    }
+    stops << m_back << m_primary;
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
 void SetupGuideView::placeChildren()

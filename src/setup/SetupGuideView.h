@@ -69,6 +69,8 @@ private:
     void render();
     void showStepBody();
     void refreshFrame();
+    // Puts the card's focus chain in its order on screen.
+    void orderTabs();
     // The button Return presses when no other button has the focus; null while there is none to press.
     QAbstractButton *stepPrimary() const;
     // Where the focus goes on entering a step: its first field, else its primary button.

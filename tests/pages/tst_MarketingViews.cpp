@@ -225,7 +225,7 @@ private slots:
     }
 
     // The detail's post links open through the card's opener, also one given after the detail was made,
-    // and a post whose address changed opens its new address.
+    // and a post whose address changed opens its new address from the same, still focused link.
     void postLinksOpenThroughTheCardsOpener()
     {
         Campaigns campaigns;
@@ -240,13 +240,22 @@ private slots:
         CampaignImpact card(campaigns);
         card.resize(900, 600);
         card.show();
+        card.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&card));
         QList<QUrl> opened;
         card.setLinkOpener([&opened](const QUrl &url) { opened << url; });
+        const QPointer<PostLinkButton> focused = card.detail()->findChild<PostLinkButton *>();
+        QVERIFY(focused);
+        focused->setFocus(Qt::TabFocusReason);
 
+        // The post's row is fed its new address: the link the user tabbed to keeps the focus.
         campaigns.events[0].posts[0].url = QStringLiteral("https://example.com/p1-moved");
         card.setData(campaigns);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto *link = card.detail()->findChild<PostLinkButton *>();
         QVERIFY(link);
+        QCOMPARE(link, focused.data());
+        QVERIFY(link->hasFocus());
         QTest::mouseClick(link, Qt::LeftButton);
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.com/p1-moved"))});
     }

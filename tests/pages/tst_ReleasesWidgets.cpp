@@ -2,6 +2,7 @@
 #include "design/Appearance.h"
 #include "design/Buttons.h"
 #include "design/CrossFade.h"
+#include "design/Headers.h"
 #include "design/InsightCard.h"
 #include "design/SelectableText.h"
 #include "design/TextLabel.h"
@@ -432,7 +433,8 @@ private slots:
         for (const bool competitor : {false, true}) {
             ReleasePageView page(releasesApp(competitor), {}, QStringLiteral("Velmora"));
             page.setData(threeReleases(competitor));
-            QCOMPARE(page.changesCard()->findChildren<KeywordsFieldRow *>().isEmpty(), competitor);
+            const auto *keywords = page.changesCard()->findChild<KeywordsFieldRow *>();
+            QCOMPARE(!keywords || !keywords->isVisibleTo(page.changesCard()), competitor);
             bool doThis = false;
             if (page.insightRow()) {
                 for (const InsightCard *card : page.insightRow()->findChildren<InsightCard *>())
@@ -476,6 +478,51 @@ private slots:
         page.setData(test::decodedReleases(fewer));
         QCOMPARE(page.pickedIndex(), std::size_t(0));
         QVERIFY(page.changesCard());
+    }
+
+    // New data on the picked change feeds its changes card in place: new release notes and a new
+    // subtitle keep the card and its listing lines, the selected and focused line keeps its selection
+    // and the focus, and the changed line shows its new text.
+    void newNotesKeepTheSelectionInTheChangesCard()
+    {
+        const auto payload = [](const QString &notes, const QString &subtitle) {
+            QJsonObject middle = releaseEventJson(QStringLiteral("2025-02-01"), QStringLiteral("2.2"));
+            middle.insert(QStringLiteral("releaseNotes"), notes);
+            middle.insert(QStringLiteral("changes"),
+                          QJsonArray{QJsonObject{{QStringLiteral("field"), QStringLiteral("subtitle")},
+                                                 {QStringLiteral("before"), QStringLiteral("Notes for the field")},
+                                                 {QStringLiteral("after"), subtitle},
+                                                 {QStringLiteral("added"), QJsonArray{QStringLiteral("daily")}},
+                                                 {QStringLiteral("removed"), QJsonArray{QStringLiteral("field")}}}});
+            return test::decodedReleases(releasesPayloadJson(
+                QJsonArray{releaseEventJson(QStringLiteral("2025-03-05"), QStringLiteral("2.3")), middle}));
+        };
+        ReleasePageView page(releasesApp(), {}, QStringLiteral("Velmora"));
+        page.setData(payload(QStringLiteral("Bug fixes."), QStringLiteral("Daily notes")));
+        page.pick(1);
+        page.resize(1000, 900);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        const QPointer<ChangesCard> card = page.changesCard();
+        const QList<SelectableText *> lines = listingLines(*card);
+        QCOMPARE(lines.size(), 4); // before and after, title and subtitle
+        SelectableText *beforeTitle = lines.at(0);
+        SelectableText *afterSubtitle = lines.at(3);
+        QCOMPARE(afterSubtitle->text(), QStringLiteral("Daily notes"));
+        beforeTitle->setFocus(Qt::MouseFocusReason);
+        beforeTitle->selectAll();
+        const QString selected = beforeTitle->selectedText();
+        QVERIFY(!selected.isEmpty());
+
+        page.setData(payload(QStringLiteral("Bug fixes and a faster sync."), QStringLiteral("Daily notes for trips")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(card);
+        QCOMPARE(page.changesCard(), card.data());
+        QCOMPARE(listingLines(*card), lines);
+        QCOMPARE(afterSubtitle->text(), QStringLiteral("Daily notes for trips"));
+        QCOMPARE(beforeTitle->selectedText(), selected);
+        QVERIFY(beforeTitle->hasFocus());
     }
 
     // New data keeps what the user picked and opened: equal data makes and drops no widget; a newer
@@ -539,7 +586,10 @@ private slots:
         QTest::qWait(kReleaseStripGlideMs + 50);
         QCOMPARE(bar->value(), 137);
 
-        // A new read of the picked event shows its new numbers with the rank moves still opened.
+        // A new read of the picked event shows its new numbers in the same card, with the rank moves
+        // still opened and their link still focused.
+        const QPointer<RankMovesCard> moves = page.movesCard();
+        moves->toggle()->setFocus(Qt::TabFocusReason);
         QJsonObject reread = b[7].toObject();
         QJsonObject impact = reread.value(QStringLiteral("impact")).toObject();
         QJsonObject summary = impact.value(QStringLiteral("summary")).toObject();
@@ -548,8 +598,10 @@ private slots:
         reread.insert(QStringLiteral("impact"), impact);
         b.replace(7, reread);
         page.setData(test::decodedReleases(releasesPayloadJson(b)));
+        QCOMPARE(page.movesCard(), moves.data());
         QVERIFY(cardShows(page.movesCard(), QStringLiteral("4 up, 1 down, 6 steady")));
         QCOMPARE(page.movesCard()->toggle()->text(), QStringLiteral("Fewer"));
+        QVERIFY(page.movesCard()->toggle()->hasFocus());
         QCOMPARE(shownSearches(page.movesCard()), 12);
         QCOMPARE(selectedStripLabel(page), QStringLiteral("v3.6"));
 
@@ -566,9 +618,10 @@ private slots:
         QVERIFY(!page.movesCard()->toggle());
     }
 
-    // A new answer feeds the insight cards in place: the best change and the next step keep their
-    // widgets and show the new texts, the next step's button opens the section of its new advice, and a
-    // card whose finding leaves the data goes while the others stay.
+    // A new answer feeds the headline and the insight cards in place: the best change and the next step
+    // keep their widgets and show the new texts, the next step's focused button keeps the focus and
+    // opens the section of its new advice, and a card whose finding leaves the data goes while the
+    // others stay.
     void insightCardsUpdateInPlace()
     {
         std::optional<AppSection> opened;
@@ -589,6 +642,17 @@ private slots:
         QVERIFY(best && next);
         QWidget *row = page.insightRow();
         QVERIFY(cardShows(next, QStringLiteral("Plan the next listing change")));
+        // The user tabbed to the next step's button; the headline reads the latest release.
+        page.resize(1000, 900);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        const QPointer<DoThisButton> button = next->findChild<DoThisButton *>();
+        QVERIFY(button);
+        button->button()->setFocus(Qt::TabFocusReason);
+        const QPointer<OverviewHeadline> headline = page.findChild<OverviewHeadline *>();
+        QVERIFY(headline);
+        const OverviewHeadline::Input headlineBefore = headline->input();
 
         // The subtitle's climb grows, and the latest release's read starts over.
         QJsonObject latest = releaseEventJson(QStringLiteral("2025-03-05"), QStringLiteral("2.3"), QStringLiteral("pending"));
@@ -615,7 +679,12 @@ private slots:
         QVERIFY(cardShows(next, QStringLiteral("Let v2.3 settle until Mar 19")));
         const auto buttons = next->findChildren<DoThisButton *>();
         QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.front(), button.data());
         QCOMPARE(buttons.front()->button()->text(), QStringLiteral("Open Rankings"));
+        QVERIFY(button->button()->hasFocus());
+        // The headline is fed the latest release's new read in place.
+        QCOMPARE(page.findChildren<OverviewHeadline *>(), QList<OverviewHeadline *>{headline.data()});
+        QVERIFY(headline->input() != headlineBefore);
         buttons.front()->button()->click();
         QCOMPARE(opened, std::optional<AppSection>(AppSection::rankings));
 

@@ -7,9 +7,10 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -44,6 +45,22 @@ struct HostedGuide
         QTest::keyClick(focused() ? focused() : &window, Qt::Key_Return);
         settleLayout();
     }
+};
+
+// A home folder holding a key file where the guide looks for one, in place for the test's length.
+struct FoundKeyHome
+{
+    QTemporaryDir dir;
+    bool ready = false;
+
+    FoundKeyHome()
+    {
+        ready = QDir(dir.path()).mkpath(QStringLiteral(".appstoreconnect/private_keys"));
+        writeFile(dir, QStringLiteral(".appstoreconnect/private_keys/AuthKey_FOUND12345.p8"), keyOfSize(0));
+        qputenv("VELMORA_HOME", dir.path().toUtf8());
+    }
+    ~FoundKeyHome() { qunsetenv("VELMORA_HOME"); }
+    Q_DISABLE_COPY_MOVE(FoundKeyHome)
 };
 
 // What the guide did, in words a table can hold.
@@ -144,13 +161,10 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, afterReturn);
         QFETCH(QString, focusAfter);
-        QTemporaryDir home;
-        QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".appstoreconnect/private_keys")));
-        writeFile(home, QStringLiteral(".appstoreconnect/private_keys/AuthKey_FOUND12345.p8"), keyOfSize(0));
-        qputenv("VELMORA_HOME", home.path().toUtf8());
-        const auto restore = qScopeGuard([] { qunsetenv("VELMORA_HOME"); });
+        const FoundKeyHome home;
+        QVERIFY(home.ready);
         FakeKeyFilePicker picker;
-        picker.answer = writeFile(home, QStringLiteral("AuthKey_PICKED1234.p8"), keyOfSize(0));
+        picker.answer = writeFile(home.dir, QStringLiteral("AuthKey_PICKED1234.p8"), keyOfSize(0));
         GuideFixture fx;
         fx.harness.signIn();
         fx.make();
@@ -239,6 +253,71 @@ private slots:
         QCOMPARE(guide.focused(), issuer.data());
         QTest::keyClicks(issuer, QStringLiteral("7"));
         QCOMPARE(model->issuerId(), QStringLiteral("69a67de"));
+    }
+
+    // Tab goes through the card as it reads from the top: the step rail, the step's own controls, Back,
+    // then the primary, on every step (and Backtab the other way round), although each step's body is
+    // made after the footer.
+    void tabFollowsTheCardFromTheTop_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QStringList>("stops");
+        // The stops in order, "|" between them.
+        const auto stops = [](const QByteArray &names) { return QString::fromUtf8(names).split(u'|'); };
+        // The rail offers the steps done and the current one; the sign-in's is done for good once signed in.
+        QTest::newRow("sign in") << 0 << false << stops("railStep0|signInButton");
+        QTest::newRow("make a key") << 1 << true << stops("railStep1|Open App Store Connect \u2197|primary");
+        QTest::newRow("IDs") << 2 << true
+                             << stops("railStep1|railStep2|Issuer ID|Open Integrations|Key ID|Vendor number"
+                                      "|Open Payments and Financial Reports|skipVendor|Back|primary");
+        QTest::newRow("key file") << 3 << true
+                                  << stops("railStep1|railStep2|railStep3|useFound|chooseFile|Back|primary");
+        QTest::newRow("check") << 4 << true << stops("railStep1|railStep2|railStep3|railStep4|Back|primary");
+    }
+    void tabFollowsTheCardFromTheTop()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, signedIn);
+        QFETCH(QStringList, stops);
+        const FoundKeyHome home;
+        QVERIFY(home.ready);
+        GuideFixture fx;
+        if (signedIn)
+            fx.harness.signIn();
+        fx.make();
+        auto *model = new SetupModel(*fx.state, false);
+        HostedGuide guide(fx, model);
+        // Every body the walk passes has been made, so a body made before this step's cannot hide a fault.
+        for (int shown = 0; shown <= step; ++shown) {
+            model->setStep(Step(shown));
+            settleLayout();
+        }
+        const auto name = [](const QWidget *widget) {
+            if (!widget->objectName().isEmpty())
+                return widget->objectName();
+            if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+                return button->text();
+            return QString::fromLatin1(widget->metaObject()->className());
+        };
+        // Round from where the step puts the focus, then read from the card's first stop.
+        for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
+            QWidget *const start = guide.focused();
+            QVERIFY(start);
+            QStringList walked { name(start) };
+            for (int i = 0; i < 30; ++i) {
+                QTest::keyClick(guide.focused(), key);
+                if (guide.focused() == start)
+                    break;
+                walked << name(guide.focused());
+            }
+            if (key == Qt::Key_Backtab)
+                std::reverse(walked.begin(), walked.end());
+            const qsizetype top = walked.indexOf(stops.constFirst());
+            QVERIFY2(top >= 0, qPrintable(walked.join(QStringLiteral(" | "))));
+            std::rotate(walked.begin(), walked.begin() + top, walked.end());
+            QCOMPARE(walked, stops);
+        }
     }
 
     // Tab and Backtab cycle through the card's controls and never reach the preview behind it, even

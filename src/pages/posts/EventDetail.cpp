@@ -15,6 +15,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace velmora::posts {
 
 namespace {
@@ -108,12 +110,13 @@ public:
         m_title->setToolTip(plainToolTip(post.title));
         showOptionalText(m_account, post.account);
         showOptionalText(m_views, post.views ? std::optional<QString>(mktCountText(*post.views)) : std::nullopt);
+        // A new address goes to the link on screen, so a link the user tabbed to keeps the focus.
         const std::optional<QUrl> link = postLink(post.url);
-        if (m_link && (!link || m_link->url() != *link)) {
-            retireWidget(m_link);
-            m_link = nullptr;
-        }
-        if (link && !m_link) {
+        if (!link) {
+            retireWidget(std::exchange(m_link, nullptr));
+        } else if (m_link) {
+            m_link->setUrl(*link);
+        } else {
             m_link = new PostLinkButton(*link, m_opener, this);
             m_layout->addWidget(m_link);
             m_link->show();

@@ -105,6 +105,8 @@ class PostLinkButton final : public QAbstractButton
 public:
     PostLinkButton(const QUrl &url, LinkOpener opener, QWidget *parent = nullptr);
     const QUrl &url() const { return m_url; }
+    // The address a click opens from now on; the button stays, with its focus.
+    void setUrl(const QUrl &url) { m_url = url; }
     QSize sizeHint() const override;
 
 protected:

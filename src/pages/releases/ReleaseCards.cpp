@@ -86,24 +86,43 @@ ChangesCardInput ChangesCardInput::of(const ReleasesPayload &data, std::size_t i
 
 ChangesCard::ChangesCard(const ReleasesPayload &data, std::size_t index, const TrackedApp &app,
                          const QString &serviceName, QWidget *parent)
-    : Card(16, 16, parent)
+    : Card(16, 16, parent), m_serviceName(serviceName)
 {
-    const ChangesCardInput input = ChangesCardInput::of(data, index);
-    const ChangeEvent &event = input.event;
     QVBoxLayout *layout = contentLayout();
     layout->setSpacing(12);
     // The card is as tall as its content at its width; a layout aligned to the top would stop at the
     // height its one-line hints add up to, and squeeze a listing text that wraps to two lines.
     layout->setAlignment(Qt::Alignment());
+    m_status = new RDTag(QString(), RDColor::secondary, this);
+    m_header = new RDCardHeader(std::nullopt, QString(), std::nullopt, m_status, this);
+    layout->addWidget(m_header);
+    m_before = new ReleaseListingRow(app.iconUrl, {}, QStringLiteral("Before"), {}, RDColor::bad, true, this);
+    layout->addWidget(m_before);
+    m_after = new ReleaseListingRow(app.iconUrl, {}, std::nullopt, {}, RDColor::good, false, this);
+    layout->addWidget(m_after);
+    m_keywords = new KeywordsFieldRow(std::nullopt, std::nullopt, std::nullopt, false, serviceName, this);
+    layout->addWidget(m_keywords);
+    layout->addWidget(cardDivider(this));
+    m_impact = new DrawnBlock<std::pair<ChangeEvent, bool>>(
+        QString(), [](const std::pair<ChangeEvent, bool> &read, QWidget *parent) -> QWidget * {
+            return new ImpactStrip(read.first, read.second, parent);
+        }, this);
+    layout->addWidget(m_impact);
+    setInput(ChangesCardInput::of(data, index));
+}
+
+void ChangesCard::setInput(const ChangesCardInput &input)
+{
+    if (m_input == input)
+        return;
+    m_input = input;
+    const ChangeEvent &event = input.event;
     const QString title = event.version ? QStringLiteral("Changes in ") + eventLabel(event)
                                         : QStringLiteral("Changes on ") + dayText(event.date);
-    auto *header = new RDCardHeader(std::nullopt, title, releaseDateLabel(event.date, event.dateKind),
-                                    new RDTag(impactStatusLabel(event.impact), RDColor::secondary), this);
-    header->setToolTip(dateKindHelp(event.dateKind));
-    layout->addWidget(header);
+    m_header->setInput({std::nullopt, title, releaseDateLabel(event.date, event.dateKind)});
+    m_header->setToolTip(dateKindHelp(event.dateKind));
+    m_status->setText(impactStatusLabel(event.impact));
 
-    const ReleaseListing &before = input.before;
-    const ReleaseListing &after = input.after;
     bool listingChanged = false;
     std::optional<FieldChange> keywordsChange;
     std::map<QString, QStringList> removedMarks, addedMarks;
@@ -118,52 +137,69 @@ ChangesCard::ChangesCard(const ReleasesPayload &data, std::size_t index, const T
         removedMarks[change.field] += change.removed;
         addedMarks[change.field] += change.added;
     }
-    if (listingChanged) {
-        layout->addWidget(new ReleaseListingRow(app.iconUrl, before, QStringLiteral("Before"), removedMarks,
-                                                RDColor::bad, true, this));
-        layout->addWidget(new ReleaseListingRow(app.iconUrl, after, QStringLiteral("After"), addedMarks,
-                                                RDColor::good, false, this));
-    } else {
-        layout->addWidget(
-            new ReleaseListingRow(app.iconUrl, after, QStringLiteral("Unchanged"), {}, RDColor::good, false, this));
-    }
-    if (!data.isCompetitor && event.versionChanged)
-        layout->addWidget(
-            new KeywordsFieldRow(event.keywordsField, keywordsChange, event.version, false, serviceName, this));
-    layout->addWidget(cardDivider(this));
-    layout->addWidget(new ImpactStrip(event, data.isCompetitor, this));
+    // Without a listing change one row shows the listing as it stands.
+    if (listingChanged)
+        m_before->setInput({input.before, QStringLiteral("Before"), removedMarks});
+    m_before->setVisible(listingChanged);
+    if (listingChanged)
+        m_after->setInput({input.after, QStringLiteral("After"), addedMarks});
+    else
+        m_after->setInput({input.after, QStringLiteral("Unchanged"), {}});
+    const bool showsKeywords = !input.isCompetitor && event.versionChanged;
+    if (showsKeywords)
+        m_keywords->setInput({event.keywordsField, keywordsChange, event.version, false, m_serviceName});
+    m_keywords->setVisible(showsKeywords);
+    m_impact->setInput({event, input.isCompetitor});
 }
 
-RankMovesCard::RankMovesCard(const ChangeEvent &event, QWidget *parent)
-    : Card(16, 16, parent), m_list(rankMovesList(event.impact)), m_hasRead(event.impact.hasRead())
+RankMovesCard::RankMovesCard(const ChangeEvent &event, QWidget *parent) : Card(16, 16, parent)
 {
     QVBoxLayout *layout = contentLayout();
     layout->setSpacing(10);
-    const ImpactSummary &summary = event.impact.summary;
+    m_header = new RDCardHeader(std::nullopt, QString(), std::nullopt, nullptr, this);
+    layout->addWidget(m_header);
+    m_bar = new DrawnBlock<std::optional<ImpactSummary>>(
+        QString(), [](const std::optional<ImpactSummary> &summary, QWidget *parent) -> QWidget * {
+            return summary ? new MovementBar(*summary, parent) : nullptr;
+        }, this);
+    layout->addWidget(m_bar);
+    m_empty = cardText(QString(), 13, QFont::Normal, RDColor::muted, this);
+    m_empty->setContentsMargins(0, 6, 0, 6);
+    layout->addWidget(m_empty);
+    m_rows = new QWidget(this);
+    bareColumn(m_rows, 0);
+    layout->addWidget(m_rows);
+    setInput(event.impact);
+}
+
+void RankMovesCard::setInput(const Impact &impact)
+{
+    if (m_impact == impact)
+        return;
+    m_impact = impact;
+    m_list = rankMovesList(impact);
+    m_hasRead = impact.hasRead();
+    const ImpactSummary &summary = impact.summary;
     std::optional<QString> subtitle;
     if (m_hasRead)
         subtitle = plainIntegerText(climbsOf(summary)) + QStringLiteral(" up, ") + plainIntegerText(fallsOf(summary))
             + QStringLiteral(" down, ") + plainIntegerText(summary.steady) + QStringLiteral(" steady");
-    if (m_list.size() > rankMovesCap) {
+    m_header->setInput({std::nullopt, m_hasRead ? QStringLiteral("Rank moves") : QStringLiteral("Searches to watch"),
+                        subtitle});
+    if (m_list.size() > rankMovesCap && !m_toggle) {
         m_toggle = new RDLink(QString(), this);
         connect(m_toggle, &QAbstractButton::clicked, this, [this] { setShowsAll(!m_all); });
+        m_header->setTrailing(m_toggle);
     }
-    layout->addWidget(new RDCardHeader(std::nullopt,
-                                       m_hasRead ? QStringLiteral("Rank moves") : QStringLiteral("Searches to watch"),
-                                       subtitle, m_toggle, this));
-    if (m_hasRead)
-        layout->addWidget(new MovementBar(summary, this));
-    if (m_list.empty()) {
-        const QString empty = event.impact.status == QLatin1String("no-baseline")
-            ? QStringLiteral("No rank data before this release")
-            : (m_hasRead ? QStringLiteral("No searches moved") : impactStatusLabel(event.impact));
-        auto *text = cardText(empty, 13, QFont::Normal, RDColor::muted, this);
-        text->setContentsMargins(0, 6, 0, 6);
-        layout->addWidget(text);
-        return;
-    }
-    m_rows = new QWidget(this);
-    layout->addWidget(m_rows);
+    if (m_toggle)
+        m_toggle->setVisible(m_list.size() > rankMovesCap);
+    m_bar->setInput(m_hasRead ? std::optional<ImpactSummary>(summary) : std::nullopt);
+    const QString empty = impact.status == QLatin1String("no-baseline")
+        ? QStringLiteral("No rank data before this release")
+        : (m_hasRead ? QStringLiteral("No searches moved") : impactStatusLabel(impact));
+    m_empty->setText(m_list.empty() ? empty : QString());
+    m_empty->setVisible(m_list.empty());
+    m_rows->setVisible(!m_list.empty());
     fillRows();
 }
 
@@ -172,20 +208,19 @@ void RankMovesCard::setShowsAll(bool all)
     if (all == m_all)
         return;
     m_all = all;
-    const int before = m_rows ? m_rows->height() : 0;
+    const int before = m_rows->height();
     fillRows();
     // The rows are in place at once; the list's height follows on a quick, barely bouncing spring.
-    if (m_rows)
+    if (!m_list.empty())
         springHeightFrom(m_rows, before, rankMovesSpringResponse, rankMovesSpringDamping);
 }
 
 void RankMovesCard::fillRows()
 {
-    if (!m_rows)
-        return;
+    // The rows are read-only texts and chips, drawn again for what is shown; the link that opens them
+    // sits in the header and stays.
     qDeleteAll(m_rows->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    delete m_rows->layout();
-    auto *column = bareColumn(m_rows, 0);
+    auto *column = static_cast<QVBoxLayout *>(m_rows->layout());
     const std::size_t shown = m_all ? m_list.size() : std::min<std::size_t>(m_list.size(), rankMovesCap);
     m_shown = static_cast<int>(shown);
     if (m_toggle) {
@@ -226,6 +261,9 @@ void RankMovesCard::fillRows()
         }
         column->addWidget(row);
     }
+    // Rows added to a card on screen would only show on the next turn of the event loop.
+    for (QWidget *row : m_rows->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        row->show();
     m_rows->updateGeometry();
 }
 

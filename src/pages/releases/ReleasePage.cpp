@@ -82,7 +82,6 @@ void ReleasePageView::render()
     if (m_data.events.empty()) {
         retireWidget(m_pair);
         m_pair = nullptr;
-        m_changesShown.reset();
         m_strip = nullptr;
         m_cardsHost = nullptr;
         m_changes = nullptr;
@@ -108,22 +107,21 @@ void ReleasePageView::render()
 void ReleasePageView::showHeadline()
 {
     const auto latest = latestReleaseIndex(m_data);
-    std::optional<LatestHeadline> shown;
-    if (latest)
-        shown = latestReleaseHeadline(m_data.events[*latest]);
-    if (m_headline && shown == m_headlineShown)
+    if (!latest) {
+        retireWidget(std::exchange(m_headline, nullptr));
         return;
-    retireWidget(m_headline);
-    m_headline = nullptr;
-    m_headlineShown = shown;
-    if (!shown)
-        return;
-    const LatestHeadline &headline = *shown;
+    }
+    const LatestHeadline headline = latestReleaseHeadline(m_data.events[*latest]);
     std::optional<ChangeResult> delta;
     if (headline.delta)
         delta = ChangeResult{*headline.delta, headline.deltaGood};
-    m_headline = new OverviewHeadline(QStringLiteral("Latest release"), headline.caption, headline.metric,
-                                      headline.sentence, delta, nullptr, this);
+    const OverviewHeadline::Input input{QStringLiteral("Latest release"), headline.caption, headline.metric,
+                                        headline.sentence, delta};
+    if (m_headline) {
+        m_headline->setInput(input);
+        return;
+    }
+    m_headline = new OverviewHeadline(input, nullptr, this);
     m_layout->insertWidget(0, m_headline);
 }
 
@@ -171,12 +169,12 @@ void ReleasePageView::showInsights()
 
 void ReleasePageView::showAdviceButton(InsightCard *card, const QString &title)
 {
-    auto *shown = card->findChild<DoThisButton *>(QString(), Qt::FindDirectChildrenOnly);
-    if (shown && shown->button()->text() == title)
+    // A new title goes to the button on screen, which keeps its focus.
+    if (auto *shown = card->findChild<DoThisButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        shown->setTitle(title);
         return;
-    retireWidget(shown);
-    if (!shown)
-        card->contentLayout()->addSpacing(6);
+    }
+    card->contentLayout()->addSpacing(6);
     auto *button = new DoThisButton(title, card);
     // The target is read at the click, so a newer advice on the same card opens its own section.
     connect(button, &DoThisButton::clicked, this, [this] {
@@ -192,32 +190,24 @@ void ReleasePageView::showPickedCards()
     if (!m_cardsHost || !picked)
         return;
     const QString key = eventKeys(m_data).at(qsizetype(*picked));
-    ChangesCardInput changes = ChangesCardInput::of(m_data, *picked);
-    const bool sameEvent = m_cardsKey == key;
-    const bool changesKept = sameEvent && m_changes && m_changesShown == changes;
-    const bool movesKept = changesKept || (sameEvent && m_moves && m_changesShown && m_changesShown->event == changes.event);
-    if (changesKept && movesKept)
+    // The pair is the picked event's: new data on the same event feeds its cards, so a selection, the
+    // focus and the opened rank moves stay; another event gets a new pair, collapsed, which fades in
+    // over the old one.
+    if (m_cardsKey == key && m_changes && m_moves) {
+        m_changes->setInput(ChangesCardInput::of(m_data, *picked));
+        m_moves->setInput(m_data.events[*picked].impact);
         return;
-    // New data for the shown event keeps its rank moves as the user left them; another event starts
-    // with them collapsed, and fades in over the old pair.
-    const bool showsAll = sameEvent && m_moves && m_moves->showsAll();
-    const QPixmap before = sameEvent ? QPixmap() : crossFadeCapture(m_cardsHost);
+    }
+    const QPixmap before = crossFadeCapture(m_cardsHost);
     auto *cards = static_cast<QHBoxLayout *>(m_cardsHost->layout());
     m_cardsKey = key;
-    if (!changesKept) {
-        retireWidget(m_changes);
-        m_changes = new ChangesCard(m_data, *picked, m_app, m_serviceName, m_cardsHost);
-        cards->insertWidget(0, m_changes, 1, Qt::AlignTop);
-    }
-    if (!movesKept) {
-        retireWidget(m_moves);
-        m_moves = new RankMovesCard(m_data.events[*picked], m_cardsHost);
-        m_moves->setShowsAll(showsAll);
-        cards->addWidget(m_moves, 1, Qt::AlignTop);
-    }
-    m_changesShown = std::move(changes);
-    if (!sameEvent)
-        crossFadeFrom(m_cardsHost, before, easeInOutMotion(kReleasePickMs));
+    retireWidget(m_changes);
+    m_changes = new ChangesCard(m_data, *picked, m_app, m_serviceName, m_cardsHost);
+    cards->insertWidget(0, m_changes, 1, Qt::AlignTop);
+    retireWidget(m_moves);
+    m_moves = new RankMovesCard(m_data.events[*picked], m_cardsHost);
+    cards->addWidget(m_moves, 1, Qt::AlignTop);
+    crossFadeFrom(m_cardsHost, before, easeInOutMotion(kReleasePickMs));
 }
 
 QString ReleasesTimeline::headerText(const ReleasesPayload &data)

@@ -18,6 +18,7 @@
 class QVBoxLayout;
 
 namespace velmora {
+class OverviewHeadline;
 class TextLabel;
 }
 
@@ -59,11 +60,10 @@ private:
     // Feeds the best, worst and next-step cards in place, each kept under its role for as long as the
     // data has it; the row hides while it has none.
     void showInsights();
-    // The next-step card's button; remade only when its title changes.
+    // The next-step card's button, made once and given each new title.
     void showAdviceButton(InsightCard *card, const QString &title);
-    // Puts the picked change's two cards in place of the shown ones. For another event the old pair
-    // fades out over the new one; new data on the same event remakes only a card whose content changed,
-    // and its rank moves stay opened or closed.
+    // Shows the picked change's two cards. For another event a new pair fades in over the old one; new
+    // data on the same event feeds the shown pair in place.
     void showPickedCards();
 
     TrackedApp m_app;
@@ -73,12 +73,10 @@ private:
     bool m_fed = false;
     // The picked event's key; kept while the data lacks it, so the pick comes back with the event.
     std::optional<QString> m_picked;
-    // The key of the event the shown cards are for, and what they show.
+    // The key of the event the shown cards are for.
     std::optional<QString> m_cardsKey;
-    std::optional<ChangesCardInput> m_changesShown;
-    std::optional<LatestHeadline> m_headlineShown;
     QVBoxLayout *m_layout;
-    QWidget *m_headline = nullptr;
+    OverviewHeadline *m_headline = nullptr;
     VersionStrip *m_strip = nullptr;
     QWidget *m_pair = nullptr;
     QWidget *m_cardsHost = nullptr;

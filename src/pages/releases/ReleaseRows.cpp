@@ -152,18 +152,24 @@ QList<SelectableText::Mark> listingMarks(const std::vector<ListingPiece> &pieces
 
 namespace {
 
-// A listing field's text with its marked words tinted (struck through when `strike`), at most two lines.
-SelectableText *listingLine(const QString &text, const QStringList &marks, const QFont &font, DynamicColor colour,
-                            DynamicColor tone, bool strike, QWidget *parent)
+// A listing field's line, at most two lines; its text and marks come with each feed.
+SelectableText *listingLine(const QFont &font, DynamicColor colour, QWidget *parent)
+{
+    auto *line = new SelectableText(QString(), font, colour, parent);
+    line->setObjectName(QStringLiteral("listingText"));
+    line->setMaxLines(2, SelectableText::Overflow::ellipsis);
+    return line;
+}
+
+// Shows a listing field's text with its marked words tinted (struck through when `strike`). An unchanged
+// text keeps its selection.
+void showListingLine(SelectableText *line, const QString &text, const QStringList &marks, DynamicColor tone, bool strike)
 {
     const std::vector<ListingPiece> pieces = listingPieces(text, marks);
     const QString shown = listingPiecesText(pieces);
-    auto *line = new SelectableText(shown, font, colour, parent);
-    line->setObjectName(QStringLiteral("listingText"));
-    line->setMaxLines(2, SelectableText::Overflow::ellipsis);
+    line->setText(shown);
     line->setMarks(listingMarks(pieces, tone, strike));
     line->setToolTip(plainToolTip(shown));
-    return line;
 }
 
 } // namespace
@@ -171,7 +177,7 @@ SelectableText *listingLine(const QString &text, const QStringList &marks, const
 ReleaseListingRow::ReleaseListingRow(const std::optional<QString> &iconUrl, const ReleaseListing &listing,
                                      const std::optional<QString> &tag, const std::map<QString, QStringList> &marks,
                                      DynamicColor tone, bool muted, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_tone(tone), m_muted(muted)
 {
     auto *row = bareRow(this, 12);
     row->setContentsMargins(12, 12, 12, 12);
@@ -185,19 +191,33 @@ ReleaseListingRow::ReleaseListingRow(const std::optional<QString> &iconUrl, cons
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(3);
-    const auto marksOf = [&](const char *field) {
-        const auto it = marks.find(QString::fromLatin1(field));
-        return it == marks.end() ? QStringList() : it->second;
-    };
-    texts->addWidget(listingLine(listing.title.value_or(QStringLiteral("Unknown title")), marksOf("title"),
-                                 uiFont(13.5, QFont::DemiBold), muted ? RDColor::secondary : RDColor::ink, tone, muted,
-                                 this));
-    texts->addWidget(listingLine(listing.subtitle.value_or(QStringLiteral("No subtitle")), marksOf("subtitle"),
-                                 uiFont(12.5), muted ? RDColor::muted : RDColor::secondary, tone, muted, this));
+    m_title = listingLine(uiFont(13.5, QFont::DemiBold), muted ? RDColor::secondary : RDColor::ink, this);
+    texts->addWidget(m_title);
+    m_subtitle = listingLine(uiFont(12.5), muted ? RDColor::muted : RDColor::secondary, this);
+    texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     row->addSpacing(8);
-    if (tag)
-        row->addWidget(new RDTag(*tag, RDColor::secondary, this), 0, Qt::AlignVCenter);
+    m_tag = new RDTag(QString(), RDColor::secondary, this);
+    row->addWidget(m_tag, 0, Qt::AlignVCenter);
+    setInput({listing, tag, marks});
+}
+
+void ReleaseListingRow::setInput(const Input &input)
+{
+    if (m_fed && input == m_input)
+        return;
+    m_fed = true;
+    m_input = input;
+    const auto marksOf = [&](const char *field) {
+        const auto it = input.marks.find(QString::fromLatin1(field));
+        return it == input.marks.end() ? QStringList() : it->second;
+    };
+    showListingLine(m_title, input.listing.title.value_or(QStringLiteral("Unknown title")), marksOf("title"), m_tone,
+                    m_muted);
+    showListingLine(m_subtitle, input.listing.subtitle.value_or(QStringLiteral("No subtitle")), marksOf("subtitle"),
+                    m_tone, m_muted);
+    m_tag->setText(input.tag.value_or(QString()));
+    m_tag->setVisible(input.tag.has_value());
 }
 
 void ReleaseListingRow::paintEvent(QPaintEvent *)

@@ -17,6 +17,7 @@
 // The small rows of the Releases page: a listing with marked words, the keywords field, rank chips,
 // the movement bar, the impact strip and the rows of the timeline.
 namespace velmora {
+class RDTag;
 class TextLabel;
 }
 
@@ -42,19 +43,40 @@ struct ReleaseListing
     friend bool operator==(const ReleaseListing &, const ReleaseListing &) = default;
 };
 
-// The app's icon, title and subtitle on the page colour, with a tag at the end.
+// The app's icon, title and subtitle on the page colour, with a tag at the end. Fed again, it changes
+// its texts in place, so a selection in a text that stays as it was survives.
 class ReleaseListingRow final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReleaseListingRow)
 
 public:
+    struct Input
+    {
+        ReleaseListing listing;
+        std::optional<QString> tag;
+        std::map<QString, QStringList> marks; // the words to mark, by field
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
+    // The icon, the tone of the marks and whether the row is muted stay as made.
     ReleaseListingRow(const std::optional<QString> &iconUrl, const ReleaseListing &listing,
                       const std::optional<QString> &tag, const std::map<QString, QStringList> &marks, DynamicColor tone,
                       bool muted, QWidget *parent = nullptr);
 
+    void setInput(const Input &input);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    Input m_input;
+    bool m_fed = false;
+    DynamicColor m_tone;
+    bool m_muted;
+    SelectableText *m_title;
+    SelectableText *m_subtitle;
+    RDTag *m_tag;
 };
 
 // "Keywords field" and what is known of it: the change with its word chips, the recorded text, or a
