@@ -76,11 +76,24 @@ std::vector<QSizeF> AdaptiveGridLayout::cellSizes(const std::vector<QLayoutItem 
 
 int AdaptiveGridLayout::heightForWidth(int width) const
 {
+    for (const HeightAt &known : m_heights) {
+        if (known.width == width)
+            return known.height;
+    }
     const QMargins m = contentsMargins();
     const AdaptiveColumns columns
         = adaptiveColumns(width - m.left() - m.right(), m_minimumColumnWidth, m_columnSpacing);
     const qreal height = adaptiveGridHeight(columns, m_rowSpacing, cellSizes(shownItems(), columns.width));
-    return qCeil(height) + m.top() + m.bottom();
+    const int answer = qCeil(height) + m.top() + m.bottom();
+    m_heights[m_nextHeight] = {width, answer};
+    m_nextHeight = (m_nextHeight + 1) % m_heights.size();
+    return answer;
+}
+
+void AdaptiveGridLayout::invalidate()
+{
+    m_heights.fill({});
+    ItemListLayout::invalidate();
 }
 
 QSize AdaptiveGridLayout::sizeHint() const

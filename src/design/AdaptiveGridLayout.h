@@ -4,6 +4,7 @@
 
 #include <QRectF>
 
+#include <array>
 #include <vector>
 
 namespace velmora {
@@ -46,6 +47,7 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     void setGeometry(const QRect &rect) override;
+    void invalidate() override;
 
 private:
     // Each shown cell's width and height when its column is `columnWidth` wide.
@@ -55,6 +57,16 @@ private:
     int m_columnSpacing;
     int m_rowSpacing;
     int m_columns = 1;
+    // Layouts above ask the same widths again and again within one pass, and each answer asks every
+    // cell (a wrapped label lays out its text): the last few answers are kept until the layout changes,
+    // so nested grids of thousands of cells cost their cells once per width, not once per question.
+    struct HeightAt
+    {
+        int width = -1;
+        int height = 0;
+    };
+    mutable std::array<HeightAt, 4> m_heights{};
+    mutable std::size_t m_nextHeight = 0;
 };
 
 } // namespace velmora

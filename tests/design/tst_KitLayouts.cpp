@@ -66,6 +66,11 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
+    void setArea(int area)
+    {
+        m_area = area;
+        updateGeometry();
+    }
     QSize sizeHint() const override { return m_hint; }
     QSize minimumSizeHint() const override { return QSize(60, heightForWidth(60)); }
     bool hasHeightForWidth() const override { return true; }
@@ -252,6 +257,28 @@ private Q_SLOTS:
         QCOMPARE(grid->heightForWidth(300), 20);
         grid->setGeometry(QRect(0, 0, 300, 20));
         QCOMPARE(text->geometry(), QRect(0, 0, 300, 20));
+    }
+
+    // The grid keeps its answers per width until a cell changes: a cell that grows, a cell that hides and
+    // one that is added each give the next question a new answer.
+    void adaptiveGridAnswersFollowItsCells()
+    {
+        QWidget host;
+        auto *grid = new AdaptiveGridLayout(300, 10, 10, &host);
+        grid->setContentsMargins(0, 0, 0, 0);
+        auto *first = new NarrowestBlock(QSize(300, 20), 6000);
+        auto *second = new NarrowestBlock(QSize(300, 20), 3000);
+        grid->addWidget(first);
+        grid->addWidget(second);
+        QCOMPARE(grid->heightForWidth(300), 20 + 10 + 10);
+        QCOMPARE(grid->heightForWidth(300), 20 + 10 + 10);
+        first->setArea(12000);
+        QCOMPARE(grid->heightForWidth(300), 40 + 10 + 10);
+        second->hide();
+        QCOMPARE(grid->heightForWidth(300), 40);
+        grid->addWidget(new NarrowestBlock(QSize(300, 20), 900));
+        QCOMPARE(grid->heightForWidth(300), 40 + 10 + 3);
+        QCOMPARE(grid->heightForWidth(610), 40);
     }
 
     void wrappingTextGetsEveryLineInBoxLayouts()
