@@ -145,7 +145,7 @@ OverviewFunnelView::OverviewFunnelView(OverviewFunnelModel model, bool split, QH
     layout->addWidget(m_bars, 1, Qt::AlignTop);
     connect(m_bars, &FunnelBarColumn::rowClicked, this, &OverviewFunnelView::openRowDetail);
     connect(m_bars, &FunnelBarColumn::chipClicked, this, &OverviewFunnelView::openChipDetail);
-    rebuildLabels();
+    feedLabels();
     m_bars->setModel(m_model, m_split);
 }
 
@@ -155,7 +155,7 @@ void OverviewFunnelView::setModel(OverviewFunnelModel model, QHash<QString, QUrl
         return;
     m_model = std::move(model);
     m_icons = std::move(icons);
-    rebuildLabels();
+    feedLabels();
     m_bars->setModel(m_model, m_split);
     // An open detail stays with its step and shows the new figures.
     if (m_rowPopover)
@@ -164,7 +164,7 @@ void OverviewFunnelView::setModel(OverviewFunnelModel model, QHash<QString, QUrl
         showChipPopover();
 }
 
-void OverviewFunnelView::rebuildLabels()
+void OverviewFunnelView::feedLabels()
 {
     for (const auto &row : m_model.rows) {
         QWidget *label = m_labelWidgets.ensure(stepKey(row.step), [this, &row] {

@@ -46,7 +46,7 @@ public:
     OverviewPopover *chipPopover() const { return m_chipPopover; }
 
 private:
-    void rebuildLabels();
+    void feedLabels();
     void showRowPopover();
     void showChipPopover();
     QWidget *rowAnchor(int step) const;
