@@ -26,4 +26,15 @@ QStringList distinctKeys(const QStringList &ids)
     return keys.list();
 }
 
+QString partsKey(std::initializer_list<QStringView> parts)
+{
+    QString key;
+    for (const QStringView part : parts) {
+        key += QString::number(part.size());
+        key += QLatin1Char(':');
+        key += part;
+    }
+    return key;
+}
+
 } // namespace velmora

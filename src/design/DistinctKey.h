@@ -4,6 +4,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <initializer_list>
 
 namespace velmora {
 
@@ -29,5 +32,10 @@ private:
 
 // The distinct keys of `ids`, in their order.
 QStringList distinctKeys(const QStringList &ids);
+
+// One key made of several parts, each written after its length, so two different lists of parts never
+// give the same key whatever the parts hold: "a-b" + "c" and "a" + "b-c" stay apart, as do parts that
+// contain a separator or read like a repeat's key.
+QString partsKey(std::initializer_list<QStringView> parts);
 
 } // namespace velmora

@@ -45,6 +45,24 @@ private slots:
         QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
         QCOMPARE(keys.at(2 * 1999), u"same#2000"_s);
     }
+
+    // Lists of parts that join to the same text under any one separator still give different keys.
+    void partsKeysOfDifferentPartsDiffer_data()
+    {
+        QTest::addColumn<QStringList>("one");
+        QTest::addColumn<QStringList>("other");
+        QTest::newRow("separator moves between parts") << QStringList { u"a-b"_s, u"c"_s } << QStringList { u"a"_s, u"b-c"_s };
+        QTest::newRow("part reads like a length") << QStringList { u"1:a"_s, u""_s } << QStringList { u""_s, u"a"_s };
+        QTest::newRow("empty part moves") << QStringList { u""_s, u"ab"_s } << QStringList { u"ab"_s, u""_s };
+        const QChar unit(0x1f);
+        QTest::newRow("unit separator inside") << QStringList { u"a"_s + unit + u"b"_s, u"c"_s } << QStringList { u"a"_s, u"b"_s + unit + u"c"_s };
+    }
+    void partsKeysOfDifferentPartsDiffer()
+    {
+        QFETCH(QStringList, one);
+        QFETCH(QStringList, other);
+        QVERIFY(partsKey({ one.at(0), one.at(1) }) != partsKey({ other.at(0), other.at(1) }));
+    }
 };
 
 VELMORA_TEST_GUILESS_MAIN(tst_DistinctKeys)

@@ -112,6 +112,7 @@ struct SectionFixture
     bool hasKey = true;
     // When set, the key is held back like a locked keyring's, until the test answers this promise.
     bool holdKey = false;
+    int keyAsks = 0; // runs started: each asks for the key first
     std::shared_ptr<QPromise<std::shared_ptr<AppleClient>>> heldKey;
     std::unique_ptr<MainStore> store;
     QList<QUrl> opened;
@@ -214,7 +215,7 @@ struct SectionFixture
             transport, sleeper, clock, AppleClientSettings { 0ms, 0, asc.apiRoot() });
     }
 
-    std::unique_ptr<ABTestsSection> page()
+    std::unique_ptr<ABTestsSection> page(std::optional<PageTarget> chosen = std::nullopt)
     {
         PageContext context;
         context.store = store.get();
@@ -222,6 +223,7 @@ struct SectionFixture
         context.transport = &transport;
         context.openWebAddress = [this](const QUrl &url) { opened.append(url); };
         context.makeAppleClient = [this]() {
+            ++keyAsks;
             if (holdKey) {
                 heldKey = std::make_shared<QPromise<std::shared_ptr<AppleClient>>>();
                 heldKey->start();
@@ -237,7 +239,7 @@ struct SectionFixture
         PageTarget target;
         target.section = AppSection::abTests;
         target.apps = { app };
-        auto section = std::make_unique<ABTestsSection>(context, target, PageFeed {});
+        auto section = std::make_unique<ABTestsSection>(context, chosen.value_or(target), PageFeed {});
         section->resize(1000, 800);
         return section;
     }
@@ -369,12 +371,39 @@ private slots:
 
         fixture.asc.server().on("GET", "/v1/apps/111/appStoreVersionExperimentsV2", FakeAppStoreConnect::error(500));
         page->setGeneration(1);
-        QCOMPARE(page->loadIdentity(), QStringLiteral("a1|1"));
+        QVERIFY(page->loadIdentity() == (ABTestsSection::LoadIdentity { { QStringLiteral("a1") }, 1 }));
         QVERIFY(finished.wait(15000));
         QCOMPARE(page->tests()->size(), 3);
         QCOMPARE(page->error(), std::nullopt);
         QVERIFY(page->findChild<QWidget *>(QStringLiteral("test-list"))->isVisible());
         QCOMPARE(page->findChildren<ABTestCard *>(), before); // the same cards, not rebuilt from nothing
+    }
+
+    // The all-apps page asks again when its set of apps changes, even to ids that, joined, read like
+    // the ids before.
+    void newAppSetStartsARun()
+    {
+        SectionFixture fixture;
+        fixture.hasKey = false;
+        const auto app = [](const QString &id) {
+            TrackedApp made;
+            made.id = id;
+            made.name = id;
+            return made;
+        };
+        PageTarget target;
+        target.section = AppSection::abTests;
+        target.allApps = true;
+        target.apps = { app(QStringLiteral("a1,a2")) };
+        auto page = fixture.page(target);
+        QSignalSpy finished(page.get(), &ABTestsSection::runFinished);
+        page->show();
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(fixture.keyAsks, 1);
+
+        page->setOwnApps({ app(QStringLiteral("a1")), app(QStringLiteral("a2")) });
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(fixture.keyAsks, 2);
     }
 
     void supersededRunWritesNothing()

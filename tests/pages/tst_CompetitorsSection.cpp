@@ -210,6 +210,29 @@ private slots:
         QCOMPARE(shown, expected);
     }
 
+    // Two pairs whose app and competitor ids read the same end to end, cut at different places, are
+    // two competitors and get a row each.
+    void pairsWhoseIdsJoinAlikeShowBoth()
+    {
+        const QChar unit(0x1f);
+        HeadToHeadRow first = headToHeadRowOfA();
+        first.pair.app.id = QStringLiteral("a") + unit + QStringLiteral("b");
+        first.pair.rival = rivalApp(QStringLiteral("c"), first.pair.app.id, 102);
+        HeadToHeadRow second = headToHeadRowOfA();
+        second.pair.rival = rivalApp(QStringLiteral("b") + unit + QStringLiteral("c"), QStringLiteral("a"), 103);
+        HeadToHead rows;
+        rows.rows = { first, second };
+        rows.scale = 5;
+
+        HeadToHeadCard card(rows, true, nullptr);
+        const auto *holder = card.findChild<QWidget *>(QStringLiteral("rows"));
+        QVERIFY(holder);
+        const QList<HeadToHeadRowView *> expected { card.row(first.pair.app.id, QStringLiteral("c")),
+                                                    card.row(QStringLiteral("a"), second.pair.rival.id) };
+        QVERIFY(!expected.contains(nullptr));
+        QCOMPARE(holder->findChildren<HeadToHeadRowView *>(Qt::FindDirectChildrenOnly), expected);
+    }
+
     void headToHeadRowTips_data()
     {
         QTest::addColumn<bool>("severalApps");

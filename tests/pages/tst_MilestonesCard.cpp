@@ -149,6 +149,23 @@ private slots:
         QCOMPARE(card.findChildren<QWidget *>().size(), expected.findChildren<QWidget *>().size());
     }
 
+    // Two milestones whose kind, day and label read the same once joined with "-" are two milestones:
+    // each shows its own row.
+    void milestonesWhosePartsJoinAlikeShowBoth()
+    {
+        QList<LifetimeEntry> entries = entriesOf({ kFieldnotes });
+        QVERIFY(!entries.isEmpty() && entries.first().lifetime);
+        const QString day = QStringLiteral("2025-06-01");
+        AppLifetime::Milestone first { QStringLiteral("k"), QStringLiteral("x-2025-06-01-yonder"), day, std::nullopt, std::nullopt };
+        AppLifetime::Milestone second { QStringLiteral("k-2025-06-01-x"), QStringLiteral("yonder"), day, std::nullopt, std::nullopt };
+        QCOMPARE(first.id(), second.id());
+        entries.first().lifetime->milestones = { first, second };
+
+        MilestonesCard card(entries);
+        QVERIFY(labelIn(&card, QStringLiteral("a1"), first.label));
+        QVERIFY(labelIn(&card, QStringLiteral("a1"), second.label));
+    }
+
     // Down to one app, the column drops the app's name: it is the card's only app.
     void oneAppLeftShowsNoName()
     {

@@ -3,6 +3,7 @@
 #include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/RivalMenu.h"
 #include "pages/posts/PostCard.h"
+#include "pages/rankings/AgainstMenu.h"
 #include "pages/rankings/PivotGrid.h"
 #include "support/TestMain.h"
 
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace velmora;
 using namespace velmora::competitors;
@@ -192,6 +194,46 @@ private slots:
         menu->close();
         QTRY_VERIFY(!menu);
         QVERIFY(opened.isEmpty()); // its connection went with the grid
+    }
+
+    // The toolbar's compare-against menu is popped up over the window, not run as the button's own menu:
+    // a render that retires the button from a timer while the menu is open leaves the menu to the user,
+    // and a pick then does nothing; a pick while the button lives chooses.
+    void againstMenuOutlivesItsButton_data()
+    {
+        QTest::addColumn<bool>("retired");
+        QTest::newRow("button kept") << false;
+        QTest::newRow("button retired") << true;
+    }
+    void againstMenuOutlivesItsButton()
+    {
+        QFETCH(bool, retired);
+        QWidget window;
+        window.resize(400, 300);
+        QStringList chosen;
+        QPointer<rankings::AgainstMenu> button = new rankings::AgainstMenu([&chosen](const QString &key) { chosen << key; }, &window);
+        const rankings::RankCompareData::Option week { u"week"_s, u"A week ago"_s, std::nullopt, std::nullopt, u"time"_s, std::nullopt };
+        const rankings::RankCompareData::Option month { u"month"_s, u"A month ago"_s, std::nullopt, std::nullopt, u"time"_s, std::nullopt };
+        button->setOptions({ week, month }, u"week"_s, u"Vs a week ago"_s);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        button->click();
+        const QPointer<QMenu> menu = openPopup();
+        QVERIFY(menu);
+        QCOMPARE(menu->parentWidget(), &window);
+        QAction *pick = actionNamed(menu, u"A month ago"_s);
+        QVERIFY(pick);
+        QVERIFY(!pick->isChecked());
+
+        if (retired) {
+            QTimer::singleShot(0, button.data(), [button] { button->deleteLater(); });
+            QTRY_VERIFY(!button);
+            QVERIFY(menu && menu->isVisible());
+        }
+        pick->trigger();
+        menu->close();
+        QTRY_VERIFY(!menu);
+        QCOMPARE(chosen, retired ? QStringList() : QStringList { u"month"_s });
     }
 
     void postMenuOutlivesItsCard()

@@ -283,13 +283,16 @@ private slots:
         QCOMPARE(menu.text(), QStringLiteral("Vs budget && Bills 2"));
         QVERIFY(QKeySequence::mnemonic(menu.text()).isEmpty());
         QStringList entries;
-        for (const QAction *action : menu.menu()->actions()) {
+        const QPointer<QMenu> popup = menu.openMenu();
+        QVERIFY(popup);
+        for (const QAction *action : popup->actions()) {
             if (action->isSeparator())
                 continue;
             QVERIFY2(QKeySequence::mnemonic(action->text()).isEmpty(), qPrintable(action->text()));
             entries << action->text();
         }
         QVERIFY2(entries.contains(QStringLiteral("Budget && Bills 2")), qPrintable(entries.join(QLatin1Char('|'))));
+        popup->close();
     }
 
     void dateLabels_data()

@@ -446,6 +446,35 @@ private slots:
         QVERIFY2(siblings <= 64, qPrintable(QString::number(siblings) + QStringLiteral(" widgets side by side")));
     }
 
+    // Every arrival keeps a row of its own, even when its app and day read like another's key: a day
+    // shaped like a repeat's key, or an app id holding what once joined app and day.
+    void arrivalsKeepEveryRow_data()
+    {
+        QTest::addColumn<QStringList>("appIds");
+        QTest::addColumn<QStringList>("dates");
+        const QString us = QStringLiteral("us");
+        QTest::newRow("a day after two repeats' key") << QStringList(3) << QStringList { us, us, QStringLiteral("us#2") };
+        QTest::newRow("a day like the first repeat's key") << QStringList(3) << QStringList { us, us, QStringLiteral("us#1") };
+        QTest::newRow("app and day split elsewhere") << QStringList { QStringLiteral("a|b"), QStringLiteral("a") }
+                                                     << QStringList { QStringLiteral("c"), QStringLiteral("b|c") };
+    }
+    void arrivalsKeepEveryRow()
+    {
+        QFETCH(QStringList, appIds);
+        QFETCH(QStringList, dates);
+        std::vector<Arrival> arrivals(std::size_t(dates.size()));
+        for (qsizetype i = 0; i < dates.size(); ++i) {
+            if (!appIds.at(i).isEmpty())
+                arrivals[std::size_t(i)].appId = appIds.at(i);
+            arrivals[std::size_t(i)].date = dates.at(i);
+            arrivals[std::size_t(i)].added = 1;
+        }
+        Arrivals card(arrivals, false, {}, OverviewPeriod::all);
+        const auto *column = card.findChild<ChunkedColumn *>();
+        QVERIFY(column);
+        QCOMPARE(column->rows().size(), dates.size());
+    }
+
     void gallery_data() { test::addAppearanceRows(); }
 
     void gallery()

@@ -119,9 +119,9 @@ ABTestsSection::~ABTestsSection()
     m_fetchStop.request_stop();
 }
 
-QString ABTestsSection::loadIdentity() const
+ABTestsSection::LoadIdentity ABTestsSection::loadIdentity() const
 {
-    return target().appIds().join(u',') + u'|' + QString::number(generation());
+    return { target().appIds(), generation() };
 }
 
 QDateTime ABTestsSection::now() const

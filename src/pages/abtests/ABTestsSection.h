@@ -42,8 +42,14 @@ public:
     ABTestsSection(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent = nullptr);
     ~ABTestsSection() override;
 
-    // "<app ids joined with ','>|<generation>": a new identity starts a new run.
-    QString loadIdentity() const;
+    // What identifies a run: the app ids and the store's generation. A new identity starts a new run.
+    struct LoadIdentity
+    {
+        QStringList appIds;
+        qint64 generation = 0;
+        friend bool operator==(const LoadIdentity &, const LoadIdentity &) = default;
+    };
+    LoadIdentity loadIdentity() const;
     const std::optional<QList<ABTest>> &tests() const { return m_tests; }
     const std::optional<QString> &error() const { return m_error; }
     const QHash<QString, PageTitles> &pages() const { return m_pages; }
@@ -82,7 +88,7 @@ private:
     QPointer<ABZoomView> m_zoom;
 
     quint64 m_run = 0;
-    std::optional<QString> m_startedIdentity;
+    std::optional<LoadIdentity> m_startedIdentity;
     bool m_idle = false;
     std::stop_source m_fetchStop; // the latest run's requests to App Store Connect
     ActionRunner *m_actions;

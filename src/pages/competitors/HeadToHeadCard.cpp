@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/CapsuleTag.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
@@ -244,7 +245,7 @@ void HeadToHeadCard::setInput(const Input &input)
     QStringList keys;
     QSet<QString> seen;
     for (const HeadToHeadRow &row : input.rows.rows) {
-        const QString key = row.pair.app.id + QChar(0x1f) + row.pair.rival.id;
+        const QString key = partsKey({ row.pair.app.id, row.pair.rival.id });
         if (seen.contains(key))
             continue;
         seen.insert(key);
@@ -263,7 +264,7 @@ void HeadToHeadCard::setInput(const Input &input)
 
 HeadToHeadRowView *HeadToHeadCard::row(const QString &appId, const QString &rivalId) const
 {
-    return m_rows.find(appId + QChar(0x1f) + rivalId);
+    return m_rows.find(partsKey({ appId, rivalId }));
 }
 
 } // namespace velmora::competitors

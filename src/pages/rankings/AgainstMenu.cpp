@@ -1,10 +1,12 @@
 #include "pages/rankings/AgainstMenu.h"
 
 #include "design/PlainText.h"
+#include "design/Popups.h"
 #include "pages/rankings/RankingsChoice.h"
 #include "pages/rankings/RankingsMeta.h"
 
 #include <QMenu>
+#include <QStyleOptionToolButton>
 
 #include <algorithm>
 
@@ -17,8 +19,8 @@ AgainstMenu::AgainstMenu(std::function<void(const QString &)> choose, QWidget *p
     , m_choose(std::move(choose))
 {
     setObjectName(QStringLiteral("againstMenu"));
-    setPopupMode(QToolButton::InstantPopup);
     setToolTip(QStringLiteral("What Now, Change, Trend, the counts and the chart compare with"));
+    connect(this, &QToolButton::clicked, this, [this] { openMenu(); });
 }
 
 void AgainstMenu::setOptions(const QList<RankCompareData::Option> &options, const QString &current, const QString &title)
@@ -29,11 +31,21 @@ void AgainstMenu::setOptions(const QList<RankCompareData::Option> &options, cons
     m_shown = std::move(shown);
     setText(plainButtonText(title));
     setMinimumWidth(QFontMetrics(font()).horizontalAdvance(boundedText(againstMenuWidest(options))) + 28);
-    auto *menu = new QMenu(this);
+}
+
+QMenu *AgainstMenu::openMenu()
+{
+    if (m_open)
+        m_open->close();
+    if (!m_shown)
+        return nullptr;
+    const QList<RankCompareData::Option> &options = m_shown->options;
+    auto *menu = new QMenu;
     const auto addOption = [&](const QString &text, const QString &value) {
         QAction *action = menu->addAction(plainButtonText(text));
         action->setCheckable(true);
-        action->setChecked(value == current);
+        action->setChecked(value == m_shown->current);
+        // The button is the connection's context: a pick after a render retired it does nothing.
         connect(action, &QAction::triggered, this, [this, value] {
             if (m_choose)
                 m_choose(value);
@@ -57,9 +69,14 @@ void AgainstMenu::setOptions(const QList<RankCompareData::Option> &options, cons
         if (option.kind == QLatin1String("best"))
             addOption(QStringLiteral("Each search's best rank"), QStringLiteral("best"));
     }
-    if (QMenu *old = this->menu())
-        old->deleteLater();
-    setMenu(menu);
+    m_open = popUpMenu(menu, this, mapToGlobal(QPoint(0, height())));
+    return m_open;
+}
+
+void AgainstMenu::initStyleOption(QStyleOptionToolButton *option) const
+{
+    QToolButton::initStyleOption(option);
+    option->features |= QStyleOptionToolButton::HasMenu;
 }
 
 } // namespace velmora::rankings

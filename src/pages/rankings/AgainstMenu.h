@@ -2,6 +2,7 @@
 
 #include "pages/rankings/RankingsData.h"
 
+#include <QPointer>
 #include <QToolButton>
 
 #include <functional>
@@ -11,8 +12,10 @@ namespace velmora::rankings {
 
 using ranks::RankCompareData;
 
-// The compare-against menu, in the window's toolbar: time spans, releases and each search's best. It is
-// made again only when what it lists or checks changed.
+// The compare-against menu, in the window's toolbar: time spans, releases and each search's best. A
+// click pops a menu of what the button lists now up over its window, rather than running the tool
+// button's own menu, whose loop a render could retire the button under; a pick made after the button
+// is gone does nothing.
 class AgainstMenu final : public QToolButton
 {
     Q_OBJECT
@@ -23,9 +26,15 @@ public:
 
     // Lists `options`, checks the one whose key is `current` and shows `title` on the button.
     void setOptions(const QList<RankCompareData::Option> &options, const QString &current, const QString &title);
+    // Pops the menu up under the button (what a click does) and returns it; it is deleted when it closes.
+    QMenu *openMenu();
+
+protected:
+    // Drawn and measured as a button with a menu.
+    void initStyleOption(QStyleOptionToolButton *option) const override;
 
 private:
-    // What the menu lists, checks and shows; the menu is made again only when this changes.
+    // What the menu lists, checks and shows.
     struct Shown
     {
         QList<RankCompareData::Option> options;
@@ -36,6 +45,7 @@ private:
 
     std::function<void(const QString &)> m_choose;
     std::optional<Shown> m_shown;
+    QPointer<QMenu> m_open;
 };
 
 } // namespace velmora::rankings

@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/ChunkedColumn.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -12,7 +13,6 @@
 #include "pages/shared/AppStoreIcon.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -152,18 +152,13 @@ Arrivals::Arrivals(const std::vector<Arrival> &arrivals, bool flags, const QList
     }
     // A long period of daily arrivals is thousands of rows.
     auto *list = new ChunkedColumn(card);
-    QStringList keys;
-    keys.reserve(qsizetype(arrivals.size()));
-    QHash<QString, int> seen;
+    // The app and day key a row; a day that comes twice keeps each row apart.
+    DistinctKeys keys;
     for (const Arrival &arrival : arrivals) {
-        // The day keys a row; a day that comes twice keeps each row apart.
-        QString key = arrival.appId.value_or(QString()) + QLatin1Char('|') + arrival.date;
-        if (const int before = seen[key]++; before > 0)
-            key += QLatin1Char('#') + QString::number(before);
+        const QString key = keys.take(partsKey({ arrival.appId.value_or(QString()), arrival.date }));
         list->ensure<QWidget>(key, [&](QWidget *parent) { return arrivalRowWidget(arrivalRow(arrival, flags, apps), parent); });
-        keys.append(key);
     }
-    list->reconcile(keys);
+    list->reconcile(keys.list());
     card->bodyLayout()->addWidget(list);
 }
 

@@ -66,7 +66,8 @@ struct AppLifetime
         QString date;
         std::optional<QString> detail;
         std::optional<QString> search;
-        // Rows are keyed by this: milestones differing only in detail or search are one row.
+        // Milestones differing only in detail or search are one; rows key the three parts apart
+        // (partsKey), as the joined text can read the same for different parts.
         QString id() const { return key + QLatin1Char('-') + date + QLatin1Char('-') + label; }
         static Milestone fromJson(const JsonReader &in);
         friend bool operator==(const Milestone &, const Milestone &) = default;

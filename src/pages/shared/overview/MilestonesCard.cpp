@@ -2,6 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/DayText.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -41,7 +42,7 @@ protected:
 };
 
 // One milestone: its icon, label and search or detail, and its day. The row is kept for the
-// milestone's id, which holds its kind, label and day; only the search or detail changes.
+// milestone's kind, label and day; only the search or detail changes.
 class MilestoneRow final : public QWidget
 {
 public:
@@ -162,12 +163,15 @@ public:
             keys.append(yearKey);
             seen.insert(yearKey);
             for (const AppLifetime::Milestone &milestone : year.value()) {
-                if (seen.contains(milestone.id()))
+                // The parts are kept apart in the key: joined as text, a key, day or label holding "-"
+                // would give two milestones one row.
+                const QString key = partsKey({ milestone.key, milestone.date, milestone.label });
+                if (seen.contains(key))
                     continue;
-                seen.insert(milestone.id());
-                auto *row = static_cast<MilestoneRow *>(m_rows.ensure(milestone.id(), [&] { return new MilestoneRow(milestone, m_list); }));
+                seen.insert(key);
+                auto *row = static_cast<MilestoneRow *>(m_rows.ensure(key, [&] { return new MilestoneRow(milestone, m_list); }));
                 row->setMilestone(milestone);
-                keys.append(milestone.id());
+                keys.append(key);
             }
         }
         if (const auto next = nextMilestoneCardText(*entry.lifetime)) {
