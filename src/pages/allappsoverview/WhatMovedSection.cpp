@@ -2,6 +2,7 @@
 
 #include "design/BareBoxes.h"
 #include "design/Card.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
@@ -160,18 +161,15 @@ public:
     void setItems(const QList<ChangeItem> &items, const WhatMovedInput &input)
     {
         m_empty->setVisible(items.isEmpty());
-        QStringList keys;
+        DistinctKeys keys;
         for (const ChangeItem &item : items) {
             // A change listed twice keeps a row per listing.
-            QString key = changeKey(item);
-            for (int repeat = 2; keys.contains(key); ++repeat)
-                key = changeKey(item) + QLatin1Char('#') + QString::number(repeat);
+            const QString key = keys.take(changeKey(item));
             auto *row = static_cast<ChangeRow *>(m_rows.ensure(key, [&] { return new ChangeRow(item, m_wins, m_list); }));
             const ChangeRowInput shown { item, item.appId ? appIconOf(input.icons, *item.appId) : std::nullopt, input.funnelIcons };
             row->setInput(shown);
-            keys.append(key);
         }
-        m_rows.reconcile(keys);
+        m_rows.reconcile(keys.list());
         const QList<QWidget *> rows = m_rows.widgets();
         for (qsizetype i = 0; i < rows.size(); ++i)
             static_cast<ChangeRow *>(rows.at(i))->setDivider(i > 0);

@@ -4,6 +4,7 @@
 #include "design/AppViews.h"
 #include "design/Bars.h"
 #include "design/Buttons.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
 #include "pages/posts/PostsBlocks.h"
@@ -22,12 +23,10 @@ namespace {
 std::vector<PostsBarRow> insightBars(const std::vector<PostsBar> &bars)
 {
     std::vector<PostsBarRow> rows;
-    QHash<QString, int> named;
+    DistinctKeys keys;
     for (const PostsBar &bar : bars) {
-        const QString name = bar.app ? QStringLiteral("app:") + bar.app->id : QStringLiteral("text:") + bar.leading;
-        const int seen = named[name]++;
         PostsBarRow row;
-        row.key = seen == 0 ? name : name + QLatin1Char('#') + QString::number(seen);
+        row.key = keys.take(bar.app ? QStringLiteral("app:") + bar.app->id : QStringLiteral("text:") + bar.leading);
         row.leading = bar.leading;
         row.leadingLines = bar.leadingLines;
         row.app = bar.app;
