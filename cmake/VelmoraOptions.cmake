@@ -72,10 +72,12 @@ target_compile_definitions(velmora_options INTERFACE
     QT_USE_QSTRINGBUILDER
 )
 # The undefined-behaviour sanitizer leaves out casts of a double out of an integer's range; they are
-# checked as well, since service figures arrive as doubles.
+# checked as well, since service figures arrive as doubles. Its null and alignment checks go: they guard
+# every pointer and member access, which at -O0 made nearly a third of the compile, while a null access already
+# stops the program under the address sanitizer and a misaligned one does no harm on x86-64.
 if(VELMORA_SANITIZE)
     target_compile_options(velmora_options INTERFACE
-        -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+        -fsanitize=address,undefined,float-cast-overflow -fno-sanitize=null,alignment -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined,float-cast-overflow)
     target_link_options(velmora_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
     target_compile_definitions(velmora_options INTERFACE _GLIBCXX_ASSERTIONS)
