@@ -3,8 +3,8 @@
 #include "app/AppState.h"
 #include "service/TextTrim.h"
 #include "setup/KeyFile.h"
+#include "store/FutureHelpers.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -284,19 +284,16 @@ void SetupModel::check()
     assign(m_checkError, std::optional<QString>(), &SetupModel::checkErrorChanged);
     assign(m_checking, true, &SetupModel::checkingChanged);
     const QString vendor = m_skipVendor ? QString() : m_vendorNumber;
-    QPointer<SetupModel> self(this);
-    m_account.saveKey(m_issuerId, m_keyId, vendor, *m_privateKey)
-        .then(QCoreApplication::instance(), [self](std::optional<QString> message) {
-            if (!self)
-                return;
-            self->assign(self->m_checking, false, &SetupModel::checkingChanged);
-            if (message) {
-                self->assign(self->m_checkError, message, &SetupModel::checkErrorChanged);
-                return;
-            }
-            self->assign(self->m_privateKey, std::optional<QString>(), &SetupModel::privateKeyChanged);
-            self->assign(self->m_replacing, false, &SetupModel::replacingChanged);
-        });
+    continueOn(m_account.saveKey(m_issuerId, m_keyId, vendor, *m_privateKey), this,
+               [this](std::optional<QString> message) {
+                   assign(m_checking, false, &SetupModel::checkingChanged);
+                   if (message) {
+                       assign(m_checkError, message, &SetupModel::checkErrorChanged);
+                       return;
+                   }
+                   assign(m_privateKey, std::optional<QString>(), &SetupModel::privateKeyChanged);
+                   assign(m_replacing, false, &SetupModel::replacingChanged);
+               });
 }
 
 bool SetupModel::isDone(Step step) const

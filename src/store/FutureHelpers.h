@@ -2,12 +2,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QPromise>
 #include <QThread>
 
-#include <atomic>
 #include <memory>
 
 namespace velmora {
@@ -41,40 +41,51 @@ QFuture<T> readyFuture(T value)
 }
 
 // Runs fn with the future's result on context's thread, unless context is gone by then. Use it in
-// place of future.then(context, fn) wherever the context may be destroyed before the future ends (a
-// page or widget waiting for the store): Qt 6.4 asserts on a continuation whose context died.
+// place of future.then(...) everywhere: Qt 6.4 asserts on a continuation whose context died, and a
+// continuation attached while a worker finishes the future can run twice there (the attaching thread
+// runs it because the future has just finished, and then stores it, so the worker runs the spent copy
+// again).
 //
-// A future may end on a worker while context is being destroyed on its own thread, so the worker never
-// touches context itself: it only reads the guard (an atomic weak reference) and posts to the event
-// dispatcher of context's thread, which outlives it; the guard is checked again over there. A dropped
-// continuation releases what fn holds, so promises held by fn end as cancelled instead of hanging.
+// So nothing here attaches a Qt continuation: a future watcher, a child of context, hears the future end
+// through the events Qt posts to it under the future's own lock. Destroying context destroys the
+// watcher, and fn with what it holds, so promises held by fn end as cancelled instead of hanging; a
+// cancelled future releases fn without running it. Called on another thread than context's, the
+// watcher is made over there.
 //
-// fn never runs inside this call: a future that has already ended (a ready one, or a pool task that
-// beat us to it) is posted like one ending on a worker, so the caller sees the same order however fast
-// the work was.
+// fn never runs inside this call, nor inside the call that finishes the future: it runs from the event
+// loop of context's thread, in the same order however fast the work was.
 template<class T, class F>
 void continueOn(QFuture<T> future, QObject *context, F fn)
 {
-    QPointer<QObject> guard(context);
     QThread *const home = context->thread();
-    auto attaching = std::make_shared<std::atomic<bool>>(true);
-    future.then(QtFuture::Launch::Sync, [guard, home, attaching, fn = std::move(fn)](QFuture<T> done) mutable {
-        if (!guard || done.isCanceled())
+    if (home != QThread::currentThread()) {
+        QPointer<QObject> guard(context);
+        if (QObject *dispatcher = QAbstractEventDispatcher::instance(home)) {
+            QMetaObject::invokeMethod(
+                dispatcher,
+                [future = std::move(future), guard, fn = std::move(fn)]() mutable {
+                    if (guard)
+                        continueOn(std::move(future), guard.data(), std::move(fn));
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
+    auto *watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, fn = std::move(fn)]() mutable {
+        // fn may destroy context, and with it a child that is still delivering this signal.
+        watcher->setParent(nullptr);
+        watcher->deleteLater();
+        F run = std::move(fn);
+        const QFuture<T> done = watcher->future();
+        if (done.isCanceled())
             return;
-        auto run = [guard, fn = std::move(fn), done]() mutable {
-            if (!guard)
-                return;
-            if constexpr (std::is_void_v<T>)
-                fn();
-            else if (done.resultCount() > 0)
-                fn(done.result());
-        };
-        if (home == QThread::currentThread() && !*attaching)
+        if constexpr (std::is_void_v<T>)
             run();
-        else if (QObject *dispatcher = QAbstractEventDispatcher::instance(home))
-            QMetaObject::invokeMethod(dispatcher, std::move(run), Qt::QueuedConnection);
+        else if (done.resultCount() > 0)
+            run(done.result());
     });
-    *attaching = false;
+    watcher->setFuture(std::move(future));
 }
 
 } // namespace velmora

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -59,6 +60,47 @@ private slots:
         QTRY_COMPARE(seen, QList<int> { 7 });
         spin(50);
         QCOMPARE(seen, QList<int> { 7 });
+    }
+
+    // Workers finish their futures just as this thread attaches to them, the race in which an attached
+    // continuation could run twice, the second time from a spent copy. Each runs once, here, and one
+    // whose context goes first never runs.
+    void continuationsAttachedWhileWorkersFinishRunOnce()
+    {
+        constexpr int kRounds = 3000;
+        QThreadPool pool;
+        pool.setMaxThreadCount(3);
+        QObject context;
+        int ran = 0;
+        bool offThread = false;
+        auto dropped = std::make_unique<QObject>();
+        int ranDropped = 0;
+        for (int i = 0; i < kRounds; ++i) {
+            auto promise = startedPromise<int>();
+            auto attaching = std::make_shared<std::atomic<bool>>(false);
+            pool.start([promise, attaching] {
+                while (!attaching->load())
+                    ;
+                fulfil(*promise, 1);
+            });
+            attaching->store(true);
+            // Woken as the worker marks the future finished, before it runs what is attached: the
+            // moment the race needs.
+            if (i % 2 == 0)
+                promise->future().waitForFinished();
+            QObject *target = i % 3 == 0 ? dropped.get() : &context;
+            continueOn(promise->future(), target, [&, target](int value) {
+                offThread = offThread || QThread::currentThread() != context.thread();
+                (target == &context ? ran : ranDropped) += value;
+            });
+        }
+        dropped.reset();
+        QVERIFY(pool.waitForDone(30000));
+        QTRY_COMPARE(ran, kRounds - (kRounds + 2) / 3);
+        spin(50);
+        QCOMPARE(ran, kRounds - (kRounds + 2) / 3);
+        QCOMPARE(ranDropped, 0);
+        QVERIFY(!offThread);
     }
 
     void viewKeys_data()

@@ -184,8 +184,8 @@ private slots:
         runner->run(starKeyword(), [&answers](const ActionAnswer &) { ++answers; }, [&lasting](const ActionAnswer &) { ++lasting; });
         QTRY_COMPARE(f.fake.count("POST", kActionsPath), 1);
         if (storeGoes) {
-            f.store.reset(); // stops the request
-            QCOMPARE(runner->busy(), 0);
+            f.store.reset(); // stops the request; its cancelled answer comes on the next turn
+            QTRY_COMPARE(runner->busy(), 0);
         } else {
             page.reset();
             // The action and its refresh still happen.
