@@ -188,8 +188,10 @@ MarketingDay MarketingDay::adding(const MarketingDay &other) const
         QMap<QString, std::optional<double>> merged = sources.value_or(QMap<QString, std::optional<double>>());
         const auto theirs = other.sources.value_or(QMap<QString, std::optional<double>>());
         for (auto it = theirs.constBegin(); it != theirs.constEnd(); ++it) {
+            // The sum is taken before the map is written: an insertion would leave `mine` pointing nowhere.
             const auto mine = merged.constFind(it.key());
-            merged[it.key()] = mine == merged.constEnd() ? it.value() : addPresent(*mine, it.value());
+            const std::optional<double> sum = mine == merged.constEnd() ? it.value() : addPresent(*mine, it.value());
+            merged.insert(it.key(), sum);
         }
         out.sources = merged;
     }
