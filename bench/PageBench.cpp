@@ -2,6 +2,7 @@
 
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/Symbols.h"
 #include "views/Views.h"
 
 #include <QApplication>
@@ -226,6 +227,10 @@ int run(int argc, char **argv, const std::function<void()> &registerPages)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installDesignFonts();
+    // In the window the icon font is loaded once, by the first symbol the sidebar draws. Loading it
+    // empties Qt's font cache: left to a case's first run, it would make the next run, the one counted,
+    // load every font again, which a page shown in a running window never does.
+    loadSymbolFont();
     const DemoSize &demo = demoSize();
     benchmark::AddCustomContext("sample", QStringLiteral("the demo account: %1 own apps, %2 rivals, %3 searches; its heaviest app %4 rivals, "
                                                          "%5 searches, %6 storefronts")

@@ -285,8 +285,15 @@ void RDFilterChip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF capsule(rect());
-    paintCapsule(painter, capsule, m_on ? RDColor::brandPurple.color() : RDColor::card.color());
-    paintCapsule(painter, capsule.adjusted(0.5, 0.5, -0.5, -0.5), Qt::transparent, m_on ? RDColor::brandPurple.color() : RDColor::border.color());
+    // A row of chips is made again with its page: each capsule's antialiased outline is painted once for
+    // its size and colours and copied after that.
+    const QColor fill = m_on ? RDColor::brandPurple.color() : RDColor::card.color();
+    const QColor border = m_on ? RDColor::brandPurple.color() : RDColor::border.color();
+    drawCachedPicture(painter, rect(), QStringLiteral("velmora-filter-chip"), {fill, border}, [&](QPainter &chip) {
+        chip.setRenderHint(QPainter::Antialiasing);
+        paintCapsule(chip, capsule, fill);
+        paintCapsule(chip, capsule.adjusted(0.5, 0.5, -0.5, -0.5), Qt::transparent, border);
+    });
     qreal x = 11;
     if (m_icon) {
         paintAppIcon(painter, QRectF(5, (capsule.height() - 16) / 2, 16, 16), m_icon);

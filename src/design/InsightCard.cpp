@@ -1,6 +1,7 @@
 #include "design/InsightCard.h"
 
 #include "design/Fonts.h"
+#include "design/PictureCache.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 
@@ -115,15 +116,21 @@ void InsightCard::showInput()
 
 void InsightCard::paintEvent(QPaintEvent *)
 {
+    // Antialiasing a card's rounded panel is most of its paint, and the cards of a row share a size and
+    // come back with the page: each panel is painted once for its size and colours and copied after that.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(insightBackground(m_input.kind).color());
-    const QRectF panel(rect());
-    painter.drawRoundedRect(panel, 16, 16);
-    painter.setPen(QPen(insightBorder(m_input.kind).color(), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), 15.5, 15.5);
+    const QColor fill = insightBackground(m_input.kind).color();
+    const QColor border = insightBorder(m_input.kind).color();
+    drawCachedPicture(painter, rect(), QStringLiteral("velmora-insight"), {fill, border}, [&](QPainter &panelPainter) {
+        panelPainter.setRenderHint(QPainter::Antialiasing);
+        panelPainter.setPen(Qt::NoPen);
+        panelPainter.setBrush(fill);
+        const QRectF panel(QPointF(0, 0), QSizeF(size()));
+        panelPainter.drawRoundedRect(panel, 16, 16);
+        panelPainter.setPen(QPen(border, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        panelPainter.setBrush(Qt::NoBrush);
+        panelPainter.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), 15.5, 15.5);
+    });
 }
 
 } // namespace velmora

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QPainter;
 
@@ -15,5 +18,10 @@ namespace velmora {
 // the key must name everything the drawing depends on (size, pixel ratio, colours). `draw` paints in
 // device-independent pixels on a transparent picture `size` large. GUI thread only.
 QPixmap cachedPicture(const QString &key, QSizeF size, qreal pixelRatio, const std::function<void(QPainter &)> &draw);
+
+// Draws at `rect` a picture of its size that `draw` paints from the picture's own origin, painted once per
+// `name`, size, the painter's pixel ratio and `colours`: for a piece whose look is its size and a few colours.
+void drawCachedPicture(QPainter &painter, const QRect &rect, const QString &name, std::initializer_list<QColor> colours,
+                       const std::function<void(QPainter &)> &draw);
 
 } // namespace velmora

@@ -306,7 +306,9 @@ void GrowthTileView::paintEvent(QPaintEvent *)
         look.border = m_tile.colour.color();
         look.borderWidth = 1.5;
     }
-    paintCard(painter, cardPanelRect(rect()), look);
+    // A row's tiles share a size and a page is made again with the same tiles: each look of a tile's
+    // card is painted once and copied after that.
+    paintCachedCard(painter, rect(), look);
     if (showsFocusRing(this))
         paintFocusRing(painter, cardPanelRect(rect()), 16);
 }

@@ -11,6 +11,7 @@
 #include "design/KeyedColumn.h"
 #include "design/MotionCurve.h"
 #include "design/PlainText.h"
+#include "design/StaticLines.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "pages/posts/PostsColors.h"
@@ -232,8 +233,10 @@ void PostsChip::setChip(const QString &text, PostsChipKind kind)
 
 QSize PostsChip::sizeHint() const
 {
+    // Layouts ask a chip's size many times and pages are made again with the same chips: the text's
+    // width is shaped once for every chip that shows it.
     const PostsChipLook look = postsChipLook(m_kind, m_text);
-    const qreal textWidth = std::max(look.minTextWidth, QFontMetricsF(look.font).horizontalAdvance(m_text));
+    const qreal textWidth = std::max(look.minTextWidth, StaticLines::shared().advance(m_text, look.font));
     return QSize(int(std::ceil(textWidth + 2 * look.padding)), int(look.height));
 }
 

@@ -38,6 +38,7 @@ namespace {
 // worked out once for every series of the chart.
 struct PostsChartBins
 {
+    QHash<QString, std::size_t> dayAt; // each of the model's days, by its text
     std::vector<std::size_t> binOfDay; // for each of the model's days
     std::vector<std::optional<QDateTime>> dates; // for each bin, in the order first met
 };
@@ -46,6 +47,8 @@ PostsChartBins postsChartBins(const PostsModel &model)
 {
     const bool monthly = chartByMonth(model);
     PostsChartBins bins;
+    bins.dayAt.reserve(model.days.size());
+    bins.binOfDay.reserve(std::size_t(model.days.size()));
     QHash<QString, std::size_t> index;
     for (const QString &day : model.days) {
         const QString key = monthly ? day.left(7) + QStringLiteral("-01") : day;
@@ -54,29 +57,52 @@ PostsChartBins postsChartBins(const PostsModel &model)
             found = index.insert(key, bins.dates.size());
             bins.dates.push_back(parseDayString(key));
         }
+        bins.dayAt.insert(day, bins.binOfDay.size());
         bins.binOfDay.push_back(*found);
     }
     return bins;
 }
 
-QList<GrowthPoint> postsChartPointsIn(const PostsModel &model, const PostsChartBins &bins, const QHash<QString, double> &valuesPerDay)
+// A series' values summed per day of the window, then per bin in the order of the days: a value on a
+// day outside the window counts nowhere.
+class PostsChartSums
 {
-    std::vector<double> sums(bins.dates.size(), 0.0);
-    for (qsizetype i = 0; i < model.days.size(); ++i)
-        sums[bins.binOfDay[std::size_t(i)]] += valuesPerDay.value(model.days.at(i));
-    QList<GrowthPoint> points;
-    for (std::size_t bin = 0; bin < bins.dates.size(); ++bin) {
-        if (bins.dates[bin])
-            points.append(GrowthPoint{*bins.dates[bin], sums[bin]});
+public:
+    explicit PostsChartSums(const PostsChartBins &bins) : m_bins(bins), m_perDay(bins.binOfDay.size(), 0.0) {}
+
+    void add(const QString &day, double value)
+    {
+        if (const auto found = m_bins.dayAt.constFind(day); found != m_bins.dayAt.constEnd())
+            m_perDay[*found] += value;
     }
-    return points;
-}
+
+    QList<GrowthPoint> points() const
+    {
+        std::vector<double> sums(m_bins.dates.size(), 0.0);
+        for (std::size_t i = 0; i < m_perDay.size(); ++i)
+            sums[m_bins.binOfDay[i]] += m_perDay[i];
+        QList<GrowthPoint> points;
+        for (std::size_t bin = 0; bin < m_bins.dates.size(); ++bin) {
+            if (m_bins.dates[bin])
+                points.append(GrowthPoint{*m_bins.dates[bin], sums[bin]});
+        }
+        return points;
+    }
+
+private:
+    const PostsChartBins &m_bins;
+    std::vector<double> m_perDay;
+};
 
 } // namespace
 
 QList<GrowthPoint> chartPoints(const PostsModel &model, const QHash<QString, double> &valuesPerDay)
 {
-    return postsChartPointsIn(model, postsChartBins(model), valuesPerDay);
+    const PostsChartBins bins = postsChartBins(model);
+    PostsChartSums sums(bins);
+    for (auto it = valuesPerDay.cbegin(); it != valuesPerDay.cend(); ++it)
+        sums.add(it.key(), it.value());
+    return sums.points();
 }
 
 QList<GrowthSeries> chartSeries(const PostsModel &model, const QString &metric, const PostsParts &parts)
@@ -89,27 +115,27 @@ QList<GrowthSeries> chartSeries(const PostsModel &model, const QString &metric, 
         const std::vector<PlatformViews> platforms = model.viewsByPlatform();
         for (std::size_t i = 0; i < platforms.size(); ++i) {
             const QString &key = platforms[i].platform;
-            QHash<QString, double> values;
+            PostsChartSums values(bins);
             if (views && !model.promo.empty()) {
                 for (const PromoDay &day : model.promo)
-                    values[day.date] += day.byPlatform ? day.byPlatform->value(key) : 0.0;
+                    values.add(day.date, day.byPlatform ? day.byPlatform->value(key) : 0.0);
             } else {
                 for (const Post &post : model.posts) {
                     if (post.platform == key)
-                        values[post.postedOn] += postsChartValue(metric, model, post);
+                        values.add(post.postedOn, postsChartValue(metric, model, post));
                 }
             }
             series.append(GrowthSeries{key, knownPlatformName(key).value_or(key), std::nullopt,
-                                       step.withAlpha(kPostsPlatformShadeOpacities[std::min<std::size_t>(i, 3)]), postsChartPointsIn(model, bins, values)});
+                                       step.withAlpha(kPostsPlatformShadeOpacities[std::min<std::size_t>(i, 3)]), values.points()});
         }
     } else {
         QSet<QString> claimed;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const PostsPart &part = parts[i];
-            QHash<QString, double> values;
+            PostsChartSums values(bins);
             if (views && part.data.growth.promoDays) {
                 for (const PromoDay &day : *part.data.growth.promoDays)
-                    values[day.date] += day.views;
+                    values.add(day.date, day.views);
             } else {
                 QSet<QString> ids;
                 for (const Post &post : part.data.growth.posts) {
@@ -119,11 +145,11 @@ QList<GrowthSeries> chartSeries(const PostsModel &model, const QString &metric, 
                 claimed.unite(ids);
                 for (const Post &post : model.posts) {
                     if (ids.contains(post.id))
-                        values[post.postedOn] += postsChartValue(metric, model, post);
+                        values.add(post.postedOn, postsChartValue(metric, model, post));
                 }
             }
             series.append(GrowthSeries{part.app.id, shortAppName(part.app.name), appIconUrl(part.app.iconUrl),
-                                       step.withAlpha(appShadeOpacity(qsizetype(i))), postsChartPointsIn(model, bins, values)});
+                                       step.withAlpha(appShadeOpacity(qsizetype(i))), values.points()});
         }
     }
     QList<GrowthSeries> visible;
@@ -136,11 +162,12 @@ QList<GrowthSeries> chartSeries(const PostsModel &model, const QString &metric, 
 
 GrowthSeries downloadsSeries(const PostsModel &model)
 {
-    QHash<QString, double> values;
+    const PostsChartBins bins = postsChartBins(model);
+    PostsChartSums values(bins);
     for (const Day &day : model.downloadDays)
-        values[day.date] += double(day.downloads);
+        values.add(day.date, double(day.downloads));
     return GrowthSeries{QStringLiteral("downloads"), QStringLiteral("Downloads"), std::nullopt, funnelStepColor(FunnelStep::downloads),
-                        chartPoints(model, values)};
+                        values.points()};
 }
 
 QList<GrowthMarker> releaseMarkers(const Payload &data)

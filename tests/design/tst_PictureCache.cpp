@@ -1,0 +1,80 @@
+#include "design/PictureCache.h"
+#include "support/TestMain.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QTest>
+
+using namespace velmora;
+
+namespace tst_picturecache {
+
+struct Look
+{
+    QString name;
+    QRect rect;
+    QColor fill;
+    qreal ratio = 1;
+};
+
+// An image of `look.ratio` device pixels a point, white, with the look's picture drawn into it; `paints`
+// counts how often the picture itself was painted.
+QImage drawn(const Look &look, int &paints)
+{
+    QImage image(QSize(100, 100) * look.ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(look.ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawCachedPicture(painter, look.rect, look.name, {look.fill}, [&](QPainter &picture) {
+        ++paints;
+        picture.fillRect(QRect(QPoint(0, 0), look.rect.size()), look.fill);
+    });
+    painter.end();
+    return image;
+}
+
+} // namespace tst_picturecache
+
+Q_DECLARE_METATYPE(tst_picturecache::Look)
+
+class TestPictureCache final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QPixmapCache::clear(); }
+
+    // A look drawn again is copied; anything the picture depends on that changes paints it afresh, so a
+    // theme switch or a resize never shows a stale picture.
+    void paintsOncePerLook_data()
+    {
+        QTest::addColumn<tst_picturecache::Look>("second");
+        QTest::addColumn<int>("paints");
+        const tst_picturecache::Look first{QStringLiteral("card"), QRect(10, 10, 30, 20), Qt::red};
+        QTest::newRow("the same look elsewhere") << tst_picturecache::Look{first.name, first.rect.translated(40, 50), first.fill} << 1;
+        QTest::newRow("another colour") << tst_picturecache::Look{first.name, first.rect, Qt::blue} << 2;
+        QTest::newRow("another size") << tst_picturecache::Look{first.name, first.rect.adjusted(0, 0, 1, 0), first.fill} << 2;
+        QTest::newRow("another name") << tst_picturecache::Look{QStringLiteral("chip"), first.rect, first.fill} << 2;
+        QTest::newRow("another pixel ratio") << tst_picturecache::Look{first.name, first.rect, first.fill, 2} << 2;
+    }
+
+    void paintsOncePerLook()
+    {
+        QFETCH(tst_picturecache::Look, second);
+        QFETCH(int, paints);
+        int painted = 0;
+        tst_picturecache::drawn({QStringLiteral("card"), QRect(10, 10, 30, 20), Qt::red}, painted);
+        const QImage image = tst_picturecache::drawn(second, painted);
+        QCOMPARE(painted, paints);
+        // What is copied is the second look's picture, where the second look asked for it.
+        const QRect device(second.rect.topLeft() * second.ratio, second.rect.size() * second.ratio);
+        QCOMPARE(image.pixelColor(device.topLeft()), second.fill);
+        QCOMPARE(image.pixelColor(device.bottomRight()), second.fill);
+        QCOMPARE(image.pixelColor(device.bottomRight() + QPoint(1, 1)), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(device.topLeft() - QPoint(1, 1)), QColor(Qt::white));
+    }
+};
+
+VELMORA_TEST_MAIN(TestPictureCache)
+#include "tst_PictureCache.moc"
