@@ -1,6 +1,7 @@
 #include "design/InsightCard.h"
 
 #include "design/Fonts.h"
+#include "design/PictureCache.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 
@@ -115,15 +116,27 @@ void InsightCard::showInput()
 
 void InsightCard::paintEvent(QPaintEvent *)
 {
+    // The cards of a row share a size and a few looks: each is drawn once and copied after that.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(insightBackground(m_input.kind).color());
-    const QRectF panel(rect());
-    painter.drawRoundedRect(panel, 16, 16);
-    painter.setPen(QPen(insightBorder(m_input.kind).color(), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), 15.5, 15.5);
+    const QColor fill = insightBackground(m_input.kind).color();
+    const QColor border = insightBorder(m_input.kind).color();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("velmora-insight:%1x%2@%3:%4:%5")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(fill.rgba())
+                            .arg(border.rgba());
+    painter.drawPixmap(QPoint(0, 0), cachedPicture(key, QSizeF(size()), ratio, [&](QPainter &card) {
+                           card.setRenderHint(QPainter::Antialiasing);
+                           card.setPen(Qt::NoPen);
+                           card.setBrush(fill);
+                           const QRectF panel(QPointF(0, 0), QSizeF(size()));
+                           card.drawRoundedRect(panel, 16, 16);
+                           card.setPen(QPen(border, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+                           card.setBrush(Qt::NoBrush);
+                           card.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), 15.5, 15.5);
+                       }));
 }
 
 } // namespace velmora

@@ -306,7 +306,9 @@ void GrowthTileView::paintEvent(QPaintEvent *)
         look.border = m_tile.colour.color();
         look.borderWidth = 1.5;
     }
-    paintCard(painter, cardPanelRect(rect()), look);
+    // A row of tiles is a few small cards of one size and look, repainted on every hover: the card is
+    // drawn once per size and look and copied after that.
+    paintCachedCard(painter, rect(), look);
     if (showsFocusRing(this))
         paintFocusRing(painter, cardPanelRect(rect()), 16);
 }
