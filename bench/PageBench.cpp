@@ -2,6 +2,7 @@
 
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/Symbols.h"
 #include "views/Views.h"
 
 #include <QApplication>
@@ -226,6 +227,10 @@ int run(int argc, char **argv, const std::function<void()> &registerPages)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installDesignFonts();
+    // The window draws its sidebar's symbols before any page shows, so the icon font is in by then.
+    // Adding a font resets Qt's font caches: left to a case's first iteration, that reset would make
+    // the next one match and load every font again, which no page the user opens pays.
+    loadSymbolFont();
     const DemoSize &demo = demoSize();
     benchmark::AddCustomContext("sample", QStringLiteral("the demo account: %1 own apps, %2 rivals, %3 searches; its heaviest app %4 rivals, "
                                                          "%5 searches, %6 storefronts")
