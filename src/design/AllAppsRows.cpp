@@ -15,9 +15,18 @@ namespace velmora {
 
 namespace {
 
+// sumPresent of the two, summed in the same order, without a list for each of the thousands of sums a
+// merge of daily rows makes.
 std::optional<double> addPresent(std::optional<double> a, std::optional<double> b)
 {
-    return sumPresent({a, b});
+    if (!a && !b)
+        return std::nullopt;
+    double sum = 0.0;
+    if (a)
+        sum += *a;
+    if (b)
+        sum += *b;
+    return sum;
 }
 
 // A row on its way through the fold, with what the fold needs to know beyond the row's own fields.

@@ -1,6 +1,6 @@
 #include "service/DayStrings.h"
 
-#include <QList>
+#include <QStringTokenizer>
 
 #include <array>
 #include <limits>
@@ -33,23 +33,33 @@ std::optional<qint64> readInteger(QStringView piece)
     return negative ? -value : value;
 }
 
-// The pieces between "-" that are integers, in order.
-QList<qint64> integerPieces(QStringView text)
+// The pieces between "-" that are integers: how many there are and the first three of them, read
+// without a list, as pages read hundreds of days per model.
+struct IntegerPieces
 {
-    QList<qint64> numbers;
-    for (const auto piece : text.split(u'-', Qt::SkipEmptyParts)) {
-        if (const auto value = readInteger(piece))
-            numbers.append(*value);
+    std::array<qint64, 3> first {};
+    qsizetype count = 0;
+};
+
+IntegerPieces integerPieces(QStringView text)
+{
+    IntegerPieces pieces;
+    for (const QStringView piece : qTokenize(text, u'-', Qt::SkipEmptyParts)) {
+        if (const auto value = readInteger(piece)) {
+            if (pieces.count < qsizetype(pieces.first.size()))
+                pieces.first[std::size_t(pieces.count)] = *value;
+            ++pieces.count;
+        }
     }
-    return numbers;
+    return pieces;
 }
 
 std::optional<DayNumbers> threeNumbers(QStringView text)
 {
-    const QList<qint64> numbers = integerPieces(text);
-    if (numbers.size() != 3)
+    const IntegerPieces pieces = integerPieces(text);
+    if (pieces.count != 3)
         return std::nullopt;
-    return DayNumbers { numbers[0], numbers[1], numbers[2] };
+    return DayNumbers { pieces.first[0], pieces.first[1], pieces.first[2] };
 }
 
 qint64 floorDiv(qint64 a, qint64 b)
@@ -187,10 +197,10 @@ std::optional<QDate> readDayLenient(QStringView text)
 
 std::optional<QDate> readDayOrMonthLenient(QStringView text)
 {
-    const QList<qint64> numbers = integerPieces(text.left(10));
-    if (numbers.size() < 2)
+    const IntegerPieces pieces = integerPieces(text.left(10));
+    if (pieces.count < 2)
         return std::nullopt;
-    return composeDay({ numbers[0], numbers[1], numbers.size() > 2 ? numbers[2] : 1 });
+    return composeDay({ pieces.first[0], pieces.first[1], pieces.count > 2 ? pieces.first[2] : 1 });
 }
 
 } // namespace velmora

@@ -239,8 +239,16 @@ void drawHorizontalRule(QPainter &painter, double y, double left, double right, 
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(makePen(colour, stroke));
-    painter.drawLine(QPointF(left, y), QPointF(right, y));
+    if (stroke.dash.isEmpty() && stroke.cap == Qt::FlatCap && stroke.width > 0) {
+        // A solid rule with flat ends covers exactly this band. Qt rasterises an antialiased line along
+        // its length, which costs a long rule a hundred times what filling the band does; the pixels
+        // come out the same to within one step of a channel.
+        const double half = stroke.width / 2;
+        painter.fillRect(QRectF(QPointF(left, y - half), QPointF(right, y + half)).normalized(), colour);
+    } else {
+        painter.setPen(makePen(colour, stroke));
+        painter.drawLine(QPointF(left, y), QPointF(right, y));
+    }
     painter.restore();
 }
 

@@ -158,12 +158,12 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
         }
     } else {
         const bool withArea = input.series.size() == 1;
-        QString currentKey;
+        // A line per unbroken stretch of a series.
+        const Flat *current = nullptr;
         for (const Flat &flat : flats) {
-            const QString key = flat.series + QLatin1Char('-') + QString::number(flat.run);
-            if (scene.lines.isEmpty() || key != currentKey) {
+            if (!current || flat.series != current->series || flat.run != current->run) {
                 scene.lines.append({{}, flat.color});
-                currentKey = key;
+                current = &flat;
             }
             scene.lines.last().points.append(QPointF(x.middle(flat.date), y.map(flat.value)));
         }

@@ -58,7 +58,7 @@ QList<Flat> flatten(const QList<GrowthSeries> &series, chart::EpochSeconds &seco
                 continue;
             }
             const double at = seconds.of(point.date);
-            flats.append({flatId(one.id, at), one.id, point.date, *point.value, run, one.color, at});
+            flats.append({one.id, point.date, *point.value, run, one.color, at});
         }
     }
     return flats;

@@ -77,7 +77,6 @@ namespace growthchart {
 // One plotted value: a present value of a series with the number of its unbroken stretch.
 struct Flat
 {
-    QString id;
     QString series;
     QDateTime date;
     double value = 0;

@@ -129,10 +129,12 @@ qreal RevenueTable::rowHeight(const TableRow &row) const
 void RevenueTable::measure()
 {
     m_natural.assign(m_columns.size(), 0);
-    const QFontMetricsF header(captionFont());
+    // The headers are the same few words in every table: their widths come from the shared cache of
+    // shaped lines rather than being shaped again for every table made.
+    const QFont header = captionFont();
     for (std::size_t c = 0; c < m_columns.size(); ++c)
-        m_natural[c] = header.horizontalAdvance(m_columns[c].header);
-    m_headerHeight = header.height();
+        m_natural[c] = StaticLines::shared().advance(m_columns[c].header, header);
+    m_headerHeight = QFontMetricsF(header).height();
     m_rowTops.clear();
     qreal y = m_headerHeight;
     for (const TableRow &row : m_rows) {
