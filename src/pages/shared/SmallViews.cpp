@@ -4,6 +4,7 @@
 
 #include "design/Appearance.h"
 #include "design/CapsuleTag.h"
+#include "design/MarkupLabel.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
@@ -253,15 +254,32 @@ QString html(const QList<Part> &parts, bool onInk, double size, int weight)
     return out + QStringLiteral("</span>");
 }
 
+namespace {
+
+// The term highlight is a palette colour: the sentence is written again in the new appearance.
+template <typename Label, typename Write>
+void rewriteOnAppearance(Label *label, const QList<Part> &parts, bool onInk, double size, int weight, Write write)
+{
+    QObject::connect(&AppearanceManager::instance(), &AppearanceManager::appearanceChanged, label,
+                     [label, parts, onInk, size, weight, write] { (label->*write)(html(parts, onInk, size, weight)); });
+}
+
+} // namespace
+
 QLabel *attributed(const QList<Part> &parts, bool onInk, double size, int weight, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setText(html(parts, onInk, size, weight));
-    // The term highlight is a palette colour: the text is written again in the new appearance.
-    QObject::connect(&AppearanceManager::instance(), &AppearanceManager::appearanceChanged, label,
-                     [label, parts, onInk, size, weight] { label->setText(html(parts, onInk, size, weight)); });
+    rewriteOnAppearance(label, parts, onInk, size, weight, &QLabel::setText);
+    return label;
+}
+
+MarkupLabel *painted(const QList<Part> &parts, bool onInk, double size, int weight, QWidget *parent)
+{
+    auto *label = new MarkupLabel(html(parts, onInk, size, weight), parent);
+    rewriteOnAppearance(label, parts, onInk, size, weight, &MarkupLabel::setMarkup);
     return label;
 }
 

@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+class MarkupLabel;
+
 // A page or card with nothing to show: a symbol, a headline, an explanation and an optional button.
 class EmptyState final : public QWidget
 {
@@ -96,6 +98,9 @@ struct Part
 // Rich text with every piece escaped; terms keep together (no-break spaces) and carry a margin.
 QString html(const QList<Part> &parts, bool onInk, double size, int weight);
 QLabel *attributed(const QList<Part> &parts, bool onInk, double size, int weight, QWidget *parent = nullptr);
+// The same sentence word-wrapped and drawn by the kit's markup label, which lays it out once per width:
+// for sentences on pages that must lay out within a frame.
+MarkupLabel *painted(const QList<Part> &parts, bool onInk, double size, int weight, QWidget *parent = nullptr);
 } // namespace TermText
 
 } // namespace velmora
