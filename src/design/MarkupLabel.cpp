@@ -36,18 +36,34 @@ MarkupLabel::MarkupLabel(const QString &markup, QWidget *parent) : QWidget(paren
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred, QSizePolicy::Label);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
     m_document.setUndoRedoEnabled(false);
     m_document.setDocumentMargin(0);
     m_document.setDefaultFont(font());
-    QTextOption option = m_document.defaultTextOption();
-    option.setAlignment(Qt::Alignment(QFlag(int(kAlignment) | Qt::TextWordWrap | Qt::TextExpandTabs)));
-    option.setWrapMode(QTextOption::WordWrap);
-    m_document.setDefaultTextOption(option);
+    applyTextOption();
     m_document.setHtml(m_markup);
     setAccessibleName(text());
+}
+
+void MarkupLabel::applyTextOption()
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred, QSizePolicy::Label);
+    policy.setHeightForWidth(m_wrap);
+    setSizePolicy(policy);
+    QTextOption option = m_document.defaultTextOption();
+    option.setAlignment(Qt::Alignment(QFlag(int(kAlignment) | Qt::TextExpandTabs | (m_wrap ? Qt::TextWordWrap : 0))));
+    option.setWrapMode(m_wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    m_document.setDefaultTextOption(option);
+}
+
+void MarkupLabel::setWordWrap(bool wrap)
+{
+    if (wrap == m_wrap)
+        return;
+    m_wrap = wrap;
+    applyTextOption();
+    forgetLayouts();
+    updateGeometry();
+    update();
 }
 
 void MarkupLabel::setMarkup(const QString &markup)
@@ -85,13 +101,15 @@ const MarkupLabel::Unwrapped &MarkupLabel::unwrapped() const
 {
     if (!m_unwrapped) {
         const QSizeF size = documentSizeAt(-1);
-        m_unwrapped = Unwrapped { m_document.idealWidth(), size.height() };
+        m_unwrapped = Unwrapped { size.width(), size.height() };
     }
     return *m_unwrapped;
 }
 
 int MarkupLabel::textHeightAt(int width) const
 {
+    if (!m_wrap)
+        return int(std::ceil(unwrapped().height));
     width = std::max(width, 0);
     for (const auto &entry : m_heights) {
         if (entry && entry->first == width)
@@ -109,6 +127,9 @@ int MarkupLabel::textHeightAt(int width) const
 QSize MarkupLabel::sizeHint() const
 {
     const QMargins margins = contentsMargins();
+    if (!m_wrap)
+        return QSize(int(std::ceil(unwrapped().width)) + margins.left() + margins.right(),
+                     int(std::ceil(unwrapped().height)) + margins.top() + margins.bottom());
     // As wide as the text on one line, up to 80 letters; then as tall as it wraps there.
     const int widest = QFontMetrics(m_document.defaultFont()).horizontalAdvance(QLatin1Char('x')) * 80;
     const int width = std::min(int(std::ceil(unwrapped().width)), widest);
@@ -117,6 +138,8 @@ QSize MarkupLabel::sizeHint() const
 
 QSize MarkupLabel::minimumSizeHint() const
 {
+    if (!m_wrap)
+        return sizeHint();
     // As narrow as its widest word, which is as wide as the text is when it has no room at all; as
     // tall as one line.
     if (!m_widestWord)

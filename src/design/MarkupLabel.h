@@ -9,12 +9,12 @@
 
 namespace velmora {
 
-// A word-wrapped label of rich text, laid out and drawn as a word-wrapped rich-text QLabel is, but
-// laid out once per width: a QLabel lays its whole document out again for every size it is asked
-// (a dozen times per layout pass for a sentence), and shaping the text is the dear part of it.
+// A label of rich text, laid out and drawn as a rich-text QLabel is, but laid out once per width: a
+// QLabel lays its whole document out again for every size it is asked (a dozen times per layout pass
+// for a sentence), and shaping the text is the dear part of it. Word-wrapped unless told otherwise.
 // The markup must have every outside piece escaped already (as TermText::html does); what assistive
-// tools read is its plain text, as for a label.
-class MarkupLabel final : public QWidget
+// tools read is its plain text, as for a label. Chips that draw behind their text derive from it.
+class MarkupLabel : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MarkupLabel)
@@ -27,10 +27,13 @@ public:
     QString markup() const { return m_markup; }
     // The text shown, without its markup.
     QString text() const;
+    // Unwrapped, the text keeps to the lines its markup gives, and the label is as wide as they are.
+    void setWordWrap(bool wrap);
+    bool wordWrap() const { return m_wrap; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
+    bool hasHeightForWidth() const override { return m_wrap; }
     int heightForWidth(int width) const override;
 
 protected:
@@ -43,6 +46,7 @@ private:
     // The text's height, rounded up, at a text width.
     int textHeightAt(int width) const;
     void forgetLayouts();
+    void applyTextOption();
 
     // The text unwrapped: its width and its height.
     struct Unwrapped
@@ -53,6 +57,7 @@ private:
     const Unwrapped &unwrapped() const;
 
     QString m_markup;
+    bool m_wrap = true;
     mutable QTextDocument m_document;
     // The text width the document is laid out at now.
     mutable std::optional<qreal> m_laidOutAt;

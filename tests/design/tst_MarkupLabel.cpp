@@ -12,13 +12,13 @@ using namespace velmora;
 
 namespace markuplabeltest {
 
-// A word-wrapped rich-text label, as pages made them before the markup label.
+// A rich-text label, as pages made them before the markup label.
 struct Label
 {
-    explicit Label(const QString &markup)
+    explicit Label(const QString &markup, bool wraps = true)
     {
         label.setTextFormat(Qt::RichText);
-        label.setWordWrap(true);
+        label.setWordWrap(wraps);
         label.setText(markup);
     }
     QLabel label;
@@ -47,31 +47,39 @@ class TestMarkupLabel : public QObject
     Q_OBJECT
 
 private slots:
-    void matchesAWrappedLabel_data()
+    void matchesALabel_data()
     {
         QTest::addColumn<QString>("markup");
+        QTest::addColumn<bool>("wraps");
         QTest::addColumn<QMargins>("margins");
         QTest::addColumn<QFont>("font");
-        QTest::newRow("a highlighted sentence that wraps") << kHighlighted << QMargins(0, 4, 0, 0) << uiFont(13);
-        QTest::newRow("a short line") << QStringLiteral("<span style=\"font-size:12pt\">Reply to reviews</span>") << QMargins()
+        QTest::newRow("a highlighted sentence that wraps") << kHighlighted << true << QMargins(0, 4, 0, 0) << uiFont(13);
+        QTest::newRow("a short line") << QStringLiteral("<span style=\"font-size:12pt\">Reply to reviews</span>") << true << QMargins()
                                       << uiFont(13);
-        QTest::newRow("two lines broken by hand") << QStringLiteral("First line<br>and a second, longer line of words") << QMargins(3, 2, 5, 1)
-                                                  << uiFont(11);
-        QTest::newRow("a word longer than the width") << QStringLiteral("Supercalifragilisticexpialidocious words") << QMargins()
+        QTest::newRow("two lines broken by hand") << QStringLiteral("First line<br>and a second, longer line of words") << true
+                                                  << QMargins(3, 2, 5, 1) << uiFont(11);
+        QTest::newRow("a word longer than the width") << QStringLiteral("Supercalifragilisticexpialidocious words") << true << QMargins()
                                                       << uiFont(15, QFont::DemiBold);
+        QTest::newRow("a chip on one line") << QStringLiteral("<span style=\"white-space:nowrap\">habit &lt;tracker&gt;&nbsp;&nbsp;"
+                                                              "<span style=\"color:#1a9f4b\">#14 \u2192 #6</span></span>")
+                                            << false << QMargins(7, 3, 7, 3) << uiFont(11);
+        QTest::newRow("a sentence left unwrapped") << kHighlighted << false << QMargins() << uiFont(13);
     }
 
     // Heights for every width (asked in any order, and again), the drawing, and what is read out are
-    // those of a word-wrapped rich-text QLabel showing the same markup in the same font.
-    void matchesAWrappedLabel()
+    // those of a rich-text QLabel showing the same markup in the same font; so are the sizes of one
+    // left unwrapped, and the narrowest a wrapped one goes.
+    void matchesALabel()
     {
         QFETCH(QString, markup);
+        QFETCH(bool, wraps);
         QFETCH(QMargins, margins);
         QFETCH(QFont, font);
-        Label reference(markup);
+        Label reference(markup, wraps);
         reference.label.setFont(font);
         reference.label.setContentsMargins(margins);
         MarkupLabel label(markup);
+        label.setWordWrap(wraps);
         label.setFont(font);
         label.setContentsMargins(margins);
 
@@ -79,10 +87,12 @@ private slots:
         QList<int> widths { 900, 20, 250, 120, natural, natural - 1, natural + 1, 0, 250, 900, 61 };
         for (const int width : widths)
             QVERIFY2(label.heightForWidth(width) == reference.label.heightForWidth(width), qPrintable(QString::number(width)));
-        QVERIFY(label.hasHeightForWidth());
-        QCOMPARE(label.minimumSizeHint().width(), reference.label.minimumSizeHint().width());
+        QCOMPARE(label.hasHeightForWidth(), wraps);
+        QCOMPARE(label.minimumSizeHint(), reference.label.minimumSizeHint());
+        if (!wraps)
+            QCOMPARE(label.sizeHint(), reference.label.sizeHint());
 
-        for (const int width : { 250, 120, 700 }) {
+        for (const int width : { 250, 120, 700, natural }) {
             // A box taller than the text: the text sits in its middle, as in a label.
             const QSize size(width, reference.label.heightForWidth(width) + 9);
             QCOMPARE(rendered(label, size), rendered(reference.label, size));

@@ -4,7 +4,6 @@
 
 #include "design/Appearance.h"
 #include "design/CapsuleTag.h"
-#include "design/MarkupLabel.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
@@ -150,10 +149,9 @@ void InfoDot::setOpen(bool open)
 }
 
 SearchChip::SearchChip(const QString &term, std::optional<qint64> before, std::optional<qint64> after, QWidget *parent)
-    : QLabel(parent)
+    : MarkupLabel(html(term, before, after), parent)
 {
-    setTextFormat(Qt::RichText);
-    setText(html(term, before, after));
+    setWordWrap(false);
     setContentsMargins(7, 3, 7, 3);
     // The inherited font may be sized in pixels (its point size then reads -1).
     QFont caption = font();
@@ -183,7 +181,7 @@ void SearchChip::paintEvent(QPaintEvent *event)
         painter.setRenderHint(QPainter::Antialiasing);
         paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), BrandColor::ube.color(0.1));
     }
-    QLabel::paintEvent(event);
+    MarkupLabel::paintEvent(event);
 }
 
 Top10Spark::Top10Spark(const QString &id, bool reduceMotion, QWidget *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/MarkupLabel.h"
+
 #include <QLabel>
 #include <QSet>
 #include <QString>
@@ -10,8 +12,6 @@
 #include <optional>
 
 namespace velmora {
-
-class MarkupLabel;
 
 // A page or card with nothing to show: a symbol, a headline, an explanation and an optional button.
 class EmptyState final : public QWidget
@@ -51,8 +51,8 @@ private:
     QWidget *m_popup = nullptr;
 };
 
-// A search term with its rank move on a pale capsule.
-class SearchChip final : public QLabel
+// A search term with its rank move on a pale capsule, on one line.
+class SearchChip final : public MarkupLabel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SearchChip)
