@@ -157,7 +157,8 @@ int MarkupLabel::heightForWidth(int width) const
 void MarkupLabel::paintEvent(QPaintEvent *)
 {
     const QRect area = contentsRect();
-    const QSizeF size = documentSizeAt(area.width());
+    // Unwrapped lines start at the left whatever the width: the layout made for the size serves.
+    const QSizeF size = documentSizeAt(m_wrap ? area.width() : -1);
     // Centred in a box taller than the text, as a label centres it.
     const qreal down = std::max((area.height() - size.height()) / 2, qreal(0));
     const QRect box = QRectF(area.x(), area.y() + down, area.width(), area.height()).toAlignedRect();
