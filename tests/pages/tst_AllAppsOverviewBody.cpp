@@ -7,6 +7,7 @@
 #include "support/HomeSamples.h"
 #include "support/TestMain.h"
 #include "design/CardButton.h"
+#include "design/MarkupLabel.h"
 #include "design/TextLabel.h"
 #include "pages/allappsoverview/LifetimeOverview.h"
 #include "pages/shared/SmallViews.h"
@@ -191,6 +192,8 @@ QStringList visibleTexts(const QWidget *root)
             texts.append(label->text());
         else if (const auto *plain = qobject_cast<const QLabel *>(child))
             texts.append(plain->text());
+        else if (const auto *markup = qobject_cast<const MarkupLabel *>(child))
+            texts.append(markup->text());
     }
     return texts;
 }

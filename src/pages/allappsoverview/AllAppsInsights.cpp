@@ -5,6 +5,7 @@
 #include "design/Buttons.h"
 #include "design/Fonts.h"
 #include "design/InsightCard.h"
+#include "design/MarkupLabel.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -46,8 +47,7 @@ QWidget *actionsContent(const AllAppsInsights::Input &input, const overview::Ope
     auto *content = new QWidget(parent);
     auto *column = bareColumn(content, 6);
     const overview::HomeData::Action &first = input.actions.first();
-    auto *what = TermText::attributed(segmentParts(first.action), false, 15, QFont::DemiBold, content);
-    what->setWordWrap(true);
+    auto *what = TermText::painted(segmentParts(first.action), false, 15, QFont::DemiBold, content);
     what->setContentsMargins(0, 4, 0, 0);
     column->addWidget(what);
     if (!first.reason.isEmpty()) {
@@ -77,7 +77,7 @@ QWidget *actionsContent(const AllAppsInsights::Input &input, const overview::Ope
             row->addWidget(new AppStoreIcon(appIconOf(input.icons, *action.appId), 18, rowButton));
         else
             row->addWidget(new overview::AllAppsIcon(input.funnelIcons, 18, rowButton));
-        row->addWidget(TermText::attributed(segmentParts(action.action), false, 12, QFont::Normal, rowButton), 1);
+        row->addWidget(TermText::painted(segmentParts(action.action), false, 12, QFont::Normal, rowButton), 1);
         row->addSpacing(4 + 12);
         rowButton->setChevron(true);
         QObject::connect(rowButton, &QAbstractButton::clicked, rowButton, [open, action] {

@@ -125,8 +125,8 @@ private:
         if (!m_chip) {
             m_chip = new SearchChip(row.move->term, row.move->before, row.move->after, m_moveLine);
             m_moveRow->insertWidget(1, m_chip);
-        } else if (m_chip->text() != html) {
-            m_chip->setText(html);
+        } else {
+            m_chip->setMarkup(html);
         }
         const bool more = row.moreMoves && *row.moreMoves >= 1;
         m_more->setText(more ? QStringLiteral("+") + QString::number(*row.moreMoves) + QStringLiteral(" more") : QString());

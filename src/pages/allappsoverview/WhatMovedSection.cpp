@@ -94,7 +94,7 @@ public:
             m_text->setText(item.kind == QLatin1String("release") ? changeReleaseText(item) : item.note.value_or(QString()));
         if (m_chip) {
             const bool rival = item.kind == QLatin1String("rival");
-            m_chip->setText(SearchChip::html(term, rival ? std::nullopt : item.from, rival ? std::nullopt : item.to));
+            m_chip->setMarkup(SearchChip::html(term, rival ? std::nullopt : item.from, rival ? std::nullopt : item.to));
         }
         showSpark(m_wins && changeShowsTop10Spark(item)
                       ? std::optional<QString>(item.appId.value_or(QString()) + QLatin1Char('|') + term + QLatin1Char('|')

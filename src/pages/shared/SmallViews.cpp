@@ -149,10 +149,9 @@ void InfoDot::setOpen(bool open)
 }
 
 SearchChip::SearchChip(const QString &term, std::optional<qint64> before, std::optional<qint64> after, QWidget *parent)
-    : QLabel(parent)
+    : MarkupLabel(html(term, before, after), parent)
 {
-    setTextFormat(Qt::RichText);
-    setText(html(term, before, after));
+    setWordWrap(false);
     setContentsMargins(7, 3, 7, 3);
     // The inherited font may be sized in pixels (its point size then reads -1).
     QFont caption = font();
@@ -182,7 +181,7 @@ void SearchChip::paintEvent(QPaintEvent *event)
         painter.setRenderHint(QPainter::Antialiasing);
         paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), BrandColor::ube.color(0.1));
     }
-    QLabel::paintEvent(event);
+    MarkupLabel::paintEvent(event);
 }
 
 Top10Spark::Top10Spark(const QString &id, bool reduceMotion, QWidget *parent)
@@ -253,15 +252,32 @@ QString html(const QList<Part> &parts, bool onInk, double size, int weight)
     return out + QStringLiteral("</span>");
 }
 
+namespace {
+
+// The term highlight is a palette colour: the sentence is written again in the new appearance.
+template <typename Label, typename Write>
+void rewriteOnAppearance(Label *label, const QList<Part> &parts, bool onInk, double size, int weight, Write write)
+{
+    QObject::connect(&AppearanceManager::instance(), &AppearanceManager::appearanceChanged, label,
+                     [label, parts, onInk, size, weight, write] { (label->*write)(html(parts, onInk, size, weight)); });
+}
+
+} // namespace
+
 QLabel *attributed(const QList<Part> &parts, bool onInk, double size, int weight, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setText(html(parts, onInk, size, weight));
-    // The term highlight is a palette colour: the text is written again in the new appearance.
-    QObject::connect(&AppearanceManager::instance(), &AppearanceManager::appearanceChanged, label,
-                     [label, parts, onInk, size, weight] { label->setText(html(parts, onInk, size, weight)); });
+    rewriteOnAppearance(label, parts, onInk, size, weight, &QLabel::setText);
+    return label;
+}
+
+MarkupLabel *painted(const QList<Part> &parts, bool onInk, double size, int weight, QWidget *parent)
+{
+    auto *label = new MarkupLabel(html(parts, onInk, size, weight), parent);
+    rewriteOnAppearance(label, parts, onInk, size, weight, &MarkupLabel::setMarkup);
     return label;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/MarkupLabel.h"
+
 #include <QLabel>
 #include <QSet>
 #include <QString>
@@ -49,8 +51,8 @@ private:
     QWidget *m_popup = nullptr;
 };
 
-// A search term with its rank move on a pale capsule.
-class SearchChip final : public QLabel
+// A search term with its rank move on a pale capsule, on one line.
+class SearchChip final : public MarkupLabel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SearchChip)
@@ -96,6 +98,9 @@ struct Part
 // Rich text with every piece escaped; terms keep together (no-break spaces) and carry a margin.
 QString html(const QList<Part> &parts, bool onInk, double size, int weight);
 QLabel *attributed(const QList<Part> &parts, bool onInk, double size, int weight, QWidget *parent = nullptr);
+// The same sentence word-wrapped and drawn by the kit's markup label, which lays it out once per width:
+// for sentences on pages that must lay out within a frame.
+MarkupLabel *painted(const QList<Part> &parts, bool onInk, double size, int weight, QWidget *parent = nullptr);
 } // namespace TermText
 
 } // namespace velmora

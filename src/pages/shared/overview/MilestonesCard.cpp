@@ -68,7 +68,7 @@ public:
     void setMilestone(const AppLifetime::Milestone &milestone)
     {
         const bool search = milestone.search && !milestone.search->isEmpty();
-        m_search->setText(search ? SearchChip::html(*milestone.search, std::nullopt, std::nullopt) : QString());
+        m_search->setMarkup(search ? SearchChip::html(*milestone.search, std::nullopt, std::nullopt) : QString());
         m_search->setVisible(search);
         m_detail->setText(!search && milestone.detail ? *milestone.detail : QString());
         m_detail->setVisible(!search && milestone.detail);

@@ -123,7 +123,7 @@ public:
         m_detail->setText(milestone.detail.value_or(QString()));
         m_detail->setVisible(milestone.detail.has_value());
         const bool search = milestone.search && !milestone.search->isEmpty();
-        m_search->setText(SearchChip::html(search ? *milestone.search : QString(), std::nullopt, std::nullopt));
+        m_search->setMarkup(SearchChip::html(search ? *milestone.search : QString(), std::nullopt, std::nullopt));
         m_search->setVisible(search);
     }
 
