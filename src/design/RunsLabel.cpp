@@ -1,6 +1,8 @@
 #include "design/RunsLabel.h"
 
 #include "design/PlainText.h"
+#include "design/StaticLines.h"
+#include "design/WrappedHeights.h"
 
 #include <cmath>
 
@@ -95,7 +97,12 @@ RunsLabel::RunsLabel(const QFont &font, QWidget *parent)
 
 void RunsLabel::setRuns(std::vector<Run> runs)
 {
-    m_runs = boundedRuns(std::move(runs));
+    runs = boundedRuns(std::move(runs));
+    if (runs == m_runs)
+        return;
+    m_runs = std::move(runs);
+    m_hintWidth.reset();
+    m_heights = {};
     setAccessibleName(text());
     updateGeometry();
     update();
@@ -104,6 +111,7 @@ void RunsLabel::setRuns(std::vector<Run> runs)
 void RunsLabel::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment & Qt::AlignHorizontal_Mask;
+    m_heights = {};
     update();
 }
 
@@ -117,11 +125,13 @@ QString RunsLabel::text() const
 
 QSize RunsLabel::sizeHint() const
 {
-    QFont bold = m_font;
-    bold.setWeight(QFont::DemiBold);
-    // Bolder runs are a little wider; measuring all of it bold keeps the one-line hint from wrapping.
-    const int width = qMin(QFontMetrics(bold).horizontalAdvance(text()) + 2, 480);
-    return QSize(width, heightForWidth(width));
+    if (!m_hintWidth) {
+        QFont bold = m_font;
+        bold.setWeight(QFont::DemiBold);
+        // Bolder runs are a little wider; measuring all of it bold keeps the one-line hint from wrapping.
+        m_hintWidth = qMin(qRound(StaticLines::shared().advance(text(), bold)) + 2, 480);
+    }
+    return QSize(*m_hintWidth, heightForWidth(*m_hintWidth));
 }
 
 QSize RunsLabel::minimumSizeHint() const
@@ -134,9 +144,23 @@ int RunsLabel::heightForWidth(int width) const
 {
     if (m_runs.empty())
         return QFontMetrics(m_font).height();
-    QTextLayout layout(text(), m_font);
-    layout.setFormats(runFormats(m_runs, false));
-    return qMax(QFontMetrics(m_font).height(), int(std::ceil(layRuns(layout, width, m_alignment))));
+    for (const std::optional<std::pair<int, int>> &known : m_heights) {
+        if (known && known->first == width)
+            return known->second;
+    }
+    const QString joined = text();
+    // The lines depend on the text and where its weights change, so both make the shared key.
+    QString key = joined;
+    key += QChar(0x1F);
+    for (const Run &run : m_runs)
+        key += QString::number(run.text.size()) + QLatin1Char(':') + QString::number(int(run.weight)) + QLatin1Char(';');
+    const int height = WrappedHeights::shared().of(key, m_font, width, -1, [&] {
+        QTextLayout layout(joined, m_font);
+        layout.setFormats(runFormats(m_runs, false));
+        return qMax(QFontMetrics(m_font).height(), int(std::ceil(layRuns(layout, width, m_alignment))));
+    });
+    m_heights = { std::pair(width, height), m_heights.front() };
+    return height;
 }
 
 void RunsLabel::paintEvent(QPaintEvent *)

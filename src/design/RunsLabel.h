@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QWidget>
 
+#include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -21,10 +24,12 @@ public:
         QString text;
         DynamicColor colour;
         QFont::Weight weight = QFont::Normal;
+        friend bool operator==(const Run &, const Run &) = default;
     };
 
     explicit RunsLabel(const QFont &font, QWidget *parent = nullptr);
 
+    // Equal runs change nothing.
     void setRuns(std::vector<Run> runs);
     const std::vector<Run> &runs() const { return m_runs; }
     // The lines' horizontal alignment (left unless set).
@@ -44,6 +49,10 @@ private:
     std::vector<Run> m_runs;
     QFont m_font;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+    // Layouts ask for the hint and for heights at a few widths many times a pass, and each answer
+    // shapes the whole text: the hint's width and the last two heights are kept until the runs change.
+    mutable std::optional<int> m_hintWidth;
+    mutable std::array<std::optional<std::pair<int, int>>, 2> m_heights;
 };
 
 } // namespace velmora

@@ -47,6 +47,7 @@ public:
     QString text() const { return m_text; }
     void setColour(DynamicColor colour);
     void setMarks(const QList<Mark> &marks);
+    const QList<Mark> &marks() const { return m_marks; }
     // Shows at most this many lines; 0 (the default) shows every line. The rest is cut off below them,
     // or with `ellipsis`, the last line shown ends in "…" (and a selection that reaches it takes the rest).
     void setMaxLines(int lines, Overflow overflow = Overflow::clip);

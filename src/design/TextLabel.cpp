@@ -3,64 +3,16 @@
 #include "design/LineText.h"
 #include "design/PlainText.h"
 #include "design/StaticLines.h"
+#include "design/WrappedHeights.h"
 
 #include <QFontMetrics>
-#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
-#include <functional>
-#include <iterator>
 #include <utility>
-#include <vector>
 
 namespace velmora {
-
-namespace {
-
-// The heights of wrapped texts at a width, shared by every label: pages made again measure the same
-// sentences, and laying out a sentence costs far more than finding it (a flag's glyph is a colour
-// bitmap decoded on each layout). Bounded: past the capacity the heights start over. GUI thread only.
-class WrappedHeights
-{
-public:
-    int of(const QString &text, const QFont &font, int width, int maxLines, const std::function<int()> &measure)
-    {
-        auto fontIt = std::find_if(m_byFont.begin(), m_byFont.end(), [&](const auto &entry) { return entry.first == font; });
-        const std::pair<QString, qint64> key(text, (qint64(width) << 32) | quint32(maxLines));
-        if (fontIt != m_byFont.end()) {
-            if (const auto found = fontIt->second.constFind(key); found != fontIt->second.cend())
-                return *found;
-        }
-        const int height = measure();
-        if (m_count >= kCapacity) {
-            m_byFont.clear();
-            m_count = 0;
-            fontIt = m_byFont.end();
-        }
-        if (fontIt == m_byFont.end()) {
-            m_byFont.emplace_back(font, QHash<std::pair<QString, qint64>, int>());
-            fontIt = std::prev(m_byFont.end());
-        }
-        fontIt->second.insert(key, height);
-        ++m_count;
-        return height;
-    }
-
-private:
-    static constexpr qsizetype kCapacity = 4096;
-    qsizetype m_count = 0;
-    std::vector<std::pair<QFont, QHash<std::pair<QString, qint64>, int>>> m_byFont;
-};
-
-WrappedHeights &wrappedHeights()
-{
-    static WrappedHeights heights;
-    return heights;
-}
-
-} // namespace
 
 TextLabel::TextLabel(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent)
     : QWidget(parent), m_text(boundedText(text)), m_font(font), m_colour(colour)
@@ -217,7 +169,7 @@ int TextLabel::heightForWidth(int width) const
         if (known && known->first == width)
             return known->second;
     }
-    const int height = wrappedHeights().of(m_text, m_font, width, m_maxLines, [&] {
+    const int height = WrappedHeights::shared().of(m_text, m_font, width, m_maxLines, [&] {
         if (m_maxLines > 0) {
             const qsizetype lines = cappedLines(width).size();
             return qMax(fm.height(), int(lines - 1) * fm.lineSpacing() + fm.height());

@@ -2,6 +2,7 @@
 #include "design/ChunkedColumn.h"
 #include "design/DataSourcesFooter.h"
 #include "design/InsightCard.h"
+#include "design/SelectableText.h"
 #include "design/TextLabel.h"
 #include "pages/PageRegistry.h"
 #include "pages/recommendations/CopyLine.h"
@@ -27,7 +28,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -215,6 +215,56 @@ private slots:
         QCOMPARE(change.count()->colour(), over ? RDColor::bad : RDColor::muted);
         QCOMPARE(change.copyButton()->toolTip(), QStringLiteral("Copy the new App Name"));
         QVERIFY(change.nowText()->text().contains(QStringLiteral("Not set")));
+    }
+
+    // The live and new texts read as the field's words run on, the removed words marked red and struck
+    // and the added ones green, each mark over its own word whatever stands before it.
+    void fieldWordsAreMarked_data()
+    {
+        using Mark = SelectableText::Mark;
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QList<Mark>>("nowMarks");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QList<Mark>>("nextMarks");
+        const DynamicColor bad = RDColor::bad;
+        const DynamicColor good = RDColor::good;
+        QTest::newRow("words dropped and one added")
+            << QStringLiteral("subtitle") << QStringLiteral("Notes for the outdoors") << QStringLiteral("Hiking Notes")
+            << QStringLiteral("Notes for the outdoors")
+            << QList<Mark>{{6, 3, bad, bad.withAlpha(0.12), true}, {10, 3, bad, bad.withAlpha(0.12), true}, {14, 8, bad, bad.withAlpha(0.12), true}}
+            << QStringLiteral("Hiking Notes") << QList<Mark>{{0, 6, good, good.withAlpha(0.12), false}};
+        QTest::newRow("keywords run on after commas")
+            << QStringLiteral("keywords") << QStringLiteral("offline,notes") << QStringLiteral("offline, nature")
+            << QStringLiteral("offline, notes") << QList<Mark>{{9, 5, bad, bad.withAlpha(0.12), true}}
+            << QStringLiteral("offline, nature") << QList<Mark>{{9, 6, good, good.withAlpha(0.12), false}};
+        QTest::newRow("a line break in a word reads as a space")
+            << QStringLiteral("title") << QStringLiteral("Trail\r\nLog") << QStringLiteral("Trail Log")
+            << QStringLiteral("Trail Log") << QList<Mark>{{0, 9, bad, bad.withAlpha(0.12), true}}
+            << QStringLiteral("Trail Log") << QList<Mark>{{0, 5, good, good.withAlpha(0.12), false}, {6, 3, good, good.withAlpha(0.12), false}};
+    }
+
+    void fieldWordsAreMarked()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, current);
+        QFETCH(QString, suggested);
+        QFETCH(QString, now);
+        QFETCH(QList<SelectableText::Mark>, nowMarks);
+        QFETCH(QString, next);
+        QFETCH(QList<SelectableText::Mark>, nextMarks);
+        RecommendationsPayload::FieldSuggestion suggestion;
+        suggestion.field = field;
+        suggestion.limit = 100;
+        suggestion.current = current;
+        suggestion.suggested = suggested;
+        FieldChange change(suggestion, false);
+        QCOMPARE(change.nowText()->text(), now);
+        QVERIFY(change.nowText()->marks() == nowMarks);
+        QCOMPARE(change.newText()->text(), next);
+        QVERIFY(change.newText()->marks() == nextMarks);
     }
 
     void emptyCopyLine()
@@ -656,10 +706,10 @@ private slots:
         QCOMPARE(fake.opened.first().second, QStringLiteral("a1"));
 
         // A click on the Now/New text of a card opens the app too; a drag over it selects instead.
-        QLabel *text = nullptr;
-        for (QLabel *label : all->cards().first()->findChildren<QLabel *>()) {
-            if (label->textInteractionFlags() & Qt::TextSelectableByMouse && label->isVisibleTo(all))
-                text = label;
+        SelectableText *text = nullptr;
+        for (SelectableText *shown : all->cards().first()->findChildren<SelectableText *>()) {
+            if (shown->isVisibleTo(all))
+                text = shown;
         }
         QVERIFY(text);
         QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
@@ -671,7 +721,7 @@ private slots:
         QCoreApplication::sendEvent(text, &drag);
         QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(text->width() - 2, text->height() / 2));
         QCoreApplication::sendPostedEvents();
-        QVERIFY(text->hasSelectedText());
+        QVERIFY(text->hasSelection());
         QCOMPARE(fake.opened.size(), 2);
     }
 };

@@ -6,13 +6,13 @@
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/PlainText.h"
+#include "design/SelectableText.h"
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "design/WidgetColours.h"
 #include "service/TextTrim.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QTimer>
@@ -25,15 +25,6 @@ namespace {
 
 constexpr int kFieldCopiedMilliseconds = 1500;
 
-QString fieldCssColour(const QColor &colour)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(QString::number(colour.alphaF(), 'f', 3));
-}
-
 TextLabel *fieldRowLabel(const QString &text, QWidget *parent)
 {
     auto *label = new TextLabel(text, uiFont(11.5, QFont::Medium), RDColor::muted, parent);
@@ -41,73 +32,61 @@ TextLabel *fieldRowLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-} // namespace
-
-MarkedWordsLabel::MarkedWordsLabel(const QList<MarkedWord> &words, const QString &separator, bool added, QWidget *parent)
-    : QLabel(parent), m_words(words), m_separator(separator), m_added(added)
+// A field's words as one line of text: outside text is laid out up to the kit's bound, past it the
+// words end in an ellipsis. A line break in a word reads as a space, as everywhere words run on.
+QString wordText(const QString &word)
 {
-    setTextFormat(Qt::RichText);
-    setWordWrap(true);
-    setFont(uiFont(13.5, added ? QFont::Medium : QFont::Normal));
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
-    render();
+    QString text = boundedText(word);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar &c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    }
+    return text;
 }
 
-QString MarkedWordsLabel::html(const QList<MarkedWord> &words, const QString &separator, bool added, bool dark)
+// Shows a field's words, the marked ones (added: in the new text, else removed from the live one) in
+// their colour on a tint, removed ones struck through; a field without words reads "Not set".
+void showMarkedWords(SelectableText &label, const QList<MarkedWord> &words, const QString &separator, bool added)
 {
-    const DynamicColor plain = added ? RDColor::ink : RDColor::secondary;
     if (words.isEmpty()) {
-        return QStringLiteral("<span style=\"color:%1\">%2</span>")
-            .arg(fieldCssColour(RDColor::secondary.resolve(dark)), QStringLiteral("Not set"));
+        label.setText(QStringLiteral("Not set"));
+        label.setColour(RDColor::secondary);
+        label.setMarks({});
+        return;
     }
-    const DynamicColor markColour = added ? RDColor::good : RDColor::bad;
-    QColor markFill = markColour.resolve(dark);
-    markFill.setAlphaF(0.12f);
-    const QString plainCss = QStringLiteral("color:") + fieldCssColour(plain.resolve(dark));
-    QString markCss = QStringLiteral("color:") + fieldCssColour(markColour.resolve(dark)) + QStringLiteral(";background-color:")
-        + fieldCssColour(markFill);
-    if (!added)
-        markCss += QStringLiteral(";text-decoration:line-through");
-    QString out;
-    // A field is laid out up to the kit's bound on outside text: past it the words end in an ellipsis.
+    const DynamicColor mark = added ? RDColor::good : RDColor::bad;
+    QString text;
+    QList<SelectableText::Mark> marks;
     qsizetype room = kLongestShownText;
     for (qsizetype i = 0; i < words.size(); ++i) {
         if (room <= 0) {
-            out += QStringLiteral("<span style=\"%1\">\u2026</span>").arg(plainCss);
+            text += QChar(0x2026);
             break;
         }
         if (i > 0) {
-            out += QStringLiteral("<span style=\"%1\">%2</span>").arg(plainCss, separator.toHtmlEscaped());
+            text += separator;
             room -= shownTextCost(separator);
         }
-        const MarkedWord &word = words.at(i);
-        const QString text = boundedText(word.text);
-        room -= shownTextCost(text);
-        out += QStringLiteral("<span style=\"%1\">%2</span>").arg(word.marked ? markCss : plainCss, text.toHtmlEscaped());
+        const QString word = wordText(words.at(i).text);
+        room -= shownTextCost(word);
+        if (words.at(i).marked)
+            marks.append({int(text.size()), int(word.size()), mark, mark.withAlpha(0.12), !added});
+        text += word;
     }
-    return out;
+    label.setText(text);
+    label.setColour(added ? RDColor::ink : RDColor::secondary);
+    label.setMarks(marks);
 }
 
-void MarkedWordsLabel::setWords(const QList<MarkedWord> &words, const QString &separator)
+SelectableText *fieldText(bool added, QWidget *parent)
 {
-    m_words = words;
-    m_separator = separator;
-    render();
+    return new SelectableText(QString(), uiFont(13.5, added ? QFont::Medium : QFont::Normal), added ? RDColor::ink : RDColor::secondary,
+                              parent);
 }
 
-void MarkedWordsLabel::changeEvent(QEvent *event)
-{
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        render();
-}
-
-void MarkedWordsLabel::render()
-{
-    const QString shown = html(m_words, m_separator, m_added, isDarkAppearance());
-    if (shown != text())
-        setText(shown);
-}
+} // namespace
 
 FieldChange::FieldChange(const RecommendationsPayload::FieldSuggestion &field, bool copyable, QWidget *parent)
     : QWidget(parent)
@@ -142,8 +121,8 @@ FieldChange::FieldChange(const RecommendationsPayload::FieldSuggestion &field, b
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
-    m_now = new MarkedWordsLabel({}, QString(), false, box);
-    m_new = new MarkedWordsLabel({}, QString(), true, box);
+    m_now = fieldText(false, box);
+    m_new = fieldText(true, box);
     grid->addWidget(fieldRowLabel(QStringLiteral("Now"), box), 0, 0, Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(m_now, 0, 1);
     grid->addWidget(fieldRowLabel(QStringLiteral("New"), box), 1, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -174,8 +153,8 @@ void FieldChange::showField()
     if (m_copy)
         m_copy->setToolTip(plainToolTip(QStringLiteral("Copy the new ") + label));
     const MarkedField marked = markedField(field);
-    m_now->setWords(marked.now, marked.separator);
-    m_new->setWords(marked.next, marked.separator);
+    showMarkedWords(*m_now, marked.now, marked.separator, false);
+    showMarkedWords(*m_new, marked.next, marked.separator, true);
 }
 
 void FieldChange::setCopied(bool copied)

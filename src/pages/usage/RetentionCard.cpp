@@ -4,6 +4,7 @@
 #include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/RunsLabel.h"
 #include "design/TextLabel.h"
 #include "pages/shared/DownloadsDays.h"
 #include "pages/shared/overview/OverviewMarks.h"
@@ -12,7 +13,6 @@
 #include "store/TextFormats.h"
 
 #include <QGridLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -31,16 +31,14 @@ TextLabel *retentionCaption(const QString &text, QWidget *parent, Qt::Alignment 
     return label;
 }
 
-// "Day 7: people who found you in search come back 2.0× as often as browse."
-QLabel *comparisonSentence(const RetentionComparison &c, QWidget *parent)
+// "Day 7: people who found you in search come back 2.0× as often as browse.", the ratio in bold.
+RunsLabel *comparisonSentence(const RetentionComparison &c, QWidget *parent)
 {
     const QString ratio = localeDecimalText(c.ratio, 1, 1).value_or(text::dash);
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
-    label->setFont(uiFont(13));
-    label->setText(QStringLiteral("Day 7: ") + c.first.toHtmlEscaped() + QStringLiteral(" come back <b>") + ratio.toHtmlEscaped()
-                   + QStringLiteral("×</b> as often as ") + c.second.toHtmlEscaped() + QLatin1Char('.'));
+    auto *label = new RunsLabel(uiFont(13), parent);
+    label->setRuns({{QStringLiteral("Day 7: ") + c.first + QStringLiteral(" come back "), RDColor::ink},
+                    {ratio + QStringLiteral("×"), RDColor::ink, QFont::Bold},
+                    {QStringLiteral(" as often as ") + c.second + QLatin1Char('.'), RDColor::ink}});
     return label;
 }
 
