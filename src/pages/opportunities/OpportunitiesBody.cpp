@@ -108,7 +108,7 @@ void OpportunitiesBody::setInput(const QList<TrackedApp> &apps, const QHash<QStr
     // A new pick springs the card over from its old look; opening or closing the table grows or shrinks it.
     const bool picked = m_drawn && state.picked != m_state.picked;
     const bool opened = m_drawn && !picked && state.showAll != m_state.showAll;
-    const QPixmap before = picked ? crossFadeCapture(m_searches) : QPixmap();
+    const CrossFadeShot before = picked ? crossFadeCapture(m_searches) : CrossFadeShot();
     const int heightBefore = opened && m_searches->isVisible() ? m_searches->height() : 0;
     m_apps = apps;
     m_all = all;
