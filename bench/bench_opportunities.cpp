@@ -61,7 +61,7 @@ void registerOpportunities()
     pagebench::registerPage("Opportunities", opportunitiesBytes(), pagebench::decoded<OpportunitiesPayload>, oppModel,
                             [](const OppBenchModel &model) {
                                 auto body = std::make_unique<OpportunitiesBody>(OppIntents{});
-                                body->setInput(model.apps, model.all, OppViewState{});
+                                body->setInput({ model.apps, model.all, OppViewState{} });
                                 return body;
                             });
 
@@ -71,7 +71,7 @@ void registerOpportunities()
         const std::optional<OpportunitiesPayload> payload = pagebench::decoded<OpportunitiesPayload>(opportunitiesBytes());
         const OppBenchModel model = oppModel(*payload);
         OpportunitiesBody body({});
-        body.setInput(model.apps, model.all, OppViewState{});
+        body.setInput({ model.apps, model.all, OppViewState{} });
         pagebench::layOutWhole(body, pagebench::kPageArea.width(), pagebench::kPageArea.height());
         QHash<QString, OpportunitiesPayload> other = model.all;
         OpportunityRow &row = other[model.apps.first().id].rows.first();
@@ -79,7 +79,7 @@ void registerOpportunities()
         bool flip = false;
         for (auto _ : state) {
             flip = !flip;
-            body.setInput(model.apps, changed && flip ? other : model.all, OppViewState{});
+            body.setInput({ model.apps, changed && flip ? other : model.all, OppViewState{} });
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     };

@@ -64,7 +64,7 @@ void registerPaying()
         for (auto _ : state) {
             image.fill(RDColor::card.color());
             PayingTimelineChart chart;
-            chart.setInput(events, *timelineDateRange(events, kPayingFrom, kPayingTo));
+            chart.setInput({ events, *timelineDateRange(events, kPayingFrom, kPayingTo) });
             chart.resize(size.width(), chart.sizeHint().height());
             chart.render(&image);
             benchmark::DoNotOptimize(image.constBits());

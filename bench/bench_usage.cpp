@@ -99,7 +99,7 @@ void registerUsageAndRatings()
             const ratings::Payload data = *pagebench::decoded<ratings::Payload>(ratings);
             QImage image;
             for (auto _ : state) {
-                ratings::Reviews card(data, {}, OverviewPeriod::month);
+                ratings::Reviews card({ data, {}, OverviewPeriod::month });
                 card.resize(960, card.heightForWidth(960));
                 card.layout()->activate();
                 const QRect shown = whole ? card.rect() : QRect(0, 0, 960, 900).intersected(card.rect());

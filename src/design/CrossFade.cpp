@@ -57,8 +57,7 @@ bool fades(const QWidget *block)
     return block && block->isVisible() && !reduceMotion() && block->width() > 0 && block->height() > 0;
 }
 
-// The part of `block` on screen: its rectangle clipped by every widget it sits in, a scroll area's
-// viewport among them. A long list grabbed whole would paint far more than anyone sees.
+// The part of `block` on screen: its rectangle clipped by every widget it sits in, up to its window.
 QRect shownRect(const QWidget *block)
 {
     QRect shown = block->rect();
@@ -70,25 +69,17 @@ QRect shownRect(const QWidget *block)
     return shown;
 }
 
-void layOver(QWidget *block, const QPixmap &before, QPoint at, const MotionCurve &motion)
-{
-    if (!block || before.isNull())
-        return;
-    while (QWidget *old = crossFadeLayer(block)) {
-        old->hide();
-        old->deleteLater();
-    }
-    new CrossFadeLayer(block, before, at, motion);
-}
-
 } // namespace
 
-QPixmap crossFadeCapture(QWidget *block)
+CrossFadeShot crossFadeCapture(QWidget *block)
 {
     if (!fades(block))
         return {};
+    const QRect shown = shownRect(block);
+    if (shown.isEmpty())
+        return {};
     // A running fade is part of the look: grab paints it with the block.
-    return block->grab();
+    return { block->grab(shown), shown.topLeft() };
 }
 
 QWidget *crossFadeLayer(const QWidget *block)
@@ -102,20 +93,25 @@ QWidget *crossFadeLayer(const QWidget *block)
     return nullptr;
 }
 
-void crossFadeFrom(QWidget *block, const QPixmap &before, const MotionCurve &motion)
+void crossFadeFrom(QWidget *block, const CrossFadeShot &before, const MotionCurve &motion)
 {
-    layOver(block, before, QPoint(0, 0), motion);
+    if (!block || before.isNull())
+        return;
+    while (QWidget *old = crossFadeLayer(block)) {
+        old->hide();
+        old->deleteLater();
+    }
+    new CrossFadeLayer(block, before.look, before.at, motion);
 }
 
 void crossFadeChange(QWidget *block, const MotionCurve &motion, const std::function<void()> &change)
 {
     // Only what is on screen fades: the rest of the block shows its new look when it scrolls in.
-    const QRect shown = fades(block) ? shownRect(block) : QRect();
-    const QPixmap before = shown.isEmpty() ? QPixmap() : block->grab(shown);
+    const CrossFadeShot before = crossFadeCapture(block);
     const QPointer<QWidget> guard(block);
     change();
     if (guard)
-        layOver(guard, before, shown.topLeft(), motion);
+        crossFadeFrom(guard, before, motion);
 }
 
 } // namespace velmora

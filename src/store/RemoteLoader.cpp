@@ -64,9 +64,7 @@ RemoteLoader::RemoteLoader(MainStore &store, QStringList appIds, QString view, V
                            QWidget *content, QWidget *parent)
     : QWidget(parent)
     , m_store(&store)
-    , m_appIds(std::move(appIds))
-    , m_view(std::move(view))
-    , m_query(std::move(query))
+    , m_request { std::move(appIds), std::move(view), std::move(query) }
     , m_decoder(std::move(decoder))
     , m_column(new QVBoxLayout(this))
     , m_stack(new ShownPageStack(nullptr))
@@ -88,38 +86,48 @@ RemoteLoader::RemoteLoader(MainStore &store, QStringList appIds, QString view, V
 
 RemoteLoader::~RemoteLoader() = default;
 
-QString RemoteLoader::loadIdentity() const
+QString RemoteLoader::keyOf(const Request &request)
 {
-    return currentKey() + QLatin1Char('|') + QString::number(m_store ? m_store->generation() : 0);
+    return combinedViewKey(request.appIds, request.view, request.query);
+}
+
+RemoteLoader::LoadIdentity RemoteLoader::loadIdentity() const
+{
+    return { m_request, m_store ? m_store->generation() : 0 };
+}
+
+std::optional<QString> RemoteLoader::shownKey() const
+{
+    if (!m_shownRequest)
+        return std::nullopt;
+    return keyOf(*m_shownRequest);
 }
 
 RemoteLoader::State RemoteLoader::state() const
 {
-    if (!m_shownKey)
+    if (!m_shownRequest)
         return m_error ? State::Error : State::Loading;
-    return *m_shownKey == currentKey() ? State::Content : State::Refreshing;
+    return *m_shownRequest == m_request ? State::Content : State::Refreshing;
 }
 
 void RemoteLoader::setAppIds(const QStringList &appIds)
 {
-    setRequest(appIds, m_view, m_query);
+    setRequest(appIds, m_request.view, m_request.query);
 }
 
 void RemoteLoader::setView(const QString &view)
 {
-    setRequest(m_appIds, view, m_query);
+    setRequest(m_request.appIds, view, m_request.query);
 }
 
 void RemoteLoader::setQuery(const ViewQuery &query)
 {
-    setRequest(m_appIds, m_view, query);
+    setRequest(m_request.appIds, m_request.view, query);
 }
 
 void RemoteLoader::setRequest(const QStringList &appIds, const QString &view, const ViewQuery &query)
 {
-    m_appIds = appIds;
-    m_view = view;
-    m_query = query;
+    m_request = { appIds, view, query };
     requestChanged();
 }
 
@@ -147,7 +155,7 @@ void RemoteLoader::hideEvent(QHideEvent *event)
     // Leaving the screen ends the running load: its answer will find a newer serial.
     ++m_serial;
     m_endedSerial = m_serial;
-    m_startedIdentity.clear();
+    m_startedIdentity.reset();
 }
 
 void RemoteLoader::resizeEvent(QResizeEvent *event)
@@ -159,7 +167,7 @@ void RemoteLoader::resizeEvent(QResizeEvent *event)
 
 bool RemoteLoader::isCurrent(const LoadToken &token) const
 {
-    return m_store && token.serial == m_serial && token.key == currentKey() && token.generation == m_store->generation();
+    return m_store && token.serial == m_serial && token.identity == loadIdentity();
 }
 
 void RemoteLoader::startLoad()
@@ -167,19 +175,19 @@ void RemoteLoader::startLoad()
     if (!m_store)
         return;
     MainStore &store = *m_store;
-    const LoadToken token { ++m_serial, currentKey(), store.generation() };
-    m_startedIdentity = loadIdentity();
+    const LoadToken token { ++m_serial, loadIdentity() };
+    m_startedIdentity = token.identity;
     m_error.reset();
 
-    if (m_shownKey == token.key) {
+    if (m_shownRequest == m_request) {
         loadPending(token, m_shown);
         return;
     }
     // Another key's page, if any, stays on screen (refreshing) until this key's own replaces it.
     updateState();
     QHash<QString, QByteArray> copies;
-    for (const QString &appId : std::as_const(m_appIds)) {
-        if (auto bytes = store.cachedData(viewKey(appId, m_view, m_query)))
+    for (const QString &appId : std::as_const(m_request.appIds)) {
+        if (auto bytes = store.cachedData(viewKey(appId, m_request.view, m_request.query)))
             copies.insert(appId, *bytes);
     }
     if (copies.isEmpty()) {
@@ -203,7 +211,7 @@ void RemoteLoader::startLoad()
 
 void RemoteLoader::useCachedCopies(const LoadToken &token, const LoadedApps &cached)
 {
-    if (cached.size() == m_appIds.size())
+    if (cached.size() == m_request.appIds.size())
         putOnScreen(token, cached);
     loadPending(token, cached);
 }
@@ -211,8 +219,8 @@ void RemoteLoader::useCachedCopies(const LoadToken &token, const LoadedApps &cac
 void RemoteLoader::loadPending(const LoadToken &token, const LoadedApps &working)
 {
     QStringList pending;
-    for (const QString &appId : std::as_const(m_appIds)) {
-        if (!working.contains(appId) || !m_store->isFresh(viewKey(appId, m_view, m_query)))
+    for (const QString &appId : std::as_const(m_request.appIds)) {
+        if (!working.contains(appId) || !m_store->isFresh(viewKey(appId, m_request.view, m_request.query)))
             pending.append(appId);
     }
     updateState();
@@ -232,7 +240,7 @@ void RemoteLoader::loadNext(LoadToken token, QStringList pending, LoadedApps wor
         return;
     }
     const QString appId = pending.takeFirst();
-    continueOn(m_store->loadView(appId, m_view, m_query), this,
+    continueOn(m_store->loadView(appId, m_request.view, m_request.query), this,
                [this, token, appId, pending, working](const ViewAnswer &answer) mutable {
                    if (!isCurrent(token))
                        return;
@@ -242,7 +250,7 @@ void RemoteLoader::loadNext(LoadToken token, QStringList pending, LoadedApps wor
                    }
                    // The bytes on screen need no second decode.
                    const auto shown = m_shown.constFind(appId);
-                   if (m_shownKey == token.key && shown != m_shown.cend() && shown->bytes == answer.data) {
+                   if (m_shownRequest == token.identity.request && shown != m_shown.cend() && shown->bytes == answer.data) {
                        working.insert(appId, *shown);
                        loadNext(token, std::move(pending), std::move(working));
                        return;
@@ -272,7 +280,7 @@ void RemoteLoader::putOnScreen(const LoadToken &token, const LoadedApps &loaded)
 {
     // The page stays as it is until a combined value is there; a later put supersedes a running combine.
     const quint64 serial = ++m_combineSerial;
-    const bool alreadyShown = m_shownKey == token.key && sameBytes(m_shown, loaded);
+    const bool alreadyShown = m_shownRequest == token.identity.request && sameBytes(m_shown, loaded);
     if (alreadyShown || !m_combiner) {
         presentLoaded(token, loaded, {});
         return;
@@ -286,9 +294,9 @@ void RemoteLoader::putOnScreen(const LoadToken &token, const LoadedApps &loaded)
 
 void RemoteLoader::presentLoaded(const LoadToken &token, const LoadedApps &loaded, const Decoded &combined)
 {
-    const bool alreadyShown = m_shownKey == token.key && sameBytes(m_shown, loaded);
+    const bool alreadyShown = m_shownRequest == token.identity.request && sameBytes(m_shown, loaded);
     m_shown = loaded;
-    m_shownKey = token.key;
+    m_shownRequest = token.identity.request;
     m_endedSerial = token.serial;
     if (!alreadyShown) {
         if (m_combiner)

@@ -47,6 +47,23 @@ public:
     // current key loads (or failed to: errorText() then says why).
     enum class State { Loading, Error, Content, Refreshing };
 
+    // What the loader asks for. Compared as values, so ids or query values that contain the view
+    // key's separators still tell two requests apart.
+    struct Request
+    {
+        QStringList appIds;
+        QString view;
+        ViewQuery query;
+        friend bool operator==(const Request &, const Request &) = default;
+    };
+    // What identifies a load: the request and the store's generation. A new identity starts a new load.
+    struct LoadIdentity
+    {
+        Request request;
+        qint64 generation = 0;
+        friend bool operator==(const LoadIdentity &, const LoadIdentity &) = default;
+    };
+
     ~RemoteLoader() override;
 
     void setAppIds(const QStringList &appIds);
@@ -54,11 +71,11 @@ public:
     void setQuery(const ViewQuery &query);
     void setRequest(const QStringList &appIds, const QString &view, const ViewQuery &query);
 
-    const QStringList &appIds() const { return m_appIds; }
-    QString currentKey() const { return combinedViewKey(m_appIds, m_view, m_query); }
-    // The key, "|", the generation: what identifies the running load.
-    QString loadIdentity() const;
-    std::optional<QString> shownKey() const { return m_shownKey; }
+    const QStringList &appIds() const { return m_request.appIds; }
+    QString currentKey() const { return keyOf(m_request); }
+    LoadIdentity loadIdentity() const;
+    // The key of the request whose page is on screen, if any.
+    std::optional<QString> shownKey() const;
     // Why the last load failed, whether or not a page stayed on screen.
     std::optional<QString> errorText() const { return m_error; }
     State state() const;
@@ -97,8 +114,7 @@ private:
     struct LoadToken
     {
         quint64 serial = 0;
-        QString key;
-        qint64 generation = 0;
+        LoadIdentity identity;
     };
     // One app's model and the bytes it was decoded from.
     struct Loaded
@@ -108,6 +124,7 @@ private:
     };
     using LoadedApps = QHash<QString, Loaded>;
 
+    static QString keyOf(const Request &request);
     void requestChanged();
     void startLoad();
     // Shows the key's cached copies (those that decoded), then asks for what is missing or stale.
@@ -126,19 +143,17 @@ private:
     void showFailedRow(bool shown);
 
     QPointer<MainStore> m_store;
-    QStringList m_appIds;
-    QString m_view;
-    ViewQuery m_query;
+    Request m_request;
     Decoder m_decoder;
     Combiner m_combiner;
     quint64 m_combineSerial = 0; // the last combine started: an earlier one that ends later writes nothing
 
     LoadedApps m_shown;
-    std::optional<QString> m_shownKey;
+    std::optional<Request> m_shownRequest;
     std::optional<QString> m_error;
     quint64 m_serial = 0;
     quint64 m_endedSerial = 0; // the last load that presented, found nothing to ask or failed
-    QString m_startedIdentity; // the identity of the last load started while on screen
+    std::optional<LoadIdentity> m_startedIdentity; // the last load started while on screen
 
     QVBoxLayout *m_column;
     QStackedLayout *m_stack;

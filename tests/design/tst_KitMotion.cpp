@@ -5,6 +5,10 @@
 #include "support/TestMain.h"
 
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -28,8 +32,46 @@ struct ShownBlock
     bool exposed() { return QTest::qWaitForWindowExposed(&window); }
 };
 
+// A block 40 times as tall as the scroll area showing it, painted in bands of 100 px whose shade
+// tells how far down a pixel is.
+class BandedBlock final : public QWidget
+{
+public:
+    static QColor bandAt(int y) { return QColor(0, 0, std::min(255, y / 100 * 3)); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        const QRect dirty = event->rect();
+        for (int top = dirty.top() / 100 * 100; top <= dirty.bottom(); top += 100)
+            painter.fillRect(QRect(0, top, width(), 100), bandAt(top));
+    }
+};
+
+struct ScrolledBlock
+{
+    QScrollArea area;
+    BandedBlock *block = new BandedBlock;
+    ScrolledBlock()
+    {
+        block->setFixedSize(300, 8000);
+        area.setWidget(block);
+        area.resize(320, 200);
+        area.show();
+    }
+    // The block's part inside the viewport, in the block's coordinates.
+    QRect shown() const
+    {
+        const QWidget *viewport = area.viewport();
+        return QRect(block->mapFrom(viewport, QPoint(0, 0)), viewport->size()) & block->rect();
+    }
+};
+
 } // namespace kitmotiontest
 
+using kitmotiontest::BandedBlock;
+using kitmotiontest::ScrolledBlock;
 using kitmotiontest::ShownBlock;
 
 class TestKitMotion : public QObject
@@ -148,6 +190,55 @@ private Q_SLOTS:
         QVERIFY(crossFadeLayer(&block.window) && crossFadeLayer(&block.window) != layer);
         QTRY_VERIFY(!crossFadeLayer(&block.window));
         QCOMPARE(block.label->text(), QStringLiteral("again"));
+    }
+
+    // A block far taller than its scroll area is captured only where the viewport shows it, and the
+    // fade lies over that part, wherever the block is scrolled to.
+    void aTallBlockFadesOnlyItsShownPart_data()
+    {
+        QTest::addColumn<int>("scrolledTo");
+        QTest::newRow("top") << 0;
+        QTest::newRow("middle") << 3050;
+        QTest::newRow("bottom") << 100000;
+    }
+    void aTallBlockFadesOnlyItsShownPart()
+    {
+        QFETCH(int, scrolledTo);
+        ScrolledBlock scrolled;
+        QVERIFY(QTest::qWaitForWindowExposed(&scrolled.area));
+        scrolled.area.verticalScrollBar()->setValue(scrolledTo);
+        const QRect shown = scrolled.shown();
+        QVERIFY(!shown.isEmpty() && shown.height() < scrolled.block->height() / 20);
+
+        const CrossFadeShot shot = crossFadeCapture(scrolled.block);
+        QCOMPARE(shot.at, shown.topLeft());
+        QCOMPARE(shot.look.deviceIndependentSize().toSize(), shown.size());
+        const QImage look = shot.look.toImage();
+        QCOMPARE(look.pixelColor(0, 0), BandedBlock::bandAt(shown.top()));
+        QCOMPARE(look.pixelColor(0, look.height() - 1), BandedBlock::bandAt(shown.bottom()));
+
+        crossFadeFrom(scrolled.block, shot, easeOutMotion());
+        QWidget *layer = crossFadeLayer(scrolled.block);
+        QVERIFY(layer);
+        QCOMPARE(layer->geometry(), shown);
+        QCOMPARE(layer->mapTo(&scrolled.area, QPoint(0, 0)), scrolled.area.viewport()->mapTo(&scrolled.area, QPoint(0, 0)));
+
+        // The change fades the same part.
+        crossFadeChange(scrolled.block, easeOutMotion(), [] { });
+        QVERIFY(crossFadeLayer(scrolled.block) && crossFadeLayer(scrolled.block) != layer);
+        QCOMPARE(crossFadeLayer(scrolled.block)->geometry(), shown);
+    }
+
+    void aBlockScrolledOutOfSightDoesNotFade()
+    {
+        ScrolledBlock scrolled;
+        auto *below = new QWidget(scrolled.block);
+        below->setGeometry(0, 7000, 300, 500);
+        below->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scrolled.area));
+        QVERIFY(crossFadeCapture(below).isNull());
+        crossFadeChange(below, easeOutMotion(), [] { });
+        QVERIFY(!crossFadeLayer(below));
     }
 
     void hiddenBlockChangesWithoutFade()

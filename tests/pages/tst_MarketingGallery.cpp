@@ -77,7 +77,7 @@ private slots:
             QCOMPARE(card->pickedEventId(), std::optional<QString>(QStringLiteral("e1")));
         }
         {
-            auto *detail = new EventDetail(sample.campaigns.events.at(3), sample.campaigns.crowding);
+            auto *detail = new EventDetail({ sample.campaigns.events.at(3), sample.campaigns.crowding });
             GalleryPage page(detail);
             galleryShot(page, 640, QStringLiteral("marketing-event-detail") + suffix);
         }

@@ -291,7 +291,7 @@ private slots:
         for (int i = 0; i < 30; ++i)
             days.push_back(mktDay(QDate(2026, 3, 1).addDays(i).toString(Qt::ISODate), 10 + i));
         std::vector<Post> posts{mktPost(QStringLiteral("p"), QStringLiteral("tiktok"), QStringLiteral("2026-03-30"), 500)};
-        GrowthChart chart(days, posts, {}, QDate(2030, 1, 1));
+        GrowthChart chart({ days, posts, {} }, QDate(2030, 1, 1));
         chart.resize(900, 400);
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
@@ -319,7 +319,7 @@ private slots:
         for (int i = 0; i < 30; ++i)
             days.push_back(mktDay(QDate(2026, 3, 1).addDays(i).toString(Qt::ISODate), 10 + i));
         std::vector<Post> posts{mktPost(QStringLiteral("p"), QStringLiteral("tiktok"), QStringLiteral("2026-03-15"), 500)};
-        GrowthChart chart(days, posts, {}, QDate(2030, 1, 1));
+        GrowthChart chart({ days, posts, {} }, QDate(2030, 1, 1));
         chart.resize(900, 400);
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
@@ -330,7 +330,7 @@ private slots:
 
         // Another day's downloads move: the picked day reads as it did.
         days[3].downloads += 7;
-        chart.setInput(days, posts, {});
+        chart.setInput({ days, posts, {} });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(chart.selected(), std::optional<QDate>(picked));
         QVERIFY(tooltip);
@@ -339,14 +339,14 @@ private slots:
 
         // The picked day's post gains views.
         posts.front().views = 900;
-        chart.setInput(days, posts, {});
+        chart.setInput({ days, posts, {} });
         QCOMPARE(chart.selected(), std::optional<QDate>(picked));
         QVERIFY(chart.tooltip() && chart.tooltip()->isVisible());
         QCOMPARE(chart.tooltip()->text().posts, QStringList{QStringLiteral("TikTok: Post p (900 views)")});
 
         // The days move past the picked one.
         std::vector<Day> later(days.begin() + 20, days.end());
-        chart.setInput(later, posts, {});
+        chart.setInput({ later, posts, {} });
         QCOMPARE(chart.selected(), std::nullopt);
         QVERIFY(!chart.tooltip());
     }

@@ -81,7 +81,7 @@ private slots:
             if (count == 2)
                 all.insert(QStringLiteral("a2"), galleryPayload(terms.mid(0, 9), 1, QStringLiteral("gb")));
             OpportunitiesBody body({});
-            body.setInput(apps.mid(0, count), all, OppViewState{});
+            body.setInput({ apps.mid(0, count), all, OppViewState{} });
             body.resize(1180, 900);
             body.resize(1180, body.sizeHint().height());
             body.show();

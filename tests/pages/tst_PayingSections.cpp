@@ -7,11 +7,13 @@
 #include "pages/shared/overview/DashboardPayload.h"
 #include "pages/shared/paying/CustomerMixSection.h"
 #include "pages/shared/paying/MixBar.h"
+#include "pages/shared/paying/MonthChart.h"
 #include "pages/shared/paying/NewPayingSection.h"
 #include "pages/shared/paying/PayingTimelineSection.h"
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueContentModel.h"
 #include "pages/shared/paying/RevenueTable.h"
+#include "pages/shared/paying/RevenueTrendCard.h"
 #include "pages/shared/paying/TallyCard.h"
 #include "pages/shared/paying/TrialPeopleCard.h"
 #include "pages/stages/StageLoad.h"
@@ -26,6 +28,7 @@
 #include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
+#include "support/WidgetCensus.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -35,6 +38,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace velmora;
 using namespace velmora::paying;
@@ -87,6 +92,40 @@ RevEvent timelineEvent(const QString &type, int day, const QString &kind)
     return e;
 }
 
+// One of the paying blocks, fed from the fixtures; each feed builds its input anew, so a second feed
+// hands the block an equal input, not the same object.
+QWidget *makePayingBlock(const QString &name)
+{
+    if (name == QLatin1String("trend"))
+        return new RevenueTrendCard;
+    if (name == QLatin1String("months"))
+        return new MonthChart;
+    if (name == QLatin1String("new paying"))
+        return new NewPayingSection;
+    if (name == QLatin1String("customer mix"))
+        return new CustomerMixSection;
+    return new PayingTimelineSection({});
+}
+
+void feedPayingBlock(QWidget *block, const QString &name)
+{
+    const RevenueData data = fixtureRevenue();
+    if (auto *trend = qobject_cast<RevenueTrendCard *>(block))
+        trend->setInput({ data, *data.range, OverviewPeriod::month });
+    else if (auto *months = qobject_cast<MonthChart *>(block))
+        months->setInput({ data, payingPlans(data.plans), planColors(data.plans) });
+    else if (auto *newPaying = qobject_cast<NewPayingSection *>(block))
+        newPaying->setInput({ *data.range, OverviewPeriod::month, {} });
+    else if (auto *mix = qobject_cast<CustomerMixSection *>(block))
+        mix->setInput({ *data.mix, data.customers, OverviewPeriod::month, {} });
+    else if (auto *timeline = qobject_cast<PayingTimelineSection *>(block))
+        timeline->setInput({ { timelineEvent(QStringLiteral("renewed"), 1, QStringLiteral("monthly")),
+                               timelineEvent(QStringLiteral("converted"), 2, QStringLiteral("annual")) },
+                             QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {} });
+    else
+        QFAIL(qPrintable(name));
+}
+
 } // namespace paying_sections
 
 using namespace paying_sections;
@@ -110,7 +149,7 @@ private slots:
         RevMix mix = *data.mix;
         mix.annual.count = 0;
         CustomerMixSection section;
-        section.setInput(mix, data.customers, OverviewPeriod::month, {});
+        section.setInput({ mix, data.customers, OverviewPeriod::month, {} });
         section.resize(900, 600);
         section.show();
 
@@ -138,7 +177,7 @@ private slots:
         QCOMPARE(trials->table()->rows().size(), 1u);
 
         // New input keeps the open list.
-        section.setInput(mix, data.customers, OverviewPeriod::week, {});
+        section.setInput({ mix, data.customers, OverviewPeriod::week, {} });
         QCOMPARE(section.picked(), std::optional<CustomerKind>(CustomerKind::trial));
         QVERIFY(qobject_cast<TrialPeopleCard *>(section.pickedList()));
 
@@ -154,7 +193,7 @@ private slots:
         RevMix mix;
         mix.trial.count = 2;
         CustomerMixSection section;
-        section.setInput(mix, {}, OverviewPeriod::month, {});
+        section.setInput({ mix, {}, OverviewPeriod::month, {} });
         QCOMPARE(section.billingRetryText(), QString());
         section.toggle(CustomerKind::trial);
         auto *trials = qobject_cast<TrialPeopleCard *>(section.pickedList());
@@ -177,7 +216,7 @@ private slots:
         CustomerMixSection mix;
         std::vector<RevEvent> events { timelineEvent(QStringLiteral("renewed"), 1, QStringLiteral("monthly")),
                                        timelineEvent(QStringLiteral("converted"), 2, QStringLiteral("annual")) };
-        PayingTimelineSection chips(events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        PayingTimelineSection chips({ events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {} });
         QList<QAbstractButton *> buttons;
         QWidget *shown = nullptr;
         if (timeline) {
@@ -185,7 +224,7 @@ private slots:
                 buttons << chip;
             shown = &chips;
         } else {
-            mix.setInput(*data.mix, data.customers, OverviewPeriod::month, {});
+            mix.setInput({ *data.mix, data.customers, OverviewPeriod::month, {} });
             for (MixKindTile *tile : mix.tiles())
                 buttons << tile;
             shown = &mix;
@@ -218,13 +257,13 @@ private slots:
     {
         const RevenueData data = fixtureRevenue();
         CustomerMixSection section;
-        section.setInput(*data.mix, data.customers, OverviewPeriod::month, {});
+        section.setInput({ *data.mix, data.customers, OverviewPeriod::month, {} });
         MixKindTile *trial = tileOf(section, CustomerKind::trial);
         QCOMPARE(trial->addedText(), QStringLiteral("+1 new"));
         QCOMPARE(trial->addedBadge()->toolTip(), QStringLiteral("Started in the last 30 days"));
         QCOMPARE(trial->toolTip(), QString());
         QVERIFY(!trial->addedBadge()->testAttribute(Qt::WA_TransparentForMouseEvents));
-        section.setInput(*data.mix, data.customers, OverviewPeriod::all, {});
+        section.setInput({ *data.mix, data.customers, OverviewPeriod::all, {} });
         QCOMPARE(trial->addedBadge()->toolTip(), QStringLiteral("Started since launch"));
         QCOMPARE(tileOf(section, CustomerKind::monthly)->addedBadge()->toolTip(), QString());
     }
@@ -238,7 +277,7 @@ private slots:
         events.push_back(timelineEvent(QStringLiteral("trial"), 11, QStringLiteral("annual")));
         events.push_back(timelineEvent(QStringLiteral("converted"), 12, QStringLiteral("annual")));
         events.push_back(timelineEvent(QStringLiteral("stopped"), 13, QStringLiteral("annual")));
-        PayingTimelineSection section(events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        PayingTimelineSection section({ events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {} });
         section.resize(1000, 900);
         section.show();
 
@@ -280,7 +319,7 @@ private slots:
         for (int day = 1; day <= 14; ++day)
             events.push_back(timelineEvent(QStringLiteral("renewed"), day, QStringLiteral("monthly")));
         events.push_back(timelineEvent(QStringLiteral("converted"), 15, QStringLiteral("annual")));
-        PayingTimelineSection section(events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        PayingTimelineSection section({ events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {} });
         section.resize(1000, 900);
         section.show();
         section.toggle(CustomerKind::monthly);
@@ -288,7 +327,7 @@ private slots:
         const QPointer<PayingTimelineChart> chart = section.chart();
 
         events.push_back(timelineEvent(QStringLiteral("renewed"), 16, QStringLiteral("monthly")));
-        section.setInput(events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        section.setInput({ events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {} });
         QCOMPARE(section.pick(), std::optional<CustomerKind>(CustomerKind::monthly));
         QCOMPARE(section.chips().size(), 2);
         QVERIFY(section.chips().first()->isPicked());
@@ -299,7 +338,7 @@ private slots:
         section.toggle(CustomerKind::annual);
         events.pop_back();
         events.erase(events.begin() + 14); // the annual event leaves
-        section.setInput(events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        section.setInput({ events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {} });
         QVERIFY(!section.pick());
         QCOMPARE(section.chips().size(), 1);
         QCOMPARE(section.tableTitle(), QStringLiteral("Every event"));
@@ -312,7 +351,7 @@ private slots:
         for (int i = 0; i < 10; ++i)
             events.push_back(timelineEvent(QStringLiteral("renewed"), 4, QStringLiteral("monthly")));
         events.push_back(timelineEvent(QStringLiteral("trial"), 20, QStringLiteral("monthly")));
-        PayingTimelineSection section(events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {});
+        PayingTimelineSection section({ events, QStringLiteral("2026-03-01"), QStringLiteral("2026-03-31"), {} });
         section.resize(1000, 700);
         section.show();
         PayingTimelineChart *chart = section.chart();
@@ -488,7 +527,7 @@ private slots:
         area.resize(900, 600);
         auto *section = new NewPayingSection;
         area.setWidget(section);
-        section->setInput(shown, OverviewPeriod::month, {});
+        section->setInput({ shown, OverviewPeriod::month, {} });
         section->people()->setShowsAll(true);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
@@ -503,6 +542,37 @@ private slots:
         QVERIFY2(layer->width() <= area.viewport()->width() && layer->height() <= area.viewport()->height(),
                  qPrintable(QStringLiteral("%1x%2").arg(layer->width()).arg(layer->height())));
         QCOMPARE(layer->mapTo(&area, QPoint(0, 0)), area.viewport()->mapTo(&area, QPoint(0, 0)));
+    }
+
+    // A block fed an input equal to the one it shows does nothing: no widget is made or goes, and the
+    // texts it shows are not written again.
+    void anEqualInputLeavesTheBlockAsItIs_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : { "trend", "months", "new paying", "customer mix", "timeline" })
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void anEqualInputLeavesTheBlockAsItIs()
+    {
+        QFETCH(QString, name);
+        std::unique_ptr<QWidget> block(makePayingBlock(name));
+        feedPayingBlock(block.get(), name);
+        block->resize(1000, 800);
+        block->show();
+        QVERIFY(QTest::qWaitForWindowExposed(block.get()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<TextLabel *> labels = block->findChildren<TextLabel *>();
+        QVERIFY(!labels.isEmpty());
+        for (TextLabel *label : labels)
+            label->setText(QStringLiteral("probe"));
+        test::WidgetCensus census(block.get());
+
+        feedPayingBlock(block.get(), name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(census.born(), QStringList());
+        QCOMPARE(census.gone(), QStringList());
+        for (const TextLabel *label : labels)
+            QCOMPARE(label->text(), QStringLiteral("probe"));
     }
 
     void rowsKeepTheirPlace()

@@ -274,7 +274,7 @@ private slots:
         review.rating = 3;
         review.title = QStringLiteral("Good for short walks, but the map drops every track longer than ten kilometres and the export loses photos");
         review.reviewedAt = QStringLiteral("2026-03-07T10:00:00Z");
-        ReviewRow row(review, std::nullopt);
+        ReviewRow row({ review, std::nullopt });
         row.resize(420, 200);
         row.show();
         TextLabel *title = nullptr;

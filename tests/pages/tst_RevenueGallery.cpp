@@ -66,7 +66,7 @@ private slots:
             data.months.push_back(RevMonth { QStringLiteral("2026-%1").arg(month, 2, 10, QLatin1Char('0')),
                                              { { QStringLiteral("pro.monthly"), 9.0 * month } }, 9.0 * month });
         MonthChart chart;
-        chart.setInput(data, payingPlans(data.plans), planColors(data.plans));
+        chart.setInput({ data, payingPlans(data.plans), planColors(data.plans) });
         chart.resize(420, 300);
         chart.resize(420, chart.sizeHint().height());
         chart.show();

@@ -276,7 +276,7 @@ private slots:
         QVERIFY(first.range && second.range);
 
         RevenueTrendCard card;
-        card.setInput(first, *first.range, OverviewPeriod::month);
+        card.setInput({ first, *first.range, OverviewPeriod::month });
         card.resize(900, 500);
         card.show();
         const QPointer<GrowthTileRow> row = card.tiles();
@@ -288,7 +288,7 @@ private slots:
         const QString mrrBefore = views.at(0)->tile().value;
         emit views.at(2)->clicked();
 
-        card.setInput(second, *second.range, OverviewPeriod::month);
+        card.setInput({ second, *second.range, OverviewPeriod::month });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(card.tiles(), row.data());
         QCOMPARE(row->views().size(), std::size_t(4));
@@ -383,7 +383,7 @@ private slots:
             data.months.push_back(RevMonth { key, { { QStringLiteral("pro.monthly"), 10.0 * month } }, 10.0 * month });
         }
         MonthChart chart;
-        chart.setInput(data, payingPlans(data.plans), planColors(data.plans));
+        chart.setInput({ data, payingPlans(data.plans), planColors(data.plans) });
         chart.resize(360, 300);
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));

@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(a.plans.size(), 2u);
         MonthChart chart;
         chart.resize(800, 320);
-        chart.setInput(a, payingPlans(a.plans), planColors(a.plans));
+        chart.setInput({ a, payingPlans(a.plans), planColors(a.plans) });
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
         const QPointer<QWidget> monthly = chart.legendEntry(QStringLiteral("pro.monthly"));
@@ -326,7 +326,7 @@ private slots:
             for (const QWidget *held : lifetime->findChildren<QWidget *>())
                 leaving << census.pathOf(held);
         }
-        chart.setInput(b, payingPlans(b.plans), planColors(b.plans));
+        chart.setInput({ b, payingPlans(b.plans), planColors(b.plans) });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(census.born(), QStringList());
         QStringList gone = census.gone();

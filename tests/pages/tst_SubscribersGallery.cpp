@@ -122,10 +122,10 @@ private slots:
         QWidget content;
         auto *layout = new QVBoxLayout(&content);
         auto *section = new paying::CustomerMixSection(&content);
-        section->setInput(mix, one.customers, OverviewPeriod::month, apps);
+        section->setInput({ mix, one.customers, OverviewPeriod::month, apps });
         section->toggle(CustomerKind::trial);
         layout->addWidget(section);
-        auto *timeline = new paying::PayingTimelineSection(galleryEvents(), QStringLiteral("2026-02-14"), QStringLiteral("2026-03-15"), apps, &content);
+        auto *timeline = new paying::PayingTimelineSection({ galleryEvents(), QStringLiteral("2026-02-14"), QStringLiteral("2026-03-15"), apps }, &content);
         layout->addWidget(timeline);
         content.resize(1180, 400);
         content.resize(1180, content.sizeHint().height());

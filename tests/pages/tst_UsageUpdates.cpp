@@ -292,6 +292,43 @@ private slots:
             QCOMPARE(plot->model().values.at(std::size_t(hovered)), std::optional<double>(999));
     }
 
+    // Effects whose app id, version or day hold what a joined key would use as separators keep rows of
+    // their own, and the row of one that stays is the same when the other leaves.
+    void effectsThatWouldJoinAlikeKeepTheirOwnRows_data()
+    {
+        QTest::addColumn<QString>("firstApp");
+        QTest::addColumn<QString>("firstRelease");
+        QTest::addColumn<QString>("secondApp");
+        QTest::addColumn<QString>("secondDate");
+        QTest::newRow("a version holding the separator") << "a1" << "1|2" << "a1|v1" << "2";
+        QTest::newRow("a day that reads like a version") << "a1" << "1.0" << "a1" << "v1.0";
+    }
+    void effectsThatWouldJoinAlikeKeepTheirOwnRows()
+    {
+        QFETCH(QString, firstApp);
+        QFETCH(QString, firstRelease);
+        QFETCH(QString, secondApp);
+        QFETCH(QString, secondDate);
+        usage::UsageEffect release;
+        release.appId = firstApp;
+        release.date = release.endDate = QStringLiteral("2026-03-01");
+        release.release = firstRelease;
+        usage::UsageEffect burst;
+        burst.appId = secondApp;
+        burst.date = burst.endDate = secondDate;
+        burst.posts = { { QStringLiteral("Launch thread"), QStringLiteral("reddit") } };
+        EffectsCard card({ release, burst }, {});
+        const QList<QWidget *> releaseRow = card.rowWidgets(EffectsCard::keyOf(release));
+        const QList<QWidget *> burstRow = card.rowWidgets(EffectsCard::keyOf(burst));
+        QCOMPARE(releaseRow.size(), 6);
+        QCOMPARE(burstRow.size(), 6);
+        QVERIFY(releaseRow.first() != burstRow.first());
+
+        card.setInput({ { burst }, {} });
+        QCOMPARE(card.rowWidgets(EffectsCard::keyOf(burst)), burstRow);
+        QVERIFY(card.rowWidgets(EffectsCard::keyOf(release)).isEmpty());
+    }
+
     // Days stand at their dates: a missing day and one whose date does not read leave their places
     // empty, and the later bars, marks and axis labels stay where their dates are.
     void theChartPlacesDaysByDate_data()

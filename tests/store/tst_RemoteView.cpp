@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(page.loader->state(), RemoteLoader::State::Loading);
         QTRY_COMPARE(page.loader->state(), RemoteLoader::State::Content);
         QCOMPARE(page.label->text(), QStringLiteral("Ranks"));
-        QCOMPARE(page.loader->loadIdentity(), QStringLiteral("a1|demo|0"));
+        QVERIFY(page.loader->loadIdentity() == (RemoteLoader::LoadIdentity { { { QStringLiteral("a1") }, QStringLiteral("demo"), {} }, 0 }));
     }
 
     void cachedCopyShownAtOnce_data()
@@ -446,7 +446,7 @@ private slots:
         QCOMPARE(page.loader->state(), RemoteLoader::State::Content); // the page stays while it reloads
         QTRY_COMPARE(page.label->text(), QStringLiteral("second"));
         QCOMPARE(f.fake.count("GET", kDemo), 2);
-        QCOMPARE(page.loader->loadIdentity(), QStringLiteral("a1|demo|1"));
+        QCOMPARE(page.loader->loadIdentity().generation, 1);
     }
 
     void multiNeverShowsAPartialMerge()
@@ -473,7 +473,40 @@ private slots:
         QCOMPARE(merges.first().size(), 3);
         QCOMPARE(merges.first().value(QStringLiteral("a3")).title, QStringLiteral("three"));
         QCOMPARE(f.fake.count("GET", "/api/v1/mac/apps/a1/demo"), 1); // still fresh: not asked again
-        QCOMPARE(loader.loadIdentity(), QStringLiteral("a1|demo&a2|demo&a3|demo|0"));
+        QCOMPARE(loader.loadIdentity().request.appIds, (QStringList { QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3") }));
+    }
+
+    // The view key joins ids with separators and escapes nothing, so one id that holds them names the
+    // same key as two: the loader still tells the requests apart and loads the one it is asked for.
+    void anIdHoldingTheSeparatorsIsAnotherRequest()
+    {
+        StoreFixture f;
+        f.fake.on("GET", "/api/v1/mac/apps/a1/demo", FakeReply::json(titled("one")));
+        f.fake.on("GET", "/api/v1/mac/apps/a2/demo", FakeReply::json(titled("two")));
+        f.fake.on("GET", "/api/v1/mac/apps/a1|demo&a2/demo", FakeReply::json(titled("joined")));
+        MainStore &store = f.make();
+        QList<QStringList> merges;
+        MultiRemoteView<DemoModel> loader(store, { QStringLiteral("a1"), QStringLiteral("a2") }, QStringLiteral("demo"), {},
+                                          new QLabel, [&merges](const QHash<QString, DemoModel> &models) {
+                                              QStringList titles;
+                                              for (const DemoModel &model : models)
+                                                  titles.append(model.title);
+                                              titles.sort();
+                                              merges.append(titles);
+                                          });
+        loader.show();
+        QTRY_COMPARE(merges.size(), 1);
+        QCOMPARE(merges.last(), (QStringList { QStringLiteral("one"), QStringLiteral("two") }));
+
+        const QString joinedId = QStringLiteral("a1|demo&a2");
+        const QString keyBefore = loader.currentKey();
+        loader.setAppIds({ joinedId });
+        QCOMPARE(loader.currentKey(), keyBefore);
+        QCOMPARE(loader.state(), RemoteLoader::State::Refreshing); // the two apps' page is not this request's
+        QTRY_COMPARE(merges.size(), 2);
+        QCOMPARE(merges.last(), QStringList { QStringLiteral("joined") });
+        QCOMPARE(f.fake.count("GET", "/api/v1/mac/apps/a1|demo&a2/demo"), 1);
+        QCOMPARE(loader.state(), RemoteLoader::State::Content);
     }
 
     // In a page's column the loader is as tall as the state it shows: the loading and error states

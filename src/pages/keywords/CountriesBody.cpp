@@ -318,11 +318,11 @@ void CountriesBody::render()
         return found != m_all.constEnd() && found->tracked.size() > 1;
     });
     if (anyMore && !m_grid) {
-        m_grid = new CountryGridCard(shown, m_all, severalApps, this);
+        m_grid = new CountryGridCard({ shown, m_all, severalApps }, this);
         m_grid->setObjectName(QStringLiteral("countryGridCard"));
         m_layout->insertWidget(1, m_grid);
     } else if (m_grid) {
-        m_grid->setInput(shown, m_all, severalApps);
+        m_grid->setInput({ shown, m_all, severalApps });
     }
     if (m_grid)
         m_grid->setVisible(anyMore);

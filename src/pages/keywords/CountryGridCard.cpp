@@ -23,32 +23,28 @@
 
 namespace velmora::keywords {
 
-CountryGridView::CountryGridView(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons, QWidget *parent)
+CountryGridView::CountryGridView(const Input &input, QWidget *parent)
     : QWidget(parent)
-    , m_apps(apps)
-    , m_all(all)
-    , m_showIcons(showIcons)
-    , m_countries(gridCountries(apps, all))
+    , m_input(input)
+    , m_countries(gridCountries(input.apps, input.all))
     , m_scroll(new QScrollBar(Qt::Vertical, this))
 {
-    m_rows = sortedGridRows(m_apps, m_all, sortColumn());
-    setMinimumWidth(gridNaturalWidth(m_countries.size(), m_showIcons));
+    m_rows = sortedGridRows(m_input.apps, m_input.all, sortColumn());
+    setMinimumWidth(gridNaturalWidth(m_countries.size(), m_input.showIcons));
     setFixedHeight(gridHeight(m_rows.size()));
     setMouseTracking(true);
     m_scroll->setSingleStep(grid::rowHeight);
     refreshScroll();
 }
 
-void CountryGridView::setInput(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons)
+void CountryGridView::setInput(const Input &input)
 {
-    if (apps == m_apps && all == m_all && showIcons == m_showIcons)
+    if (input == m_input)
         return;
-    m_apps = apps;
-    m_all = all;
-    m_showIcons = showIcons;
-    m_countries = gridCountries(m_apps, m_all);
-    m_rows = sortedGridRows(m_apps, m_all, sortColumn());
-    setMinimumWidth(gridNaturalWidth(m_countries.size(), m_showIcons));
+    m_input = input;
+    m_countries = gridCountries(m_input.apps, m_input.all);
+    m_rows = sortedGridRows(m_input.apps, m_input.all, sortColumn());
+    setMinimumWidth(gridNaturalWidth(m_countries.size(), m_input.showIcons));
     setFixedHeight(gridHeight(m_rows.size()));
     refreshScroll();
     update();
@@ -56,7 +52,7 @@ void CountryGridView::setInput(const QList<TrackedApp> &apps, const CountriesByA
 
 QString CountryGridView::sortColumn() const
 {
-    return gridSortColumn(m_sortBy, m_apps, m_all, m_countries);
+    return gridSortColumn(m_sortBy, m_input.apps, m_input.all, m_countries);
 }
 
 void CountryGridView::setSortBy(const QString &country)
@@ -64,7 +60,7 @@ void CountryGridView::setSortBy(const QString &country)
     if (m_sortBy == country)
         return;
     m_sortBy = country;
-    m_rows = sortedGridRows(m_apps, m_all, sortColumn());
+    m_rows = sortedGridRows(m_input.apps, m_input.all, sortColumn());
     update();
 }
 
@@ -88,7 +84,7 @@ std::optional<QString> CountryGridView::titleAt(const QPointF &point) const
 
 QSize CountryGridView::sizeHint() const
 {
-    return { gridNaturalWidth(m_countries.size(), m_showIcons), gridHeight(m_rows.size()) };
+    return { gridNaturalWidth(m_countries.size(), m_input.showIcons), gridHeight(m_rows.size()) };
 }
 
 QSize CountryGridView::minimumSizeHint() const
@@ -167,7 +163,7 @@ void CountryGridView::paintEvent(QPaintEvent *)
     const int scrollWidth = m_scroll->isVisible() ? m_scroll->width() : 0;
     const int w = width() - scrollWidth;
     const qsizetype n = m_countries.size();
-    const qreal searchLeft = m_showIcons ? grid::iconBox : 0;
+    const qreal searchLeft = m_input.showIcons ? grid::iconBox : 0;
     const qreal searchRight = columnLeft(w, n, 0);
     const QString sortCode = sortColumn();
 
@@ -193,7 +189,7 @@ void CountryGridView::paintEvent(QPaintEvent *)
             break;
         const GridRow &row = m_rows.at(i);
         const QRectF band(0, top, w, grid::rowHeight - 1);
-        if (m_showIcons)
+        if (m_input.showIcons)
             paintAppIcon(painter, QRectF(0, band.center().y() - 8, 16, 16), appIconUrl(row.app.iconUrl));
         painter.setPen(RDColor::ink.color());
         const QRectF termRect(searchLeft, top, std::max<qreal>(0, searchRight - searchLeft - 4), band.height());
@@ -249,9 +245,9 @@ void CountryGridView::paintEvent(QPaintEvent *)
     painter.fillRect(QRectF(0, grid::headerHeight - 1, w, 1), RDColor::border.color());
 }
 
-CountryGridCard::CountryGridCard(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons, QWidget *parent)
+CountryGridCard::CountryGridCard(const Input &input, QWidget *parent)
     : Card(16, 16, parent)
-    , m_grid(new CountryGridView(apps, all, showIcons))
+    , m_grid(new CountryGridView(input))
 {
     contentLayout()->setSpacing(10);
     auto *header = new RDCardHeader(std::nullopt, QStringLiteral("Search by country"), std::nullopt, nullptr, this);
@@ -270,9 +266,9 @@ CountryGridCard::CountryGridCard(const QList<TrackedApp> &apps, const CountriesB
     contentLayout()->addWidget(m_sideways);
 }
 
-void CountryGridCard::setInput(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons)
+void CountryGridCard::setInput(const Input &input)
 {
-    m_grid->setInput(apps, all, showIcons);
+    m_grid->setInput(input);
     fitSideways();
 }
 

@@ -10,6 +10,15 @@ class QScrollBar;
 
 namespace velmora::keywords {
 
+// What the grid and its card show: the apps, their countries, and whether the rows show app icons.
+struct CountryGridInput
+{
+    QList<TrackedApp> apps;
+    CountriesByApp all;
+    bool showIcons = false;
+    friend bool operator==(const CountryGridInput &, const CountryGridInput &) = default;
+};
+
 // Every search of the apps by every tracked country: a pinned header of clickable country titles
 // over rows that scroll inside a grid at most 460 high. The best cell of each row is tinted.
 class CountryGridView final : public QWidget
@@ -17,11 +26,13 @@ class CountryGridView final : public QWidget
     Q_OBJECT
 
 public:
-    CountryGridView(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons, QWidget *parent = nullptr);
+    using Input = CountryGridInput;
+
+    explicit CountryGridView(const Input &input, QWidget *parent = nullptr);
 
     // New data for the kept grid: an equal input does nothing; otherwise the rows are sorted again by the
     // column the user picked (while it is still there) and the scroll stays where it was, within range.
-    void setInput(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons);
+    void setInput(const Input &input);
     QScrollBar *scrollBar() const { return m_scroll; }
 
     const QStringList &countries() const { return m_countries; }
@@ -47,9 +58,7 @@ protected:
 private:
     void refreshScroll();
 
-    QList<TrackedApp> m_apps;
-    CountriesByApp m_all;
-    bool m_showIcons;
+    Input m_input;
     std::optional<QString> m_sortBy;
     QStringList m_countries;
     QList<GridRow> m_rows;
@@ -63,9 +72,11 @@ class CountryGridCard final : public Card
     Q_OBJECT
 
 public:
-    CountryGridCard(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons, QWidget *parent = nullptr);
+    using Input = CountryGridInput;
+
+    explicit CountryGridCard(const Input &input, QWidget *parent = nullptr);
     CountryGridView *grid() const { return m_grid; }
-    void setInput(const QList<TrackedApp> &apps, const CountriesByApp &all, bool showIcons);
+    void setInput(const Input &input);
 
 private:
     void fitSideways();

@@ -167,11 +167,11 @@ void DeepDiveContent::toggleCompared(qint64 appStoreId)
     // chips slide on their own; the tops of the days and the icons above you fade from how they
     // looked before.
     const QList<QPointer<QWidget>> blocks { m_topTen->gridViewport(), m_aboveIcons.data() };
-    QList<QPixmap> before;
+    QList<CrossFadeShot> before;
     for (const QPointer<QWidget> &block : blocks)
         before.append(crossFadeCapture(block));
     refreshCompared();
-    if (std::all_of(before.cbegin(), before.cend(), [](const QPixmap &look) { return look.isNull(); }))
+    if (std::all_of(before.cbegin(), before.cend(), [](const CrossFadeShot &look) { return look.isNull(); }))
         return; // hidden, or motion reduced
     const MotionCurve spring = pageSpring();
     for (qsizetype i = 0; i < blocks.size(); ++i)

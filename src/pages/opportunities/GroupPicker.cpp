@@ -25,13 +25,13 @@ QFont oppPillFont()
 
 } // namespace
 
-GroupPill::GroupPill(const OppGroup &group, qsizetype count, bool selected, QWidget *parent)
-    : QAbstractButton(parent), m_group(group), m_count(count), m_selected(selected)
+GroupPill::GroupPill(const Input &input, QWidget *parent)
+    : QAbstractButton(parent), m_input(input)
 {
     setObjectName(QStringLiteral("groupPill"));
-    setText(group.label);
-    setToolTip(plainToolTip(group.why));
-    setAccessibleName(group.label);
+    setText(input.group.label);
+    setToolTip(plainToolTip(input.group.why));
+    setAccessibleName(input.group.label);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -39,7 +39,7 @@ GroupPill::GroupPill(const OppGroup &group, qsizetype count, bool selected, QWid
 QSize GroupPill::sizeHint() const
 {
     const QFontMetricsF fm(oppPillFont());
-    const qreal width = fm.horizontalAdvance(m_group.label) + kOppPillGap + fm.horizontalAdvance(QString::number(m_count));
+    const qreal width = fm.horizontalAdvance(m_input.group.label) + kOppPillGap + fm.horizontalAdvance(QString::number(m_input.count));
     return QSize(qCeil(width + 2 * kOppPillPadX), qCeil(fm.height() + 2 * kOppPillPadY));
 }
 
@@ -47,36 +47,34 @@ void GroupPill::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const DynamicColor fill = m_selected ? RDColor::brandPurple : RDColor::card;
-    const DynamicColor border = m_selected ? RDColor::brandPurple : RDColor::border;
+    const DynamicColor fill = m_input.selected ? RDColor::brandPurple : RDColor::card;
+    const DynamicColor border = m_input.selected ? RDColor::brandPurple : RDColor::border;
     paintCapsule(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), fill.color(), border.color());
 
     const QFont font = oppPillFont();
     const QFontMetricsF fm(font);
     painter.setFont(font);
-    const qreal labelWidth = fm.horizontalAdvance(m_group.label);
+    const qreal labelWidth = fm.horizontalAdvance(m_input.group.label);
     const QRectF labelRect(kOppPillPadX, 0, labelWidth + 1, height());
-    painter.setPen(m_selected ? QColor(Qt::white) : RDColor::ink.color());
-    painter.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_group.label);
-    QColor countColour = m_selected ? QColor(Qt::white) : RDColor::muted.color();
-    if (m_selected)
+    painter.setPen(m_input.selected ? QColor(Qt::white) : RDColor::ink.color());
+    painter.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_input.group.label);
+    QColor countColour = m_input.selected ? QColor(Qt::white) : RDColor::muted.color();
+    if (m_input.selected)
         countColour.setAlphaF(0.75);
     painter.setPen(countColour);
     painter.drawText(QRectF(labelRect.right() - 1 + kOppPillGap, 0, width(), height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::number(m_count));
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::number(m_input.count));
 }
 
-void GroupPill::setInput(const OppGroup &group, qsizetype count, bool selected)
+void GroupPill::setInput(const Input &input)
 {
-    if (group == m_group && count == m_count && selected == m_selected)
+    if (input == m_input)
         return;
-    const bool resized = group.label != m_group.label || count != m_count;
-    m_group = group;
-    m_count = count;
-    m_selected = selected;
-    setText(group.label);
-    setToolTip(plainToolTip(group.why));
-    setAccessibleName(group.label);
+    const bool resized = input.group.label != m_input.group.label || input.count != m_input.count;
+    m_input = input;
+    setText(input.group.label);
+    setToolTip(plainToolTip(input.group.why));
+    setAccessibleName(input.group.label);
     if (resized)
         updateGeometry();
     update();
@@ -91,22 +89,23 @@ GroupPicker::GroupPicker(std::function<void(const QString &)> pick, QWidget *par
     m_pills.setPlacer(boxPlacer(row));
 }
 
-void GroupPicker::setInput(const QList<OppGroup> &groups, const QHash<QString, qsizetype> &counts,
-                           const std::optional<QString> &current)
+void GroupPicker::setInput(const Input &input)
 {
+    if (m_input == input)
+        return;
+    m_input = input;
     QStringList keys;
-    for (const OppGroup &group : groups) {
-        const qsizetype count = counts.value(group.verdict, 0);
-        const bool selected = current == group.verdict;
+    for (const OppGroup &group : input.groups) {
+        const GroupPill::Input pillInput { group, input.counts.value(group.verdict, 0), input.current == group.verdict };
         GroupPill *pill = m_pills.ensure(group.verdict, [&] {
-            auto *made = new GroupPill(group, count, selected, this);
+            auto *made = new GroupPill(pillInput, this);
             connect(made, &QAbstractButton::clicked, this, [this, verdict = group.verdict] {
                 if (m_pick)
                     m_pick(verdict);
             });
             return made;
         });
-        pill->setInput(group, count, selected);
+        pill->setInput(pillInput);
         keys.append(group.verdict);
     }
     m_pills.reconcile(keys);

@@ -18,20 +18,27 @@ class GroupPill final : public QAbstractButton
     Q_DISABLE_COPY_MOVE(GroupPill)
 
 public:
-    GroupPill(const OppGroup &group, qsizetype count, bool selected, QWidget *parent = nullptr);
-    const OppGroup &group() const { return m_group; }
-    qsizetype count() const { return m_count; }
-    bool isSelected() const { return m_selected; }
-    void setInput(const OppGroup &group, qsizetype count, bool selected);
+    struct Input
+    {
+        OppGroup group;
+        qsizetype count = 0;
+        bool selected = false;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
+    explicit GroupPill(const Input &input, QWidget *parent = nullptr);
+    const OppGroup &group() const { return m_input.group; }
+    qsizetype count() const { return m_input.count; }
+    bool isSelected() const { return m_input.selected; }
+    // An equal input does nothing.
+    void setInput(const Input &input);
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    OppGroup m_group;
-    qsizetype m_count;
-    bool m_selected;
+    Input m_input;
 };
 
 // The row of verdict pills above the table; a click hands the pill's verdict to `pick`. Each pill is
@@ -43,14 +50,24 @@ class GroupPicker final : public QWidget
     Q_DISABLE_COPY_MOVE(GroupPicker)
 
 public:
+    // The groups to show, each group's count by verdict, and the current group's verdict.
+    struct Input
+    {
+        QList<OppGroup> groups;
+        QHash<QString, qsizetype> counts;
+        std::optional<QString> current;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     explicit GroupPicker(std::function<void(const QString &)> pick, QWidget *parent = nullptr);
 
-    void setInput(const QList<OppGroup> &groups, const QHash<QString, qsizetype> &counts,
-                  const std::optional<QString> &current);
+    // An equal input does nothing.
+    void setInput(const Input &input);
     QList<GroupPill *> pills() const { return m_pills.widgets(); }
 
 private:
     std::function<void(const QString &)> m_pick;
+    std::optional<Input> m_input;
     KeyedColumn<GroupPill> m_pills;
 };
 

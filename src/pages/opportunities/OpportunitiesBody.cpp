@@ -100,19 +100,16 @@ OpportunitiesBody::OpportunitiesBody(OppIntents intents, QWidget *parent)
     m_column->addWidget(m_moves);
 }
 
-void OpportunitiesBody::setInput(const QList<TrackedApp> &apps, const QHash<QString, OpportunitiesPayload> &all,
-                                 const OppViewState &state)
+void OpportunitiesBody::setInput(const Input &input)
 {
-    if (m_drawn && apps == m_apps && all == m_all && state == m_state)
+    if (m_drawn && input == m_input)
         return;
     // A new pick springs the card over from its old look; opening or closing the table grows or shrinks it.
-    const bool picked = m_drawn && state.picked != m_state.picked;
-    const bool opened = m_drawn && !picked && state.showAll != m_state.showAll;
-    const QPixmap before = picked ? crossFadeCapture(m_searches) : QPixmap();
+    const bool picked = m_drawn && input.state.picked != m_input.state.picked;
+    const bool opened = m_drawn && !picked && input.state.showAll != m_input.state.showAll;
+    const CrossFadeShot before = picked ? crossFadeCapture(m_searches) : CrossFadeShot();
     const int heightBefore = opened && m_searches->isVisible() ? m_searches->height() : 0;
-    m_apps = apps;
-    m_all = all;
-    m_state = state;
+    m_input = input;
     m_drawn = true;
     render();
     if (picked)
@@ -139,19 +136,19 @@ QWidget *OpportunitiesBody::searchesCard() const
 
 QList<TrackedApp> OpportunitiesBody::visibleApps() const
 {
-    return filteredApps(m_apps, m_state.filter);
+    return filteredApps(m_input.apps, m_input.state.filter);
 }
 
 void OpportunitiesBody::render()
 {
-    const OppGroupedItems covered = groupOppItems(makeOppItems(m_apps, m_all));
+    const OppGroupedItems covered = groupOppItems(makeOppItems(m_input.apps, m_input.all));
     const QList<TrackedApp> visibleApps = this->visibleApps();
-    const OppGroupedItems visible = groupOppItems(makeOppItems(visibleApps, m_all));
-    const QList<OpportunitiesPayload> visiblePayloads = oppPayloadsOf(visibleApps, m_all);
-    const QList<AppMove> visibleMoves = oppMovesOf(visibleApps, m_all);
-    const bool several = m_apps.size() >= 2;
+    const OppGroupedItems visible = groupOppItems(makeOppItems(visibleApps, m_input.all));
+    const QList<OpportunitiesPayload> visiblePayloads = oppPayloadsOf(visibleApps, m_input.all);
+    const QList<AppMove> visibleMoves = oppMovesOf(visibleApps, m_input.all);
+    const bool several = m_input.apps.size() >= 2;
 
-    const OppHeadline head = oppHeadline(covered, m_apps.size(), visiblePayloads);
+    const OppHeadline head = oppHeadline(covered, m_input.apps.size(), visiblePayloads);
     m_headline->setInput({QStringLiteral("Opportunities"), head.caption, head.metric, head.sentence, std::nullopt});
 
     TileRow::Input tiles;
@@ -166,22 +163,22 @@ void OpportunitiesBody::render()
         moves.append(entry.move);
     m_insights->setInput(oppInsights(visible, moves, several));
 
-    m_moves->setInput(visibleMoves, several);
+    m_moves->setInput({ visibleMoves, several });
     const QSignalBlocker quiet(m_moves);
-    m_moves->setShowAll(m_state.movesShowAll);
+    m_moves->setShowAll(m_input.state.movesShowAll);
 }
 
 void OpportunitiesBody::renderSearchesCard(const OppGroupedItems &visible, const QList<OpportunitiesPayload> &visiblePayloads)
 {
-    const bool several = m_apps.size() >= 2;
+    const bool several = m_input.apps.size() >= 2;
     std::vector<AppIdentity> identities;
-    for (const TrackedApp &app : m_apps)
+    for (const TrackedApp &app : m_input.apps)
         identities.push_back(appIdentity(app));
     // The chips follow the page's apps: all apps' page takes every change of the own apps.
     if (m_chips)
-        m_chips->setInput(identities, m_state.filter);
+        m_chips->setInput(identities, m_input.state.filter);
     if (several && !m_chips) {
-        m_chips = new AppFilterChips(identities, m_state.filter, m_searchesHeader);
+        m_chips = new AppFilterChips(identities, m_input.state.filter, m_searchesHeader);
         m_chips->setObjectName(QStringLiteral("oppFilter"));
         connect(m_chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
             if (m_intents.filter)
@@ -190,13 +187,13 @@ void OpportunitiesBody::renderSearchesCard(const OppGroupedItems &visible, const
         static_cast<QBoxLayout *>(m_searchesHeader->layout())->insertWidget(1, m_chips);
     }
     if (m_chips)
-        m_chips->setPicked(m_state.filter);
+        m_chips->setPicked(m_input.state.filter);
     m_searchesHeader->setToolTip(plainToolTip(oppHelpText(visiblePayloads)));
 
     const QList<OppGroup> groups = shownOppGroups(visible);
-    const std::optional<OppGroup> current = currentOppGroup(groups, m_state.picked);
-    m_picker->setInput(groups, oppGroupCounts(visible), current ? std::optional<QString>(current->verdict) : std::nullopt);
-    m_table->setInput(currentOppRows(visible, current), several, m_state.showAll);
+    const std::optional<OppGroup> current = currentOppGroup(groups, m_input.state.picked);
+    m_picker->setInput({ groups, oppGroupCounts(visible), current ? std::optional<QString>(current->verdict) : std::nullopt });
+    m_table->setInput(currentOppRows(visible, current), several, m_input.state.showAll);
 }
 
 } // namespace velmora::opportunities

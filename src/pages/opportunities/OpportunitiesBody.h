@@ -46,13 +46,20 @@ class OpportunitiesBody final : public QWidget
     Q_DISABLE_COPY_MOVE(OpportunitiesBody)
 
 public:
+    struct Input
+    {
+        QList<TrackedApp> apps;
+        QHash<QString, OpportunitiesPayload> all;
+        OppViewState state;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     explicit OpportunitiesBody(OppIntents intents, QWidget *parent = nullptr);
 
-    void setInput(const QList<TrackedApp> &apps, const QHash<QString, OpportunitiesPayload> &all,
-                  const OppViewState &state);
-    const OppViewState &state() const { return m_state; }
-    const std::optional<QString> &picked() const { return m_state.picked; }
-    bool showAll() const { return m_state.showAll; }
+    void setInput(const Input &input);
+    const OppViewState &state() const { return m_input.state; }
+    const std::optional<QString> &picked() const { return m_input.state.picked; }
+    bool showAll() const { return m_input.state.showAll; }
 
     // Asks the page for a verdict's group, as a click on its pill does.
     void pick(const QString &verdict);
@@ -66,9 +73,7 @@ private:
     void renderSearchesCard(const OppGroupedItems &visible, const QList<OpportunitiesPayload> &visiblePayloads);
 
     OppIntents m_intents;
-    QList<TrackedApp> m_apps;
-    QHash<QString, OpportunitiesPayload> m_all;
-    OppViewState m_state;
+    Input m_input;
     bool m_drawn = false;
     QVBoxLayout *m_column;
     OverviewHeadline *m_headline;

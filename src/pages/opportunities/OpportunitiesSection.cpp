@@ -141,7 +141,7 @@ void OpportunitiesSection::render()
     m_empty->hide();
     OppViewState shown = m_state;
     shown.filter = filter;
-    m_body->setInput(apps, *m_all, shown);
+    m_body->setInput({ apps, *m_all, shown });
     m_body->show();
 }
 

@@ -94,7 +94,7 @@ MoveRow::MoveRow(const RivalMove &move, const std::optional<TrackedApp> &app, QW
 }
 
 RivalMoves::RivalMoves(const QList<AppMove> &moves, bool showIcons, qsizetype initial, bool showAll, QWidget *parent)
-    : Card(16, 16, parent), m_sorted(sortedMoves(moves)), m_showIcons(showIcons), m_initial(initial), m_showAll(showAll)
+    : Card(16, 16, parent), m_input { sortedMoves(moves), showIcons }, m_initial(initial), m_showAll(showAll)
 {
     setObjectName(QStringLiteral("rivalMoves"));
     contentLayout()->setSpacing(12);
@@ -103,13 +103,13 @@ RivalMoves::RivalMoves(const QList<AppMove> &moves, bool showIcons, qsizetype in
     m_rows = new QWidget(this);
     m_rowsLayout = bareColumn(m_rows, 0);
     contentLayout()->addWidget(m_rows);
-    m_rows->setVisible(!m_sorted.isEmpty());
+    m_rows->setVisible(!m_input.moves.isEmpty());
     fillRows();
 }
 
 void RivalMoves::setHeader()
 {
-    auto *header = new RDCardHeader(std::nullopt, QStringLiteral("Rival moves"), passedSummary(m_sorted), nullptr, this);
+    auto *header = new RDCardHeader(std::nullopt, QStringLiteral("Rival moves"), passedSummary(m_input.moves), nullptr, this);
     header->setObjectName(QStringLiteral("rivalMovesHeader"));
     header->setToolTip(plainToolTip(QStringLiteral(
         "The last 14 days, on searches where you're top 10: apps that passed you, entered the top 5, renamed, or "
@@ -121,19 +121,18 @@ void RivalMoves::setHeader()
     contentLayout()->insertWidget(0, header);
 }
 
-void RivalMoves::setInput(const QList<AppMove> &moves, bool showIcons)
+void RivalMoves::setInput(const Input &input)
 {
-    QList<AppMove> sorted = sortedMoves(moves);
-    if (sorted == m_sorted && showIcons == m_showIcons)
+    Input sorted { sortedMoves(input.moves), input.showIcons };
+    if (sorted == m_input)
         return;
-    const bool newSummary = passedSummary(sorted) != passedSummary(m_sorted);
-    m_sorted = std::move(sorted);
-    m_showIcons = showIcons;
+    const bool newSummary = passedSummary(sorted.moves) != passedSummary(m_input.moves);
+    m_input = std::move(sorted);
     if (newSummary)
         setHeader();
-    m_rows->setVisible(!m_sorted.isEmpty());
+    m_rows->setVisible(!m_input.moves.isEmpty());
     if (m_toggle)
-        m_toggle->setTotal(m_sorted.size());
+        m_toggle->setTotal(m_input.moves.size());
     fillRows();
 }
 
@@ -145,23 +144,23 @@ void RivalMoves::fillRows()
             delete widget;
         delete item;
     }
-    if (m_sorted.isEmpty())
+    if (m_input.moves.isEmpty())
         return;
-    const QList<AppMove> shown = shownMoves(m_sorted, m_showAll, m_initial);
+    const QList<AppMove> shown = shownMoves(m_input.moves, m_showAll, m_initial);
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (i > 0)
             m_rowsLayout->addWidget(new Hairline(m_rows));
         const AppMove &entry = shown.at(i);
         m_rowsLayout->addWidget(
-            new MoveRow(entry.move, m_showIcons ? std::optional<TrackedApp>(entry.app) : std::nullopt, m_rows));
+            new MoveRow(entry.move, m_input.showIcons ? std::optional<TrackedApp>(entry.app) : std::nullopt, m_rows));
     }
     if (m_toggle)
         m_toggle->hide();
-    if (movesNeedToggle(m_sorted, m_initial)) {
+    if (movesNeedToggle(m_input.moves, m_initial)) {
         if (!shown.isEmpty())
             m_rowsLayout->addWidget(new Hairline(m_rows));
         if (!m_toggle) {
-            m_toggle = new ShowMoreButton(m_sorted.size(), m_rows);
+            m_toggle = new ShowMoreButton(m_input.moves.size(), m_rows);
             m_toggle->setObjectName(QStringLiteral("movesToggle"));
             m_toggle->setChecked(m_showAll);
             connect(m_toggle, &QAbstractButton::toggled, this, [this](bool on) { setShowAll(on); });

@@ -42,8 +42,15 @@ public:
 
     bool showAll() const { return m_showAll; }
     void setShowAll(bool showAll);
+    struct Input
+    {
+        QList<AppMove> moves;
+        bool showIcons = false;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     // New moves for the kept card: an equal list does nothing; the opened or collapsed list stays.
-    void setInput(const QList<AppMove> &moves, bool showIcons);
+    void setInput(const Input &input);
     QList<MoveRow *> rows() const;
     ShowMoreButton *toggle() const { return m_toggle; }
 
@@ -54,8 +61,7 @@ private:
     void fillRows();
     void setHeader();
 
-    QList<AppMove> m_sorted;
-    bool m_showIcons;
+    Input m_input; // the moves sorted
     qsizetype m_initial;
     bool m_showAll;
     QWidget *m_header = nullptr;

@@ -146,9 +146,9 @@ void CampaignImpact::refresh()
         m_detail = nullptr;
     }
     if (picked && m_detail) {
-        m_detail->setInput(shown[*picked], m_data.crowding);
+        m_detail->setInput({ shown[*picked], m_data.crowding });
     } else if (picked) {
-        m_detail = new EventDetail(shown[*picked], m_data.crowding, m_opener, m_list->parentWidget());
+        m_detail = new EventDetail({ shown[*picked], m_data.crowding }, m_opener, m_list->parentWidget());
         m_split->addWidget(m_detail);
         m_detail->show();
     }

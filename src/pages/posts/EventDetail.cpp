@@ -174,18 +174,17 @@ void Takeaway::setEvent(const Event &event)
     }
 }
 
-EventDetail::EventDetail(const Event &event, const QMap<QString, Crowding> &crowding, LinkOpener opener, QWidget *parent)
+EventDetail::EventDetail(const Input &input, LinkOpener opener, QWidget *parent)
     : QWidget(parent)
-    , m_event(event)
-    , m_crowding(crowding)
+    , m_input(input)
     , m_opener(opener ? std::move(opener) : defaultLinkOpener())
     , m_symbol(new MktSymbol(QString(), 16, RDColor::ink, QSize(18, 20), this))
     , m_title(new TextLabel(QString(), uiFont(17, QFont::DemiBold), RDColor::ink, this))
     , m_day(detailFigure(mktCalloutFont(), RDColor::secondary, this))
     , m_views(detailFigure(mktCalloutFont(), RDColor::secondary, this))
-    , m_badge(new StatusBadge(event, this))
+    , m_badge(new StatusBadge(input.event, this))
     , m_posts(new QWidget(this))
-    , m_takeaway(new Takeaway(event, this))
+    , m_takeaway(new Takeaway(input.event, this))
     , m_changed(detailLine(QString(), mktCalloutFont(), RDColor::secondary, this))
     , m_overlap(new DetailOverlapNote(this))
     , m_statusNote(detailLine(QString(), mktCalloutFont(), RDColor::secondary, this))
@@ -219,12 +218,11 @@ EventDetail::EventDetail(const Event &event, const QMap<QString, Crowding> &crow
     showInput();
 }
 
-void EventDetail::setInput(const Event &event, const QMap<QString, Crowding> &crowding)
+void EventDetail::setInput(const Input &input)
 {
-    if (event == m_event && crowding == m_crowding)
+    if (input == m_input)
         return;
-    m_event = event;
-    m_crowding = crowding;
+    m_input = input;
     showInput();
 }
 
@@ -240,7 +238,7 @@ QList<GroupPanel *> EventDetail::panels() const
 
 void EventDetail::showInput()
 {
-    const Event &event = m_event;
+    const Event &event = m_input.event;
     m_symbol->setName(eventSymbol(event.kind));
     m_title->setText(eventTitle(event));
     m_day->setText(dayText(event.date, DayYear::shown));
@@ -268,7 +266,7 @@ void EventDetail::showInput()
     DistinctKeys panelKeys;
     if (measured) {
         for (const GroupPanelSpec &spec : groupPanels(event)) {
-            const GroupPanel::Input input{spec.title, spec.hint, *spec.group, event.afterDays, m_crowding};
+            const GroupPanel::Input input{spec.title, spec.hint, *spec.group, event.afterDays, m_input.crowding};
             m_panels.ensure(panelKeys.take(spec.title), [&] { return new GroupPanel(input, this); })->setInput(input);
         }
     }

@@ -56,21 +56,27 @@ class EventDetail final : public QWidget
     Q_DISABLE_COPY_MOVE(EventDetail)
 
 public:
-    EventDetail(const Event &event, const QMap<QString, Crowding> &crowding, LinkOpener opener = {}, QWidget *parent = nullptr);
+    struct Input
+    {
+        Event event;
+        QMap<QString, Crowding> crowding;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
+    explicit EventDetail(const Input &input, LinkOpener opener = {}, QWidget *parent = nullptr);
 
     // The same event with other figures; an equal one does nothing.
-    void setInput(const Event &event, const QMap<QString, Crowding> &crowding);
+    void setInput(const Input &input);
     void setLinkOpener(LinkOpener opener);
 
-    const QString &eventId() const { return m_event.id; }
-    const Event &event() const { return m_event; }
+    const QString &eventId() const { return m_input.event.id; }
+    const Event &event() const { return m_input.event; }
     QList<GroupPanel *> panels() const;
 
 private:
     void showInput();
 
-    Event m_event;
-    QMap<QString, Crowding> m_crowding;
+    Input m_input;
     LinkOpener m_opener;
     MktSymbol *m_symbol;
     TextLabel *m_title;

@@ -154,9 +154,9 @@ void Growth::refresh()
     } else {
         std::vector<Post> posts = postsInRange(m_data.posts, m_first, m_last);
         if (m_chart) {
-            m_chart->setInput(days, std::move(posts), m_data.releases);
+            m_chart->setInput({ days, std::move(posts), m_data.releases });
         } else {
-            m_chart = new GrowthChart(days, std::move(posts), m_data.releases, m_today, m_chartCard);
+            m_chart = new GrowthChart({ days, std::move(posts), m_data.releases }, m_today, m_chartCard);
             m_chartCard->contentLayout()->addWidget(m_chart);
         }
         m_chartCard->show();

@@ -219,8 +219,7 @@ private:
     GrowthChart *m_chart;
 };
 
-GrowthChart::GrowthChart(std::vector<Day> days, std::vector<Post> posts, std::vector<GrowthRelease> releases, QDate today,
-                         QWidget *parent)
+GrowthChart::GrowthChart(Input input, QDate today, QWidget *parent)
     : QWidget(parent)
     , m_today(today)
 {
@@ -233,17 +232,15 @@ GrowthChart::GrowthChart(std::vector<Day> days, std::vector<Post> posts, std::ve
     column->addWidget(m_barPlot);
     m_lanePlot = new GrowthLanePlot(this);
     column->addWidget(m_lanePlot);
-    setInput(std::move(days), std::move(posts), std::move(releases));
+    setInput(std::move(input));
 }
 
-void GrowthChart::setInput(std::vector<Day> days, std::vector<Post> posts, std::vector<GrowthRelease> releases)
+void GrowthChart::setInput(Input input)
 {
-    if (m_fed && days == m_days && posts == m_posts && releases == m_releases)
+    if (m_fed && input == m_input)
         return;
     m_fed = true;
-    m_days = std::move(days);
-    m_posts = std::move(posts);
-    m_releases = std::move(releases);
+    m_input = std::move(input);
     deriveMarks();
     if (m_selected && !m_domain.contains(*m_selected))
         m_selected.reset();
@@ -255,11 +252,11 @@ void GrowthChart::setInput(std::vector<Day> days, std::vector<Post> posts, std::
 
 void GrowthChart::deriveMarks()
 {
-    m_domain = growthDomain(m_days, m_today);
-    m_bars = growthBars(m_days);
-    m_rules = releaseRules(m_releases, m_domain);
-    m_lanes = growthLanes(m_posts);
-    m_marks = laneMarks(m_days, m_posts, m_releases);
+    m_domain = growthDomain(m_input.days, m_today);
+    m_bars = growthBars(m_input.days);
+    m_rules = releaseRules(m_input.releases, m_domain);
+    m_lanes = growthLanes(m_input.posts);
+    m_marks = laneMarks(m_input.days, m_input.posts, m_input.releases);
     m_lanePlot->setFixedHeight(int(m_lanes.size()) * kLaneHeight);
 }
 
@@ -278,8 +275,8 @@ void GrowthChart::showTooltip()
 {
     std::optional<GrowthTooltipText> text;
     if (m_selected) {
-        if (const std::optional<std::size_t> index = selectedDayIndex(m_days, *m_selected))
-            text = growthTooltipText(m_days[*index], m_posts, m_releases);
+        if (const std::optional<std::size_t> index = selectedDayIndex(m_input.days, *m_selected))
+            text = growthTooltipText(m_input.days[*index], m_input.posts, m_input.releases);
     }
     // The tooltip is a painted card of the day's texts: a day with other texts gets a card of its own.
     if (m_tooltip && text && m_tooltip->text() == *text) {

@@ -22,12 +22,19 @@ class GrowthChart final : public QWidget
     Q_DISABLE_COPY_MOVE(GrowthChart)
 
 public:
-    // `today` stands in for the axis when no day reads as a date.
-    GrowthChart(std::vector<Day> days, std::vector<Post> posts, std::vector<GrowthRelease> releases,
-                QDate today = QDate::currentDate(), QWidget *parent = nullptr);
+    struct Input
+    {
+        std::vector<Day> days;
+        std::vector<Post> posts;
+        std::vector<GrowthRelease> releases;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
 
-    // New days keep the picked day while it is still on the chart.
-    void setInput(std::vector<Day> days, std::vector<Post> posts, std::vector<GrowthRelease> releases);
+    // `today` stands in for the axis when no day reads as a date.
+    explicit GrowthChart(Input input, QDate today = QDate::currentDate(), QWidget *parent = nullptr);
+
+    // New days keep the picked day while it is still on the chart; an equal input does nothing.
+    void setInput(Input input);
 
     const std::optional<QDate> &selected() const { return m_selected; }
     // Picks the day under the pointer (none: the pointer left).
@@ -57,9 +64,7 @@ private:
     void showTooltip();
     void placeTooltip();
 
-    std::vector<Day> m_days;
-    std::vector<Post> m_posts;
-    std::vector<GrowthRelease> m_releases;
+    Input m_input;
     QDate m_today;
     GrowthDomain m_domain;
     std::vector<GrowthBar> m_bars;

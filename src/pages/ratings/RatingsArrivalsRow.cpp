@@ -45,14 +45,15 @@ ByCountry *RatingsArrivalsRow::byCountry() const
     return static_cast<ByCountry *>(m_side.find(QStringLiteral("byCountry")));
 }
 
-void RatingsArrivalsRow::setInput(const Payload &shown, const QList<TrackedApp> &apps, OverviewPeriod period)
+void RatingsArrivalsRow::setInput(const Input &input)
 {
-    if (m_fed && shown == m_shown && apps == m_apps && period == m_period)
+    if (m_fed && input == m_input)
         return;
     m_fed = true;
-    m_shown = shown;
-    m_apps = apps;
-    m_period = period;
+    m_input = input;
+    const Payload &shown = m_input.shown;
+    const QList<TrackedApp> &apps = m_input.apps;
+    const OverviewPeriod period = m_input.period;
     static_cast<DrawnBlock<RatingsArrivalsInput> *>(m_arrivals)
         ->setInput(RatingsArrivalsInput{shown.arrivals, ratingsArrivalFlags(shown), apps, period}, [](const RatingsArrivalsInput &in) {
             return new Arrivals(std::get<0>(in), std::get<1>(in), std::get<2>(in), std::get<3>(in));

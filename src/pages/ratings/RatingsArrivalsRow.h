@@ -2,6 +2,7 @@
 
 #include "design/KeyedColumn.h"
 #include "pages/ratings/RatingsData.h"
+#include "pages/ratings/RatingsModel.h"
 #include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
@@ -21,9 +22,12 @@ class RatingsArrivalsRow final : public QWidget
     Q_DISABLE_COPY_MOVE(RatingsArrivalsRow)
 
 public:
+    using Input = RatingsShownInput;
+
     explicit RatingsArrivalsRow(QWidget *parent = nullptr);
 
-    void setInput(const Payload &shown, const QList<TrackedApp> &apps, OverviewPeriod period);
+    // An equal input does nothing.
+    void setInput(const Input &input);
     ByCountry *byCountry() const;
 
     static constexpr int kSideWidth = 360;
@@ -33,9 +37,7 @@ signals:
     void countryPicked(const std::optional<QString> &country);
 
 private:
-    Payload m_shown;
-    QList<TrackedApp> m_apps;
-    OverviewPeriod m_period = OverviewPeriod::month;
+    Input m_input;
     bool m_fed = false;
     QWidget *m_arrivals;
     QWidget *m_sideColumn;

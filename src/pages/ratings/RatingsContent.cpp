@@ -193,14 +193,15 @@ void RatingsContent::render(const RatingsContentInput &in)
         auto *row = new RatingsArrivalsRow(this);
         connect(row, &RatingsArrivalsRow::countryPicked, this, &RatingsContent::countryPicked);
         return row;
-    })->setInput(shown, apps, period);
+    })->setInput({ shown, apps, period });
+    const RatingsShownInput reviews { shown, apps, period };
     bool madeReviews = false;
     auto *reviewsCard = keyedBlock<Reviews>(this, m_blocks, keys, QStringLiteral("ratingsReviews"), [&] {
         madeReviews = true;
-        return new Reviews(shown, apps, period, this);
+        return new Reviews(reviews, this);
     });
     if (!madeReviews)
-        reviewsCard->setInput(shown, apps, period);
+        reviewsCard->setInput(reviews);
     const DataSourcesFooter::Input footer{ratingsSourceItems(data), std::nullopt};
     keyedBlock<QWidget>(this, m_blocks, keys, QStringLiteral("ratingsFooter"), [&] {
         return topPadded(new DataSourcesFooter(footer.items, footer.updated, nullptr), 12, this);

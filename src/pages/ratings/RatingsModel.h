@@ -16,6 +16,16 @@ namespace velmora::ratings {
 using RatingsPart = AppPart<TrackedApp, Payload>;
 using RatingsParts = std::vector<RatingsPart>;
 
+// What the arrivals row and the reviews card show: the payload under the app filter, the page's apps
+// and the period.
+struct RatingsShownInput
+{
+    Payload shown;
+    QList<TrackedApp> apps;
+    OverviewPeriod period = OverviewPeriod::month;
+    friend bool operator==(const RatingsShownInput &, const RatingsShownInput &) = default;
+};
+
 DynamicColor ratingsColour();
 DynamicColor ratingsTint();
 // Ratings that averaged under 4 stars: the system's orange.

@@ -79,22 +79,20 @@ QString reviewMetaLine(const Review &review)
     return reviewMetaParts(review).joined();
 }
 
-ReviewRow::ReviewRow(const Review &review, const std::optional<TrackedApp> &app, QWidget *parent)
+ReviewRow::ReviewRow(const Input &input, QWidget *parent)
     : QWidget(parent)
-    , m_review(review)
-    , m_app(app)
+    , m_input(input)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     build();
 }
 
-void ReviewRow::setInput(const Review &review, const std::optional<TrackedApp> &app)
+void ReviewRow::setInput(const Input &input)
 {
-    if (review == m_review && app == m_app)
+    if (input == m_input)
         return;
-    m_review = review;
-    m_app = app;
+    m_input = input;
     build();
 }
 
@@ -106,16 +104,16 @@ void ReviewRow::build()
     m_button = nullptr;
     m_inner = new QWidget(this);
     layout()->addWidget(m_inner);
-    const Review &review = m_review;
+    const Review &review = m_input.review;
     auto *column = new QVBoxLayout(m_inner);
     column->setContentsMargins(0, 9, 0, 9);
     column->setSpacing(4);
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    if (m_app) {
-        auto *icon = new AppStoreIcon(appIconUrl(m_app->iconUrl), 14, m_inner);
-        icon->setToolTip(plainToolTip(m_app->name));
+    if (m_input.app) {
+        auto *icon = new AppStoreIcon(appIconUrl(m_input.app->iconUrl), 14, m_inner);
+        icon->setToolTip(plainToolTip(m_input.app->name));
         header->addWidget(icon, 0, Qt::AlignVCenter);
     }
     header->addWidget(new Stars(double(review.rating), 10, m_inner), 0, Qt::AlignVCenter);

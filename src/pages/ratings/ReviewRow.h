@@ -30,9 +30,18 @@ class ReviewRow final : public QWidget
     Q_DISABLE_COPY_MOVE(ReviewRow)
 
 public:
-    ReviewRow(const Review &review, const std::optional<TrackedApp> &app, QWidget *parent = nullptr);
-    // Draws another version of the review (or its app); the row stays open or folded as it was.
-    void setInput(const Review &review, const std::optional<TrackedApp> &app);
+    // The review and, on a page of several apps, the app it is about.
+    struct Input
+    {
+        Review review;
+        std::optional<TrackedApp> app;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
+    explicit ReviewRow(const Input &input, QWidget *parent = nullptr);
+    // Draws another version of the review (or its app); the row stays open or folded as it was. An
+    // equal input does nothing.
+    void setInput(const Input &input);
     bool isOpen() const { return m_open; }
     void setOpen(bool open);
     QPushButton *openButton() const { return m_button; }
@@ -41,8 +50,7 @@ public:
 private:
     void build();
 
-    Review m_review;
-    std::optional<TrackedApp> m_app;
+    Input m_input;
     bool m_open = false;
     QWidget *m_inner = nullptr;
     SelectableText *m_body = nullptr;

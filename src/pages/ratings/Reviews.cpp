@@ -175,7 +175,7 @@ QString reviewsCountText(std::int64_t total, OverviewPeriod period)
     return text;
 }
 
-Reviews::Reviews(const Payload &data, const QList<TrackedApp> &apps, OverviewPeriod period, QWidget *parent)
+Reviews::Reviews(const Input &input, QWidget *parent)
     : QWidget(parent)
 {
     auto *outer = new QVBoxLayout(this);
@@ -195,17 +195,17 @@ Reviews::Reviews(const Payload &data, const QList<TrackedApp> &apps, OverviewPer
     m_source = new TextLabel(QString(), uiFont(10), RDColor::muted, card);
     m_source->setLines(TextLabel::Lines::wrap);
     body->addWidget(m_source);
-    setInput(data, apps, period);
+    setInput(input);
 }
 
-void Reviews::setInput(const Payload &data, const QList<TrackedApp> &apps, OverviewPeriod period)
+void Reviews::setInput(const Input &input)
 {
-    if (m_shown && data == m_data && apps == m_apps && period == m_period)
+    if (m_fed && input == m_input)
         return;
-    m_shown = true;
-    m_data = data;
-    m_apps = apps;
-    m_period = period;
+    m_fed = true;
+    m_input = input;
+    const Payload &data = m_input.shown;
+    const OverviewPeriod period = m_input.period;
     const StarTally tally = starTally(data.reviewStars);
     m_top->setInput(TopInput{data.reviewStars, data.words, period}, [this](const TopInput &input) { return makeTop(input); });
     for (int i = 0; i < m_starRows.size(); ++i)
@@ -322,17 +322,17 @@ void Reviews::fillList()
     // Each review keeps its row, and with it whether it is open, while the filter and new data shift
     // which reviews are shown.
     QStringList keys;
-    if (starTally(m_data.reviewStars).total > 0) {
-        for (const Review &review : shownReviews(m_data.reviews, m_stars)) {
+    if (starTally(m_input.shown.reviewStars).total > 0) {
+        for (const Review &review : shownReviews(m_input.shown.reviews, m_stars)) {
             if (keys.contains(review.id))
                 continue;
             bool made = false;
             ReviewRow *row = m_rows.ensure(review.id, [&] {
                 made = true;
-                return new ReviewRow(review, reviewApp(review, m_apps), m_list);
+                return new ReviewRow({ review, reviewApp(review, m_input.apps) }, m_list);
             });
             if (!made)
-                row->setInput(review, reviewApp(review, m_apps));
+                row->setInput({ review, reviewApp(review, m_input.apps) });
             keys << review.id;
         }
     }

@@ -3,6 +3,7 @@
 #include "design/DrawnBlock.h"
 #include "design/KeyedColumn.h"
 #include "pages/ratings/RatingsData.h"
+#include "pages/ratings/RatingsModel.h"
 #include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
 
@@ -36,9 +37,12 @@ class Reviews final : public QWidget
     Q_DISABLE_COPY_MOVE(Reviews)
 
 public:
-    Reviews(const Payload &data, const QList<TrackedApp> &apps, OverviewPeriod period, QWidget *parent = nullptr);
-    // New data keeps the star filter and every review row that stays shown (open or folded).
-    void setInput(const Payload &data, const QList<TrackedApp> &apps, OverviewPeriod period);
+    using Input = RatingsShownInput;
+
+    explicit Reviews(const Input &input, QWidget *parent = nullptr);
+    // New data keeps the star filter and every review row that stays shown (open or folded); an equal
+    // input does nothing.
+    void setInput(const Input &input);
     std::optional<int> starFilter() const { return m_stars; }
     void setStarFilter(std::optional<int> stars);
     // The review rows shown, in order.
@@ -59,10 +63,8 @@ private:
     QWidget *makeTop(const TopInput &input);
     void fillList();
 
-    Payload m_data;
-    QList<TrackedApp> m_apps;
-    OverviewPeriod m_period = OverviewPeriod::month;
-    bool m_shown = false;
+    Input m_input;
+    bool m_fed = false;
     std::optional<int> m_stars;
     DrawnBlock<TopInput> *m_top;
     QWidget *m_list;

@@ -198,7 +198,7 @@ void ReleasePageView::showPickedCards()
         m_moves->setInput(m_data.events[*picked].impact);
         return;
     }
-    const QPixmap before = crossFadeCapture(m_cardsHost);
+    const CrossFadeShot before = crossFadeCapture(m_cardsHost);
     auto *cards = static_cast<QHBoxLayout *>(m_cardsHost->layout());
     m_cardsKey = key;
     retireWidget(m_changes);

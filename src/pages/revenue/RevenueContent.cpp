@@ -261,7 +261,7 @@ QStringList RevenueContent::renderUpper()
     valueBlockIn<std::optional<MrrFigures>>(headline, QStringLiteral("mrr"))->setInput(mrr);
 
     if (data.range && activity) {
-        keyedBlock<RevenueTrendCard>(this, m_blocks, keys, QStringLiteral("trend"), [] { return new RevenueTrendCard; })->setInput(data, *data.range, period);
+        keyedBlock<RevenueTrendCard>(this, m_blocks, keys, QStringLiteral("trend"), [] { return new RevenueTrendCard; })->setInput({ data, *data.range, period });
         keyedBlock<DrawnBlock<StoppedPaying>>(this, m_blocks, keys, QStringLiteral("stopped"), [this] {
             return new DrawnBlock<StoppedPaying>(QString(), [this](const StoppedPaying &shown, QWidget *parent) {
                 return new StoppedPayingCard(shown, m_openChurn, parent);
@@ -277,11 +277,11 @@ QStringList RevenueContent::renderUpper()
 
     if (const RevMix mix = data.mixOrFromCustomers(); paying::mixTotal(mix) >= 1) {
         keyedBlock<paying::CustomerMixSection>(this, m_blocks, keys, QStringLiteral("mix"), [] { return new paying::CustomerMixSection; })
-            ->setInput(mix, data.customers, period, appsOf(parts));
+            ->setInput({ mix, data.customers, period, appsOf(parts) });
     }
 
     if (data.range && !data.range->newCustomers.empty()) {
-        keyedBlock<NewPayingSection>(this, m_blocks, keys, QStringLiteral("newPaying"), [] { return new NewPayingSection; })->setInput(*data.range, period, appsOf(parts));
+        keyedBlock<NewPayingSection>(this, m_blocks, keys, QStringLiteral("newPaying"), [] { return new NewPayingSection; })->setInput({ *data.range, period, appsOf(parts) });
     }
 
     keyedBlock<QWidget>(this, m_blocks, keys, QStringLiteral("overTime"), [] { return revenueSectionTitle(QStringLiteral("Over time"), std::nullopt, nullptr); });
@@ -289,7 +289,7 @@ QStringList RevenueContent::renderUpper()
         keyedBlock<DrawnBlock<ProceedsInput>>(this, m_blocks, keys, QStringLiteral("appProceeds"), [] { return new DrawnBlock<ProceedsInput>(QString(), appProceedsChart); })
             ->setInput(proceedsInput(data, parts));
     } else {
-        keyedBlock<MonthChart>(this, m_blocks, keys, QStringLiteral("months"), [] { return new MonthChart; })->setInput(data, payingPlans(data.plans), planColors(data.plans));
+        keyedBlock<MonthChart>(this, m_blocks, keys, QStringLiteral("months"), [] { return new MonthChart; })->setInput({ data, payingPlans(data.plans), planColors(data.plans) });
     }
     keyedBlock<paying::InsightRow>(this, m_blocks, keys, QStringLiteral("insights"), [] { return new paying::InsightRow; })->setInput(revenueInsights(data, parts));
     keyedBlock<DrawnBlock<std::vector<AllTimeFigure>>>(this, m_blocks, keys, QStringLiteral("allTime"), [] {

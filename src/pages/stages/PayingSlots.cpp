@@ -14,15 +14,15 @@ PayingSlots payingSlots()
         auto *section = qobject_cast<paying::CustomerMixSection *>(kept);
         if (!section)
             section = new paying::CustomerMixSection;
-        section->setInput(input.mix, input.customers, input.period, input.apps);
+        section->setInput(input);
         return section;
     };
     makers.timeline = [](QWidget *kept, const PayingTimelineInput &input) -> QWidget * {
         if (auto *section = qobject_cast<paying::PayingTimelineSection *>(kept)) {
-            section->setInput(input.events, input.from, input.to, input.apps);
+            section->setInput(input);
             return section;
         }
-        return new paying::PayingTimelineSection(input.events, input.from, input.to, input.apps);
+        return new paying::PayingTimelineSection(input);
     };
     return makers;
 }

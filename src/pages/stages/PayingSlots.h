@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/shared/paying/CustomerMixModel.h"
+#include "pages/shared/paying/PayingTimelineModel.h"
 #include "pages/shared/paying/RevMix.h"
 #include "pages/shared/paying/RevenueData.h"
 #include "store/OverviewPeriod.h"
@@ -20,23 +22,8 @@ namespace velmora::stages {
 
 // What the paying stage hands the two subscriber sections it hosts: the apps' revenue merged in page
 // order. `apps` holds the page's apps when there are two or more, else nothing.
-struct PayingMixInput
-{
-    RevMix mix;
-    std::vector<RevCustomer> customers;
-    OverviewPeriod period = OverviewPeriod::month;
-    QList<TrackedApp> apps;
-    friend bool operator==(const PayingMixInput &, const PayingMixInput &) = default;
-};
-
-struct PayingTimelineInput
-{
-    std::vector<RevEvent> events;
-    QString from;
-    QString to;
-    QList<TrackedApp> apps;
-    friend bool operator==(const PayingTimelineInput &, const PayingTimelineInput &) = default;
-};
+using PayingMixInput = paying::CustomerMixInput;
+using PayingTimelineInput = paying::PayingTimelineInput;
 
 // The paying stage's customer-mix and timeline sections. Each slot feeds the input to the section it
 // made before (`kept`) and returns it, or makes one when there is none, so what the user picked in it

@@ -319,11 +319,11 @@ void SideBySideCard::load(qint64 generation)
 {
     if (!m_store)
         return;
-    const QString period = overviewPeriodRawValue(m_period);
-    const QString identity = period + QLatin1Char('|') + QString::number(generation);
+    const LoadIdentity identity { m_period, generation };
     if (identity == m_loadIdentity)
         return;
     m_loadIdentity = identity;
+    const QString period = overviewPeriodRawValue(m_period);
     const quint64 serial = ++m_serial;
     MainStore &store = *m_store;
     const auto fetch = [this, serial, period] {

@@ -37,8 +37,6 @@ public:
     SideBySideCard(MainStore *store, QList<TrackedApp> apps, OverviewPeriod period,
                    std::function<void(const QString &appId)> openApp, QWidget *parent = nullptr);
 
-    // "month|3": the period and the store generation the last load ran for.
-    QString loadIdentity() const { return m_loadIdentity; }
     void setPeriod(OverviewPeriod period);
     void setApps(const QList<TrackedApp> &apps);
     void load(qint64 generation);
@@ -62,7 +60,14 @@ private:
     OverviewPeriod m_period;
     std::function<void(const QString &)> m_openApp;
     std::optional<SideBySideData> m_data;
-    QString m_loadIdentity;
+    // The period and the store generation the last load ran for: a load of the same does nothing.
+    struct LoadIdentity
+    {
+        OverviewPeriod period;
+        qint64 generation = 0;
+        friend bool operator==(const LoadIdentity &, const LoadIdentity &) = default;
+    };
+    std::optional<LoadIdentity> m_loadIdentity;
     quint64 m_serial = 0;
     QStackedLayout *m_layouts = nullptr;
     QHBoxLayout *m_tableRow = nullptr;

@@ -151,25 +151,23 @@ const ReleaseColumn::FieldChange *releaseChange(const ReleaseColumn &column, con
     return nullptr;
 }
 
-ColumnHeader::ColumnHeader(const ReleaseColumn &column, bool latest, QWidget *parent)
+ColumnHeader::ColumnHeader(const Input &input, QWidget *parent)
     : QAbstractButton(parent)
-    , m_column(column)
-    , m_latest(latest)
+    , m_input(input)
 {
     setToolTip(QStringLiteral("Show the title, subtitle and keywords for this release"));
     setCursor(Qt::PointingHandCursor);
     // Read as the release it heads, as painted.
-    setAccessibleName(boundedText(columnVersionText(m_column) + u' ' + columnDateText(m_column)));
+    setAccessibleName(boundedText(columnVersionText(m_input.column) + u' ' + columnDateText(m_input.column)));
     connect(this, &QAbstractButton::clicked, this, &ColumnHeader::showDetails);
 }
 
-void ColumnHeader::setInput(const ReleaseColumn &column, bool latest)
+void ColumnHeader::setInput(const Input &input)
 {
-    if (column == m_column && latest == m_latest)
+    if (input == m_input)
         return;
-    m_column = column;
-    m_latest = latest;
-    setAccessibleName(boundedText(columnVersionText(m_column) + u' ' + columnDateText(m_column)));
+    m_input = input;
+    setAccessibleName(boundedText(columnVersionText(m_input.column) + u' ' + columnDateText(m_input.column)));
     updateGeometry();
     update();
 }
@@ -183,7 +181,7 @@ qreal ColumnHeader::idealWidth(const ReleaseColumn &column)
 
 QSize ColumnHeader::sizeHint() const
 {
-    return { int(std::ceil(idealWidth(m_column))), 56 };
+    return { int(std::ceil(idealWidth(m_input.column))), 56 };
 }
 
 void ColumnHeader::paintEvent(QPaintEvent *)
@@ -193,17 +191,17 @@ void ColumnHeader::paintEvent(QPaintEvent *)
     const QFont versionFont = uiFont(11, QFont::DemiBold);
     const QFont dateFont = uiFont(10);
     const QFont badgeFont = uiFont(9, QFont::DemiBold);
-    const std::optional<QString> badge = columnBadge(m_column);
+    const std::optional<QString> badge = columnBadge(m_input.column);
     const qreal versionHeight = QFontMetricsF(versionFont).height();
     const qreal dateHeight = QFontMetricsF(dateFont).height();
     const qreal badgeHeight = badge ? QFontMetricsF(badgeFont).height() + 2 : 0;
     const qreal total = versionHeight + 2 + dateHeight + (badge ? 2 + badgeHeight : 0);
     qreal y = (height() - total) / 2;
 
-    const QColor versionColour = (m_latest ? RDColor::accent : RDColor::ink).color();
+    const QColor versionColour = (m_input.latest ? RDColor::accent : RDColor::ink).color();
     painter.setFont(versionFont);
     painter.setPen(versionColour);
-    const QString version = columnVersionText(m_column);
+    const QString version = columnVersionText(m_input.column);
     const QRectF versionRect(0, y, width(), versionHeight);
     painter.drawText(versionRect, Qt::AlignCenter, version);
     const qreal versionWidth = QFontMetricsF(versionFont).horizontalAdvance(version);
@@ -215,11 +213,11 @@ void ColumnHeader::paintEvent(QPaintEvent *)
 
     painter.setFont(dateFont);
     painter.setPen(RDColor::muted.color());
-    painter.drawText(QRectF(0, y, width(), dateHeight), Qt::AlignCenter, columnDateText(m_column));
+    painter.drawText(QRectF(0, y, width(), dateHeight), Qt::AlignCenter, columnDateText(m_input.column));
     y += dateHeight + 2;
 
     if (badge) {
-        const QColor tint = (m_column.sinceTracking ? RDColor::secondary : kBadgeOrange).color();
+        const QColor tint = (m_input.column.sinceTracking ? RDColor::secondary : kBadgeOrange).color();
         const qreal w = QFontMetricsF(badgeFont).horizontalAdvance(*badge) + 10;
         const QRectF pill((width() - w) / 2, y, w, badgeHeight);
         QColor fill = tint;
@@ -237,7 +235,7 @@ void ColumnHeader::showDetails()
         m_details->close();
         return;
     }
-    auto *info = new ReleaseInfo(m_column, this);
+    auto *info = new ReleaseInfo(m_input.column, this);
     m_details = info;
     info->setAttribute(Qt::WA_DeleteOnClose);
     info->adjustSize();

@@ -24,10 +24,18 @@ class ColumnHeader final : public QAbstractButton
     Q_OBJECT
 
 public:
-    ColumnHeader(const ReleaseColumn &column, bool latest, QWidget *parent = nullptr);
-    void setInput(const ReleaseColumn &column, bool latest);
-    const ReleaseColumn &column() const { return m_column; }
-    bool isLatest() const { return m_latest; }
+    struct Input
+    {
+        ReleaseColumn column;
+        bool latest = false;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
+    explicit ColumnHeader(const Input &input, QWidget *parent = nullptr);
+    // An equal input does nothing.
+    void setInput(const Input &input);
+    const ReleaseColumn &column() const { return m_input.column; }
+    bool isLatest() const { return m_input.latest; }
     QSize sizeHint() const override;
     static qreal idealWidth(const ReleaseColumn &column);
     QWidget *details() const { return m_details; }
@@ -38,8 +46,7 @@ protected:
 private:
     void showDetails();
 
-    ReleaseColumn m_column;
-    bool m_latest;
+    Input m_input;
     QPointer<QWidget> m_details;
 };
 

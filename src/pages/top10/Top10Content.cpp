@@ -267,8 +267,9 @@ public:
             const bool latest = j == columns.size() - 1;
             if (keys.contains(column.id()))
                 continue;
-            ColumnHeader *header = m_headers.ensure(column.id(), [&] { return new ColumnHeader(column, latest, this); });
-            header->setInput(column, latest);
+            const ColumnHeader::Input input { column, latest };
+            ColumnHeader *header = m_headers.ensure(column.id(), [&] { return new ColumnHeader(input, this); });
+            header->setInput(input);
             const QRect place(int(layout.columnLeft[std::size_t(j)]), 0, int(layout.columnWidth[std::size_t(j)]), grid10::headerHeight);
             if (header->geometry() != place)
                 header->setGeometry(place);

@@ -202,7 +202,9 @@ EffectsCard::EffectsCard(const std::vector<UsageEffect> &effects, const QList<Tr
 
 QString EffectsCard::keyOf(const UsageEffect &effect)
 {
-    return effect.release ? effect.appId.value_or(QString()) + QStringLiteral("|v") + *effect.release : effect.identity();
+    // A release is its app's version; any other effect is its app's day.
+    const QString appId = effect.appId.value_or(QString());
+    return effect.release ? partsKey({ appId, u"release", *effect.release }) : partsKey({ appId, u"day", effect.date });
 }
 
 QList<QWidget *> EffectsCard::rowWidgets(const QString &key) const

@@ -13,6 +13,17 @@
 // The figures and words of the "Customers now" card, from a mix and its payload's customers.
 namespace velmora::paying {
 
+// What the "Customers now" card shows: the mix, its customers, the period and, for several apps, the
+// apps.
+struct CustomerMixInput
+{
+    RevMix mix;
+    std::vector<RevCustomer> customers;
+    OverviewPeriod period = OverviewPeriod::month;
+    QList<TrackedApp> apps;
+    friend bool operator==(const CustomerMixInput &, const CustomerMixInput &) = default;
+};
+
 // Trials, monthly and annual plans show together once there is any subscription at all (now or in the
 // customer records); the one-time kind when anything was bought or given once.
 std::vector<CustomerKind> mixVisibleKinds(const RevMix &mix, const std::vector<RevCustomer> &customers);

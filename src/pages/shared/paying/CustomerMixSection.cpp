@@ -157,16 +157,12 @@ CustomerMixSection::CustomerMixSection(QWidget *parent)
     m_layout->addWidget(card);
 }
 
-void CustomerMixSection::setInput(const RevMix &mix, const std::vector<RevCustomer> &customers, OverviewPeriod period,
-                                  const QList<TrackedApp> &apps)
+void CustomerMixSection::setInput(const Input &input)
 {
-    if (m_fed && mix == m_mix && customers == m_customers && period == m_period && apps == m_apps)
+    if (m_fed && input == m_input)
         return;
     m_fed = true;
-    m_mix = mix;
-    m_customers = customers;
-    m_period = period;
-    m_apps = apps;
+    m_input = input;
     refresh();
 }
 
@@ -191,18 +187,18 @@ QString CustomerMixSection::totalText() const
 
 void CustomerMixSection::refresh()
 {
-    m_total->setText(plainIntegerText(mixTotal(m_mix)));
-    m_retry->setText(plainIntegerText(m_mix.billingRetry) + QStringLiteral(" billing retry"));
-    m_retry->setVisible(m_mix.billingRetry > 0);
+    m_total->setText(plainIntegerText(mixTotal(m_input.mix)));
+    m_retry->setText(plainIntegerText(m_input.mix.billingRetry) + QStringLiteral(" billing retry"));
+    m_retry->setVisible(m_input.mix.billingRetry > 0);
 
-    const std::vector<CustomerKind> kinds = mixVisibleKinds(m_mix, m_customers);
+    const std::vector<CustomerKind> kinds = mixVisibleKinds(m_input.mix, m_input.customers);
     // A picked kind that has left the card (or lost its people) closes its list.
-    if (m_picked && (std::find(kinds.begin(), kinds.end(), *m_picked) == kinds.end() || mixKindCount(m_mix, *m_picked) == 0))
+    if (m_picked && (std::find(kinds.begin(), kinds.end(), *m_picked) == kinds.end() || mixKindCount(m_input.mix, *m_picked) == 0))
         m_picked.reset();
 
     std::vector<MixBarPart> parts;
     for (CustomerKind kind : kinds)
-        parts.push_back({ customerKindColor(kind), mixKindCount(m_mix, kind) });
+        parts.push_back({ customerKindColor(kind), mixKindCount(m_input.mix, kind) });
     m_bar->setParts(parts);
 
     // Tiles are kept by kind so a click in progress never loses its button.
@@ -217,7 +213,7 @@ void CustomerMixSection::refresh()
             tile = new MixKindTile(kind, m_bar->parentWidget());
             connect(tile, &QAbstractButton::clicked, this, [this, kind] { toggle(kind); });
         }
-        tile->setFigures(m_mix, m_period, m_picked == kind);
+        tile->setFigures(m_input.mix, m_input.period, m_picked == kind);
         tiles << tile;
     }
     for (MixKindTile *old : std::as_const(m_tiles)) {
@@ -237,10 +233,10 @@ void CustomerMixSection::refreshList()
 {
     // The open list stays while its kind stays picked; only what it lists changes.
     const std::optional<QString> title = m_picked && *m_picked != CustomerKind::trial
-        ? std::optional<QString>(mixPickedTitle(*m_picked, m_mix.oneTime.lifetime))
+        ? std::optional<QString>(mixPickedTitle(*m_picked, m_input.mix.oneTime.lifetime))
         : std::nullopt;
     const bool sameList = m_list && m_listKind == m_picked && m_listTitle == title
-        && (m_picked != CustomerKind::trial || m_listPeople == m_mix.trial.people);
+        && (m_picked != CustomerKind::trial || m_listPeople == m_input.mix.trial.people);
     if (!sameList) {
         retireWidget(m_list);
         m_list = nullptr;
@@ -251,14 +247,14 @@ void CustomerMixSection::refreshList()
         return;
     if (*m_picked == CustomerKind::trial) {
         if (!m_list) {
-            m_list = new TrialPeopleCard(m_mix.trial.people, m_apps, this);
-            m_listPeople = m_mix.trial.people;
+            m_list = new TrialPeopleCard(m_input.mix.trial.people, m_input.apps, this);
+            m_listPeople = m_input.mix.trial.people;
         }
     } else {
         if (!m_list)
             m_list = new paying::TableCard(*title, paying::peopleColumns(paying::PeopleKind::started), true, 7, this);
-        const std::vector<RevCustomer> rows = mixPickedCustomers(m_customers, *m_picked);
-        const QList<TrackedApp> apps = m_apps;
+        const std::vector<RevCustomer> rows = mixPickedCustomers(m_input.customers, *m_picked);
+        const QList<TrackedApp> apps = m_input.apps;
         static_cast<paying::TableCard *>(m_list)->setContent(rows.size(), [rows, apps](std::size_t limit) {
             const std::vector<RevCustomer> shown(rows.begin(), rows.begin() + std::ptrdiff_t(std::min(limit, rows.size())));
             return paying::peopleRows(shown, paying::PeopleKind::started, apps);

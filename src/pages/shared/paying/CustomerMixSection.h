@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/PickButton.h"
+#include "pages/shared/paying/CustomerMixModel.h"
 #include "pages/shared/paying/RevMix.h"
 #include "store/OverviewPeriod.h"
 #include "store/TrackedApp.h"
@@ -59,10 +60,11 @@ class CustomerMixSection final : public QWidget
     Q_DISABLE_COPY_MOVE(CustomerMixSection)
 
 public:
+    using Input = CustomerMixInput;
+
     explicit CustomerMixSection(QWidget *parent = nullptr);
 
-    void setInput(const RevMix &mix, const std::vector<RevCustomer> &customers, OverviewPeriod period,
-                  const QList<TrackedApp> &apps);
+    void setInput(const Input &input);
     std::optional<CustomerKind> picked() const { return m_picked; }
     // Opens the kind's list, or closes it when it is the open one.
     void toggle(CustomerKind kind);
@@ -79,10 +81,7 @@ private:
     void refreshList();
 
     bool m_fed = false;
-    RevMix m_mix;
-    std::vector<RevCustomer> m_customers;
-    OverviewPeriod m_period = OverviewPeriod::month;
-    QList<TrackedApp> m_apps;
+    Input m_input;
     std::optional<CustomerKind> m_picked;
 
     QVBoxLayout *m_layout;

@@ -88,11 +88,11 @@ MonthBars::MonthBars(QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void MonthBars::setInput(const RevenueData &data, const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors)
+void MonthBars::setInput(const Input &input)
 {
-    m_data = data;
-    m_paying = paying;
-    m_colors = colors;
+    if (input == m_input)
+        return;
+    m_input = input;
     update();
 }
 
@@ -104,11 +104,11 @@ QRectF MonthBars::plot() const
 std::optional<QString> MonthBars::monthAt(qreal x) const
 {
     const QRectF area = plot();
-    if (m_data.months.empty() || x < area.left() || x >= area.right())
+    if (m_input.data.months.empty() || x < area.left() || x >= area.right())
         return std::nullopt;
-    const qreal band = area.width() / qreal(m_data.months.size());
+    const qreal band = area.width() / qreal(m_input.data.months.size());
     const auto index = std::size_t((x - area.left()) / band);
-    return index < m_data.months.size() ? std::optional<QString>(m_data.months[index].month) : std::nullopt;
+    return index < m_input.data.months.size() ? std::optional<QString>(m_input.data.months[index].month) : std::nullopt;
 }
 
 void MonthBars::setHover(std::optional<QString> month)
@@ -135,7 +135,7 @@ void MonthBars::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = plot();
-    const MonthScale scale = monthScale(m_data.months, m_paying);
+    const MonthScale scale = monthScale(m_input.data.months, m_input.paying);
     const auto yOf = [&](double value) { return area.bottom() - (value - scale.low) / (scale.high - scale.low) * area.height(); };
 
     painter.setFont(uiFont(10));
@@ -147,23 +147,23 @@ void MonthBars::paintEvent(QPaintEvent *)
         painter.drawText(QRectF(0, y - 8, kAxisWidth - 6, 16), Qt::AlignRight | Qt::AlignVCenter, fixedMoneyText(0, value));
     }
 
-    const std::size_t count = m_data.months.size();
+    const std::size_t count = m_input.data.months.size();
     if (count == 0)
         return;
     const qreal band = area.width() / qreal(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const RevMonth &month = m_data.months[i];
+        const RevMonth &month = m_input.data.months[i];
         const QRectF slot(area.left() + band * qreal(i), area.top(), band, area.height());
         if (m_hover && *m_hover == month.month)
             painter.fillRect(slot, RDColor::ink.color(0.06));
         const qreal barWidth = band * 0.7;
         const qreal x = slot.center().x() - barWidth / 2;
         painter.setPen(Qt::NoPen);
-        for (const MonthSegment &segment : monthSegments(month, m_paying)) {
-            painter.setBrush(m_colors.value(segment.planId, revenueGold).color());
+        for (const MonthSegment &segment : monthSegments(month, m_input.paying)) {
+            painter.setBrush(m_input.colors.value(segment.planId, revenueGold).color());
             painter.drawRect(QRectF(x, yOf(segment.high), barWidth, yOf(segment.low) - yOf(segment.high)));
         }
-        const MonthEvents events = monthEvents(m_data, month.month);
+        const MonthEvents events = monthEvents(m_input.data, month.month);
         if (!events.giveaways.empty() || !events.releases.empty()) {
             // The marks sit in a row centred 3 points above the bar's top (above 0 for a refunded month).
             const bool both = !events.giveaways.empty() && !events.releases.empty();
@@ -190,10 +190,10 @@ void MonthBars::paintEvent(QPaintEvent *)
     const QFontMetricsF metrics(painter.font());
     qreal widest = 0;
     for (std::size_t i = 0; i < count; ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(monthAxisLabel(m_data.months, i)));
+        widest = std::max(widest, metrics.horizontalAdvance(monthAxisLabel(m_input.data.months, i)));
     painter.setPen(RDColor::muted.color());
     for (std::size_t i : monthAxisMarks(count, widest + kAxisLabelGap, band)) {
-        const QString text = monthAxisLabel(m_data.months, i);
+        const QString text = monthAxisLabel(m_input.data.months, i);
         const qreal centre = area.left() + band * (qreal(i) + 0.5);
         const qreal half = metrics.horizontalAdvance(text) / 2 + 1;
         const qreal left = std::clamp(centre - half, 0.0, std::max(0.0, qreal(width()) - 2 * half));
@@ -228,26 +228,24 @@ MonthChart::MonthChart(QWidget *parent)
     connect(m_bars, &MonthBars::hoverChanged, this, &MonthChart::refreshLine);
 }
 
-void MonthChart::setInput(const RevenueData &data, const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors)
+void MonthChart::setInput(const Input &input)
 {
-    if (m_fed && data == m_data && paying == m_paying && colors == m_colors)
+    if (m_fed && input == m_input)
         return;
     m_fed = true;
-    m_data = data;
+    m_input = input;
     // Hidden only while it has no months; otherwise it shows as its layout shows it.
-    if (data.months.empty())
+    if (input.data.months.empty())
         hide();
     else if (m_hiddenEmpty)
         show();
-    m_hiddenEmpty = data.months.empty();
-    m_bars->setInput(data, paying, colors);
-    refreshLegend(paying, colors);
-    m_paying = paying;
-    m_colors = colors;
+    m_hiddenEmpty = input.data.months.empty();
+    m_bars->setInput(input);
+    refreshLegend(input.paying, input.colors);
 
     std::vector<std::vector<RunsLabel::Run>> lines;
-    for (const RevMonth &month : m_data.months)
-        lines.push_back(runsOf(monthLine(m_data, month)));
+    for (const RevMonth &month : m_input.data.months)
+        lines.push_back(runsOf(monthLine(m_input.data, month)));
     m_description->setLines(std::move(lines));
     refreshLine();
 }
@@ -278,20 +276,20 @@ RunsLabel *MonthChart::line() const
 
 void MonthChart::refreshLine()
 {
-    if (m_data.months.empty()) {
+    if (m_input.data.months.empty()) {
         m_description->showRuns({});
         return;
     }
-    const RevMonth *focus = &m_data.months.back();
+    const RevMonth *focus = &m_input.data.months.back();
     if (const std::optional<QString> hover = m_bars->hover()) {
-        for (const RevMonth &month : m_data.months) {
+        for (const RevMonth &month : m_input.data.months) {
             if (month.month == *hover) {
                 focus = &month;
                 break;
             }
         }
     }
-    m_description->showRuns(runsOf(monthLine(m_data, *focus)));
+    m_description->showRuns(runsOf(monthLine(m_input.data, *focus)));
 }
 
 MonthDescription::MonthDescription(QWidget *parent)

@@ -15,6 +15,15 @@ class QHBoxLayout;
 
 namespace velmora::paying {
 
+// What the month chart and its bars draw: one app's revenue, its paying plans and their colours.
+struct MonthChartInput
+{
+    RevenueData data;
+    std::vector<RevPlan> paying;
+    QHash<QString, DynamicColor> colors;
+    friend bool operator==(const MonthChartInput &, const MonthChartInput &) = default;
+};
+
 // The bars of proceeds by month: refunds stacked down from 0, positive amounts up, giveaway and
 // release marks over the months they fall in. Its only state is the month under the pointer.
 class MonthBars final : public QWidget
@@ -23,9 +32,12 @@ class MonthBars final : public QWidget
     Q_DISABLE_COPY_MOVE(MonthBars)
 
 public:
+    using Input = MonthChartInput;
+
     explicit MonthBars(QWidget *parent = nullptr);
 
-    void setInput(const RevenueData &data, const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors);
+    // An equal input changes nothing.
+    void setInput(const Input &input);
     std::optional<QString> hover() const { return m_hover; }
     // The month whose band holds x, if any.
     std::optional<QString> monthAt(qreal x) const;
@@ -43,9 +55,7 @@ private:
     QRectF plot() const;
     void setHover(std::optional<QString> month);
 
-    RevenueData m_data;
-    std::vector<RevPlan> m_paying;
-    QHash<QString, DynamicColor> m_colors;
+    Input m_input;
     std::optional<QString> m_hover;
 };
 
@@ -89,9 +99,11 @@ class MonthChart final : public QWidget
     Q_DISABLE_COPY_MOVE(MonthChart)
 
 public:
+    using Input = MonthChartInput;
+
     explicit MonthChart(QWidget *parent = nullptr);
 
-    void setInput(const RevenueData &data, const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors);
+    void setInput(const Input &input);
     MonthBars *bars() const { return m_bars; }
     MonthDescription *descriptionBlock() const { return m_description; }
     RunsLabel *line() const;
@@ -103,9 +115,7 @@ private:
     void refreshLine();
     void refreshLegend(const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors);
 
-    RevenueData m_data;
-    std::vector<RevPlan> m_paying;
-    QHash<QString, DynamicColor> m_colors;
+    Input m_input;
     QHBoxLayout *m_head;
     QWidget *m_legend;
     KeyedWidgets m_planEntries;

@@ -115,14 +115,12 @@ NewPayingSection::NewPayingSection(QWidget *parent)
     layout->addWidget(m_people);
 }
 
-void NewPayingSection::setInput(const RevRange &range, OverviewPeriod period, const QList<TrackedApp> &apps)
+void NewPayingSection::setInput(const Input &input)
 {
-    if (m_fed && range == m_range && period == m_period && apps == m_apps)
+    if (m_fed && input == m_input)
         return;
     m_fed = true;
-    m_range = range;
-    m_period = period;
-    m_apps = apps;
+    m_input = input;
     refresh();
 }
 
@@ -155,7 +153,7 @@ QStringList NewPayingSection::chipTexts() const
 
 void NewPayingSection::refresh()
 {
-    if (const QString sentence = newPayingSentence(m_range, m_period); sentence != m_sentence) {
+    if (const QString sentence = newPayingSentence(m_input.range, m_input.period); sentence != m_sentence) {
         retireWidget(m_title);
         m_title = new RDSectionTitle(QStringLiteral("New paying customers"), sentence, this);
         static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_title);
@@ -164,20 +162,20 @@ void NewPayingSection::refresh()
 
     for (Facet facet : allFacets()) {
         TallyCard *card = m_cards.value(facet);
-        card->setVisible(facet != Facet::app || m_apps.size() >= 2);
-        const FacetTally tally = facetTally(m_range.newCustomers, m_picks, m_apps, facet);
+        card->setVisible(facet != Facet::app || m_input.apps.size() >= 2);
+        const FacetTally tally = facetTally(m_input.range.newCustomers, m_picks, m_input.apps, facet);
         const auto picked = m_picks.constFind(facet);
         card->setRows(tally.rows, tally.total, picked != m_picks.cend() ? std::optional<QString>(*picked) : std::nullopt);
     }
 
-    const std::vector<RevCustomer> matching = customersMatching(m_range.newCustomers, m_picks, m_apps);
+    const std::vector<RevCustomer> matching = customersMatching(m_input.range.newCustomers, m_picks, m_input.apps);
     m_filterBar->setVisible(!m_picks.isEmpty());
     m_filterCount->setText(QString::number(matching.size())
                            + (matching.size() == 1 ? QStringLiteral(" customer") : QStringLiteral(" customers")));
     refreshChips();
     m_clear->setVisible(m_picks.size() >= 2);
 
-    const QList<TrackedApp> apps = m_apps;
+    const QList<TrackedApp> apps = m_input.apps;
     m_people->setContent(matching.size(), [matching, apps](std::size_t limit) {
         return peopleRows(shownRows(matching, false, limit), PeopleKind::started, apps);
     });

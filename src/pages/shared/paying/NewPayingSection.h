@@ -28,9 +28,17 @@ class NewPayingSection final : public QWidget
     Q_DISABLE_COPY_MOVE(NewPayingSection)
 
 public:
+    struct Input
+    {
+        RevRange range;
+        OverviewPeriod period = OverviewPeriod::month;
+        QList<TrackedApp> apps;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     explicit NewPayingSection(QWidget *parent = nullptr);
 
-    void setInput(const RevRange &range, OverviewPeriod period, const QList<TrackedApp> &apps);
+    void setInput(const Input &input);
     const FacetPicks &picks() const { return m_picks; }
     void toggle(Facet facet, const QString &label);
     void clearPicks();
@@ -45,9 +53,7 @@ private:
     void refresh();
     void refreshChips();
 
-    RevRange m_range;
-    OverviewPeriod m_period = OverviewPeriod::month;
-    QList<TrackedApp> m_apps;
+    Input m_input;
     FacetPicks m_picks;
     bool m_fed = false;
     QString m_sentence;

@@ -14,6 +14,17 @@
 // The paying timeline's rows, marks, date range and table, from its events and without any widget.
 namespace velmora::paying {
 
+// What the "Who started and stopped" section shows: the events, the period's first and last day and,
+// for several apps, the apps.
+struct PayingTimelineInput
+{
+    std::vector<RevEvent> events;
+    QString from;
+    QString to;
+    QList<TrackedApp> apps;
+    friend bool operator==(const PayingTimelineInput &, const PayingTimelineInput &) = default;
+};
+
 // One mark of the chart: the events of one day, lane and plan kind.
 struct TimelineDot
 {

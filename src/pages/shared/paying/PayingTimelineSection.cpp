@@ -190,13 +190,14 @@ PayingTimelineChart::PayingTimelineChart(QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void PayingTimelineChart::setInput(std::vector<RevEvent> shown, std::pair<QDateTime, QDateTime> range)
+void PayingTimelineChart::setInput(const Input &input)
 {
-    m_shown = std::move(shown);
-    m_range = std::move(range);
-    m_lanes = timelineLanes(m_shown);
+    if (input == m_input)
+        return;
+    m_input = input;
+    m_lanes = timelineLanes(m_input.shown);
     m_laneLabelWidth.reset();
-    m_dots = timelineDots(m_shown);
+    m_dots = timelineDots(m_input.shown);
     setFixedHeight(timelineChartHeight(m_lanes.size()));
     updateGeometry();
     update();
@@ -240,7 +241,7 @@ void PayingTimelineChart::hoverAt(const QPointF &point)
         clearHover();
         return;
     }
-    const chart::DateScale scale { m_range.first, m_range.second, plot.left(), plot.right() };
+    const chart::DateScale scale { m_input.range.first, m_input.range.second, plot.left(), plot.right() };
     m_hover = scale.invert(point.x());
     update();
 }
@@ -270,7 +271,7 @@ void PayingTimelineChart::paintEvent(QPaintEvent *)
     const QRectF plot = plotRect();
     const double n = double(m_lanes.size());
     const chart::LinearScale yScale { -0.5, n - 0.5, plot.bottom(), plot.top() };
-    const chart::DateScale xScale { m_range.first, m_range.second, plot.left(), plot.right() };
+    const chart::DateScale xScale { m_input.range.first, m_input.range.second, plot.left(), plot.right() };
 
     const chart::Stroke hairline { 1, {}, Qt::FlatCap, Qt::MiterJoin, 10 };
     for (std::size_t i = 0; i <= m_lanes.size(); ++i)
@@ -282,7 +283,7 @@ void PayingTimelineChart::paintEvent(QPaintEvent *)
                          Qt::AlignLeft | Qt::AlignVCenter);
     }
     const QFont axisFont = uiFont(10);
-    for (const QDateTime &mark : chart::autoDateValues(m_range.first, m_range.second, 6)) {
+    for (const QDateTime &mark : chart::autoDateValues(m_input.range.first, m_input.range.second, 6)) {
         const double x = xScale.map(mark);
         chart::drawLabel(painter, QRectF(x - 40, plot.bottom() + 3, 80, kPayAxisHeight - 3),
                          dateText(mark.date(), DayYear::hidden, DayLocale::user), axisFont, RDColor::muted.color(), Qt::AlignHCenter | Qt::AlignTop);
@@ -296,7 +297,7 @@ void PayingTimelineChart::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     // Dots come day by day, and a local time is costly to turn into an instant: a day's dots share
     // one place across.
-    const chart::LinearScale xSeconds { chart::epochSeconds(m_range.first), chart::epochSeconds(m_range.second), plot.left(), plot.right() };
+    const chart::LinearScale xSeconds { chart::epochSeconds(m_input.range.first), chart::epochSeconds(m_input.range.second), plot.left(), plot.right() };
     QDate placedDay;
     double placedX = 0;
     for (const TimelineDot &dot : m_dots) {
@@ -323,7 +324,7 @@ void PayingTimelineChart::paintEvent(QPaintEvent *)
         return;
     const double x = xScale.map(*day);
     chart::drawVerticalRule(painter, x, plot.top(), plot.bottom(), RDColor::ink.color(0.12), hairline);
-    const std::vector<RevEvent> events = dayEvents(m_shown, *day);
+    const std::vector<RevEvent> events = dayEvents(m_input.shown, *day);
     chart::CalloutContent content;
     content.title = dateText(day->date(), DayYear::shown, DayLocale::user);
     for (std::size_t i = 0; i < events.size() && i < kPayHoverRows; ++i) {
@@ -340,12 +341,9 @@ void PayingTimelineChart::paintEvent(QPaintEvent *)
     chart::paintCallout(painter, box.topLeft(), content, layout);
 }
 
-PayingTimelineSection::PayingTimelineSection(std::vector<RevEvent> events, QString from, QString to, QList<TrackedApp> apps, QWidget *parent)
+PayingTimelineSection::PayingTimelineSection(Input input, QWidget *parent)
     : QWidget(parent)
-    , m_events(std::move(events))
-    , m_from(std::move(from))
-    , m_to(std::move(to))
-    , m_apps(std::move(apps))
+    , m_input(std::move(input))
 {
     auto *column = bareColumn(this, 12);
     auto *title = new QWidget(this);
@@ -378,16 +376,13 @@ PayingTimelineSection::PayingTimelineSection(std::vector<RevEvent> events, QStri
     refresh();
 }
 
-void PayingTimelineSection::setInput(std::vector<RevEvent> events, QString from, QString to, QList<TrackedApp> apps)
+void PayingTimelineSection::setInput(const Input &input)
 {
-    if (events == m_events && from == m_from && to == m_to && apps == m_apps)
+    if (input == m_input)
         return;
-    const bool eventsChanged = events != m_events;
-    m_events = std::move(events);
-    m_from = std::move(from);
-    m_to = std::move(to);
-    m_apps = std::move(apps);
-    const std::vector<CustomerKind> kinds = kindsPresent(m_events);
+    const bool eventsChanged = input.events != m_input.events;
+    m_input = input;
+    const std::vector<CustomerKind> kinds = kindsPresent(m_input.events);
     if (m_pick && std::find(kinds.cbegin(), kinds.cend(), *m_pick) == kinds.cend())
         m_pick.reset();
     if (eventsChanged)
@@ -400,18 +395,18 @@ void PayingTimelineSection::placeKindBlocks()
 {
     // A kind's chip and legend entry are kept while the kind has events; the chip takes the new ones.
     QStringList keys;
-    for (CustomerKind kind : kindsPresent(m_events)) {
+    for (CustomerKind kind : kindsPresent(m_input.events)) {
         const QString key = QString::number(int(kind));
         keys << key;
         bool made = false;
         PayKindChip *chip = m_chips.ensure(key, [&] {
             made = true;
-            auto *chip = new PayKindChip(kind, m_events, this);
+            auto *chip = new PayKindChip(kind, m_input.events, this);
             connect(chip, &QAbstractButton::clicked, this, [this, kind] { toggle(kind); });
             return chip;
         });
         if (!made)
-            chip->setEvents(m_events);
+            chip->setEvents(m_input.events);
         m_legendEntries.ensure(key, [&] { return new PayLegendEntry(kind, m_card); });
     }
     m_chips.reconcile(keys);
@@ -422,7 +417,7 @@ void PayingTimelineSection::placeKindBlocks()
 
 void PayingTimelineSection::placeChart()
 {
-    const bool hasRange = timelineDateRange(m_events, m_from, m_to).has_value();
+    const bool hasRange = timelineDateRange(m_input.events, m_input.from, m_input.to).has_value();
     if (hasRange && !m_chart) {
         m_chart = new PayingTimelineChart(m_card);
         m_chartColumn->addWidget(m_chart);
@@ -450,16 +445,16 @@ void PayingTimelineSection::refresh()
 {
     for (PayKindChip *chip : m_chips.widgets())
         chip->setPick(m_pick);
-    const std::vector<RevEvent> shown = eventsOfKind(m_events, m_pick);
+    const std::vector<RevEvent> shown = eventsOfKind(m_input.events, m_pick);
     if (m_chart) {
-        const auto range = timelineDateRange(m_events, m_from, m_to);
-        m_chart->setInput(shown, *range);
+        const auto range = timelineDateRange(m_input.events, m_input.from, m_input.to);
+        m_chart->setInput({ shown, *range });
         // No lane to draw leaves the card with its legend alone.
         m_chart->setVisible(!m_chart->lanes().empty());
     }
     // The table's title follows the pick; its show-all flag stays.
     m_table->setTitle(timelineTableTitle(m_pick));
-    const QList<TrackedApp> apps = m_apps;
+    const QList<TrackedApp> apps = m_input.apps;
     m_table->setContent(shown.size(), [shown, apps](std::size_t limit) {
         const std::vector<RevEvent> rows(shown.begin(), shown.begin() + std::ptrdiff_t(std::min(limit, shown.size())));
         return timelineRows(rows, apps);

@@ -59,8 +59,17 @@ class PayingTimelineChart final : public QWidget
     Q_DISABLE_COPY_MOVE(PayingTimelineChart)
 
 public:
+    // The events of the picked kind over the date range of every event.
+    struct Input
+    {
+        std::vector<RevEvent> shown;
+        std::pair<QDateTime, QDateTime> range;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     explicit PayingTimelineChart(QWidget *parent = nullptr);
-    void setInput(std::vector<RevEvent> shown, std::pair<QDateTime, QDateTime> range);
+    // An equal input changes nothing (the hover stays either way).
+    void setInput(const Input &input);
     const std::vector<PayLane> &lanes() const { return m_lanes; }
     const std::vector<TimelineDot> &dots() const { return m_dots; }
     // The day the hover rule sits on, if any.
@@ -78,8 +87,7 @@ protected:
 private:
     double laneLabelWidth() const;
 
-    std::vector<RevEvent> m_shown;
-    std::pair<QDateTime, QDateTime> m_range;
+    Input m_input;
     std::vector<PayLane> m_lanes;
     std::vector<TimelineDot> m_dots;
     std::optional<QDateTime> m_hover;
@@ -94,11 +102,13 @@ class PayingTimelineSection final : public QWidget
     Q_DISABLE_COPY_MOVE(PayingTimelineSection)
 
 public:
-    PayingTimelineSection(std::vector<RevEvent> events, QString from, QString to, QList<TrackedApp> apps, QWidget *parent = nullptr);
+    using Input = PayingTimelineInput;
+
+    explicit PayingTimelineSection(Input input, QWidget *parent = nullptr);
 
     // New events in place: the pick (while its kind is still among the events), the table's show-all
     // flag and the chart's hover stay. Equal input does nothing.
-    void setInput(std::vector<RevEvent> events, QString from, QString to, QList<TrackedApp> apps);
+    void setInput(const Input &input);
 
     std::optional<CustomerKind> pick() const { return m_pick; }
     void toggle(CustomerKind kind);
@@ -113,10 +123,7 @@ private:
     void placeKindBlocks();
     void placeChart();
 
-    std::vector<RevEvent> m_events;
-    QString m_from;
-    QString m_to;
-    QList<TrackedApp> m_apps;
+    Input m_input;
     std::optional<CustomerKind> m_pick;
 
     KeyedColumn<PayKindChip> m_chips; // per kind

@@ -32,16 +32,14 @@ RevenueTrendCard::RevenueTrendCard(QWidget *parent)
     m_layout->addWidget(card);
 }
 
-void RevenueTrendCard::setInput(const RevenueData &data, const RevRange &range, OverviewPeriod period)
+void RevenueTrendCard::setInput(const Input &input)
 {
-    if (m_fed && data == m_data && range == m_range && period == m_period)
+    if (m_fed && input == m_input)
         return;
     m_fed = true;
-    m_data = data;
-    m_range = range;
-    m_period = period;
-    m_tiles->setInput(GrowthTileRow::Input { trendTiles(data, range, period), m_picked, true });
-    m_chart->setInput(trendChart(m_data, m_range, m_picked));
+    m_input = input;
+    m_tiles->setInput(GrowthTileRow::Input { trendTiles(input.data, input.range, input.period), m_picked, true });
+    m_chart->setInput(trendChart(m_input.data, m_input.range, m_picked));
 }
 
 void RevenueTrendCard::pick(const QString &id)
@@ -51,7 +49,7 @@ void RevenueTrendCard::pick(const QString &id)
     m_picked = id;
     if (m_tiles->selected() != id)
         m_tiles->setSelected(id);
-    m_chart->setInput(trendChart(m_data, m_range, m_picked));
+    m_chart->setInput(trendChart(m_input.data, m_input.range, m_picked));
     refreshHeader();
 }
 

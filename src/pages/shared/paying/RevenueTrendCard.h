@@ -24,9 +24,17 @@ class RevenueTrendCard final : public QWidget
     Q_DISABLE_COPY_MOVE(RevenueTrendCard)
 
 public:
+    struct Input
+    {
+        RevenueData data;
+        RevRange range;
+        OverviewPeriod period = OverviewPeriod::month;
+        friend bool operator==(const Input &, const Input &) = default;
+    };
+
     explicit RevenueTrendCard(QWidget *parent = nullptr);
 
-    void setInput(const RevenueData &data, const RevRange &range, OverviewPeriod period);
+    void setInput(const Input &input);
     QString picked() const { return m_picked; }
     void pick(const QString &id);
     GrowthTimeChart *chart() const { return m_chart; }
@@ -35,9 +43,7 @@ public:
 private:
     void refreshHeader();
 
-    RevenueData m_data;
-    RevRange m_range;
-    OverviewPeriod m_period = OverviewPeriod::month;
+    Input m_input;
     QString m_picked = QStringLiteral("mrr");
     bool m_fed = false;
     QVBoxLayout *m_layout;
