@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace velmora {
 
 QFont fittedLineFont(const QFont &font, qreal minScale, qreal advance, int width)
@@ -27,6 +29,22 @@ QString shownLineText(const QString &text, const QFont &font, qreal minScale, qr
     if (advance <= width)
         return text;
     return QFontMetrics(fittedLineFont(font, minScale, advance, width)).elidedText(text, Qt::ElideRight, width);
+}
+
+void drawLineText(QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &text, const QFont &font,
+                  qreal minScale, qreal advance)
+{
+    const QFont fitted = fittedLineFont(font, minScale, advance, rect.width());
+    const QString shown = shownLineText(text, font, minScale, advance, rect.width());
+    // A plain line is drawn from the glyphs shaped once for every label showing it; a text that
+    // single-line drawing would rework (breaks, tabs, controls) is drawn as such.
+    const bool plain = std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; });
+    if (plain && !(alignment & (Qt::AlignJustify | Qt::AlignAbsolute))) {
+        StaticLines::shared().draw(painter, rect, alignment, shown, fitted);
+        return;
+    }
+    painter.setFont(fitted);
+    painter.drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
 }
 
 LineText::LineText(const QString &text, const QFont &font, DynamicColor colour) : m_text(boundedText(text)), m_font(font), m_colour(colour) {}

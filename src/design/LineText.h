@@ -18,6 +18,10 @@ namespace velmora {
 QFont fittedLineFont(const QFont &font, qreal minScale, qreal advance, int width);
 // The text drawn at `width`: whole when it fits, else elided in the fitted font.
 QString shownLineText(const QString &text, const QFont &font, qreal minScale, qreal advance, int width);
+// Draws the text (`advance` wide in `font`) on one line in `rect`, in the pen's colour, fitted to the
+// rectangle's width as a one-line TextLabel draws it.
+void drawLineText(QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &text, const QFont &font,
+                  qreal minScale, qreal advance);
 
 // One line of plain text that a widget paints itself instead of holding a one-line TextLabel for it:
 // measured, shrunk, elided and drawn as that label would be. Where many small texts sit in one painted

@@ -264,17 +264,7 @@ void TextLabel::paintEvent(QPaintEvent *)
         painter.drawText(rect(), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, m_text);
         return;
     }
-    const QFont font = fittedFont(width);
-    const QString shown = shownText(width);
-    // A plain line is drawn from the glyphs shaped once for every label showing it; a text that
-    // single-line drawing would rework (breaks, tabs, controls) is drawn as such.
-    const bool plain = std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; });
-    if (plain && !(m_alignment & (Qt::AlignJustify | Qt::AlignAbsolute))) {
-        StaticLines::shared().draw(painter, rect(), m_alignment, shown, font);
-        return;
-    }
-    painter.setFont(font);
-    painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, shown);
+    drawLineText(painter, rect(), m_alignment, m_text, m_font, m_minScale, textAdvance());
 }
 
 } // namespace velmora
