@@ -7,8 +7,27 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace velmora {
+
+LineMetrics lineMetrics(const QFont &font)
+{
+    // Few fonts are in use at once; shrunk fonts of any size may join them, so the list starts over
+    // past a bound.
+    thread_local std::vector<std::pair<QFont, LineMetrics>> known;
+    for (const auto &[seen, metrics] : known) {
+        if (seen == font)
+            return metrics;
+    }
+    if (known.size() >= 256)
+        known.clear();
+    const QFontMetrics fm(font);
+    const LineMetrics metrics{fm.height(), fm.averageCharWidth()};
+    known.emplace_back(font, metrics);
+    return metrics;
+}
 
 QFont fittedLineFont(const QFont &font, qreal minScale, qreal advance, int width)
 {
@@ -63,13 +82,13 @@ qreal LineText::advance() const
 
 QSize LineText::sizeHint() const
 {
-    return QSize(qRound(advance()) + 2, QFontMetrics(m_font).height());
+    return QSize(qRound(advance()) + 2, lineMetrics(m_font).height);
 }
 
 QSize LineText::minimumSizeHint() const
 {
-    const QFontMetrics fm(m_font);
-    return QSize(qMin(sizeHint().width(), fm.averageCharWidth() * 3), fm.height());
+    const LineMetrics metrics = lineMetrics(m_font);
+    return QSize(qMin(sizeHint().width(), metrics.averageCharWidth * 3), metrics.height);
 }
 
 void LineText::paint(QPainter &painter, const QRect &rect) const

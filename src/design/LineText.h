@@ -13,6 +13,16 @@ class QRect;
 
 namespace velmora {
 
+// A font's line height and average character width, worked out once per font (GUI thread only): labels
+// ask for them at every size question, and Qt may have dropped the font's engines in between, so that
+// asking Qt again loads the font anew.
+struct LineMetrics
+{
+    int height = 0;
+    int averageCharWidth = 0;
+};
+LineMetrics lineMetrics(const QFont &font);
+
 // The font a line of text is drawn in at `width`: shrunk towards minScale of its size when the text
 // (`advance` wide in `font`) does not fit, else the font itself.
 QFont fittedLineFont(const QFont &font, qreal minScale, qreal advance, int width);

@@ -186,21 +186,20 @@ qreal TextLabel::textAdvance() const
 
 QSize TextLabel::sizeHint() const
 {
-    const QFontMetrics fm(m_font);
     const int width = qRound(textAdvance()) + 2;
     if (m_lines == Lines::wrap)
         return QSize(qMin(width, 480), heightForWidth(qMin(width, 480)));
-    return QSize(width, fm.height());
+    return QSize(width, lineMetrics(m_font).height);
 }
 
 QSize TextLabel::minimumSizeHint() const
 {
-    const QFontMetrics fm(m_font);
     if (m_keepIdealWidth)
         return sizeHint();
+    const LineMetrics metrics = lineMetrics(m_font);
     if (m_lines == Lines::wrap)
-        return QSize(fm.averageCharWidth() * 4, fm.height());
-    return QSize(qMin(sizeHint().width(), fm.averageCharWidth() * 3), fm.height());
+        return QSize(metrics.averageCharWidth * 4, metrics.height);
+    return QSize(qMin(sizeHint().width(), metrics.averageCharWidth * 3), metrics.height);
 }
 
 bool TextLabel::hasHeightForWidth() const
@@ -210,9 +209,9 @@ bool TextLabel::hasHeightForWidth() const
 
 int TextLabel::heightForWidth(int width) const
 {
-    const QFontMetrics fm(m_font);
     if (m_lines == Lines::one)
-        return fm.height();
+        return lineMetrics(m_font).height;
+    const QFontMetrics fm(m_font);
     for (const std::optional<std::pair<int, int>> &known : m_wrappedHeights) {
         if (known && known->first == width)
             return known->second;

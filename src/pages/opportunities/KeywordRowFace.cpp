@@ -14,7 +14,6 @@
 #include "pages/shared/search/DemandDots.h"
 #include "pages/shared/search/SearchScore.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -44,20 +43,6 @@ constexpr qreal kSymbolSize = 9.5;
 constexpr int kTermMinWidth = 60;
 constexpr int kFixedColumns = oppColumn::you + oppColumn::demand + oppColumn::toBeat + oppColumn::names + oppColumn::listed;
 
-// A font's line height and average character width, asked once: every row measures the same few fonts.
-std::pair<int, int> lineMetrics(const QFont &font)
-{
-    thread_local std::vector<std::pair<QFont, std::pair<int, int>>> known;
-    for (const auto &[seen, metrics] : known) {
-        if (seen == font)
-            return metrics;
-    }
-    const QFontMetrics fm(font);
-    const std::pair<int, int> metrics(fm.height(), fm.averageCharWidth());
-    known.emplace_back(font, metrics);
-    return metrics;
-}
-
 RowText rowText(const QString &text, const QFont &font, DynamicColor colour, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
                 bool keepsIdealWidth = false)
 {
@@ -67,9 +52,9 @@ RowText rowText(const QString &text, const QFont &font, DynamicColor colour, Qt:
     line.colour = colour;
     line.alignment = alignment;
     line.advance = StaticLines::shared().advance(line.text, font);
-    const auto [height, averageChar] = lineMetrics(font);
-    line.hint = QSize(qRound(line.advance) + 2, height);
-    line.minWidth = keepsIdealWidth ? line.hint.width() : qMin(line.hint.width(), averageChar * 3);
+    const LineMetrics metrics = lineMetrics(font);
+    line.hint = QSize(qRound(line.advance) + 2, metrics.height);
+    line.minWidth = keepsIdealWidth ? line.hint.width() : qMin(line.hint.width(), metrics.averageCharWidth * 3);
     return line;
 }
 
