@@ -6,7 +6,28 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace velmora {
+
+LineMetrics lineMetrics(const QFont &font)
+{
+    // Few fonts are in use at once; shrunk fonts of any size may join them, so the list starts over
+    // past a bound.
+    thread_local std::vector<std::pair<QFont, LineMetrics>> known;
+    for (const auto &[seen, metrics] : known) {
+        if (seen == font)
+            return metrics;
+    }
+    if (known.size() >= 256)
+        known.clear();
+    const QFontMetrics fm(font);
+    const LineMetrics metrics{fm.height(), fm.averageCharWidth()};
+    known.emplace_back(font, metrics);
+    return metrics;
+}
 
 QFont fittedLineFont(const QFont &font, qreal minScale, qreal advance, int width)
 {
@@ -29,6 +50,22 @@ QString shownLineText(const QString &text, const QFont &font, qreal minScale, qr
     return QFontMetrics(fittedLineFont(font, minScale, advance, width)).elidedText(text, Qt::ElideRight, width);
 }
 
+void drawLineText(QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &text, const QFont &font,
+                  qreal minScale, qreal advance)
+{
+    const QFont fitted = fittedLineFont(font, minScale, advance, rect.width());
+    const QString shown = shownLineText(text, font, minScale, advance, rect.width());
+    // A plain line is drawn from the glyphs shaped once for every label showing it; a text that
+    // single-line drawing would rework (breaks, tabs, controls) is drawn as such.
+    const bool plain = std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; });
+    if (plain && !(alignment & (Qt::AlignJustify | Qt::AlignAbsolute))) {
+        StaticLines::shared().draw(painter, rect, alignment, shown, fitted);
+        return;
+    }
+    painter.setFont(fitted);
+    painter.drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
+}
+
 LineText::LineText(const QString &text, const QFont &font, DynamicColor colour) : m_text(boundedText(text)), m_font(font), m_colour(colour) {}
 
 void LineText::setMinScale(qreal minScale)
@@ -45,13 +82,13 @@ qreal LineText::advance() const
 
 QSize LineText::sizeHint() const
 {
-    return QSize(qRound(advance()) + 2, QFontMetrics(m_font).height());
+    return QSize(qRound(advance()) + 2, lineMetrics(m_font).height);
 }
 
 QSize LineText::minimumSizeHint() const
 {
-    const QFontMetrics fm(m_font);
-    return QSize(qMin(sizeHint().width(), fm.averageCharWidth() * 3), fm.height());
+    const LineMetrics metrics = lineMetrics(m_font);
+    return QSize(qMin(sizeHint().width(), metrics.averageCharWidth * 3), metrics.height);
 }
 
 void LineText::paint(QPainter &painter, const QRect &rect) const

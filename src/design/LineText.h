@@ -13,11 +13,25 @@ class QRect;
 
 namespace velmora {
 
+// A font's line height and average character width, worked out once per font (GUI thread only): labels
+// ask for them at every size question, and Qt may have dropped the font's engines in between, so that
+// asking Qt again loads the font anew.
+struct LineMetrics
+{
+    int height = 0;
+    int averageCharWidth = 0;
+};
+LineMetrics lineMetrics(const QFont &font);
+
 // The font a line of text is drawn in at `width`: shrunk towards minScale of its size when the text
 // (`advance` wide in `font`) does not fit, else the font itself.
 QFont fittedLineFont(const QFont &font, qreal minScale, qreal advance, int width);
 // The text drawn at `width`: whole when it fits, else elided in the fitted font.
 QString shownLineText(const QString &text, const QFont &font, qreal minScale, qreal advance, int width);
+// Draws the text (`advance` wide in `font`) on one line in `rect`, in the pen's colour, fitted to the
+// rectangle's width as a one-line TextLabel draws it.
+void drawLineText(QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &text, const QFont &font,
+                  qreal minScale, qreal advance);
 
 // One line of plain text that a widget paints itself instead of holding a one-line TextLabel for it:
 // measured, shrunk, elided and drawn as that label would be. Where many small texts sit in one painted

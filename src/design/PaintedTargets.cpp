@@ -13,11 +13,12 @@
 
 namespace velmora {
 
-PaintedTargets::PaintedTargets(QWidget *host, Press press) : QObject(host), m_host(host), m_press(std::move(press))
+PaintedTargets::PaintedTargets(QWidget *host, Press press)
+    : QObject(host), m_host(host), m_press(std::move(press)), m_hostFocus(host->focusPolicy())
 {
     installPaintedTargetsAccessible();
     host->setMouseTracking(true);
-    host->setFocusPolicy(Qt::NoFocus);
+    host->setFocusPolicy(m_hostFocus);
     host->installEventFilter(this);
 }
 
@@ -41,7 +42,7 @@ void PaintedTargets::setTargets(std::vector<PaintedTarget> targets)
     }
     m_targets = std::move(targets);
     const bool anyPressable = std::any_of(m_targets.begin(), m_targets.end(), [](const PaintedTarget &t) { return t.pressable; });
-    m_host->setFocusPolicy(anyPressable ? Qt::StrongFocus : Qt::NoFocus);
+    m_host->setFocusPolicy(anyPressable ? Qt::StrongFocus : m_hostFocus);
     setCurrent(current);
     // What lies under the pointer may have moved.
     const PaintedTarget *under = m_host->underMouse() ? at(m_host->mapFromGlobal(QCursor::pos())) : nullptr;

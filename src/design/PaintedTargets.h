@@ -52,7 +52,8 @@ public:
     void setWalk(Walk walk) { m_walk = walk; }
 
     // Keeps the hovered and the focused key while they are still there; a focused control that left
-    // hands the focus to the control now at its place.
+    // hands the focus to the control now at its place. Without a pressable control the host keeps the
+    // focus policy it had when the targets were made (a button whose parts are painted names).
     void setTargets(std::vector<PaintedTarget> targets);
     const std::vector<PaintedTarget> &targets() const { return m_targets; }
     const PaintedTarget *find(const QString &key) const;
@@ -91,6 +92,7 @@ private:
     std::optional<QString> m_current; // the focus among the controls, kept while the host is unfocused
     bool m_ring = false;
     Walk m_walk = Walk::tab;
+    Qt::FocusPolicy m_hostFocus;
 };
 
 } // namespace velmora

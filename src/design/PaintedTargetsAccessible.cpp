@@ -2,6 +2,7 @@
 
 #include "design/PaintedTargets.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
@@ -99,11 +100,15 @@ private:
     QString m_key;
 };
 
-// The host: its child widgets first, then its painted controls.
+// The host: its child widgets first, then its painted controls. A host that is a button itself (a row
+// whose parts are painted) stays a button that assistive tools can press.
 class PaintedHostAccessible final : public QAccessibleWidget
 {
 public:
-    PaintedHostAccessible(QWidget *host, PaintedTargets *targets) : QAccessibleWidget(host), m_targets(targets) { }
+    PaintedHostAccessible(QWidget *host, PaintedTargets *targets)
+        : QAccessibleWidget(host, qobject_cast<QAbstractButton *>(host) ? QAccessible::Button : QAccessible::Client), m_targets(targets)
+    {
+    }
 
     ~PaintedHostAccessible() override
     {
@@ -154,7 +159,25 @@ public:
 
     int widgetChildren() const { return QAccessibleWidget::childCount(); }
 
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (button())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && button())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
 private:
+    QAbstractButton *button() const { return qobject_cast<QAbstractButton *>(widget()); }
+
     std::size_t targetCount() const { return m_targets ? m_targets->targets().size() : 0; }
 
     QAccessibleInterface *targetInterface(const QString &key) const

@@ -138,21 +138,20 @@ qreal TextLabel::textAdvance() const
 
 QSize TextLabel::sizeHint() const
 {
-    const QFontMetrics fm(m_font);
     const int width = qRound(textAdvance()) + 2;
     if (m_lines == Lines::wrap)
         return QSize(qMin(width, 480), heightForWidth(qMin(width, 480)));
-    return QSize(width, fm.height());
+    return QSize(width, lineMetrics(m_font).height);
 }
 
 QSize TextLabel::minimumSizeHint() const
 {
-    const QFontMetrics fm(m_font);
     if (m_keepIdealWidth)
         return sizeHint();
+    const LineMetrics metrics = lineMetrics(m_font);
     if (m_lines == Lines::wrap)
-        return QSize(fm.averageCharWidth() * 4, fm.height());
-    return QSize(qMin(sizeHint().width(), fm.averageCharWidth() * 3), fm.height());
+        return QSize(metrics.averageCharWidth * 4, metrics.height);
+    return QSize(qMin(sizeHint().width(), metrics.averageCharWidth * 3), metrics.height);
 }
 
 bool TextLabel::hasHeightForWidth() const
@@ -162,9 +161,9 @@ bool TextLabel::hasHeightForWidth() const
 
 int TextLabel::heightForWidth(int width) const
 {
-    const QFontMetrics fm(m_font);
     if (m_lines == Lines::one)
-        return fm.height();
+        return lineMetrics(m_font).height;
+    const QFontMetrics fm(m_font);
     for (const std::optional<std::pair<int, int>> &known : m_wrappedHeights) {
         if (known && known->first == width)
             return known->second;
@@ -216,17 +215,7 @@ void TextLabel::paintEvent(QPaintEvent *)
         painter.drawText(rect(), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, m_text);
         return;
     }
-    const QFont font = fittedFont(width);
-    const QString shown = shownText(width);
-    // A plain line is drawn from the glyphs shaped once for every label showing it; a text that
-    // single-line drawing would rework (breaks, tabs, controls) is drawn as such.
-    const bool plain = std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; });
-    if (plain && !(m_alignment & (Qt::AlignJustify | Qt::AlignAbsolute))) {
-        StaticLines::shared().draw(painter, rect(), m_alignment, shown, font);
-        return;
-    }
-    painter.setFont(font);
-    painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, shown);
+    drawLineText(painter, rect(), m_alignment, m_text, m_font, m_minScale, textAdvance());
 }
 
 } // namespace velmora

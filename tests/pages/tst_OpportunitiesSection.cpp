@@ -2,6 +2,7 @@
 #include "design/CrossFade.h"
 #include "design/Headers.h"
 #include "design/ShowMoreButton.h"
+#include "design/PaintedTargets.h"
 #include "design/TextLabel.h"
 #include "pages/opportunities/GroupPicker.h"
 #include "pages/opportunities/KeywordRow.h"
@@ -20,6 +21,7 @@
 #include "support/WidgetCensus.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -210,6 +212,33 @@ QStringList changedBlocks(const QStringList &names)
 
 } // namespace oppupdates
 
+namespace oppface {
+
+// A table row of many long missing words and big rivals, which do not fit their columns.
+QJsonObject crowdedRow()
+{
+    QJsonObject row = oppRowJson(u"k1"_s, u"habit tracker"_s, u"opportunity"_s);
+    row.insert(u"missing"_s, QJsonArray{u"productivity"_s, u"planner"_s, u"organizer"_s});
+    QJsonArray rivals;
+    for (int position = 1; position <= 3; ++position)
+        rivals.append(QJsonObject{{u"position"_s, position}, {u"appStoreId"_s, position}, {u"reviews"_s, 1234567}, {u"exactName"_s, false}});
+    row.insert(u"rivals"_s, rivals);
+    return row;
+}
+
+// A widget that asks its layout for a fixed width and takes what it is given, as labels and chips do.
+class SizedPiece final : public QWidget
+{
+public:
+    SizedPiece(int width, QWidget *parent) : QWidget(parent), m_width(width) { setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); }
+    QSize sizeHint() const override { return {m_width, 10}; }
+
+private:
+    int m_width;
+};
+
+} // namespace oppface
+
 class tst_OpportunitiesSection : public QObject
 {
     Q_OBJECT
@@ -231,7 +260,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms(), (QStringList{QStringLiteral("habit tracker"), QStringLiteral("daily habits"),
                                               QStringLiteral("streak app")}), 10000);
         QVERIFY(!section.findChild<AppFilterChips *>());
-        QVERIFY(section.findChild<KeywordRow *>()->findChildren<RowAppIcon *>().isEmpty());
+        QVERIFY(!section.findChild<KeywordRow *>()->pieces().find(QStringLiteral("app")));
         QVERIFY(section.findChild<RivalMoves *>()->findChildren<RowAppIcon *>().isEmpty());
         QVERIFY(f.textsUnder(QStringLiteral("oppHeadline")).contains(QStringLiteral("searches you can win next, 1 held in the top 3")));
         QCOMPARE(section.prefixCards().size(), 1);
@@ -281,7 +310,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(f.textsUnder(QStringLiteral("oppHeadline")).contains(sentence), 10000);
         const QStringList tiles = f.textsUnder(QStringLiteral("oppTiles"));
         QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms().value(0), QStringLiteral("sleep sounds"), 10000); // the best score across both apps
-        QVERIFY(!f.rows().first()->findChildren<RowAppIcon *>().isEmpty());
+        QVERIFY(f.rows().first()->pieces().find(QStringLiteral("app")));
 
         section.body()->pick(QStringLiteral("crowded"));
         QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms(), QStringList{QStringLiteral("habit")}, 10000);
@@ -293,7 +322,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms(), QStringList{QStringLiteral("sleep sounds")}, 10000); // no crowded row: within reach instead
         QVERIFY(f.textsUnder(QStringLiteral("oppHeadline")).contains(sentence));
         QCOMPARE(f.textsUnder(QStringLiteral("oppTiles")), tiles);
-        QVERIFY(!f.rows().first()->findChildren<RowAppIcon *>().isEmpty()); // still several apps covered
+        QVERIFY(f.rows().first()->pieces().find(QStringLiteral("app"))); // still several apps covered
         QVERIFY(section.findChild<RivalMoves *>()->rows().isEmpty());
         QVERIFY(!section.prefixCards().at(0)->isVisibleTo(&section));
         QVERIFY(section.prefixCards().at(1)->isVisibleTo(&section));
@@ -580,6 +609,110 @@ private slots:
         QCOMPARE(field->text(), u"moo"_s);
         QCOMPARE(field->cursorPosition(), 0);
         QCOMPARE(QApplication::focusWidget(), field);
+    }
+
+    // Fixed-size pieces in too little room get the widths a box layout gives widgets of those sizes
+    // (hidden ones and stretches counting as empty), so a crowded cell looks as it did with widgets.
+    void squeezedLikeABoxLayout_data()
+    {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<int>("space");
+        QTest::newRow("three chips, a little short") << QList<int>{0, 67, 67, 67, 0} << 4 << 196;
+        QTest::newRow("three chips, far too many") << QList<int>{0, 90, 60, 75, 0} << 4 << 120;
+        QTest::newRow("uneven words after the plus") << QList<int>{0, 10, 0, 88, 62, 76, 0} << 4 << 168;
+        QTest::newRow("one word wider than the column") << QList<int>{0, 10, 0, 240, 0} << 4 << 168;
+        QTest::newRow("an icon and its count") << QList<int>{15, 48} << 3 << 50;
+        QTest::newRow("nothing fits") << QList<int>{15, 48} << 3 << 2;
+    }
+
+    void squeezedLikeABoxLayout()
+    {
+        QFETCH(QList<int>, widths);
+        QFETCH(int, gap);
+        QFETCH(int, space);
+        QWidget host;
+        auto *line = new QHBoxLayout(&host);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(gap);
+        line->setSizeConstraint(QLayout::SetNoConstraint);
+        QList<QWidget *> items;
+        int shown = 0;
+        for (const int width : widths) {
+            auto *item = new oppface::SizedPiece(width, &host);
+            item->setVisible(width > 0);
+            shown += width > 0;
+            line->addWidget(item);
+            items.append(item);
+        }
+        line->setGeometry(QRect(0, 0, space, 10));
+        std::vector<int> laidOut;
+        for (QWidget *item : std::as_const(items))
+            laidOut.push_back(item->isVisibleTo(&host) ? item->width() : 0);
+        QCOMPARE(squeezedWidths(std::vector<int>(widths.cbegin(), widths.cend()), space - gap * std::max(shown - 1, 0)), laidOut);
+    }
+
+    // The row's sizes and places: the search and every figure stand in their columns, which begin where
+    // the header's titles begin, at every width and with or without the app column; a crowded row
+    // keeps its chips and words inside their columns.
+    void piecesStandInTheirColumns_data()
+    {
+        QTest::addColumn<bool>("icons");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("crowded");
+        QTest::newRow("one app, wide") << false << 1100 << false;
+        QTest::newRow("several apps, wide") << true << 1100 << false;
+        QTest::newRow("several apps, narrow") << true << 760 << false;
+        QTest::newRow("one app, crowded") << false << 1000 << true;
+    }
+
+    void piecesStandInTheirColumns()
+    {
+        QFETCH(bool, icons);
+        QFETCH(int, width);
+        QFETCH(bool, crowded);
+        TrackedApp app;
+        app.id = u"a1"_s;
+        app.name = u"Habitat"_s;
+        const KeywordRowInput input{loadFixture<OpportunityRow>(QJsonValue(crowded ? oppface::crowdedRow() : oppRowJson(u"k1"_s, u"habit tracker"_s, u"opportunity"_s))),
+                                    icons ? std::optional<TrackedApp>(app) : std::nullopt};
+        const KeywordRowFace face = keywordRowFace(input);
+        TableHeader header(icons);
+        header.resize(width, header.sizeHint().height());
+        header.layout()->activate();
+        QList<QWidget *> titles;
+        for (QWidget *child : header.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            titles.append(child);
+        const KeywordRowGeometry at = keywordRowGeometry(face, QSize(width, face.sizeHint.height()));
+        const QRect row(QPoint(), at.size);
+
+        // The header's cells: the icon spacer when shown, then the search and the five columns.
+        QCOMPARE(titles.size(), icons ? 7 : 6);
+        const qsizetype first = icons ? 1 : 0;
+        if (icons)
+            QCOMPARE(at.appIcon.left(), titles.at(0)->geometry().left());
+        QCOMPARE(at.term.left(), titles.at(first)->geometry().left());
+        QCOMPARE(at.term.right(), titles.at(first)->geometry().right());
+        const QRect you = titles.at(first + 1)->geometry();
+        QVERIFY(you.contains(at.rankChip.center()) && you.left() <= at.rankCell.left() && at.rankCell.right() <= you.right());
+        QCOMPARE(at.dots.left(), titles.at(first + 2)->geometry().left());
+        const QRect toBeat = titles.at(first + 3)->geometry();
+        QCOMPARE(at.rivalsColumn.left(), toBeat.left());
+        QCOMPARE(at.rivalsColumn.right(), toBeat.right());
+        for (const RowRivalPlace &place : at.rivals) {
+            QVERIFY(toBeat.left() <= place.chip.left() && place.chip.right() <= toBeat.right());
+            QVERIFY(place.chip.contains(place.count));
+        }
+        QCOMPARE(at.exact.right(), titles.at(first + 4)->geometry().right());
+        const QRect listed = titles.at(first + 5)->geometry();
+        QCOMPARE(at.listingCell.left(), listed.left());
+        QVERIFY(at.listingCell.right() <= listed.right());
+        for (const QRect &word : at.words)
+            QVERIFY(listed.left() <= word.left() && word.right() <= listed.right());
+        for (const QRect &piece : {at.term, at.rankChip, at.dots, at.demand, at.exact, at.listingCell})
+            QVERIFY(row.contains(piece));
+        QCOMPARE(int(at.words.size()), crowded ? 3 : 1);
+        QCOMPARE(int(at.rivals.size()), crowded ? 3 : 2);
     }
 };
 

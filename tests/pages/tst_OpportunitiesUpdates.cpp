@@ -1,8 +1,6 @@
-#include "design/TextLabel.h"
+#include "design/PaintedTargets.h"
 #include "pages/opportunities/KeywordRow.h"
 #include "pages/opportunities/OpportunitiesSection.h"
-#include "pages/shared/RankChip.h"
-#include "pages/shared/search/DemandDots.h"
 #include "store/RemoteLoader.h"
 #include "OpportunitiesFixture.h"
 #include "support/FixtureLoader.h"
@@ -40,23 +38,33 @@ QJsonObject changedRow(const QJsonObject &row, const RowChange &change)
     return changed;
 }
 
-// What a row shows, read off its widgets: every visible text in order, the rank chip and the demand dots.
+// What a row shows: each painted piece with what assistive tools and its tooltip say of it, in reading
+// order, and the level of the demand dots.
 QStringList rowShows(const KeywordRow &row)
 {
     QStringList shown;
-    for (const TextLabel *label : row.findChildren<TextLabel *>()) {
-        if (label->isVisibleTo(&row))
-            shown.append(label->objectName() + u'=' + label->text());
-    }
-    for (const QWidget *widget : row.findChildren<QWidget *>()) {
-        if (widget->isVisibleTo(&row) && !widget->toolTip().isEmpty())
-            shown.append(widget->objectName() + u"?"_s + widget->toolTip());
-    }
-    const RankChip *chip = row.findChild<RankChip *>();
-    shown.append(u"rank="_s + RankChip::text(chip->rank()));
-    const search::DemandDots *dots = row.findChild<search::DemandDots *>();
-    shown.append(u"dots="_s + QString::number(dots->level().value_or(-1)));
+    for (const PaintedTarget &piece : row.pieces().targets())
+        shown.append(piece.key + u'=' + piece.name + u'?' + piece.toolTip);
+    shown.append(u"dots="_s + QString::number(row.face().level.value_or(-1)));
     return shown;
+}
+
+QStringList pieceKeys(const KeywordRow &row)
+{
+    QStringList keys;
+    for (const PaintedTarget &piece : row.pieces().targets())
+        keys.append(piece.key);
+    return keys;
+}
+
+QStringList missingFrom(const QStringList &keys, const QStringList &others)
+{
+    QStringList missing;
+    for (const QString &key : keys) {
+        if (!others.contains(key))
+            missing.append(key);
+    }
+    return missing;
 }
 
 // The last names of the outermost widgets a census lists.
@@ -98,8 +106,9 @@ class tst_OpportunitiesUpdates : public QObject
 private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    // A row fed a search's new figures shows what a row made from them shows, keeps its focus, and
-    // makes or drops only the chips whose rival or word came or went.
+    // A row fed a search's new figures shows and paints what a row made from them shows, keeps its focus
+    // and every widget, and its painted pieces gain or lose only the chips, words and lines that came
+    // or went.
     void rowTakesNewFiguresInPlace_data()
     {
         using oppinplace::RowChange;
@@ -111,7 +120,7 @@ private slots:
         QTest::newRow("no rank any more") << RowChange([](QJsonObject &row) {
             row.insert(u"recentRank"_s, QJsonValue::Null);
             row.insert(u"rank"_s, QJsonValue::Null);
-        }) << none << none;
+        }) << QStringList{u"today"_s} << none;
         QTest::newRow("demand checked again") << RowChange([](QJsonObject &row) {
             row.insert(u"demand"_s, QJsonObject{{u"typedPct"_s, 80}, {u"prefix"_s, u"habit tr"_s}, {u"position"_s, 4}, {u"checkedAt"_s, u"2026-03-06"_s}});
         }) << none << none;
@@ -126,18 +135,16 @@ private slots:
             QJsonArray rivals = row.value(u"rivals"_s).toArray();
             rivals.removeAt(1);
             row.insert(u"rivals"_s, rivals);
-        }) << QStringList{u"QWidget#rivalChip"_s} << none;
+        }) << QStringList{u"rival:2"_s} << none;
         QTest::newRow("no rivals any more") << RowChange([](QJsonObject &row) { row.insert(u"rivals"_s, QJsonArray{}); })
-                                            << QStringList{u"QWidget#rivalChip"_s,
-                                                           u"QWidget#rivalChip"_s}
-                                            << none;
+                                            << QStringList{u"rival:1"_s, u"rival:2"_s} << QStringList{u"none"_s};
         QTest::newRow("another word missing") << RowChange([](QJsonObject &row) {
             row.insert(u"missing"_s, QJsonArray{u"tracker"_s, u"daily"_s});
-        }) << none << QStringList{u"velmora::CapsuleLabel#missingWord"_s};
+        }) << none << QStringList{u"word:daily"_s};
         QTest::newRow("the listing covers it now") << RowChange([](QJsonObject &row) {
             row.insert(u"coverage"_s, 100);
             row.insert(u"missing"_s, QJsonArray{});
-        }) << QStringList{u"velmora::CapsuleLabel#missingWord"_s} << none;
+        }) << QStringList{u"word:tracker"_s} << none;
         QTest::newRow("more apps with it in their name") << RowChange([](QJsonObject &row) { row.insert(u"exactRivals"_s, 4); }) << none << none;
     }
 
@@ -154,19 +161,35 @@ private slots:
         QWidget window;
         auto *row = new KeywordRow({rowOf(before), std::nullopt}, &window);
         window.resize(900, 60);
+        row->resize(900, row->sizeHint().height());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         row->setFocus();
         QVERIFY(row->hasFocus());
+        const QStringList keysBefore = pieceKeys(*row);
         WidgetCensus census(&window);
         row->setInput({rowOf(after), std::nullopt});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        QCOMPARE(outermost(census.gone()), gone);
-        QCOMPARE(outermost(census.born()), born);
+        QCOMPARE(census.gone(), QStringList());
+        QCOMPARE(census.born(), QStringList());
+        QCOMPARE(missingFrom(keysBefore, pieceKeys(*row)), gone);
+        QCOMPARE(missingFrom(pieceKeys(*row), keysBefore), born);
         QVERIFY(row->hasFocus());
-        KeywordRow fresh({rowOf(after), std::nullopt});
-        QCOMPARE(rowShows(*row), rowShows(fresh));
+        QWidget freshWindow;
+        auto *fresh = new KeywordRow({rowOf(after), std::nullopt}, &freshWindow);
+        fresh->resize(row->size());
+        freshWindow.resize(window.size());
+        freshWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&freshWindow));
+        QCOMPARE(rowShows(*row), rowShows(*fresh));
+        const QImage shown = row->grab().toImage();
+        const QImage made = fresh->grab().toImage();
+        if (shown != made) {
+            shown.save(u"/tmp/opp-shown.png"_s);
+            made.save(u"/tmp/opp-made.png"_s);
+        }
+        QCOMPARE(shown, made);
 
         // The same input again touches nothing.
         WidgetCensus again(&window);
@@ -227,7 +250,7 @@ private slots:
         QCOMPARE(outermost(census.gone()), QStringList{u"velmora::opportunities::SearchesTableEntry#searchEntry"_s});
         QCOMPARE(census.born(), QStringList());
         QVERIFY(k5);
-        QCOMPARE(k5->findChild<RankChip *>()->rank(), std::optional<qint64>(4));
+        QCOMPARE(k5->pieces().find(u"rank"_s)->name, u"4"_s);
         QVERIFY(k5->hasFocus());
         QCOMPARE(QApplication::focusWidget(), k5.data());
         QCOMPARE(bar->value(), 200);

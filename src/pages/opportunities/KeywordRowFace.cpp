@@ -1,0 +1,374 @@
+#include "pages/opportunities/KeywordRowFace.h"
+
+#include "design/AppIdentity.h"
+#include "design/AppViews.h"
+#include "design/CapsuleTag.h"
+#include "design/Fonts.h"
+#include "design/LineText.h"
+#include "design/PlainText.h"
+#include "design/StaticLines.h"
+#include "design/Symbols.h"
+#include "design/TextFormat.h"
+#include "pages/opportunities/OpportunitiesTexts.h"
+#include "pages/shared/RankChip.h"
+#include "pages/shared/search/DemandDots.h"
+#include "pages/shared/search/SearchScore.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace velmora::opportunities {
+
+namespace {
+
+// The row's margins and the gaps inside its cells, as its box layouts had them.
+constexpr int kPadX = 4;
+constexpr int kPadY = 8;
+constexpr int kChipWidth = 40; // the rank chip
+constexpr int kChipHeight = 20;
+constexpr int kRankLineGap = 1;
+constexpr int kDotsGap = 6;
+constexpr int kRivalGap = 4;
+constexpr int kRivalIcon = 15;
+constexpr int kRivalIconGap = 3;
+constexpr int kRivalPadLeft = 3;
+constexpr int kRivalPadRight = 6;
+constexpr int kRivalPadY = 2;
+constexpr int kListingGap = 4;
+constexpr int kSymbol = 10; // a 9.5-point symbol's square, rounded up
+constexpr qreal kSymbolSize = 9.5;
+constexpr int kTermMinWidth = 60;
+constexpr int kFixedColumns = oppColumn::you + oppColumn::demand + oppColumn::toBeat + oppColumn::names + oppColumn::listed;
+
+RowText rowText(const QString &text, const QFont &font, DynamicColor colour, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                bool keepsIdealWidth = false)
+{
+    RowText line;
+    line.text = boundedText(text);
+    line.font = font;
+    line.colour = colour;
+    line.alignment = alignment;
+    line.advance = StaticLines::shared().advance(line.text, font);
+    const LineMetrics metrics = lineMetrics(font);
+    line.hint = QSize(qRound(line.advance) + 2, metrics.height);
+    line.minWidth = keepsIdealWidth ? line.hint.width() : qMin(line.hint.width(), metrics.averageCharWidth * 3);
+    return line;
+}
+
+CapsuleStyle wordStyle()
+{
+    return CapsuleStyle{missingWordFill.color(1.0), std::nullopt, uiFont(11.5, QFont::Medium), RDColor::bad.color(), 5, 1};
+}
+
+int rankWidth(const KeywordRowFace &face)
+{
+    return face.today ? std::max(kChipWidth, face.today->hint.width()) : kChipWidth;
+}
+
+int rankHeight(const KeywordRowFace &face)
+{
+    return kChipHeight + (face.today ? kRankLineGap + face.today->hint.height() : 0);
+}
+
+QSize demandSize(const KeywordRowFace &face)
+{
+    const QSize dots = search::DemandDots::rowSize();
+    return {dots.width() + kDotsGap + face.demand.hint.width(), std::max(dots.height(), face.demand.hint.height())};
+}
+
+QSize rivalsSize(const KeywordRowFace &face)
+{
+    if (face.rivals.empty())
+        return face.none.hint;
+    int width = kRivalGap * int(face.rivals.size() - 1);
+    int height = 0;
+    for (const RowRival &rival : face.rivals) {
+        width += rival.size.width();
+        height = std::max(height, rival.size.height());
+    }
+    return {width, height};
+}
+
+QSize listingSize(const KeywordRowFace &face)
+{
+    using Kind = ListingCellContent::Kind;
+    if (face.listing == Kind::text)
+        return face.listingText.hint;
+    if (face.listing == Kind::check)
+        return {kSymbol + kListingGap + face.listingText.hint.width(), std::max(kSymbol, face.listingText.hint.height())};
+    QSize size(kSymbol, kSymbol);
+    for (const RowWord &word : face.words)
+        size = QSize(size.width() + kListingGap + word.size.width(), std::max(size.height(), word.size.height()));
+    return size;
+}
+
+void drawText(QPainter &painter, const QRect &rect, const RowText &line)
+{
+    painter.setPen(line.colour.color());
+    drawLineText(painter, rect, line.alignment, line.text, line.font, 1.0, line.advance);
+}
+
+// The first place of fixed-size items laid one after another `gap` apart, squeezed as a box layout
+// squeezes them when they do not fit in `space`. Empty items (0) stand for hidden widgets and stretches.
+std::vector<int> lineWidths(const std::vector<int> &widths, int gap, int space)
+{
+    const int shown = int(std::count_if(widths.begin(), widths.end(), [](int width) { return width > 0; }));
+    const int total = std::accumulate(widths.begin(), widths.end(), 0) + gap * std::max(shown - 1, 0);
+    if (total <= space)
+        return widths;
+    return squeezedWidths(widths, space - gap * std::max(shown - 1, 0));
+}
+
+} // namespace
+
+std::vector<int> squeezedWidths(const std::vector<int> &minimums, int space)
+{
+    // Qt's rule for a line given less than its minimum: cut every item down to one common width, the
+    // deficit shared out evenly in item order.
+    std::vector<int> sorted = minimums;
+    std::sort(sorted.begin(), sorted.end());
+    const int count = int(minimums.size());
+    int sum = 0;
+    int index = 0;
+    int used = 0;
+    int current = 0;
+    while (index < count && used < space) {
+        current = sorted[std::size_t(index)];
+        used = sum + current * (count - index);
+        sum += current;
+        ++index;
+    }
+    --index;
+    const int deficit = used - space;
+    const int items = count - index;
+    const int perItem = deficit / items;
+    const int remainder = deficit % items;
+    const int widest = current - perItem;
+    int rest = 0;
+    std::vector<int> sizes;
+    sizes.reserve(minimums.size());
+    for (const int minimum : minimums) {
+        int cap = widest;
+        rest += remainder;
+        if (rest >= items) {
+            --cap;
+            rest -= items;
+        }
+        sizes.push_back(std::max(0, std::min(minimum, cap)));
+    }
+    return sizes;
+}
+
+KeywordRowFace keywordRowFace(const KeywordRowInput &input)
+{
+    const OpportunityRow &row = input.row;
+    KeywordRowFace face;
+    if (input.app) {
+        const AppIdentity app = appIdentity(*input.app);
+        face.hasApp = true;
+        face.appName = app.name;
+        face.appIcon = appIconUrl(app.iconUrl);
+    }
+    face.term = rowText(row.term, uiFont(13, QFont::Medium), RDColor::ink);
+
+    face.median = row.shownRank();
+    if (const std::optional<QString> line = rankCellTodayLine(face.median, row.rank))
+        face.today = rowText(*line, uiFont(10.5), RDColor::muted, Qt::AlignCenter);
+    face.rankHelp = plainToolTip(rankCellHelp(face.median, row.rank, row.best30));
+
+    face.level = demandCellLevel(row.demand);
+    face.dotsHelp = search::demandHelpText(face.level);
+    face.demand = rowText(demandCellLabel(row.demand), uiFont(11.5), demandCellLabelMuted(row.demand) ? RDColor::muted : RDColor::secondary);
+    face.demandHelp = plainToolTip(demandCellHelp(row.demand));
+
+    for (const OpportunityRow::Rival &rival : row.rivalsToBeat()) {
+        // A rival is its place on the results page; a place listed twice shows once.
+        if (std::any_of(face.rivals.begin(), face.rivals.end(), [&rival](const RowRival &chip) { return chip.position == rival.position; }))
+            continue;
+        const bool big = rivalChipIsBig(rival);
+        RowRival chip;
+        chip.position = rival.position;
+        chip.icon = oppIconUrl(rival.iconUrl);
+        chip.count = rowText(compactRatingCount(rival.reviews), uiFont(11.5, big ? QFont::DemiBold : QFont::Normal), big ? RDColor::bad : RDColor::ink,
+                             Qt::AlignLeft | Qt::AlignVCenter, true);
+        chip.help = plainToolTip(rivalChipHelp(rival));
+        chip.size = QSize(kRivalPadLeft + kRivalIcon + kRivalIconGap + chip.count.hint.width() + kRivalPadRight,
+                          2 * kRivalPadY + std::max(kRivalIcon, chip.count.hint.height()));
+        face.rivals.push_back(std::move(chip));
+    }
+    face.none = rowText(text::dash, uiFont(11), RDColor::muted);
+
+    face.exact = rowText(QString::number(row.exactRivals), uiFont(12.5), exactRivalsColour(row.exactRivals), Qt::AlignRight | Qt::AlignVCenter);
+
+    const ListingCellContent listing = listingCellContent(row);
+    face.listing = listing.kind;
+    face.listingColour = listing.colour;
+    if (listing.kind != ListingCellContent::Kind::missing)
+        face.listingText = rowText(listing.text, uiFont(12), listing.colour);
+    for (const QString &word : listing.words) {
+        if (std::none_of(face.words.begin(), face.words.end(), [&word](const RowWord &shown) { return shown.word == word; }))
+            face.words.push_back({word, capsuleSize(word, wordStyle())});
+    }
+    face.listingHelp = listing.tooltip.isEmpty() ? QString() : plainToolTip(listing.tooltip);
+
+    const int iconColumn = face.hasApp ? oppColumn::icon + oppColumn::spacing : 0;
+    const int fixedWidth = 2 * kPadX + iconColumn + kFixedColumns + 5 * oppColumn::spacing;
+    const int height = std::max({face.hasApp ? oppColumn::icon : 0, face.term.hint.height(), rankHeight(face), demandSize(face).height(),
+                                 rivalsSize(face).height(), face.exact.hint.height(), listingSize(face).height()})
+                       + 2 * kPadY;
+    face.sizeHint = QSize(fixedWidth + std::max(face.term.hint.width(), kTermMinWidth), height);
+    face.minimumSize = QSize(fixedWidth + kTermMinWidth, height);
+    return face;
+}
+
+KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, QSize size)
+{
+    KeywordRowGeometry at;
+    at.size = size;
+    const int top = kPadY;
+    const int inner = std::max(0, size.height() - 2 * kPadY);
+    // Every cell is centred in the row's height, as the row's layout centred its cells.
+    const auto centred = [top, inner](int height) { return top + std::max(0, inner - height) / 2; };
+    int x = kPadX;
+    if (face.hasApp) {
+        at.appIcon = QRect(x, centred(oppColumn::icon), oppColumn::icon, oppColumn::icon);
+        x += oppColumn::icon + oppColumn::spacing;
+    }
+    const int rest = size.width() - kPadX - x - kFixedColumns - 5 * oppColumn::spacing;
+    at.term = QRect(x, centred(face.term.hint.height()), std::max(rest, kTermMinWidth), face.term.hint.height());
+    x = at.term.right() + 1 + oppColumn::spacing;
+
+    // "You": centred in its column, the odd pixel to the left as the layout's stretches share it.
+    const int rankW = std::min(rankWidth(face), oppColumn::you);
+    at.rankCell = QRect(x + (oppColumn::you - rankW + 1) / 2, centred(rankHeight(face)), rankW, rankHeight(face));
+    at.rankChip = QRect(at.rankCell.x() + (rankW - kChipWidth) / 2, at.rankCell.y(), kChipWidth, kChipHeight);
+    if (face.today) {
+        const int lineW = std::min(face.today->hint.width(), rankW);
+        at.today = QRect(at.rankCell.x() + (rankW - lineW) / 2, at.rankCell.y() + kChipHeight + kRankLineGap, lineW, face.today->hint.height());
+    }
+    x += oppColumn::you + oppColumn::spacing;
+
+    const QSize demand = demandSize(face);
+    const QSize dots = search::DemandDots::rowSize();
+    at.demandCell = QRect(x, centred(demand.height()), std::min(demand.width(), oppColumn::demand), demand.height());
+    at.dots = QRect(QPoint(x, at.demandCell.y() + (demand.height() - dots.height()) / 2), dots);
+    at.demand = QRect(x + dots.width() + kDotsGap, at.demandCell.y() + (demand.height() - face.demand.hint.height()) / 2,
+                      at.demandCell.width() - dots.width() - kDotsGap, face.demand.hint.height());
+    x += oppColumn::demand + oppColumn::spacing;
+
+    at.rivalsColumn = QRect(x, top, oppColumn::toBeat, inner);
+    if (face.rivals.empty()) {
+        at.none = QRect(x, centred(face.none.hint.height()), std::min(face.none.hint.width(), oppColumn::toBeat), face.none.hint.height());
+    } else {
+        const int chipsTop = centred(rivalsSize(face).height());
+        const int chipsHeight = rivalsSize(face).height();
+        // The hidden dash stands before the chips, the closing stretch after them.
+        std::vector<int> widths{0};
+        for (const RowRival &rival : face.rivals)
+            widths.push_back(rival.size.width());
+        widths.push_back(0);
+        widths = lineWidths(widths, kRivalGap, oppColumn::toBeat);
+        widths.erase(widths.begin());
+        int left = x;
+        for (std::size_t i = 0; i < face.rivals.size(); ++i) {
+            const RowRival &rival = face.rivals[i];
+            RowRivalPlace place;
+            place.chip = QRect(left, chipsTop + (chipsHeight - rival.size.height()) / 2, widths[i], rival.size.height());
+            const std::vector<int> parts = lineWidths({kRivalIcon, rival.count.hint.width()}, kRivalIconGap,
+                                                      widths[i] - kRivalPadLeft - kRivalPadRight);
+            const int content = rival.size.height() - 2 * kRivalPadY;
+            const int contentTop = place.chip.y() + kRivalPadY;
+            // The icon keeps its square where a squeezed chip puts it; the count gives way.
+            place.icon = QRect(left + kRivalPadLeft, contentTop + (content - kRivalIcon) / 2, kRivalIcon, kRivalIcon);
+            place.count = QRect(place.icon.left() + parts[0] + kRivalIconGap, contentTop + (content - rival.count.hint.height()) / 2, parts[1],
+                                rival.count.hint.height());
+            at.rivals.push_back(place);
+            left += widths[i] + kRivalGap;
+        }
+    }
+    x += oppColumn::toBeat + oppColumn::spacing;
+
+    const int exactW = std::min(face.exact.hint.width(), oppColumn::names);
+    at.exact = QRect(x + oppColumn::names - exactW, centred(face.exact.hint.height()), exactW, face.exact.hint.height());
+    x += oppColumn::names + oppColumn::spacing;
+
+    using Kind = ListingCellContent::Kind;
+    const QSize listing = listingSize(face);
+    at.listingColumn = QRect(x, top, oppColumn::listed, inner);
+    at.listingCell = QRect(x, centred(listing.height()), std::min(listing.width(), oppColumn::listed), listing.height());
+    const int cellTop = at.listingCell.y();
+    const auto middle = [cellTop, &listing](int height) { return cellTop + (listing.height() - height) / 2; };
+    if (face.listing == Kind::text) {
+        at.listingText = QRect(x, middle(face.listingText.hint.height()), at.listingCell.width(), face.listingText.hint.height());
+    } else if (face.listing == Kind::check) {
+        at.symbol = QRect(x, middle(kSymbol), kSymbol, kSymbol);
+        const int textLeft = x + kSymbol + kListingGap;
+        at.listingText = QRect(textLeft, middle(face.listingText.hint.height()), at.listingCell.right() + 1 - textLeft, face.listingText.hint.height());
+    } else {
+        std::vector<int> widths{kSymbol};
+        for (const RowWord &word : face.words)
+            widths.push_back(word.size.width());
+        // The cell's hidden check and label stand before the words, its closing stretch after them.
+        std::vector<int> line{0, kSymbol, 0};
+        line.insert(line.end(), widths.begin() + 1, widths.end());
+        line.push_back(0);
+        line = lineWidths(line, kListingGap, oppColumn::listed);
+        // The plus keeps its square (a fixed-size glyph) where the squeezed line puts it.
+        at.symbol = QRect(x, middle(kSymbol), kSymbol, kSymbol);
+        int left = x + line[1] + kListingGap;
+        for (std::size_t i = 0; i < face.words.size(); ++i) {
+            const int width = line[3 + i];
+            at.words.push_back(QRect(left, middle(face.words[i].size.height()), width, face.words[i].size.height()));
+            left += width + kListingGap;
+        }
+    }
+    return at;
+}
+
+void paintKeywordRow(QPainter &painter, const KeywordRowFace &face, const KeywordRowGeometry &at)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (face.hasApp)
+        paintAppIcon(painter, QRectF(at.appIcon), face.appIcon);
+    drawText(painter, at.term, face.term);
+
+    RankChip::paint(painter, QRectF(at.rankChip), face.median);
+    if (face.today)
+        drawText(painter, at.today, *face.today);
+
+    search::DemandDots::paint(painter, QPointF(at.dots.topLeft()), face.level);
+    drawText(painter, at.demand, face.demand);
+
+    if (face.rivals.empty())
+        drawText(painter, at.none, face.none);
+    for (std::size_t i = 0; i < face.rivals.size() && i < at.rivals.size(); ++i) {
+        const RowRival &rival = face.rivals[i];
+        const RowRivalPlace &place = at.rivals[i];
+        painter.save();
+        painter.setClipRect(place.chip.intersected(at.rivalsColumn));
+        paintCapsule(painter, QRectF(place.chip).adjusted(0.5, 0.5, -0.5, -0.5), RDColor::track.color(0.7));
+        paintAppIcon(painter, QRectF(place.icon), rival.icon);
+        drawText(painter, place.count, rival.count);
+        painter.restore();
+    }
+
+    drawText(painter, at.exact, face.exact);
+
+    using Kind = ListingCellContent::Kind;
+    if (face.listing == Kind::check)
+        drawSymbol(painter, QStringLiteral("checkmark"), QRectF(at.symbol), kSymbolSize, face.listingColour.color());
+    if (face.listing == Kind::missing)
+        drawSymbol(painter, QStringLiteral("plus"), QRectF(at.symbol), kSymbolSize, RDColor::bad.color());
+    if (face.listing != Kind::missing)
+        drawText(painter, at.listingText, face.listingText);
+    const CapsuleStyle style = wordStyle();
+    for (std::size_t i = 0; i < face.words.size() && i < at.words.size(); ++i)
+        paintCapsule(painter, QRectF(at.words[i]).adjusted(0.5, 0.5, -0.5, -0.5), face.words[i].word, style);
+    painter.restore();
+}
+
+} // namespace velmora::opportunities
