@@ -10,6 +10,7 @@
 #include "pages/opportunities/OpportunitiesSection.h"
 #include "pages/opportunities/SearchesTable.h"
 #include "pages/opportunities/RivalMoves.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/shared/search/SearchSuggestionsCard.h"
 #include "store/MainStore.h"
@@ -23,7 +24,9 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <atomic>
 
@@ -239,6 +242,54 @@ private:
 
 } // namespace oppface
 
+namespace rivalmoves {
+
+// A pass by rival `rival` on `date`, from the payload of the tracked app a1.
+AppMove pass(qint64 rival, const QString &date)
+{
+    RivalMove move;
+    move.kind = u"overtook"_s;
+    move.date = date;
+    move.terms = { u"habit tracker"_s };
+    move.app.appStoreId = rival;
+    move.app.name = u"Rival %1"_s.arg(rival);
+    move.passedBy = { { u"Rival %1"_s.arg(rival), 4 } };
+    move.ourPrevPos = 4;
+    move.ourPos = 6;
+    move.important = true;
+    return { trackedApp("a1", "Habitat"), move };
+}
+
+QString textOf(const QWidget *row, const QString &name)
+{
+    return row->findChild<TextLabel *>(name)->text();
+}
+
+QStringList namesOf(const RivalMoves &card)
+{
+    QStringList names;
+    for (const MoveRow *row : card.rows())
+        names.append(textOf(row, u"moveName"_s));
+    return names;
+}
+
+// Whether each row draws the divider above it: all but the first.
+bool dividersRight(const RivalMoves &card)
+{
+    const QList<MoveRow *> rows = card.rows();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows.at(i)->findChild<Hairline *>()->isVisibleTo(rows.at(i)) != (i > 0))
+            return false;
+    }
+    return true;
+}
+
+enum class Feed { deeperPass, newerMove, moveAboveLeft, iconsOn };
+
+} // namespace rivalmoves
+
+Q_DECLARE_METATYPE(rivalmoves::Feed)
+
 class tst_OpportunitiesSection : public QObject
 {
     Q_OBJECT
@@ -449,6 +500,93 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!crossFadeLayer(section.body()->searchesCard()), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(f.shownTerms(), QStringList{QStringLiteral("habit")}, 10000);
         QVERIFY(section.findChild<GroupPicker *>()->pills().at(2)->isSelected());
+    }
+
+    // The user focuses the second rival move's row; a new feed that keeps that move keeps its row, with
+    // the focus, fed the new texts, and drops only the rows whose moves left.
+    void rivalMovesKeepTheirRows_data()
+    {
+        using rivalmoves::Feed;
+        QTest::addColumn<Feed>("feed");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<bool>("icons");
+        const QStringList all { u"Rival 1"_s, u"Rival 2"_s, u"Rival 3"_s };
+        QTest::newRow("its pass deepened") << Feed::deeperPass << all << u"#9"_s << false;
+        QTest::newRow("a newer move came") << Feed::newerMove << QStringList { u"Rival 4"_s, u"Rival 1"_s, u"Rival 2"_s, u"Rival 3"_s } << u"#6"_s
+                                           << false;
+        QTest::newRow("the move above left") << Feed::moveAboveLeft << QStringList { u"Rival 2"_s, u"Rival 3"_s } << u"#6"_s << false;
+        QTest::newRow("app icons came on") << Feed::iconsOn << all << u"#6"_s << true;
+    }
+
+    void rivalMovesKeepTheirRows()
+    {
+        using namespace rivalmoves;
+        QFETCH(Feed, feed);
+        QFETCH(QStringList, names);
+        QFETCH(QString, now);
+        QFETCH(bool, icons);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        QList<AppMove> moves { pass(1, u"2026-03-05"_s), pass(2, u"2026-03-04"_s), pass(3, u"2026-03-03"_s) };
+        auto *card = new RivalMoves(moves, false, 8, false, &window);
+        column->addWidget(card);
+        window.resize(900, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(namesOf(*card), (QStringList { u"Rival 1"_s, u"Rival 2"_s, u"Rival 3"_s }));
+        QPointer<MoveRow> first = card->rows().at(0);
+        QPointer<MoveRow> focused = card->rows().at(1);
+        focused->setFocusPolicy(Qt::StrongFocus);
+        focused->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focused.data());
+
+        RivalMoves::Input input { moves, false };
+        switch (feed) {
+        case Feed::deeperPass:
+            input.moves[1].move.ourPos = 9;
+            break;
+        case Feed::newerMove:
+            input.moves.append(pass(4, u"2026-03-06"_s));
+            break;
+        case Feed::moveAboveLeft:
+            input.moves.removeFirst();
+            break;
+        case Feed::iconsOn:
+            input.showIcons = true;
+            break;
+        }
+        card->setInput(input);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(namesOf(*card), names);
+        QCOMPARE(card->findChildren<MoveRow *>().size(), names.size()); // nothing left behind
+        QVERIFY(focused && card->rows().contains(focused.data()));
+        QVERIFY(focused->isVisibleTo(&window));
+        QCOMPARE(QApplication::focusWidget(), focused.data());
+        QCOMPARE(textOf(focused, u"positionNow"_s), now);
+        QCOMPARE(focused->findChildren<RowAppIcon *>().size(), icons ? 1 : 0);
+        QCOMPARE(first.isNull(), feed == Feed::moveAboveLeft);
+        QVERIFY(dividersRight(*card));
+    }
+
+    // A move the service lists twice gets a row each; when one copy goes, the other keeps its row.
+    void aRepeatedMoveShowsTwice()
+    {
+        using namespace rivalmoves;
+        const AppMove twice = pass(1, u"2026-03-05"_s);
+        RivalMoves card({ twice, pass(2, u"2026-03-04"_s), twice }, false, 8);
+        QCOMPARE(namesOf(card), (QStringList { u"Rival 1"_s, u"Rival 1"_s, u"Rival 2"_s }));
+        QVERIFY(dividersRight(card));
+        const QPointer<MoveRow> kept = card.rows().at(0);
+        const QPointer<MoveRow> copy = card.rows().at(1);
+        QVERIFY(kept != copy);
+
+        card.setInput({ { twice, pass(2, u"2026-03-04"_s) }, false });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(namesOf(card), (QStringList { u"Rival 1"_s, u"Rival 2"_s }));
+        QCOMPARE(card.rows().at(0), kept.data());
+        QVERIFY(copy.isNull());
     }
 
     // Two apps; the user filters to the first, picks "Within reach", types a prefix and keeps the focus

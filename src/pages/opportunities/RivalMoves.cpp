@@ -2,6 +2,7 @@
 
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
+#include "design/DistinctKey.h"
 #include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
@@ -33,92 +34,162 @@ QWidget *moveFixed(QWidget *content, int width, QWidget *parent)
     return content;
 }
 
-QWidget *movePositionsView(const std::optional<MovePositions> &positions, QWidget *parent)
+// The key of a move's row: the tracked app it concerns, what the rival did, on which day. A move keeps
+// its row while its texts, searches or positions change.
+QString moveKey(const AppMove &entry)
 {
-    auto *cell = new QWidget(parent);
-    cell->setObjectName(QStringLiteral("movePositions"));
-    auto *row = bareRow(cell, 3);
-    row->addStretch(1);
-    if (positions) {
-        row->addWidget(moveText(positions->before, 12, QFont::Medium, RDColor::secondary, cell));
-        row->addWidget(new SymbolGlyph(QStringLiteral("arrow.right"), 9, RDColor::muted, cell));
-        auto *now = moveText(positions->now, 12, QFont::Medium, positions->worse ? RDColor::bad : RDColor::ink, cell);
-        now->setObjectName(QStringLiteral("positionNow"));
-        row->addWidget(now);
-    }
-    return cell;
+    const QString rival = QString::number(entry.move.app.appStoreId);
+    return partsKey({ entry.app.id, entry.move.kind, entry.move.date, rival });
+}
+
+RDCardHeader::Input movesHeader(const QList<AppMove> &moves)
+{
+    return { std::nullopt, QStringLiteral("Rival moves"), passedSummary(moves) };
 }
 
 } // namespace
 
-MoveRow::MoveRow(const RivalMove &move, const std::optional<TrackedApp> &app, QWidget *parent)
-    : QWidget(parent), m_move(move)
+MoveRow::MoveRow(const Input &input, QWidget *parent)
+    : QWidget(parent), m_input(input), m_line(new Hairline(this)), m_content(new QWidget(this)),
+      m_layout(bareRow(m_content, 10))
 {
     setObjectName(QStringLiteral("moveRow"));
-    auto *row = bareRow(this, 10);
-    row->setContentsMargins(0, 8, 0, 8);
+    auto *column = bareColumn(this, 0);
+    column->addWidget(m_line);
+    column->addWidget(m_content);
+    m_layout->setContentsMargins(0, 8, 0, 8);
 
-    row->addWidget(moveFixed(moveText(dayText(move.date), 11.5, QFont::Normal, RDColor::muted, nullptr), 46, this));
-    if (app)
-        row->addWidget(new RowAppIcon(appIdentity(*app), 18, this));
-    row->addWidget(new AppStoreIcon(oppIconUrl(move.app.iconUrl), 22, this));
+    m_day = moveText(QString(), 11.5, QFont::Normal, RDColor::muted, nullptr);
+    m_layout->addWidget(moveFixed(m_day, 46, m_content));
+    m_rivalIcon = new AppStoreIcon(oppIconUrl(input.move.app.iconUrl), 22, m_content);
+    m_layout->addWidget(m_rivalIcon);
 
-    auto *who = new QWidget(this);
+    auto *who = new QWidget(m_content);
     auto *whoColumn = bareColumn(who, 1);
-    auto *name = moveText(moveRivalName(move), 13, QFont::Medium, RDColor::ink, who);
-    name->setObjectName(QStringLiteral("moveName"));
-    whoColumn->addWidget(name);
-    auto *detail = moveText(moveDetailLine(move), 11.5, QFont::Normal, RDColor::secondary, who);
-    detail->setObjectName(QStringLiteral("moveDetail"));
-    whoColumn->addWidget(detail);
+    m_name = moveText(QString(), 13, QFont::Medium, RDColor::ink, who);
+    m_name->setObjectName(QStringLiteral("moveName"));
+    whoColumn->addWidget(m_name);
+    m_detail = moveText(QString(), 11.5, QFont::Normal, RDColor::secondary, who);
+    m_detail->setObjectName(QStringLiteral("moveDetail"));
+    whoColumn->addWidget(m_detail);
     who->setMinimumWidth(80);
-    row->addWidget(who, 1);
+    m_layout->addWidget(who, 1);
+
+    m_action = moveText(QString(), 12, QFont::Normal, RDColor::ink, nullptr);
+    m_action->setObjectName(QStringLiteral("moveAction"));
+    m_layout->addWidget(moveFixed(m_action, 130, m_content));
+
+    m_terms = moveText(QString(), 12, QFont::Normal, RDColor::ink, nullptr);
+    m_terms->setObjectName(QStringLiteral("moveTerms"));
+    m_layout->addWidget(moveFixed(m_terms, 220, m_content));
+
+    // Only a pass shows the user's place before and after; other moves keep the column's width.
+    auto *positions = new QWidget(m_content);
+    positions->setObjectName(QStringLiteral("movePositions"));
+    auto *place = bareRow(positions, 3);
+    place->addStretch(1);
+    m_before = moveText(QString(), 12, QFont::Medium, RDColor::secondary, positions);
+    place->addWidget(m_before);
+    m_arrow = new SymbolGlyph(QStringLiteral("arrow.right"), 9, RDColor::muted, positions);
+    place->addWidget(m_arrow);
+    m_now = moveText(QString(), 12, QFont::Medium, RDColor::ink, positions);
+    m_now->setObjectName(QStringLiteral("positionNow"));
+    place->addWidget(m_now);
+    m_layout->addWidget(moveFixed(positions, 84, m_content));
+
+    showInput();
+    showIcon();
+}
+
+void MoveRow::setInput(const Input &input)
+{
+    if (input == m_input)
+        return;
+    const bool sameIcon = input.app.has_value() == m_input.app.has_value()
+                          && (!input.app || appIdentity(*input.app) == appIdentity(*m_input.app));
+    m_input = input;
+    showInput();
+    if (!sameIcon)
+        showIcon();
+}
+
+void MoveRow::showInput()
+{
+    const RivalMove &move = m_input.move;
+    m_line->setVisible(!m_input.first);
+    m_day->setText(dayText(move.date));
+    if (const std::optional<QUrl> url = oppIconUrl(move.app.iconUrl); url != m_rivalIcon->url())
+        m_rivalIcon->setUrl(url);
+    m_name->setText(moveRivalName(move));
+    m_detail->setText(moveDetailLine(move));
 
     const MoveAction action = moveAction(move);
-    auto *actionLabel = moveText(action.text, 12, action.weight, action.colour, nullptr);
-    actionLabel->setObjectName(QStringLiteral("moveAction"));
-    row->addWidget(moveFixed(actionLabel, 130, this));
+    m_action->setTextFont(uiFont(12, action.weight));
+    m_action->setColour(action.colour);
+    m_action->setText(action.text);
 
-    auto *terms = moveText(moveTermsLabel(move.terms), 12, QFont::Normal, RDColor::ink, nullptr);
-    terms->setObjectName(QStringLiteral("moveTerms"));
-    terms->setToolTip(plainToolTip(move.terms.join(QStringLiteral(", "))));
-    row->addWidget(moveFixed(terms, 220, this));
+    m_terms->setText(moveTermsLabel(move.terms));
+    m_terms->setToolTip(plainToolTip(move.terms.join(QStringLiteral(", "))));
 
-    row->addWidget(moveFixed(movePositionsView(movePositions(move), nullptr), 84, this));
+    const std::optional<MovePositions> positions = movePositions(move);
+    m_before->setVisible(positions.has_value());
+    m_arrow->setVisible(positions.has_value());
+    m_now->setVisible(positions.has_value());
+    if (positions) {
+        m_before->setText(positions->before);
+        m_now->setColour(positions->worse ? RDColor::bad : RDColor::ink);
+        m_now->setText(positions->now);
+    }
 
-    if (!move.important) {
-        auto *dim = new QGraphicsOpacityEffect(this);
+    if (move.important) {
+        m_content->setGraphicsEffect(nullptr);
+    } else if (!m_content->graphicsEffect()) {
+        auto *dim = new QGraphicsOpacityEffect(m_content);
         dim->setOpacity(0.6);
-        setGraphicsEffect(dim);
+        m_content->setGraphicsEffect(dim);
     }
 }
 
+void MoveRow::showIcon()
+{
+    if (m_icon) {
+        retireWidget(m_icon);
+        m_icon = nullptr;
+    }
+    if (!m_input.app)
+        return;
+    m_icon = new RowAppIcon(appIdentity(*m_input.app), 18, m_content);
+    m_layout->insertWidget(1, m_icon);
+}
+
 RivalMoves::RivalMoves(const QList<AppMove> &moves, bool showIcons, qsizetype initial, bool showAll, QWidget *parent)
-    : Card(16, 16, parent), m_input { sortedMoves(moves), showIcons }, m_initial(initial), m_showAll(showAll)
+    : Card(16, 16, parent), m_input { sortedMoves(moves), showIcons }, m_initial(initial), m_showAll(showAll),
+      m_header(new RDCardHeader(movesHeader(m_input.moves), nullptr, this)),
+      m_rows(new QWidget(this)), m_footer(new QWidget(m_rows)), m_footerLine(new Hairline(m_footer)),
+      m_toggle(new ShowMoreButton(m_input.moves.size(), m_footer))
 {
     setObjectName(QStringLiteral("rivalMoves"));
     contentLayout()->setSpacing(12);
-    setHeader();
-
-    m_rows = new QWidget(this);
-    m_rowsLayout = bareColumn(m_rows, 0);
-    contentLayout()->addWidget(m_rows);
-    m_rows->setVisible(!m_input.moves.isEmpty());
-    fillRows();
-}
-
-void RivalMoves::setHeader()
-{
-    auto *header = new RDCardHeader(std::nullopt, QStringLiteral("Rival moves"), passedSummary(m_input.moves), nullptr, this);
-    header->setObjectName(QStringLiteral("rivalMovesHeader"));
-    header->setToolTip(plainToolTip(QStringLiteral(
+    m_header->setObjectName(QStringLiteral("rivalMovesHeader"));
+    m_header->setToolTip(plainToolTip(QStringLiteral(
         "The last 14 days, on searches where you're top 10: apps that passed you, entered the top 5, renamed, or "
         "shipped an update. New apps often get a launch boost for a few days, then fall back. Show all adds moves on "
         "searches you aren't top 10 for, dimmed.")));
-    if (m_header)
-        retireWidget(m_header);
-    m_header = header;
-    contentLayout()->insertWidget(0, header);
+    contentLayout()->addWidget(m_header);
+
+    auto *column = bareColumn(m_rows, 0);
+    auto *footer = bareColumn(m_footer, 0);
+    footer->addWidget(m_footerLine);
+    footer->addSpacing(8);
+    m_toggle->setObjectName(QStringLiteral("movesToggle"));
+    m_toggle->setChecked(m_showAll);
+    connect(m_toggle, &QAbstractButton::toggled, this, [this](bool on) { setShowAll(on); });
+    footer->addWidget(m_toggle);
+    footer->addSpacing(8);
+    column->addWidget(m_footer);
+    m_rowList.setPlacer(boxPlacer(column));
+    contentLayout()->addWidget(m_rows);
+    showMoves();
 }
 
 void RivalMoves::setInput(const Input &input)
@@ -126,50 +197,30 @@ void RivalMoves::setInput(const Input &input)
     Input sorted { sortedMoves(input.moves), input.showIcons };
     if (sorted == m_input)
         return;
-    const bool newSummary = passedSummary(sorted.moves) != passedSummary(m_input.moves);
     m_input = std::move(sorted);
-    if (newSummary)
-        setHeader();
-    m_rows->setVisible(!m_input.moves.isEmpty());
-    if (m_toggle)
-        m_toggle->setTotal(m_input.moves.size());
-    fillRows();
+    m_header->setInput(movesHeader(m_input.moves));
+    m_toggle->setTotal(m_input.moves.size());
+    showMoves();
 }
 
-void RivalMoves::fillRows()
+void RivalMoves::showMoves()
 {
-    while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
-        QWidget *widget = item->widget();
-        if (widget && widget != m_toggle)
-            delete widget;
-        delete item;
+    m_rows->setVisible(!m_input.moves.isEmpty());
+    const QList<AppMove> shown = m_input.moves.isEmpty() ? QList<AppMove>() : shownMoves(m_input.moves, m_showAll, m_initial);
+    DistinctKeys keys;
+    for (const AppMove &entry : shown) {
+        const MoveRow::Input input { entry.move, m_input.showIcons ? std::optional<TrackedApp>(entry.app) : std::nullopt,
+                                     keys.size() == 0 };
+        const QString key = keys.take(moveKey(entry));
+        MoveRow *row = m_rowList.ensure(key, [this, &input] { return new MoveRow(input, m_rows); });
+        row->setInput(input);
+        // Shown now rather than on the layout's later turn, so the card's new height is known at once.
+        row->show();
     }
-    if (m_input.moves.isEmpty())
-        return;
-    const QList<AppMove> shown = shownMoves(m_input.moves, m_showAll, m_initial);
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (i > 0)
-            m_rowsLayout->addWidget(new Hairline(m_rows));
-        const AppMove &entry = shown.at(i);
-        m_rowsLayout->addWidget(
-            new MoveRow(entry.move, m_input.showIcons ? std::optional<TrackedApp>(entry.app) : std::nullopt, m_rows));
-    }
-    if (m_toggle)
-        m_toggle->hide();
-    if (movesNeedToggle(m_input.moves, m_initial)) {
-        if (!shown.isEmpty())
-            m_rowsLayout->addWidget(new Hairline(m_rows));
-        if (!m_toggle) {
-            m_toggle = new ShowMoreButton(m_input.moves.size(), m_rows);
-            m_toggle->setObjectName(QStringLiteral("movesToggle"));
-            m_toggle->setChecked(m_showAll);
-            connect(m_toggle, &QAbstractButton::toggled, this, [this](bool on) { setShowAll(on); });
-        }
-        m_rowsLayout->addSpacing(8);
-        m_rowsLayout->addWidget(m_toggle);
-        m_toggle->show();
-        m_rowsLayout->addSpacing(8);
-    }
+    m_rowList.reconcile(keys.list());
+    m_footer->raise(); // read after the rows, however they were placed
+    m_footerLine->setVisible(!shown.isEmpty());
+    m_footer->setVisible(movesNeedToggle(m_input.moves, m_initial));
 }
 
 void RivalMoves::setShowAll(bool showAll)
@@ -177,15 +228,10 @@ void RivalMoves::setShowAll(bool showAll)
     if (showAll == m_showAll)
         return;
     m_showAll = showAll;
-    if (m_toggle && m_toggle->isChecked() != showAll)
+    if (m_toggle->isChecked() != showAll)
         m_toggle->setChecked(showAll);
-    fillRows();
+    showMoves();
     emit showAllChanged(showAll);
-}
-
-QList<MoveRow *> RivalMoves::rows() const
-{
-    return m_rows->findChildren<MoveRow *>();
 }
 
 } // namespace velmora::opportunities
