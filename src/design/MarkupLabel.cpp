@@ -1,5 +1,7 @@
 #include "design/MarkupLabel.h"
 
+#include "design/WrappedHeights.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -115,10 +117,14 @@ int MarkupLabel::textHeightAt(int width) const
         if (entry && entry->first == width)
             return entry->second;
     }
-    // A width the unwrapped text fits in lays it out as unwrapped: no layout needed.
-    const Unwrapped &whole = unwrapped();
-    const int height = width >= int(std::ceil(whole.width)) ? int(std::ceil(whole.height))
-                                                             : int(std::ceil(documentSizeAt(width).height()));
+    // Shared with every other label of the same markup and font, so a page made again measures nothing;
+    // the markup variant keeps these apart from plain and styled texts of the same words.
+    constexpr int kMarkupVariant = -2;
+    const int height = WrappedHeights::shared().of(m_markup, m_document.defaultFont(), width, kMarkupVariant, [&] {
+        // A width the unwrapped text fits in lays it out as unwrapped: no layout needed.
+        const Unwrapped &whole = unwrapped();
+        return width >= int(std::ceil(whole.width)) ? int(std::ceil(whole.height)) : int(std::ceil(documentSizeAt(width).height()));
+    });
     std::rotate(m_heights.rbegin(), m_heights.rbegin() + 1, m_heights.rend());
     m_heights.front() = std::pair(width, height);
     return height;
