@@ -39,6 +39,7 @@ void drawLineText(QPainter &painter, const QRect &rect, Qt::Alignment alignment,
 class LineText
 {
 public:
+    LineText() = default;
     LineText(const QString &text, const QFont &font, DynamicColor colour);
 
     const QString &text() const { return m_text; }

@@ -109,21 +109,21 @@ void KeywordRow::placePieces()
     };
     if (m_face.hasApp)
         add(QStringLiteral("app"), at.appIcon, m_face.appName, plainToolTip(m_face.appName), QAccessible::Graphic);
-    add(QStringLiteral("term"), at.term, m_face.term.text, QString(), QAccessible::StaticText);
+    add(QStringLiteral("term"), at.term, m_face.term.text(), QString(), QAccessible::StaticText);
     add(QStringLiteral("rank"), at.rankChip, RankChip::text(m_face.median), m_face.rankHelp, QAccessible::StaticText);
     if (m_face.today)
-        add(QStringLiteral("today"), at.today, m_face.today->text, m_face.rankHelp, QAccessible::StaticText);
+        add(QStringLiteral("today"), at.today, m_face.today->text(), m_face.rankHelp, QAccessible::StaticText);
     add(QStringLiteral("dots"), at.dots, m_face.dotsHelp, plainToolTip(m_face.dotsHelp), QAccessible::Graphic);
-    add(QStringLiteral("demand"), at.demand, m_face.demand.text, m_face.demandHelp, QAccessible::StaticText);
+    add(QStringLiteral("demand"), at.demand, m_face.demand.text(), m_face.demandHelp, QAccessible::StaticText);
     if (m_face.rivals.empty())
-        add(QStringLiteral("none"), at.none, m_face.none.text, QString(), QAccessible::StaticText);
+        add(QStringLiteral("none"), at.none, m_face.none.text(), QString(), QAccessible::StaticText);
     for (std::size_t i = 0; i < m_face.rivals.size() && i < at.rivals.size(); ++i) {
         const RowRival &rival = m_face.rivals[i];
-        add(QStringLiteral("rival:%1").arg(rival.position), at.rivals[i].chip, rival.count.text, rival.help, QAccessible::StaticText);
+        add(QStringLiteral("rival:%1").arg(rival.position), at.rivals[i].chip, rival.count.text(), rival.help, QAccessible::StaticText);
     }
-    add(QStringLiteral("exact"), at.exact, m_face.exact.text, QString(), QAccessible::StaticText);
+    add(QStringLiteral("exact"), at.exact, m_face.exact.text(), QString(), QAccessible::StaticText);
     if (m_face.listing != ListingCellContent::Kind::missing)
-        add(QStringLiteral("listing"), at.listingText, m_face.listingText.text, m_face.listingHelp, QAccessible::StaticText);
+        add(QStringLiteral("listing"), at.listingText, m_face.listingText.text(), m_face.listingHelp, QAccessible::StaticText);
     for (std::size_t i = 0; i < m_face.words.size() && i < at.words.size(); ++i)
         add(u"word:" + m_face.words[i].word, at.words[i], m_face.words[i].word, m_face.listingHelp, QAccessible::StaticText);
     m_targets->setTargets(std::move(pieces));

@@ -6,7 +6,6 @@
 #include "design/Fonts.h"
 #include "design/LineText.h"
 #include "design/PlainText.h"
-#include "design/StaticLines.h"
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
 #include "pages/opportunities/OpportunitiesTexts.h"
@@ -43,18 +42,10 @@ constexpr qreal kSymbolSize = 9.5;
 constexpr int kTermMinWidth = 60;
 constexpr int kFixedColumns = oppColumn::you + oppColumn::demand + oppColumn::toBeat + oppColumn::names + oppColumn::listed;
 
-RowText rowText(const QString &text, const QFont &font, DynamicColor colour, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
-                bool keepsIdealWidth = false)
+LineText rowText(const QString &text, const QFont &font, DynamicColor colour, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    RowText line;
-    line.text = boundedText(text);
-    line.font = font;
-    line.colour = colour;
-    line.alignment = alignment;
-    line.advance = StaticLines::shared().advance(line.text, font);
-    const LineMetrics metrics = lineMetrics(font);
-    line.hint = QSize(qRound(line.advance) + 2, metrics.height);
-    line.minWidth = keepsIdealWidth ? line.hint.width() : qMin(line.hint.width(), metrics.averageCharWidth * 3);
+    LineText line(text, font, colour);
+    line.setAlignment(alignment);
     return line;
 }
 
@@ -65,24 +56,24 @@ CapsuleStyle wordStyle()
 
 int rankWidth(const KeywordRowFace &face)
 {
-    return face.today ? std::max(kChipWidth, face.today->hint.width()) : kChipWidth;
+    return face.today ? std::max(kChipWidth, face.today->sizeHint().width()) : kChipWidth;
 }
 
 int rankHeight(const KeywordRowFace &face)
 {
-    return kChipHeight + (face.today ? kRankLineGap + face.today->hint.height() : 0);
+    return kChipHeight + (face.today ? kRankLineGap + face.today->sizeHint().height() : 0);
 }
 
 QSize demandSize(const KeywordRowFace &face)
 {
     const QSize dots = search::DemandDots::rowSize();
-    return {dots.width() + kDotsGap + face.demand.hint.width(), std::max(dots.height(), face.demand.hint.height())};
+    return {dots.width() + kDotsGap + face.demand.sizeHint().width(), std::max(dots.height(), face.demand.sizeHint().height())};
 }
 
 QSize rivalsSize(const KeywordRowFace &face)
 {
     if (face.rivals.empty())
-        return face.none.hint;
+        return face.none.sizeHint();
     int width = kRivalGap * int(face.rivals.size() - 1);
     int height = 0;
     for (const RowRival &rival : face.rivals) {
@@ -96,20 +87,15 @@ QSize listingSize(const KeywordRowFace &face)
 {
     using Kind = ListingCellContent::Kind;
     if (face.listing == Kind::text)
-        return face.listingText.hint;
+        return face.listingText.sizeHint();
     if (face.listing == Kind::check)
-        return {kSymbol + kListingGap + face.listingText.hint.width(), std::max(kSymbol, face.listingText.hint.height())};
+        return {kSymbol + kListingGap + face.listingText.sizeHint().width(), std::max(kSymbol, face.listingText.sizeHint().height())};
     QSize size(kSymbol, kSymbol);
     for (const RowWord &word : face.words)
         size = QSize(size.width() + kListingGap + word.size.width(), std::max(size.height(), word.size.height()));
     return size;
 }
 
-void drawText(QPainter &painter, const QRect &rect, const RowText &line)
-{
-    painter.setPen(line.colour.color());
-    drawLineText(painter, rect, line.alignment, line.text, line.font, 1.0, line.advance);
-}
 
 // The first place of fixed-size items laid one after another `gap` apart, squeezed as a box layout
 // squeezes them when they do not fit in `space`. Empty items (0) stand for hidden widgets and stretches.
@@ -193,10 +179,10 @@ KeywordRowFace keywordRowFace(const KeywordRowInput &input)
         chip.position = rival.position;
         chip.icon = oppIconUrl(rival.iconUrl);
         chip.count = rowText(compactRatingCount(rival.reviews), uiFont(11.5, big ? QFont::DemiBold : QFont::Normal), big ? RDColor::bad : RDColor::ink,
-                             Qt::AlignLeft | Qt::AlignVCenter, true);
+                             Qt::AlignLeft | Qt::AlignVCenter);
         chip.help = plainToolTip(rivalChipHelp(rival));
-        chip.size = QSize(kRivalPadLeft + kRivalIcon + kRivalIconGap + chip.count.hint.width() + kRivalPadRight,
-                          2 * kRivalPadY + std::max(kRivalIcon, chip.count.hint.height()));
+        chip.size = QSize(kRivalPadLeft + kRivalIcon + kRivalIconGap + chip.count.sizeHint().width() + kRivalPadRight,
+                          2 * kRivalPadY + std::max(kRivalIcon, chip.count.sizeHint().height()));
         face.rivals.push_back(std::move(chip));
     }
     face.none = rowText(text::dash, uiFont(11), RDColor::muted);
@@ -216,10 +202,10 @@ KeywordRowFace keywordRowFace(const KeywordRowInput &input)
 
     const int iconColumn = face.hasApp ? oppColumn::icon + oppColumn::spacing : 0;
     const int fixedWidth = 2 * kPadX + iconColumn + kFixedColumns + 5 * oppColumn::spacing;
-    const int height = std::max({face.hasApp ? oppColumn::icon : 0, face.term.hint.height(), rankHeight(face), demandSize(face).height(),
-                                 rivalsSize(face).height(), face.exact.hint.height(), listingSize(face).height()})
+    const int height = std::max({face.hasApp ? oppColumn::icon : 0, face.term.sizeHint().height(), rankHeight(face), demandSize(face).height(),
+                                 rivalsSize(face).height(), face.exact.sizeHint().height(), listingSize(face).height()})
                        + 2 * kPadY;
-    face.sizeHint = QSize(fixedWidth + std::max(face.term.hint.width(), kTermMinWidth), height);
+    face.sizeHint = QSize(fixedWidth + std::max(face.term.sizeHint().width(), kTermMinWidth), height);
     face.minimumSize = QSize(fixedWidth + kTermMinWidth, height);
     return face;
 }
@@ -238,7 +224,7 @@ KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, QSize size)
         x += oppColumn::icon + oppColumn::spacing;
     }
     const int rest = size.width() - kPadX - x - kFixedColumns - 5 * oppColumn::spacing;
-    at.term = QRect(x, centred(face.term.hint.height()), std::max(rest, kTermMinWidth), face.term.hint.height());
+    at.term = QRect(x, centred(face.term.sizeHint().height()), std::max(rest, kTermMinWidth), face.term.sizeHint().height());
     x = at.term.right() + 1 + oppColumn::spacing;
 
     // "You": centred in its column, the odd pixel to the left as the layout's stretches share it.
@@ -246,8 +232,8 @@ KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, QSize size)
     at.rankCell = QRect(x + (oppColumn::you - rankW + 1) / 2, centred(rankHeight(face)), rankW, rankHeight(face));
     at.rankChip = QRect(at.rankCell.x() + (rankW - kChipWidth) / 2, at.rankCell.y(), kChipWidth, kChipHeight);
     if (face.today) {
-        const int lineW = std::min(face.today->hint.width(), rankW);
-        at.today = QRect(at.rankCell.x() + (rankW - lineW) / 2, at.rankCell.y() + kChipHeight + kRankLineGap, lineW, face.today->hint.height());
+        const int lineW = std::min(face.today->sizeHint().width(), rankW);
+        at.today = QRect(at.rankCell.x() + (rankW - lineW) / 2, at.rankCell.y() + kChipHeight + kRankLineGap, lineW, face.today->sizeHint().height());
     }
     x += oppColumn::you + oppColumn::spacing;
 
@@ -255,13 +241,13 @@ KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, QSize size)
     const QSize dots = search::DemandDots::rowSize();
     at.demandCell = QRect(x, centred(demand.height()), std::min(demand.width(), oppColumn::demand), demand.height());
     at.dots = QRect(QPoint(x, at.demandCell.y() + (demand.height() - dots.height()) / 2), dots);
-    at.demand = QRect(x + dots.width() + kDotsGap, at.demandCell.y() + (demand.height() - face.demand.hint.height()) / 2,
-                      at.demandCell.width() - dots.width() - kDotsGap, face.demand.hint.height());
+    at.demand = QRect(x + dots.width() + kDotsGap, at.demandCell.y() + (demand.height() - face.demand.sizeHint().height()) / 2,
+                      at.demandCell.width() - dots.width() - kDotsGap, face.demand.sizeHint().height());
     x += oppColumn::demand + oppColumn::spacing;
 
     at.rivalsColumn = QRect(x, top, oppColumn::toBeat, inner);
     if (face.rivals.empty()) {
-        at.none = QRect(x, centred(face.none.hint.height()), std::min(face.none.hint.width(), oppColumn::toBeat), face.none.hint.height());
+        at.none = QRect(x, centred(face.none.sizeHint().height()), std::min(face.none.sizeHint().width(), oppColumn::toBeat), face.none.sizeHint().height());
     } else {
         const int chipsTop = centred(rivalsSize(face).height());
         const int chipsHeight = rivalsSize(face).height();
@@ -277,22 +263,22 @@ KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, QSize size)
             const RowRival &rival = face.rivals[i];
             RowRivalPlace place;
             place.chip = QRect(left, chipsTop + (chipsHeight - rival.size.height()) / 2, widths[i], rival.size.height());
-            const std::vector<int> parts = lineWidths({kRivalIcon, rival.count.hint.width()}, kRivalIconGap,
+            const std::vector<int> parts = lineWidths({kRivalIcon, rival.count.sizeHint().width()}, kRivalIconGap,
                                                       widths[i] - kRivalPadLeft - kRivalPadRight);
             const int content = rival.size.height() - 2 * kRivalPadY;
             const int contentTop = place.chip.y() + kRivalPadY;
             // The icon keeps its square where a squeezed chip puts it; the count gives way.
             place.icon = QRect(left + kRivalPadLeft, contentTop + (content - kRivalIcon) / 2, kRivalIcon, kRivalIcon);
-            place.count = QRect(place.icon.left() + parts[0] + kRivalIconGap, contentTop + (content - rival.count.hint.height()) / 2, parts[1],
-                                rival.count.hint.height());
+            place.count = QRect(place.icon.left() + parts[0] + kRivalIconGap, contentTop + (content - rival.count.sizeHint().height()) / 2, parts[1],
+                                rival.count.sizeHint().height());
             at.rivals.push_back(place);
             left += widths[i] + kRivalGap;
         }
     }
     x += oppColumn::toBeat + oppColumn::spacing;
 
-    const int exactW = std::min(face.exact.hint.width(), oppColumn::names);
-    at.exact = QRect(x + oppColumn::names - exactW, centred(face.exact.hint.height()), exactW, face.exact.hint.height());
+    const int exactW = std::min(face.exact.sizeHint().width(), oppColumn::names);
+    at.exact = QRect(x + oppColumn::names - exactW, centred(face.exact.sizeHint().height()), exactW, face.exact.sizeHint().height());
     x += oppColumn::names + oppColumn::spacing;
 
     using Kind = ListingCellContent::Kind;
@@ -302,11 +288,11 @@ KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, QSize size)
     const int cellTop = at.listingCell.y();
     const auto middle = [cellTop, &listing](int height) { return cellTop + (listing.height() - height) / 2; };
     if (face.listing == Kind::text) {
-        at.listingText = QRect(x, middle(face.listingText.hint.height()), at.listingCell.width(), face.listingText.hint.height());
+        at.listingText = QRect(x, middle(face.listingText.sizeHint().height()), at.listingCell.width(), face.listingText.sizeHint().height());
     } else if (face.listing == Kind::check) {
         at.symbol = QRect(x, middle(kSymbol), kSymbol, kSymbol);
         const int textLeft = x + kSymbol + kListingGap;
-        at.listingText = QRect(textLeft, middle(face.listingText.hint.height()), at.listingCell.right() + 1 - textLeft, face.listingText.hint.height());
+        at.listingText = QRect(textLeft, middle(face.listingText.sizeHint().height()), at.listingCell.right() + 1 - textLeft, face.listingText.sizeHint().height());
     } else {
         std::vector<int> widths{kSymbol};
         for (const RowWord &word : face.words)
@@ -334,17 +320,17 @@ void paintKeywordRow(QPainter &painter, const KeywordRowFace &face, const Keywor
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (face.hasApp)
         paintAppIcon(painter, QRectF(at.appIcon), face.appIcon);
-    drawText(painter, at.term, face.term);
+    face.term.paint(painter, at.term);
 
     RankChip::paint(painter, QRectF(at.rankChip), face.median);
     if (face.today)
-        drawText(painter, at.today, *face.today);
+        face.today->paint(painter, at.today);
 
     search::DemandDots::paint(painter, QPointF(at.dots.topLeft()), face.level);
-    drawText(painter, at.demand, face.demand);
+    face.demand.paint(painter, at.demand);
 
     if (face.rivals.empty())
-        drawText(painter, at.none, face.none);
+        face.none.paint(painter, at.none);
     for (std::size_t i = 0; i < face.rivals.size() && i < at.rivals.size(); ++i) {
         const RowRival &rival = face.rivals[i];
         const RowRivalPlace &place = at.rivals[i];
@@ -352,11 +338,11 @@ void paintKeywordRow(QPainter &painter, const KeywordRowFace &face, const Keywor
         painter.setClipRect(place.chip.intersected(at.rivalsColumn));
         paintCapsule(painter, QRectF(place.chip).adjusted(0.5, 0.5, -0.5, -0.5), RDColor::track.color(0.7));
         paintAppIcon(painter, QRectF(place.icon), rival.icon);
-        drawText(painter, place.count, rival.count);
+        rival.count.paint(painter, place.count);
         painter.restore();
     }
 
-    drawText(painter, at.exact, face.exact);
+    face.exact.paint(painter, at.exact);
 
     using Kind = ListingCellContent::Kind;
     if (face.listing == Kind::check)
@@ -364,7 +350,7 @@ void paintKeywordRow(QPainter &painter, const KeywordRowFace &face, const Keywor
     if (face.listing == Kind::missing)
         drawSymbol(painter, QStringLiteral("plus"), QRectF(at.symbol), kSymbolSize, RDColor::bad.color());
     if (face.listing != Kind::missing)
-        drawText(painter, at.listingText, face.listingText);
+        face.listingText.paint(painter, at.listingText);
     const CapsuleStyle style = wordStyle();
     for (std::size_t i = 0; i < face.words.size() && i < at.words.size(); ++i)
         paintCapsule(painter, QRectF(at.words[i]).adjusted(0.5, 0.5, -0.5, -0.5), face.words[i].word, style);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/LineText.h"
+
 #include "design/Palette.h"
 #include "pages/opportunities/OppTableTexts.h"
 #include "pages/opportunities/OpportunitiesPayload.h"
@@ -39,23 +41,12 @@ struct KeywordRowInput
 };
 
 // One line of text, measured as a one-line label of it asks of its layout.
-struct RowText
-{
-    QString text; // as boundedText cuts it
-    QFont font;
-    DynamicColor colour;
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    qreal advance = 0;
-    QSize hint;
-    int minWidth = 0;
-};
-
 // A "to beat" chip: the rival's icon and ratings count on a pale capsule.
 struct RowRival
 {
     qint64 position = 0;
     std::optional<QUrl> icon;
-    RowText count;
+    LineText count;
     QString help; // the chip's tooltip
     QSize size;
 };
@@ -72,25 +63,25 @@ struct KeywordRowFace
     bool hasApp = false;
     QString appName;
     std::optional<QUrl> appIcon;
-    RowText term;
+    LineText term;
 
     std::optional<qint64> median;
-    std::optional<RowText> today; // the latest day's rank, when it differs from the median
+    std::optional<LineText> today; // the latest day's rank, when it differs from the median
     QString rankHelp;
 
     std::optional<qint64> level;
     QString dotsHelp; // the dots' own words
-    RowText demand;
+    LineText demand;
     QString demandHelp;
 
     std::vector<RowRival> rivals; // one per place, the first listed of a repeated place
-    RowText none; // shown when there are no rivals
+    LineText none; // shown when there are no rivals
 
-    RowText exact;
+    LineText exact;
 
     ListingCellContent::Kind listing = ListingCellContent::Kind::text;
     DynamicColor listingColour;
-    RowText listingText; // text and check
+    LineText listingText; // text and check
     std::vector<RowWord> words; // missing: each word once
     QString listingHelp;
 
