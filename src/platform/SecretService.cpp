@@ -7,8 +7,8 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QPointer>
 
 namespace velmora {
 
@@ -129,6 +129,15 @@ void SecretService::call(const QDBusMessage &message, std::function<void(const Q
         return fail(SecretServiceError { SecretServiceError::Unavailable,
             QStringLiteral("There is no D-Bus session bus to reach the Secret Service on."), {} });
     }
+    if (!m_owner) {
+        // Watched before the first call goes out, so that no prompt of this client's is shown unwatched.
+        m_owner = new QDBusServiceWatcher(kSecretsService, connection, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(m_owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &oldOwner, const QString &) {
+                if (!oldOwner.isEmpty())
+                    serviceLeft();
+            });
+    }
     auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(message, int(m_callTimeout.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [then = std::move(then), fail = std::move(fail)](QDBusPendingCallWatcher *done) {
@@ -230,6 +239,8 @@ void SecretService::prompt(const QDBusObjectPath &path, std::function<void(const
             then(result);
         },
         this);
+    std::erase_if(m_prompts, [](const auto &open) { return !open.first; });
+    m_prompts.emplace_back(waiting, fail);
     QDBusMessage show = secretsMethod(path.path(), kSecretsPromptInterface, QStringLiteral("Prompt"));
     show << QString(); // no parent window: the application's windows are not the desktop's to know
     call(show, [](const QDBusMessage &) { /* the answer comes with Completed */ },
@@ -237,6 +248,18 @@ void SecretService::prompt(const QDBusObjectPath &path, std::function<void(const
             if (waiting && waiting->cancel())
                 fail(error);
         });
+}
+
+void SecretService::serviceLeft()
+{
+    // Calls still out get their error from the bus; a prompt's answer is a signal, which never comes now.
+    m_session.reset();
+    const SecretServiceError gone { SecretServiceError::Unavailable,
+        QStringLiteral("The Secret Service left the bus before its prompt was answered."), {} };
+    for (auto &[waiting, fail] : std::exchange(m_prompts, {})) {
+        if (waiting && waiting->cancel())
+            fail(gone);
+    }
 }
 
 struct SecretService::Unlocking

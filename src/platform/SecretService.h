@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -18,10 +19,12 @@
 
 class QDBusArgument;
 class QDBusMessage;
+class QDBusServiceWatcher;
 
 namespace velmora {
 
 class SecretServiceCipher;
+class SecretServicePrompt;
 
 // Why the Secret Service did not do what it was asked. The numbers are the status that logs and error
 // details show for the secret store.
@@ -56,7 +59,9 @@ const QDBusArgument &operator>>(const QDBusArgument &in, SecretServiceValue &sec
 // KWallet) on the session bus. Secrets cross the bus encrypted with a key agreed per connection
 // (SecretServiceCipher); a service that offers no encryption gets the "plain" transfer, as the
 // reference client falls back to. Locked items and collections are unlocked through the service's
-// prompt, which may stay open as long as the user leaves it.
+// prompt, which may stay open as long as the user leaves it. A service that leaves the bus (it crashed,
+// or the program serving it quit) takes its prompts and its session with it: the prompts still open
+// answer that the service is unavailable, and the next call opens a new session.
 //
 // Every call is asynchronous and answers once through `done`, on the thread the client lives in, which
 // needs a running event loop. A prompt's answer is a signal, which Qt's bus hands over only while the
@@ -107,6 +112,8 @@ private:
     void unlock(const Paths &objects, std::function<void()> then, Fail fail);
     void finishUnlocking(const std::optional<SecretServiceError> &error);
     void prompt(const QDBusObjectPath &prompt, std::function<void(const QVariant &result)> then, Fail fail);
+    // The service's name changed hands or lost its owner: nothing of the one that held it answers now.
+    void serviceLeft();
     void defaultCollection(std::function<void(const QDBusObjectPath &)> then, Fail fail);
     void getSecret(SessionPtr session, const Paths &items, std::function<void(QByteArray)> then, Fail fail);
     void setSecrets(SessionPtr session, Paths items, const QByteArray &secret, std::function<void()> then,
@@ -123,6 +130,9 @@ private:
     // Requests that found their items locked while an unlock was out: they share its one prompt.
     struct Unlocking;
     std::shared_ptr<Unlocking> m_unlocking;
+    // The prompts shown and not answered yet, with how each fails.
+    std::vector<std::pair<QPointer<SecretServicePrompt>, Fail>> m_prompts;
+    QDBusServiceWatcher *m_owner = nullptr; // made with the first call, on the client's thread
 };
 
 } // namespace velmora

@@ -155,18 +155,23 @@ private slots:
         QTest::addColumn<bool>("prompts");
         QTest::addColumn<FakeSecretService::PromptAnswer>("answer");
         QTest::addColumn<int>("code"); // 0: found
-        QTest::newRow("unlocked by its prompt") << true << FakeSecretService::PromptAnswer::Unlock << 0;
-        QTest::newRow("prompt dismissed") << true << FakeSecretService::PromptAnswer::Dismiss << int(SecretServiceError::Dismissed);
-        QTest::newRow("no prompt offered") << false << FakeSecretService::PromptAnswer::Unlock << int(SecretServiceError::Locked);
+        QTest::addColumn<bool>("outOfOrder");
+        QTest::newRow("unlocked by its prompt") << true << FakeSecretService::PromptAnswer::Unlock << 0 << false;
+        QTest::newRow("unlocked, answered out of order") << true << FakeSecretService::PromptAnswer::Unlock << 0 << true;
+        QTest::newRow("prompt dismissed") << true << FakeSecretService::PromptAnswer::Dismiss << int(SecretServiceError::Dismissed) << false;
+        QTest::newRow("dismissed, answered out of order") << true << FakeSecretService::PromptAnswer::Dismiss << int(SecretServiceError::Dismissed) << true;
+        QTest::newRow("no prompt offered") << false << FakeSecretService::PromptAnswer::Unlock << int(SecretServiceError::Locked) << false;
     }
     void lockedItems()
     {
         QFETCH(bool, prompts);
         QFETCH(FakeSecretService::PromptAnswer, answer);
         QFETCH(int, code);
+        QFETCH(bool, outOfOrder);
         FakeSecretService service(m_bus.address());
         service.addItem(kItem, "behind the lock");
         service.locked = true;
+        service.outOfOrder = outOfOrder;
         service.unlockPrompts = prompts;
         service.promptAnswer = answer;
         SecretService client;
@@ -184,6 +189,51 @@ private slots:
         const auto stored = storeIn(client, "over it");
         QVERIFY(stored && !*stored);
         QCOMPARE(service.secretOf(kItem), std::optional(QByteArray("behind the lock")));
+    }
+
+    // A service that leaves the bus while its unlock prompt is open never answers that prompt: every
+    // request waiting on it hears that the service is unavailable, and once a service holds the name
+    // again the next request opens a session with it at once and goes through.
+    void aServiceGoneDuringItsPromptFailsWhatWaitsOnIt_data()
+    {
+        QTest::addColumn<bool>("outOfOrder");
+        QTest::newRow("answered in order") << false;
+        QTest::newRow("answered out of order") << true;
+    }
+    void aServiceGoneDuringItsPromptFailsWhatWaitsOnIt()
+    {
+        QFETCH(bool, outOfOrder);
+        FakeSecretService service(m_bus.address());
+        service.addItem(kItem, "behind the lock");
+        service.outOfOrder = outOfOrder;
+        SecretService client;
+        QVERIFY(*lookUp(client)); // the session is open
+        service.locked = true;
+        service.promptAnswer = FakeSecretService::PromptAnswer::Leave;
+
+        std::optional<SecretService::Found> first;
+        std::optional<SecretService::Found> second;
+        std::optional<SecretService::Changed> stored;
+        client.lookup(kItem, [&first](SecretService::Found found) { first = std::move(found); });
+        client.lookup(kItem, [&second](SecretService::Found found) { second = std::move(found); });
+        client.store(QStringLiteral("Velmora (velmora.token)"), kItem, "over it",
+            [&stored](SecretService::Changed changed) { stored = std::move(changed); });
+        QTRY_VERIFY_WITH_TIMEOUT(first && second && stored, 20'000);
+        QCOMPARE(service.prompts, 1);
+        QVERIFY(!service.answering());
+        QVERIFY(!*first && !*second && !*stored);
+        for (const SecretServiceError &error : { first->error(), second->error(), stored->error() })
+            QCOMPARE(error.code, SecretServiceError::Unavailable);
+
+        QVERIFY(service.comeBack());
+        service.locked = false;
+        const auto found = lookUp(client);
+        QVERIFY(found && *found);
+        QCOMPARE(**found, std::optional(QByteArray("behind the lock")));
+        QCOMPARE(service.secretOf(kItem), std::optional(QByteArray("behind the lock")));
+        // The session of the service that left is not tried on the one that came back.
+        QCOMPARE(callsTo(service, QStringLiteral("GetSecrets")), 2);
+        QCOMPARE(callsTo(service, QStringLiteral("OpenSession")), 2);
     }
 
     void nobodyOwnsTheName()

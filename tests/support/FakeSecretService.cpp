@@ -48,6 +48,12 @@ FakeSecretService::FakeSecretService(const QString &busAddress, QObject *parent)
         && m_bus.registerService(QStringLiteral("org.freedesktop.secrets"));
 }
 
+bool FakeSecretService::comeBack()
+{
+    m_answering = m_answering || m_bus.registerService(QStringLiteral("org.freedesktop.secrets"));
+    return m_answering;
+}
+
 FakeSecretService::~FakeSecretService()
 {
     const QString name = m_bus.name();
@@ -99,7 +105,22 @@ bool FakeSecretService::handleMessage(const QDBusMessage &message, const QDBusCo
         reply = promptCall(message, path);
     else
         reply = message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"), path);
-    return connection.send(reply);
+    return answer(reply, connection);
+}
+
+bool FakeSecretService::answer(const QDBusMessage &reply, const QDBusConnection &connection)
+{
+    if (!outOfOrder)
+        return connection.send(reply);
+    m_held.push_back(reply);
+    if (m_held.size() == 1) {
+        QMetaObject::invokeMethod(this, [this, connection]() mutable {
+            const std::vector<QDBusMessage> held = std::exchange(m_held, {});
+            for (auto it = held.rbegin(); it != held.rend(); ++it)
+                connection.send(*it);
+        }, Qt::QueuedConnection);
+    }
+    return true;
 }
 
 FakeSecretService::Session *FakeSecretService::sessionOf(const QDBusObjectPath &path)
@@ -252,6 +273,15 @@ QDBusMessage FakeSecretService::promptCall(const QDBusMessage &message, const QS
     const PromptKind kind = m_prompts.at(prompt);
     m_prompts.erase(prompt);
     ++prompts;
+    if (promptAnswer == PromptAnswer::Leave) {
+        // After the reply, as a service's prompt goes away once it is on screen.
+        QMetaObject::invokeMethod(this, [this] {
+            m_bus.unregisterService(QStringLiteral("org.freedesktop.secrets"));
+            m_answering = false;
+            m_sessions.clear();
+        }, Qt::QueuedConnection);
+        return message.createReply();
+    }
     const bool dismissed = promptAnswer == PromptAnswer::Dismiss;
     QVariant result = QString();
     if (!dismissed && kind == PromptKind::Unlock) {
@@ -261,11 +291,14 @@ QDBusMessage FakeSecretService::promptCall(const QDBusMessage &message, const QS
         hasDefaultCollection = true;
         result = QVariant::fromValue(QDBusObjectPath(collectionPath()));
     }
-    // After the reply, as a service's prompt answers once the user has acted.
+    // After the reply, as a service's prompt answers once the user has acted; out of order, before it.
     QDBusMessage completed = QDBusMessage::createSignal(prompt, QStringLiteral("org.freedesktop.Secret.Prompt"),
         QStringLiteral("Completed"));
     completed << dismissed << QVariant::fromValue(QDBusVariant(result));
-    QMetaObject::invokeMethod(this, [bus = m_bus, completed]() mutable { bus.send(completed); }, Qt::QueuedConnection);
+    if (outOfOrder)
+        m_bus.send(completed);
+    else
+        QMetaObject::invokeMethod(this, [bus = m_bus, completed]() mutable { bus.send(completed); }, Qt::QueuedConnection);
     return message.createReply();
 }
 

@@ -11,17 +11,21 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace velmora::test {
 
 // A Secret Service with one collection ("login"), answering on a bus connection of its own as
 // org.freedesktop.secrets, scripted per test and recording what it was asked. Prompts answer as soon as
-// they are shown, as `promptAnswer` says.
+// they are shown, as `promptAnswer` says; `locked` may be set between calls, as a keyring locked while
+// the application runs.
 class FakeSecretService final : public QDBusVirtualObject
 {
     Q_OBJECT
 public:
-    enum class PromptAnswer { Unlock, Dismiss };
+    // Leave: the service gives up the name once the prompt is shown, without answering it, as a keyring
+    // daemon that crashes (or a password manager serving it that quits) while its prompt is open.
+    enum class PromptAnswer { Unlock, Dismiss, Leave };
 
     struct Item
     {
@@ -35,6 +39,8 @@ public:
 
     // Whether it holds the Secret Service's name.
     bool answering() const { return m_answering; }
+    // Takes the name again after leaving, as a restarted service: the sessions it had are gone.
+    bool comeBack();
 
     // --- Script ---
     bool offersEncryption = true; // false: OpenSession with the encrypted algorithm is NotSupported
@@ -44,6 +50,9 @@ public:
     PromptAnswer promptAnswer = PromptAnswer::Unlock;
     int forgetSessions = 0; // that many next calls that carry a session fail with NoSession
     bool silent = false; // no call gets an answer
+    // Replies wait for the next turn of the event loop and go out newest first, and a prompt's Completed
+    // goes out before the reply to Prompt, as a busy service may answer.
+    bool outOfOrder = false;
 
     // --- Record ---
     int prompts = 0; // prompts shown
@@ -66,6 +75,7 @@ private:
     QDBusMessage itemCall(const QDBusMessage &message, const QString &item);
     QDBusMessage promptCall(const QDBusMessage &message, const QString &prompt);
     QDBusMessage openSession(const QDBusMessage &message);
+    bool answer(const QDBusMessage &reply, const QDBusConnection &connection);
     QString newPrompt(PromptKind kind);
     Session *sessionOf(const QDBusObjectPath &path);
     std::optional<QByteArray> openSecret(const SecretServiceValue &value);
@@ -75,6 +85,7 @@ private:
     int m_nextObject = 1;
     std::map<QString, std::shared_ptr<Session>> m_sessions;
     std::map<QString, PromptKind> m_prompts;
+    std::vector<QDBusMessage> m_held; // replies waiting to go out, when out of order
 };
 
 } // namespace velmora::test
