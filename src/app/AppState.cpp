@@ -86,11 +86,31 @@ QString AppState::keyringLockedText()
     return QStringLiteral("Your keyring is locked. Unlock it to sync.");
 }
 
+QString AppState::keyNotRemovedText(KeyringStatus status)
+{
+    if (status == KeyringStatus::Silent)
+        return QStringLiteral("The key wasn't removed: the keyring didn't answer. Remove it again once the keyring answers.");
+    return QStringLiteral("The key wasn't removed: your keyring stayed locked. Unlock it and remove the key again.");
+}
+
+std::optional<QString> AppState::keyringHeldText(KeyringStatus status)
+{
+    switch (status) {
+    case KeyringStatus::Open:
+        break;
+    case KeyringStatus::Locked:
+        return keyringLockedText();
+    case KeyringStatus::Silent:
+        return keyringSilentText();
+    }
+    return std::nullopt;
+}
+
 void AppState::retryKeyring()
 {
     reload();
     whenSecretsLoaded([this] {
-        if (!m_keyringLocked)
+        if (!keyringLocked())
             syncIfStale(SyncScheduler::kMaxAge);
     });
 }
@@ -109,11 +129,11 @@ void AppState::reload()
         [this, reads](const KeyringCalls::Reads &secrets) {
             if (reads != m_secretReads)
                 return; // a later reload reads what changed since
-            // A locked keyring still holds what it held: nothing is taken for signed out or removed.
-            const bool locked = foundLocked(secrets);
-            if (!locked)
+            // A locked or silent keyring still holds what it held: nothing is taken for signed out or removed.
+            const KeyringStatus status = KeyringCalls::statusOf(secrets);
+            if (status == KeyringStatus::Open)
                 takeSecrets(secrets);
-            assign(m_keyringLocked, locked, &AppState::keyringLockedChanged);
+            assign(m_keyringStatus, status, &AppState::keyringLockedChanged);
             m_secretsPending = false;
             runAfterSecrets();
         });
@@ -150,12 +170,6 @@ std::optional<AppleCredentials> AppState::credentialsIn(const KeyringCalls::Read
     if (!issuerId || !keyId || !privateKey)
         return std::nullopt;
     return AppleCredentials { *issuerId, *keyId, *privateKey };
-}
-
-bool AppState::foundLocked(const KeyringCalls::Reads &reads)
-{
-    return std::any_of(reads.begin(), reads.end(),
-        [](const auto &read) { return !read.second && read.second.error().keyringLocked(); });
 }
 
 void AppState::takeSecrets(const KeyringCalls::Reads &reads)

@@ -107,11 +107,15 @@ public:
     const std::optional<QString> &token() const { return m_token; }
     // Signed in and a key stored.
     bool isReady() const { return m_signedIn && m_hasKey; }
-    // The keyring stayed locked when the secrets were last read (its unlock prompt was dismissed, or it
-    // has none): the sign-in and the key are unknown rather than absent, and they keep the values they
-    // had. No sync or check run starts until a read gets through.
-    bool keyringLocked() const { return m_keyringLocked; }
+    // The keyring held the secrets back when they were last read or changed: it stayed locked (its
+    // unlock prompt was dismissed, or it has none) or it did not answer. The sign-in and the key are
+    // unknown rather than absent, and they keep the values they had. No sync or check run starts until
+    // a read gets through. keyringLockedChanged() follows the status.
+    bool keyringLocked() const { return m_keyringStatus != KeyringStatus::Open; }
+    KeyringStatus keyringStatus() const { return m_keyringStatus; }
     static QString keyringLockedText();
+    // What a keyring that holds the secrets back tells the user; none for an open one.
+    static std::optional<QString> keyringHeldText(KeyringStatus status);
     // Reads the secrets once more, which asks the keyring to unlock once more; once they are in, a sync
     // starts when it is due, as it would have at launch.
     void retryKeyring();
@@ -178,7 +182,11 @@ public:
         const QString &keyText);
     QFuture<std::optional<QString>> recheckKey();
     QFuture<std::optional<QString>> switchOnAnalytics(const QString &adminKeyId, const QString &adminKeyText);
-    void removeKey();
+    // Forgets the key at once; when the keyring holds the removal back the key comes back and the alert
+    // says it was not removed (keyNotRemovedText). `done`, when given, gets that sentence, or nothing
+    // once the keyring has forgotten the key.
+    void removeKey(std::function<void(std::optional<QString>)> done = {});
+    static QString keyNotRemovedText(KeyringStatus status);
 
     // Today as the sync and key checks count days (America/Los_Angeles).
     QString todayInLosAngeles() const;
@@ -215,7 +223,6 @@ private:
     void assign(T &field, T value, void (AppState::*changed)());
 
     static std::optional<AppleCredentials> credentialsIn(const KeyringCalls::Reads &reads);
-    static bool foundLocked(const KeyringCalls::Reads &reads);
     void takeSecrets(const KeyringCalls::Reads &reads);
     // Reads still on their way bring what the store held before a change this state is making now:
     // they are dropped, and what waits for the secrets waits for the reload after the change.
@@ -256,7 +263,7 @@ private:
     Config m_config;
     std::unique_ptr<KeyringCalls> m_keyring;
     std::optional<QString> m_keyringNotice;
-    bool m_keyringLocked = false;
+    KeyringStatus m_keyringStatus = KeyringStatus::Open;
     quint64 m_signOuts = 0; // a sign-in's save that a sign-out followed leaves nothing behind
 
     std::optional<QString> m_token;

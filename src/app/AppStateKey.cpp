@@ -226,7 +226,7 @@ void AppState::storeKey(const std::shared_ptr<KeyJob> &job, std::vector<KeyringC
         if (!written) {
             qCCritical(lcApp, "Saving key failed: %s", qUtf8Printable(written.error().description()));
             // Each part of the previous key goes back, whichever of them fails.
-            m_keyring->changeEach(previous, [this] { reload(); });
+            m_keyring->changeEach(previous, [this](const SecretWrite &) { reload(); });
             return finishKeyJob(job, QStringLiteral("Couldn't save the key to your keyring."));
         }
         recordAccess(result.access, result.problems, matchedApps(result));
@@ -272,7 +272,7 @@ void AppState::recheckWith(const std::shared_ptr<KeyJob> &job, const AppleCreden
     });
 }
 
-void AppState::removeKey()
+void AppState::removeKey(std::function<void(std::optional<QString>)> done)
 {
     if (m_syncRun)
         m_syncRun->stop.request_stop();
@@ -295,14 +295,41 @@ void AppState::removeKey()
     assign(m_problems, QStringList(), &AppState::problemsChanged);
     assign(m_appNames, QStringList(), &AppState::appNamesChanged);
     // The key leaves this state at once; the store forgets each part, whichever of them fails, and
-    // the state reads them again once every removal has answered.
+    // the state reads them again once every removal has answered. A keyring that holds a removal back
+    // (locked, or not answering) keeps the key: the rest is not asked, which would only prompt again,
+    // and the key comes back here, with a word that it stayed.
+    const bool hadKey = m_hasKey;
+    const std::optional<QString> keyIdSuffix = m_keyIdSuffix;
+    const std::optional<QString> vendorNumber = m_vendorNumber;
     dropSecretReads();
+    const quint64 reads = m_secretReads;
     assign(m_hasKey, false, &AppState::hasKeyChanged);
     assign(m_keyIdSuffix, std::optional<QString>(), &AppState::keyIdSuffixChanged);
     assign(m_vendorNumber, std::optional<QString>(), &AppState::vendorNumberChanged);
     m_keyring->changeEach({ { SecretKey::IssuerId, std::nullopt }, { SecretKey::KeyId, std::nullopt },
                               { SecretKey::VendorNumber, std::nullopt }, { SecretKey::PrivateKey, std::nullopt } },
-        [this] { reload(); });
+        [this, reads, hadKey, keyIdSuffix, vendorNumber, done](const SecretWrite &removed) {
+            const KeyringStatus held = KeyringCalls::statusOf(removed);
+            if (held == KeyringStatus::Open) {
+                reload();
+                if (done)
+                    done(std::nullopt);
+                return;
+            }
+            qCWarning(lcKeychain) << "Removing the key failed:" << removed.error().description();
+            const QString notRemoved = keyNotRemovedText(held);
+            assign(m_alert, std::optional<StatusAlert>(StatusAlert::text(notRemoved)), &AppState::alertChanged);
+            if (reads == m_secretReads) { // else a later reload reads what the keyring holds
+                assign(m_hasKey, hadKey, &AppState::hasKeyChanged);
+                assign(m_keyIdSuffix, keyIdSuffix, &AppState::keyIdSuffixChanged);
+                assign(m_vendorNumber, vendorNumber, &AppState::vendorNumberChanged);
+                assign(m_keyringStatus, held, &AppState::keyringLockedChanged);
+                m_secretsPending = false;
+            }
+            if (done)
+                done(notRemoved);
+            runAfterSecrets();
+        });
 }
 
 QFuture<std::optional<QString>> AppState::switchOnAnalytics(const QString &adminKeyId, const QString &adminKeyText)

@@ -35,7 +35,7 @@ const char *stageFailureFormat(CheckStage stage)
 
 void AppState::startSync()
 {
-    if (m_syncRun || m_keyringLocked)
+    if (m_syncRun || keyringLocked())
         return;
     m_syncRun = std::make_unique<SyncRun>();
     m_syncRun->id = nextRunId();
@@ -45,8 +45,8 @@ void AppState::startSync()
         [this, runId](const KeyringCalls::Reads &reads) {
             if (!m_syncRun || m_syncRun->id != runId)
                 return;
-            if (foundLocked(reads)) {
-                assign(m_keyringLocked, true, &AppState::keyringLockedChanged);
+            if (const KeyringStatus held = KeyringCalls::statusOf(reads); held != KeyringStatus::Open) {
+                assign(m_keyringStatus, held, &AppState::keyringLockedChanged);
                 return finishSync();
             }
             const std::optional<AppleCredentials> credentials = credentialsIn(reads);
@@ -158,7 +158,7 @@ void AppState::whenSyncEnds(std::function<void()> then)
 
 void AppState::syncIfStale(double maxAgeSeconds)
 {
-    if (!m_signedIn || !m_hasKey || m_keyringLocked)
+    if (!m_signedIn || !m_hasKey || keyringLocked())
         return;
     if (m_alert && (m_alert->kind == StatusAlert::Kind::AppleRejected || m_alert->kind == StatusAlert::Kind::SignInAgain))
         return;
@@ -180,7 +180,7 @@ void AppState::runChecks(std::function<void()> done)
         if (done)
             done();
     };
-    if (!m_signedIn || !m_hasKey || m_keyringLocked || m_syncRun || (m_alert && m_alert->kind == StatusAlert::Kind::SignInAgain)) {
+    if (!m_signedIn || !m_hasKey || keyringLocked() || m_syncRun || (m_alert && m_alert->kind == StatusAlert::Kind::SignInAgain)) {
         finish();
         return;
     }

@@ -149,18 +149,50 @@ std::optional<QString> KeyringCalls::valueOf(const Reads &reads, SecretKey key)
     return found->second.valueOr(std::nullopt);
 }
 
+KeyringStatus KeyringCalls::statusOf(const KeychainError &error)
+{
+    switch (error.status) {
+    case KeychainError::kDismissed:
+    case KeychainError::kLocked:
+        return KeyringStatus::Locked;
+    case KeychainError::kUnavailable:
+        return KeyringStatus::Silent;
+    default:
+        return KeyringStatus::Open;
+    }
+}
+
+KeyringStatus KeyringCalls::statusOf(const SecretWrite &write)
+{
+    return write ? KeyringStatus::Open : statusOf(write.error());
+}
+
+KeyringStatus KeyringCalls::statusOf(const Reads &reads)
+{
+    KeyringStatus status = KeyringStatus::Open;
+    for (const auto &[key, read] : reads) {
+        if (read)
+            continue;
+        const KeyringStatus held = statusOf(read.error());
+        if (held == KeyringStatus::Silent)
+            return held;
+        if (held == KeyringStatus::Locked)
+            status = held;
+    }
+    return status;
+}
+
 void KeyringCalls::change(std::vector<Change> changes, std::function<void(SecretWrite)> then)
 {
-    stepChanges(std::make_shared<std::vector<Change>>(std::move(changes)), 0, true, std::move(then));
+    stepChanges(std::make_shared<std::vector<Change>>(std::move(changes)), 0, StopAt::Failure, std::move(then));
 }
 
-void KeyringCalls::changeEach(std::vector<Change> changes, std::function<void()> then)
+void KeyringCalls::changeEach(std::vector<Change> changes, std::function<void(SecretWrite)> then)
 {
-    stepChanges(std::make_shared<std::vector<Change>>(std::move(changes)), 0, false,
-        [then = std::move(then)](const SecretWrite &) { then(); });
+    stepChanges(std::make_shared<std::vector<Change>>(std::move(changes)), 0, StopAt::HeldBack, std::move(then));
 }
 
-void KeyringCalls::stepChanges(std::shared_ptr<std::vector<Change>> changes, std::size_t next, bool stopOnFailure,
+void KeyringCalls::stepChanges(std::shared_ptr<std::vector<Change>> changes, std::size_t next, StopAt stop,
                                std::function<void(SecretWrite)> then)
 {
     if (next == changes->size())
@@ -174,10 +206,10 @@ void KeyringCalls::stepChanges(std::shared_ptr<std::vector<Change>> changes, std
             else
                 m_store.removeThen(key, std::move(answer));
         },
-        [this, changes, next, stopOnFailure, then](const SecretWrite &result) {
-            if (!result && stopOnFailure)
+        [this, changes, next, stop, then](const SecretWrite &result) {
+            if (!result && (stop == StopAt::Failure || statusOf(result) != KeyringStatus::Open))
                 return then(result);
-            stepChanges(changes, next + 1, stopOnFailure, then);
+            stepChanges(changes, next + 1, stop, then);
         });
     announce();
 }

@@ -17,6 +17,12 @@ namespace velmora {
 
 class Timers;
 
+// What the keyring's answers say of the secrets: it gave them (or refused them for a reason of their
+// own), or it held them back, having stayed locked (its prompt dismissed, or none offered) or not
+// answered (no service, no reply in time, gone while it prompted). Held back, a secret is unknown,
+// never absent, and asking again only prompts again.
+enum class KeyringStatus { Open, Locked, Silent };
+
 // The secret store as the main thread uses it: every call is handed to the store and its answer comes
 // back here as a value, on this object's thread, so nothing on this thread ever waits for the keyring.
 // The calls about one secret reach the store one at a time, in the order they were made (a removal
@@ -41,11 +47,17 @@ public:
     void read(const std::vector<SecretKey> &keys, std::function<void(Reads)> then);
     // A secret of a read; an unreadable one counts as absent.
     static std::optional<QString> valueOf(const Reads &reads, SecretKey key);
+    // Whether the keyring held an answer back; of reads, a silent keyring wins over a locked one, which
+    // wins over reads it gave.
+    static KeyringStatus statusOf(const KeychainError &error);
+    static KeyringStatus statusOf(const SecretWrite &write);
+    static KeyringStatus statusOf(const Reads &reads);
     // Makes the changes one after another, stopping at the first that fails; `then` gets that failure
     // or success.
     void change(std::vector<Change> changes, std::function<void(SecretWrite)> then);
-    // Makes every change, one after another, whichever of them fails; `then` runs after the last.
-    void changeEach(std::vector<Change> changes, std::function<void()> then);
+    // Makes every change, one after another, whichever of them fails, but for one the keyring held
+    // back: that ends the rest. `then` gets that answer, or success after the last.
+    void changeEach(std::vector<Change> changes, std::function<void(SecretWrite)> then);
 
     // Said only of calls the store did not answer at once.
     bool waiting() const { return m_announced; }
@@ -65,7 +77,8 @@ private:
     void answered(quint64 call);
     void settle(); // after an answer: when none is out, the wait is over
     void announce();
-    void stepChanges(std::shared_ptr<std::vector<Change>> changes, std::size_t next, bool stopOnFailure,
+    enum class StopAt { Failure, HeldBack };
+    void stepChanges(std::shared_ptr<std::vector<Change>> changes, std::size_t next, StopAt stop,
         std::function<void(SecretWrite)> then);
 
     struct KeyQueue

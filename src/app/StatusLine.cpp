@@ -8,7 +8,7 @@ namespace velmora {
 StatusFacts StatusFacts::of(const AppState &state)
 {
     return { state.alert(), state.syncing(), state.status(), state.signedIn(), state.hasKey(), state.lastSyncAt(),
-        state.keyringNotice(), state.keyringLocked() };
+        state.keyringNotice(), state.keyringStatus() };
 }
 
 QString statusLine(const StatusFacts &facts, const QDateTime &now)
@@ -25,8 +25,8 @@ QString statusLine(const StatusFacts &facts, const QDateTime &now)
     }
     if (facts.keyring)
         return *facts.keyring;
-    if (facts.keyringLocked)
-        return AppState::keyringLockedText();
+    if (const std::optional<QString> held = AppState::keyringHeldText(facts.keyringStatus))
+        return *held;
     if (facts.syncing)
         return facts.status.value_or(QStringLiteral("Syncing"));
     if (facts.status)
@@ -44,7 +44,7 @@ TrayIcon trayIcon(const StatusFacts &facts)
 {
     if (facts.syncing)
         return TrayIcon::Syncing;
-    if (facts.alert || facts.keyringLocked)
+    if (facts.alert || facts.keyringLocked())
         return TrayIcon::Alert;
     return TrayIcon::Application;
 }
@@ -64,7 +64,7 @@ std::optional<QString> statusSymbolName(const StatusFacts &facts)
 
 QString trayToolTip(const StatusFacts &facts, const QDateTime &now)
 {
-    return facts.alert || facts.keyring || facts.keyringLocked ? statusLine(facts, now) : QStringLiteral("Velmora");
+    return facts.alert || facts.keyring || facts.keyringLocked() ? statusLine(facts, now) : QStringLiteral("Velmora");
 }
 
 QString settingsShortcut()
@@ -82,9 +82,9 @@ QList<MenuRow> statusMenu(const StatusFacts &facts, const QDateTime &now)
     const MenuRow separator { true, {}, {}, MenuAction::None, false };
     QList<MenuRow> rows { { false, statusLine(facts, now), {}, MenuAction::None, false } };
     // Asks the keyring to unlock once more; taken away while that is being asked.
-    if (facts.keyringLocked)
+    if (facts.keyringLocked())
         rows.append({ false, QStringLiteral("Try again"), {}, MenuAction::RetryKeyring, !facts.keyring });
-    const bool canSync = facts.signedIn && facts.hasKey && !facts.syncing && !facts.keyringLocked;
+    const bool canSync = facts.signedIn && facts.hasKey && !facts.syncing && !facts.keyringLocked();
     rows += {
         separator,
         { false, QStringLiteral("Open Velmora"), {}, MenuAction::Open, true },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/KeyringCalls.h"
 #include "app/StatusAlert.h"
 
 #include <QDateTime>
@@ -22,13 +23,15 @@ struct StatusFacts
     bool hasKey = false;
     std::optional<QDateTime> lastSyncAt;
     std::optional<QString> keyring; // what the keyring's silence holds up, while it does
-    bool keyringLocked = false; // the secrets could not be read: the keyring stayed locked
+    KeyringStatus keyringStatus = KeyringStatus::Open; // whether the keyring held the secrets back
+
+    bool keyringLocked() const { return keyringStatus != KeyringStatus::Open; }
 
     static StatusFacts of(const AppState &state);
 };
 
 // One sentence about what the application does or what the user must do; an alert wins over
-// everything, then a wait for the keyring, then a locked keyring, then a running sync, then other
+// everything, then a wait for the keyring, then a keyring that held the secrets back, then a running sync, then other
 // progress, then what is missing.
 QString statusLine(const StatusFacts &facts, const QDateTime &now);
 

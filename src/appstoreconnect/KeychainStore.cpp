@@ -14,7 +14,8 @@ namespace velmora {
 
 namespace {
 
-static_assert(KeychainError::kDismissed == SecretServiceError::Dismissed && KeychainError::kLocked == SecretServiceError::Locked);
+static_assert(KeychainError::kDismissed == SecretServiceError::Dismissed && KeychainError::kLocked == SecretServiceError::Locked
+    && KeychainError::kUnavailable == SecretServiceError::Unavailable);
 
 KeychainError errorOf(const SecretServiceError &error)
 {

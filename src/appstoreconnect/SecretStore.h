@@ -23,15 +23,15 @@ std::optional<SecretKey> secretKeyFromAccount(QStringView account);
 // and error details, never carrying the secret itself.
 struct KeychainError
 {
-    // The statuses of a keyring that stayed locked: its unlock prompt was dismissed, or it offered none.
-    // What it holds is still there; it only could not be read now.
+    // The statuses of a keyring that stayed locked (its unlock prompt was dismissed, or it offered none)
+    // and of one that did not answer (no service, no reply in time, gone while it prompted). What it
+    // holds is still there; it only could not be read now.
     static constexpr qint32 kDismissed = 3;
     static constexpr qint32 kLocked = 4;
+    static constexpr qint32 kUnavailable = 5;
 
     qint32 status = 0;
     QString message; // the backend's text for the status; empty when it has none
-
-    bool keyringLocked() const { return status == kDismissed || status == kLocked; }
 
     QString description() const;
     friend bool operator==(const KeychainError &, const KeychainError &) = default;

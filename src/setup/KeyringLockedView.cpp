@@ -40,10 +40,10 @@ KeyringLockedView::KeyringLockedView(AppState &state, QWidget *parent) : QWidget
     column->addStretch();
     column->addWidget(new StepIcon(accentIconStyle(QStringLiteral("key.fill"), 44), this), 0, Qt::AlignHCenter);
     column->addSpacing(6);
-    column->addWidget(lockedLabel(AppState::keyringLockedText(), uiFont(17, QFont::DemiBold), RDColor::ink, this));
-    column->addWidget(lockedLabel(
-        QStringLiteral("Velmora keeps your sign-in and App Store Connect key there. Nothing is removed while it stays locked."),
-        uiFont(12), RDColor::secondary, this));
+    auto *title = lockedLabel(QString(), uiFont(17, QFont::DemiBold), RDColor::ink, this);
+    column->addWidget(title);
+    auto *kept = lockedLabel(QString(), uiFont(12), RDColor::secondary, this);
+    column->addWidget(kept);
     column->addSpacing(8);
 
     auto *tryAgain = new PrimaryButton(QStringLiteral("Try again"), this);
@@ -54,6 +54,17 @@ KeyringLockedView::KeyringLockedView(AppState &state, QWidget *parent) : QWidget
     note->setAlignment(Qt::AlignHCenter);
     column->addWidget(note);
     column->addStretch();
+
+    // Which way the keyring holds back can change with Try again; once it opens, the window closes this view.
+    const auto say = [title, kept, &state] {
+        const bool silent = state.keyringStatus() == KeyringStatus::Silent;
+        title->setText(AppState::keyringHeldText(state.keyringStatus()).value_or(AppState::keyringLockedText()));
+        kept->setText(silent
+                ? QStringLiteral("Velmora keeps your sign-in and App Store Connect key there. Nothing is removed while it doesn't answer.")
+                : QStringLiteral("Velmora keeps your sign-in and App Store Connect key there. Nothing is removed while it stays locked."));
+    };
+    connect(&state, &AppState::keyringLockedChanged, this, say);
+    say();
 
     connect(tryAgain, &QAbstractButton::clicked, this, [&state] { state.retryKeyring(); });
     const auto rest = [tryAgain, &state] { tryAgain->setEnabled(!state.keyringNotice()); };

@@ -8,9 +8,9 @@ namespace velmora {
 
 class AppState;
 
-// What a window shows in place of the setup guide or the dashboards while the keyring stays locked:
-// that it is locked, that nothing in it was lost, and a button that asks it to unlock once more. The
-// button rests while the keyring is being asked.
+// What a window shows in place of the setup guide or the dashboards while the keyring holds the secrets
+// back: that it is locked or didn't answer (as the state says now), that nothing in it was lost, and a
+// button that asks it once more. The button rests while the keyring is being asked.
 class KeyringLockedView final : public QWidget
 {
     Q_OBJECT

@@ -332,7 +332,7 @@ void MainWindowView::renderAccount()
                                            account ? account->email : std::nullopt, m_appState.email());
     model.email = account && account->email ? account->email : m_appState.email();
     model.sync = SyncFacts { m_appState.syncing(), m_appState.status(), m_store.refreshing(), m_appState.alert(),
-                             m_appState.lastSyncAt(), m_appState.keyringLocked() };
+                             m_appState.lastSyncAt(), m_appState.keyringStatus() };
     model.now = QDateTime::currentDateTimeUtc();
     m_account->setModel(model);
 }

@@ -12,8 +12,8 @@ QString syncStatusText(const SyncFacts &facts, const QDateTime &now)
         return facts.status.value_or(QStringLiteral("Syncing App Store Connect"));
     if (facts.refreshing)
         return QStringLiteral("Loading the latest");
-    if (!facts.alert && facts.keyringLocked)
-        return AppState::keyringLockedText();
+    if (!facts.alert && facts.keyringLocked())
+        return *AppState::keyringHeldText(facts.keyringStatus);
     if (!facts.alert) {
         if (!facts.lastSyncAt)
             return QStringLiteral("Not synced yet");
@@ -29,7 +29,7 @@ SyncSymbolState syncSymbolState(const SyncFacts &facts, bool overSync)
     const bool busy = facts.syncing || facts.refreshing;
     if (busy)
         return SyncSymbolState::busy;
-    if (facts.alert || facts.keyringLocked)
+    if (facts.alert || facts.keyringLocked())
         return SyncSymbolState::alert;
     return overSync ? SyncSymbolState::hover : SyncSymbolState::idle;
 }
@@ -53,7 +53,7 @@ bool syncClickOpensSettings(const SyncFacts &facts)
 
 bool syncClickRetriesKeyring(const SyncFacts &facts)
 {
-    return facts.keyringLocked && !syncClickOpensSettings(facts);
+    return facts.keyringLocked() && !syncClickOpensSettings(facts);
 }
 
 QString accountDisplayName(const std::optional<QString> &firstName, const std::optional<QString> &accountEmail,

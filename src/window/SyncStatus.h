@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/KeyringCalls.h"
 #include "app/StatusAlert.h"
 #include "service/AccountRecords.h"
 
@@ -18,7 +19,9 @@ struct SyncFacts
     bool refreshing = false;
     std::optional<StatusAlert> alert;
     std::optional<QDateTime> lastSyncAt;
-    bool keyringLocked = false; // the keyring stayed locked: no sync runs until it opens
+    KeyringStatus keyringStatus = KeyringStatus::Open; // held back: no sync runs until the keyring opens
+
+    bool keyringLocked() const { return keyringStatus != KeyringStatus::Open; }
 };
 
 // The sentence of the sync button's tip and accessible name.

@@ -183,7 +183,8 @@ struct AppStateHarness
     }
 };
 
-// A state on a keyring holding `stored`, locked (or not) when the state starts and reads it.
+// A state on a keyring holding `stored`, locked (or not) when the state starts and reads it; locked, it
+// answers with `status`.
 struct LockedKeyringState
 {
     AppStateHarness h;
@@ -191,10 +192,14 @@ struct LockedKeyringState
     std::unique_ptr<AppState> state;
 
     explicit LockedKeyringState(bool lockedAtStart, const std::map<SecretKey, QString> &stored = {})
+        : LockedKeyringState(lockedAtStart, KeychainError::kDismissed, stored)
+    { }
+    LockedKeyringState(bool lockedAtStart, qint32 status, const std::map<SecretKey, QString> &stored)
     {
         for (const auto &[key, value] : stored)
             (void)keyring.inner.write(value, key);
         keyring.locked = lockedAtStart;
+        keyring.status = status;
         h.otherSecrets = &keyring;
         state = h.make();
     }

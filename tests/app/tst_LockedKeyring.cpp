@@ -14,8 +14,8 @@ namespace {
 // A state on a keyring that holds a sign-in and a key, locked or not when the state starts.
 struct LockedLaunch : LockedKeyringState
 {
-    explicit LockedLaunch(bool lockedAtStart)
-        : LockedKeyringState(lockedAtStart,
+    explicit LockedLaunch(bool lockedAtStart, qint32 status = KeychainError::kDismissed)
+        : LockedKeyringState(lockedAtStart, status,
             { { SecretKey::Token, QStringLiteral("tok-123") }, { SecretKey::IssuerId, kIssuer },
                 { SecretKey::KeyId, QStringLiteral("OLDKEY1234") }, { SecretKey::PrivateKey, QStringLiteral("old key text") } })
     { }
@@ -49,14 +49,27 @@ class TestLockedKeyring : public QObject
     Q_OBJECT
 
 private slots:
-    // A keyring that stays locked at launch leaves the account unknown, not signed out: the tray says
-    // it is locked, nothing starts, and nothing stored is touched.
+    // A keyring that stays locked or doesn't answer at launch leaves the account unknown, not signed
+    // out: the tray says which, nothing starts, and nothing stored is touched.
+    void aLockedLaunchIsItsOwnState_data()
+    {
+        QTest::addColumn<qint32>("error");
+        QTest::addColumn<int>("status"); // KeyringStatus
+        QTest::addColumn<QString>("line");
+        QTest::newRow("prompt dismissed") << KeychainError::kDismissed << int(KeyringStatus::Locked) << AppState::keyringLockedText();
+        QTest::newRow("locked") << KeychainError::kLocked << int(KeyringStatus::Locked) << AppState::keyringLockedText();
+        QTest::newRow("no answer") << KeychainError::kUnavailable << int(KeyringStatus::Silent) << AppState::keyringSilentText();
+    }
     void aLockedLaunchIsItsOwnState()
     {
-        LockedLaunch l(true);
+        QFETCH(qint32, error);
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        LockedLaunch l(true, error);
+        QCOMPARE(int(l.state->keyringStatus()), status);
         QVERIFY(l.state->keyringLocked());
         QVERIFY(!l.state->isReady());
-        QCOMPARE(l.trayLine(), AppState::keyringLockedText());
+        QCOMPARE(l.trayLine(), line);
         QCOMPARE(int(trayIcon(StatusFacts::of(*l.state))), int(TrayIcon::Alert));
 
         l.askForWork();

@@ -76,17 +76,20 @@ private slots:
         // A locked keyring at launch leaves the account unknown: never "Not signed in".
         const QString locked = AppState::keyringLockedText();
         f = StatusFacts {};
-        f.keyringLocked = true;
+        f.keyringStatus = KeyringStatus::Locked;
         QTest::newRow("locked, not taken for signed out") << f << locked << int(TrayIcon::Alert) << locked;
+        f.keyringStatus = KeyringStatus::Silent;
+        QTest::newRow("no answer, not taken for signed out") << f << AppState::keyringSilentText() << int(TrayIcon::Alert)
+                                                             << AppState::keyringSilentText();
         f = ready();
-        f.keyringLocked = true;
+        f.keyringStatus = KeyringStatus::Locked;
         f.status = QStringLiteral("Checking ranks (1 of 4)");
         QTest::newRow("locked over progress") << f << locked << int(TrayIcon::Alert) << locked;
         f.keyring = AppState::keyringWaitingText();
         QTest::newRow("asking again over locked") << f << AppState::keyringWaitingText() << int(TrayIcon::Alert)
                                                   << AppState::keyringWaitingText();
         f = ready();
-        f.keyringLocked = true;
+        f.keyringStatus = KeyringStatus::Locked;
         f.alert = StatusAlert::text(QStringLiteral("Velmora answered 500."));
         QTest::newRow("alert over locked") << f << QStringLiteral("Velmora answered 500.") << int(TrayIcon::Alert)
                                            << QStringLiteral("Velmora answered 500.");
@@ -166,7 +169,7 @@ private slots:
     void menuOfALockedKeyring()
     {
         StatusFacts facts = ready();
-        facts.keyringLocked = true;
+        facts.keyringStatus = KeyringStatus::Locked;
         const auto row = [](const StatusFacts &f, MenuAction action) -> std::optional<MenuRow> {
             for (const MenuRow &r : statusMenu(f, kNow)) {
                 if (r.action == action)

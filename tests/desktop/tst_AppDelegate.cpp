@@ -220,22 +220,29 @@ private slots:
         delegate->terminate();
     }
 
-    // A keyring that stays locked at launch is not a signed-out account: the window says it is locked in
-    // place of the setup guide, with or without a tray, and once Try again gets through, the window that
+    // A keyring that stays locked or doesn't answer at launch is not a signed-out account: the window
+    // says so in place of the setup guide, with or without a tray, and once Try again gets through, the window that
     // is due takes its place.
     void aLockedKeyringOpensItsWindowInPlaceOfSetup_data()
     {
         QTest::addColumn<bool>("tray");
-        QTest::newRow("with a tray") << true;
-        QTest::newRow("without a tray") << false;
+        QTest::addColumn<qint32>("error");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("with a tray") << true << KeychainError::kDismissed << AppState::keyringLockedText();
+        QTest::newRow("without a tray") << false << KeychainError::kDismissed << AppState::keyringLockedText();
+        QTest::newRow("no answer, with a tray") << true << KeychainError::kUnavailable << AppState::keyringSilentText();
+        QTest::newRow("no answer, without a tray") << false << KeychainError::kUnavailable << AppState::keyringSilentText();
     }
     void aLockedKeyringOpensItsWindowInPlaceOfSetup()
     {
         QFETCH(bool, tray);
+        QFETCH(qint32, error);
+        QFETCH(QString, line);
         Fixture f;
         f.locked = std::make_shared<test::LockedSecretStore>();
         f.makeReady();
         f.locked->locked = true;
+        f.locked->status = error;
         auto delegate = f.launch(tray);
         QVERIFY(delegate->appState().keyringLocked());
         QVERIFY(visible(delegate->keyringWindow()));
@@ -261,7 +268,7 @@ private slots:
         if (tray) {
             QMenu *menu = delegate->statusItem()->menu();
             emit menu->aboutToShow();
-            QCOMPARE(menu->actions().first()->text(), AppState::keyringLockedText());
+            QCOMPARE(menu->actions().first()->text(), line);
             QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Try again"));
             delegate->statusItem()->trigger(MenuAction::RetryKeyring);
         } else {

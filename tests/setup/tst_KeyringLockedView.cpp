@@ -32,20 +32,37 @@ class TestKeyringLockedView : public QObject
     Q_OBJECT
 
 private slots:
+    // The view says how the keyring holds back (locked, or not answering), follows it when that
+    // changes, and Try again reads the keyring once more.
+    void tryAgainReadsTheKeyringOnceMore_data()
+    {
+        QTest::addColumn<qint32>("error");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("saidAfter"); // after Try again meets the other way of holding back
+        QTest::newRow("locked") << KeychainError::kDismissed << AppState::keyringLockedText() << AppState::keyringSilentText();
+        QTest::newRow("no answer") << KeychainError::kUnavailable << AppState::keyringSilentText() << AppState::keyringLockedText();
+    }
     void tryAgainReadsTheKeyringOnceMore()
     {
-        LockedKeyringState l(true, { { SecretKey::Token, QStringLiteral("tok-123") } });
+        QFETCH(qint32, error);
+        QFETCH(QString, said);
+        QFETCH(QString, saidAfter);
+        LockedKeyringState l(true, error, { { SecretKey::Token, QStringLiteral("tok-123") } });
         AppState *state = l.state.get();
         LockedSecretStore &keyring = l.keyring;
         QVERIFY(state->keyringLocked());
 
         KeyringLockedView view(*state);
         view.show();
-        QVERIFY(shownTexts(view).contains(AppState::keyringLockedText()));
+        QVERIFY(shownTexts(view).contains(said));
+        QVERIFY(!shownTexts(view).contains(saidAfter));
+        keyring.status = error == KeychainError::kUnavailable ? KeychainError::kDismissed : KeychainError::kUnavailable;
         const int reads = keyring.reads.load();
         view.tryAgainButton()->click();
         QCOMPARE(keyring.reads.load(), 2 * reads);
         QVERIFY(state->keyringLocked());
+        QVERIFY(shownTexts(view).contains(saidAfter));
+        QVERIFY(!state->signedIn());
 
         keyring.locked = false;
         view.tryAgainButton()->click();

@@ -375,6 +375,37 @@ private slots:
         QVERIFY(showsText(&layer, QStringLiteral("Not connected")));
     }
 
+    // A keyring locked while the pane is open keeps the key Remove key asked it to forget: the card
+    // comes back and says that the key was not removed.
+    void keyPaneSaysWhenTheKeyringKeepsTheKey()
+    {
+        Fixture fx;
+        LockedSecretStore keyring;
+        for (const auto &[key, value] : { std::pair(SecretKey::Token, QStringLiteral("tok-123")), std::pair(SecretKey::IssuerId, kIssuer),
+                 std::pair(SecretKey::KeyId, QStringLiteral("OLDKEY1234")), std::pair(SecretKey::PrivateKey, QStringLiteral("old key text")) })
+            (void)keyring.inner.write(value, key);
+        fx.harness.otherSecrets = &keyring;
+        fx.make();
+        SettingsLayer &layer = fx.open(SettingsPane::AppStoreConnect);
+        QVERIFY(find<QWidget>(&layer, QStringLiteral("keyCard"))->isVisible());
+
+        keyring.locked = true;
+        find<QAbstractButton>(&layer, QStringLiteral("removeKey"))->click();
+        flush();
+        QVERIFY(fx.state->hasKey());
+        QVERIFY(find<QWidget>(&layer, QStringLiteral("keyCard"))->isVisible());
+        QCOMPARE(textOf(&layer, QStringLiteral("keyTitle")), QStringLiteral("API key …1234"));
+        QCOMPARE(noteText(&layer), std::optional(AppState::keyNotRemovedText(KeyringStatus::Locked)));
+        QCOMPARE(keyring.stored(SecretKey::KeyId), std::optional(QStringLiteral("OLDKEY1234")));
+
+        keyring.locked = false;
+        find<QAbstractButton>(&layer, QStringLiteral("removeKey"))->click();
+        flush();
+        QVERIFY(!fx.state->hasKey());
+        QCOMPARE(keyring.stored(SecretKey::KeyId), std::nullopt);
+        QVERIFY(!find<QWidget>(&layer, QStringLiteral("keyCard"))->isVisible());
+    }
+
     void keyFormChoosesChecksAndSaves()
     {
         Fixture fx;

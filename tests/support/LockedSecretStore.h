@@ -6,8 +6,8 @@
 
 namespace velmora::test {
 
-// Secrets in memory behind a keyring that can be locked: while it is, every call fails as one whose
-// unlock prompt was dismissed, and what it holds stays as it was.
+// Secrets in memory behind a keyring that can be locked: while it is, every call fails with `status`
+// (by default as one whose unlock prompt was dismissed), and what it holds stays as it was.
 class LockedSecretStore final : public SecretStore
 {
 public:
@@ -15,19 +15,19 @@ public:
     {
         ++reads;
         if (locked)
-            return Unexpected(dismissed());
+            return Unexpected(heldBack());
         return inner.read(key);
     }
     SecretWrite write(const QString &value, SecretKey key) override
     {
         if (locked)
-            return Unexpected(dismissed());
+            return Unexpected(heldBack());
         return inner.write(value, key);
     }
     SecretWrite remove(SecretKey key) override
     {
         if (locked)
-            return Unexpected(dismissed());
+            return Unexpected(heldBack());
         return inner.remove(key);
     }
 
@@ -36,12 +36,10 @@ public:
     InMemorySecretStore inner;
     std::atomic<bool> locked { false };
     std::atomic<int> reads { 0 };
+    std::atomic<qint32> status { KeychainError::kDismissed };
 
 private:
-    static KeychainError dismissed()
-    {
-        return KeychainError { KeychainError::kDismissed, QStringLiteral("The keyring's prompt was dismissed.") };
-    }
+    KeychainError heldBack() const { return KeychainError { status, QStringLiteral("The keyring held the secret back.") }; }
 };
 
 } // namespace velmora::test

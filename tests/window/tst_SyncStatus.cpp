@@ -34,15 +34,25 @@ private Q_SLOTS:
         QTest::newRow("message") << false << S() << false << A(StatusAlert::text(QStringLiteral("Disk full"))) << false << QStringLiteral("Disk full");
     }
 
-    // A keyring found locked after the window opened: the button says so, shows the alert symbol and
-    // asks the keyring once more rather than refreshing; an alert that needs the settings still wins.
+    // A keyring found locked (or not answering) after the window opened: the button says which, shows
+    // the alert symbol and asks the keyring once more rather than refreshing; an alert that needs the
+    // settings still wins.
+    void aLockedKeyring_data()
+    {
+        QTest::addColumn<int>("status"); // KeyringStatus
+        QTest::addColumn<QString>("said");
+        QTest::newRow("locked") << int(KeyringStatus::Locked) << AppState::keyringLockedText();
+        QTest::newRow("no answer") << int(KeyringStatus::Silent) << AppState::keyringSilentText();
+    }
     void aLockedKeyring()
     {
+        QFETCH(int, status);
+        QFETCH(QString, said);
         const QDateTime now(QDate(2026, 3, 4), QTime(12, 0), Qt::UTC);
         SyncFacts facts;
         facts.lastSyncAt = now.addSecs(-5 * 60);
-        facts.keyringLocked = true;
-        QCOMPARE(syncStatusText(facts, now), AppState::keyringLockedText());
+        facts.keyringStatus = KeyringStatus(status);
+        QCOMPARE(syncStatusText(facts, now), said);
         QCOMPARE(syncSymbolState(facts, true), SyncSymbolState::alert);
         QVERIFY(syncClickRetriesKeyring(facts));
         QVERIFY(!syncClickOpensSettings(facts));

@@ -370,7 +370,15 @@ QWidget *KeySection::makeKeyCard()
     remove->setObjectName(QStringLiteral("removeKey"));
     connect(remove, &QPushButton::clicked, this, [this] {
         m_showForm = false;
-        m_state.removeKey();
+        m_error.reset();
+        const QPointer<KeySection> self(this);
+        // A keyring that keeps the key brings the card back: it says why, under it.
+        m_state.removeKey([self](const std::optional<QString> &notRemoved) {
+            if (!self || !notRemoved)
+                return;
+            self->m_error = notRemoved;
+            self->follow();
+        });
     });
     buttons->addWidget(remove);
     card->content()->addLayout(buttons);
