@@ -58,8 +58,8 @@ secrets_answer() {
 if secrets_answer; then
   run_app "$@"
 else
-  echo "No Secret Service answers on this session: the demo keeps its secrets in a throwaway keyring."
+  echo "No Secret Service answers on this session: the demo keeps its secrets in a keyring of its own in .demo/keyring."
   export -f run_app
   export demo root build
-  dbus-run-session -- bash scripts/with-keyring.sh bash -c 'run_app "$@"' _ "$@"
+  VELMORA_KEYRING_HOME="$demo/keyring" dbus-run-session -- bash scripts/with-keyring.sh bash -c 'run_app "$@"' _ "$@"
 fi

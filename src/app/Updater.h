@@ -10,6 +10,8 @@ public:
     virtual ~Updater() = default;
     virtual void start() = 0;
     virtual void checkForUpdates() = 0;
+    // Whether asking for updates can do anything; the settings offer the check only then.
+    virtual bool checksForUpdates() const = 0;
 };
 
 class NullUpdater final : public Updater
@@ -17,6 +19,7 @@ class NullUpdater final : public Updater
 public:
     void start() override { }
     void checkForUpdates() override { }
+    bool checksForUpdates() const override { return false; }
 };
 
 } // namespace velmora

@@ -414,11 +414,15 @@ void AppDelegate::showSettings(bool open)
             return;
         }
         QPointer<AppDelegate> self(this);
-        WindowContent::SettingsCallbacks callbacks {
-            [self] {
+        std::function<void()> checkForUpdates;
+        if (m_env.updater->checksForUpdates()) {
+            checkForUpdates = [self] {
                 if (self)
                     self->checkForUpdates();
-            },
+            };
+        }
+        WindowContent::SettingsCallbacks callbacks {
+            std::move(checkForUpdates),
             [self](bool replacing) {
                 if (self)
                     self->showSetup(replacing);

@@ -156,7 +156,7 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     allSet->setFont(uiFont(13, QFont::DemiBold));
     setWidgetColour(allSet, QPalette::WindowText, kOnInk);
     auto *bannerDetail = plainLabel(
-        QStringLiteral("Velmora syncs once a day by itself. Open this window any time from the menu bar."), m_banner);
+        QStringLiteral("Velmora syncs once a day by itself. Open this window any time from its icon in the tray."), m_banner);
     setWidgetColour(bannerDetail, QPalette::WindowText, kOnInk, 190.0 / 255);
     bannerTexts->addWidget(allSet);
     bannerTexts->addWidget(bannerDetail);

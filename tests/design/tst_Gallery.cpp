@@ -82,7 +82,14 @@ class TestGallery : public QObject
 {
     Q_OBJECT
 
-    QDir m_dir;
+    // Where the shots go; empty when VELMORA_GALLERY_DIR is unset, and then nothing is written.
+    QString m_dir;
+
+    void save(const QImage &image, const QString &name, bool dark) const
+    {
+        if (!m_dir.isEmpty())
+            image.save(QDir(m_dir).filePath(name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"))));
+    }
 
     void setAppearance(bool dark) { AppearanceManager::instance().setChoice(dark ? AppAppearance::dark : AppAppearance::light); }
 
@@ -91,8 +98,7 @@ class TestGallery : public QObject
         setAppearance(dark);
         Stage stage(make(), width);
         const QImage image = stage.grab().toImage();
-        if (!m_dir.path().isEmpty())
-            image.save(m_dir.filePath(name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"))));
+        save(image, name, dark);
         return image;
     }
 
@@ -111,7 +117,7 @@ private Q_SLOTS:
         const QString dir = qEnvironmentVariable("VELMORA_GALLERY_DIR");
         if (!dir.isEmpty()) {
             QVERIFY(QDir().mkpath(dir));
-            m_dir = QDir(dir);
+            m_dir = dir;
         }
     }
 
@@ -338,8 +344,7 @@ private Q_SLOTS:
             QVERIFY2(qGray(plain.pixel(onRing)) < 140, "the fill is purple");
             const QPoint onFill(6, ringed.height() / 2);
             QCOMPARE(ringed.pixelColor(onFill), plain.pixelColor(onFill));
-            if (!m_dir.path().isEmpty())
-                stage.grab().save(m_dir.filePath(QStringLiteral("buttons-focus") + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"))));
+            save(stage.grab().toImage(), QStringLiteral("buttons-focus"), dark);
 
             resting->setFocus();
             QCOMPARE(focused->grab().toImage(), plain);
@@ -444,8 +449,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(&stage));
             row->views()[2]->setFocus(Qt::ShortcutFocusReason);
             QVERIFY(row->views()[2]->hasFocus());
-            if (!m_dir.path().isEmpty())
-                stage.grab().save(m_dir.filePath(QStringLiteral("growth-tiles-focus") + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"))));
+            save(stage.grab().toImage(), QStringLiteral("growth-tiles-focus"), dark);
         }
         shootBoth([] {
             auto *row = new TileRow;

@@ -29,6 +29,7 @@ struct CountingUpdater final : Updater
 {
     void start() override { ++starts; }
     void checkForUpdates() override { }
+    bool checksForUpdates() const override { return true; }
     int starts = 0;
 };
 

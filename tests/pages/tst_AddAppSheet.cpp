@@ -1,4 +1,5 @@
 #include "CompetitorsFixtures.h"
+#include "design/Palette.h"
 #include "design/TextLabel.h"
 #include "pages/competitors/AddAppSheet.h"
 #include "pages/competitors/AddAppViews.h"
@@ -349,6 +350,38 @@ private slots:
         QVERIFY(picker->height() < fullHeight);
         picker->search()->clear();
         QCOMPARE(picker->list()->height(), CountryPicker::kListMaxHeight);
+    }
+
+    // The closed country button is a page-coloured box with a border, the storefront's name and a
+    // chevron; open, its border takes the accent. Its name is what a screen reader hears.
+    void countryButtonLooksAsAField()
+    {
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        AddAppSheet sheet(f.context(), AddAppKind::ownApp());
+        sheet.show();
+        CountryButton *button = sheet.countryButton();
+        QCOMPARE(button->text(), QStringLiteral("United States"));
+        QCOMPARE(button->height(), 36);
+        const auto shot = [button] { return button->grab().toImage(); };
+        const auto near = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+        };
+        QImage closed = shot();
+        const int middle = closed.height() / 2;
+        QVERIFY(near(closed.pixelColor(12, 4), RDColor::page.color())); // inside the box, clear of the text
+        QVERIFY(near(closed.pixelColor(closed.width() / 2, 0), RDColor::border.color()));
+        // The chevron is drawn near the trailing edge.
+        bool chevron = false;
+        for (int x = closed.width() - 20; x < closed.width() - 8 && !chevron; ++x) {
+            for (int y = middle - 5; y <= middle + 5 && !chevron; ++y)
+                chevron = !near(closed.pixelColor(x, y), RDColor::page.color());
+        }
+        QVERIFY(chevron);
+        sheet.setCountryMenuOpen(true);
+        QVERIFY(near(shot().pixelColor(closed.width() / 2, 0), RDColor::accent.color()));
+        sheet.setCountryMenuOpen(false);
+        QVERIFY(near(shot().pixelColor(closed.width() / 2, 0), RDColor::border.color()));
     }
 
     // The panel (its shadow aside) opens 106 below the sheet's top and 20 in from its trailing edge; a

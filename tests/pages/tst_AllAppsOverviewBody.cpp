@@ -303,6 +303,30 @@ private slots:
         QCOMPARE(opened.at(1).appId, QStringLiteral("a3"));
         QCOMPARE(opened.at(1).page, AppSection::rankings);
         QCOMPARE(page->findChildren<QAbstractButton *>(QStringLiteral("furtherAction")).size(), 3);
+
+        // A further action keeps to one line in a narrow card: its row is as high as in a wide one, and
+        // its sentence ends in an ellipsis rather than wrapping.
+        const auto rowHeights = [&] {
+            QList<int> heights;
+            for (auto *row : page->findChildren<QAbstractButton *>(QStringLiteral("furtherAction")))
+                heights.append(row->height());
+            return heights;
+        };
+        auto *card = page->findChild<QWidget *>(QStringLiteral("doThisCard"));
+        page->resize(1400, page->height());
+        QTRY_VERIFY(card->width() > 330);
+        const QList<int> wide = rowHeights();
+        page->resize(640, page->height());
+        QTRY_VERIFY(card->width() < 220);
+        QCOMPARE(rowHeights(), wide);
+        int cut = 0;
+        for (auto *text : page->findChildren<TextLabel *>(QStringLiteral("furtherActionText"))) {
+            if (text->sizeHint().width() <= text->width())
+                continue;
+            QVERIFY2(text->shownText(text->width()).endsWith(QChar(0x2026)), qPrintable(text->shownText(text->width())));
+            ++cut;
+        }
+        QVERIFY(cut > 0);
     }
 
     // The user opens the yesterday detail and a conversion's detail and leaves focus on a funnel row;

@@ -3,6 +3,8 @@
 #include "design/Headers.h"
 #include "design/PlainText.h"
 #include "design/PaintedTargets.h"
+#include "design/TextLabel.h"
+#include "pages/competitors/AddAppViews.h"
 #include "pages/competitors/AlsoTrackedGrid.h"
 #include "pages/competitors/AppSettingsSheet.h"
 #include "pages/competitors/CompetitorsSection.h"
@@ -119,6 +121,40 @@ private slots:
         QPushButton *add = page->findChild<QPushButton *>();
         QCOMPARE(add->text(), QStringLiteral("Add competitor"));
         QVERIFY(!add->menu());
+    }
+
+    // A rival's name and a found app's name wrap to two lines at most.
+    void longAppNamesKeepToTwoLines_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("rival card") << QStringLiteral("rivalName");
+        QTest::newRow("found app") << QStringLiteral("previewName");
+    }
+    void longAppNamesKeepToTwoLines()
+    {
+        QFETCH(QString, where);
+        CompetitorsFixture f;
+        QVERIFY(f.load());
+        const QString longName = QStringLiteral("Quiet Mornings Sleep Sounds and Breathing Journal for Calm Focus and Rest Every Day");
+        std::unique_ptr<QWidget> host;
+        if (where == QLatin1String("rivalName")) {
+            TrackedApp rival { QStringLiteral("r"), longName };
+            rival.appStoreId = 7;
+            host = std::make_unique<RivalCard>(RivalRole::leader, rival, std::nullopt, OpenCompetitor(), f.context());
+        } else {
+            AppStoreHit hit;
+            hit.name = longName;
+            hit.id = 7;
+            host.reset(linkPreviewView(hit, false, nullptr));
+        }
+        host->resize(300, 400);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        auto *name = host->findChild<TextLabel *>(where);
+        QVERIFY(name);
+        const int line = QFontMetrics(name->fittedFont(name->width())).lineSpacing();
+        const int needs = name->heightForWidth(name->width());
+        QVERIFY2(needs >= 2 * line - 2 && needs < 3 * line, qPrintable(QStringLiteral("%1 for lines of %2").arg(needs).arg(line)));
     }
 
     void oneApp()

@@ -2,6 +2,7 @@
 #include "KeyFileTesting.h"
 #include "SetupWidgetTesting.h"
 
+#include "app/BuildNumber.h"
 #include "design/Appearance.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -760,6 +761,34 @@ private slots:
         fx.store->setSettingsPane(SettingsPane::Account);
         flush();
         QCOMPARE(fx.timers.pendingCount(), 0);
+    }
+
+    // The updates row offers a check only where an updater can check, and says where updates come from
+    // otherwise; either way it names this copy's version and build.
+    void updatesRowFollowsTheUpdater()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.4"));
+        const std::optional<QString> build = buildNumber();
+        const QString versionRow = QStringLiteral("Version 1.4 (%1)").arg(build.value_or(QStringLiteral("?")));
+        for (const bool checks : { true, false }) {
+            Fixture fx;
+            fx.make();
+            int asked = 0;
+            SettingsLayer::Actions actions;
+            if (checks)
+                actions.checkForUpdates = [&asked] { ++asked; };
+            SettingsLayer &layer = fx.open(SettingsPane::Sync, actions);
+            QVERIFY2(showsText(&layer, versionRow), qPrintable(versionRow));
+            auto *check = layer.findChild<QAbstractButton *>(QStringLiteral("checkForUpdates"));
+            QCOMPARE(check != nullptr, checks);
+            QCOMPARE(layer.findChild<QWidget *>(QStringLiteral("updatesFromPackages")) != nullptr, !checks);
+            if (check) {
+                check->click();
+                QCOMPARE(asked, 1);
+            } else {
+                QVERIFY(showsText(&layer, QStringLiteral("Updates come from your package manager.")));
+            }
+        }
     }
 
     // Each pane row shows its symbol; the open row sits on the selected fill and the row under the

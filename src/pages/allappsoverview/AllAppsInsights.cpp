@@ -9,6 +9,7 @@
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
+#include "pages/allappsoverview/AllAppsSections.h"
 #include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/shared/overview/HomeWidgets.h"
@@ -77,7 +78,13 @@ QWidget *actionsContent(const AllAppsInsights::Input &input, const overview::Ope
             row->addWidget(new AppStoreIcon(appIconOf(input.icons, *action.appId), 18, rowButton));
         else
             row->addWidget(new overview::AllAppsIcon(input.funnelIcons, 18, rowButton));
-        row->addWidget(TermText::painted(segmentParts(action.action), false, 12, QFont::Normal, rowButton), 1);
+        // A further action is one line, cut with an ellipsis where the card is narrow.
+        QString sentence;
+        for (const auto &segment : action.action)
+            sentence += segment.text;
+        TextLabel *text = oneLineLabel(sentence, uiFont(12), RDColor::ink, rowButton);
+        text->setObjectName(QStringLiteral("furtherActionText"));
+        row->addWidget(text, 1);
         row->addSpacing(4 + 12);
         rowButton->setChevron(true);
         QObject::connect(rowButton, &QAbstractButton::clicked, rowButton, [open, action] {

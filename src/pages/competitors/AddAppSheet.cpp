@@ -32,10 +32,9 @@ QString sheetTitle(const AddAppKind &kind)
     return kind.parent ? QStringLiteral("Add a competitor for ") + shortAppName(kind.parent->name) : QStringLiteral("Add an app");
 }
 
-QString countryButtonText(const QString &country)
+Storefront shownStorefront(const QString &country)
 {
-    const Storefront shown = Storefront::find(country).value_or(Storefront::all().first());
-    return flagEmoji(shown.code) + QStringLiteral("  ") + shown.name + QStringLiteral("  ▾");
+    return Storefront::find(country).value_or(Storefront::all().first());
 }
 
 } // namespace
@@ -61,8 +60,6 @@ AddAppSheet::AddAppSheet(const PageContext &context, const AddAppKind &kind, QWi
     if (!kind.isCompetitor()) {
         m_countryButton = new CountryButton(this);
         m_countryButton->setToolTip(QStringLiteral("Home App Store"));
-        m_countryButton->setFixedHeight(36);
-        m_countryButton->setFont(uiFont(13, QFont::Medium));
         connect(m_countryButton, &QToolButton::clicked, this, [this] { setCountryMenuOpen(!m_picker->isVisible()); });
         fieldRow->addWidget(m_countryButton);
         m_picker = new CountryPicker(this);
@@ -167,7 +164,7 @@ void AddAppSheet::render()
 {
     m_field->setLinkSymbol(m_model->isLink());
     if (m_countryButton)
-        m_countryButton->setText(countryButtonText(m_model->country()));
+        m_countryButton->setStorefront(shownStorefront(m_model->country()));
     const bool error = m_model->error().has_value();
     m_message->setVisible(error);
     if (error) {

@@ -326,7 +326,9 @@ QWidget *linkPreviewView(const AppStoreHit &hit, bool added, QWidget *parent)
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
     auto *name = new TextLabel(hit.name, uiFont(16, QFont::DemiBold), RDColor::ink, card);
+    name->setObjectName(QStringLiteral("previewName"));
     name->setLines(TextLabel::Lines::wrap);
+    name->setMaxLines(2);
     lines->addWidget(name);
     if (hit.developer)
         lines->addWidget(new TextLabel(*hit.developer, uiFont(12.5), RDColor::muted, card));

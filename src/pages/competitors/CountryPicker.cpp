@@ -2,7 +2,9 @@
 
 #include "design/FlagPicture.h"
 #include "design/FloatingPanel.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
+#include "design/LineText.h"
 #include "design/LinkPointer.h"
 #include "design/Palette.h"
 #include "design/Symbols.h"
@@ -20,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora::competitors {
 
@@ -128,8 +131,40 @@ private:
 
 } // namespace
 
+namespace {
+
+constexpr int kCountryButtonPadding = 10;
+constexpr int kCountryButtonSpacing = 7;
+constexpr qreal kCountryButtonRadius = 10;
+constexpr qreal kCountryChevronSize = 9;
+
+QFont countryNameFont()
+{
+    return uiFont(13, QFont::Medium);
+}
+
+QFont countryFlagFont()
+{
+    return uiFont(16);
+}
+
+} // namespace
+
 CountryButton::CountryButton(QWidget *parent) : QToolButton(parent)
 {
+    setFixedHeight(36);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void CountryButton::setStorefront(const Storefront &storefront)
+{
+    const QString flag = flagEmoji(storefront.code);
+    if (flag == m_flag && text() == storefront.name)
+        return;
+    m_flag = flag;
+    setText(storefront.name);
+    updateGeometry();
+    update();
 }
 
 void CountryButton::setPickerOpen(bool open)
@@ -140,16 +175,45 @@ void CountryButton::setPickerOpen(bool open)
     update();
 }
 
-void CountryButton::paintEvent(QPaintEvent *event)
+QSize CountryButton::sizeHint() const
 {
-    QToolButton::paintEvent(event);
-    if (!m_pickerOpen)
-        return;
+    const qreal name = QFontMetricsF(countryNameFont()).horizontalAdvance(text());
+    const qreal width = kCountryButtonPadding + flagWidth(m_flag, countryFlagFont()) + kCountryButtonSpacing + name + kCountryButtonSpacing
+        + kCountryChevronSize + kCountryButtonPadding;
+    return { int(std::ceil(width)), 36 };
+}
+
+QSize CountryButton::minimumSizeHint() const
+{
+    // Room for the flag, a few letters of the name and the chevron; a narrow sheet cuts the name.
+    const int letters = QFontMetrics(countryNameFont()).averageCharWidth() * 4;
+    return { int(std::ceil(kCountryButtonPadding + flagWidth(m_flag, countryFlagFont()) + 2 * kCountryButtonSpacing + kCountryChevronSize
+                           + kCountryButtonPadding)) + letters, 36 };
+}
+
+void CountryButton::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(RDColor::accent.color(), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen((m_pickerOpen ? RDColor::accent : RDColor::border).color(), 1));
+    painter.setBrush(RDColor::page.color());
+    painter.drawRoundedRect(box, kCountryButtonRadius, kCountryButtonRadius);
+
+    const QFont flagFont = countryFlagFont();
+    const qreal flag = flagWidth(m_flag, flagFont);
+    qreal x = kCountryButtonPadding;
+    drawFlag(painter, QRectF(x, 0, flag, height()), m_flag, flagFont, RDColor::ink.color());
+    x += flag + kCountryButtonSpacing;
+    const QRectF chevron(width() - kCountryButtonPadding - kCountryChevronSize, 0, kCountryChevronSize, height());
+    const QFont nameFont = countryNameFont();
+    const QRect name(int(x), 0, std::max(0, int(chevron.left() - kCountryButtonSpacing - x)), height());
+    painter.setPen(RDColor::ink.color());
+    drawLineText(painter, name, Qt::AlignLeft | Qt::AlignVCenter, text(), nameFont, 1.0,
+                 QFontMetricsF(nameFont).horizontalAdvance(text()));
+    drawSymbol(painter, QStringLiteral("chevron.down"), chevron, kCountryChevronSize, RDColor::secondary.color());
+    if (showsFocusRing(this))
+        paintFocusRing(painter, box, kCountryButtonRadius);
 }
 
 CountryPicker::CountryPicker(QWidget *parent)

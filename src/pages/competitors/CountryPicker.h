@@ -11,7 +11,8 @@ class QVBoxLayout;
 
 namespace velmora::competitors {
 
-// The sheet's country button; while its picker is open it wears the accent border.
+// The sheet's country button: the storefront's flag, its name on one line and a chevron in a page-coloured
+// box, whose border turns to the accent while its picker is open.
 class CountryButton final : public QToolButton
 {
     Q_OBJECT
@@ -19,13 +20,19 @@ class CountryButton final : public QToolButton
 
 public:
     explicit CountryButton(QWidget *parent = nullptr);
+    // Shows the storefront; its name is also what assistive tools read.
+    void setStorefront(const Storefront &storefront);
     bool isPickerOpen() const { return m_pickerOpen; }
     void setPickerOpen(bool open);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QString m_flag;
     bool m_pickerOpen = false;
 };
 

@@ -145,7 +145,9 @@ RivalCard::RivalCard(RivalRole role, const TrackedApp &competitor, const std::op
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
     auto *name = new TextLabel(competitor.name, uiFont(13, QFont::DemiBold), RDColor::ink, this);
+    name->setObjectName(QStringLiteral("rivalName"));
     name->setLines(TextLabel::Lines::wrap);
+    name->setMaxLines(2);
     names->addWidget(name);
     if (competitor.autoPicked.value_or(false))
         names->addWidget(new TextLabel(QStringLiteral("Picked by Velmora"), uiFont(10.5), RDColor::secondary, this));

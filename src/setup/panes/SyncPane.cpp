@@ -1,6 +1,7 @@
 #include "setup/panes/SyncPane.h"
 
 #include "app/AppState.h"
+#include "app/BuildNumber.h"
 #include "app/LaunchAtLogin.h"
 #include "design/Fonts.h"
 #include "design/TextLabel.h"
@@ -96,14 +97,21 @@ SyncSection::SyncSection(AppState &state, std::function<void()> checkForUpdates,
     column->addWidget(schedule);
 
     auto *updates = new SettingsCard(QStringLiteral("Updates"), nullptr, this);
-    auto *check = new QPushButton(QStringLiteral("Check for updates…"), updates);
-    check->setObjectName(QStringLiteral("checkForUpdates"));
-    connect(check, &QPushButton::clicked, this, [this] {
-        if (m_checkForUpdates)
-            m_checkForUpdates();
-    });
-    const QString version = SyncTexts::appVersionText(nonEmpty(QCoreApplication::applicationVersion()), std::nullopt);
-    updates->content()->addWidget(makeSettingsRow(QStringLiteral("Version ") + version, check, updates));
+    // Where the package manager brings the updates, a button that could only do nothing gives way to a
+    // sentence saying so.
+    QWidget *updateControl = nullptr;
+    if (m_checkForUpdates) {
+        auto *check = new QPushButton(QStringLiteral("Check for updates…"), updates);
+        check->setObjectName(QStringLiteral("checkForUpdates"));
+        connect(check, &QPushButton::clicked, this, [this] { m_checkForUpdates(); });
+        updateControl = check;
+    } else {
+        TextLabel *note = paneText(QStringLiteral("Updates come from your package manager."), 12.5, QFont::Normal, RDColor::muted, updates);
+        note->setObjectName(QStringLiteral("updatesFromPackages"));
+        updateControl = note;
+    }
+    const QString version = SyncTexts::appVersionText(nonEmpty(QCoreApplication::applicationVersion()), buildNumber());
+    updates->content()->addWidget(makeSettingsRow(QStringLiteral("Version ") + version, updateControl, updates));
     column->addWidget(updates);
 
     for (auto signal : { &AppState::syncingChanged, &AppState::statusChanged, &AppState::lastSyncAtChanged })
