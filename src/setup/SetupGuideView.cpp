@@ -88,9 +88,9 @@ QAccessibleInterface *guideAccessible(const QString &, QObject *object)
 } // namespace
 
 // Hands the question to the real picker, and once it is answered gives the focus back to the guide: to
-// the step's primary after a file was picked, to the control that asked after a cancel. The dialog took
-// the focus, and what the window falls back on when it comes back (its first Tab stop, a rail item)
-// is not what the next Return should press.
+// the step's primary once a key file was read, to the control that asked after a cancel or a file that
+// is no key (so Return asks again). The dialog took the focus, and what the window falls back on when
+// it comes back (its first Tab stop, a rail item) is not what the next Return should press.
 class SetupGuideView::FocusReturningPicker final : public KeyFilePicker
 {
 public:
@@ -105,7 +105,7 @@ public:
                          [guide, opener, picked = std::move(picked)](const std::optional<QString> &path) {
                              picked(path);
                              if (guide)
-                                 guide->focusAfterDialog(path ? nullptr : opener.data());
+                                 guide->focusAfterDialog(opener, path.has_value());
                          });
     }
 
@@ -362,10 +362,11 @@ bool SetupGuideView::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void SetupGuideView::focusAfterDialog(QWidget *opener)
+void SetupGuideView::focusAfterDialog(QWidget *opener, bool picked)
 {
     render();
-    if (opener && (opener == this || isAncestorOf(opener)) && usableForFocus(opener))
+    const bool read = picked && !m_model->fileError();
+    if (!read && opener && (opener == this || isAncestorOf(opener)) && usableForFocus(opener))
         placeFocus(opener);
     else
         placeFocus(stepPrimary());

@@ -87,9 +87,9 @@ private:
     void restartRefreshLoop();
     void reloadStore();
     void primaryClicked();
-    // A file dialog closed: the focus goes back to `opener` when it can still take it, else to the
-    // step's primary.
-    void focusAfterDialog(QWidget *opener);
+    // A file dialog closed, with a file `picked` or cancelled: the focus goes to the step's primary once
+    // the file was read as a key, else back to `opener` while it can still take it.
+    void focusAfterDialog(QWidget *opener, bool picked);
 
     class FocusReturningPicker;
 

@@ -317,21 +317,25 @@ private slots:
     // window has the focus where the next Return does what the user is on, and the steps done stay done.
     void theFileDialogGivesTheFocusBack_data()
     {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<Qt::Key>("inDialog");
         QTest::addColumn<QString>("focusAfter");
         QTest::addColumn<QString>("afterReturn");
-        QTest::newRow("file picked") << Qt::Key_Return << "primary" << "Check and sync, AuthKey_PICKED1234.p8";
+        QTest::newRow("key picked") << "AuthKey_PICKED1234.p8" << Qt::Key_Return << "primary" << "Check and sync, AuthKey_PICKED1234.p8";
         // Return on the button that asked opens the dialog again.
-        QTest::newRow("cancelled") << Qt::Key_Escape << "chooseFile" << "Choose the .p8, dialog again";
+        QTest::newRow("cancelled") << "AuthKey_PICKED1234.p8" << Qt::Key_Escape << "chooseFile" << "Choose the .p8, dialog again";
+        // A file that is no key says so, and Return asks for another.
+        QTest::newRow("no key in the file") << "notes.txt" << Qt::Key_Return << "chooseFile" << "Choose the .p8, file message, dialog again";
     }
     void theFileDialogGivesTheFocusBack()
     {
+        QFETCH(QString, file);
         QFETCH(Qt::Key, inDialog);
         QFETCH(QString, focusAfter);
         QFETCH(QString, afterReturn);
         const EmptyHome home;
         DialogDouble dialog;
-        dialog.answer = writeFile(home.dir, QStringLiteral("AuthKey_PICKED1234.p8"), keyOfSize(0));
+        dialog.answer = writeFile(home.dir, file, file.endsWith(u".p8") ? keyOfSize(0) : QByteArray("just some notes\n"));
         GuideFixture fx;
         fx.harness.signIn();
         fx.make();
