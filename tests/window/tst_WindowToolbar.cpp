@@ -1,4 +1,5 @@
 #include "design/Fonts.h"
+#include "support/Gallery.h"
 #include "support/TestMain.h"
 #include "window/WindowToolbar.h"
 
@@ -9,6 +10,7 @@
 #include <QToolButton>
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
 
@@ -78,6 +80,8 @@ private slots:
         QCOMPARE(segmentsControl->isVisible(), segments);
         QCOMPARE(periodButton->isVisible(), !segments);
         QCOMPARE(toolbar.searchButton()->width() > 28, wordyPill);
+
+        saveToGallery(toolbar, QStringLiteral("toolbar-%1%2").arg(width).arg(country ? QString() : QStringLiteral("-no-country")));
 
         // The folded period still picks a period, and shows the current one.
         if (!segments) {
