@@ -3,6 +3,7 @@
 #include "desktop/WindowFit.h"
 
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -28,6 +29,8 @@ QSize MainWindow::room() const
 
 void MainWindow::fitMinimum()
 {
+    QWindow *handle = windowHandle();
+    m_fittedFrame = handle ? handle->frameMargins() : QMargins();
     setMinimumSize(fittedSize(kMinimumSize, room()));
 }
 
@@ -55,6 +58,18 @@ void MainWindow::showEvent(QShowEvent *event)
     }
     fitMinimum();
     keepOnScreen();
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    // A window manager frames the window only after it was first shown, and moves it into the frame
+    // as it does: the fit made without the title bar is made again with it, so the bottom stays on screen.
+    QWindow *handle = windowHandle();
+    if (handle && isVisible() && handle->frameMargins() != m_fittedFrame) {
+        fitMinimum();
+        keepOnScreen();
+    }
 }
 
 void MainWindow::setOverlay(QWidget *overlay)

@@ -31,6 +31,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -41,6 +42,8 @@ private:
 
     QPointer<QWidget> m_overlay;
     QPointer<QWindow> m_watchedHandle;
+    // The frame the minimum was last fitted with.
+    QMargins m_fittedFrame;
 };
 
 // The setup window: "Set up Velmora", 1000 by 720, not resizable.

@@ -33,6 +33,7 @@ WindowContent windowContent(DeviceSignIn *signIn)
                         WindowContent::SetupCallbacks callbacks) -> QWidget * {
         auto *guide = new SetupGuideView(state, signIn, store, { callbacks.openSettings, callbacks.close, callbacks.finish },
             new SetupModel(state, replacing));
+        QObject::connect(guide, &SetupGuideView::quitRequested, qApp, &QCoreApplication::quit);
         guide->setOverviewPage([&state](MainStore &previewStore, QWidget *parent) {
             return allappsoverview::makeOverviewPreview(previewStore, &state.settings(), parent);
         });

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -30,14 +31,28 @@ public:
         m_outline = new FilledBox(BrandColor::red, 0.0, 6, QMargins(2, 2, 2, 2), this);
         m_outline->contentLayout()->addWidget(m_edit);
         column->addWidget(m_outline);
-        m_error = new ErrorNote(this);
-        column->addWidget(m_error);
-        m_help = secondaryText(help, this);
-        column->addWidget(m_help);
+        // The message and the help take turns in one place that is as tall as the taller of the two, so
+        // a message coming or going moves nothing below the field.
+        auto *note = new QWidget(this);
+        m_note = new QStackedLayout(note);
+        m_note->setContentsMargins(0, 0, 0, 0);
+        auto *helpBlock = new QWidget(note);
+        QVBoxLayout *helpColumn = bareColumn(helpBlock, 6);
+        helpColumn->addWidget(secondaryText(help, helpBlock));
         if (!linkText.isEmpty()) {
-            m_link = webLinkButton(linkText, link, this);
-            column->addWidget(m_link, 0, Qt::AlignLeft);
+            m_link = webLinkButton(linkText, link, helpBlock);
+            helpColumn->addWidget(m_link, 0, Qt::AlignLeft);
         }
+        helpColumn->addStretch(1);
+        m_help = helpBlock;
+        m_note->addWidget(m_help);
+        auto *errorBlock = new QWidget(note);
+        QVBoxLayout *errorColumn = bareColumn(errorBlock, 0);
+        m_error = new ErrorNote(errorBlock);
+        errorColumn->addWidget(m_error);
+        errorColumn->addStretch(1);
+        m_note->addWidget(errorBlock);
+        column->addWidget(note);
     }
 
     QLineEdit *edit() const { return m_edit; }
@@ -49,9 +64,7 @@ public:
         if (m_edit->text() != text)
             m_edit->setText(text);
         m_error->setMessage(error);
-        m_help->setVisible(!error);
-        if (m_link)
-            m_link->setVisible(!error);
+        m_note->setCurrentIndex(error ? 1 : 0);
         m_outline->setOutline(BrandColor::red, error ? 1.5 : 0.0);
     }
 
@@ -65,8 +78,9 @@ public:
 private:
     QLineEdit *m_edit;
     FilledBox *m_outline;
+    QStackedLayout *m_note;
+    QWidget *m_help;
     ErrorNote *m_error;
-    QLabel *m_help;
     QPushButton *m_link = nullptr;
 };
 

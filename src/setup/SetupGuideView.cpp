@@ -2,6 +2,7 @@
 #include "store/FutureHelpers.h"
 
 #include "app/AppState.h"
+#include "app/StatusLine.h"
 #include "design/ApplicationIcon.h"
 #include "design/Buttons.h"
 #include "design/ChipBackground.h"
@@ -15,8 +16,11 @@
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsModel.h"
 #include "setup/SetupSteps.h"
+#include "setup/StepRailItem.h"
 #include "store/MainStore.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsBlurEffect>
@@ -26,6 +30,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -47,7 +52,67 @@ bool usableForFocus(const QWidget *widget)
     return widget && widget->isEnabled() && widget->isVisibleTo(widget->window());
 }
 
+// The guide as assistive tools see it: the preview behind the card is only a picture until the guide
+// is finished, so it is left out of the tree, and a reader cannot press what the pointer cannot reach.
+class GuideAccessible final : public QAccessibleWidget
+{
+public:
+    explicit GuideAccessible(SetupGuideView *guide) : QAccessibleWidget(guide, QAccessible::Client) {}
+
+    int childCount() const override { return int(shownChildren().size()); }
+    QAccessibleInterface *child(int index) const override { return shownChildren().value(index); }
+    int indexOfChild(const QAccessibleInterface *child) const override { return int(shownChildren().indexOf(child)); }
+
+private:
+    QList<QAccessibleInterface *> shownChildren() const
+    {
+        auto *guide = static_cast<SetupGuideView *>(widget());
+        const bool previewShown = guide->frame().finished;
+        QList<QAccessibleInterface *> shown;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface *child = QAccessibleWidget::child(i);
+            if (child && (previewShown || child->object() != guide->preview()))
+                shown.append(child);
+        }
+        return shown;
+    }
+};
+
+QAccessibleInterface *guideAccessible(const QString &, QObject *object)
+{
+    if (auto *guide = qobject_cast<SetupGuideView *>(object))
+        return new GuideAccessible(guide);
+    return nullptr;
+}
+
 } // namespace
+
+// Hands the question to the real picker, and once it is answered gives the focus back to the guide: to
+// the step's primary once a key file was read, to the control that asked after a cancel or a file that
+// is no key (so Return asks again). The dialog took the focus, and what the window falls back on when
+// it comes back (its first Tab stop, a rail item) is not what the next Return should press.
+class SetupGuideView::FocusReturningPicker final : public KeyFilePicker
+{
+public:
+    FocusReturningPicker(SetupGuideView &guide, KeyFilePicker &inner) : m_guide(guide), m_inner(inner) {}
+
+    void pickFile(const QString &message, const QString &confirmLabel, const QString &startFolder, QObject *context,
+                  Picked picked) override
+    {
+        QPointer<SetupGuideView> guide(&m_guide);
+        QPointer<QWidget> opener = m_guide.window()->focusWidget();
+        m_inner.pickFile(message, confirmLabel, startFolder, context,
+                         [guide, opener, picked = std::move(picked)](const std::optional<QString> &path) {
+                             picked(path);
+                             if (guide)
+                                 guide->focusAfterDialog(opener, path.has_value());
+                         });
+    }
+
+private:
+    SetupGuideView &m_guide;
+    KeyFilePicker &m_inner;
+};
 
 SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore &store, Actions actions, SetupModel *model,
                                KeyFilePicker *picker, QWidget *parent)
@@ -63,7 +128,12 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
         m_ownPicker = std::make_unique<DialogKeyFilePicker>(this);
         picker = m_ownPicker.get();
     }
-    m_picker = picker;
+    m_picker = std::make_unique<FocusReturningPicker>(*this, *picker);
+    static const bool accessibleGuide = [] {
+        QAccessible::installFactory(guideAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleGuide);
     setWindowTitle(QStringLiteral("Set up Velmora"));
     // A click on the card's background keeps the focus in the guide, so that Return still works.
     setFocusPolicy(Qt::ClickFocus);
@@ -101,13 +171,9 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     m_rail = new QHBoxLayout;
     m_rail->setSpacing(0);
     for (int raw = 0; raw < SetupModel::kStepCount; ++raw) {
-        auto *item = new QPushButton(m_card);
-        item->setFlat(true);
-        item->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
-        item->setFont(uiFont(11));
+        auto *item = new StepRailItem(m_card);
         item->setObjectName(QStringLiteral("railStep%1").arg(raw));
-        item->setMinimumHeight(48);
-        connect(item, &QPushButton::clicked, this, [this, raw] { m_model->setStep(Step(raw)); });
+        connect(item, &QAbstractButton::clicked, this, [this, raw] { m_model->setStep(Step(raw)); });
         m_rail->addWidget(item, 1);
     }
     column->addLayout(m_rail);
@@ -188,6 +254,11 @@ SetupGuideView::SetupGuideView(AppState &state, DeviceSignIn *signIn, MainStore 
     connect(&m_state, &AppState::syncingChanged, this, &SetupGuideView::restartRefreshLoop);
     if (m_signIn)
         connect(m_signIn, &DeviceSignIn::phaseChanged, this, queueRender);
+
+    // The tray menu's quit key works here too, as it does in the main window.
+    auto *quitKey = new QShortcut(QKeySequence(quitShortcut()), this);
+    quitKey->setContext(Qt::WindowShortcut);
+    connect(quitKey, &QShortcut::activated, this, &SetupGuideView::quitRequested);
 
     m_reload = new QTimer(this);
     m_reload->setSingleShot(true);
@@ -276,6 +347,29 @@ void SetupGuideView::showEvent(QShowEvent *event)
     const QWidget *focus = window()->focusWidget();
     if (!focus || (focus != this && !isAncestorOf(focus)))
         placeFocus(entryFocus());
+}
+
+bool SetupGuideView::event(QEvent *event)
+{
+    // Sent before the window gives the focus back to its focus widget: when that is gone or hidden the
+    // window would take its first Tab stop, a rail item that the next Return would press, so the
+    // step's own entry takes it first.
+    if (event->type() == QEvent::WindowActivate) {
+        const QWidget *focus = window()->focusWidget();
+        if (!focus || focus == this || !isAncestorOf(focus) || !usableForFocus(focus))
+            placeFocus(entryFocus());
+    }
+    return QWidget::event(event);
+}
+
+void SetupGuideView::focusAfterDialog(QWidget *opener, bool picked)
+{
+    render();
+    const bool read = picked && !m_model->fileError();
+    if (!read && opener && (opener == this || isAncestorOf(opener)) && usableForFocus(opener))
+        placeFocus(opener);
+    else
+        placeFocus(stepPrimary());
 }
 
 void SetupGuideView::keyPressEvent(QKeyEvent *event)
@@ -383,8 +477,16 @@ void SetupGuideView::placeChildren()
     // Wrapped texts make the card's height depend on its fixed width, so ask the layout for that.
     constexpr int cardWidth = 500;
     const int cardHeight = m_card->hasHeightForWidth() ? m_card->heightForWidth(cardWidth) : m_card->sizeHint().height();
-    const QSize cardSize(cardWidth, cardHeight);
-    m_card->setGeometry(QRect(QPoint((width() - cardWidth) / 2, std::max(0, (height() - cardHeight) / 2)), cardSize));
+    // The card is centred as a step comes in or the window changes size. Within a step it keeps its top
+    // and grows or shrinks at the bottom, so a message that comes or goes moves nothing above it and a
+    // click aimed at a field still lands on it; it only moves up when it would run past the bottom.
+    const CardPlace place { m_model->step(), size() };
+    if (!m_cardTop || m_cardPlace != place) {
+        m_cardTop = std::max(0, (height() - cardHeight) / 2);
+        m_cardPlace = place;
+    }
+    m_cardTop = std::max(0, std::min(*m_cardTop, height() - cardHeight));
+    m_card->setGeometry(QRect(QPoint((width() - cardWidth) / 2, *m_cardTop), QSize(cardWidth, cardHeight)));
     const int bannerWidth = std::max(0, width() - 40);
     const int bannerHeight = m_banner->hasHeightForWidth() ? m_banner->heightForWidth(bannerWidth) : m_banner->sizeHint().height();
     m_banner->setGeometry(20, height() - 20 - bannerHeight, bannerWidth, bannerHeight);
@@ -402,13 +504,10 @@ void SetupGuideView::refreshFrame()
     m_subtitle->setText(f.headerSubtitle);
     for (int raw = 0; raw < f.rail.size(); ++raw) {
         const auto &item = f.rail[raw];
-        auto *button = static_cast<QPushButton *>(m_rail->itemAt(raw)->widget());
-        const QString mark = item.completed ? QStringLiteral("✓") : QString::number(raw + 1);
-        button->setText(mark + QStringLiteral("\n") + SetupModel::stepTitle(item.step));
+        auto *button = static_cast<StepRailItem *>(m_rail->itemAt(raw)->widget());
+        button->setLook({ raw + 1, SetupModel::stepTitle(item.step), item.current, item.completed });
         button->setEnabled(item.enabled);
         button->setAccessibleName(item.accessibleName);
-        const DynamicColor circle = item.current ? BrandColor::purple : item.completed ? BrandColor::ube : RDColor::muted;
-        setWidgetColour(button, QPalette::ButtonText, item.current ? RDColor::ink : circle);
     }
     m_back->setVisible(f.showsBack);
     m_back->setEnabled(f.backEnabled);

@@ -54,7 +54,12 @@ public:
     // The preview behind the card: the sample glance, or the account's dashboard.
     QWidget *preview() const { return m_preview; }
 
+signals:
+    // The user pressed the quit key in the guide (the application decides what quitting means).
+    void quitRequested();
+
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -82,6 +87,11 @@ private:
     void restartRefreshLoop();
     void reloadStore();
     void primaryClicked();
+    // A file dialog closed, with a file `picked` or cancelled: the focus goes to the step's primary once
+    // the file was read as a key, else back to `opener` while it can still take it.
+    void focusAfterDialog(QWidget *opener, bool picked);
+
+    class FocusReturningPicker;
 
     AppState &m_state;
     QPointer<DeviceSignIn> m_signIn;
@@ -89,7 +99,8 @@ private:
     Actions m_actions;
     SetupModel *m_model;
     std::unique_ptr<KeyFilePicker> m_ownPicker;
-    KeyFilePicker *m_picker;
+    // The steps ask this one, which asks the given picker and puts the focus back once it answered.
+    std::unique_ptr<KeyFilePicker> m_picker;
 
     DashboardPreview::PageMaker m_makePage;
     QWidget *m_preview = nullptr;
@@ -112,6 +123,15 @@ private:
     QLabel *m_summary = nullptr;
     QAbstractButton *m_primary = nullptr;
     QTimer *m_reload = nullptr;
+    // Where the card's top was set: for which step and at which size of the guide.
+    struct CardPlace
+    {
+        SetupModel::Step step;
+        QSize size;
+        friend bool operator==(const CardPlace &, const CardPlace &) = default;
+    };
+    CardPlace m_cardPlace {};
+    std::optional<int> m_cardTop;
     OncePerTurn m_render { this, [this] { render(); } };
 };
 

@@ -47,8 +47,21 @@ public:
         linkPointer(this);
         // A Tab stop, never focused by a click.
         setFocusPolicy(Qt::TabFocus);
+        setCompact(false);
+    }
+
+    // A compact pill is only its magnifier, for a toolbar that has no room for the words.
+    void setCompact(bool compact)
+    {
+        m_compact = compact;
+        setFixedSize(widthWhen(compact), 28);
+        update();
+    }
+    bool isCompact() const { return m_compact; }
+    int widthWhen(bool compact) const
+    {
         const int hintWidth = QFontMetrics(uiFont(11, QFont::Medium)).horizontalAdvance(m_hint);
-        setFixedSize(std::max(150, 10 + 16 + 6 + 60 + hintWidth + 12), 28);
+        return compact ? 28 : std::max(150, 10 + 16 + 6 + 60 + hintWidth + 12);
     }
 
 protected:
@@ -60,6 +73,12 @@ protected:
         painter.setPen(QPen(RDColor::border.color(), 1));
         painter.setBrush(underMouse() ? RDColor::track.color() : RDColor::card.color());
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        if (m_compact) {
+            drawSymbol(painter, QStringLiteral("magnifyingglass"), QRectF(6, 6, 16, 16), 14, RDColor::secondary.color());
+            if (showsFocusRing(this))
+                paintFocusRing(painter, QRectF(rect()), height() / 2.0);
+            return;
+        }
         drawSymbol(painter, QStringLiteral("magnifyingglass"), QRectF(10, 6, 16, 16), 14, RDColor::secondary.color());
         painter.setFont(uiFont(12, QFont::Normal));
         painter.setPen(RDColor::secondary.color());
@@ -73,6 +92,7 @@ protected:
 
 private:
     QString m_hint;
+    bool m_compact = false;
 };
 
 QStringList periodSegmentLabels()
@@ -94,6 +114,7 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     , m_title(new QLabel(this))
     , m_subtitle(new QLabel(this))
     , m_segments(new SegmentedControl(periodSegmentLabels(), this))
+    , m_periodButton(new QToolButton(this))
     , m_country(new QToolButton(this))
     , m_search(new SearchPill(searchHint(), this))
 {
@@ -139,6 +160,28 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
     // The segments sit in the toolbar's centre (placeSegments), not after the title, so they stay put
     // while titles of different lengths come and go.
 
+    // Where the segments have no room, one button shows the period and offers the others in a menu.
+    m_periodButton->setObjectName(QStringLiteral("periodMenu"));
+    m_periodButton->setAccessibleName(QStringLiteral("Period"));
+    m_periodButton->setToolTip(m_segments->toolTip());
+    m_periodButton->setAutoRaise(true);
+    m_periodButton->setFocusPolicy(Qt::TabFocus);
+    m_periodButton->setFont(uiFont(12, QFont::Medium));
+    FocusRingOverlay::whileFocused(m_periodButton, 6);
+    m_periodButton->hide();
+    auto *periodMenu = new QMenu(m_periodButton);
+    auto *periodGroup = new QActionGroup(periodMenu);
+    for (int i = 0; i < m_segments->count(); ++i) {
+        QAction *action = periodMenu->addAction(overviewPeriodSegment(allOverviewPeriods().at(i)));
+        action->setCheckable(true);
+        periodGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, i] { m_setPeriod(overviewPeriodRawValue(allOverviewPeriods().at(i))); });
+    }
+    m_periodMenu = periodMenu;
+    connect(m_periodButton, &QToolButton::clicked, this, [this] {
+        m_periodMenu->popup(m_periodButton->mapToGlobal(QPoint(0, m_periodButton->height() + 2)));
+    });
+
     m_country->setObjectName(QStringLiteral("countryMenu"));
     m_country->setAutoRaise(true);
     m_country->setFocusPolicy(Qt::TabFocus);
@@ -162,11 +205,10 @@ WindowToolbar::WindowToolbar(std::function<void(const QString &)> setPeriod, std
 
 void WindowToolbar::setTitle(const QString &title, const std::optional<QString> &subtitle)
 {
-    m_title->setText(title);
-    m_subtitle->setText(subtitle.value_or(QString()));
+    m_titleText = title;
+    m_subtitleText = subtitle.value_or(QString());
     m_subtitle->setVisible(subtitle.has_value());
-    layout()->activate();
-    placeSegments();
+    fitControls();
 }
 
 void WindowToolbar::setTitleIcon(const ToolbarIcon &icon)
@@ -181,14 +223,21 @@ void WindowToolbar::setTitleIcon(const ToolbarIcon &icon)
         m_appIcon->setUrl(icon.urls.value(0));
     m_icon->setVisible(icon.kind == Kind::allApps);
     m_appIcon->setVisible(icon.kind == Kind::app);
-    layout()->activate();
-    placeSegments();
+    fitControls();
 }
 
 void WindowToolbar::setPeriod(const QString &periodRaw, bool shown)
 {
-    m_segments->setVisible(shown);
-    m_segments->setCurrentIndex(int(allOverviewPeriods().indexOf(overviewPeriodOrMonth(periodRaw))));
+    const int current = int(allOverviewPeriods().indexOf(overviewPeriodOrMonth(periodRaw)));
+    m_segments->setCurrentIndex(current);
+    const QList<QAction *> choices = m_periodMenu->actions();
+    for (int i = 0; i < choices.size(); ++i)
+        choices.at(i)->setChecked(i == current);
+    m_periodButton->setText(current >= 0 ? overviewPeriodSegment(allOverviewPeriods().at(current)) + QStringLiteral(" ▾") : QString());
+    if (shown != m_periodShown) {
+        m_periodShown = shown;
+        fitControls();
+    }
 }
 
 void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)
@@ -204,8 +253,7 @@ void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)
         m_country->setText(plainButtonText(toolbarCountryLabel(country->current)));
         m_country->setToolTip(plainToolTip(QStringLiteral("App Store country: ") + regionName(country->current)));
     }
-    layout()->activate();
-    placeSegments();
+    fitControls();
     if (!country)
         return;
     auto *menu = new QMenu(m_country);
@@ -240,33 +288,85 @@ void WindowToolbar::setPageAccessory(QWidget *widget)
         row->insertWidget(row->indexOf(m_country), widget);
         widget->show();
     }
-    row->activate();
-    placeSegments();
+    fitControls();
 }
 
 // Where the controls at the trailing end begin.
 int WindowToolbar::trailingLeft() const
 {
-    if (m_accessory && m_accessory->isVisible())
+    // Asked while the toolbar is still hidden too, so by the controls' own shown state.
+    if (m_accessory && !m_accessory->isHidden())
         return m_accessory->geometry().left();
-    return m_country->isVisible() ? m_country->geometry().left() : m_search->geometry().left();
+    return !m_country->isHidden() ? m_country->geometry().left() : m_search->geometry().left();
+}
+
+int WindowToolbar::neededWidth(bool compactSearch, bool compactPeriod) const
+{
+    const auto shownWidth = [](const QWidget *widget, int spacing) {
+        return widget && !widget->isHidden() ? widget->sizeHint().width() + spacing : 0;
+    };
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = layout()->spacing();
+    int needed = margins.left() + 4 + shownWidth(m_icon, spacing) + shownWidth(m_appIcon, spacing) + titleWidth();
+    if (m_periodShown)
+        needed += 16 + (compactPeriod ? m_periodButton->sizeHint().width() : m_segments->sizeHint().width()) + 12;
+    else
+        needed += spacing;
+    needed += shownWidth(m_accessory, spacing) + shownWidth(m_country, spacing);
+    needed += static_cast<const SearchPill *>(m_search)->widthWhen(compactSearch);
+    return needed + margins.right();
+}
+
+int WindowToolbar::titleWidth() const
+{
+    const int title = m_title->fontMetrics().horizontalAdvance(m_titleText);
+    const int subtitle = m_subtitle->isHidden() ? 0 : m_subtitle->fontMetrics().horizontalAdvance(m_subtitleText);
+    return std::max(title, subtitle) + 2;
+}
+
+void WindowToolbar::fitControls()
+{
+    // From the roomiest look to the tightest: the search pill gives up its words first, then the period
+    // segments fold into one button with a menu. The title only ever gives way (with an ellipsis) when
+    // even that does not leave it room.
+    auto *pill = static_cast<SearchPill *>(m_search);
+    const bool compactSearch = neededWidth(false, false) > width();
+    const bool compactPeriod = compactSearch && neededWidth(true, false) > width();
+    if (pill->isCompact() != compactSearch)
+        pill->setCompact(compactSearch);
+    m_segments->setVisible(m_periodShown && !compactPeriod);
+    m_periodButton->setVisible(m_periodShown && compactPeriod);
+    const int spare = width() - neededWidth(compactSearch, compactPeriod);
+    const int room = std::max(0, titleWidth() + std::min(0, spare));
+    m_title->setText(m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, room));
+    m_subtitle->setText(m_subtitle->fontMetrics().elidedText(m_subtitleText, Qt::ElideRight, room));
+    m_title->setToolTip(spare < 0 ? plainToolTip(m_titleText) : QString());
+    m_title->setMaximumWidth(room);
+    m_subtitle->setMaximumWidth(room);
+    layout()->activate();
+    placeSegments();
 }
 
 void WindowToolbar::placeSegments()
 {
-    const int w = m_segments->width();
+    QWidget *period = m_segments;
+    if (!m_periodButton->isHidden()) {
+        m_periodButton->resize(m_periodButton->sizeHint().width(), 28);
+        period = m_periodButton;
+    }
+    const int w = period->width();
     const int right = trailingLeft() - 12;
-    const int titleRight = std::max(m_title->geometry().right(), m_subtitle->isVisible() ? m_subtitle->geometry().right() : 0);
+    const int titleRight = std::max(m_title->geometry().right(), !m_subtitle->isHidden() ? m_subtitle->geometry().right() : 0);
     int x = (width() - w) / 2;
     x = std::max(x, titleRight + 16);
     x = std::min(x, right - w);
-    m_segments->move(x, (height() - m_segments->height()) / 2);
+    period->move(x, (height() - period->height()) / 2);
 }
 
 void WindowToolbar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeSegments();
+    fitControls();
 }
 
 void WindowToolbar::paintEvent(QPaintEvent *)

@@ -66,6 +66,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Collapses the controls as far as the width asks so that none covers the title, then places them.
+    void fitControls();
+    // The width the toolbar needs with the search pill and the period control in the given looks.
+    int neededWidth(bool compactSearch, bool compactPeriod) const;
+    int titleWidth() const;
     void placeSegments();
     int trailingLeft() const;
 
@@ -76,6 +81,11 @@ private:
     QLabel *m_title;
     QLabel *m_subtitle;
     SegmentedControl *m_segments;
+    QToolButton *m_periodButton;
+    QMenu *m_periodMenu = nullptr;
+    bool m_periodShown = true;
+    QString m_titleText;
+    QString m_subtitleText;
     QToolButton *m_country;
     QMenu *m_countryMenu = nullptr;
     QToolButton *m_search;

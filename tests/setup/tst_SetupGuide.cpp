@@ -8,6 +8,8 @@
 #include "setup/DashboardPreview.h"
 #include "setup/SetupGuideView.h"
 #include "setup/SetupPreview.h"
+#include "setup/SettingsBlocks.h"
+#include "setup/StepRailItem.h"
 #include "store/MainStore.h"
 #include "support/FakeTimers.h"
 #include "support/FakeVelmoraService.h"
@@ -16,6 +18,7 @@
 #include "support/WidgetCensus.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +26,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace velmora;
@@ -62,6 +66,33 @@ QString layoutFault(QWidget *card)
     }
     return {};
 }
+
+// A signed-in guide at the setup window's size, shown.
+struct SignedInGuide
+{
+    GuideFixture fx;
+    SetupModel *model = nullptr;
+    std::unique_ptr<SetupGuideView> view;
+
+    SignedInGuide()
+    {
+        fx.harness.signIn();
+        fx.make();
+        model = new SetupModel(*fx.state, false);
+        view = std::make_unique<SetupGuideView>(*fx.state, fx.signIn.get(), *fx.store, SetupGuideView::Actions {}, model, nullptr);
+        view->resize(1000, 720);
+        view->show();
+    }
+
+    bool showsStep(SetupModel::Step step)
+    {
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            return false;
+        model->setStep(step);
+        settleLayout();
+        return true;
+    }
+};
 
 // The keyring's note the guide shows on its card; empty when none is visible.
 QString shownKeyringNote(QWidget *root)
@@ -244,13 +275,9 @@ private slots:
     {
         QFETCH(int, step);
         QFETCH(bool, withErrors);
-        GuideFixture fx;
-        fx.harness.signIn();
-        fx.make();
-        auto *model = new SetupModel(*fx.state, false);
-        SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
-        view.resize(1000, 720);
-        view.show();
+        SignedInGuide guide;
+        SetupModel *model = guide.model;
+        SetupGuideView &view = *guide.view;
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         if (withErrors) {
             model->setIssuerId(QStringLiteral("not an issuer"));
@@ -265,17 +292,151 @@ private slots:
         QCOMPARE(view.card()->height(), natural);
     }
 
+    // A field's message takes the place of its help: the card keeps its place and the fields below keep
+    // theirs while messages come with "Continue" and go as the user types, so a click aimed at the next
+    // field still lands on it.
+    void aFieldMessageMovesNothing()
+    {
+        SignedInGuide guide;
+        SetupGuideView &view = *guide.view;
+        QVERIFY(guide.showsStep(Step::EnterIds));
+        const auto placed = [&](const QString &field) {
+            auto *edit = view.findChild<QLineEdit *>(field);
+            return edit ? QRect(edit->mapTo(&view, QPoint(0, 0)), edit->size()) : QRect();
+        };
+        const QRect card = view.card()->geometry();
+        const QRect keyId = placed(QStringLiteral("Key ID"));
+        const QRect vendor = placed(QStringLiteral("Vendor number"));
+        QVERIFY(!keyId.isEmpty() && !vendor.isEmpty());
+        const auto messages = [&] {
+            QStringList shown;
+            for (auto *note : view.card()->findChildren<ErrorNote *>()) {
+                if (note->isVisible())
+                    shown << note->text();
+            }
+            return shown;
+        };
+
+        auto *issuer = view.findChild<QLineEdit *>(QStringLiteral("Issuer ID"));
+        issuer->setFocus();
+        QTest::keyClicks(issuer, QStringLiteral("not an issuer"));
+        QTest::keyClick(issuer, Qt::Key_Return);
+        settleLayout();
+        QCOMPARE(messages().size(), 2); // the issuer's format, the vendor number missing
+        QCOMPARE(view.card()->geometry().topLeft(), card.topLeft());
+        QCOMPARE(placed(QStringLiteral("Key ID")), keyId);
+        QCOMPARE(placed(QStringLiteral("Vendor number")), vendor);
+        QCOMPARE(layoutFault(view.card()), QString());
+
+        QTest::keyClick(issuer, Qt::Key_Backspace);
+        settleLayout();
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(view.card()->geometry().topLeft(), card.topLeft());
+        QCOMPARE(placed(QStringLiteral("Key ID")), keyId);
+        QCOMPARE(placed(QStringLiteral("Vendor number")), vendor);
+    }
+
+    // The rail draws each step as a circle: purple while current, a soft ube once done, a faint grey
+    // ahead; a reader hears the step's number, title and whether it is done.
+    void theRailDrawsItsSteps()
+    {
+        SignedInGuide guide;
+        SetupGuideView &view = *guide.view;
+        QVERIFY(guide.showsStep(Step::ChooseFile));
+        const QImage shot = view.grab().toImage();
+        const auto distance = [](const QColor &a, const QColor &b) {
+            return std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()) });
+        };
+        const auto over = [](const QColor &under, const QColor &top) {
+            const double a = top.alphaF();
+            return QColor::fromRgbF(float(under.redF() * (1 - a) + top.redF() * a), float(under.greenF() * (1 - a) + top.greenF() * a),
+                                    float(under.blueF() * (1 - a) + top.blueF() * a));
+        };
+        struct Expected
+        {
+            int raw;
+            QColor fill;
+            QString name;
+        };
+        const QList<Expected> rows {
+            { 2, BrandColor::ube.color(0.18), QStringLiteral("Step 3, Add its IDs, done") },
+            { 3, BrandColor::purple.color(), QStringLiteral("Step 4, Choose the .p8") },
+            { 4, RDColor::secondary.color(0.12), QStringLiteral("Step 5, Check and sync") },
+        };
+        for (const Expected &row : rows) {
+            auto *item = view.findChild<StepRailItem *>(QStringLiteral("railStep%1").arg(row.raw));
+            QVERIFY(item);
+            const QRectF circle = item->circleRect();
+            QCOMPARE(circle.size(), QSizeF(26, 26));
+            // Left of the number or the checkmark, inside the circle; the card itself just beside it.
+            const QPoint inside = item->mapTo(&view, QPointF(circle.left() + 4, circle.center().y()).toPoint());
+            const QPoint beside = item->mapTo(&view, QPointF(circle.left() - 6, circle.center().y()).toPoint());
+            const QColor expected = over(shot.pixelColor(beside), row.fill);
+            QVERIFY2(distance(shot.pixelColor(inside), expected) <= 6,
+                     qPrintable(QStringLiteral("step %1: %2, not %3").arg(row.raw + 1).arg(shot.pixelColor(inside).name(), expected.name())));
+            QCOMPARE(item->accessibleName(), row.name);
+        }
+        QVERIFY(!view.findChild<StepRailItem *>(QStringLiteral("railStep4"))->isEnabled());
+    }
+
+    // Until the guide is finished its preview is only a picture: nothing in it is in the accessible
+    // tree, so a reader cannot press what the pointer cannot reach. The finished guide shows it.
+    void thePreviewIsHiddenFromReadersUntilFinished()
+    {
+        GuideFixture fx;
+        fx.harness.signIn();
+        fx.harness.storeKey();
+        fx.make();
+        QVERIFY(waitFor([&] { return fx.state->hasKey(); }));
+        auto *model = new SetupModel(*fx.state, false);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *view = new SetupGuideView(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
+        layout->addWidget(view);
+        window.resize(1000, 720);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(waitFor([&] { return view->frame().hasDashboard; }));
+        auto *behind = new QPushButton(QStringLiteral("Open"), view->preview());
+        behind->show();
+        settleLayout();
+        // Every object a reader reaches from the window down.
+        const auto reached = [&] {
+            QList<QObject *> objects;
+            QList<QAccessibleInterface *> open { QAccessible::queryAccessibleInterface(&window) };
+            while (!open.isEmpty() && objects.size() < 5000) {
+                QAccessibleInterface *node = open.takeLast();
+                objects << node->object();
+                for (int i = 0; i < node->childCount(); ++i) {
+                    if (QAccessibleInterface *child = node->child(i))
+                        open << child;
+                }
+            }
+            return objects;
+        };
+        QList<QObject *> objects = reached();
+        QVERIFY(objects.contains(view->card()));
+        QVERIFY(objects.contains(view->findChild<QWidget *>(QStringLiteral("primary"))));
+        QVERIFY(!objects.contains(view->preview()));
+        QVERIFY(!objects.contains(behind));
+
+        fx.state->startSync();
+        QVERIFY(settle(*fx.state));
+        QVERIFY(waitFor([&] { return view->frame().finished; }));
+        settleLayout();
+        objects = reached();
+        QVERIFY(objects.contains(view->preview()));
+        QVERIFY(objects.contains(view->findChild<QWidget *>(QStringLiteral("bannerOpen"))));
+    }
+
     // Return runs the step's primary action from anywhere in the card, typing the IDs included, and
     // does nothing while that action is not offered.
     void returnRunsThePrimaryAction()
     {
-        GuideFixture fx;
-        fx.harness.signIn();
-        fx.make();
-        auto *model = new SetupModel(*fx.state, false);
-        SetupGuideView view(*fx.state, fx.signIn.get(), *fx.store, {}, model, nullptr);
-        view.resize(1000, 720);
-        view.show();
+        SignedInGuide guide;
+        SetupModel *model = guide.model;
+        SetupGuideView &view = *guide.view;
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QCOMPARE(model->step(), Step::CreateKey);
         QTest::keyClick(&view, Qt::Key_Return);

@@ -5,8 +5,12 @@
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -62,6 +66,59 @@ struct FoundKeyHome
     ~FoundKeyHome() { qunsetenv("VELMORA_HOME"); }
     Q_DISABLE_COPY_MOVE(FoundKeyHome)
 };
+
+// The file dialog as the user meets it: a window of its own, modal over the guide's, that takes the
+// focus while it is open; Return picks the file it shows and Escape cancels.
+struct DialogDouble final : KeyFilePicker
+{
+    QPointer<QWidget> over;
+    QString answer;
+    QPointer<QDialog> shown;
+
+    void pickFile(const QString &, const QString &confirmLabel, const QString &, QObject *context, Picked picked) override
+    {
+        auto *dialog = new QDialog(over);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        auto *column = new QVBoxLayout(dialog);
+        auto *path = new QLineEdit(answer, dialog);
+        column->addWidget(path);
+        auto *use = new QPushButton(confirmLabel, dialog);
+        use->setDefault(true);
+        column->addWidget(use);
+        QObject::connect(use, &QPushButton::clicked, dialog, &QDialog::accept);
+        QObject::connect(dialog, &QDialog::finished, context, [path, picked = std::move(picked)](int result) {
+            picked(result == QDialog::Accepted ? std::optional(path->text()) : std::nullopt);
+        });
+        shown = dialog;
+        dialog->open();
+        path->setFocus();
+    }
+};
+
+// A home folder without a key file in the usual place, so the key-file step offers only the dialog.
+struct EmptyHome
+{
+    QTemporaryDir dir;
+    EmptyHome() { qputenv("VELMORA_HOME", dir.path().toUtf8()); }
+    ~EmptyHome() { qunsetenv("VELMORA_HOME"); }
+    Q_DISABLE_COPY_MOVE(EmptyHome)
+};
+
+QString focusedName()
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("(none)");
+}
+
+// Presses `key` where the application sends it: to the focus widget, else to the active window.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    QVERIFY(to);
+    QTest::keyClick(to, key, modifiers);
+    settleLayout();
+}
 
 // What the guide did, in words a table can hold.
 QString outcome(const SetupModel &model, const DeviceSignIn &signIn, int finished)
@@ -150,7 +207,8 @@ private slots:
         QTest::addColumn<QString>("afterReturn");
         QTest::addColumn<QString>("focusAfter");
         QTest::newRow("Back") << 2 << "Back" << "Make a key" << "primary";
-        QTest::newRow("choose the file") << 3 << "Choose the .p8 file…" << "Choose the .p8, AuthKey_PICKED1234.p8" << "chooseFile";
+        // Once the dialog picked a file, "Continue" is what the user goes on with.
+        QTest::newRow("choose the file") << 3 << "Choose the .p8 file…" << "Choose the .p8, AuthKey_PICKED1234.p8" << "primary";
         // The found file's row goes once it is used, and its button with it.
         QTest::newRow("use the found file") << 3 << "Use it" << "Choose the .p8, AuthKey_FOUND12345.p8" << "primary";
         QTest::newRow("change the IDs") << 4 << "Change the IDs" << "Add its IDs, check message" << "Issuer ID";
@@ -253,6 +311,126 @@ private slots:
         QCOMPARE(guide.focused(), issuer.data());
         QTest::keyClicks(issuer, QStringLiteral("7"));
         QCOMPARE(model->issuerId(), QStringLiteral("69a67de"));
+    }
+
+    // The key-file step by keyboard alone, its file dialog included: once the dialog closes, the guide's
+    // window has the focus where the next Return does what the user is on, and the steps done stay done.
+    void theFileDialogGivesTheFocusBack_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Qt::Key>("inDialog");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<QString>("afterReturn");
+        QTest::newRow("key picked") << "AuthKey_PICKED1234.p8" << Qt::Key_Return << "primary" << "Check and sync, AuthKey_PICKED1234.p8";
+        // Return on the button that asked opens the dialog again.
+        QTest::newRow("cancelled") << "AuthKey_PICKED1234.p8" << Qt::Key_Escape << "chooseFile" << "Choose the .p8, dialog again";
+        // A file that is no key says so, and Return asks for another.
+        QTest::newRow("no key in the file") << "notes.txt" << Qt::Key_Return << "chooseFile" << "Choose the .p8, file message, dialog again";
+    }
+    void theFileDialogGivesTheFocusBack()
+    {
+        QFETCH(QString, file);
+        QFETCH(Qt::Key, inDialog);
+        QFETCH(QString, focusAfter);
+        QFETCH(QString, afterReturn);
+        const EmptyHome home;
+        DialogDouble dialog;
+        dialog.answer = writeFile(home.dir, file, file.endsWith(u".p8") ? keyOfSize(0) : QByteArray("just some notes\n"));
+        GuideFixture fx;
+        fx.harness.signIn();
+        fx.make();
+        auto *model = new SetupModel(*fx.state, false);
+        HostedGuide guide(fx, model, &dialog);
+        dialog.over = &guide.window;
+        guide.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&guide.window));
+
+        QCOMPARE(focusedName(), QStringLiteral("primary"));
+        press(Qt::Key_Return); // "I have the key file"
+        QCOMPARE(focusedName(), QStringLiteral("Issuer ID"));
+        QTest::keyClicks(QApplication::focusWidget(), kIssuer);
+        for (int i = 0; i < 5 && focusedName() != QStringLiteral("Vendor number"); ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("Vendor number"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("85012345"));
+        press(Qt::Key_Return);
+        QCOMPARE(model->step(), Step::ChooseFile);
+        QCOMPARE(focusedName(), QStringLiteral("primary"));
+        press(Qt::Key_Backtab);
+        press(Qt::Key_Backtab);
+        QCOMPARE(focusedName(), QStringLiteral("chooseFile"));
+
+        press(Qt::Key_Return);
+        QVERIFY(dialog.shown);
+        QTRY_VERIFY(dialog.shown->isActiveWindow());
+        QVERIFY(dialog.shown->isAncestorOf(QApplication::focusWidget()));
+        press(inDialog);
+        QTRY_VERIFY(!dialog.shown);
+        // The window manager gives the guide's window back its activation.
+        guide.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&guide.window));
+        QCOMPARE(focusedName(), focusAfter);
+        QVERIFY(QApplication::focusWidget()->isVisible());
+
+        press(Qt::Key_Return);
+        QStringList after { outcome(*model, *fx.signIn, guide.finished) };
+        if (dialog.shown) {
+            after << QStringLiteral("dialog again");
+            dialog.shown->reject();
+        }
+        QCOMPARE(after.join(QStringLiteral(", ")), afterReturn);
+        QVERIFY(model->isDone(Step::EnterIds));
+        if (model->step() == Step::Check)
+            QCOMPARE(focusedName(), QStringLiteral("primary"));
+    }
+
+    // The window comes back without a focus widget it can use (the one it had went while it was
+    // inactive): the step's entry takes the focus, never the first rail item.
+    void reactivationNeverFocusesTheRail()
+    {
+        GuideFixture fx;
+        fx.harness.signIn();
+        fx.make();
+        auto *model = new SetupModel(*fx.state, false);
+        HostedGuide guide(fx, model);
+        model->setStep(Step::ChooseFile);
+        settleLayout();
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        guide.focused()->clearFocus();
+        QVERIFY(!guide.window.focusWidget());
+
+        guide.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&guide.window));
+        QCOMPARE(focusedName(), QStringLiteral("primary"));
+    }
+
+    // Ctrl+Q asks to quit from anywhere in the guide, a text field included.
+    void theQuitKeyWorksInTheGuide_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("on a button") << 1;
+        QTest::newRow("in a field") << 2;
+    }
+    void theQuitKeyWorksInTheGuide()
+    {
+        QFETCH(int, step);
+        GuideFixture fx;
+        fx.harness.signIn();
+        fx.make();
+        auto *model = new SetupModel(*fx.state, false);
+        HostedGuide guide(fx, model);
+        model->setStep(Step(step));
+        settleLayout();
+        guide.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&guide.window));
+        QSignalSpy quits(guide.view, &SetupGuideView::quitRequested);
+        QVERIFY(guide.focused());
+        QTest::keyClick(guide.focused(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(quits.count(), 1);
     }
 
     // Tab goes through the card as it reads from the top: the step rail, the step's own controls, Back,
