@@ -1,5 +1,6 @@
 #include "design/CardButton.h"
 
+#include "design/AnimatedValue.h"
 #include "design/CardPainter.h"
 #include "design/FocusRing.h"
 #include "design/LinkPointer.h"
@@ -264,21 +265,37 @@ void RDCardChevron::paintEvent(QPaintEvent *)
     const qreal dx = reduceMotion() ? 0.0 : 2.0 * t;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_rotation != 0) {
+    if (const qreal degrees = shownRotation(); degrees != 0) {
         const QPointF centre = QRectF(rect()).center();
         painter.translate(centre);
-        painter.rotate(m_rotation);
+        painter.rotate(degrees);
         painter.translate(-centre);
     }
     drawSymbol(painter, QStringLiteral("chevron.right"), QRectF(rect()).translated(dx - 2, 0), 14, colour);
 }
 
-void RDCardChevron::setRotation(qreal degrees)
+void RDCardChevron::setRotation(qreal degrees, bool animated)
 {
-    if (m_rotation == degrees)
+    if (degrees == rotation())
         return;
-    m_rotation = degrees;
-    update();
+    if (!m_rotation)
+        m_rotation = new AnimatedValue(this, easeInOutMotion(150), 0);
+    if (animated) {
+        m_rotation->setTarget(degrees);
+    } else {
+        m_rotation->jumpTo(degrees);
+        update();
+    }
+}
+
+qreal RDCardChevron::rotation() const
+{
+    return m_rotation ? m_rotation->target() : 0;
+}
+
+qreal RDCardChevron::shownRotation() const
+{
+    return m_rotation ? m_rotation->value() : 0;
 }
 
 void RDCardButton::passTextClicks()

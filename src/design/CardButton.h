@@ -7,6 +7,8 @@ class QVariantAnimation;
 
 namespace velmora {
 
+class AnimatedValue;
+
 // Makes assistive tools name a button that shows its content in child widgets (and has no name of its
 // own) by the texts it shows, or else by its tooltip. Every card button is named so.
 void nameByShownTexts(QAbstractButton *button);
@@ -64,9 +66,12 @@ class RDCardChevron final : public QWidget
 public:
     explicit RDCardChevron(QWidget *parent = nullptr);
     QSize sizeHint() const override;
-    // Turns the chevron about its centre (90: pointing down), as a fold's header shows it open.
-    void setRotation(qreal degrees);
-    qreal rotation() const { return m_rotation; }
+    // Turns the chevron about its centre (90: pointing down), as a fold's header shows it open; animated,
+    // it eases there over 0.15 s (at once while hidden or where motion is reduced).
+    void setRotation(qreal degrees, bool animated = false);
+    // Where the chevron is turned to; while it turns, the angle it is drawn at is shownRotation().
+    qreal rotation() const;
+    qreal shownRotation() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -75,7 +80,7 @@ protected:
 private:
     RDCardButton *owningCard() const;
 
-    qreal m_rotation = 0;
+    AnimatedValue *m_rotation = nullptr; // made at the first turn
 };
 
 } // namespace velmora

@@ -362,6 +362,30 @@ private slots:
         QVERIFY(!page.findChild<posts::Growth *>());
     }
 
+    // A fold's chevron turns with the fold, from pointing right to pointing down and back; a fold opened
+    // without animation turns it at once.
+    void aFoldsChevronTurnsWithIt()
+    {
+        PostsFold fold(QStringLiteral("Events"), QStringLiteral("3 logged"), std::nullopt, false,
+                       [](QWidget *parent) { return new QWidget(parent); });
+        fold.resize(420, 200);
+        fold.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fold));
+        auto *chevron = fold.header()->findChild<RDCardChevron *>();
+        QVERIFY(chevron);
+        QCOMPARE(chevron->shownRotation(), 0.0);
+        fold.setOpen(true, true);
+        QCOMPARE(chevron->rotation(), 90.0);
+        QVERIFY(chevron->shownRotation() < 90);
+        QTRY_VERIFY(chevron->shownRotation() > 0 && chevron->shownRotation() < 90);
+        QTRY_COMPARE(chevron->shownRotation(), 90.0);
+        fold.setOpen(false, true);
+        QTRY_VERIFY(chevron->shownRotation() > 0 && chevron->shownRotation() < 90);
+        QTRY_COMPARE(chevron->shownRotation(), 0.0);
+        fold.setOpen(true);
+        QCOMPARE(chevron->shownRotation(), 90.0);
+    }
+
     void foldsHoldTheWindowsEventsAndDownloads()
     {
         PostsStoreFake f;

@@ -656,7 +656,7 @@ void PostsFold::setOpen(bool open, bool animated)
         return;
     const bool changed = m_open != open;
     m_open = open;
-    m_chevron->setRotation(open ? 90 : 0);
+    m_chevron->setRotation(open ? 90 : 0, animated);
     m_header->setAccessibleDescription(stateText());
     if (changed) {
         QAccessibleValueChangeEvent event(m_header, stateText());
