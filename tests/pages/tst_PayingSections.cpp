@@ -13,6 +13,7 @@
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueContentModel.h"
 #include "pages/shared/paying/RevenueTable.h"
+#include "pages/shared/paying/RevenueTableRows.h"
 #include "pages/shared/paying/RevenueTrendCard.h"
 #include "pages/shared/paying/TallyCard.h"
 #include "pages/shared/paying/TrialPeopleCard.h"
@@ -135,6 +136,27 @@ class tst_PayingSections : public QObject
     Q_OBJECT
 
 private slots:
+    // A giveaway's post line keeps within 260 points however long its title: the title widens the
+    // table no more than that, and the full title stays its tooltip.
+    void aGiveawaysPostLineKeepsToItsWidth()
+    {
+        const auto tableWith = [](const std::optional<QString> &title) {
+            RevGiveaway giveaway;
+            giveaway.start = QStringLiteral("2025-03-05");
+            giveaway.end = QStringLiteral("2025-03-05");
+            giveaway.title = title;
+            auto table = std::make_unique<RevenueTable>(paying::giveawayColumns());
+            table->setRows(paying::giveawayRows({ giveaway }, {}));
+            return table;
+        };
+        const QString longTitle = QStringLiteral("A giveaway post with a title long enough to run far past the card ").repeated(4);
+        const auto untitled = tableWith(std::nullopt);
+        const auto titled = tableWith(longTitle);
+        QVERIFY2(titled->sizeHint().width() - untitled->sizeHint().width() <= 260,
+                 qPrintable(QStringLiteral("%1 against %2").arg(titled->sizeHint().width()).arg(untitled->sizeHint().width())));
+        QCOMPARE(titled->rows().front().front().tooltip, std::optional<QString>(longTitle));
+    }
+
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     // Tiles open their kind's list under the card, switch it and close it again; an empty kind's tile

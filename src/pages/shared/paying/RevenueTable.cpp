@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velmora::paying {
 
@@ -67,7 +68,7 @@ qreal cellWidth(const TableCell &cell)
 {
     // Tables of one page repeat their figures and names; each is shaped once.
     const qreal text = StaticLines::shared().advance(cell.text, cellFont(cell));
-    const qreal sub = cell.sub.isEmpty() ? 0 : StaticLines::shared().advance(cell.sub, subFont());
+    const qreal sub = cell.sub.isEmpty() ? 0 : std::min(StaticLines::shared().advance(cell.sub, subFont()), cell.subMaxWidth.value_or(std::numeric_limits<qreal>::infinity()));
     const qreal bar = cell.bar ? kBarWidth : 0;
     const qreal art = cell.art ? cell.artSize.width() : 0;
     return leadWidth(cell) + std::max({ text, sub, bar, art });
@@ -327,8 +328,9 @@ void RevenueTable::paintEvent(QPaintEvent *event)
                 const QFontMetricsF subMetrics(subFont());
                 painter.setFont(subFont());
                 painter.setPen(tertiaryText.color());
-                painter.drawText(QRectF(x, below + 1, w, subMetrics.height()), align,
-                                 elidedLine(subMetrics, cell.sub, std::max<qreal>(w, 0)));
+                const qreal subWidth = std::max<qreal>(std::min(w, cell.subMaxWidth.value_or(w)), 0);
+                painter.drawText(QRectF(trailing ? x + w - subWidth : x, below + 1, subWidth, subMetrics.height()), align,
+                                 elidedLine(subMetrics, cell.sub, subWidth));
                 below += 1 + subMetrics.height();
             }
             if (cell.bar) {

@@ -34,6 +34,7 @@ struct TableCell
     bool semibold = false;
     bool caption = false; // the caption font in place of the table's own
     QString sub; // a second, smaller line in the tertiary colour
+    std::optional<qreal> subMaxWidth; // the second line is cut at this width, however wide its column
     std::optional<QString> tooltip;
     // A leading app icon (drawn even without an address, as its placeholder) and flag.
     bool icon = false;

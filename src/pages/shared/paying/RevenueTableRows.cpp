@@ -165,6 +165,7 @@ std::vector<TableRow> giveawayRows(const std::vector<RevGiveaway> &giveaways, co
             dates += QStringLiteral(" to ") + localDayText(giveaway.end, DayYear::hidden);
         TableCell when = cell(dates, kTablePrimary);
         when.sub = giveaway.title.value_or(QStringLiteral("No post logged"));
+        when.subMaxWidth = 260;
         when.tooltip = giveaway.title;
         markApp(when, apps, giveaway.appId);
 
