@@ -46,6 +46,7 @@ public:
     void setText(const QString &text);
     QString text() const { return m_text; }
     void setColour(DynamicColor colour);
+    DynamicColor colour() const { return m_colour; }
     void setMarks(const QList<Mark> &marks);
     const QList<Mark> &marks() const { return m_marks; }
     // Shows at most this many lines; 0 (the default) shows every line. The rest is cut off below them,

@@ -3,6 +3,7 @@
 #include "design/Fonts.h"
 #include "design/InsightCard.h"
 #include "design/MenuPicker.h"
+#include "design/SelectableText.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/ratings/Arrivals.h"
@@ -289,6 +290,23 @@ private slots:
         QCOMPARE(title->heightForWidth(120), twoLines);
         QCOMPARE(title->heightForWidth(4000), metrics.height());
         QVERIFY(title->height() >= metrics.height() && title->height() <= twoLines);
+    }
+
+    // The developer's reply reads in the secondary colour, under its reply bubble.
+    void aReplyIsInTheSecondaryColour()
+    {
+        Review review;
+        review.rating = 2;
+        review.body = QStringLiteral("Stalls.");
+        review.response = QStringLiteral("Thanks, 2.4.1 fixes it.");
+        review.reviewedAt = QStringLiteral("2026-03-07T10:00:00Z");
+        ReviewRow row({ review, std::nullopt });
+        row.resize(420, 200);
+        row.show();
+        auto *reply = row.findChild<SelectableText *>(QStringLiteral("replyText"));
+        QVERIFY(reply);
+        QCOMPARE(reply->text(), *review.response);
+        QVERIFY(reply->colour() == RDColor::secondary);
     }
 
     // The meta line, drawn in parts around its flag, takes the room of the one-line label of the same

@@ -12,6 +12,7 @@
 #include "pages/ratings/RatingsTexts.h"
 #include "pages/ratings/Stars.h"
 #include "pages/shared/AppStoreIcon.h"
+#include "pages/shared/ListingParts.h"
 #include "service/CountryFlag.h"
 #include "service/TextTrim.h"
 
@@ -36,9 +37,15 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(20, 0, 0, 0);
         row->setSpacing(6);
-        auto *symbol = new TextLabel(QStringLiteral("↩"), uiFont(10), RDColor::secondary, this);
-        row->addWidget(symbol, 0, Qt::AlignTop);
-        row->addWidget(new SelectableText(reply, uiFont(11), RDColor::ink, this), 1);
+        // The whole reply is in the secondary colour, under the reply bubble.
+        auto *symbolColumn = new QVBoxLayout;
+        symbolColumn->setContentsMargins(0, 2, 0, 0);
+        symbolColumn->addWidget(new SymbolGlyph(QStringLiteral("bubble.left"), 10, RDColor::secondary, this));
+        symbolColumn->addStretch(1);
+        row->addLayout(symbolColumn);
+        auto *text = new SelectableText(reply, uiFont(11), RDColor::secondary, this);
+        text->setObjectName(QStringLiteral("replyText"));
+        row->addWidget(text, 1);
     }
 
 protected:
