@@ -45,11 +45,9 @@ namespace {
 const QString kMainWindowFrame = QStringLiteral("MainWindow");
 
 // A window made for the first time opens on the middle of the primary screen, content and all.
-void holdContentCentred(QWidget *window, QWidget *content)
+void holdContentCentred(FixedWindow *window, QWidget *content)
 {
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
+    window->setContent(content);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = window->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

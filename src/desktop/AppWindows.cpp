@@ -6,9 +6,45 @@
 #include <QMoveEvent>
 #include <QEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 namespace velmora {
+
+namespace {
+
+// The room the window's contents have on its screen, its frame left out (before the window is first
+// shown its frame is not known yet: the fit is done again once it is).
+QSize roomOf(const QWidget *window, QSize fallback)
+{
+    QWindow *handle = window->windowHandle();
+    QScreen *on = handle ? handle->screen() : window->screen();
+    if (!on)
+        return fallback;
+    return roomFor(on->availableGeometry(), handle ? handle->frameMargins() : QMargins());
+}
+
+// Moves the window, and if need be shrinks it, the least that puts its whole frame on its screen.
+void keepFrameOnScreen(QWidget *window)
+{
+    QWindow *handle = window->windowHandle();
+    if (!handle || !handle->screen())
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect kept = keptInside(frame, handle->screen()->availableGeometry());
+    if (kept == frame)
+        return;
+    window->setGeometry(kept.marginsRemoved(handle->frameMargins()));
+}
+
+QMargins frameOf(const QWidget *window)
+{
+    QWindow *handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
@@ -17,34 +53,20 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     resize(fittedSize(kContentSize, room()));
 }
 
-// Before the window is first shown its frame is not known yet; the fit is done again once it is.
 QSize MainWindow::room() const
 {
-    QWindow *handle = windowHandle();
-    QScreen *on = handle ? handle->screen() : screen();
-    if (!on)
-        return kContentSize;
-    return roomFor(on->availableGeometry(), handle ? handle->frameMargins() : QMargins());
+    return roomOf(this, kContentSize);
 }
 
 void MainWindow::fitMinimum()
 {
-    QWindow *handle = windowHandle();
-    m_fittedFrame = handle ? handle->frameMargins() : QMargins();
+    m_fittedFrame = frameOf(this);
     setMinimumSize(fittedSize(kMinimumSize, room()));
 }
 
 void MainWindow::keepOnScreen()
 {
-    QWindow *handle = windowHandle();
-    if (!handle || !handle->screen())
-        return;
-    const QRect frame = frameGeometry();
-    const QRect kept = keptInside(frame, handle->screen()->availableGeometry());
-    if (kept == frame)
-        return;
-    const QMargins margins = handle->frameMargins();
-    setGeometry(kept.marginsRemoved(margins));
+    keepFrameOnScreen(this);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -110,16 +132,71 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-SetupWindow::SetupWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+FixedWindow::FixedWindow(const QString &title, QSize size, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_size(size), m_scroll(new QScrollArea(this))
 {
-    setWindowTitle(QStringLiteral("Set up Velmora"));
-    setFixedSize(1000, 720);
+    setWindowTitle(title);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    // The content takes the focus, not the frame around it.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    fit();
 }
 
-KeyringWindow::KeyringWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+void FixedWindow::setContent(QWidget *content)
 {
-    setWindowTitle(QStringLiteral("Velmora"));
-    setFixedSize(480, 320);
+    content->setMinimumSize(content->minimumSize().expandedTo(m_size));
+    m_scroll->setWidget(content);
+}
+
+QWidget *FixedWindow::content() const
+{
+    return m_scroll->widget();
+}
+
+void FixedWindow::fit()
+{
+    m_fittedFrame = frameOf(this);
+    setFixedSize(fittedSize(m_size, roomOf(this, m_size)));
+}
+
+void FixedWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (QWindow *handle = windowHandle(); handle && handle != m_watchedHandle) {
+        m_watchedHandle = handle;
+        connect(handle, &QWindow::screenChanged, this, [this] {
+            fit();
+            keepFrameOnScreen(this);
+        });
+    }
+    fit();
+    keepFrameOnScreen(this);
+}
+
+void FixedWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // Framed only after it was first shown: fitted again with the title bar once it has one.
+    if (isVisible() && frameOf(this) != m_fittedFrame) {
+        fit();
+        keepFrameOnScreen(this);
+    }
+}
+
+SetupWindow::SetupWindow(QWidget *parent) : FixedWindow(QStringLiteral("Set up Velmora"), QSize(1000, 720), parent)
+{
+}
+
+KeyringWindow::KeyringWindow(QWidget *parent) : FixedWindow(QStringLiteral("Velmora"), QSize(480, 320), parent)
+{
 }
 
 } // namespace velmora

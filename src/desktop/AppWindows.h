@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+class QScrollArea;
+
 namespace velmora {
 
 // The main window: "Velmora", 1180 by 780, never smaller than 1120 by 560 where the screen has room for
@@ -46,8 +48,35 @@ private:
     QMargins m_fittedFrame;
 };
 
+// A window of one fixed size that the user does not resize. Where the screen's room (title bar included)
+// is smaller than that size, the window takes the room and its content scrolls, so that no part of the
+// window or its frame is off screen.
+class FixedWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    FixedWindow(const QString &title, QSize size, QWidget *parent = nullptr);
+
+    // The content, shown whole where the window has its size and scrolled where it had to give way.
+    void setContent(QWidget *content);
+    QWidget *content() const;
+    QSize naturalSize() const { return m_size; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void fit();
+
+    QSize m_size;
+    QScrollArea *m_scroll;
+    QPointer<QWindow> m_watchedHandle;
+    QMargins m_fittedFrame;
+};
+
 // The setup window: "Set up Velmora", 1000 by 720, not resizable.
-class SetupWindow final : public QWidget
+class SetupWindow final : public FixedWindow
 {
     Q_OBJECT
 public:
@@ -55,7 +84,7 @@ public:
 };
 
 // The window of a locked keyring: "Velmora", 480 by 320, not resizable.
-class KeyringWindow final : public QWidget
+class KeyringWindow final : public FixedWindow
 {
     Q_OBJECT
 public:

@@ -4,9 +4,13 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+
+#include <memory>
 
 using namespace velmora;
 
@@ -141,6 +145,49 @@ private slots:
             .arg(window.frameGeometry().width()).arg(window.frameGeometry().height())));
         QVERIFY(window.minimumWidth() + window.windowHandle()->frameMargins().left()
                     + window.windowHandle()->frameMargins().right() <= kSmall.width());
+    }
+
+    // The fixed-size windows take their size where the screen has room for it; on a screen without, they
+    // take the room, keep their whole frame on it, and their content scrolls at its own size.
+    void fixedWindowsFitTheirScreen_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("small");
+        QTest::addRow("setup, large screen") << QStringLiteral("setup") << false;
+        QTest::addRow("setup, small screen") << QStringLiteral("setup") << true;
+        QTest::addRow("keyring, small screen") << QStringLiteral("keyring") << true;
+    }
+
+    void fixedWindowsFitTheirScreen()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, small);
+        std::unique_ptr<FixedWindow> fixed;
+        if (window == QLatin1String("setup"))
+            fixed = std::make_unique<SetupWindow>();
+        else
+            fixed = std::make_unique<KeyringWindow>();
+        auto *content = new QWidget;
+        fixed->setContent(content);
+        const QRect screen = small ? kSmall : kLarge;
+        fixed->setScreen(screenAt(screen));
+        fixed->move(screen.topLeft() + QPoint(300, -40));
+        fixed->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fixed.get()));
+        QCOMPARE(fixed->screen(), screenAt(screen));
+        QVERIFY(screen.contains(fixed->frameGeometry()));
+        const QSize natural = fixed->naturalSize();
+        QTRY_COMPARE(content->size(), natural);
+        auto *scroll = fixed->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        const bool fits = natural.width() <= kSmall.width() && natural.height() + 40 <= kSmall.height();
+        if (!small || fits) {
+            QCOMPARE(fixed->size(), natural);
+            QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        } else {
+            QVERIFY(fixed->width() <= natural.width() && fixed->height() < natural.height());
+            QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        }
     }
 };
 
