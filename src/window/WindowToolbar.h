@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QActionGroup;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -68,6 +69,7 @@ protected:
 private:
     void placeSegments();
     int trailingLeft() const;
+    void fillCountryMenu(const ToolbarCountry &country);
 
     std::function<void(const QString &)> m_setPeriod;
     overview::AllAppsIcon *m_icon;
@@ -78,6 +80,9 @@ private:
     SegmentedControl *m_segments;
     QToolButton *m_country;
     QMenu *m_countryMenu = nullptr;
+    QActionGroup *m_countryGroup = nullptr;
+    // The codes the country menu lists.
+    QStringList m_countryCodes;
     QToolButton *m_search;
     QPointer<QWidget> m_accessory;
     std::optional<ToolbarCountry> m_choice;
