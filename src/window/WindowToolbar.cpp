@@ -254,23 +254,34 @@ void WindowToolbar::setCountry(const std::optional<ToolbarCountry> &country)
         m_country->setToolTip(plainToolTip(QStringLiteral("App Store country: ") + regionName(country->current)));
     }
     fitControls();
-    if (!country)
-        return;
-    auto *menu = new QMenu(m_country);
-    auto *group = new QActionGroup(menu);
-    for (const QString &code : country->codes) {
-        auto *action = menu->addAction(plainButtonText(countryFlag(code) + QLatin1Char(' ') + regionName(code)));
-        action->setCheckable(true);
-        action->setChecked(code == country->current);
-        group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, code] {
-            if (m_choice && m_choice->pick)
-                m_choice->pick(code);
-        });
+    if (country)
+        fillCountryMenu(*country);
+}
+
+void WindowToolbar::fillCountryMenu(const ToolbarCountry &country)
+{
+    // One menu for every page, filled again only when the list changes and checked in place, so a menu
+    // the user has open stays open through a page that publishes its country again.
+    if (!m_countryMenu) {
+        m_countryMenu = new QMenu(m_country);
+        m_countryGroup = new QActionGroup(m_countryMenu);
     }
-    if (m_countryMenu)
-        m_countryMenu->deleteLater();
-    m_countryMenu = menu;
+    if (country.codes != m_countryCodes) {
+        m_countryCodes = country.codes;
+        m_countryMenu->clear();
+        for (const QString &code : country.codes) {
+            auto *action = m_countryMenu->addAction(plainButtonText(countryFlag(code) + QLatin1Char(' ') + regionName(code)));
+            action->setCheckable(true);
+            action->setData(code);
+            m_countryGroup->addAction(action);
+            connect(action, &QAction::triggered, this, [this, code] {
+                if (m_choice && m_choice->pick)
+                    m_choice->pick(code);
+            });
+        }
+    }
+    for (QAction *action : m_countryGroup->actions())
+        action->setChecked(action->data().toString() == country.current);
 }
 
 void WindowToolbar::setPageAccessory(QWidget *widget)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QActionGroup;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -73,6 +74,7 @@ private:
     int titleWidth() const;
     void placeSegments();
     int trailingLeft() const;
+    void fillCountryMenu(const ToolbarCountry &country);
 
     std::function<void(const QString &)> m_setPeriod;
     overview::AllAppsIcon *m_icon;
@@ -88,6 +90,9 @@ private:
     QString m_subtitleText;
     QToolButton *m_country;
     QMenu *m_countryMenu = nullptr;
+    QActionGroup *m_countryGroup = nullptr;
+    // The codes the country menu lists.
+    QStringList m_countryCodes;
     QToolButton *m_search;
     QPointer<QWidget> m_accessory;
     std::optional<ToolbarCountry> m_choice;

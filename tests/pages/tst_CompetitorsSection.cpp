@@ -520,7 +520,7 @@ private slots:
         AppSettingsSheet sheet(f.context(), *f.store->app(appId), [] { }, nullptr);
         bool confirmed = false;
         QString asked;
-        sheet.confirm = [&](QWidget *, const Confirmation &question, QObject *, std::function<void()> yes) {
+        sheet.confirm = [&](QWidget &, const Confirmation &question, std::function<void()> yes) {
             asked = question.text;
             if (confirmed)
                 yes();

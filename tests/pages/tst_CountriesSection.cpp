@@ -79,7 +79,7 @@ struct CountriesFixture
         PageFeed feed;
         feed.ownApps = apps;
         page.reset(static_cast<CountriesSection *>(makePage(context, target, feed)));
-        page->body()->confirm = [this](QWidget *, const Confirmation &question, QObject *, std::function<void()> yes) {
+        page->body()->confirm = [this](QWidget &, const Confirmation &question, std::function<void()> yes) {
             confirmed.append(question.text);
             if (confirmAnswer)
                 yes();

@@ -90,27 +90,6 @@ bool everyPageShowsName(const Page &page, const QString &name)
 
 } // namespace
 
-namespace {
-
-// The pages run split over processes ("i/n" in VELMORA_PAGE_SHARD: every n-th page from the i-th), so
-// that the waits of one page's loads overlap with another's work and no process nears the test timeout.
-struct PageShard
-{
-    int part = 0;
-    int parts = 1;
-    bool takes(qsizetype index) const { return index % parts == part; }
-};
-
-PageShard pageShard()
-{
-    const QStringList shard = qEnvironmentVariable("VELMORA_PAGE_SHARD").split(u'/');
-    if (shard.size() != 2)
-        return {};
-    return { shard.at(0).toInt(), std::max(1, shard.at(1).toInt()) };
-}
-
-} // namespace
-
 class tst_EveryPageUpdates final : public QObject
 {
     Q_OBJECT
@@ -125,9 +104,8 @@ private slots:
     void everyPageUpdatesInPlace_data()
     {
         QTest::addColumn<PageDriver>("driver");
-        const PageShard shard = pageShard();
         for (qsizetype i = 0; i < pageDrivers().size(); ++i) {
-            if (shard.takes(i))
+            if (pageShardTakes(i))
                 QTest::newRow(qPrintable(pageDrivers().at(i).name)) << pageDrivers().at(i);
         }
     }
@@ -261,7 +239,7 @@ private slots:
                 || sections.contains(driver.section))
                 continue;
             sections.append(driver.section);
-            if (pageShard().takes(sections.size() - 1))
+            if (pageShardTakes(sections.size() - 1))
                 QTest::newRow(qPrintable(rawValue(driver.section))) << driver.section;
         }
     }

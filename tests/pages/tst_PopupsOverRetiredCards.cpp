@@ -5,9 +5,15 @@
 #include "pages/posts/PostCard.h"
 #include "pages/rankings/AgainstMenu.h"
 #include "pages/rankings/PivotGrid.h"
+#include "store/ActionRunner.h"
 #include "support/TestMain.h"
+#include "support/pages/DemoPageRig.h"
+#include "support/pages/PageDrivers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -19,6 +25,8 @@ using namespace velmora;
 using namespace velmora::competitors;
 using namespace velmora::test;
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(velmora::test::PageDriver)
 
 namespace {
 
@@ -41,6 +49,98 @@ void retire(QPointer<QWidget> card)
 {
     card->deleteLater();
     QTRY_VERIFY(!card);
+}
+
+// Where a page's widget is asked for a popup: a right-click at three points (so that painted rows and
+// cards are hit, not only the gaps between them), then a click for a button.
+constexpr int kOpenWays = 4;
+
+bool openFrom(QWidget *widget, int way)
+{
+    if (way < 3) {
+        // Qt's fields, scroll bars and spin boxes keep their standard menus, some of them run in a loop
+        // of their own.
+        const bool standard = widget->inherits("QAbstractScrollArea") || widget->inherits("QAbstractSlider")
+            || widget->inherits("QAbstractSpinBox") || widget->inherits("QLineEdit") || widget->inherits("QLabel")
+            || widget->inherits("QComboBox");
+        if (standard && widget->contextMenuPolicy() != Qt::CustomContextMenu)
+            return false;
+        const QRect r = widget->rect();
+        const QPoint at = way == 0 ? r.center() : way == 1 ? QPoint(r.width() / 4, r.height() / 4)
+                                                           : QPoint(std::min(20, r.width() - 1), std::min(60, r.height() - 1));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        return true;
+    }
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    if (!button || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+// What is up over the window: an open menu, else a question box (opened window-modal). A sheet that a
+// button opened is no question: it is put away.
+QWidget *shownPopup()
+{
+    if (auto *menu = openPopup())
+        return menu;
+    for (int i = 0; i < 8; ++i) {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || qobject_cast<QMessageBox *>(dialog))
+            return dialog;
+        dialog->reject();
+    }
+    return nullptr;
+}
+
+void closePopups()
+{
+    while (QMenu *menu = openPopup())
+        menu->close();
+    for (int i = 0; i < 8; ++i) {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A popup by what it offers and whose it is (the window's, or a widget's own), so that a page's hundred
+// cards, and each part of a card, count as one menu.
+QString popupKind(const QWidget &window, const QWidget *popup)
+{
+    QStringList texts { popup->parentWidget() == &window ? u"window"_s : u"own"_s };
+    if (const auto *menu = qobject_cast<const QMenu *>(popup)) {
+        for (const QAction *action : menu->actions())
+            texts.append(action->text());
+    } else if (const auto *box = qobject_cast<const QMessageBox *>(popup)) {
+        texts.append(box->text());
+        for (const QAbstractButton *button : box->buttons())
+            texts.append(button->text());
+    }
+    return texts.join(u'|');
+}
+
+// The enabled entries of a menu, in order.
+QList<QPointer<QAction>> menuEntries(const QMenu *menu)
+{
+    QList<QPointer<QAction>> entries;
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator() && action->isEnabled())
+            entries.append(action);
+    }
+    return entries;
+}
+
+// Picks the confirming answer of a question, whatever it is called.
+void confirm(QMessageBox *box)
+{
+    for (QAbstractButton *button : box->buttons()) {
+        if (box->buttonRole(button) != QMessageBox::RejectRole) {
+            button->click();
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -129,20 +229,35 @@ private slots:
         QTRY_VERIFY(!box);
     }
 
-    // A confirmation whose asker is gone before the answer runs nothing.
-    void aConfirmationWithoutItsContextRunsNothing()
+    // The question and its detail read as the plain text they are; a confirmation whose asker is gone
+    // before the answer runs nothing, and one whose asker lives runs.
+    void aConfirmationRunsOnlyWhileItsOwnerLives_data()
     {
+        QTest::addColumn<bool>("ownerRetired");
+        QTest::newRow("owner lives") << false;
+        QTest::newRow("owner retired") << true;
+    }
+    void aConfirmationRunsOnlyWhileItsOwnerLives()
+    {
+        QFETCH(bool, ownerRetired);
         QWidget window;
         window.show();
-        auto *context = new QObject;
+        QPointer<QWidget> owner = new QWidget(&window);
         bool ran = false;
-        askToConfirm(&window, { u"Remove it?"_s }, context, [&ran] { ran = true; });
+        askToConfirm(*owner, { u"Remove <b>Focus</b>?"_s, u"Its <i>ranks</i> go."_s }, [&ran] { ran = true; });
         QPointer<QMessageBox> box = window.findChild<QMessageBox *>();
         QVERIFY(box);
-        delete context;
-        box->buttons().first()->click();
+        QCOMPARE(box->parentWidget(), &window);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        const QList<QLabel *> labels = box->findChildren<QLabel *>();
+        const auto detail = std::find_if(labels.cbegin(), labels.cend(), [](const QLabel *label) { return label->text() == u"Its <i>ranks</i> go."; });
+        QVERIFY(detail != labels.cend());
+        QCOMPARE((*detail)->textFormat(), Qt::PlainText);
+        if (ownerRetired)
+            retire(owner);
+        confirm(box);
         QTRY_VERIFY(!box);
-        QVERIFY(!ran);
+        QCOMPARE(ran, !ownerRetired);
     }
 
     void gridMenuOutlivesTheGrid()
@@ -236,8 +351,16 @@ private slots:
         QCOMPARE(chosen, retired ? QStringList() : QStringList { u"month"_s });
     }
 
+    // The post's entries read the card's link and hooks: a pick after the card is gone does nothing.
+    void postMenuOutlivesItsCard_data()
+    {
+        QTest::addColumn<bool>("retired");
+        QTest::newRow("card kept") << false;
+        QTest::newRow("card retired") << true;
+    }
     void postMenuOutlivesItsCard()
     {
+        QFETCH(bool, retired);
         QWidget window;
         window.show();
         posts::PostCardData data;
@@ -250,12 +373,128 @@ private slots:
         QApplication::sendEvent(card, &event);
         const QPointer<QMenu> menu = openPopup();
         QVERIFY(menu);
-        retire(card);
+        QCOMPARE(menu->parentWidget(), &window);
+        if (retired)
+            retire(card);
         QVERIFY(menu);
         actionNamed(menu, u"Open post"_s)->trigger();
         menu->close();
         QTRY_VERIFY(!menu);
-        QCOMPARE(opened, QList<QUrl> { QUrl(u"https://t.example/p"_s) });
+        QCOMPARE(opened, retired ? QList<QUrl>() : QList<QUrl> { QUrl(u"https://t.example/p"_s) });
+    }
+
+    // Every page the registry makes, in a window: each kind of menu and question the page opens (from a
+    // right-click or a button, and the questions its menus lead to) is left open while the page itself
+    // is retired, as a sync that drops the shown app or a change of the page's key does. Picking every
+    // entry and confirming then reads nothing of the page.
+    void everyPageRetiredUnderItsPopups_data()
+    {
+        QTest::addColumn<PageDriver>("driver");
+        for (qsizetype i = 0; i < pageDrivers().size(); ++i) {
+            if (pageShardTakes(i))
+                QTest::newRow(qPrintable(pageDrivers().at(i).name)) << pageDrivers().at(i);
+        }
+    }
+    void everyPageRetiredUnderItsPopups()
+    {
+        QFETCH(PageDriver, driver);
+        QWidget window; // outlives the rig's page
+        window.resize(1180, 900);
+        window.show();
+        // A rig of its own for each page made: what a click in one round kept (a mode, a sort) would
+        // change the page of the next.
+        std::optional<DemoPageRig> rig;
+        const auto makePage = [&]() -> QList<QPointer<QWidget>> {
+            rig.reset();
+            rig.emplace();
+            if (!rig->open())
+                return {};
+            Page &page = rig->make(driver.section, driver.allApps);
+            page.setParent(&window);
+            page.move(0, 0);
+            page.show();
+            if (!rig->settle(driver.ready))
+                return {};
+            QList<QPointer<QWidget>> widgets;
+            for (QWidget *widget : page.findChildren<QWidget *>()) {
+                if (widget->isVisible() && !widget->isWindow())
+                    widgets.append(widget);
+            }
+            return widgets;
+        };
+        const auto retirePage = [&] {
+            rig->retirePage();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        // Entries that ask before they act, met on a menu of the page: (opener, way, entry).
+        struct Asking { qsizetype widget; int way; qsizetype entry; QString text; };
+        QList<Asking> asking;
+        QSet<QString> seen;
+        qsizetype at = 0;
+        int way = 0;
+        while (true) {
+            const QList<QPointer<QWidget>> widgets = makePage();
+            QVERIFY(!widgets.isEmpty());
+            QPointer<QWidget> popup;
+            for (; at < widgets.size() && !popup; way = (way + 1) % kOpenWays, at += way == 0 ? 1 : 0) {
+                QWidget *opener = widgets.at(at);
+                if (!opener || !openFrom(opener, way))
+                    continue;
+                QWidget *shown = shownPopup();
+                if (!shown)
+                    continue;
+                const QString kind = popupKind(window, shown);
+                if (seen.contains(kind)) {
+                    closePopups();
+                    continue;
+                }
+                seen.insert(kind);
+                popup = shown;
+                if (auto *menu = qobject_cast<QMenu *>(shown)) {
+                    const QList<QPointer<QAction>> entries = menuEntries(menu);
+                    for (qsizetype i = 0; i < entries.size(); ++i) {
+                        if (entries.at(i)->text().endsWith(u'\u2026'))
+                            asking.append({ at, way, i, entries.at(i)->text() });
+                    }
+                }
+            }
+            if (!popup)
+                break;
+            retirePage();
+            if (auto *menu = qobject_cast<QMenu *>(popup.data())) {
+                for (const QPointer<QAction> &entry : menuEntries(menu)) {
+                    if (entry)
+                        entry->trigger();
+                }
+            } else if (auto *box = qobject_cast<QMessageBox *>(popup.data())) {
+                confirm(box);
+            }
+            QTest::qWait(20);
+            closePopups();
+        }
+        // The questions the menus lead to, asked while the page lived and answered after it went.
+        for (const Asking &ask : asking) {
+            const QList<QPointer<QWidget>> widgets = makePage();
+            QVERIFY(!widgets.isEmpty());
+            if (ask.widget >= widgets.size() || !widgets.at(ask.widget) || !openFrom(widgets.at(ask.widget), ask.way))
+                continue;
+            QMenu *menu = openPopup();
+            const QList<QPointer<QAction>> entries = menu ? menuEntries(menu) : QList<QPointer<QAction>>();
+            if (ask.entry >= entries.size() || entries.at(ask.entry)->text() != ask.text) {
+                closePopups();
+                continue; // an earlier answer changed the page
+            }
+            entries.at(ask.entry)->trigger();
+            menu->close();
+            QPointer<QWidget> box;
+            QTRY_VERIFY((box = shownPopup()));
+            retirePage();
+            if (auto *question = qobject_cast<QMessageBox *>(box.data()))
+                confirm(question);
+            // What a confirmed question sent out is the window's; it answers before the rig's store goes.
+            QTRY_VERIFY(window.findChildren<ActionRunner *>().isEmpty());
+            closePopups();
+        }
     }
 };
 

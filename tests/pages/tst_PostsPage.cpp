@@ -1,6 +1,7 @@
 #include "design/AppViews.h"
 #include "design/Buttons.h"
 #include "design/CardButton.h"
+#include "design/Popups.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/PageRegistry.h"
@@ -310,15 +311,17 @@ private slots:
         for (const char *id : {"p0", "p1"}) {
             PostCard *card = postsPageCard(&section, QString::fromLatin1(id));
             card->button()->click();
-            std::unique_ptr<QMenu> menu(card->makeContextMenu(nullptr));
-            QVERIFY(menu->actions().isEmpty());
+            PopupMenu menu(*card);
+            card->fillContextMenu(menu);
+            QVERIFY(menu.menu().actions().isEmpty());
         }
         QCOMPARE(f.opened.size(), 0);
         PostCard *linked = postsPageCard(&section, u"p3"_s);
         linked->button()->click();
         QCOMPARE(f.opened, (QList<QUrl>{QUrl(u"https://t.example/p3"_s)}));
-        std::unique_ptr<QMenu> menu(linked->makeContextMenu(nullptr));
-        QCOMPARE(menu->actions().size(), 2);
+        PopupMenu menu(*linked);
+        linked->fillContextMenu(menu);
+        QCOMPARE(menu.menu().actions().size(), 2);
     }
 
     void logAPostEncodesTheAppId()

@@ -8,6 +8,7 @@
 #include "design/PaintedTargets.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
+#include "design/Popups.h"
 #include "design/PointToolTip.h"
 #include "design/Symbols.h"
 #include "pages/competitors/RivalMenu.h"
@@ -227,9 +228,10 @@ QMenu *AlsoTrackedGrid::openMenu(qsizetype card, QPoint globalPos)
 {
     if (m_menu)
         m_menu->close();
-    auto *menu = new QMenu(this);
+    PopupMenu filled(*this);
+    fillRivalMenu(filled, m_cards.at(std::size_t(card)).pair.rival, m_context);
+    QMenu *menu = filled.takeInto(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    fillRivalMenu(menu, m_cards.at(std::size_t(card)).pair.rival, m_context, this);
     m_menu = menu;
     menu->popup(globalPos);
     return menu;

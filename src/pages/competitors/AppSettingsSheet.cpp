@@ -118,7 +118,7 @@ AppSettingsSheet::AppSettingsSheet(const PageContext &context, const TrackedApp 
     }
     connect(m_remove, &QPushButton::clicked, this, [this] {
         if (confirm)
-            confirm(this, { QStringLiteral("Remove ") + m_app.name + QLatin1Char('?'), QStringLiteral("This can't be undone.") }, this,
+            confirm(*this, { QStringLiteral("Remove ") + m_app.name + QLatin1Char('?'), QStringLiteral("This can't be undone.") },
                     [this] { startRemoval(); });
     });
     column->addWidget(new SettingsRow(app.isCompetitor ? QStringLiteral("Remove competitor") : QStringLiteral("Remove app"),

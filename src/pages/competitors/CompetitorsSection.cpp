@@ -140,10 +140,10 @@ QWidget *CompetitorsSection::addControl(const QList<TrackedApp> &visible)
     // One entry per app, in a menu made on each click that lives on the window: a render that replaces the
     // button while the menu is open frees nothing the menu needs.
     connect(button, &QPushButton::clicked, this, [this, button, visible] {
-        auto *menu = new QMenu;
+        PopupMenu menu(*this);
         for (const TrackedApp &app : visible)
-            menu->addAction(plainButtonText(app.name), this, [this, app] { addCompetitor(app); });
-        popUpMenu(menu, button, button->mapToGlobal(QPoint(0, button->height())));
+            menu.addAction(plainButtonText(app.name), [this, app] { addCompetitor(app); });
+        menu.popUp(button->mapToGlobal(QPoint(0, button->height())));
     });
     return button;
 }

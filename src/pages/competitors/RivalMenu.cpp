@@ -15,9 +15,9 @@ namespace velmora::competitors {
 namespace {
 
 // The runner is the window's: a refresh that retires the card the action came from still gets its answer.
-void runRivalAction(const QString &action, const TrackedApp &competitor, const PageContext &context, QWidget *window)
+void runRivalAction(const QString &action, const TrackedApp &competitor, MainStore *store, QWidget *window)
 {
-    auto *runner = new ActionRunner(context.store, window);
+    auto *runner = new ActionRunner(store, window);
     const bool started = runner->run({ action, competitor.id, {}, AfterAction::refreshAll() }, [runner](const ActionAnswer &) {
         runner->deleteLater(); // a failure is dropped: nothing is shown and nothing refreshed
     });
@@ -27,23 +27,26 @@ void runRivalAction(const QString &action, const TrackedApp &competitor, const P
 
 } // namespace
 
-void fillRivalMenu(QMenu *menu, const TrackedApp &competitor, const PageContext &context, QWidget *owner)
+void fillRivalMenu(PopupMenu &menu, const TrackedApp &competitor, const PageContext &context)
 {
-    menu->addAction(QStringLiteral("Open in the App Store"), owner, [context, url = competitor.appStoreURL()] {
-        if (context.openWebAddress)
-            context.openWebAddress(url);
+    QWidget *owner = &menu.owner();
+    MainStore *store = context.store;
+    menu.addAction(QStringLiteral("Open in the App Store"), [open = context.openWebAddress, url = competitor.appStoreURL()] {
+        if (open)
+            open(url);
     });
-    menu->addSeparator();
+    menu.addSeparator();
     // An action picked after a refresh retired the card does nothing: its connection went with the card.
     if (competitor.autoPicked.value_or(false)) {
-        menu->addAction(QStringLiteral("Not a rival"), owner,
-                        [competitor, context, owner] { runRivalAction(QStringLiteral("dismissRival"), competitor, context, owner->window()); });
+        menu.addAction(QStringLiteral("Not a rival"),
+                       [competitor, store, owner] { runRivalAction(QStringLiteral("dismissRival"), competitor, store, owner->window()); });
     }
-    menu->addAction(QStringLiteral("Remove competitor…"), owner, [competitor, context, owner] {
-        // Once asked, the question is the window's: a confirmed removal goes out whatever became of the card.
+    menu.addAction(QStringLiteral("Remove competitor…"), [competitor, store, owner] {
+        // Once asked, the question is the window's: a confirmed removal goes out whatever became of the
+        // card or its page, and reads nothing of either.
         QWidget *window = owner->window();
-        askToConfirm(owner, { QStringLiteral("Stop tracking ") + competitor.name + QLatin1Char('?') }, window,
-                     [competitor, context, window] { runRivalAction(QStringLiteral("removeCompetitor"), competitor, context, window); });
+        askToConfirm(*window, { QStringLiteral("Stop tracking ") + competitor.name + QLatin1Char('?') },
+                     [competitor, store, window] { runRivalAction(QStringLiteral("removeCompetitor"), competitor, store, window); });
     });
 }
 
@@ -51,9 +54,9 @@ void attachRivalMenu(QWidget *widget, const TrackedApp &competitor, const PageCo
 {
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [widget, competitor, context](const QPoint &at) {
-        auto *menu = new QMenu;
-        fillRivalMenu(menu, competitor, context, widget);
-        popUpMenu(menu, widget, widget->mapToGlobal(at));
+        PopupMenu menu(*widget);
+        fillRivalMenu(menu, competitor, context);
+        menu.popUp(widget->mapToGlobal(at));
     });
 }
 
@@ -65,8 +68,9 @@ RivalMoreButton::RivalMoreButton(const TrackedApp &competitor, const PageContext
     setAutoRaise(true);
     // Popped up rather than run as the tool button's own menu, whose loop a refresh could retire the
     // button under.
-    m_menu = new QMenu(this);
-    fillRivalMenu(m_menu, competitor, context, this);
+    PopupMenu menu(*this);
+    fillRivalMenu(menu, competitor, context);
+    m_menu = menu.takeInto(this);
     connect(this, &QToolButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
     setFixedSize(24, 24);
 }

@@ -7,12 +7,16 @@
 
 class QMenu;
 
+namespace velmora {
+class PopupMenu;
+}
+
 namespace velmora::competitors {
 
 // The competitor's actions: its App Store page, "Not a rival" (only for one the service picked) and
 // "Remove competitor…" after a confirmation. The actions go to the service and then refresh the
-// store; a failure is silent and refreshes nothing. `owner` keeps the actions' answers.
-void fillRivalMenu(QMenu *menu, const TrackedApp &competitor, const PageContext &context, QWidget *owner);
+// store; a failure is silent and refreshes nothing. The menu's owner is the card they are picked on.
+void fillRivalMenu(PopupMenu &menu, const TrackedApp &competitor, const PageContext &context);
 
 // Gives the widget a context menu with the competitor's actions.
 void attachRivalMenu(QWidget *widget, const TrackedApp &competitor, const PageContext &context);

@@ -105,7 +105,7 @@ void CountriesBody::askRemove(const StatRow &row)
         return;
     const Confirmation question { QStringLiteral("Stop tracking ") + row.stat.name + QLatin1Char('?'),
                                   QStringLiteral("Its daily ranks stop. Ranks already saved stay.") };
-    confirm(this, question, this, [this, app = row.app, country = row.stat.country] {
+    confirm(*this, question, [this, app = row.app, country = row.stat.country] {
         runCountryAction(QStringLiteral("removeCountry"), app, QJsonObject { { QStringLiteral("country"), country } });
     });
 }
@@ -205,18 +205,17 @@ void CountriesBody::openAddMenu()
 {
     if (!m_add)
         return;
-    auto *menu = new QMenu;
+    PopupMenu menu(*this);
     const QString appId = m_addFor;
     for (const QString &code : m_addCodes) {
-        QAction *item = menu->addAction(plainButtonText(countryFlag(code) + QLatin1Char(' ') + regionName(code.toUpper())));
-        item->setData(code);
-        connect(item, &QAction::triggered, this, [this, appId, code] {
+        QAction *item = menu.addAction(plainButtonText(countryFlag(code) + QLatin1Char(' ') + regionName(code.toUpper())), [this, appId, code] {
             const auto app = std::find_if(m_apps.cbegin(), m_apps.cend(), [&](const TrackedApp &each) { return each.id == appId; });
             if (app != m_apps.cend())
                 runCountryAction(QStringLiteral("addCountry"), *app, QJsonObject { { QStringLiteral("country"), code } });
         });
+        item->setData(code);
     }
-    popUpMenu(menu, m_add, m_add->mapToGlobal(QPoint(0, m_add->height())));
+    menu.popUp(m_add->mapToGlobal(QPoint(0, m_add->height())));
 }
 
 void CountriesBody::feedTrackedCard(const QList<TrackedApp> &shown, const QList<StatRow> &rows)

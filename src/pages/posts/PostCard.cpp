@@ -15,7 +15,6 @@
 #include <QContextMenuEvent>
 #include <QHash>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -496,26 +495,27 @@ void PostCard::showData(const PostCardData &data)
     }
 }
 
-QMenu *PostCard::makeContextMenu(QWidget *parent) const
+void PostCard::fillContextMenu(PopupMenu &menu) const
 {
-    auto *menu = new QMenu(parent);
     if (!m_link)
-        return menu;
-    const QUrl link = *m_link;
-    menu->addAction(QStringLiteral("Open post"), menu, [open = m_open, link] {
-        if (open)
-            open(link);
+        return;
+    // The card reads its own link and hooks when picked: a pick after a render retired the card, or the
+    // page that holds it and its hooks, does nothing.
+    menu.addAction(QStringLiteral("Open post"), [this] {
+        if (m_open && m_link)
+            m_open(*m_link);
     });
-    menu->addAction(QStringLiteral("Copy link"), menu, [copy = m_copy, link] {
-        if (copy)
-            copy(link.toString(QUrl::FullyEncoded));
+    menu.addAction(QStringLiteral("Copy link"), [this] {
+        if (m_copy && m_link)
+            m_copy(m_link->toString(QUrl::FullyEncoded));
     });
-    return menu;
 }
 
 void PostCard::contextMenuEvent(QContextMenuEvent *event)
 {
-    popUpMenu(makeContextMenu(nullptr), this, event->globalPos());
+    PopupMenu menu(*this);
+    fillContextMenu(menu);
+    menu.popUp(event->globalPos());
 }
 
 } // namespace velmora::posts

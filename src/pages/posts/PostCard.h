@@ -9,10 +9,10 @@
 #include <functional>
 
 class QHBoxLayout;
-class QMenu;
 
 namespace velmora {
 class AppIconStack;
+class PopupMenu;
 class RDCardButton;
 class TextLabel;
 } // namespace velmora
@@ -68,8 +68,8 @@ public:
     // An equal input does nothing; another one changes the texts, figures, bars and chips in place.
     void setInput(const PostCardData &data);
     RDCardButton *button() const { return m_button; }
-    // The context menu's items (empty without an address); the caller owns the menu.
-    QMenu *makeContextMenu(QWidget *parent) const;
+    // The context menu's items, none without an address.
+    void fillContextMenu(PopupMenu &menu) const;
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -40,36 +40,35 @@ QMenu *AgainstMenu::openMenu()
     if (!m_shown)
         return nullptr;
     const QList<RankCompareData::Option> &options = m_shown->options;
-    auto *menu = new QMenu;
+    // The button is the actions' owner: a pick after a render retired it does nothing.
+    PopupMenu menu(*this);
     const auto addOption = [&](const QString &text, const QString &value) {
-        QAction *action = menu->addAction(plainButtonText(text));
-        action->setCheckable(true);
-        action->setChecked(value == m_shown->current);
-        // The button is the connection's context: a pick after a render retired it does nothing.
-        connect(action, &QAction::triggered, this, [this, value] {
+        QAction *action = menu.addAction(plainButtonText(text), [this, value] {
             if (m_choose)
                 m_choose(value);
         });
+        action->setCheckable(true);
+        action->setChecked(value == m_shown->current);
     };
-    menu->addSection(QStringLiteral("Time"));
+    menu.addSection(QStringLiteral("Time"));
     for (const RankCompareData::Option &option : options) {
         if (option.kind == QLatin1String("time"))
             addOption(option.label, option.key);
     }
     const bool releases = std::any_of(options.cbegin(), options.cend(), [](const auto &o) { return o.kind == QLatin1String("release"); });
     if (releases) {
-        menu->addSection(QStringLiteral("Before a release"));
+        menu.addSection(QStringLiteral("Before a release"));
         for (const RankCompareData::Option &option : options) {
             if (option.kind == QLatin1String("release"))
                 addOption(releaseOptionTitle(option), option.key);
         }
     }
-    menu->addSeparator();
+    menu.addSeparator();
     for (const RankCompareData::Option &option : options) {
         if (option.kind == QLatin1String("best"))
             addOption(QStringLiteral("Each search's best rank"), QStringLiteral("best"));
     }
-    m_open = popUpMenu(menu, this, mapToGlobal(QPoint(0, height())));
+    m_open = menu.popUp(mapToGlobal(QPoint(0, height())));
     return m_open;
 }
 

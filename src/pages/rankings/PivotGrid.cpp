@@ -112,18 +112,18 @@ void PivotGrid::showRowMenu(const RankingsData::Row &row, const QPoint &globalPo
 {
     // Popped up on the window: a refresh that replaces the grid leaves the menu open, and what is picked
     // then does nothing, its connections gone with the grid.
-    auto *menu = new QMenu;
-    menu->addAction(QStringLiteral("Open details"), this, [this, row] {
+    PopupMenu menu(*this);
+    menu.addAction(QStringLiteral("Open details"), [this, row] {
         if (m_actions.open)
             m_actions.open(row);
     });
     if (m_actions.star)
-        menu->addAction(row.isStarred() ? QStringLiteral("Unstar") : QStringLiteral("Star"), this, [this, row] { m_actions.star(row); });
+        menu.addAction(row.isStarred() ? QStringLiteral("Unstar") : QStringLiteral("Star"), [this, row] { m_actions.star(row); });
     if (m_actions.remove) {
-        menu->addSeparator();
-        menu->addAction(QStringLiteral("Remove search\u2026"), this, [this, row] { m_actions.remove(row); });
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Remove search\u2026"), [this, row] { m_actions.remove(row); });
     }
-    popUpMenu(menu, this, globalPos);
+    menu.popUp(globalPos);
 }
 
 QSize PivotGrid::sizeHint() const

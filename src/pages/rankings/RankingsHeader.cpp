@@ -128,30 +128,36 @@ void RankingsHeader::showPicker(const Input &input)
         }
     }
     auto shown = std::pair{choices, chosen ? std::optional<QString>(chosen->id) : std::nullopt};
-    if (shown == m_pickerShown && (m_picker || choices.isEmpty()))
+    if (shown == m_pickerShown)
         return;
     m_pickerShown = std::move(shown);
-    retireWidget(m_picker);
-    m_picker = nullptr;
-    if (choices.isEmpty())
+    if (choices.isEmpty()) {
+        retireWidget(m_picker);
+        m_picker = nullptr;
         return;
+    }
     std::vector<MenuPickerEntry> entries { { QStringLiteral("Just you"), std::nullopt, false }, { QString(), std::nullopt, true } };
     for (const RankingsData::Competitor &competitor : choices)
         entries.push_back(MenuPickerEntry { competitor.name, competitor.id, false });
-    m_picker = new MenuPicker(QStringLiteral("Compare"), std::move(entries), chosen ? std::optional<QString>(chosen->id) : std::nullopt,
-                              QString(), m_pickerRow->parentWidget());
-    m_picker->setObjectName(QStringLiteral("competitorPicker"));
+    const MenuPicker::Input picker { QStringLiteral("Compare"), std::move(entries), chosen ? std::optional<QString>(chosen->id) : std::nullopt, QString() };
+    // Made once and fed again, so a menu the user has open stays open through a new list.
+    if (!m_picker) {
+        m_picker = new MenuPicker(picker, m_pickerRow->parentWidget());
+        m_picker->setObjectName(QStringLiteral("competitorPicker"));
+        m_picker->setMaximumWidth(200);
+        connect(m_picker, &MenuPicker::picked, this, [this](const std::optional<QString> &id) {
+            if (m_hooks.setCompareId)
+                m_hooks.setCompareId(id);
+        });
+        m_pickerRow->addWidget(m_picker);
+    } else {
+        m_picker->setInput(picker);
+    }
     // With no competitor picked the menu checks "Just you" while the button still reads "Compare".
     if (!chosen)
         m_picker->setShownText(QStringLiteral("Compare"));
-    m_picker->setMaximumWidth(200);
     m_picker->setToolTip(chosen ? plainToolTip(QStringLiteral("Comparing with ") + chosen->name)
                                 : QStringLiteral("Compare your ranks with a competitor's, search by search"));
-    connect(m_picker, &MenuPicker::picked, this, [this](const std::optional<QString> &id) {
-        if (m_hooks.setCompareId)
-            m_hooks.setCompareId(id);
-    });
-    m_pickerRow->addWidget(m_picker);
 }
 
 } // namespace velmora::rankings

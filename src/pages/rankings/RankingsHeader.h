@@ -28,8 +28,8 @@ class CompareLegend;
 
 // The head of the Rankings card: the Table and Chart switch, the app chips of a page of several apps,
 // the chart's title and span, the add-search field and the competitor picker of the table, and the
-// compare legend of the chart. Made once and fed again; the chips and the picker are made again only
-// when what they list or pick changed, and the add-search field is kept per app.
+// compare legend of the chart. Made once and fed again; the chips are made again only when what they
+// list changed, the picker is fed in place, and the add-search field is kept per app.
 class RankingsHeader final : public QWidget
 {
     Q_OBJECT

@@ -39,6 +39,8 @@ public:
     // the window feeds them); shown at 1180 by 1600.
     Page &make(AppSection section, bool allApps, const QList<TrackedApp> &ownApps = {});
     Page &page() { return *m_page; }
+    // Deletes the page, as the window does with a page it no longer shows.
+    void retirePage() { m_page.reset(); }
 
     // Waits until the page's loads are done and what they brought is drawn: every loader of the page
     // shows content, no render is queued, `ready` (when given) holds and no view was asked for since.

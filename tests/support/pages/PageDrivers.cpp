@@ -83,6 +83,7 @@
 #include "support/pages/PayingPicks.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -1013,6 +1014,15 @@ const QList<PageDriver> &pageDrivers()
 {
     static const QList<PageDriver> drivers = makeDrivers();
     return drivers;
+}
+
+bool pageShardTakes(qsizetype index)
+{
+    const QStringList shard = qEnvironmentVariable("VELMORA_PAGE_SHARD").split(u'/');
+    if (shard.size() != 2)
+        return true;
+    const int parts = std::max(1, shard.at(1).toInt());
+    return index % parts == shard.at(0).toInt();
 }
 
 } // namespace velmora::test

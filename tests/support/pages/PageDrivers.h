@@ -50,4 +50,9 @@ struct PageDriver
 // their own.
 const QList<PageDriver> &pageDrivers();
 
+// Whether this process takes the index-th page of a test that runs its pages split over processes
+// ("i/n" in VELMORA_PAGE_SHARD: every n-th page from the i-th; all of them without it), so that the
+// waits of one page's loads overlap with another's work and no process nears the test timeout.
+bool pageShardTakes(qsizetype index);
+
 } // namespace velmora::test

@@ -336,19 +336,21 @@ void SearchSuggestionsCard::makeBlocks()
 
 void SearchSuggestionsCard::render()
 {
-    const std::optional<QString> subtitle = m_data ? suggestions::subtitle(*m_data) : std::nullopt;
-    if (!m_header || subtitle != m_headerSubtitle || m_app != m_headerApp) {
-        m_headerSubtitle = subtitle;
-        m_headerApp = m_app;
-        QWidget *trailing = m_showApp ? new AppNameTag(appIdentity(m_app), 18) : nullptr;
-        auto *header = new RDCardHeader(std::nullopt, QStringLiteral("Search suggestions"), subtitle, trailing, this);
-        header->setObjectName(QStringLiteral("suggestionsHeader"));
-        header->setToolTip(QStringLiteral("What Apple's App Store autocomplete suggests for the prefixes you watch, compared "
-                                          "with the check before. Your own searches are in bold."));
-        if (m_header)
-            retireWidget(m_header);
-        m_header = header;
-        contentLayout()->insertWidget(0, header);
+    // The header is fed in place; its app tag is made again only for another app's name or icon.
+    const RDCardHeader::Input header { std::nullopt, QStringLiteral("Search suggestions"),
+                                       m_data ? suggestions::subtitle(*m_data) : std::nullopt };
+    if (!m_header) {
+        m_header = new RDCardHeader(header, nullptr, this);
+        m_header->setObjectName(QStringLiteral("suggestionsHeader"));
+        m_header->setToolTip(QStringLiteral("What Apple's App Store autocomplete suggests for the prefixes you watch, compared "
+                                            "with the check before. Your own searches are in bold."));
+        contentLayout()->insertWidget(0, m_header);
+    }
+    m_header->setInput(header);
+    const std::optional<AppIdentity> tag = m_showApp ? std::optional(appIdentity(m_app)) : std::nullopt;
+    if (tag != m_headerTag) {
+        m_headerTag = tag;
+        m_header->setTrailing(tag ? new AppNameTag(*tag, 18) : nullptr);
     }
     m_errorLine->setText(m_error.value_or(QString()));
     m_errorLine->setVisible(m_error.has_value());

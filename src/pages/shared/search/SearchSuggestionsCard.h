@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/AppIdentity.h"
 #include "design/Card.h"
 #include "design/KeyedColumn.h"
 #include "pages/shared/search/SuggestionsPayload.h"
@@ -15,6 +16,7 @@ class QPushButton;
 
 namespace velmora {
 class ActionRunner;
+class RDCardHeader;
 class TextLabel;
 class MainStore;
 } // namespace velmora
@@ -82,9 +84,9 @@ private:
     QString m_country;
     quint64 m_loadSerial = 0;
     bool m_loadedOnce = false;
-    QWidget *m_header = nullptr;
-    std::optional<QString> m_headerSubtitle;
-    TrackedApp m_headerApp;
+    RDCardHeader *m_header = nullptr;
+    // The app the header's tag names, none while it has no tag.
+    std::optional<AppIdentity> m_headerTag;
     TextLabel *m_errorLine = nullptr;
     QWidget *m_spinner = nullptr;
     TextLabel *m_noReports = nullptr;
