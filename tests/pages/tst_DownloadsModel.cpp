@@ -5,6 +5,7 @@
 
 #include "DownloadsFixture.h"
 #include "support/FixtureLoader.h"
+#include "support/LabelClashes.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -116,14 +117,6 @@ private slots:
         QCOMPARE(range.upper, QDate(2025, 4, 1).startOfDay());
         const DayRange backwards = windowDateRange(u"2025-03-31", u"2025-03-01");
         QCOMPARE(backwards.upper, backwards.lower);
-
-        QCOMPARE(dayAxisMarks(14).stride, DayAxisMarks::Stride::day);
-        QCOMPARE(dayAxisMarks(15).stride, DayAxisMarks::Stride::week);
-        QCOMPARE(dayAxisMarks(75).stride, DayAxisMarks::Stride::week);
-        QCOMPARE(dayAxisMarks(76).stride, DayAxisMarks::Stride::month);
-        QCOMPARE(dayAxisMarks(76).label(QDate(2025, 3, 5).startOfDay()), QStringLiteral("Mar"));
-        // A window reaching back to the distant past stays within the cap.
-        QCOMPARE(dayAxisMarks(1).dates(distantPastDay(), QDate(2025, 1, 1).startOfDay()).size(), DayAxisMarks::kMaxMarks);
     }
 
     void labelsReleaseDays()
@@ -584,6 +577,23 @@ private slots:
         image.fill(Qt::transparent);
         chart.render(&image);
         QVERIFY(!image.isNull());
+    }
+
+    // A window reaching back to 1970 is marked up to its newest days, where the bars are: the last date
+    // label stands in the axis' last fifth, and no two labels of the chart run into each other.
+    void searchChartMarksTheWholeWindow()
+    {
+        DLPeriodView view = fixturePeriod();
+        view.window.from = QStringLiteral("1970-01-01");
+        SearchRanksChart chart(view);
+        chart.resize(600, 180);
+        const QList<velmora::chart::PlacedLabel> labels = chart.placedLabels();
+        double lastDate = 0;
+        for (const velmora::chart::PlacedLabel &label : labels)
+            if (label.rect.top() > chart.height() - 18)
+                lastDate = std::max(lastDate, label.rect.center().x());
+        QVERIFY2(lastDate > 0.8 * chart.width(), qPrintable(QString::number(lastDate)));
+        QCOMPARE(velmora::test::labelClashes(labels), QStringList());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "RatingsFixture.h"
 #include "support/FedBlock.h"
 #include "support/FixtureLoader.h"
+#include "support/LabelClashes.h"
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
 
@@ -152,6 +153,44 @@ private slots:
         QCOMPARE(census.born(), QStringList());
         QCOMPARE(census.gone(), QStringList());
         QCOMPARE(blockPicture(fed, size), before);
+    }
+
+    // A release on the tallest bar, and two in neighbouring weeks: the versions move up a row clear of
+    // the count over the bar and of each other, and the plot makes room for that row.
+    void periodVersionsKeepClearOfCounts_data()
+    {
+        QTest::addColumn<QStringList>("releases"); // per week, empty for none
+        QTest::addColumn<bool>("secondRow");
+        QTest::newRow("none over a low bar") << QStringList{QString(), QStringLiteral("2.0"), QString(), QString()} << false;
+        QTest::newRow("one over the tallest bar") << QStringList{QString(), QString(), QStringLiteral("2.4"), QString()} << true;
+        QTest::newRow("two in neighbouring weeks")
+            << QStringList{QStringLiteral("12.4.1"), QStringLiteral("13.1.0"), QString(), QString()} << true;
+    }
+    void periodVersionsKeepClearOfCounts()
+    {
+        QFETCH(QStringList, releases);
+        QFETCH(bool, secondRow);
+        PeriodRange range;
+        range.bucket = QStringLiteral("week");
+        const std::int64_t added[] = {30, 8, 40, 12};
+        for (int i = 0; i < 4; ++i) {
+            RatingsWeekPoint point;
+            point.week = QDate(2026, 1, 5).addDays(7 * i).toString(Qt::ISODate);
+            point.added = added[i];
+            point.average = 4.5;
+            if (!releases[i].isEmpty())
+                point.release = releases[i];
+            range.points.push_back(point);
+        }
+        // Four weeks on a narrow plot: bars about 30 points apart.
+        PeriodChartPlot plot(periodChartModel(range));
+        plot.resize(160, 150);
+        const QList<velmora::chart::PlacedLabel> labels = plot.placedLabels();
+        QCOMPARE(velmora::test::labelClashes(labels), QStringList());
+        const auto versions = std::count_if(labels.cbegin(), labels.cend(),
+                                            [](const velmora::chart::PlacedLabel &label) { return label.role == velmora::chart::LabelRole::mark; });
+        QCOMPARE(versions, releases.size() - releases.count(QString()));
+        QCOMPARE(plot.plotRect().top() > 18, secondRow);
     }
 };
 

@@ -533,8 +533,9 @@ private slots:
         QTest::newRow("14 months: every second")
             << 14 << QStringList{QStringLiteral("Nov 2024"), QStringLiteral("Jan 2025"), QStringLiteral("Mar"), QStringLiteral("May"),
                                  QStringLiteral("Jul"), QStringLiteral("Sep"), QStringLiteral("Nov")};
+        // The stride steps over January: the first mark of the new year carries it.
         QTest::newRow("15 months: every third")
-            << 15 << QStringList{QStringLiteral("Nov 2024"), QStringLiteral("Feb"), QStringLiteral("May"), QStringLiteral("Aug"),
+            << 15 << QStringList{QStringLiteral("Nov 2024"), QStringLiteral("Feb 2025"), QStringLiteral("May"), QStringLiteral("Aug"),
                                  QStringLiteral("Nov")};
     }
     void monthMarks()
@@ -563,8 +564,8 @@ private slots:
                                                   QStringLiteral("Jan 2015")};
         QTest::newRow("four years: every fifth month") << QDate(2021, 3, 1) << QDate(2025, 3, 1)
                                     << QStringList{QStringLiteral("Mar 2021"), QStringLiteral("Aug"), QStringLiteral("Jan 2022"),
-                                                   QStringLiteral("Jun"), QStringLiteral("Nov"), QStringLiteral("Apr"),
-                                                   QStringLiteral("Sep"), QStringLiteral("Feb"), QStringLiteral("Jul"),
+                                                   QStringLiteral("Jun"), QStringLiteral("Nov"), QStringLiteral("Apr 2023"),
+                                                   QStringLiteral("Sep"), QStringLiteral("Feb 2024"), QStringLiteral("Jul"),
                                                    QStringLiteral("Dec")};
         QTest::newRow("the calendar's ends") << QDate(1, 1, 1) << QDate(9999, 12, 1) << QStringList();
     }

@@ -205,7 +205,7 @@ private slots:
         title->selectAll();
         QTRY_VERIFY(title->hasFocus());
 
-        WidgetCensus census(&content);
+        test::WidgetCensus census(&content);
         payload.insert(QStringLiteral("keywordCount"), 1300);
         QJsonObject baseline = payload.value(QStringLiteral("baseline")).toObject();
         baseline.insert(QStringLiteral("subtitle"), QStringLiteral("Notes for the trail"));

@@ -11,6 +11,7 @@
 #include "pages/usage/RetentionCard.h"
 #include "pages/usage/UsageContent.h"
 #include "support/FixtureLoader.h"
+#include "support/LabelClashes.h"
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
 
@@ -327,6 +328,29 @@ private slots:
         card.setInput({ { burst }, {} });
         QCOMPARE(card.rowWidgets(EffectsCard::keyOf(burst)), burstRow);
         QVERIFY(card.rowWidgets(EffectsCard::keyOf(release)).isEmpty());
+    }
+
+    // A stray day in 1970 before a month of days: the dates are marked up to the newest days, the
+    // last label in the axis' last fifth, and no label runs into another.
+    void theChartMarksItsNewestDays()
+    {
+        const QJsonObject withOldDay = usageUpdDays([](QJsonObject day) {
+            if (day.value(QStringLiteral("date")).toString() == QStringLiteral("2026-03-03"))
+                day.insert(QStringLiteral("date"), QStringLiteral("1970-01-01"));
+            return day;
+        });
+        ActiveChart chart(usageUpdData(withOldDay), UsageMetric::active, UsageRange::all);
+        chart.resize(900, 320);
+        chart.show();
+        ActiveChartPlot *plot = chart.plot();
+        const QRectF area = plot->plotRect();
+        const QList<chart::PlacedLabel> labels = plot->placedLabels();
+        double lastDate = 0;
+        for (const chart::PlacedLabel &label : labels)
+            if (label.rect.top() > area.bottom())
+                lastDate = std::max(lastDate, label.rect.center().x());
+        QVERIFY2(lastDate > area.left() + 0.8 * area.width(), qPrintable(QString::number(lastDate)));
+        QCOMPARE(labelClashes(labels), QStringList());
     }
 
     // Days stand at their dates: a missing day and one whose date does not read leave their places

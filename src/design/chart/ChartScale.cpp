@@ -240,32 +240,37 @@ QList<QDateTime> monthValues(const QDateTime &from, const QDateTime &to, int str
 
 } // namespace
 
-QList<QDateTime> autoDateValues(const QDateTime &from, const QDateTime &to, int desired)
+DateStride autoDateStride(const QDateTime &from, const QDateTime &to, int desired)
 {
     if (!from.isValid() || !to.isValid() || to < from || desired < 1)
         return {};
     const double days = (epochSeconds(to) - epochSeconds(from)) / 86400.0;
-    struct Stride
+    struct Step
     {
         int days;
         int months;
     };
-    constexpr std::array<Stride, 10> strides{{{1, 0}, {2, 0}, {3, 0}, {7, 0}, {14, 0},
-                                              {0, 1}, {0, 2}, {0, 3}, {0, 6}, {0, 12}}};
-    for (const Stride &stride : strides) {
-        const double approxDays = stride.days > 0 ? stride.days : stride.months * 30.44;
+    constexpr std::array<Step, 10> steps{{{1, 0}, {2, 0}, {3, 0}, {7, 0}, {14, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 6}, {0, 12}}};
+    for (const Step &step : steps) {
+        const double approxDays = step.days > 0 ? step.days : step.months * 30.44;
         if (days / approxDays > desired + 1)
             continue;
-        QList<QDateTime> values = stride.days > 0 ? dayValues(from, to, stride.days, stride.days % 7 == 0)
-                                                  : monthValues(from, to, stride.months);
-        if (values.size() <= desired)
-            return values;
+        DateStride stride{step.days, step.months,
+                          step.days > 0 ? dayValues(from, to, step.days, step.days % 7 == 0)
+                                        : monthValues(from, to, step.months)};
+        if (stride.values.size() <= desired)
+            return stride;
     }
     for (int years = 2;; years *= 2) {
-        QList<QDateTime> values = monthValues(from, to, 12 * years);
-        if (values.size() <= desired || years > 1000)
-            return values;
+        DateStride stride{0, 12 * years, monthValues(from, to, 12 * years)};
+        if (stride.values.size() <= desired || years > 1000)
+            return stride;
     }
+}
+
+QList<QDateTime> autoDateValues(const QDateTime &from, const QDateTime &to, int desired)
+{
+    return autoDateStride(from, to, desired).values;
 }
 
 } // namespace velmora::chart

@@ -84,5 +84,13 @@ QList<double> autoValues(double lo, double hi, int desired);
 // Dates for the labels of a time axis over [from, to]: aligned to midnights, week starts or month
 // starts, with a stride chosen so that at most `desired` of them fall inside the range.
 QList<QDateTime> autoDateValues(const QDateTime &from, const QDateTime &to, int desired);
+// The stride autoDateValues chose, with its values: a number of days (weeks are 7) or of months.
+struct DateStride
+{
+    int days = 0;
+    int months = 0;
+    QList<QDateTime> values;
+};
+DateStride autoDateStride(const QDateTime &from, const QDateTime &to, int desired);
 
 } // namespace velmora::chart

@@ -1,6 +1,7 @@
 #include "design/chart/GrowthChartLayout.h"
 
 #include "design/chart/ChartHover.h"
+#include "design/chart/ChartLabels.h"
 #include "design/chart/ChartMarks.h"
 
 #include <QHash>
@@ -129,15 +130,33 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
         }
     }
 
-    for (const GrowthMarker &marker : inWindow) {
-        MarkerRule rule{x.middle(marker.date), marker, {}, {}};
-        if (labelled.contains(marker)) {
-            rule.label = markerVersionText(marker.label);
-            const QSizeF labelSize(metrics.width(rule.label, axisFontPoints, QFont::Normal), line);
-            rule.labelRect = chart::placeAnnotation(QPointF(rule.x, scene.plot.top()), labelSize,
-                                                    chart::AnnotationPosition::top, markerLabelGap, bounds);
+    for (const GrowthMarker &marker : inWindow)
+        scene.markers.append(MarkerRule{x.middle(marker.date), marker, {}, {}});
+    // Versions go over their rules newest first; one that would run into a label placed before it is
+    // left out and its rule stays.
+    QList<qsizetype> labelledRules;
+    QList<chart::MarkLabel> wanted;
+    for (const GrowthMarker &marker : labelled) {
+        for (qsizetype i = 0; i < scene.markers.size(); ++i) {
+            if (scene.markers.at(i).marker == marker && !labelledRules.contains(i)) {
+                labelledRules.append(i);
+                const QString text = markerVersionText(marker.label);
+                wanted.append({scene.markers.at(i).x, QSizeF(metrics.width(text, axisFontPoints, QFont::Normal), line)});
+                break;
+            }
         }
-        scene.markers.append(rule);
+    }
+    QList<QRectF> taken;
+    for (const AxisLabel &label : std::as_const(scene.yLabels))
+        taken.append(label.rect);
+    const chart::MarkLabelRows rows{bounds, scene.plot.top() - markerLabelGap, 1, markerLabelGap, chart::LabelClash::drop};
+    const QList<std::optional<QRectF>> placed = chart::placeMarkLabels(wanted, rows, taken);
+    for (qsizetype k = 0; k < placed.size(); ++k) {
+        if (!placed.at(k))
+            continue;
+        MarkerRule &rule = scene.markers[labelledRules.at(k)];
+        rule.label = markerVersionText(rule.marker.label);
+        rule.labelRect = *placed.at(k);
     }
 
     for (const GrowthPoint &point : input.compare)
@@ -182,6 +201,18 @@ Scene layout(const GrowthChartInput &input, QSizeF size, const std::optional<QDa
         scene.hover = readout;
     }
     return scene;
+}
+
+QList<chart::PlacedLabel> Scene::labels() const
+{
+    QList<chart::PlacedLabel> placed;
+    for (const QList<AxisLabel> *axis : {&yLabels, &xLabels})
+        for (const AxisLabel &label : *axis)
+            placed.append({label.rect, label.text, chart::LabelRole::axis});
+    for (const MarkerRule &rule : markers)
+        if (!rule.label.isEmpty())
+            placed.append({rule.labelRect, rule.label, chart::LabelRole::mark});
+    return placed;
 }
 
 std::optional<QDateTime> hoverAt(const Scene &scene, chart::TimeUnit unit, double x)

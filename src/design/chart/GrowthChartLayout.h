@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/chart/ChartCallout.h"
+#include "design/chart/ChartLabels.h"
 #include "design/chart/ChartText.h"
 #include "design/chart/GrowthChartModel.h"
 
@@ -71,6 +72,8 @@ struct Scene
 
     chart::DateScale xScale() const;
     chart::LinearScale yScale() const;
+    // The axes' labels and the markers' versions, where they are painted.
+    QList<chart::PlacedLabel> labels() const;
 };
 
 inline constexpr double emptyStateMinimumHeight = 60;

@@ -44,6 +44,11 @@ void GrowthTimeChart::applyHeight()
     updateGeometry();
 }
 
+QList<chart::PlacedLabel> GrowthTimeChart::placedLabels() const
+{
+    return growthchart::layout(m_input, QSizeF(size()), m_hover, chart::FontTextMetrics()).labels();
+}
+
 void GrowthTimeChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/chart/ChartLabels.h"
 #include "design/chart/GrowthChartModel.h"
 
 #include <QWidget>
@@ -10,7 +11,7 @@ namespace velmora {
 
 // The time-series chart of the growth pages: stacked bars or lines, a dashed comparison line, release
 // rules and a hover read-out. Its only state is the hover date under the pointer.
-class GrowthTimeChart final : public QWidget
+class GrowthTimeChart final : public QWidget, public chart::LabelledChart
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GrowthTimeChart)
@@ -26,6 +27,7 @@ public:
     void setHover(std::optional<QDateTime> hover);
 
     QSize sizeHint() const override;
+    QList<chart::PlacedLabel> placedLabels() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -32,6 +32,11 @@ void TrendChart::applyHeight()
     updateGeometry();
 }
 
+QList<chart::PlacedLabel> TrendChart::placedLabels() const
+{
+    return trendchart::layout(m_input, width(), chart::FontTextMetrics()).labels();
+}
+
 void TrendChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

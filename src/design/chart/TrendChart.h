@@ -7,7 +7,7 @@
 namespace velmora {
 
 // The compact trend chart of the overview cards; no state of its own.
-class TrendChart final : public QWidget
+class TrendChart final : public QWidget, public chart::LabelledChart
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TrendChart)
@@ -18,6 +18,7 @@ public:
     const TrendChartInput &input() const { return m_input; }
     void setInput(TrendChartInput input);
     QSize sizeHint() const override;
+    QList<chart::PlacedLabel> placedLabels() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,5 +1,6 @@
 #include "design/chart/TrendChartModel.h"
 
+#include "design/chart/ChartLabels.h"
 #include "design/chart/ChartMarks.h"
 
 #include <QPainter>
@@ -130,33 +131,56 @@ Scene layout(const TrendChartInput &input, double width, const chart::ChartTextM
     for (const YLabel &label : scene.yLabels)
         labelWidth = std::max(labelWidth, metrics.width(label.text, axisFontPoints, QFont::Normal));
     const double chartHeight = std::max(1.0, input.height);
-    const double topInset = input.releases.isEmpty() ? line / 2 : line + releaseLabelGap;
     const double left = std::ceil(labelWidth + labelGap);
-    scene.plot = QRectF(QPointF(left, std::min(topInset, chartHeight - 1)),
-                        QPointF(std::max(left + 1, width - 1), std::max(topInset + 1, chartHeight - line / 2)));
     const auto count = double(input.before.size() + input.now.size());
-    const chart::LinearScale x{0, count - 1, scene.plot.left(), scene.plot.right()};
-    const chart::LinearScale y{0, scene.yTop, scene.plot.bottom(), scene.plot.top()};
-    const auto place = [&x, &y](const QList<QPointF> &points) {
-        QPolygonF placed;
-        for (const QPointF &point : points)
-            placed.append(QPointF(x.map(point.x()), y.map(point.y())));
-        return placed;
-    };
-
-    for (YLabel &label : scene.yLabels) {
-        label.y = y.map(label.value);
-        label.rect = QRectF(0, label.y - line / 2, labelWidth, line);
-    }
     const QRectF bounds(0, 0, width, chartHeight);
     const QList<double> positions = releasePositions(input);
+    QList<QString> releaseTexts;
+    QList<double> releaseX;
+    const chart::LinearScale x{0, count - 1, left, std::max(left + 1, width - 1)};
     for (qsizetype i = 0; i < positions.size(); ++i) {
-        ReleaseRule rule{x.map(positions.at(i)), QLatin1Char('v') + input.releases.at(i).label, {}};
-        const QSizeF size(metrics.width(rule.label, axisFontPoints, QFont::Normal), line);
-        rule.labelRect = chart::placeAnnotation(QPointF(rule.x, scene.plot.top()), size, chart::AnnotationPosition::top,
-                                                releaseLabelGap, bounds);
-        scene.releases.append(rule);
+        releaseX.append(x.map(positions.at(i)));
+        releaseTexts.append(QLatin1Char('v') + input.releases.at(i).label);
     }
+    // Every release carries its version: one that would run into a label before it moves up a row, and
+    // the plot gives up that row only when a version needs it. A version with no free row is left out;
+    // its rule stays.
+    const auto placeWithin = [&](int rowCount) {
+        const double topInset = releaseTexts.isEmpty() ? line / 2 : rowCount * (line + releaseLabelGap);
+        scene.plot = QRectF(QPointF(left, std::min(topInset, chartHeight - 1)),
+                            QPointF(std::max(left + 1, width - 1), std::max(topInset + 1, chartHeight - line / 2)));
+        const chart::LinearScale y{0, scene.yTop, scene.plot.bottom(), scene.plot.top()};
+        QList<QRectF> taken;
+        for (YLabel &label : scene.yLabels) {
+            label.y = y.map(label.value);
+            label.rect = QRectF(0, label.y - line / 2, labelWidth, line);
+            if (!label.text.isEmpty())
+                taken.append(label.rect);
+        }
+        QList<chart::MarkLabel> wanted;
+        for (qsizetype i = 0; i < releaseTexts.size(); ++i) {
+            // A release outside the days is not drawn and takes no room.
+            const bool inside = releaseX.at(i) >= scene.plot.left() - 0.5 && releaseX.at(i) <= scene.plot.right() + 0.5;
+            const double textWidth = inside ? metrics.width(releaseTexts.at(i), axisFontPoints, QFont::Normal) : 0;
+            wanted.append({releaseX.at(i), QSizeF(textWidth, inside ? line : 0)});
+        }
+        const chart::MarkLabelRows rows{bounds, scene.plot.top() - releaseLabelGap, rowCount, releaseLabelGap,
+                                        chart::LabelClash::raise};
+        return chart::placeMarkLabels(wanted, rows, taken);
+    };
+    QList<std::optional<QRectF>> placed = placeWithin(1);
+    if (std::any_of(placed.cbegin(), placed.cend(), [](const std::optional<QRectF> &rect) { return !rect; }))
+        placed = placeWithin(2);
+    const chart::LinearScale y{0, scene.yTop, scene.plot.bottom(), scene.plot.top()};
+    const auto place = [&x, &y](const QList<QPointF> &points) {
+        QPolygonF placedLine;
+        for (const QPointF &point : points)
+            placedLine.append(QPointF(x.map(point.x()), y.map(point.y())));
+        return placedLine;
+    };
+    for (qsizetype i = 0; i < releaseTexts.size(); ++i)
+        scene.releases.append(ReleaseRule{releaseX.at(i), placed.at(i) ? releaseTexts.at(i) : QString(),
+                                          placed.at(i).value_or(QRectF())});
     scene.before = place(beforePoints(input));
     scene.now = place(nowPoints(input));
     if (hasDateRow(input)) {
@@ -166,6 +190,18 @@ Scene layout(const TrendChartInput &input, double width, const chart::ChartTextM
         scene.lastDate = input.lastDate;
     }
     return scene;
+}
+
+QList<chart::PlacedLabel> Scene::labels() const
+{
+    QList<chart::PlacedLabel> placed;
+    for (const YLabel &label : yLabels)
+        if (!label.text.isEmpty())
+            placed.append({label.rect, label.text, chart::LabelRole::axis});
+    for (const ReleaseRule &rule : releases)
+        if (!rule.label.isEmpty() && rule.x >= plot.left() - 0.5 && rule.x <= plot.right() + 0.5)
+            placed.append({rule.labelRect, rule.label, chart::LabelRole::mark});
+    return placed;
 }
 
 void paint(QPainter &painter, const Scene &scene, const TrendChartInput &input)
@@ -185,7 +221,8 @@ void paint(QPainter &painter, const Scene &scene, const TrendChartInput &input)
         if (rule.x < plot.left() - 0.5 || rule.x > plot.right() + 0.5)
             continue;
         chart::drawVerticalRule(painter, rule.x, plot.top(), plot.bottom(), RDColor::muted.color(0.7), releaseStroke);
-        chart::drawLabel(painter, rule.labelRect.adjusted(-1, 0, 1, 0), rule.label, axisFont, muted, Qt::AlignCenter);
+        if (!rule.label.isEmpty())
+            chart::drawLabel(painter, rule.labelRect.adjusted(-1, 0, 1, 0), rule.label, axisFont, muted, Qt::AlignCenter);
     }
     painter.save();
     painter.setClipRect(plot.adjusted(-2, -2, 2, 2));

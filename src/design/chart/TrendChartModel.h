@@ -2,6 +2,7 @@
 
 #include "design/Palette.h"
 #include "design/TextFormat.h"
+#include "design/chart/ChartLabels.h"
 #include "design/chart/ChartScale.h"
 #include "design/chart/ChartText.h"
 
@@ -69,6 +70,7 @@ void clearRepeatedTexts(QList<YLabel> &labels);
 struct ReleaseRule
 {
     double x = 0;
+    // Empty when no row was free for the version.
     QString label;
     QRectF labelRect;
 };
@@ -86,6 +88,9 @@ struct Scene
     QRectF dateRow;
     std::optional<QString> firstDate;
     std::optional<QString> lastDate;
+
+    // The value labels and the versions of the releases inside the days, where they are painted.
+    QList<chart::PlacedLabel> labels() const;
 };
 
 inline constexpr double axisFontPoints = 10;

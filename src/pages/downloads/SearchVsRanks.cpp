@@ -3,9 +3,11 @@
 #include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/PlainText.h"
 #include "design/TextFormat.h"
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
+#include "design/chart/DateMarks.h"
 #include "pages/downloads/ChartLegendItem.h"
 #include "pages/downloads/DownloadsModel.h"
 #include "pages/shared/DownloadsDays.h"
@@ -15,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora::downloads {
@@ -23,6 +26,7 @@ namespace {
 
 constexpr qreal kRanksAxisWidth = 36;
 constexpr qreal kRanksAxisHeight = 18;
+constexpr int kRanksDateMarks = 6;
 
 QString ranksAxisText(double value)
 {
@@ -118,6 +122,81 @@ QRectF SearchRanksChart::plotRect() const
     return QRectF(kRanksAxisWidth, 8, std::max(0.0, width() - 2 * kRanksAxisWidth), std::max(0.0, height() - 8 - kRanksAxisHeight));
 }
 
+SearchRanksChart::RanksLabels SearchRanksChart::layoutLabels() const
+{
+    RanksLabels labels;
+    const QRectF plot = plotRect();
+    if (plot.width() <= 0 || plot.height() <= 0)
+        return labels;
+    const chart::LinearScale y { 0, 1.06 * m_model.barMax, plot.bottom(), plot.top() };
+    const chart::DateScale x { m_from, m_to, plot.left(), plot.right() };
+    const QFontMetricsF metrics(uiFont(10));
+    const double line = std::ceil(metrics.height());
+    const auto axisLabel = [&](const QRectF &rect, const QString &text, Qt::Alignment alignment) {
+        if (text.isEmpty())
+            return;
+        labels.axis.append({ { chart::alignedTextRect(rect, metrics.horizontalAdvance(text) + 2, alignment), text, chart::LabelRole::axis },
+                             alignment });
+    };
+    for (double mark : { 0.0, m_model.barMax / 2, m_model.barMax }) {
+        const double py = y.map(mark);
+        axisLabel(QRectF(0, py - line / 2, kRanksAxisWidth - 4, line), ranksAxisText(mark), Qt::AlignRight | Qt::AlignVCenter);
+        axisLabel(QRectF(plot.right() + 4, py - line / 2, kRanksAxisWidth - 4, line), ranksAxisText(mark / m_model.ratio()),
+                  Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    // Dates stay under the plot, clear of the value axes' lowest labels on either side; one that would
+    // run into the one before it is left out.
+    QList<QRectF> dates;
+    QList<QString> dateTexts;
+    for (const chart::DateMark &mark : chart::autoDateMarks(m_from, m_to, kRanksDateMarks)) {
+        const double textWidth = metrics.horizontalAdvance(mark.text) + 2;
+        const double left = std::clamp(x.map(mark.date) - textWidth / 2, plot.left(), std::max(plot.left(), plot.right() - textWidth));
+        dates.append(QRectF(left, plot.bottom() + 3, textWidth, line));
+        dateTexts.append(mark.text);
+    }
+    const QList<std::optional<QRectF>> keptDates = chart::keepClearLabels(dates);
+    for (qsizetype i = 0; i < keptDates.size(); ++i)
+        if (keptDates[i])
+            labels.axis.append({ { *keptDates[i], dateTexts[i], chart::LabelRole::axis }, Qt::AlignHCenter | Qt::AlignTop });
+
+    // The labelled releases' versions beside their diamonds: before it in the last tenth of the window,
+    // after it elsewhere. A version that would run into a label placed before it is left out; its rule
+    // and diamond stay.
+    // The window's length is the service's figure: a negative one has no last tenth, and a tenth of an
+    // absurd one stops at the end of a count.
+    const qint64 tenthSeconds = saturatedInt64(0.1 * double(std::max<qint64>(m_view.window.days, 0)) * 86'400).value_or(0);
+    const QDateTime lastTenth = parseDayStringOrPast(m_view.window.to).addSecs(-tenthSeconds);
+    QList<QRectF> taken;
+    for (const chart::AlignedLabel &label : std::as_const(labels.axis))
+        taken.append(label.placed.rect);
+    QList<QRectF> versions;
+    QList<chart::AlignedLabel> wanted;
+    for (const DLRelease &release : m_model.shownReleases) {
+        if (!m_model.labelledDays.contains(release.date))
+            continue;
+        const QDateTime day = parseDayStringOrPast(release.date);
+        const QPointF diamond(x.binMiddle(day, chart::TimeUnit::day), y.map(m_model.barMax));
+        const QString text = boundedText(QStringLiteral("v") + release.version);
+        const double textWidth = std::min(80.0, metrics.horizontalAdvance(text) + 2);
+        const bool leading = day > lastTenth;
+        const QRectF box = leading ? QRectF(diamond.x() - 7 - textWidth, diamond.y() - line / 2, textWidth, line)
+                                   : QRectF(diamond.x() + 7, diamond.y() - line / 2, textWidth, line);
+        versions.append(box);
+        wanted.append({ { box, text, chart::LabelRole::mark }, (leading ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter });
+    }
+    const QList<std::optional<QRectF>> keptVersions = chart::keepClearLabels(versions, taken);
+    for (qsizetype i = 0; i < keptVersions.size(); ++i)
+        if (keptVersions[i])
+            labels.versions.append(wanted[i]);
+    return labels;
+}
+
+QList<chart::PlacedLabel> SearchRanksChart::placedLabels() const
+{
+    const RanksLabels labels = layoutLabels();
+    return chart::placedOf(labels.axis + labels.versions);
+}
+
 void SearchRanksChart::setHover(const std::optional<QDateTime> &day)
 {
     if (m_hover == day)
@@ -155,19 +234,11 @@ void SearchRanksChart::paintEvent(QPaintEvent *)
     const QColor muted = RDColor::muted.color();
 
     // Value axes: the bars' scale on the left with grid lines, the line's on the right.
-    for (double mark : { 0.0, m_model.barMax / 2, m_model.barMax }) {
-        const double py = y.map(mark);
-        chart::drawHorizontalRule(painter, py, plot.left(), plot.right(), RDColor::border.color(), chart::Stroke { 1 });
-        chart::drawLabel(painter, QRectF(0, py - 7, kRanksAxisWidth - 4, 14), ranksAxisText(mark), axisFont, muted, Qt::AlignRight | Qt::AlignVCenter);
-        chart::drawLabel(painter, QRectF(plot.right() + 4, py - 7, kRanksAxisWidth - 4, 14), ranksAxisText(mark / m_model.ratio()), axisFont,
-                         muted, Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    const DayAxisMarks marks = dayAxisMarks(m_view.window.days);
-    for (const QDateTime &mark : marks.dates(m_from, m_to)) {
-        const double px = x.map(mark);
-        chart::drawLabel(painter, QRectF(px - 30, plot.bottom() + 3, 60, kRanksAxisHeight - 3), marks.label(mark), axisFont, muted,
-                         Qt::AlignHCenter | Qt::AlignTop);
-    }
+    for (double mark : { 0.0, m_model.barMax / 2, m_model.barMax })
+        chart::drawHorizontalRule(painter, y.map(mark), plot.left(), plot.right(), RDColor::border.color(), chart::Stroke { 1 });
+    const RanksLabels labels = layoutLabels();
+    for (const chart::AlignedLabel &label : labels.axis)
+        chart::drawLabel(painter, label.placed.rect, label.placed.text, axisFont, muted, label.alignment);
 
     // Bars of search downloads, one per readable day. Each day is turned into seconds once, and its end
     // is the next day's start.
@@ -204,21 +275,13 @@ void SearchRanksChart::paintEvent(QPaintEvent *)
     // Releases: a dashed rule, a diamond at the top of the bar scale and, for labelled days, the version.
     // The window's length is the service's figure: a negative one has no last tenth, and a tenth of an
     // absurd one stops at the end of a count.
-    const qint64 tenthSeconds = saturatedInt64(0.1 * double(std::max<qint64>(m_view.window.days, 0)) * 86'400).value_or(0);
-    const QDateTime lastTenth = parseDayStringOrPast(m_view.window.to).addSecs(-tenthSeconds);
     for (const DLRelease &release : m_model.shownReleases) {
-        const QDateTime day = parseDayStringOrPast(release.date);
-        const double px = x.binMiddle(day, chart::TimeUnit::day);
+        const double px = x.binMiddle(parseDayStringOrPast(release.date), chart::TimeUnit::day);
         chart::drawVerticalRule(painter, px, y.map(m_model.barMax), y.map(0), RDColor::muted.color(0.8), chart::Stroke { 1.5, { 3, 3 } });
-        const QPointF diamond(px, y.map(m_model.barMax));
-        chart::drawSymbol(painter, diamond, 50, chart::Symbol::diamond, muted);
-        if (m_model.labelledDays.contains(release.date)) {
-            const QString text = QStringLiteral("v") + release.version;
-            const bool leading = day > lastTenth;
-            const QRectF box = leading ? QRectF(px - 7 - 80, diamond.y() - 7, 80, 14) : QRectF(px + 7, diamond.y() - 7, 80, 14);
-            chart::drawLabel(painter, box, text, axisFont, RDColor::secondary.color(), (leading ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        }
+        chart::drawSymbol(painter, QPointF(px, y.map(m_model.barMax)), 50, chart::Symbol::diamond, muted);
     }
+    for (const chart::AlignedLabel &label : labels.versions)
+        chart::drawLabel(painter, label.placed.rect, label.placed.text, axisFont, RDColor::secondary.color(), label.alignment);
 
     // The hovered day: a rule and the day's figures.
     if (!m_hover)

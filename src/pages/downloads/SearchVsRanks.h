@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/chart/ChartLabels.h"
 #include "pages/downloads/DownloadsData.h"
 
 #include <QDateTime>
@@ -43,7 +44,7 @@ public:
 };
 
 // The chart itself, hovered by day.
-class SearchRanksChart final : public QWidget
+class SearchRanksChart final : public QWidget, public chart::LabelledChart
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SearchRanksChart)
@@ -54,6 +55,9 @@ public:
     const SearchRanksModel &model() const { return m_model; }
     std::optional<QDateTime> hover() const { return m_hover; }
     void setHover(const std::optional<QDateTime> &day);
+    // The value axes' and the dates' labels and the versions of the labelled releases, where they are
+    // painted at the chart's size.
+    QList<chart::PlacedLabel> placedLabels() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -61,7 +65,14 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    struct RanksLabels
+    {
+        QList<chart::AlignedLabel> axis;
+        QList<chart::AlignedLabel> versions;
+    };
+
     QRectF plotRect() const;
+    RanksLabels layoutLabels() const;
 
     DLPeriodView m_view;
     SearchRanksModel m_model;

@@ -210,6 +210,21 @@ std::pair<QDate, QDate> rankChartDayRange(const RankChartInput &input)
 
 } // namespace
 
+QList<chart::PlacedLabel> Scene::labels(const chart::ChartTextMetrics &metrics) const
+{
+    QList<chart::PlacedLabel> placed;
+    for (const Tick &tick : yTicks)
+        placed.append({ QRectF(plot.right() + 6, tick.position - 8, metrics.width(tick.text, axisFontPoints, QFont::Normal), 16), tick.text,
+                        chart::LabelRole::axis });
+    for (const Tick &tick : xTicks)
+        placed.append({ QRectF(tick.position - 3, plot.bottom() + 4, metrics.width(tick.text, axisFontPoints, QFont::Normal), 14), tick.text,
+                        chart::LabelRole::axis });
+    for (const Rule &rule : releases)
+        if (!rule.label.isEmpty())
+            placed.append({ rule.labelRect, rule.label, chart::LabelRole::mark });
+    return placed;
+}
+
 Scene layout(const RankChartInput &input, QSizeF size, const chart::ChartTextMetrics &metrics)
 {
     Scene scene;
@@ -236,14 +251,28 @@ Scene layout(const RankChartInput &input, QSizeF size, const chart::ChartTextMet
 
     if (input.first && input.last)
         scene.topTen = QRectF(QPointF(x.map(deepDiveMidnight(from)), y.map(1)), QPointF(x.map(deepDiveMidnight(to)), y.map(10))).normalized();
+    // A release's version that would run into a label placed before it is left out; its rule stays.
+    QList<QRectF> taken;
+    for (const Tick &tick : std::as_const(scene.yTicks))
+        taken.append(QRectF(scene.plot.right() + 6, tick.position - 8, metrics.width(tick.text, axisFontPoints, QFont::Normal), 16));
+    QList<chart::MarkLabel> wanted;
+    QList<qsizetype> labelledRules;
     for (const ChartRelease &release : input.releases) {
-        Rule rule { x.map(deepDiveMidnight(release.day)), release.label.value_or(QString()), {} };
+        scene.releases.append(Rule { x.map(deepDiveMidnight(release.day)), {}, {} });
         if (release.label) {
-            const QSizeF box(metrics.width(*release.label, axisFontPoints, QFont::DemiBold), lineHeight);
-            rule.labelRect = chart::placeAnnotation(QPointF(rule.x, scene.plot.top()), box, chart::AnnotationPosition::top, kDeepDiveAnnotationGap,
-                                                    QRectF(0, 0, size.width(), size.height()));
+            labelledRules.append(scene.releases.size() - 1);
+            wanted.append({ scene.releases.last().x, QSizeF(metrics.width(*release.label, axisFontPoints, QFont::DemiBold), lineHeight) });
         }
-        scene.releases.append(rule);
+    }
+    const chart::MarkLabelRows rows { QRectF(0, 0, size.width(), size.height()), scene.plot.top() - kDeepDiveAnnotationGap, 1,
+                                      kDeepDiveAnnotationGap, chart::LabelClash::drop };
+    const QList<std::optional<QRectF>> placed = chart::placeMarkLabels(wanted, rows, taken);
+    for (qsizetype k = 0; k < placed.size(); ++k) {
+        if (!placed[k])
+            continue;
+        Rule &rule = scene.releases[labelledRules[k]];
+        rule.label = *input.releases[labelledRules[k]].label;
+        rule.labelRect = *placed[k];
     }
     const auto line = [&](const RankSeries &series, bool own) {
         Line l { series.appStoreId, {}, series.slot, own };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/chart/ChartLabels.h"
 #include "design/chart/ChartText.h"
 #include "pages/keywords/DeepDive.h"
 #include "pages/keywords/DeepDiveExtras.h"
@@ -126,6 +127,9 @@ struct Scene
     QList<Line> lines; // compared apps first, the user's app last (on top)
     QList<QPointF> ownDots;
     QList<QPointF> postMarkers;
+
+    // The ranks, the days and the versions of the releases, where they are painted.
+    QList<chart::PlacedLabel> labels(const chart::ChartTextMetrics &metrics) const;
 };
 
 inline constexpr double chartHeight = 300;

@@ -160,6 +160,11 @@ QSize RankChartView::sizeHint() const
     return { 480, int(rankchart::chartHeight) };
 }
 
+QList<chart::PlacedLabel> RankChartView::placedLabels() const
+{
+    return scene().labels(chart::FontTextMetrics());
+}
+
 void RankChartView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -21,7 +21,7 @@ class TextLabel;
 namespace velmora::keywords {
 
 // The rank lines, release rules, post markers and the shaded top ten, painted from rankchart::layout.
-class RankChartView final : public QWidget
+class RankChartView final : public QWidget, public chart::LabelledChart
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RankChartView)
@@ -34,6 +34,7 @@ public:
     // What is drawn now: between the frame the last change left and the input's, while it springs over.
     rankchart::Frame shownFrame() const;
     bool isMoving() const;
+    QList<chart::PlacedLabel> placedLabels() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

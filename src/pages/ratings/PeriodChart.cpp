@@ -27,6 +27,16 @@ constexpr double kPeriodTopRoom = 18;
 constexpr double kPeriodDateRow = 18;
 constexpr double kPeriodPlotHeight = 150;
 
+QFont periodCaptionFont()
+{
+    return uiFont(11, QFont::Normal, 0, true);
+}
+
+QFont periodReleaseFont()
+{
+    return uiFont(11, QFont::Medium);
+}
+
 // A filled 7-point circle and its text: one item of the chart's legend.
 class PeriodLegendDot final : public QWidget
 {
@@ -85,73 +95,156 @@ void PeriodChartPlot::setModel(PeriodChartModel model)
 
 QRectF PeriodChartPlot::plotRect() const
 {
-    return QRectF(kPeriodAxisWidth, kPeriodTopRoom, std::max(1.0, width() - kPeriodAxisWidth - 2),
-                  std::max(1.0, height() - kPeriodTopRoom - kPeriodDateRow));
+    return layoutScene().plot;
+}
+
+QRectF PeriodChartPlot::plotRectBelow(double topRoom) const
+{
+    return QRectF(kPeriodAxisWidth, topRoom, std::max(1.0, width() - kPeriodAxisWidth - 2),
+                  std::max(1.0, height() - topRoom - kPeriodDateRow));
+}
+
+PeriodChartPlot::Scene PeriodChartPlot::layoutScene() const
+{
+    const QFontMetricsF axisMetrics(uiFont(10));
+    const QFontMetricsF captionMetrics(periodCaptionFont());
+    const QFontMetricsF releaseMetrics(periodReleaseFont());
+    std::int64_t most = 0;
+    for (const PeriodBar &bar : m_model.bars)
+        most = std::max(most, bar.added);
+    const QList<double> values = chart::autoValues(0, std::max<double>(1, double(most)), 3);
+    const double top = std::max({1.0, double(most), values.isEmpty() ? 1.0 : values.last()});
+    const QRectF bounds(rect());
+
+    // The counts over the bars and the dates come first; a release's version moves up a row from a
+    // label it would run into, and the plot gives up that row only when a version needs it.
+    const auto sceneBelow = [&](double topRoom) {
+        Scene scene;
+        scene.plot = plotRectBelow(topRoom);
+        scene.top = top;
+        const QRectF &plot = scene.plot;
+        const chart::LinearScale y{0, top, plot.bottom(), plot.top()};
+        scene.gridValues = values;
+        for (double value : values) {
+            const QString text = wholeNumberText(value);
+            const Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
+            const QRectF box(0, y.map(value) - 8, kPeriodAxisWidth - 6, 16);
+            scene.labels.append({{chart::alignedTextRect(box, axisMetrics.horizontalAdvance(text) + 2, alignment), text,
+                                  chart::LabelRole::axis},
+                                 alignment});
+        }
+        if (m_model.bars.empty())
+            return scene;
+        const auto [lo, hi] = std::minmax_element(m_model.bars.begin(), m_model.bars.end(),
+                                                  [](const PeriodBar &a, const PeriodBar &b) { return a.date < b.date; });
+        const QDateTime end = chart::addUnits(hi->date, m_model.unit);
+        scene.x = chart::DateScale{lo->date, end.isValid() ? end : hi->date, plot.left(), plot.right()};
+
+        QList<QRectF> counts;
+        QList<QString> countTexts;
+        if (m_model.countLabels) {
+            for (const PeriodBar &bar : m_model.bars) {
+                if (bar.added <= 0)
+                    continue;
+                const auto [x0, x1] = chart::barExtent(scene.x->binStart(bar.date), scene.x->binEnd(bar.date, m_model.unit));
+                const QString text = plainIntegerText(bar.added);
+                const QSizeF size(captionMetrics.horizontalAdvance(text) + 2, captionMetrics.height());
+                counts.append(chart::placeAnnotation(QPointF((x0 + x1) / 2, y.map(double(bar.added))), size,
+                                                     chart::AnnotationPosition::top, 2, bounds));
+                countTexts.append(text);
+            }
+        }
+        QList<QRectF> dates;
+        QList<QString> dateTexts;
+        for (const PeriodAxisMark &mark : m_model.xMarks) {
+            const double at = scene.x->map(mark.date);
+            if (at < plot.left() - 1 || at > plot.right() + 1)
+                continue;
+            const double w = axisMetrics.horizontalAdvance(mark.label) + 4;
+            const double left = std::clamp(at - w / 2, 0.0, std::max(0.0, width() - w));
+            dates.append(QRectF(left, plot.bottom() + 4, w, kPeriodDateRow - 4));
+            dateTexts.append(mark.label);
+        }
+        QList<QRectF> taken;
+        for (const chart::AlignedLabel &label : std::as_const(scene.labels))
+            taken.append(label.placed.rect);
+        // Neighbouring counts of narrow bars and dates of a crowded axis: one that would run into the one
+        // before it is left out.
+        const auto keep = [&](const QList<QRectF> &rects, const QList<QString> &texts, chart::LabelRole role, Qt::Alignment alignment) {
+            const QList<std::optional<QRectF>> kept = chart::keepClearLabels(rects, taken);
+            for (qsizetype i = 0; i < kept.size(); ++i) {
+                if (!kept[i])
+                    continue;
+                taken.append(*kept[i]);
+                scene.labels.append({{*kept[i], texts[i], role}, alignment});
+            }
+        };
+        keep(counts, countTexts, chart::LabelRole::value, Qt::AlignCenter);
+        keep(dates, dateTexts, chart::LabelRole::axis, Qt::AlignHCenter | Qt::AlignTop);
+
+        QList<chart::MarkLabel> versions;
+        QList<QString> versionTexts;
+        for (const PeriodReleaseMark &mark : m_model.releases) {
+            const double at = scene.x->binMiddle(mark.date, m_model.unit);
+            scene.releaseX.append(at);
+            // A release's version comes from outside: it is measured and drawn up to the kit's bound.
+            const QString label = boundedText(mark.label);
+            versions.append({at, QSizeF(releaseMetrics.horizontalAdvance(label) + 2, releaseMetrics.height())});
+            versionTexts.append(label);
+        }
+        const chart::MarkLabelRows rows{bounds, plot.top() - 2, topRoom > kPeriodTopRoom ? 2 : 1, 0, chart::LabelClash::raise};
+        const QList<std::optional<QRectF>> placed = chart::placeMarkLabels(versions, rows, taken);
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            if (placed[i])
+                scene.labels.append({{*placed[i], versionTexts[i], chart::LabelRole::mark}, Qt::AlignCenter});
+            else
+                scene.versionsLeftOut = true;
+        }
+        return scene;
+    };
+    Scene scene = sceneBelow(kPeriodTopRoom);
+    if (scene.versionsLeftOut)
+        scene = sceneBelow(kPeriodTopRoom + std::ceil(releaseMetrics.height()));
+    return scene;
+}
+
+QList<chart::PlacedLabel> PeriodChartPlot::placedLabels() const
+{
+    return chart::placedOf(layoutScene().labels);
 }
 
 void PeriodChartPlot::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF plot = plotRect();
-    std::int64_t most = 0;
-    for (const PeriodBar &bar : m_model.bars)
-        most = std::max(most, bar.added);
-    QList<double> values = chart::autoValues(0, std::max<double>(1, double(most)), 3);
-    const double top = std::max({1.0, double(most), values.isEmpty() ? 1.0 : values.last()});
-    const chart::LinearScale y{0, top, plot.bottom(), plot.top()};
-    const QFont axisFont = uiFont(10);
-    const QColor axisColour = RDColor::muted.color();
-    for (double value : values) {
-        const double at = y.map(value);
-        chart::drawHorizontalRule(painter, at, plot.left(), plot.right(), RDColor::border.color(), {1});
-        chart::drawLabel(painter, QRectF(0, at - 8, kPeriodAxisWidth - 6, 16), wholeNumberText(value), axisFont, axisColour,
-                         Qt::AlignRight | Qt::AlignVCenter);
-    }
+    const Scene scene = layoutScene();
+    const QRectF &plot = scene.plot;
+    const chart::LinearScale y{0, scene.top, plot.bottom(), plot.top()};
+    for (double value : scene.gridValues)
+        chart::drawHorizontalRule(painter, y.map(value), plot.left(), plot.right(), RDColor::border.color(), {1});
 
-    const QFont captionFont = uiFont(11, QFont::Normal, 0, true);
-    const QFont releaseFont = uiFont(11, QFont::Medium);
-    if (!m_model.bars.empty()) {
-        const auto [lo, hi] = std::minmax_element(m_model.bars.begin(), m_model.bars.end(),
-                                                  [](const PeriodBar &a, const PeriodBar &b) { return a.date < b.date; });
-        const QDateTime end = chart::addUnits(hi->date, m_model.unit);
-        const chart::DateScale x{lo->date, end.isValid() ? end : hi->date, plot.left(), plot.right()};
-
-        const chart::Stroke dashed{1, {3, 3}};
-        for (const PeriodReleaseMark &mark : m_model.releases) {
-            const double at = x.binMiddle(mark.date, m_model.unit);
-            chart::drawVerticalRule(painter, at, plot.top(), plot.bottom(), RDColor::muted.color(0.8), dashed);
-            // A release's version comes from outside: it is measured and drawn up to the kit's bound.
-            const QString label = boundedText(mark.label);
-            const QSizeF size(QFontMetricsF(releaseFont).horizontalAdvance(label) + 2, QFontMetricsF(releaseFont).height());
-            const QRectF box = chart::placeAnnotation(QPointF(at, plot.top()), size, chart::AnnotationPosition::top, 2, QRectF(rect()));
-            chart::drawLabel(painter, box, label, releaseFont, RDColor::secondary.color(), Qt::AlignCenter);
-        }
+    const chart::Stroke dashed{1, {3, 3}};
+    for (const double at : scene.releaseX)
+        chart::drawVerticalRule(painter, at, plot.top(), plot.bottom(), RDColor::muted.color(0.8), dashed);
+    if (scene.x) {
         const QColor normal = ratingsColour().color();
         const QColor low = lowRatingColour().color();
         for (const PeriodBar &bar : m_model.bars) {
-            const auto [x0, x1] = chart::barExtent(x.binStart(bar.date), x.binEnd(bar.date, m_model.unit));
+            const auto [x0, x1] = chart::barExtent(scene.x->binStart(bar.date), scene.x->binEnd(bar.date, m_model.unit));
             const double barTop = y.map(double(std::max<std::int64_t>(0, bar.added)));
             QPainterPath path;
             path.addRoundedRect(QRectF(QPointF(x0, barTop), QPointF(x1, y.map(0))), 2, 2);
             painter.fillPath(path, bar.low ? low : normal);
-            if (m_model.countLabels && bar.added > 0) {
-                const QString text = plainIntegerText(bar.added);
-                const QSizeF size(QFontMetricsF(captionFont).horizontalAdvance(text) + 2, QFontMetricsF(captionFont).height());
-                const QRectF box = chart::placeAnnotation(QPointF((x0 + x1) / 2, barTop), size, chart::AnnotationPosition::top, 2,
-                                                          QRectF(rect()));
-                chart::drawLabel(painter, box, text, captionFont, RDColor::secondary.color(), Qt::AlignCenter);
-            }
         }
-        for (const PeriodAxisMark &mark : m_model.xMarks) {
-            const double at = x.map(mark.date);
-            if (at < plot.left() - 1 || at > plot.right() + 1)
-                continue;
-            const double w = QFontMetricsF(axisFont).horizontalAdvance(mark.label) + 4;
-            const double left = std::clamp(at - w / 2, 0.0, std::max(0.0, width() - w));
-            chart::drawLabel(painter, QRectF(left, plot.bottom() + 4, w, kPeriodDateRow - 4), mark.label, axisFont, axisColour,
-                             Qt::AlignHCenter | Qt::AlignTop);
-        }
+    }
+    const QFont axisFont = uiFont(10);
+    const QFont captionFont = periodCaptionFont();
+    const QFont releaseFont = periodReleaseFont();
+    for (const chart::AlignedLabel &label : scene.labels) {
+        const bool axis = label.placed.role == chart::LabelRole::axis;
+        const QFont &font = axis ? axisFont : label.placed.role == chart::LabelRole::value ? captionFont : releaseFont;
+        chart::drawLabel(painter, label.placed.rect, label.placed.text, font,
+                         axis ? RDColor::muted.color() : RDColor::secondary.color(), label.alignment);
     }
     if (m_model.empty)
         chart::drawLabel(painter, plot, QStringLiteral("No new ratings in this period"), uiFont(12), RDColor::secondary.color(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/chart/ChartLabels.h"
 #include "pages/ratings/PeriodChartModel.h"
 
 #include <QWidget>
@@ -13,7 +14,7 @@ namespace velmora::ratings {
 
 // The plot of the new-ratings chart: a bar per bucket (orange under 4 stars), dashed release rules with
 // their versions, value marks at the leading edge and date labels below.
-class PeriodChartPlot final : public QWidget
+class PeriodChartPlot final : public QWidget, public chart::LabelledChart
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PeriodChartPlot)
@@ -23,11 +24,26 @@ public:
     const PeriodChartModel &model() const { return m_model; }
     void setModel(PeriodChartModel model);
     QRectF plotRect() const;
+    // The value marks, the counts over the bars, the dates and the versions, where they are painted.
+    QList<chart::PlacedLabel> placedLabels() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Scene
+    {
+        QRectF plot;
+        double top = 1;
+        QList<double> gridValues;
+        std::optional<chart::DateScale> x; // none without a bar
+        QList<double> releaseX;
+        QList<chart::AlignedLabel> labels;
+        bool versionsLeftOut = false;
+    };
+    Scene layoutScene() const;
+    QRectF plotRectBelow(double topRoom) const;
+
     PeriodChartModel m_model;
 };
 

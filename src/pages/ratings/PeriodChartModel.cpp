@@ -2,6 +2,7 @@
 
 #include "design/DayText.h"
 #include "design/TextFormat.h"
+#include "design/chart/DateMarks.h"
 #include "pages/ratings/RatingsTexts.h"
 
 #include <QLocale>
@@ -45,12 +46,11 @@ std::vector<PeriodAxisMark> periodMonthMarks(const QDateTime &first, const QDate
         if (stride > 12)
             stride = (stride + 11) / 12 * 12;
     }
-    const QLocale locale;
     for (QDateTime month = start; month.isValid() && month <= last; month = chart::addUnits(month, chart::TimeUnit::month, stride)) {
-        QString label = locale.monthName(month.date().month(), QLocale::ShortFormat);
-        if (marks.empty() || month.date().month() == 1 || stride >= 12)
-            label += QLatin1Char(' ') + QString::number(month.date().year());
-        marks.push_back(PeriodAxisMark{month, label});
+        // A stride that steps over January still shows where the year changes.
+        const QDate day = month.date();
+        const bool withYear = marks.empty() || day.month() == 1 || stride >= 12 || marks.back().date.date().year() != day.year();
+        marks.push_back(PeriodAxisMark{month, chart::monthMarkText(day, withYear)});
     }
     return marks;
 }

@@ -47,7 +47,8 @@ inline constexpr std::size_t kPeriodCountLabelLimit = 40;
 
 PeriodChartModel periodChartModel(const PeriodRange &range);
 // Month marks every second month, every third past 14 points, and spread wider so that there are at most
-// twelve; January and the first mark carry the year, and every mark when they stand a year or more apart.
+// twelve; January, the first mark and a mark in another year than the one before it carry the year, and
+// every mark when they stand a year or more apart.
 std::vector<PeriodAxisMark> periodMonthMarks(const QDateTime &first, const QDateTime &last, std::size_t pointCount);
 // The date a point stands for, read from the first ten characters of its week; none when unreadable.
 std::optional<QDateTime> periodPointDate(const RatingsWeekPoint &point);

@@ -34,20 +34,5 @@ struct DayRange
 };
 DayRange windowDateRange(QStringView from, QStringView to);
 
-// The x-axis marks of a daily chart whose window has `days` days: every day under 15 days, every 7th
-// day under 76, else every month (labels without the day).
-struct DayAxisMarks
-{
-    enum class Stride { day, week, month };
-    Stride stride = Stride::day;
-
-    // Mark dates inside [from, to]: midnights at the stride (month starts for months), at most
-    // kMaxMarks of them, so a window reaching far into the past stays cheap.
-    QList<QDateTime> dates(const QDateTime &from, const QDateTime &to) const;
-    QString label(const QDateTime &date) const;
-
-    static constexpr int kMaxMarks = 400;
-};
-DayAxisMarks dayAxisMarks(qint64 days);
 
 } // namespace velmora

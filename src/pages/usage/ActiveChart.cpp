@@ -8,7 +8,7 @@
 #include "design/TextLabel.h"
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
-#include "pages/shared/DownloadsDays.h"
+#include "design/chart/DateMarks.h"
 #include "pages/usage/DayTooltip.h"
 
 #include <QFontMetricsF>
@@ -26,6 +26,8 @@ namespace {
 
 constexpr double kAxisWidth = 58;
 constexpr double kAxisHeight = 20;
+// About this many dates on the x axis: weeks over a month, months over a quarter and on.
+constexpr int kDateMarks = 6;
 
 // A legend swatch drawn by a function of its rectangle.
 class UsageSwatch final : public QWidget
@@ -218,6 +220,49 @@ void ActiveChartPlot::resizeEvent(QResizeEvent *)
     placeTooltip();
 }
 
+QList<chart::AlignedLabel> ActiveChartPlot::layoutLabels() const
+{
+    QList<chart::AlignedLabel> labels;
+    const QRectF plot = plotRect();
+    const chart::LinearScale y{m_model.yMin(), m_model.yMax(), plot.bottom(), plot.top()};
+    const QFontMetricsF metrics(uiFont(10));
+    const auto yLabel = [&](double value, const QString &text) {
+        const QRectF box(0, y.map(value) - 8, kAxisWidth - 6, 16);
+        const Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
+        labels.append({{chart::alignedTextRect(box, metrics.horizontalAdvance(text) + 2, alignment), text, chart::LabelRole::axis},
+                       alignment});
+    };
+    for (double value : {0.0, m_model.top / 2, m_model.top})
+        yLabel(value, usageMetricValueText(m_metric, value));
+    yLabel(m_model.releaseLane(), QStringLiteral("Releases"));
+    yLabel(m_model.postLane(), QStringLiteral("Posts"));
+
+    // Dates at the stride their span allows; over a span of years marks that would still run into the
+    // one before them are left out.
+    if (!m_axis.scale || m_model.days.empty())
+        return labels;
+    QList<QRectF> dates;
+    QList<QString> texts;
+    for (const chart::DateMark &mark : chart::autoDateMarks(m_axis.first, m_axis.last, kDateMarks)) {
+        const double x = m_axis.scale->binMiddle(mark.date, chart::TimeUnit::day);
+        if (x < plot.left() - 1 || x > plot.right() + 1)
+            continue;
+        const double half = (metrics.horizontalAdvance(mark.text) + 2) / 2;
+        dates.append(QRectF(x - half, plot.bottom() + 4, 2 * half, kAxisHeight - 4));
+        texts.append(mark.text);
+    }
+    const QList<std::optional<QRectF>> kept = chart::keepClearLabels(dates);
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        if (kept[i])
+            labels.append({{*kept[i], texts[i], chart::LabelRole::axis}, Qt::AlignHCenter | Qt::AlignTop});
+    return labels;
+}
+
+QList<chart::PlacedLabel> ActiveChartPlot::placedLabels() const
+{
+    return chart::placedOf(layoutLabels());
+}
+
 void ActiveChartPlot::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -228,20 +273,18 @@ void ActiveChartPlot::paintEvent(QPaintEvent *)
     const QColor axisColour = RDColor::muted.color();
 
     // Value marks with grid lines, then the two lanes with a label only.
-    for (double value : {0.0, m_model.top / 2, m_model.top}) {
-        const double at = y.map(value);
-        chart::drawHorizontalRule(painter, at, plot.left(), plot.right(), RDColor::border.color(), {1});
-        chart::drawLabel(painter, QRectF(0, at - 8, kAxisWidth - 6, 16), usageMetricValueText(m_metric, value), axisFont,
-                         axisColour, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    for (double value : {0.0, m_model.top / 2, m_model.top})
+        chart::drawHorizontalRule(painter, y.map(value), plot.left(), plot.right(), RDColor::border.color(), {1});
     const chart::Stroke laneStroke{1, {2, 4}};
-    for (const auto &[value, label] : {std::pair{m_model.releaseLane(), QStringLiteral("Releases")},
-                                       std::pair{m_model.postLane(), QStringLiteral("Posts")}}) {
-        const double at = y.map(value);
-        chart::drawHorizontalRule(painter, at, plot.left(), plot.right(), RDColor::ink.color(0.12), laneStroke);
-        chart::drawLabel(painter, QRectF(0, at - 8, kAxisWidth - 6, 16), label, axisFont, axisColour,
-                         Qt::AlignRight | Qt::AlignVCenter);
-    }
+    for (const double value : {m_model.releaseLane(), m_model.postLane()})
+        chart::drawHorizontalRule(painter, y.map(value), plot.left(), plot.right(), RDColor::ink.color(0.12), laneStroke);
+    const QList<chart::AlignedLabel> labels = layoutLabels();
+    for (const chart::AlignedLabel &label : labels)
+        chart::drawLabel(painter, label.placed.rect, label.placed.text, axisFont, axisColour, label.alignment);
+    // The dates' ticks stand under the marks whose labels are shown.
+    for (const chart::AlignedLabel &label : labels)
+        if (label.placed.rect.top() > plot.bottom())
+            chart::drawVerticalRule(painter, label.placed.rect.center().x(), plot.bottom(), plot.bottom() + 3, axisColour, {1});
 
     const std::size_t count = m_model.days.size();
     if (count == 0)
@@ -276,25 +319,6 @@ void ActiveChartPlot::paintEvent(QPaintEvent *)
         if (const std::optional<double> x = m_axis.dateX(date); x && *x >= plot.left() && *x <= plot.right())
             chart::drawSymbol(painter, QPointF(*x, y.map(m_model.postLane())), usagePostMarkSize(posts.size()), chart::Symbol::circle,
                               RDColor::secondary.color());
-    }
-
-    // Every 7th day below 76 shown days, every month from there on. Over a span of years the months
-    // crowd together: a label that would run into the one before it is left out.
-    if (m_axis.scale) {
-        const DayAxisMarks marks = dayAxisMarks(std::max<qint64>(m_axis.dayCount(), 15));
-        const QFontMetricsF metrics(axisFont);
-        double labelsEnd = -1e9;
-        for (const QDateTime &date : marks.dates(m_axis.first, m_axis.last)) {
-            const double x = m_axis.scale->binMiddle(date, chart::TimeUnit::day);
-            const QString label = marks.label(date);
-            const double half = metrics.horizontalAdvance(label) / 2;
-            if (x < plot.left() - 1 || x > plot.right() + 1 || x - half < labelsEnd + 4)
-                continue;
-            labelsEnd = x + half;
-            chart::drawVerticalRule(painter, x, plot.bottom(), plot.bottom() + 3, axisColour, {1});
-            chart::drawLabel(painter, QRectF(x - 30, plot.bottom() + 4, 60, kAxisHeight - 4), label, axisFont, axisColour,
-                             Qt::AlignHCenter | Qt::AlignTop);
-        }
     }
 
     if (m_hover)

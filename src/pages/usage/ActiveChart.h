@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/Palette.h"
+#include "design/chart/ChartLabels.h"
 #include "pages/usage/ActiveChartAxis.h"
 #include "pages/usage/UsageModel.h"
 
@@ -33,7 +34,7 @@ struct ActiveChartInput
 
 // The plot of the single-app usage chart: bars of the metric, the 7-day average line, the release and
 // post lanes under the zero line, and the hovered day's tooltip.
-class ActiveChartPlot final : public QWidget
+class ActiveChartPlot final : public QWidget, public chart::LabelledChart
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ActiveChartPlot)
@@ -55,6 +56,8 @@ public:
     double dayX(int index) const;
     // Days from the first shown day to the last, both in: the places on the x axis.
     int daySlotCount() const { return int(m_axis.dayCount()); }
+    // The value and lane labels and the dates, where they are painted at the plot's size.
+    QList<chart::PlacedLabel> placedLabels() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -63,6 +66,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QList<chart::AlignedLabel> layoutLabels() const;
     void placeDays();
     void showTooltip();
     void placeTooltip();

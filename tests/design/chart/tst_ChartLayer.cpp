@@ -1,6 +1,8 @@
 #include "design/chart/ChartHover.h"
+#include "design/chart/ChartLabels.h"
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
+#include "design/chart/DateMarks.h"
 #include "support/TestMain.h"
 
 #include <QPen>
@@ -147,6 +149,95 @@ private slots:
                 QCOMPARE(value.date().day(), firstMonthDay);
         }
         QVERIFY(autoDateValues(to, from, 6).isEmpty());
+    }
+
+    // Date marks name the month on a stride of months and carry the year where it changes; a span that
+    // reaches back to 1970 is marked to its newest end.
+    void dateMarks_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("a month: weeks") << QDate(2026, 1, 5) << QDate(2026, 2, 4)
+                                        << QStringList{QStringLiteral("Jan 11"), QStringLiteral("Jan 18"), QStringLiteral("Jan 25"),
+                                                       QStringLiteral("Feb 1")};
+        QTest::newRow("a year and a half: months, the year at January")
+            << QDate(2025, 9, 10) << QDate(2027, 3, 1)
+            << QStringList{QStringLiteral("Oct"), QStringLiteral("Jan 2026"), QStringLiteral("Apr"), QStringLiteral("Jul"),
+                           QStringLiteral("Oct"), QStringLiteral("Jan 2027")};
+        QTest::newRow("from 1970: years up to the newest")
+            << QDate(1970, 1, 1) << QDate(2026, 3, 1)
+            << QStringList{QStringLiteral("Jan 1970"), QStringLiteral("Jan 1986"), QStringLiteral("Jan 2002"), QStringLiteral("Jan 2018")};
+    }
+    void dateMarks()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, texts);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        QStringList shown;
+        for (const DateMark &mark : autoDateMarks(from.startOfDay(), to.startOfDay(), 6))
+            shown << mark.text;
+        QCOMPARE(shown, texts);
+    }
+
+    // Labels of marks over a row: x positions 10 points a day apart, labels 30 by 12 above y = 30 in a
+    // chart 400 wide. A label whose place is taken moves up a row (raise) or is left out (drop); a row
+    // that would leave the chart is none.
+    void markLabels_data()
+    {
+        QTest::addColumn<QList<double>>("xs");
+        QTest::addColumn<int>("clash");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QList<QRectF>>("taken");
+        QTest::addColumn<QList<QRectF>>("placed"); // a null rect: left out
+        const int drop = int(LabelClash::drop);
+        const int raise = int(LabelClash::raise);
+        const QRectF row0(85, 18, 30, 12);
+        const QRectF out;
+        QTest::newRow("two a day apart, dropped") << QList<double>{100, 110} << drop << 1 << QList<QRectF>{} << QList<QRectF>{row0, out};
+        QTest::newRow("two a day apart, raised") << QList<double>{100, 110} << raise << 2 << QList<QRectF>{}
+                                                 << QList<QRectF>{row0, QRectF(95, 4, 30, 12)};
+        QTest::newRow("three in a row, the third has no row") << QList<double>{100, 110, 120} << raise << 2 << QList<QRectF>{}
+                                                              << QList<QRectF>{row0, QRectF(95, 4, 30, 12), out};
+        QTest::newRow("three in a row, a third row leaves the chart") << QList<double>{100, 110, 120} << raise << 3 << QList<QRectF>{}
+                                                                      << QList<QRectF>{row0, QRectF(95, 4, 30, 12), out};
+        QTest::newRow("three far enough apart") << QList<double>{100, 135, 170} << drop << 1 << QList<QRectF>{}
+                                                << QList<QRectF>{row0, QRectF(120, 18, 30, 12), QRectF(155, 18, 30, 12)};
+        QTest::newRow("touching labels both stay") << QList<double>{100, 130} << drop << 1 << QList<QRectF>{}
+                                                   << QList<QRectF>{row0, QRectF(115, 18, 30, 12)};
+        QTest::newRow("one at each edge, kept inside") << QList<double>{2, 398} << drop << 1 << QList<QRectF>{}
+                                                       << QList<QRectF>{QRectF(0, 18, 30, 12), QRectF(370, 18, 30, 12)};
+        QTest::newRow("pushed in at the edge onto its neighbour") << QList<double>{2, 20} << drop << 1 << QList<QRectF>{}
+                                                                  << QList<QRectF>{QRectF(0, 18, 30, 12), out};
+        QTest::newRow("over a bar's value, raised") << QList<double>{100} << raise << 2 << QList<QRectF>{QRectF(95, 20, 12, 10)}
+                                                    << QList<QRectF>{QRectF(85, 4, 30, 12)};
+        QTest::newRow("over a bar's value, dropped") << QList<double>{100} << drop << 2 << QList<QRectF>{QRectF(95, 20, 12, 10)}
+                                                     << QList<QRectF>{out};
+    }
+    void markLabels()
+    {
+        QFETCH(QList<double>, xs);
+        QFETCH(int, clash);
+        QFETCH(int, rows);
+        QFETCH(QList<QRectF>, taken);
+        QFETCH(QList<QRectF>, placed);
+        QList<MarkLabel> labels;
+        for (const double x : xs)
+            labels.append({x, QSizeF(30, 12)});
+        const MarkLabelRows row{QRectF(0, 0, 400, 100), 30, rows, 2, LabelClash(clash)};
+        const QList<std::optional<QRectF>> got = placeMarkLabels(labels, row, taken);
+        QList<QRectF> shown;
+        for (const std::optional<QRectF> &rect : got)
+            shown.append(rect.value_or(QRectF()));
+        QCOMPARE(shown, placed);
+        int expectedRows = 0;
+        for (const QRectF &rect : std::as_const(placed))
+            if (!rect.isNull())
+                expectedRows = std::max(expectedRows, rect.top() < 18 ? 2 : 1);
+        QCOMPARE(rowsUsed(got, row), expectedRows);
     }
 
     void unitsAndSameUnit()

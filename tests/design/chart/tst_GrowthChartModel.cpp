@@ -2,6 +2,7 @@
 #include "design/chart/ChartHover.h"
 #include "design/chart/GrowthChartLayout.h"
 #include "design/chart/GrowthChartModel.h"
+#include "support/LabelClashes.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -413,6 +414,24 @@ private slots:
         const Scene scene = layout(input, QSizeF(400, 200), std::nullopt, FixedMetrics());
         QCOMPARE(scene.compare.size(), 2);
         QCOMPARE(scene.yTop, 6 * headroom);
+    }
+
+    // Two releases a day apart on a narrow chart are both far enough apart in time to be labelled, but
+    // their versions would be painted over each other: the older one is left out, its rule stays.
+    void markerLabelsThatWouldMeetAreLeftOut()
+    {
+        GrowthChartInput input;
+        input.series = {series(QStringLiteral("a"), QList<double>(10, 3.0))};
+        input.markers = {{day(8), QStringLiteral("2.4")}, {day(9), QStringLiteral("3.1")}};
+        Scene scene = layout(input, QSizeF(200, 200), std::nullopt, FixedMetrics());
+        QCOMPARE(scene.markers.size(), 2);
+        QCOMPARE(scene.markers.at(0).label, QString());
+        QCOMPARE(scene.markers.at(1).label, QStringLiteral("v3.1"));
+        // With room between them both keep their versions.
+        scene = layout(input, QSizeF(600, 200), std::nullopt, FixedMetrics());
+        QCOMPARE(scene.markers.at(0).label, QStringLiteral("v2.4"));
+        QCOMPARE(scene.markers.at(1).label, QStringLiteral("v3.1"));
+        QCOMPARE(test::labelClashes(scene.labels()), QStringList());
     }
 
     void markerRulesAndLabels()

@@ -105,6 +105,25 @@ private slots:
         QCOMPARE(scene.releases.at(0).x, scene.plot.left() + beforeCount * scene.plot.width() / (beforeCount + 4));
     }
 
+    // Every release keeps its version: one that would run into its neighbour's moves up a row, and the
+    // plot gives up that row only then.
+    void releaseVersionsMoveUpARow()
+    {
+        TrendChartInput in = input({}, QList<double>(10, 2.0), {{3, QStringLiteral("2.4")}, {4, QStringLiteral("3.1")}});
+        Scene scene = layout(in, 200, FixedMetrics());
+        QCOMPARE(scene.releases.size(), 2);
+        QCOMPARE(scene.releases.at(0).label, QStringLiteral("v2.4"));
+        QCOMPARE(scene.releases.at(1).label, QStringLiteral("v3.1"));
+        QVERIFY(scene.releases.at(1).labelRect.bottom() <= scene.releases.at(0).labelRect.top());
+        QVERIFY(scene.releases.at(0).labelRect.bottom() <= scene.plot.top());
+        const double twoRowTop = scene.plot.top();
+
+        in.releases = {{1, QStringLiteral("2.4")}, {8, QStringLiteral("3.1")}};
+        scene = layout(in, 200, FixedMetrics());
+        QCOMPARE(scene.releases.at(0).labelRect.top(), scene.releases.at(1).labelRect.top());
+        QVERIFY(scene.plot.top() < twoRowTop);
+    }
+
     void topOfScale_data()
     {
         QTest::addColumn<QList<double>>("values");
