@@ -83,16 +83,21 @@ void MiniLine::paintEvent(QPaintEvent *)
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     // A tile draws its line again on every hover and every time its page is made: stroking a year of
     // days is most of a tile's paint, so the line is a picture drawn once for its values, size and colour.
-    size_t values = qHash(m_values.size());
-    for (const std::optional<double> &value : m_values)
-        values = qHashMulti(values, value.has_value(), value.value_or(0.0));
-    const QString key = QStringLiteral("velmora-spark:%1x%2@%3:%4:%5:%6")
+    // The key holds the values themselves, not a digest of them: two lines whose digests meet must not
+    // share a picture.
+    QByteArray values;
+    values.reserve(qsizetype(m_values.size() * (sizeof(double) + 1)));
+    for (const std::optional<double> &value : m_values) {
+        const double v = value.value_or(0.0);
+        values.append(value ? '1' : '0');
+        values.append(reinterpret_cast<const char *>(&v), sizeof v);
+    }
+    const QString key = QStringLiteral("velmora-spark:%1x%2@%3:%4:%5")
                             .arg(w)
                             .arg(h)
                             .arg(ratio)
                             .arg(quint64(colour.rgba64()))
-                            .arg(m_values.size())
-                            .arg(quint64(values), 0, 36);
+                            .arg(QLatin1String(values.toBase64()));
     painter.drawPixmap(QPoint(0, 0), cachedPicture(key, QSizeF(w, h), ratio, [&](QPainter &picture) {
                            paintMiniLine(picture, m_values, colour, w, h);
                        }));

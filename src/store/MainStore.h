@@ -102,6 +102,12 @@ public:
     const std::optional<QByteArray> &overview() const { return m_overview; }
     const std::optional<MacAccount> &account() const { return m_account; }
     const QHash<DashboardPeriod, std::shared_ptr<const overview::DashboardPayload>> &dashboards() const { return m_dashboards; }
+    // The ticket under which the period's dashboard was installed: every install has a new one, so a
+    // reader tells two answers apart by it (an address may be taken again); 0 while there is none.
+    quint64 dashboardTicket(DashboardPeriod period) const
+    {
+        return m_dashboards.contains(period) ? m_dashboardApplied.value(period) : 0;
+    }
     bool loadingApps() const { return m_loadingApps; }
     const std::optional<QString> &appsError() const { return m_appsError; }
     bool prefetching() const { return m_prefetching; }

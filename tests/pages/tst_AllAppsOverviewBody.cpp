@@ -16,6 +16,8 @@
 #include "pages/shared/overview/LifetimeView.h"
 #include "pages/shared/overview/MoneyRow.h"
 #include "pages/shared/overview/OverviewFunnelView.h"
+#include "pages/shared/overview/OverTimeTexts.h"
+#include "pages/shared/overview/OverTimeTile.h"
 #include "pages/shared/overview/OverviewPopover.h"
 #include "pages/shared/overview/YesterdayRow.h"
 #include "store/LoadingState.h"
@@ -263,6 +265,63 @@ private slots:
         QCOMPARE(body->pageViews().size(), 3);
     }
 
+    // A sync moves the generation on and brings the apps after it: the run the generation started is
+    // for the old apps, so the apps' change starts another. An added app gets its page views, a removed
+    // one is asked for no more.
+    void theAppsASyncBringsAfterItsRunAreLoaded_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("notAsked");
+        const QString a1 = QStringLiteral("a1"), a2 = QStringLiteral("a2"), a3 = QStringLiteral("a3");
+        QTest::newRow("added") << QStringList { a1, a2 } << QStringList { a1, a2, a3 } << QString();
+        QTest::newRow("removed") << QStringList { a1, a2, a3 } << QStringList { a1, a3 } << a2;
+    }
+
+    void theAppsASyncBringsAfterItsRunAreLoaded()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QString, notAsked);
+        OverviewFixture f;
+        f.fake.on("GET", "/api/v1/mac/apps/a1/downloads", delayed(100, 300));
+        f.fake.on("GET", "/api/v1/mac/apps/a2/downloads", delayed(50, 0));
+        f.fake.on("GET", "/api/v1/mac/apps/a3/downloads", delayed(25, 0));
+        auto page = richPage(f);
+        QVERIFY(page);
+        AllAppsOverviewBody *body = page->body();
+        const QList<TrackedApp> all = f.store->ownApps();
+        const auto appsOf = [&](const QStringList &ids) {
+            QList<TrackedApp> apps;
+            for (const TrackedApp &app : all) {
+                if (ids.contains(app.id))
+                    apps.append(app);
+            }
+            return apps;
+        };
+        body->setOwnApps(appsOf(before));
+        QVERIFY(QTest::qWaitFor([&] { return !body->pageViewsLoading(); }, 10000));
+        const auto askedFor = [&](const QString &id) {
+            return f.fake.requests("GET", QByteArray("/api/v1/mac/apps/") + id.toUtf8() + "/downloads").size();
+        };
+        const qsizetype removedAsked = notAsked.isEmpty() ? 0 : askedFor(notAsked);
+
+        body->setGeneration(f.store->generation() + 1);
+        body->setOwnApps(appsOf(after));
+        QVERIFY(QTest::qWaitFor([&] { return !body->pageViewsLoading(); }, 10000));
+        QTest::qWait(400); // a run left behind would ask its next app by now
+        QCOMPARE(body->pageViews().size(), after.size());
+        for (const QString &id : after)
+            QVERIFY2(body->pageViews().contains(id), qPrintable(id));
+        if (notAsked.isEmpty()) {
+            // Every app of the answer has its figure: the funnel gains its page views.
+            const auto *pageViewsRow = body->funnelView()->model().row(FunnelStep::pageViews);
+            QVERIFY(pageViewsRow && pageViewsRow->value);
+        } else {
+            QCOMPARE(askedFor(notAsked), removedAsked);
+        }
+    }
+
     // The funnel card follows the stored mode; the picker writes it and swaps the content.
     void funnelModeIsStoredAndSwapsTheContent()
     {
@@ -282,6 +341,58 @@ private slots:
         // An unknown stored mode reads as the snapshot.
         f.settings.setValue(SettingKey::funnelViewMode, QStringLiteral("sideways"));
         QCOMPARE(body->funnelMode(), QStringLiteral("snapshot"));
+    }
+
+    // New figures reach the over-time tiles in place: the grid and the tile under the pointer stay, the
+    // point stays hovered, and its read-out gives the new figure.
+    void overTimeTilesTakeNewFiguresUnderThePointer()
+    {
+        OverviewFixture f;
+        f.settings.setValue(SettingKey::funnelViewMode, QStringLiteral("overTime"));
+        auto page = richPage(f);
+        QVERIFY(page);
+        AllAppsOverviewBody *body = page->body();
+        QVERIFY(QTest::qWaitFor([&] { return !body->pageViewsLoading(); }, 10000));
+        deliverPending();
+        const QPointer<overview::FunnelOverTimeGrid> grid = body->overTimeGrid();
+        QVERIFY(grid && !grid->tiles().isEmpty());
+        const QList<overview::OverTimeTile *> tiles = grid->tiles();
+        const auto downloadsTile = std::find_if(tiles.cbegin(), tiles.cend(), [](const overview::OverTimeTile *t) {
+            return t->metric().step == FunnelStep::downloads && !t->metric().isRate;
+        });
+        QVERIFY(downloadsTile != tiles.cend());
+        const QPointer<overview::OverTimeTile> tile = *downloadsTile;
+        overview::OverTimeChart *chart = tile->chart();
+        QVERIFY(!tile->metric().points.isEmpty());
+        QTest::mouseMove(chart, QPoint(chart->width() - 2, chart->height() / 2));
+        const std::optional<QString> hovered = chart->hovered();
+        QVERIFY(hovered);
+        const overview::OverTimeMetric before = tile->metric();
+
+        // Twice the downloads every day.
+        QJsonObject answer = QJsonDocument::fromJson(richOverviewAnswer(QStringLiteral("month"))).object();
+        QJsonObject funnel = answer.value(QStringLiteral("funnel")).toObject();
+        QJsonObject all = funnel.value(QStringLiteral("all")).toObject();
+        QJsonObject series = all.value(QStringLiteral("series")).toObject();
+        QJsonArray downloads = series.value(QStringLiteral("downloads")).toArray();
+        for (qsizetype i = 0; i < downloads.size(); ++i)
+            downloads.replace(i, downloads.at(i).toDouble() * 2);
+        series.insert(QStringLiteral("downloads"), downloads);
+        all.insert(QStringLiteral("series"), series);
+        funnel.insert(QStringLiteral("all"), all);
+        answer.insert(QStringLiteral("funnel"), funnel);
+        f.replies.insert("month", FakeReply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+        QVERIFY(refreshOverviewPage(f, *page, "month"));
+        QVERIFY(QTest::qWaitFor([&] { return tile && tile->metric() != before; }, 10000));
+        deliverPending();
+        QCOMPARE(body->overTimeGrid(), grid.data());
+        QVERIFY(tile && grid->tiles().contains(tile.data()));
+        QCOMPARE(chart->hovered(), hovered);
+        const auto point = std::find_if(tile->metric().points.cbegin(), tile->metric().points.cend(),
+                                        [&](const overview::OverTimeMetric::Point &p) { return p.id == hovered; });
+        QVERIFY(point != tile->metric().points.cend());
+        const QStringList texts = visibleTexts(tile);
+        QVERIFY2(texts.contains(overview::OverTimeTexts::pointText(tile->metric(), *point)), qPrintable(texts.join(u'|')));
     }
 
     // A By-app row opens the app's overview, a search-ranks row its rankings, the first action its page.

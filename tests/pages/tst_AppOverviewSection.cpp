@@ -19,6 +19,7 @@
 #include "store/MainStore.h"
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
+#include "support/DashboardSlot.h"
 #include "support/FakeTime.h"
 #include "support/Gallery.h"
 #include "support/HomeSamples.h"
@@ -463,6 +464,37 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTRY_VERIFY_WITH_TIMEOUT(body.funnelView() && body.funnelView()->isVisible(), 10000); // bars of their own, not the retired ones
         QCOMPARE(body.funnelHeader()->mode(), QStringLiteral("snapshot"));
+    }
+
+    // A newer dashboard may be decoded where a freed one lay: the funnel draws its figures all the same.
+    void aDashboardAtAFreedAddressIsDrawn()
+    {
+        FakeServer fake;
+        QTemporaryDir data;
+        DashboardSlot slot;
+        auto store = makeTestStore(fake.url(), data.path(), TestStoreOptions { .dashboards = slot.codec() });
+        QVERIFY(slot.install(*store, test::overviewSampleBody({ .period = QStringLiteral("month") })));
+
+        const auto app = decodeJson<overview::AppOverviewData>(fundedBody(false));
+        QVERIFY(app);
+        PageContext context;
+        context.store = store.get();
+        appoverview::AppOverviewBody body(context, TrackedApp { QStringLiteral("a1"), QStringLiteral("Brightly") }, *app, OverviewPeriod::month);
+        body.resize(900, 1600);
+        body.show();
+        const auto daily = [](const appoverview::AppOverviewBody &shown) {
+            const auto *row = shown.funnelView() ? shown.funnelView()->model().row(FunnelStep::downloads) : nullptr;
+            return row ? row->daily : QList<double>();
+        };
+        const QList<double> before = daily(body);
+        QVERIFY(!before.isEmpty());
+
+        QVERIFY(slot.install(*store, test::overviewSampleBody({ .period = QStringLiteral("month"), .scale = 2 })));
+        QCoreApplication::sendPostedEvents();
+        // What a page opened now on the same dashboard draws.
+        appoverview::AppOverviewBody fresh(context, TrackedApp { QStringLiteral("a1"), QStringLiteral("Brightly") }, *app, OverviewPeriod::month);
+        QVERIFY(daily(fresh) != before);
+        QTRY_COMPARE(daily(body), daily(fresh));
     }
 
     // Rank-move rows draw an icon only from an http(s) address with a host.

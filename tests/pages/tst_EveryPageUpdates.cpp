@@ -228,15 +228,15 @@ private slots:
 
     // Every page All apps shows, open while the own apps change: an app added is asked for at once and
     // shown, an app removed is asked for no more, not even by the next refresh, and is no longer shown.
-    // A page that asks nothing per app (it reads the store) or names no app is held to the rest.
+    // The apps come as a sync brings them: the generation moves on first, the new apps follow once the
+    // account's answer is in. A page that asks nothing per app (it reads the store) or names no app is
+    // held to the rest.
     void everyAllAppsPageFollowsTheOwnApps_data()
     {
         QTest::addColumn<AppSection>("section");
         QList<AppSection> sections;
         for (const PageDriver &driver : pageDrivers()) {
-            // The overview of all apps reads the account's views, not the apps' own.
-            if (driver.allApps || !hasAllAppsView(driver.section) || driver.section == AppSection::overview
-                || sections.contains(driver.section))
+            if (driver.allApps || !hasAllAppsView(driver.section) || sections.contains(driver.section))
                 continue;
             sections.append(driver.section);
             if (pageShardTakes(sections.size() - 1))
@@ -258,12 +258,17 @@ private slots:
         Page &page = rig.make(section, true, { first, second });
         QVERIFY(rig.settle());
         QVERIFY(rig.askedFor(third, 0).isEmpty());
-        QVERIFY(!everyPageShowsName(page, shortAppName(third.name)));
+        // The overview draws the account's answer, which names every app of the account; only what it
+        // asks per app (the page views) follows the own apps.
+        const bool namesOwnApps = section != AppSection::overview;
+        QVERIFY(!namesOwnApps || !everyPageShowsName(page, shortAppName(third.name)));
         const bool asksPerApp = !rig.askedFor(first, 0).isEmpty();
-        const bool namesApps = everyPageShowsName(page, shortAppName(second.name));
+        const bool namesApps = namesOwnApps && everyPageShowsName(page, shortAppName(second.name));
 
         // An app added (in Settings, or by a sync) while the page is open.
         qsizetype mark = rig.requestMark();
+        (void)rig.store().refresh();
+        page.setGeneration(rig.store().generation());
         page.setOwnApps({ first, second, third });
         QVERIFY(rig.settle());
         if (asksPerApp)

@@ -162,6 +162,22 @@ private slots:
         sheet->close();
     }
 
+    // An answer after midnight reads its latest day by that day's clock: what was "today" is "yesterday".
+    void anAnswerAfterMidnightSaysYesterday()
+    {
+        SheetFixture f;
+        auto *sheet = new KeywordDetailView(*f.store, f.clock, u"a"_s, u"k1"_s, QString(), &f.parent);
+        sheet->show();
+        QTRY_COMPARE(sheet->loader()->state(), RemoteLoader::State::Content);
+        const auto sentence = [sheet] { return sheet->findChild<TextLabel *>(u"deepDiveSentence"_s)->text(); };
+        QCOMPARE(sentence(), u"Trail Journal's rank today, from 200+ a week ago"_s);
+        f.clock.setNow(QDateTime(QDate(2024, 3, 9), QTime(12, 0), QTimeZone::utc()));
+        sheet->setWindow(u"90d"_s);
+        QTRY_COMPARE(f.windowsAsked(), (QStringList { u"30d"_s, u"90d"_s }));
+        QTRY_COMPARE(sentence(), u"Trail Journal's rank yesterday, from 200+ a week ago"_s);
+        sheet->close();
+    }
+
     void showsTheSectionsAndHidesMissingOnes()
     {
         SheetFixture f;
@@ -270,7 +286,7 @@ private slots:
 
         WidgetCensus census(&content);
         dive.ranksByDate.insert(last.toString(Qt::ISODate), 3);
-        content.setDive(dive);
+        content.setDive(dive, last);
         extras.autocomplete = { { u"fiel"_s, u"us"_s, 2 } };
         content.setExtras(extras);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -311,7 +327,7 @@ private slots:
 
         for (const int days : { 90, 30 }) {
             bar->setValue(0);
-            content.setDive(deepDiveFixture(last, days));
+            content.setDive(deepDiveFixture(last, days), last);
             QTRY_COMPARE(bar->value(), bar->maximum());
             QVERIFY(bar->maximum() > 0);
             QCOMPARE(card->grid()->layoutData().headers.size(), days);

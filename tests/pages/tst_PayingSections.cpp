@@ -210,6 +210,48 @@ private slots:
         QVERIFY(!section.picked());
     }
 
+    // The open trial list takes another list of people in place: the same card and table, the new rows;
+    // emptied, it says so in the same card, and filled again it lists them.
+    void trialListTakesNewPeopleInPlace()
+    {
+        const RevenueData data = fixtureRevenue();
+        RevMix mix = *data.mix;
+        QVERIFY(!mix.trial.people.empty());
+        CustomerMixSection section;
+        section.setInput({ mix, data.customers, OverviewPeriod::month, {} });
+        section.resize(900, 600);
+        section.show();
+        section.toggle(CustomerKind::trial);
+        const QPointer<TrialPeopleCard> trials = qobject_cast<TrialPeopleCard *>(section.pickedList());
+        QVERIFY(trials && trials->table());
+        const QPointer<paying::RevenueTable> table = trials->table();
+        const std::size_t before = table->rows().size();
+
+        RevTrialPerson another = mix.trial.people.front();
+        another.country = QStringLiteral("de");
+        mix.trial.people.push_back(another);
+        section.setInput({ mix, data.customers, OverviewPeriod::month, {} });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(section.pickedList(), trials.data());
+        QCOMPARE(trials->table(), table.data());
+        QCOMPARE(table->rows().size(), before + 1);
+
+        mix.trial.people.clear();
+        section.setInput({ mix, data.customers, OverviewPeriod::month, {} });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(section.pickedList(), trials.data());
+        QVERIFY(!trials->table());
+        QVERIFY(visibleTexts(trials).contains(QStringLiteral("Apple's subscriber report doesn't list them yet.")));
+
+        mix.trial.people.push_back(another);
+        section.setInput({ mix, data.customers, OverviewPeriod::month, {} });
+        QCOMPARE(section.pickedList(), trials.data());
+        QVERIFY(trials->table());
+        QVERIFY(trials->table()->isVisibleTo(trials));
+        QCOMPARE(trials->table()->rows().size(), 1u);
+        QVERIFY(!visibleTexts(trials).contains(QStringLiteral("Apple's subscriber report doesn't list them yet.")));
+    }
+
     void mixWithoutRetryOrTrialPeople()
     {
         RevMix mix;

@@ -128,6 +128,61 @@ private slots:
         QCOMPARE(page.appFilter(), std::optional<QString>(QStringLiteral("a1")));
     }
 
+    // Against a competitor only the filtered app was asked for: the next chip's first render, before
+    // its own answer lands, shows none of that app's searches or competitors.
+    void anotherChipNeverShowsTheLastAppsRows_data()
+    {
+        QTest::addColumn<QString>("next"); // empty: All
+        QTest::newRow("another app") << QStringLiteral("a1");
+        QTest::newRow("all apps") << QString();
+    }
+
+    void anotherChipNeverShowsTheLastAppsRows()
+    {
+        QFETCH(QString, next);
+        RankingsFixture f;
+        f.serve("a1", "k");
+        f.serve("a2", "m");
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown(), 10000);
+        page.pickApp(QStringLiteral("a2"));
+        page.setCompareId(QStringLiteral("rival"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.fake.requests("GET", RankingsFixture::path("a2", "rankings")).size(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown() && !page.renderRequested(), 10000);
+        QCOMPARE(gridTerms(page).value(0), QStringLiteral("a2:habit tracker"));
+        QCOMPARE(page.competitorChoices().size(), 1);
+
+        page.pickApp(next.isEmpty() ? std::nullopt : std::optional<QString>(next));
+        // The render the pick asked for, and nothing the store answers after it.
+        QCoreApplication::sendPostedEvents(&page, QEvent::MetaCall);
+        const auto *content = page.findChild<RankingsContent *>();
+        const QStringList shown = content && content->isVisible() ? gridTerms(page) : QStringList();
+        QVERIFY2(std::none_of(shown.cbegin(), shown.cend(), [](const QString &term) { return term.startsWith(QLatin1String("a2:")); }),
+                 qPrintable(shown.join(u',')));
+        QVERIFY(page.competitorChoices().isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!gridTerms(page).isEmpty() && content->isVisible(), 10000);
+        if (!next.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(gridTerms(page).value(0), QStringLiteral("a1:habit tracker"), 10000);
+    }
+
+    // "Checked today" is the day the page shows, not the day the summary came: an equal refresh after
+    // midnight says "yesterday".
+    void checkedTodayTurnsAtMidnight()
+    {
+        RankingsFixture f;
+        f.serve("a1", "k");
+        f.clock->setNow(QDateTime(QDate(2025, 3, 5), QTime(12, 0), QTimeZone::systemTimeZone()));
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(&page, QStringLiteral("Checked today")), 10000);
+        f.clock->setNow(QDateTime(QDate(2025, 3, 6), QTime(0, 5), QTimeZone::systemTimeZone()));
+        const qsizetype asked = f.fake.requests("GET", RankingsFixture::path("a1", "rankings")).size();
+        f.store->refresh();
+        page.setGeneration(f.store->generation());
+        QTRY_VERIFY_WITH_TIMEOUT(f.fake.requests("GET", RankingsFixture::path("a1", "rankings")).size() > asked, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(&page, QStringLiteral("Checked yesterday")), 10000);
+    }
+
     void choiceOfBaselineAcrossPeriods()
     {
         RankingsFixture f;

@@ -268,6 +268,68 @@ private slots:
     }
 
 
+    // Another version of a review reaches its row in place: the text the user selected stays selected,
+    // More keeps the focus and the fold, and the row reads the new version.
+    void reviewRowTakesAnotherVersionInPlace_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a reply arrives") << QStringLiteral("reply");
+        QTest::newRow("the title is fixed") << QStringLiteral("title");
+        QTest::newRow("the rating changes") << QStringLiteral("rating");
+    }
+
+    void reviewRowTakesAnotherVersionInPlace()
+    {
+        QFETCH(QString, change);
+        Review review;
+        review.rating = 2;
+        review.title = QStringLiteral("Drops long tracks");
+        review.body = QString(QStringLiteral("The map drops every track longer than ten kilometres. ")).repeated(6);
+        review.reviewedAt = QStringLiteral("2026-03-07T10:00:00Z");
+        ReviewRow row({ review, std::nullopt });
+        row.resize(420, 400);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const QPointer<SelectableText> body = row.bodyText();
+        const QPointer<QPushButton> more = row.openButton();
+        QVERIFY(body && more);
+        more->click();
+        body->selectAll();
+        more->setFocus(Qt::TabFocusReason);
+        QVERIFY(more->hasFocus());
+
+        Review next = review;
+        QString shown;
+        if (change == QLatin1String("reply")) {
+            next.response = QStringLiteral("Fixed in 2.5, thank you!");
+            shown = *next.response;
+        } else if (change == QLatin1String("title")) {
+            next.title = QStringLiteral("Dropped long tracks");
+            shown = *next.title;
+        } else {
+            next.rating = 4;
+        }
+        row.setInput({ next, std::nullopt });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(row.bodyText(), body.data());
+        QCOMPARE(row.openButton(), more.data());
+        QVERIFY(body->hasSelection());
+        QVERIFY(more->hasFocus());
+        QVERIFY(row.isOpen());
+        QCOMPARE(more->text(), QStringLiteral("Less"));
+        if (!shown.isEmpty()) {
+            QStringList texts;
+            for (const SelectableText *text : row.findChildren<SelectableText *>())
+                texts.append(text->text());
+            for (const TextLabel *label : row.findChildren<TextLabel *>())
+                texts.append(label->text());
+            QVERIFY2(texts.contains(shown), qPrintable(texts.join(u'|')));
+            if (change == QLatin1String("title"))
+                QVERIFY(!texts.contains(*review.title));
+        }
+    }
+
     // A long title wraps under the stars onto a second line and stops there, cut with an ellipsis.
     void reviewTitleTakesAtMostTwoLines()
     {

@@ -18,6 +18,7 @@
 #include "store/RemoteLoader.h"
 #include "RevenueFixture.h"
 #include "StageSettled.h"
+#include "support/DashboardSlot.h"
 #include "support/EventLoopWait.h"
 #include "support/FedBlock.h"
 #include "support/FakeServer.h"
@@ -110,6 +111,16 @@ struct StageFixture
         options.period = QStringLiteral("month");
         options.rich = true;
         fake.on("GET", "/api/v1/mac/overview", FakeReply::json(overviewSampleBody(options)));
+    }
+
+    // A refresh of the store, as the window passes it on; true once `path` was asked again and the
+    // page settled.
+    bool refresh(StageOverviewPage *stagePage, const QByteArray &path)
+    {
+        const int asked = fake.count("GET", path);
+        (void)store->refresh();
+        stagePage->setGeneration(store->generation());
+        return QTest::qWaitFor([&] { return fake.count("GET", path) > asked; }, 10000) && stagePageSettled(stagePage);
     }
 
     StageOverviewBody *bodyWhenLoaded(StageOverviewPage *stagePage)
@@ -324,17 +335,82 @@ private slots:
                         FakeReply::json(stageOverviewBody("a", true).replace(R"("value":120)", R"("value":135)").replace(R"("value":70})", R"("value":85})")));
         fixture.fake.on("GET", appPath("a", "downloads"),
                         FakeReply::json(R"({"periods":{"month":{"funnel":[{"key":"search","label":"Search","pageViews":300,"downloads":90}]}}})"));
-        const int asked = fixture.fake.count("GET", appPath("a", "overview"));
-        (void)fixture.store->refresh();
-        page->setGeneration(fixture.store->generation());
-        QTRY_VERIFY(fixture.fake.count("GET", appPath("a", "overview")) > asked);
-        QVERIFY(stagePageSettled(page));
+        QVERIFY(fixture.refresh(page, appPath("a", "overview")));
 
         QCOMPARE(body->findChild<TextLabel *>(QStringLiteral("stageValue")), value.data());
         QCOMPARE(value->text(), QStringLiteral("135"));
         QCOMPARE(growth->dayCard(), card.data());
         QCOMPARE(body->findChild<QWidget *>(QStringLiteral("neighbours")), neighbours.data());
         QCOMPARE(card->input().series.constFirst().points.constLast().value, std::optional<double>(85));
+    }
+
+    // A newer dashboard may be decoded where a freed one lay: a page of several apps, which reads its
+    // figures from the dashboard, draws the new ones all the same.
+    void aDashboardAtAFreedAddressIsDrawn()
+    {
+        StageFixture fixture;
+        DashboardSlot slot;
+        fixture.store = makeTestStore(fixture.fake.url(), fixture.data.path(),
+                                      TestStoreOptions { .token = QStringLiteral("token"), .dashboards = slot.codec() });
+        fixture.serveDashboard();
+        fixture.serveApp("a1");
+        fixture.serveApp("a2");
+        OverviewSampleOptions month;
+        month.period = QStringLiteral("month");
+        month.rich = true;
+        QVERIFY(slot.install(*fixture.store, overviewSampleBody(month)));
+        StageOverviewBody *body = fixture.bodyWhenLoaded(fixture.open(AppSection::stageDownloads, { "a1", "a2" }));
+        QVERIFY(body);
+        const QPointer<TextLabel> value = body->findChild<TextLabel *>(QStringLiteral("stageValue"));
+        QVERIFY(value);
+        const QString before = value->text();
+
+        month.scale = 2;
+        QVERIFY(slot.install(*fixture.store, overviewSampleBody(month)));
+        QTRY_VERIFY2(value && value->text() != before, qPrintable(before));
+    }
+
+    // New facts reach the "Improve it" cards in place: a card the user left focused keeps the focus
+    // and reads the new figures.
+    void improveCardsTakeNewFactsInPlace()
+    {
+        StageFixture fixture;
+        fixture.serveApp("a");
+        StageOverviewPage *page = fixture.open(AppSection::stageDownloads, { "a" });
+        StageOverviewBody *body = fixture.bodyWhenLoaded(page);
+        QVERIFY(body);
+        const QPointer<ImproveSection> improve = body->findChild<ImproveSection *>();
+        QVERIFY(improve);
+        const QPointer<QAbstractButton> card = improve->findChild<QAbstractButton *>(QStringLiteral("improve-downloads"));
+        QVERIFY(card);
+        const auto texts = [&card] {
+            QStringList shown;
+            for (const TextLabel *label : card->findChildren<TextLabel *>()) {
+                if (label->isVisibleTo(card))
+                    shown.append(label->text());
+            }
+            return shown;
+        };
+        const QStringList before = texts();
+        QVERIFY2(before.contains(QStringLiteral("of downloads from search")), qPrintable(before.join(u'|')));
+        QApplication::setActiveWindow(page);
+        card->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(card->hasFocus());
+
+        fixture.fake.clearRoutes();
+        fixture.fake.on("GET", "/api/v1/mac/overview", FakeReply::json("{}", 500));
+        fixture.fake.on("GET", appPath("a", "overview"), FakeReply::json(stageOverviewBody("a", true)));
+        fixture.fake.on("GET", appPath("a", "downloads"),
+                        FakeReply::json(R"({"periods":{"month":{"funnel":[{"key":"search","label":"Search","pageViews":300,"downloads":90},
+                                                          {"key":"web","label":"Web","pageViews":100,"downloads":30}]}}})"));
+        QVERIFY(fixture.refresh(page, appPath("a", "downloads")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(body->findChild<ImproveSection *>(), improve.data());
+        QVERIFY(card);
+        QTRY_VERIFY2(texts() != before, qPrintable(texts().join(u'|')));
+        QVERIFY2(texts().contains(QStringLiteral("75%")), qPrintable(texts().join(u'|')));
+        QVERIFY(card->hasFocus());
     }
 
     // One app has no side-by-side card; two do, and a column opens that app's page views.

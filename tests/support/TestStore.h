@@ -24,6 +24,8 @@ struct TestStoreOptions
     std::shared_ptr<const Clock> clock; // the store's own when none
     std::shared_ptr<Sleeper> sleeper;
     bool runningTests = false;
+    // How the store decodes dashboards; the pages' own codec when empty.
+    DashboardCodec dashboards;
 };
 
 inline std::unique_ptr<MainStore> makeTestStore(const QUrl &base, const QString &folder, const TestStoreOptions &options = {})
@@ -36,7 +38,7 @@ inline std::unique_ptr<MainStore> makeTestStore(const QUrl &base, const QString 
     context.dataFolder = folder;
     context.transport = std::make_shared<CurlTransport>();
     context.clientHeader = QStringLiteral("1.0 (1); Test");
-    context.dashboards = overview::overviewDashboardCodec();
+    context.dashboards = options.dashboards.decode ? options.dashboards : overview::overviewDashboardCodec();
     if (options.clock)
         context.clock = options.clock;
     if (options.sleeper)

@@ -108,8 +108,15 @@ void AllAppsOverviewBody::setOwnApps(QList<TrackedApp> apps)
 {
     if (apps == m_ownApps)
         return;
+    const bool otherIds = appIdsOf(apps) != appIdsOf(m_ownApps);
     m_ownApps = std::move(apps);
-    redraw();
+    if (!otherIds) {
+        redraw();
+        return;
+    }
+    // The running load asks for the apps it started with: an app added would never get its views and
+    // a removed one would still be asked for.
+    startPageViews();
 }
 
 void AllAppsOverviewBody::setGeneration(qint64 generation)

@@ -17,14 +17,14 @@ namespace velmora::appoverview {
 using overview::AppOverviewData;
 
 // What the funnel is drawn from: the answer's funnel, impressions and downloads, the dashboard (told
-// apart by the payload it points at), the page views and the period. The model is worked out again
+// apart by the store's install ticket), the page views and the period. The model is worked out again
 // only when one of them changed.
 struct AppFunnelSources
 {
     std::optional<overview::HomeFunnel> funnel;
     std::optional<AppOverviewData::Seen> seen;
     std::optional<AppOverviewData::Downloads> downloads;
-    const void *dashboard = nullptr;
+    quint64 dashboard = 0;
     std::optional<double> pageViews;
     std::optional<PageViewsTrend> pageViewsTrend;
     OverviewPeriod period = OverviewPeriod::month;

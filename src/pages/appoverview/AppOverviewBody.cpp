@@ -222,6 +222,11 @@ const overview::OverviewData *AppOverviewBody::dashboard() const
     return found.value()->home();
 }
 
+quint64 AppOverviewBody::dashboardTicket() const
+{
+    return m_context.store ? m_context.store->dashboardTicket(dashboardPeriod(m_period)) : 0;
+}
+
 void AppOverviewBody::open(AppSection section) const
 {
     if (m_context.openApp)
@@ -290,7 +295,7 @@ void AppOverviewBody::funnelBlock(QStringList &keys, const overview::OverviewDat
         return;
     const overview::Funnel *server = appFunnel(board, m_app.id);
     AppFunnelInput input;
-    input.sources = { m_data.funnel, m_data.seen, m_data.downloads, board, m_pageViews, m_pageViewsTrend, m_period };
+    input.sources = { m_data.funnel, m_data.seen, m_data.downloads, dashboardTicket(), m_pageViews, m_pageViewsTrend, m_period };
     input.model = [this, server] { return appFunnelModel(m_data, m_period, server, m_pageViews, m_pageViewsTrend); };
     input.metrics = appOverTimeMetrics(server, m_period);
     input.mode = m_context.settings ? m_context.settings->string(SettingKey::funnelViewMode).value_or(QStringLiteral("snapshot"))

@@ -86,6 +86,7 @@ private:
     void render();
     void renderLater();
     const overview::OverviewData *dashboard() const;
+    quint64 dashboardTicket() const;
     void open(AppSection section) const;
     // Each puts its block's key in `keys` when the block shows, made or fed.
     void dayBlock(QStringList &keys);

@@ -142,9 +142,10 @@ DeepDiveContent::DeepDiveContent(const DeepDive &dive, const DeepDiveExtras &ext
     refreshCompared();
 }
 
-void DeepDiveContent::setDive(const DeepDive &dive)
+void DeepDiveContent::setDive(const DeepDive &dive, const QDate &today)
 {
     m_dive = dive;
+    m_today = today;
     showFacts();
     showInsights();
     refreshCompared();

@@ -70,7 +70,8 @@ class DeepDiveContent final : public QWidget
 public:
     DeepDiveContent(const DeepDive &dive, const DeepDiveExtras &extras, const QDate &today, QWidget *parent = nullptr);
 
-    void setDive(const DeepDive &dive);
+    // Another answer, read on the day it came: "today" and "yesterday" move on with the clock.
+    void setDive(const DeepDive &dive, const QDate &today);
     void setExtras(const DeepDiveExtras &extras);
     const QList<qint64> &compared() const { return m_compared; }
     // Puts the app on the chart, or takes it off when it is there.

@@ -116,10 +116,11 @@ KeywordDetailView::KeywordDetailView(MainStore &store, const Clock &clock, const
                                             if (title->text().isEmpty())
                                                 title->setText(dive.keyword.term);
                                             // Fed again for another window, the content keeps the apps put on the chart.
+                                            const QDate today = clock.now().toLocalTime().date();
                                             if (m_content) {
-                                                m_content->setDive(dive);
+                                                m_content->setDive(dive, today);
                                             } else {
-                                                m_content = new DeepDiveContent(dive, m_extras, clock.now().toLocalTime().date(), m_body);
+                                                m_content = new DeepDiveContent(dive, m_extras, today, m_body);
                                                 m_body->layout()->addWidget(m_content);
                                             }
                                         },

@@ -131,7 +131,11 @@ bool RankingsSection::refreshShown()
         m_meta = rankings::tableMeta(*m_shownData, m_rankingsGroup);
         break;
     case RankingsKind::filtered: {
+        // Asked for one app against a competitor: under another app's chip (or All) those rows are not
+        // what the chip says, so nothing is shown until the answer for the new pick lands.
         const QString appId = m_rankingsIds.first();
+        if (m_state.appFilter != appId)
+            break;
         m_shownData = trendRows(models.value(appId).withAppId(appId));
         m_tableMeta = rankings::tableMeta(*m_shownData, m_rankingsGroup);
         break;

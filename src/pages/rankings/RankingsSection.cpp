@@ -333,6 +333,8 @@ void RankingsSection::renderTop()
             }
         }
     }
+    if (summary && summary->latest)
+        input.checked = checkedLabel(*summary->latest, now(), QTimeZone::systemTimeZone());
     if (input == m_topInput)
         return;
     m_topInput = input;
@@ -343,7 +345,7 @@ void RankingsSection::renderTop()
     headline.summary = *summary;
     headline.appCount = m_apps.size();
     if (summary->latest)
-        headline.checked = checkedLabel(*summary->latest, now(), QTimeZone::systemTimeZone());
+        headline.checked = input.checked;
     RankingsBandsCard::Input bands;
     bands.summary = *summary;
     for (qsizetype i = 0; i < input.rows.size(); ++i)

@@ -113,6 +113,7 @@ private:
         QList<TrackedApp> rows; // the apps of the per-app rows, in order
         QList<RankSummary> rowSummaries;
         qsizetype appCount = 0;
+        QString checked; // "today" turns into "yesterday" at midnight with the summary unchanged
         friend bool operator==(const TopInput &, const TopInput &) = default;
     };
 

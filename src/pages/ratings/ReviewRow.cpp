@@ -43,10 +43,12 @@ public:
         symbolColumn->addWidget(new SymbolGlyph(QStringLiteral("bubble.left"), 10, RDColor::secondary, this));
         symbolColumn->addStretch(1);
         row->addLayout(symbolColumn);
-        auto *text = new SelectableText(reply, uiFont(11), RDColor::secondary, this);
-        text->setObjectName(QStringLiteral("replyText"));
-        row->addWidget(text, 1);
+        m_text = new SelectableText(reply, uiFont(11), RDColor::secondary, this);
+        m_text->setObjectName(QStringLiteral("replyText"));
+        row->addWidget(m_text, 1);
     }
+
+    void setReply(const QString &reply) { m_text->setText(reply); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -54,7 +56,18 @@ protected:
         QPainter painter(this);
         painter.fillRect(QRectF(12, 0, 2, height()), ratingsColour().color(0.4));
     }
+
+private:
+    SelectableText *m_text;
 };
+
+// What the title row is drawn from: it holds nothing the user leaves on it, so it is made again when
+// any of it changes.
+bool sameHeader(const ReviewRow::Input &a, const ReviewRow::Input &b)
+{
+    return a.app == b.app && a.review.rating == b.review.rating && a.review.title == b.review.title
+        && reviewMetaLine(a.review) == reviewMetaLine(b.review);
+}
 
 } // namespace
 
@@ -89,68 +102,101 @@ QString reviewMetaLine(const Review &review)
 ReviewRow::ReviewRow(const Input &input, QWidget *parent)
     : QWidget(parent)
     , m_input(input)
+    , m_column(new QVBoxLayout(this))
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    build();
+    m_column->setContentsMargins(0, 9, 0, 9);
+    m_column->setSpacing(4);
+    m_header = new QHBoxLayout;
+    m_header->setSpacing(8);
+    m_column->addLayout(m_header);
+    fillHeader();
+    showBody();
+    showReply();
+    setOpen(m_open);
 }
 
 void ReviewRow::setInput(const Input &input)
 {
     if (input == m_input)
         return;
+    const bool sameTitleRow = sameHeader(input, m_input);
     m_input = input;
-    build();
+    // A new reply or a fixed typo reaches the row in place: the text the user selected and the More
+    // button that has the focus stay.
+    if (!sameTitleRow) {
+        while (QLayoutItem *item = m_header->takeAt(0)) {
+            retireWidget(item->widget());
+            delete item;
+        }
+        fillHeader();
+    }
+    showBody();
+    showReply();
+    setOpen(m_open);
 }
 
-void ReviewRow::build()
+void ReviewRow::fillHeader()
 {
-    if (m_inner)
-        retireWidget(m_inner);
-    m_body = nullptr;
-    m_button = nullptr;
-    m_inner = new QWidget(this);
-    layout()->addWidget(m_inner);
     const Review &review = m_input.review;
-    auto *column = new QVBoxLayout(m_inner);
-    column->setContentsMargins(0, 9, 0, 9);
-    column->setSpacing(4);
-
-    auto *header = new QHBoxLayout;
-    header->setSpacing(8);
     if (m_input.app) {
-        auto *icon = new AppStoreIcon(appIconUrl(m_input.app->iconUrl), 14, m_inner);
+        auto *icon = new AppStoreIcon(appIconUrl(m_input.app->iconUrl), 14, this);
         icon->setToolTip(plainToolTip(m_input.app->name));
-        header->addWidget(icon, 0, Qt::AlignVCenter);
+        m_header->addWidget(icon, 0, Qt::AlignVCenter);
     }
-    header->addWidget(new Stars(double(review.rating), 10, m_inner), 0, Qt::AlignVCenter);
+    m_header->addWidget(new Stars(double(review.rating), 10, this), 0, Qt::AlignVCenter);
     if (review.title && !review.title->isEmpty()) {
-        auto *title = new TextLabel(*review.title, uiFont(13, QFont::Medium), RDColor::ink, m_inner);
+        auto *title = new TextLabel(*review.title, uiFont(13, QFont::Medium), RDColor::ink, this);
         title->setLines(TextLabel::Lines::wrap);
         title->setMaxLines(2);
-        header->addWidget(title, 1);
+        m_header->addWidget(title, 1);
     } else {
-        header->addStretch(1);
+        m_header->addStretch(1);
     }
-    header->addSpacing(8);
-    header->addWidget(new ReviewMeta(reviewMetaParts(review), uiFont(11), m_inner));
-    column->addLayout(header);
+    m_header->addSpacing(8);
+    m_header->addWidget(new ReviewMeta(reviewMetaParts(review), uiFont(11), this));
+}
 
-    if (review.body && !review.body->isEmpty()) {
-        m_body = new SelectableText(*review.body, uiFont(13), RDColor::secondary, m_inner);
-        column->addWidget(m_body);
-        if (reviewIsLong(review.body)) {
-            m_button = new QPushButton(m_inner);
-            m_button->setFlat(true);
-            m_button->setFont(uiFont(11));
-            linkPointer(m_button);
-            connect(m_button, &QPushButton::clicked, this, [this] { setOpen(!m_open); });
-            column->addWidget(m_button, 0, Qt::AlignLeft);
-        }
+void ReviewRow::showBody()
+{
+    const std::optional<QString> &body = m_input.review.body;
+    if (!body || body->isEmpty()) {
+        retireWidget(std::exchange(m_button, nullptr));
+        retireWidget(std::exchange(m_body, nullptr));
+        return;
     }
-    if (review.response && !review.response->isEmpty())
-        column->addWidget(new ReplyBlock(*review.response, m_inner));
-    setOpen(m_open);
+    if (m_body) {
+        m_body->setText(*body);
+    } else {
+        m_body = new SelectableText(*body, uiFont(13), RDColor::secondary, this);
+        m_column->insertWidget(m_column->indexOf(m_header) + 1, m_body);
+    }
+    if (!reviewIsLong(body)) {
+        retireWidget(std::exchange(m_button, nullptr));
+        return;
+    }
+    if (m_button)
+        return;
+    m_button = new QPushButton(this);
+    m_button->setFlat(true);
+    m_button->setFont(uiFont(11));
+    linkPointer(m_button);
+    connect(m_button, &QPushButton::clicked, this, [this] { setOpen(!m_open); });
+    m_column->insertWidget(m_column->indexOf(m_body) + 1, m_button, 0, Qt::AlignLeft);
+}
+
+void ReviewRow::showReply()
+{
+    const std::optional<QString> &reply = m_input.review.response;
+    if (!reply || reply->isEmpty()) {
+        retireWidget(std::exchange(m_reply, nullptr));
+        return;
+    }
+    if (m_reply) {
+        static_cast<ReplyBlock *>(m_reply)->setReply(*reply);
+        return;
+    }
+    m_reply = new ReplyBlock(*reply, this);
+    m_column->addWidget(m_reply);
 }
 
 void ReviewRow::setOpen(bool open)

@@ -8,7 +8,9 @@
 
 #include <optional>
 
+class QHBoxLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace velmora {
 class SelectableText;
@@ -48,13 +50,17 @@ public:
     SelectableText *bodyText() const { return m_body; }
 
 private:
-    void build();
+    void fillHeader();
+    void showBody();
+    void showReply();
 
     Input m_input;
     bool m_open = false;
-    QWidget *m_inner = nullptr;
+    QVBoxLayout *m_column;
+    QHBoxLayout *m_header;
     SelectableText *m_body = nullptr;
     QPushButton *m_button = nullptr;
+    QWidget *m_reply = nullptr;
 };
 
 } // namespace velmora::ratings

@@ -143,7 +143,7 @@ StageOverviewBody::Sources StageOverviewBody::sources() const
 {
     Sources sources;
     sources.overviews = m_overviewsVersion;
-    sources.dashboard = dashboard();
+    sources.dashboard = m_context.store ? m_context.store->dashboardTicket(dashboardPeriod(m_period)) : 0;
     if (m_load)
         sources.load = m_load->versions();
     sources.period = m_period;
@@ -176,34 +176,6 @@ void StageOverviewBody::open(AppSection section) const
 QDateTime StageOverviewBody::now() const
 {
     return m_context.clock ? m_context.clock->now() : QDateTime::currentDateTimeUtc();
-}
-
-template<class T>
-void StageOverviewBody::placeSection(QStringList &names, const QString &name, std::optional<T> &shown, const T &drawn,
-                                     const std::function<QWidget *()> &make)
-{
-    QWidget *holder = m_sections.find(name);
-    if (holder && shown && *shown == drawn) {
-        names << name;
-        return;
-    }
-    QWidget *inside = make();
-    if (!inside) {
-        shown.reset(); // the section leaves with its block
-        return;
-    }
-    shown = drawn;
-    holder = m_sections.ensure(name, [&name] {
-        auto *made = new QWidget;
-        made->setObjectName(name);
-        bareColumn(made, 0);
-        return made;
-    });
-    if (QLayoutItem *item = holder->layout()->itemAt(0))
-        retireWidget(item->widget());
-    holder->layout()->addWidget(inside);
-    holder->setSizePolicy(inside->sizePolicy());
-    names << name;
 }
 
 template<class Block, class Make>
@@ -306,8 +278,9 @@ void StageOverviewBody::render()
     ImproveCards improve;
     for (AppSection section : stageChildPages(m_stage))
         improve.append({ section, childFactRows(in, section) });
-    placeSection(names, QStringLiteral("improve"), m_drawn.improve, improve,
-                 [&]() -> QWidget * { return new ImproveSection(m_stage, improve, [this](AppSection section) { open(section); }); });
+    placeBlock<ImproveSection>(names, QStringLiteral("improve"), [&] {
+        return new ImproveSection(m_stage, improve, [this](AppSection section) { open(section); });
+    })->setInput(improve);
 
     const QList<DataSourceItem> items = stageDataSources(in, now().toLocalTime());
     footer()->setInput({ std::vector<DataSourceItem>(items.cbegin(), items.cend()), key.updated });

@@ -90,7 +90,7 @@ private:
     struct Sources
     {
         quint64 overviews = 0;
-        const void *dashboard = nullptr;
+        quint64 dashboard = 0; // the store's install ticket
         StageLoadVersions load;
         OverviewPeriod period = OverviewPeriod::month;
         friend bool operator==(const Sources &, const Sources &) = default;
@@ -107,7 +107,6 @@ private:
     using ImproveCards = QList<std::pair<AppSection, std::optional<ChildFact>>>;
     struct Drawn
     {
-        std::optional<ImproveCards> improve;
         std::optional<PayingMixInput> customerMix;
         std::optional<PayingTimelineInput> timeline;
     };
@@ -115,11 +114,6 @@ private:
     Sources sources() const;
     const overview::OverviewData *dashboard() const;
     std::optional<QDateTime> lastSync() const;
-    // The section's block, made under `name` on first use; its inside replaced by `make` when `drawn`
-    // differs from what it shows. A null inside leaves the section out.
-    template<class T>
-    void placeSection(QStringList &names, const QString &name, std::optional<T> &shown, const T &drawn,
-                      const std::function<QWidget *()> &make);
     // A section that holds the user's picks: fed its input in place, made on first use.
     template<class Input>
     void placePaying(QStringList &names, const QString &name, const std::optional<Input> &input, std::optional<Input> &shown,

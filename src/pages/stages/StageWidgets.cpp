@@ -460,6 +460,9 @@ void NeighbourRowsCard::build(const overview::OverviewFunnelModel &model)
 ChildPageCard::ChildPageCard(AppSection section, FunnelStep stage, const std::optional<ChildFact> &fact, std::function<void(AppSection)> open,
                              QWidget *parent)
     : QWidget(parent)
+    , m_stage(stage)
+    , m_section(section)
+    , m_fact(fact)
 {
     const DynamicColor main = stage == FunnelStep::impressions ? RDColor::accent : funnelStepColor(stage);
     const DynamicColor soft = stage == FunnelStep::impressions ? RDColor::accentSoft : funnelStepTint(stage);
@@ -478,33 +481,8 @@ ChildPageCard::ChildPageCard(AppSection section, FunnelStep stage, const std::op
     header->addStretch(1);
     header->addWidget(new RDCardChevron);
     label->addLayout(header);
-
-    if (!fact) {
-        label->addWidget(stageText(QStringLiteral("Open ") + sectionTitle(section), 13, QFont::Normal, RDColor::muted));
-    } else {
-        auto *line = new QHBoxLayout;
-        line->setSpacing(6);
-        auto *number = stageText(fact->number, 24, QFont::Bold, RDColor::ink, true);
-        number->setKeepsIdealWidth(true);
-        line->addWidget(number, 0, Qt::AlignBaseline);
-        auto *noun = stageText(fact->noun, 13, QFont::Normal, RDColor::secondary);
-        noun->setObjectName(QStringLiteral("factNoun"));
-        noun->setLines(TextLabel::Lines::wrap);
-        noun->setMaxLines(2);
-        line->addWidget(noun, 1, Qt::AlignBaseline);
-        label->addLayout(line);
-        if (fact->ranks)
-            label->addWidget(new RanksBar(fact->ranks->top3, fact->ranks->top10, fact->ranks->top50, fact->ranks->tracked, 10));
-        else if (fact->meter)
-            label->addWidget(new StageMeter(fact->meter, main, 1.0, 8));
-        if (!fact->chips.isEmpty()) {
-            auto *chips = new QWidget;
-            auto *flow = new FlowLayout(5, chips);
-            for (const FactChip &chip : fact->chips)
-                flow->addWidget(new StageChip(chip));
-            label->addWidget(chips);
-        }
-    }
+    m_factLines = makeFact();
+    label->addWidget(m_factLines);
     label->addStretch(1);
     connect(button, &QAbstractButton::clicked, this, [open, section] {
         if (open)
@@ -512,22 +490,101 @@ ChildPageCard::ChildPageCard(AppSection section, FunnelStep stage, const std::op
     });
 }
 
-ImproveSection::ImproveSection(FunnelStep stage, const QList<std::pair<AppSection, std::optional<ChildFact>>> &cards,
-                               std::function<void(AppSection)> open, QWidget *parent)
+void ChildPageCard::setFact(const std::optional<ChildFact> &fact)
+{
+    if (fact == m_fact)
+        return;
+    m_fact = fact;
+    QWidget *lines = makeFact();
+    static_cast<RDCardButton *>(m_button)->contentLayout()->replaceWidget(m_factLines, lines);
+    retireWidget(std::exchange(m_factLines, lines));
+}
+
+QWidget *ChildPageCard::makeFact() const
+{
+    auto *lines = new QWidget;
+    QVBoxLayout *label = bareColumn(lines, 10);
+    if (!m_fact) {
+        label->addWidget(stageText(QStringLiteral("Open ") + sectionTitle(m_section), 13, QFont::Normal, RDColor::muted));
+        return lines;
+    }
+    const ChildFact &fact = *m_fact;
+    const DynamicColor main = m_stage == FunnelStep::impressions ? RDColor::accent : funnelStepColor(m_stage);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(6);
+    auto *number = stageText(fact.number, 24, QFont::Bold, RDColor::ink, true);
+    number->setKeepsIdealWidth(true);
+    line->addWidget(number, 0, Qt::AlignBaseline);
+    auto *noun = stageText(fact.noun, 13, QFont::Normal, RDColor::secondary);
+    noun->setObjectName(QStringLiteral("factNoun"));
+    noun->setLines(TextLabel::Lines::wrap);
+    noun->setMaxLines(2);
+    line->addWidget(noun, 1, Qt::AlignBaseline);
+    label->addLayout(line);
+    if (fact.ranks)
+        label->addWidget(new RanksBar(fact.ranks->top3, fact.ranks->top10, fact.ranks->top50, fact.ranks->tracked, 10));
+    else if (fact.meter)
+        label->addWidget(new StageMeter(fact.meter, main, 1.0, 8));
+    if (!fact.chips.isEmpty()) {
+        auto *chips = new QWidget;
+        auto *flow = new FlowLayout(5, chips);
+        for (const FactChip &chip : fact.chips)
+            flow->addWidget(new StageChip(chip));
+        label->addWidget(chips);
+    }
+    return lines;
+}
+
+ImproveSection::ImproveSection(FunnelStep stage, const Cards &cards, std::function<void(AppSection)> open, QWidget *parent)
     : QWidget(parent)
-    , m_columns(improveColumns(cards.size()))
+    , m_stage(stage)
+    , m_open(std::move(open))
+    , m_cards(cards)
+    , m_grid(new QGridLayout)
 {
     setObjectName(QStringLiteral("improve"));
     auto *column = bareColumn(this, 12);
     column->addWidget(new RDSectionTitle(QStringLiteral("Improve it")));
-    auto *grid = new QGridLayout;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(12);
-    for (int c = 0; c < m_columns; ++c)
-        grid->setColumnStretch(c, 1);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(12);
+    column->addLayout(m_grid);
+    layOut();
+}
+
+void ImproveSection::setInput(const Cards &cards)
+{
+    if (cards == m_cards)
+        return;
+    const auto pagesOf = [](const Cards &list) {
+        QList<AppSection> pages;
+        for (const auto &card : list)
+            pages.append(card.first);
+        return pages;
+    };
+    const bool samePages = pagesOf(cards) == pagesOf(m_cards);
+    m_cards = cards;
+    if (!samePages) {
+        for (ChildPageCard *card : std::exchange(m_pageCards, {}))
+            retireWidget(card);
+        layOut();
+        return;
+    }
     for (qsizetype i = 0; i < cards.size(); ++i)
-        grid->addWidget(new ChildPageCard(cards.at(i).first, stage, cards.at(i).second, open), int(i / m_columns), int(i % m_columns));
-    column->addLayout(grid);
+        m_pageCards.at(i)->setFact(cards.at(i).second);
+}
+
+void ImproveSection::layOut()
+{
+    for (int c = 0; c < m_columns; ++c)
+        m_grid->setColumnStretch(c, 0);
+    m_columns = improveColumns(m_cards.size());
+    for (int c = 0; c < m_columns; ++c)
+        m_grid->setColumnStretch(c, 1);
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        auto *card = new ChildPageCard(m_cards.at(i).first, m_stage, m_cards.at(i).second, m_open);
+        m_pageCards.append(card);
+        m_grid->addWidget(card, int(i / m_columns), int(i % m_columns));
+    }
 }
 
 MonthBarsCard::MonthBarsCard(const QString &title, const QList<MonthCount> &months, int height, FunnelStep stage, QWidget *parent)

@@ -20,6 +20,8 @@
 
 class QHBoxLayout;
 
+class QGridLayout;
+
 namespace velmora {
 class ConversionChip;
 class MiniBarRow;
@@ -127,9 +129,17 @@ public:
     ChildPageCard(AppSection section, FunnelStep stage, const std::optional<ChildFact> &fact, std::function<void(AppSection)> open,
                   QWidget *parent = nullptr);
     QAbstractButton *button() const { return m_button; }
+    // Another fact under the same title: the card (and the focus on it) stays, the lines below change.
+    void setFact(const std::optional<ChildFact> &fact);
 
 private:
+    QWidget *makeFact() const;
+
+    FunnelStep m_stage;
+    AppSection m_section;
+    std::optional<ChildFact> m_fact;
     QAbstractButton *m_button;
+    QWidget *m_factLines;
 };
 
 // The "Improve it" section: its title over the stage's page cards in 1, 2 or 3 columns.
@@ -139,12 +149,22 @@ class ImproveSection final : public QWidget
     Q_DISABLE_COPY_MOVE(ImproveSection)
 
 public:
-    ImproveSection(FunnelStep stage, const QList<std::pair<AppSection, std::optional<ChildFact>>> &cards,
-                   std::function<void(AppSection)> open, QWidget *parent = nullptr);
+    using Cards = QList<std::pair<AppSection, std::optional<ChildFact>>>;
+
+    ImproveSection(FunnelStep stage, const Cards &cards, std::function<void(AppSection)> open, QWidget *parent = nullptr);
+    // New facts reach the cards of the same pages in place; other pages lay the cards out anew.
+    void setInput(const Cards &cards);
     int columns() const { return m_columns; }
 
 private:
-    int m_columns;
+    void layOut();
+
+    FunnelStep m_stage;
+    std::function<void(AppSection)> m_open;
+    Cards m_cards;
+    int m_columns = 1;
+    QGridLayout *m_grid;
+    QList<ChildPageCard *> m_pageCards;
 };
 
 // The detail cards below take new figures in place: the card and its header stay, each row is kept

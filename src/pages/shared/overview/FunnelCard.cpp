@@ -47,8 +47,13 @@ void FunnelCard::setInput(const Input &input)
     }
     if (input.metrics && input.mode == funnelViewModeRawValue(FunnelViewMode::overTime)) {
         retireWidget(std::exchange(m_view, nullptr));
-        if (m_grid && m_gridMetrics != input.metrics)
-            retireWidget(std::exchange(m_grid, nullptr));
+        if (m_grid && m_gridMetrics != input.metrics) {
+            // New figures for the same tiles are fed in place; other tiles make a new grid.
+            if (m_grid->setMetrics(input.metrics->counts, input.metrics->rates))
+                m_gridMetrics = input.metrics;
+            else
+                retireWidget(std::exchange(m_grid, nullptr));
+        }
         if (!m_grid) {
             m_grid = new FunnelOverTimeGrid(input.metrics->counts, input.metrics->rates);
             m_gridMetrics = input.metrics;

@@ -243,6 +243,27 @@ FunnelOverTimeGrid::FunnelOverTimeGrid(const QList<OverTimeMetric> &counts, cons
     };
     addGrid(counts, 3, kTileCountChart);
     addGrid(rates, std::max(1, int(rates.size())), kTileRateChart);
+    m_rateCount = rates.size();
+}
+
+bool FunnelOverTimeGrid::setMetrics(const QList<OverTimeMetric> &counts, const QList<OverTimeMetric> &rates)
+{
+    if (rates.size() != m_rateCount || counts.size() + rates.size() != m_tiles.size())
+        return false;
+    const QList<OverTimeMetric> metrics = counts + rates;
+    // The title row is made with the tile: only a tile that keeps it can be fed.
+    const auto sameTile = [](const OverTimeMetric &a, const OverTimeMetric &b) {
+        return a.id == b.id && a.label == b.label && a.from == b.from && a.step == b.step;
+    };
+    for (qsizetype i = 0; i < metrics.size(); ++i) {
+        if (!sameTile(m_tiles.at(i)->metric(), metrics.at(i)))
+            return false;
+    }
+    for (qsizetype i = 0; i < metrics.size(); ++i) {
+        if (!(m_tiles.at(i)->metric() == metrics.at(i)))
+            m_tiles.at(i)->setMetric(metrics.at(i));
+    }
+    return true;
 }
 
 } // namespace velmora::overview

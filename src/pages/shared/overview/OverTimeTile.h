@@ -78,9 +78,13 @@ class FunnelOverTimeGrid final : public QWidget
 public:
     FunnelOverTimeGrid(const QList<OverTimeMetric> &counts, const QList<OverTimeMetric> &rates, QWidget *parent = nullptr);
     QList<OverTimeTile *> tiles() const { return m_tiles; }
+    // Feeds each tile its metric in place, so the hovered point stays; false (and nothing fed) when
+    // the tiles would not be the same ones: another metric, title or step in a place.
+    bool setMetrics(const QList<OverTimeMetric> &counts, const QList<OverTimeMetric> &rates);
 
 private:
-    QList<OverTimeTile *> m_tiles;
+    QList<OverTimeTile *> m_tiles; // the counts, then the rates
+    qsizetype m_rateCount = 0;
 };
 
 } // namespace velmora::overview

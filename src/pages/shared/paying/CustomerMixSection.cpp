@@ -235,8 +235,7 @@ void CustomerMixSection::refreshList()
     const std::optional<QString> title = m_picked && *m_picked != CustomerKind::trial
         ? std::optional<QString>(mixPickedTitle(*m_picked, m_input.mix.oneTime.lifetime))
         : std::nullopt;
-    const bool sameList = m_list && m_listKind == m_picked && m_listTitle == title
-        && (m_picked != CustomerKind::trial || m_listPeople == m_input.mix.trial.people);
+    const bool sameList = m_list && m_listKind == m_picked && m_listTitle == title;
     if (!sameList) {
         retireWidget(m_list);
         m_list = nullptr;
@@ -246,10 +245,10 @@ void CustomerMixSection::refreshList()
     if (!m_picked)
         return;
     if (*m_picked == CustomerKind::trial) {
-        if (!m_list) {
+        if (m_list)
+            static_cast<TrialPeopleCard *>(m_list)->setInput(m_input.mix.trial.people, m_input.apps);
+        else
             m_list = new TrialPeopleCard(m_input.mix.trial.people, m_input.apps, this);
-            m_listPeople = m_input.mix.trial.people;
-        }
     } else {
         if (!m_list)
             m_list = new paying::TableCard(*title, paying::peopleColumns(paying::PeopleKind::started), true, 7, this);

@@ -94,7 +94,6 @@ private:
     // What the open list was made for.
     std::optional<CustomerKind> m_listKind;
     std::optional<QString> m_listTitle;
-    std::vector<RevTrialPerson> m_listPeople;
 };
 
 } // namespace velmora::paying
