@@ -12,8 +12,9 @@ namespace cacheBudget {
 
 // Qt's pixmap cache: the kit's drawn pictures (cards, sparklines, flags, stars) and scaled app icons.
 inline constexpr qsizetype kPictures = 8 * 1024 * 1024;
-// Decoded app icons (IconImageCache), before they are scaled for a view.
-inline constexpr qsizetype kIconImages = 4 * 1024 * 1024;
+// Decoded app icons (IconImageCache), before they are scaled for a view: a 512-pixel icon is 1 MB, and
+// an icon let go is fetched again when a view next asks for it, so this holds a long list's worth.
+inline constexpr qsizetype kIconImages = 300 * 64 * 1024;
 // Full-size screenshots of the A/B tests page, kept by the page and gone with it: a 960-pixel rendition of
 // a tall phone screenshot is about 8 MB decoded.
 inline constexpr qsizetype kScreenshots = 160 * 1024 * 1024;
