@@ -28,8 +28,10 @@ protected:
     {
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
-        const Qt::WindowType type = static_cast<QWidget *>(watched)->windowType();
-        if (type != Qt::Window && type != Qt::Dialog)
+        // A window outside the window manager (the X11 tray's own icon window) shows no icon anywhere.
+        const auto *window = static_cast<QWidget *>(watched);
+        const Qt::WindowType type = window->windowType();
+        if ((type != Qt::Window && type != Qt::Dialog) || window->windowFlags().testFlag(Qt::BypassWindowManagerHint))
             return false;
         // The window's own frame takes the new icon from the application's change event.
         QApplication::setWindowIcon(applicationIcon());

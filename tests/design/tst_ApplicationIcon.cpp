@@ -49,6 +49,13 @@ private slots:
         QVERIFY(QApplication::windowIcon().isNull());
         menu.hide();
 
+        QWidget unmanaged(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+        unmanaged.resize(22, 22);
+        unmanaged.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&unmanaged));
+        QVERIFY(QApplication::windowIcon().isNull());
+        unmanaged.hide();
+
         QWidget window;
         window.resize(200, 100);
         window.show();
