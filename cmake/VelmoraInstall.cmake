@@ -4,6 +4,8 @@
 #   share/applications/com.quenwick.velmora.desktop
 #   share/icons/hicolor/scalable/apps/com.quenwick.velmora.svg and .../<n>x<n>/apps/com.quenwick.velmora.png
 #   share/metainfo/com.quenwick.velmora.metainfo.xml
+#   share/man/man1/velmora.1.gz
+#   share/doc/velmora/copyright and changelog.gz
 # With VELMORA_SHARED_LIBS the project's libraries go to lib/velmora, found through the program's RUNPATH.
 include(GNUInstallDirs)
 
@@ -11,11 +13,16 @@ set(velmora_app_id com.quenwick.velmora)
 set(velmora_packaging "${PROJECT_SOURCE_DIR}/packaging")
 set(velmora_icon_svg "${PROJECT_SOURCE_DIR}/src/design/resources/${velmora_app_id}.svg")
 
-# The newest release the metainfo lists is the version being built.
+# The newest release the metainfo and the changelog list is the version being built.
 file(READ "${velmora_packaging}/${velmora_app_id}.metainfo.xml" velmora_metainfo)
 if(NOT velmora_metainfo MATCHES "<release version=\"([^\"]+)\"" OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
     message(FATAL_ERROR "The first release in packaging/${velmora_app_id}.metainfo.xml must be ${PROJECT_VERSION}, "
                         "the project's version, not '${CMAKE_MATCH_1}'")
+endif()
+file(STRINGS "${velmora_packaging}/changelog" velmora_changelog_top LIMIT_COUNT 1)
+if(NOT velmora_changelog_top MATCHES "^velmora \\(([^)]+)\\)" OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "The first entry in packaging/changelog must be ${PROJECT_VERSION}, the project's version, "
+                        "not '${CMAKE_MATCH_1}'")
 endif()
 
 install(TARGETS velmora RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
@@ -56,6 +63,21 @@ foreach(size 16 22 24 32 48 64 128 256 512)
 endforeach()
 add_custom_target(velmora_icons ALL DEPENDS ${velmora_icon_pngs})
 
+# The manual page and the changelog go in compressed, as Debian ships them (gzip -9n: the same bytes from
+# every build); the copyright file stays plain text.
+set(velmora_doc_build "${PROJECT_BINARY_DIR}/doc")
+configure_file("${velmora_packaging}/velmora.1" "${velmora_doc_build}/velmora.1" @ONLY)
+find_program(VELMORA_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT "${velmora_doc_build}/velmora.1.gz" "${velmora_doc_build}/changelog.gz"
+    COMMAND "${VELMORA_GZIP}" -9nkf "${velmora_doc_build}/velmora.1"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${velmora_packaging}/changelog" "${velmora_doc_build}/changelog"
+    COMMAND "${VELMORA_GZIP}" -9nf "${velmora_doc_build}/changelog"
+    DEPENDS "${velmora_doc_build}/velmora.1" "${velmora_packaging}/changelog"
+    COMMENT "Compressing the manual page and the changelog" VERBATIM)
+add_custom_target(velmora_docs ALL DEPENDS "${velmora_doc_build}/velmora.1.gz" "${velmora_doc_build}/changelog.gz")
+install(FILES "${velmora_doc_build}/velmora.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${velmora_packaging}/copyright" "${velmora_doc_build}/changelog.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/velmora")
+
 # The Debian package. Its Depends are written out: the network and crypto libraries are loaded when first
 # used, not linked, and the fonts are read at run time, so no tool could find them from the program.
 set(CPACK_GENERATOR DEB)
@@ -63,9 +85,11 @@ set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR Quenwick)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "App Store Connect data and dashboards for iOS app developers")
+# The package's description keeps its lines under 80 characters.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Velmora signs into your Velmora account, keeps your App Store Connect key in the desktop's secret store, "
-    "syncs your App Store data to the service and shows its dashboards. It lives in the tray.")
+    "Velmora signs into your Velmora account, keeps your App Store Connect key in\n"
+    "the desktop's secret store, syncs your App Store data to the service and shows\n"
+    "its dashboards. It lives in the tray.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY velmora)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON) # the debugging information stays in the build

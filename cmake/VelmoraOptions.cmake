@@ -60,6 +60,11 @@ endif()
 if(VELMORA_WERROR)
     target_compile_options(velmora_options INTERFACE -Werror)
 endif()
+# Release builds are hardened as the distribution builds its packages: the checked forms of the string and
+# memory functions, and relocations made read-only after a load that binds every symbol at once.
+set(velmora_release_configs "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+target_compile_definitions(velmora_options INTERFACE "$<${velmora_release_configs}:_FORTIFY_SOURCE=2>")
+target_link_options(velmora_options INTERFACE "$<${velmora_release_configs}:LINKER:-z,relro,-z,now>")
 # GCC collects its garbage from 128 MB on; a batch of files with the sanitisers allocates well over a
 # gigabyte, and collecting it took a tenth of the compile. Collecting later trades a few hundred megabytes
 # of memory per compile for that time.

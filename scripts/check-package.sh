@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what `cmake --install` lays out and the Debian package CPack builds from it: installs the build
 # into a throwaway DESTDIR, validates the desktop entry and the AppStream metainfo, builds the .deb,
-# reads and unpacks it, and starts the unpacked program (--version, then until it is ready, offscreen).
+# reads and unpacks it, runs lintian on it where lintian is installed (its errors fail the check), and
+# starts the unpacked program (--version, then until it is ready, offscreen).
 # Prints one line per check and fails when any check fails.
 #
 #   scripts/check-package.sh [BUILD FOLDER]   (default build/test, the test command's build)
@@ -41,8 +42,8 @@ require() {
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 require "the build folder $build is configured (version ${version:-unknown})" test -n "$version"
-require "the program and its icons are built" \
-  cmake --build "$build" -j"${VELMORA_JOBS:-$(nproc)}" --target velmora velmora_icons
+require "the program, its icons, manual page and changelog are built" \
+  cmake --build "$build" -j"${VELMORA_JOBS:-$(nproc)}" --target velmora velmora_icons velmora_docs
 
 stage=$work/stage
 require "cmake --install --strip into a DESTDIR" env DESTDIR="$stage" cmake --install "$build" --prefix /usr --strip
@@ -50,13 +51,14 @@ require "cmake --install --strip into a DESTDIR" env DESTDIR="$stage" cmake --in
 installed_files() {
   local missing=0 file
   for file in usr/bin/velmora "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
-              "usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
+              "usr/share/icons/hicolor/scalable/apps/$app_id.svg" usr/share/man/man1/velmora.1.gz \
+              usr/share/doc/velmora/copyright usr/share/doc/velmora/changelog.gz; do
     [ -f "$stage/$file" ] || { echo "missing: /$file"; missing=1; }
   done
   [ -x "$stage/usr/bin/velmora" ] || { echo "/usr/bin/velmora is not executable"; missing=1; }
   return $missing
 }
-check "bin/velmora, the desktop entry, the metainfo and the scalable icon are installed" installed_files
+check "bin/velmora, the desktop entry, the metainfo, the scalable icon, the manual page, copyright and changelog are installed" installed_files
 
 # Each PNG is where the icon theme looks and as large as its folder says (width and height from its header).
 png_sizes() {
@@ -107,6 +109,19 @@ named_depends() {
   return $bad
 }
 check "Depends names the Qt libraries, curl, OpenSSL, libgcrypt, zlib and the fonts" named_depends
+
+# lintian's errors fail the check; its warnings and notes are printed. A test build (sanitised, not
+# optimised) is not hardened as a Release build is, so lintian says so there.
+if command -v lintian >/dev/null; then
+  echo "----- lintian $(basename "$deb")"
+  lintian --info --fail-on error "$deb" >"$work/lintian.txt" 2>&1
+  lintian_status=$?
+  sed 's/^/      /' "$work/lintian.txt"
+  echo "-----"
+  check "lintian reports no error" test "$lintian_status" -eq 0
+else
+  echo "skip  lintian is not installed (scripts/install-deps.sh installs it)"
+fi
 
 unpacked=$work/unpacked
 require "dpkg-deb -x unpacks the package" dpkg-deb -x "$deb" "$unpacked"

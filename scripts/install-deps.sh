@@ -12,7 +12,7 @@ packages=(
   fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-dejavu-core
   xvfb xauth x11-utils imagemagick
   at-spi2-core python3-pyatspi
-  librsvg2-bin desktop-file-utils appstream
+  librsvg2-bin desktop-file-utils appstream lintian
 )
 
 missing=()

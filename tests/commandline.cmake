@@ -1,6 +1,6 @@
 # The program answers --help and --version and refuses what it does not know, then ends without
-# starting the tray. Help and version run without any display (no DISPLAY, WAYLAND_DISPLAY or platform
-# plugin named): a program that built its window system first would abort there.
+# starting the tray. Every case runs without any display (no DISPLAY, WAYLAND_DISPLAY or platform
+# plugin named): a program that built its window system before reading its arguments would abort there.
 #   cmake -DPROGRAM=<executable> -DVERSION=<project version> -P commandline.cmake
 set(failures)
 
@@ -41,10 +41,14 @@ run("--version" 0 "^Velmora ${version_regex}\n$" "^$" -- --version)
 run("-v" 0 "^Velmora ${version_regex}\n$" "^$" -- -v)
 run("--help" 0 "^Usage: [^\n]*velmora \\[options\\]\n.*tray.*--help.*--version" "^$" -- --help)
 run("-h among others" 0 "Usage: " "^$" -- --version -h)
-run("--help-all" 0 "^Usage: .*--version" "^$" -- --help-all)
-# Past the help and version, the arguments are read with the window system up (offscreen here).
-run("unknown option" 1 "^$" "Unknown option 'frobnicate'.*Usage: " QT_QPA_PLATFORM=offscreen -- --frobnicate)
-run("stray argument" 1 "^$" "Unexpected argument: extra.*Usage: " QT_QPA_PLATFORM=offscreen -- extra)
+run("--help-all" 0 "^Usage: .*--version.*--platform <platformName.*--style <style>" "^$" -- --help-all)
+# The window system's own options are known by name, with one dash or two, and take their values.
+run("the window system's options" 0 "^Velmora ${version_regex}\n$" "^$" -- -platform offscreen --style=fusion -reverse --version)
+run("unknown option" 1 "^$" "^Unknown option 'frobnicate'.*Usage: .*--version" -- --frobnicate)
+run("unknown option, one dash" 1 "^$" "^Unknown option 'bogus'.*Usage: " -- -bogus)
+run("unknown option beside the window system's" 1 "^$" "^Unknown option 'bogus'.*Usage: " -- -platform offscreen --bogus)
+run("a window system option without its value" 1 "^$" "Missing value after '--platform'.*Usage: " -- -platform)
+run("stray argument" 1 "^$" "^Unexpected argument: extra.*Usage: " -- extra)
 
 if(failures)
     message(FATAL_ERROR "${failures}")

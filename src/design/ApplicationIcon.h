@@ -16,6 +16,13 @@ QString bundledApplicationIconPath();
 // then carry what the dock and the application menu show.
 QIcon applicationIcon();
 
+// Sets the application's window icon (applicationIcon()) when the first window or dialog is about to
+// show, not before: looking it up loads the icon theme, the SVG engine and the image plugins, which a
+// launch that only shows the tray icon has no use for. Menus, tooltips and windows outside the window
+// manager (the X11 tray icon's own) do not count as windows.
+// Call it once, after the application object exists.
+void setApplicationIconWithFirstWindow();
+
 // The bundled icon drawn to the widget's size at paint time, sharp at any pixel ratio.
 class ApplicationIconView final : public QWidget
 {

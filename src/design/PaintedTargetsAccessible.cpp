@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QWidget>
 
@@ -183,9 +184,30 @@ private:
     QAccessibleInterface *targetInterface(const QString &key) const
     {
         auto made = m_made.constFind(key);
-        if (made == m_made.cend())
+        if (made == m_made.cend()) {
+            forgetLeftTargets();
             made = m_made.insert(key, QAccessible::registerAccessibleInterface(new PaintedTargetAccessible(m_targets, key)));
+        }
         return QAccessible::accessibleInterface(*made);
+    }
+
+    // A host that lives on while its controls come and go (a list fed in place) lets go of the
+    // registrations of controls that left, once they outnumber the ones it holds.
+    void forgetLeftTargets() const
+    {
+        if (!m_targets || m_made.size() < 2 * qsizetype(targetCount()) + 16)
+            return;
+        QSet<QString> present;
+        for (const PaintedTarget &target : m_targets->targets())
+            present.insert(target.key);
+        for (auto it = m_made.begin(); it != m_made.end();) {
+            if (present.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            QAccessible::deleteAccessibleInterface(*it);
+            it = m_made.erase(it);
+        }
     }
 
     QPointer<PaintedTargets> m_targets;

@@ -1,9 +1,38 @@
 #include "design/PictureCache.h"
 
+#include <QObject>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
 
 namespace velmora {
+
+namespace {
+
+// The keys drawn since the last page was retired.
+QSet<QString> &drawnSinceRetired()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+
+// A page that lives long (or a program without pages) draws new keys as its values change, while Qt's
+// cache lets old pictures go: the keys it no longer holds are forgotten each time the set has doubled.
+void remember(const QString &key)
+{
+    static qsizetype prunedAt = 0;
+    QSet<QString> &keys = drawnSinceRetired();
+    keys.insert(key);
+    if (keys.size() < std::max<qsizetype>(256, 2 * prunedAt))
+        return;
+    keys.removeIf([](const QString &kept) { return !QPixmapCache::find(kept, nullptr); });
+    prunedAt = keys.size();
+}
+
+} // namespace
 
 QPixmap cachedPicture(const QString &key, QSizeF size, qreal pixelRatio, const std::function<void(QPainter &)> &draw)
 {
@@ -17,6 +46,7 @@ QPixmap cachedPicture(const QString &key, QSizeF size, qreal pixelRatio, const s
     draw(painter);
     painter.end();
     QPixmapCache::insert(key, picture);
+    remember(key);
     return picture;
 }
 
@@ -28,6 +58,17 @@ void drawCachedPicture(QPainter &painter, const QRect &rect, const QString &name
     for (const QColor &colour : colours)
         key += QLatin1Char(':') + QString::number(quint64(colour.rgba64()), 16);
     painter.drawPixmap(rect.topLeft(), cachedPicture(key, QSizeF(rect.size()), ratio, draw));
+}
+
+void dropPicturesWith(QObject *page)
+{
+    QObject::connect(page, &QObject::destroyed, [keys = std::exchange(drawnSinceRetired(), {})] {
+        const QSet<QString> &drawnAgain = drawnSinceRetired();
+        for (const QString &key : keys) {
+            if (!drawnAgain.contains(key))
+                QPixmapCache::remove(key);
+        }
+    });
 }
 
 } // namespace velmora

@@ -25,9 +25,9 @@ StaticLines::Shaped &StaticLines::shaped(const QString &whole, const QFont &font
         if (found != fontIt->second.end())
             return *found;
     }
-    if (m_count >= m_capacity) {
-        m_byFont.clear();
-        m_count = 0;
+    const qsizetype bytes = cacheBudget::textBytes(text) + qsizetype(sizeof(Shaped));
+    if (m_bytes + bytes > m_budget) {
+        startOver();
         fontIt = m_byFont.end();
     }
     if (fontIt == m_byFont.end()) {
@@ -36,9 +36,25 @@ StaticLines::Shaped &StaticLines::shaped(const QString &whole, const QFont &font
     }
     Shaped entry { QStaticText(text), false, QFontMetricsF(font).horizontalAdvance(text) };
     entry.line.setTextFormat(Qt::PlainText);
-    ++m_count;
+    m_bytes += bytes;
     return *fontIt->second.insert(text, entry);
 }
+
+void StaticLines::startOver()
+{
+    m_byFont.clear();
+    m_bytes = 0;
+}
+
+namespace {
+
+// A laid-out line keeps a glyph and its position per character and a few runs.
+qsizetype shapedLineBytes(const QString &text)
+{
+    return text.size() * 16 + 128;
+}
+
+} // namespace
 
 qreal StaticLines::advance(const QString &text, const QFont &font)
 {
@@ -50,12 +66,19 @@ void StaticLines::draw(QPainter &painter, const QRectF &rect, Qt::Alignment alig
     if (text.isEmpty())
         return;
     // Placed as drawText places a line: by its glyphs' extent, trailing blanks left out.
-    Shaped &entry = shaped(text, font);
-    if (!entry.prepared) {
-        entry.line.prepare(QTransform(), font);
-        entry.prepared = true;
+    Shaped *entry = &shaped(text, font);
+    if (!entry->prepared) {
+        // The laid-out glyphs count as well; where they would not fit, the cache starts over with this text.
+        const qsizetype glyphs = shapedLineBytes(boundedText(text));
+        if (m_bytes + glyphs > m_budget) {
+            startOver();
+            entry = &shaped(text, font);
+        }
+        entry->line.prepare(QTransform(), font);
+        entry->prepared = true;
+        m_bytes += glyphs;
     }
-    const QStaticText &line = entry.line;
+    const QStaticText &line = entry->line;
     const QSizeF size = line.size();
     qreal x = rect.left();
     if (alignment & Qt::AlignRight)

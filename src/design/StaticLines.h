@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/CacheBudgets.h"
+
 #include <QFont>
 #include <QHash>
 #include <QRectF>
@@ -16,12 +18,12 @@ namespace velmora {
 // One-line texts shaped once and drawn many times: a painted grid or chart that draws the same few
 // hundred texts (ranks, counts, terms) keeps their glyph runs here instead of laying each out again on
 // every paint. Draws where QPainter::drawText into a rectangle with the same alignment would, to a pixel (glyph
-// positions are rounded on another path). Bounded: past
-// `capacity` texts the cache starts over. GUI thread only.
+// positions are rounded on another path). Bounded by the bytes its texts and their shaped glyphs take:
+// past `budget` the cache starts over. GUI thread only.
 class StaticLines final
 {
 public:
-    explicit StaticLines(qsizetype capacity = 4096) : m_capacity(capacity) {}
+    explicit StaticLines(qsizetype budget = cacheBudget::kStaticLines) : m_budget(budget) {}
 
     // The one cache that painted pieces share, so that a page made again finds its texts shaped.
     static StaticLines &shared();
@@ -33,6 +35,9 @@ public:
     // and draw the text as boundedText cuts it.
     void draw(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text, const QFont &font);
 
+    // What the kept texts weigh, as counted against the budget.
+    qsizetype bytes() const { return m_bytes; }
+
 private:
     struct Shaped
     {
@@ -43,9 +48,10 @@ private:
         qreal advance = 0;
     };
     Shaped &shaped(const QString &text, const QFont &font);
+    void startOver();
 
-    qsizetype m_capacity;
-    qsizetype m_count = 0;
+    qsizetype m_budget;
+    qsizetype m_bytes = 0;
     // Few fonts are in use at once; they are told apart by comparison, which costs less than a key.
     std::vector<std::pair<QFont, QHash<QString, Shaped>>> m_byFont;
 };

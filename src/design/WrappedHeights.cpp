@@ -20,9 +20,10 @@ int WrappedHeights::of(const QString &text, const QFont &font, int width, int va
             return *found;
     }
     const int height = measure();
-    if (m_count >= kCapacity) {
+    const qsizetype bytes = cacheBudget::textBytes(text);
+    if (m_bytes + bytes > m_budget) {
         m_byFont.clear();
-        m_count = 0;
+        m_bytes = 0;
         fontIt = m_byFont.end();
     }
     if (fontIt == m_byFont.end()) {
@@ -30,7 +31,7 @@ int WrappedHeights::of(const QString &text, const QFont &font, int width, int va
         fontIt = std::prev(m_byFont.end());
     }
     fontIt->second.insert(key, height);
-    ++m_count;
+    m_bytes += bytes;
     return height;
 }
 

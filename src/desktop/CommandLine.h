@@ -15,11 +15,10 @@ struct CommandLineAnswer
     QString output;
 };
 
-// Reads the program's arguments (the first is the program): --help and --version are answered, an
-// unknown option or an argument is refused, anything else starts the program.
+// Reads the program's arguments (the first is the program) as they are before the window system starts,
+// so that no display is needed to answer them: --help, --help-all (with the window system's options) and
+// --version are answered, an unknown option or an argument is refused, anything else starts the program.
+// The window system's own options (-platform offscreen, -style fusion, ...) are accepted and left to it.
 CommandLineAnswer answerCommandLine(const QStringList &arguments);
-
-// Whether the arguments ask only to be answered, so that no display is needed: --help, -h, --version, -v.
-bool asksForHelpOrVersion(int argc, const char *const *argv);
 
 } // namespace velmora

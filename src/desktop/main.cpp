@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 #include "app/LaunchProbe.h"
 #include "design/ApplicationIcon.h"
+#include "design/CacheBudgets.h"
 #include "design/Fonts.h"
 #include "desktop/AppDelegate.h"
 #include "desktop/CommandLine.h"
@@ -35,12 +36,15 @@ int print(const CommandLineAnswer &answer)
 int main(int argc, char *argv[])
 {
     launchMark("main");
-    // Help and version are answered without a display and without starting anything.
-    if (asksForHelpOrVersion(argc, argv)) {
-        QCoreApplication core(argc, argv);
-        nameTheApplication();
-        const CommandLineAnswer answer = answerCommandLine(QCoreApplication::arguments());
-        return answer.exitCode ? print(answer) : 0;
+    nameTheApplication();
+    // The arguments are read before the window system starts: help, version and mistakes are answered
+    // without a display and without starting anything.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (answerCommandLine(arguments).exitCode) {
+        QCoreApplication core(argc, argv); // names the program in the usage line
+        return print(answerCommandLine(QCoreApplication::arguments()));
     }
     tuneHeapForLongRuns();
     QApplication app(argc, argv);
@@ -49,17 +53,15 @@ int main(int argc, char *argv[])
     // figures then read as the English the rest of the window speaks.
     if (QLocale().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    nameTheApplication();
-    // The platform's own options are gone from the arguments by now; anything else left is a mistake.
-    if (const CommandLineAnswer answer = answerCommandLine(QCoreApplication::arguments()); answer.exitCode)
-        return print(answer);
-    // Docks and Wayland compositors match the windows to the installed desktop entry and its icon.
+    // Docks and Wayland compositors match the windows to the installed desktop entry and its icon. The
+    // icon itself (the theme lookup, the SVG engine) waits for the first window: the tray draws its own.
     QGuiApplication::setDesktopFileName(QString(kApplicationId));
-    QApplication::setWindowIcon(applicationIcon());
+    setApplicationIconWithFirstWindow();
     // The application lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     // The figures rely on the interface font's equal-width digits; symbols come from the icon font.
     installDesignFonts();
+    installCacheBudgets();
     launchMark("fonts");
 
     DesktopProcess process;

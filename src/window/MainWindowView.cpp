@@ -6,6 +6,7 @@
 #include "checks/AppStoreSearch.h"
 #include "checks/AppStoreSuggest.h"
 #include "design/Clipboard.h"
+#include "design/PictureCache.h"
 #include "design/WebAddress.h"
 #include "pages/PageRegistry.h"
 #include "pages/allappsoverview/OverviewState.h"
@@ -448,9 +449,12 @@ void MainWindowView::renderPage()
         setToolbarCountry(std::nullopt);
         m_toolbar->setPageAccessory(nullptr);
         m_pageContent = buildPage(choice);
-        // The old page goes later: the click that asked for this page may still be on its stack.
-        if (QWidget *old = m_pageArea->takeWidget())
+        // The old page goes later: the click that asked for this page may still be on its stack. The
+        // pictures it drew leave the cache with it.
+        if (QWidget *old = m_pageArea->takeWidget()) {
+            dropPicturesWith(old);
             old->deleteLater();
+        }
         m_pageArea->setWidget(m_pageContent);
         if (m_page) {
             setToolbarCountry(m_page->toolbarCountry());

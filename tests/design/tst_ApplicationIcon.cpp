@@ -1,8 +1,10 @@
 #include "design/ApplicationIcon.h"
 #include "support/TestMain.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
 
@@ -32,6 +34,37 @@ class TestApplicationIcon : public QObject
     Q_OBJECT
 
 private slots:
+    // The launch shows only the tray: the icon is looked up when a window or dialog first shows, and
+    // that window's frame carries it. A menu (the tray's) or a tooltip is no window for it.
+    void theWindowIconWaitsForTheFirstWindow()
+    {
+        QApplication::setWindowIcon(QIcon());
+        setApplicationIconWithFirstWindow();
+        QVERIFY(QApplication::windowIcon().isNull());
+
+        QMenu menu;
+        menu.addAction(QStringLiteral("Quit"));
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(QApplication::windowIcon().isNull());
+        menu.hide();
+
+        QWidget unmanaged(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+        unmanaged.resize(22, 22);
+        unmanaged.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&unmanaged));
+        QVERIFY(QApplication::windowIcon().isNull());
+        unmanaged.hide();
+
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(isPurple(drawnIcon(QApplication::windowIcon()).pixelColor(10, 40)));
+        QVERIFY(window.windowHandle());
+        QVERIFY(!window.windowHandle()->icon().isNull());
+    }
+
     // Without the resource, windows and the setup card would show no icon at all.
     void theDrawingIsBundledAndPaints()
     {

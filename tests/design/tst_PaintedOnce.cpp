@@ -200,7 +200,7 @@ private Q_SLOTS:
     // The same text in another font is another line, and a full cache starts over instead of growing.
     void linesTellFontsApartAndStayBounded()
     {
-        StaticLines lines(3);
+        StaticLines lines(600); // room for a few texts: the loop below starts it over
         const QFont small = uiFont(9);
         const QFont large = uiFont(20, QFont::Bold);
         QCOMPARE(lines.advance(QStringLiteral("1234"), small), QFontMetricsF(small).horizontalAdvance(QStringLiteral("1234")));

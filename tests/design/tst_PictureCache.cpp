@@ -74,6 +74,28 @@ private slots:
         QCOMPARE(image.pixelColor(device.bottomRight() + QPoint(1, 1)), QColor(Qt::white));
         QCOMPARE(image.pixelColor(device.topLeft() - QPoint(1, 1)), QColor(Qt::white));
     }
+
+    // A retired page takes the pictures drawn up to its retiring with it once it is destroyed, not
+    // before (it may still paint until then); what the next page draws stays.
+    void picturesLeaveWithTheirRetiredPage()
+    {
+        int painted = 0;
+        const tst_picturecache::Look old{QStringLiteral("card"), QRect(0, 0, 40, 30), Qt::red};
+        const tst_picturecache::Look next{QStringLiteral("chip"), QRect(0, 0, 20, 10), Qt::blue};
+        tst_picturecache::drawn(old, painted);
+        auto *page = new QObject;
+        dropPicturesWith(page);
+        tst_picturecache::drawn(next, painted);
+        tst_picturecache::drawn(old, painted);
+        QCOMPARE(painted, 2);
+
+        delete page;
+        tst_picturecache::drawn(next, painted);
+        QCOMPARE(painted, 2);
+        const QImage image = tst_picturecache::drawn(old, painted);
+        QCOMPARE(painted, 3);
+        QCOMPARE(image.pixelColor(5, 5), old.fill);
+    }
 };
 
 VELMORA_TEST_MAIN(TestPictureCache)

@@ -5,6 +5,7 @@
 //   velmora-memwalk [passes] [settle ms]   (default: 2 passes, 2000 ms before each reading)
 #include "PageWalk.h"
 
+#include "design/CacheBudgets.h"
 #include "design/Fonts.h"
 #include "desktop/DesktopProcess.h"
 #include "platform/HeapTuning.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral("0"));
     QApplication::setQuitOnLastWindowClosed(false);
     installDesignFonts();
+    installCacheBudgets();
 
     const QStringList arguments = QCoreApplication::arguments();
     const int passes = arguments.size() > 1 ? arguments.at(1).toInt() : 2;

@@ -1,5 +1,6 @@
 #include "design/chart/ChartMarks.h"
 
+#include "design/CacheBudgets.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
 
@@ -316,10 +317,15 @@ void stampCircle(QPainter &painter, QPointF centre, double area, const QColor &c
     const quint64 key = (quint64(colour.rgba()) << 32) ^ (quint64(std::lround(area * 64)) << 6) ^ (quint64(qx & 3) << 2) ^ quint64(qy & 3)
                         ^ (quint64(std::lround(pixelRatio * 8)) << 26);
     static QHash<quint64, QPixmap> stamps;
+    static qsizetype stampBytes = 0;
     auto found = stamps.constFind(key);
     if (found == stamps.constEnd()) {
-        if (stamps.size() >= 512)
+        const qsizetype bytes = qsizetype(2 * reach + 1) * (2 * reach + 1) * 4 + 64;
+        if (stampBytes + bytes > cacheBudget::kChartStamps) {
             stamps.clear();
+            stampBytes = 0;
+        }
+        stampBytes += bytes;
         QPixmap picture(2 * reach + 1, 2 * reach + 1);
         picture.fill(Qt::transparent);
         QPainter stamp(&picture);

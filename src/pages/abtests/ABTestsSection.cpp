@@ -33,7 +33,7 @@ ImageCacheLimits screenshotLimits()
     ImageCacheLimits limits;
     limits.maxImageBytes = 12 * 1024 * 1024;
     limits.maxPixels = 1400 * 3200;
-    limits.maxCost = 160 * 16; // 160 MB in 64 KiB units
+    limits.maxCost = int(cacheBudget::kScreenshots / (64 * 1024));
     return limits;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/AppViews.h"
+#include "design/CacheBudgets.h"
 #include "platform/HttpTransport.h"
 
 #include <QCache>
@@ -26,7 +27,7 @@ struct ImageCacheLimits
 {
     qint64 maxImageBytes = 2 * 1024 * 1024;
     qint64 maxPixels = 2048 * 2048;
-    int maxCost = 300;
+    int maxCost = int(cacheBudget::kIconImages / (64 * 1024));
 };
 
 class IconImageCache final : public QObject
