@@ -4,6 +4,7 @@
 #include "store/RemoteLoader.h"
 #include "store/UpdateFailedRow.h"
 #include "support/TestMain.h"
+#include "support/TestShard.h"
 #include "support/WidgetCensus.h"
 #include "support/pages/DemoPageRig.h"
 #include "support/pages/PageDrivers.h"
@@ -92,21 +93,11 @@ bool everyPageShowsName(const Page &page, const QString &name)
 
 namespace {
 
-// The pages run split over processes ("i/n" in VELMORA_PAGE_SHARD: every n-th page from the i-th), so
-// that the waits of one page's loads overlap with another's work and no process nears the test timeout.
-struct PageShard
+// The pages run split over processes, so that the waits of one page's loads overlap with another's
+// work and no process nears the test timeout.
+TestShard pageShard()
 {
-    int part = 0;
-    int parts = 1;
-    bool takes(qsizetype index) const { return index % parts == part; }
-};
-
-PageShard pageShard()
-{
-    const QStringList shard = qEnvironmentVariable("VELMORA_PAGE_SHARD").split(u'/');
-    if (shard.size() != 2)
-        return {};
-    return { shard.at(0).toInt(), std::max(1, shard.at(1).toInt()) };
+    return testShard("VELMORA_PAGE_SHARD");
 }
 
 } // namespace
@@ -125,7 +116,7 @@ private slots:
     void everyPageUpdatesInPlace_data()
     {
         QTest::addColumn<PageDriver>("driver");
-        const PageShard shard = pageShard();
+        const TestShard shard = pageShard();
         for (qsizetype i = 0; i < pageDrivers().size(); ++i) {
             if (shard.takes(i))
                 QTest::newRow(qPrintable(pageDrivers().at(i).name)) << pageDrivers().at(i);
