@@ -1,3 +1,4 @@
+#include "support/TestShard.h"
 #include "support/pages/PageDrivers.h"
 
 #include "design/AppViews.h"
@@ -1018,11 +1019,7 @@ const QList<PageDriver> &pageDrivers()
 
 bool pageShardTakes(qsizetype index)
 {
-    const QStringList shard = qEnvironmentVariable("VELMORA_PAGE_SHARD").split(u'/');
-    if (shard.size() != 2)
-        return true;
-    const int parts = std::max(1, shard.at(1).toInt());
-    return index % parts == shard.at(0).toInt();
+    return testShard("VELMORA_PAGE_SHARD").takes(index);
 }
 
 } // namespace velmora::test
