@@ -118,11 +118,15 @@ const PaintedTarget *PaintedTargets::at(QPoint pos) const
 {
     // A pane shows only what its parent lets through (a scrolled area's viewport): a control in it is
     // under the point only where the pane is the widget there.
-    const QWidget *shown = m_host->childAt(pos);
+    std::optional<const QWidget *> shown;
     const auto under = [&](const PaintedTarget &t) {
         if (!t.in)
             return t.rect.contains(pos);
-        return shown && (shown == t.in || t.in->isAncestorOf(shown)) && t.rect.contains(t.in->mapFrom(m_host, pos));
+        if (!t.rect.contains(t.in->mapFrom(m_host, pos)))
+            return false;
+        if (!shown)
+            shown = m_host->childAt(pos);
+        return *shown && (*shown == t.in || t.in->isAncestorOf(*shown));
     };
     const auto it = std::find_if(m_targets.begin(), m_targets.end(), under);
     return it == m_targets.end() ? nullptr : &*it;

@@ -314,6 +314,14 @@ private slots:
         key(Qt::Key_Right);
         key(Qt::Key_Space);
         QTRY_VERIFY(popoverShown(QStringLiteral("APP STORE UPDATE")));
+        popoverShown(QStringLiteral("APP STORE UPDATE"))->close();
+
+        // The grid is one Tab stop: Tab passes over the date area it scrolls.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), grid);
     }
 
     // An answer may name a new difficulty on every row: drawing them keeps no widget per word.
